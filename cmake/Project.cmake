@@ -1,0 +1,49 @@
+# Source folders of the layout. Each becomes one static library named after its path
+# (src/gfx/effects -> qb_gfx_effects); the top folder src/ is qb_core (without main.cpp).
+set(QB_SOURCE_FOLDERS
+  src/utils src
+  src/gfx src/gfx/effects
+  src/editor
+  src/terrain src/forest
+  src/physic src/physic/runtime src/hwphysic src/io src/io/collada src/lua
+  src/entity src/ai src/riderentity src/helientity src/avalancheentity src/gameplay
+  src/camera src/game src/mesh
+  src/sky src/sky/clouds src/particlesystem
+  src/sound src/sound/layer
+  src/gui src/net
+  libs/frostgui/core libs/frostgui/services
+)
+
+function(qb_library_name folder out)
+  if(folder STREQUAL "src")
+    set(${out} qb_core PARENT_SCOPE)
+    return()
+  endif()
+  string(REGEX REPLACE "^(src|libs)/" "" n "${folder}")
+  string(REPLACE "/" "_" n "${n}")
+  set(${out} qb_${n} PARENT_SCOPE)
+endfunction()
+
+function(qb_add_source_libraries)
+  set(libs)
+  foreach(folder ${QB_SOURCE_FOLDERS})
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+    list(FILTER srcs EXCLUDE REGEX "/src/main\\.cpp$")
+    if(NOT srcs)
+      continue()
+    endif()
+    qb_library_name(${folder} lib)
+    add_library(${lib} STATIC ${srcs})
+    target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/libs)
+    target_include_directories(${lib} PRIVATE ${CMAKE_SOURCE_DIR}/${folder})
+    target_link_libraries(${lib} PUBLIC qb_deps)
+    list(APPEND libs ${lib})
+  endforeach()
+  # The libraries call each other in both directions (the hub and the engines it drives), so
+  # they are linked as one group that the linker rescans.
+  add_library(qb_all INTERFACE)
+  string(REPLACE ";" "," group "${libs}")
+  target_link_libraries(qb_all INTERFACE "$<LINK_GROUP:RESCAN,${group}>" qb_deps)
+  target_include_directories(qb_all INTERFACE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/libs)
+  set(QB_LIBRARIES ${libs} PARENT_SCOPE)
+endfunction()

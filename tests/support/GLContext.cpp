@@ -1,0 +1,42 @@
+#include "GLContext.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace qbtest {
+
+GLContextInfo ensureGLContext(int width, int height)
+{
+    static GLContextInfo info;
+    static bool tried = false;
+    if (tried) return info;
+    tried = true;
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "test GL: SDL_Init failed: %s\n", SDL_GetError());
+        return info;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    if (!SDL_SetVideoMode(width, height, 32, SDL_OPENGL)) {
+        std::fprintf(stderr, "test GL: SDL_SetVideoMode failed: %s\n", SDL_GetError());
+        return info;
+    }
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) {
+        std::fprintf(stderr, "test GL: glewInit failed\n");
+        return info;
+    }
+    info.ok = true;
+    info.width = width;
+    info.height = height;
+    return info;
+}
+
+void swapGL() { SDL_GL_SwapBuffers(); }
+
+} // namespace qbtest

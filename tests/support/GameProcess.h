@@ -1,0 +1,42 @@
+#pragma once
+// Runs the real game executable for end-to-end tests: in a fresh runtime tree
+// (<tmp>/bin as working directory, <tmp>/Media linked to the generated media), on the test
+// Xvfb, with its output captured. The test then reads the log and screenshots.
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace qbtest {
+
+class GameProcess {
+public:
+    GameProcess();
+    ~GameProcess(); // kills the game if it still runs
+
+    // The working directory (<tmp>/bin); put a settings file or userdata here before start().
+    std::string binDir() const { return root_.path() + "/bin"; }
+
+    bool start(const std::vector<std::string>& extraEnv = {});
+    // Waits up to timeoutSeconds for the process to end; returns its exit status, or -1 on time-out
+    // (the process is then left running) and -2 when it died from a signal.
+    int wait(double timeoutSeconds);
+    // Waits until the log file contains text; false on time-out or when the process ended first
+    // without writing it.
+    bool waitForLog(const std::string& text, double timeoutSeconds);
+    // Sends SIGTERM, then SIGKILL after a grace period.
+    void kill();
+
+    std::string log() const;    // bin/quelbyrider.log
+    std::string output() const; // captured stdout + stderr
+    int pid() const { return pid_; }
+
+private:
+    TempDir root_;
+    int pid_ = -1;
+    int status_ = -1;
+    bool ended_ = false;
+};
+
+} // namespace qbtest

@@ -1,0 +1,55 @@
+#include "TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace qbtest {
+
+TempDir::TempDir()
+{
+    std::string templ = (fs::temp_directory_path() / "qbtest-XXXXXX").string();
+    char* made = mkdtemp(templ.data());
+    path_ = made ? made : templ;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string TempDir::file(const std::string& name) const { return path_ + "/" + name; }
+
+std::string mediaDir() { return QB_MEDIA_DIR; }
+std::string sourceDir() { return QB_SOURCE_DIR; }
+std::string gameExecutable() { return QB_GAME_EXECUTABLE; }
+
+std::string outputDir()
+{
+    const char* env = std::getenv("QB_TEST_OUTPUT");
+    std::string dir = env && *env ? env : std::string(QB_BINARY_DIR) + "/test-output";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir + "/";
+}
+
+bool writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace qbtest

@@ -1,0 +1,38 @@
+#pragma once
+// Helpers every test may use: temporary folders, the generated media tree, the test output
+// folder (pictures and logs that a person may want to look at afterwards).
+
+#include <string>
+
+namespace qbtest {
+
+// A fresh folder under the system temp dir, removed (with its contents) on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    // path() + "/" + name
+    std::string file(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// The generated media tree with a trailing slash (run/Media/).
+std::string mediaDir();
+// The repository root.
+std::string sourceDir();
+// A folder for files a test leaves for inspection (created on demand), with a trailing slash.
+std::string outputDir();
+// The game executable.
+std::string gameExecutable();
+
+// Writes bytes to a file (creating or replacing it); returns false on failure.
+bool writeFile(const std::string& path, const std::string& bytes);
+// Reads a whole file; empty when missing.
+std::string readFile(const std::string& path);
+
+} // namespace qbtest
