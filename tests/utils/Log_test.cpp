@@ -1,0 +1,45 @@
+#include "utils/Log.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LogFixture : ::testing::Test {
+    qbtest::TempDir dir;
+    std::string path = dir.file("test.log");
+    void SetUp() override { ASSERT_TRUE(Logger::instance().reopen(path)); }
+    void TearDown() override { Logger::instance().setMask(15); }
+    std::string contents() { return qbtest::readFile(path); }
+};
+
+} // namespace
+
+TEST_F(LogFixture, LineGoesToFileAndStderrWithPrefix)
+{
+    ::testing::internal::CaptureStderr();
+    logMessage(&LOG_PROGRESS, "hello %d", 42);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "(log) hello 42\n");
+    EXPECT_EQ(contents(), "hello 42\n");
+}
+
+TEST_F(LogFixture, LongMessageIsCutTo3999Characters)
+{
+    std::string big(5000, 'x');
+    ::testing::internal::CaptureStderr();
+    logMessage(LOG_WARNING, "%s", big.c_str());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(contents(), std::string(3999, 'x') + "\n");
+}
+
+TEST_F(LogFixture, MaskFiltersLevels)
+{
+    Logger::instance().setMask(LOG_ERROR);
+    ::testing::internal::CaptureStderr();
+    logMessage(&LOG_PROGRESS, "hidden");
+    logMessage(&LOG_ERROR, "shown");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(contents(), "shown\n");
+}
