@@ -1,0 +1,87 @@
+#pragma once
+// Writing and reading one root record as a binary archive file. Shared by every data file.
+//
+// Writing goes to a temporary file beside the target, which is renamed over the target only
+// when everything was written: a failed write leaves the previous file as it was.
+// Reading refuses files above a size cap, catches every error of the archive library, and
+// replaces the caller's record only when the whole file loaded and the record's own check
+// passed; otherwise the record is left exactly as it was.
+
+#include "editor/ArchiveStream.h"
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace archivefile {
+
+// Writes `bytes` to path through a temporary file and a rename. False on any failure (the
+// temporary file is removed then).
+bool writeBytes(const std::string& path, const std::string& bytes);
+// Reads a whole file of at most maxBytes. False when it does not open, is larger, or fails.
+// `why` gets a short reason on failure.
+bool readBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& why);
+// Logs a refused file ("Cannot read data file %s: %s").
+void logRefused(const std::string& path, const std::string& why);
+// Logs a failed write.
+void logWriteFailed(const std::string& path, const std::string& why);
+
+} // namespace archivefile
+
+// Saves `record` as the root object of a binary archive written to path.
+template <class Record> bool writeArchiveFile(const std::string& path, const Record& record)
+{
+    std::string bytes;
+    try {
+        std::ostringstream out(std::ios::out | std::ios::binary);
+        {
+            DataOArchive archive(out);
+            archive << record;
+        }
+        if (!out)
+            throw std::runtime_error("stream failed");
+        bytes = out.str();
+    } catch (const std::exception& e) {
+        archivefile::logWriteFailed(path, e.what());
+        return false;
+    }
+    return archivefile::writeBytes(path, bytes);
+}
+
+// Loads the root record of path into a copy of `record` (so members that are not archived keep
+// the caller's values), checks it with `valid`, and only then assigns it to `record`.
+template <class Record>
+bool readArchiveFile(const std::string& path, Record& record, std::size_t maxBytes,
+                     const std::function<bool(const Record&, std::string&)>& valid = nullptr)
+{
+    std::string bytes;
+    std::string why;
+    if (!archivefile::readBytes(path, maxBytes, bytes, why)) {
+        if (!why.empty())
+            archivefile::logRefused(path, why);
+        return false;
+    }
+    try {
+        Record loaded(record);
+        std::istringstream in(bytes, std::ios::in | std::ios::binary);
+        {
+            DataIArchive archive(*in.rdbuf(), bytes.size());
+            archive >> loaded;
+        }
+        if (valid && !valid(loaded, why)) {
+            archivefile::logRefused(path, why);
+            return false;
+        }
+        record = loaded;
+    } catch (const std::exception& e) {
+        archivefile::logRefused(path, e.what());
+        return false;
+    } catch (...) {
+        archivefile::logRefused(path, "unknown error");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The archive types of the data files. Files are Boost.Serialization binary archives as Boost
+// 1.74 writes them; `DataOArchive` is the library's own binary output archive. `DataIArchive`
+// reads the same bytes but refuses any collection count or string length larger than the whole
+// file, so a damaged length field fails the load instead of asking for gigabytes of memory.
+
+#include <boost/archive/binary_iarchive_impl.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/archive/detail/register_archive.hpp>
+#include <boost/serialization/collection_size_type.hpp>
+
+#include <cstddef>
+#include <istream>
+#include <string>
+
+using DataOArchive = boost::archive::binary_oarchive;
+
+class DataIArchive
+    : public boost::archive::binary_iarchive_impl<DataIArchive, std::istream::char_type, std::istream::traits_type> {
+    using Base = boost::archive::binary_iarchive_impl<DataIArchive, std::istream::char_type, std::istream::traits_type>;
+    friend class boost::archive::detail::interface_iarchive<DataIArchive>;
+    friend class boost::archive::basic_binary_iarchive<DataIArchive>;
+    friend class boost::archive::basic_binary_iprimitive<DataIArchive, std::istream::char_type,
+                                                         std::istream::traits_type>;
+    friend class boost::archive::load_access;
+
+  public:
+    // `limit` bounds every count and length read (callers pass the file size). Throws the
+    // library's archive_exception when the header is not a binary archive of this platform.
+    DataIArchive(std::streambuf& buffer, std::size_t limit);
+
+    std::size_t limit() const { return limit_; }
+
+  protected:
+    using Base::load;
+    using Base::load_override;
+    void load(std::string& s);
+    void load_override(boost::serialization::collection_size_type& t);
+
+  private:
+    std::size_t limit_;
+};
+
+BOOST_SERIALIZATION_REGISTER_ARCHIVE(DataIArchive)
+BOOST_SERIALIZATION_USE_ARRAY_OPTIMIZATION(DataIArchive)
