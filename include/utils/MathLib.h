@@ -36,7 +36,8 @@ void normalizeVector(Point3D& v);
 
 // Least-squares circle through points in the ground plane (x-z). Sets the y of every point to 0
 // and starts from their average; iterates until the centre moves by at most 1.0 in x and z (then
-// returns true) or maxIterations pass (false). Lengths use the fast root. count < 1 returns false
+// returns true) or maxIterations pass (false). Lengths use the fast root. The iteration creeps
+// towards the centre, so a step of 1.0 stops it early: the fit is rough on short arcs. count < 1 returns false
 // and leaves centre and radius alone.
 bool fitCircleXZ(int count, Point3D* points, int maxIterations, Point3D& centre, float& radius);
 
