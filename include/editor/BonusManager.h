@@ -13,7 +13,7 @@
 class WorldManager;
 
 class BonusManager {
-public:
+  public:
     BonusManager() = default;
     ~BonusManager() { world_ = nullptr; }
     BonusManager(const BonusManager&) = default;
@@ -34,13 +34,9 @@ public:
     // toward zero to whole units, named "bonus" + course name + n, not placed. No entity.
     bool addBonusAt(float x, float y, float z);
 
-    template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar & bonuses_;
-    }
+    template <class Archive> void serialize(Archive& ar, const unsigned int /*version*/) { ar& bonuses_; }
 
-private:
+  private:
     WorldManager* world_ = nullptr;
     std::vector<BonusStruct> bonuses_;
     std::string courseName_ = "default";

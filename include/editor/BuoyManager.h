@@ -15,7 +15,7 @@
 class WorldManager;
 
 class BuoyManager {
-public:
+  public:
     BuoyManager();
     ~BuoyManager();
     // Copies take the list, names, counters, label text and world link, never the label window:
@@ -51,13 +51,9 @@ public:
     bool isLabelVisible() const { return label_ && label_->isVisible(); }
     CourseLabel* getLabel() const { return label_.get(); }
 
-    template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar & buoys_;
-    }
+    template <class Archive> void serialize(Archive& ar, const unsigned int /*version*/) { ar& buoys_; }
 
-private:
+  private:
     std::vector<BuoyStruct> buoys_;
     std::string courseName_ = "course_name_";
     int buoyCount_ = 0;

@@ -14,10 +14,9 @@ struct BuoyStruct {
     // Not archived: true while the buoy has no entity in the world.
     bool not_placed = true;
 
-    template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
+    template <class Archive> void serialize(Archive& ar, const unsigned int /*version*/)
     {
-        ar & heading & posx & posy & posz & entity_name;
+        ar& heading& posx& posy& posz& entity_name;
     }
 };
 
@@ -31,9 +30,5 @@ struct BonusStruct {
     bool placed = false;     // true while the bonus has an entity in the world
     std::string entity_name; // "bonus" + course name + index, rebuilt from the course name
 
-    template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar & posx & posy & posz;
-    }
+    template <class Archive> void serialize(Archive& ar, const unsigned int /*version*/) { ar& posx& posy& posz; }
 };

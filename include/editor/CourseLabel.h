@@ -9,7 +9,7 @@
 #include <string>
 
 class CourseLabel {
-public:
+  public:
     virtual ~CourseLabel() = default;
     // Builds the window's panel for a challenge category (1 free race, 2 buoy race, 3 trick
     // style, 4 free ride) at a size in pixels.

@@ -2,6 +2,8 @@
 // The highscore list of one course: best first, by time or by points (the course type decides
 // which), at most 100 entries. Archived with the course file as its list of entries.
 
+// list.hpp of Boost 1.74 uses library_version_type without including it.
+#include <boost/serialization/library_version_type.hpp>
 #include <boost/serialization/list.hpp>
 #include <boost/serialization/string.hpp>
 
@@ -19,15 +21,14 @@ struct HighscoreStruct {
     // " userid <userid> millisec <ms> points <points>" and a line end, to standard output.
     void print() const;
 
-    template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
+    template <class Archive> void serialize(Archive& ar, const unsigned int /*version*/)
     {
-        ar & millisec & points & userid;
+        ar& millisec& points& userid;
     }
 };
 
 class HighscoreManager {
-public:
+  public:
     using List = std::list<HighscoreStruct>;
 
     HighscoreManager() = default;
@@ -52,13 +53,9 @@ public:
     List::const_iterator end() const { return entries.end(); }
     const List& getEntries() const { return entries; }
 
-    template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar & entries;
-    }
+    template <class Archive> void serialize(Archive& ar, const unsigned int /*version*/) { ar& entries; }
 
-private:
+  private:
     List entries;
     int maxEntries = 100;
 };

@@ -12,8 +12,8 @@ BuoyManager::~BuoyManager()
 }
 
 BuoyManager::BuoyManager(const BuoyManager& other)
-    : buoys_(other.buoys_), courseName_(other.courseName_), buoyCount_(other.buoyCount_),
-      labelText_(other.labelText_), world_(other.world_)
+    : buoys_(other.buoys_), courseName_(other.courseName_), buoyCount_(other.buoyCount_), labelText_(other.labelText_),
+      world_(other.world_)
 {
 }
 

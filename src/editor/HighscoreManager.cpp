@@ -7,8 +7,7 @@ void HighscoreStruct::print() const
     std::printf(" userid %s millisec %d points %d\n", userid.c_str(), millisec, points);
 }
 
-int HighscoreManager::insert(const std::string& userid, int millisec, int points, int /*ignored*/,
-                             bool byPoints)
+int HighscoreManager::insert(const std::string& userid, int millisec, int points, int /*ignored*/, bool byPoints)
 {
     if (millisec < 0 || points < 0 || (millisec == 0 && points == 0))
         return -1;
