@@ -1,5 +1,6 @@
 #include "ModelConfig.h"
 
+#include "editor/DataDirectory.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 
@@ -13,25 +14,9 @@ namespace {
 
 ModelConfig* g_current = nullptr;
 
-constexpr size_t kMaxNameLength = 64;
+constexpr size_t kMaxNameLength = kMaxDataNameLength;
 // The largest well-formed file: a name of kMaxNameLength bytes and 32 values.
 constexpr size_t kMaxFileSize = 4 + kMaxNameLength + 1 + 4 + 4 * ModelConfig::kSlots;
-
-// The name becomes part of a path: a plain file name only.
-bool isPlainName(const std::string& name)
-{
-    if (name.empty() || name.size() > kMaxNameLength || name[0] == '.')
-        return false;
-    if (name.find("..") != std::string::npos)
-        return false;
-    for (char ch : name) {
-        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-                  ch == '.' || ch == '@' || ch == ' ' || ch == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
 
 int32_t readInt32(const std::vector<unsigned char>& b, size_t at)
 {
@@ -101,7 +86,7 @@ void ModelConfig::init(const std::string& name)
 
 void ModelConfig::loadCache()
 {
-    if (!isPlainName(name_)) {
+    if (!isSafeDataName(name_)) {
         logMessage(&LOG_WARNING, "ModelConfig: \"%s\" is not a plain file name; no cache file is read", name_.c_str());
         applyBuiltInNumbers();
         return;
@@ -176,7 +161,7 @@ int ModelConfig::getValue(int slot) const
 bool ModelConfig::saveCache(const std::string& name)
 {
     QB_ASSERT(name == name_ && ">>>WRONG CFG FILENAME<<<");
-    if (!isPlainName(name_)) {
+    if (!isSafeDataName(name_)) {
         logMessage(&LOG_WARNING, "ModelConfig: \"%s\" is not a plain file name; the cache is not written",
                    name_.c_str());
         return false;
