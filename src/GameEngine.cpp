@@ -82,7 +82,7 @@ void GameEngine::initialize()
     logMessage(&LOG_PROGRESS, "Initialize engines:");
     logMessage(&LOG_PROGRESS, "- determine working and media directory");
     determineDirectories();
-    ModelConfig::instance()->setMediaDir(mediaDir_);
+    modelConfig_.setMediaDir(mediaDir_);
     logMessage(&LOG_PROGRESS, "MediaPath: \"%s\"", mediaDir_);
 
     logMessage(&LOG_PROGRESS, "Loading settings file");
