@@ -21,6 +21,10 @@ inline Library* loadPhysicsCollection(const char* path) { return loadLibrary(pat
 // The library of a text held in memory; name labels messages.
 Library* loadLibraryFromText(const char* text, const char* name);
 
+// The tag an element is read under: lower-cased, then mapped through the alias table of
+// underscore and older spellings ("rigid_body" -> "rigidbody", "limitmin" -> "rotlimitmin").
+String canonicalTag(const String& written);
+
 // Reads a typed parameter into dest (room for destCount floats). The declared format is the
 // element's "type" attribute with the element's own text as value; without one, the requested
 // format, with the text of the element's first child of that tag. Formats: "float", "float2",

@@ -10,6 +10,14 @@ namespace nxml {
 
 ColladaMap* ColladaMap::current_ = nullptr;
 
+String canonicalTag(const String& written)
+{
+    registerMembers();
+    String tag = written.isNone() ? String() : written.toLower();
+    if (const String* canonical = aliasTable().find(tag)) tag = *canonical;
+    return tag;
+}
+
 ColladaMap::ColladaMap()
 {
     QB_ASSERT(current_ == nullptr);
@@ -50,9 +58,8 @@ void ColladaMap::build(XmlElement* root)
 
         XmlElement* element = entry.element;
         element->tag = element->tag.toLower();
-        if (element->tag == "param" && element->hasAttribute("name"))
-            element->tag = element->attribute("name").toLower();
-        if (const String* canonical = aliasTable().find(element->tag)) element->tag = *canonical;
+        if (element->tag == "param" && element->hasAttribute("name")) element->tag = element->attribute("name");
+        element->tag = canonicalTag(element->tag);
         if (element->hasAttribute("id")) index_[element->attribute("id")] = element;
 
         if (element->tag == "node") {
