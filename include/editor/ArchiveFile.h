@@ -55,7 +55,7 @@ template <class Record> bool writeArchiveFile(const std::string& path, const Rec
 // the caller's values), checks it with `valid`, and only then assigns it to `record`.
 template <class Record>
 bool readArchiveFile(const std::string& path, Record& record, std::size_t maxBytes,
-                     const std::function<bool(const Record&, std::string&)>& valid = nullptr)
+                     const std::function<bool(Record&, std::string&)>& valid = nullptr)
 {
     std::string bytes;
     std::string why;
