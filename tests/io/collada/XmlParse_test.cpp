@@ -118,14 +118,14 @@ TEST(TypedData, RecordsFromMixedSeparators)
     EXPECT_EQ(d[0], 1);
     EXPECT_EQ(d[1], 0);
     EXPECT_EQ(nxml::CalcSize("bchdfpz "), 1 + 1 + 2 + 4 + 4 + 4 + 4);
-    unsigned char packed[7] = {};
+    unsigned char packed[8] = {};
     ASSERT_TRUE(nxml::parseTypedData(" 258 x -2 9", 1, "bchz", packed));
     EXPECT_EQ(packed[0], 2); // low byte of 258
     EXPECT_EQ(packed[1], 'x');
     int16_t h;
     std::memcpy(&h, packed + 2, 2);
     EXPECT_EQ(h, -2);
-    EXPECT_EQ(packed[4] | packed[5] | packed[6], 0);
+    EXPECT_EQ(packed[4] | packed[5] | packed[6] | packed[7], 0);
 }
 
 TEST(TypedData, MalformedValuesLeaveTheTargetAlone)
