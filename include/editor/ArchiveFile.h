@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,17 @@ bool readBytes(const std::string& path, std::size_t maxBytes, std::string& bytes
 void logRefused(const std::string& path, const std::string& why);
 // Logs a failed write.
 void logWriteFailed(const std::string& path, const std::string& why);
+
+template <class IArchive>
+struct ArchiveMaker;
+template <>
+struct ArchiveMaker<DataIArchive> {
+    static DataIArchive* make(std::istream& in, std::size_t limit) { return new DataIArchive(*in.rdbuf(), limit); }
+};
+template <>
+struct ArchiveMaker<DataTextIArchive> {
+    static DataTextIArchive* make(std::istream& in, std::size_t limit) { return new DataTextIArchive(in, limit); }
+};
 
 } // namespace archivefile
 
@@ -53,7 +65,7 @@ template <class Record> bool writeArchiveFile(const std::string& path, const Rec
 
 // Loads the root record of path into a copy of `record` (so members that are not archived keep
 // the caller's values), checks it with `valid`, and only then assigns it to `record`.
-template <class Record>
+template <class Record, class IArchive = DataIArchive>
 bool readArchiveFile(const std::string& path, Record& record, std::size_t maxBytes,
                      const std::function<bool(Record&, std::string&)>& valid = nullptr)
 {
@@ -68,8 +80,8 @@ bool readArchiveFile(const std::string& path, Record& record, std::size_t maxByt
         Record loaded(record);
         std::istringstream in(bytes, std::ios::in | std::ios::binary);
         {
-            DataIArchive archive(*in.rdbuf(), bytes.size());
-            archive >> loaded;
+            std::unique_ptr<IArchive> archive(archivefile::ArchiveMaker<IArchive>::make(in, bytes.size()));
+            *archive >> loaded;
         }
         if (valid && !valid(loaded, why)) {
             archivefile::logRefused(path, why);
