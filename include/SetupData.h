@@ -13,7 +13,7 @@
 
 struct setupdata {
     // Not saved: state of the running process.
-    std::string worldName;                 // the launcher sets "test7"
+    std::string worldName; // the launcher sets "test7"
     std::int32_t worldId = 0;
     std::vector<std::string> packageNames; // worlds the game loads, without ".qbw"
     // Saved.
@@ -24,7 +24,7 @@ struct setupdata {
     bool reservedFlag = false;
     std::int32_t launchAction = 0; // not saved; 3 = leave the program
     std::int32_t gameVersion = -1;
-    std::string meshConfigName; // the player's rider
+    std::string meshConfigName;    // the player's rider
     std::int32_t musicVolume = 10; // 0..255
     std::int32_t sfxVolume = 10;   // 0..255
     std::int32_t sensX = 128;
@@ -57,17 +57,14 @@ struct setupdata {
 
     // The file order differs from the declaration order in four places (gameVersion after the
     // sensitivities, keyBrake before keyDrift, volume fog before motion blur, shader last).
-    template <class Archive>
-    void serialize(Archive& ar, const unsigned int version)
+    template <class Archive> void serialize(Archive& ar, const unsigned int version)
     {
         printVersion(version);
-        ar & screenWidth & screenHeight & fullscreen & languageIndex & reservedFlag & meshConfigName &
-            musicVolume & sfxVolume & sensX & sensY & gameVersion & keyLeft & keyRight & keyJump &
-            keyBrake & keyDrift & keyUp & keyDown & controlMode & particlesEnabled & shadowsEnabled &
-            cloudsEnabled & trailsEnabled & iceEnabled & postEffectsEnabled & volumeFogEnabled &
-            motionBlurEnabled & distanceViewEnabled & geometricDetail & terrainDetail &
-            snowTrailDetail & reservedDetail & playlistFile & playlistDir & reservedText &
-            shaderEnabled;
+        ar& screenWidth& screenHeight& fullscreen& languageIndex& reservedFlag& meshConfigName& musicVolume& sfxVolume&
+            sensX& sensY& gameVersion& keyLeft& keyRight& keyJump& keyBrake& keyDrift& keyUp& keyDown& controlMode&
+                particlesEnabled& shadowsEnabled& cloudsEnabled& trailsEnabled& iceEnabled& postEffectsEnabled&
+                    volumeFogEnabled& motionBlurEnabled& distanceViewEnabled& geometricDetail& terrainDetail&
+                        snowTrailDetail& reservedDetail& playlistFile& playlistDir& reservedText& shaderEnabled;
     }
 
     // Sets the key field of an action name ("AKM_Left", "AKM_Right", "AKM_Jump", "AKM_Drift",
@@ -79,7 +76,7 @@ struct setupdata {
     // 100000..100255). Returns how many were reset.
     int sanitize(int languageCount = 0);
 
-private:
+  private:
     static void printVersion(unsigned int version);
 };
 

@@ -14,10 +14,12 @@ namespace {
 // The record is well under a kilobyte; the cap only guards against a wrong file.
 constexpr std::size_t kMaxSetupFileBytes = 64u * 1024u;
 
-bool validKeyCode(std::int32_t code) { return (code >= 0 && code <= 322) || (code >= 100000 && code <= 100255); }
+bool validKeyCode(std::int32_t code)
+{
+    return (code >= 0 && code <= 322) || (code >= 100000 && code <= 100255);
+}
 
-template <class T>
-int resetIf(bool bad, T& field, const T& fallback, const char* name)
+template <class T> int resetIf(bool bad, T& field, const T& fallback, const char* name)
 {
     if (!bad)
         return 0;

@@ -30,27 +30,26 @@ void logRefused(const std::string& path, const std::string& why);
 // Logs a failed write.
 void logWriteFailed(const std::string& path, const std::string& why);
 
-template <class IArchive>
-struct ArchiveMaker;
-template <>
-struct ArchiveMaker<DataIArchive> {
+template <class IArchive> struct ArchiveMaker;
+template <> struct ArchiveMaker<DataIArchive> {
     static DataIArchive* make(std::istream& in, std::size_t limit) { return new DataIArchive(*in.rdbuf(), limit); }
 };
-template <>
-struct ArchiveMaker<DataTextIArchive> {
+template <> struct ArchiveMaker<DataTextIArchive> {
     static DataTextIArchive* make(std::istream& in, std::size_t limit) { return new DataTextIArchive(in, limit); }
 };
 
 } // namespace archivefile
 
-// Saves `record` as the root object of a binary archive written to path.
-template <class Record> bool writeArchiveFile(const std::string& path, const Record& record)
+// Saves `record` as the root object of an archive (binary unless OArchive says otherwise)
+// written to path.
+template <class Record, class OArchive = DataOArchive>
+bool writeArchiveFile(const std::string& path, const Record& record)
 {
     std::string bytes;
     try {
         std::ostringstream out(std::ios::out | std::ios::binary);
         {
-            DataOArchive archive(out);
+            OArchive archive(out);
             archive << record;
         }
         if (!out)

@@ -8,9 +8,9 @@
 
 #include <boost/archive/binary_iarchive_impl.hpp>
 #include <boost/archive/binary_oarchive.hpp>
+#include <boost/archive/detail/register_archive.hpp>
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
-#include <boost/archive/detail/register_archive.hpp>
 #include <boost/serialization/collection_size_type.hpp>
 
 #include <cstddef>
@@ -56,19 +56,19 @@ class DataTextIArchive : public boost::archive::text_iarchive_impl<DataTextIArch
     friend class boost::archive::basic_text_iarchive<DataTextIArchive>;
     friend class boost::archive::load_access;
 
-public:
+  public:
     // As DataIArchive, over a text stream.
     DataTextIArchive(std::istream& stream, std::size_t limit);
 
     std::size_t limit() const { return limit_; }
 
-protected:
+  protected:
     using Base::load;
     using Base::load_override;
     void load(std::string& s);
     void load_override(boost::serialization::collection_size_type& t);
 
-private:
+  private:
     std::size_t limit_;
 };
 
