@@ -17,7 +17,7 @@ class MessageQueue;
 class Settings;
 
 class GameEngine {
-  public:
+public:
     // The hub; the first call constructs it and runs initialize().
     static GameEngine* instance();
     // Destroys the hub (shut-down order), if there is one.
@@ -63,7 +63,7 @@ class GameEngine {
     int engineModule_ = 10;
     int vbSizeMB_ = 0;
 
-  private:
+private:
     GameEngine();
     ~GameEngine();
     void initialize();

@@ -19,7 +19,7 @@ struct CaseInsensitiveLess {
 };
 
 class Scene3D {
-  public:
+public:
     using ObjectMap = std::map<std::string, RefPtr<AbstractEntity>, CaseInsensitiveLess>;
     using RenderSet = std::multimap<int, RefPtr<AbstractEntity>>;
 
@@ -51,7 +51,7 @@ class Scene3D {
     const Matrix4& getCameraMatrix() const { return cameraMatrix_; }
     size_t size() const { return objects_.size(); }
 
-  private:
+private:
     ObjectMap objects_;
     RenderSet renderSet_;
     ObjectMap shadowCasters_;
@@ -65,7 +65,7 @@ class Scene3D {
 
 // The invisible entity the camera manager is attached to (render order 0).
 class Empty3DObject : public AbstractEntity {
-  public:
+public:
     Empty3DObject() = default;
     explicit Empty3DObject(const std::string& name) : AbstractEntity(name) {}
     QB_ENTITY_TYPE(Empty3DObject, "Empty")

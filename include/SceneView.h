@@ -6,7 +6,7 @@
 #include "utils/Math3D.h"
 
 class SceneView {
-  public:
+public:
     virtual ~SceneView() = default;
     virtual void update() = 0;
     virtual const Matrix4& getCameraMatrix() const = 0;
