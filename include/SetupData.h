@@ -82,6 +82,9 @@ struct setupdata {
 
 BOOST_CLASS_VERSION(setupdata, 1)
 
+// The one setup record of the process (SetupClient::getSetupData hands out this record).
+setupdata& theSetupData();
+
 // The folder of the setup file ("./userdata/"), created by the save when missing.
 extern const char* const kSetupDirectory;
 

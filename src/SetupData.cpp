@@ -29,6 +29,12 @@ template <class T> int resetIf(bool bad, T& field, const T& fallback, const char
 }
 } // namespace
 
+setupdata& theSetupData()
+{
+    static setupdata record;
+    return record;
+}
+
 void setupdata::printVersion(unsigned int version)
 {
     if (version != 0)
