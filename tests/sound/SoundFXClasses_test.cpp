@@ -3,6 +3,7 @@
 
 #include "SoundTestFixture.h"
 #include "sound/SoundLoudness.h"
+#include "Tweaker.h"
 
 using namespace snd;
 
@@ -302,24 +303,30 @@ TEST_F(Effects, WindIsHeardWhileTheCameraStandsStill)
 
 TEST_F(Effects, LoudnessValuesAreRegisteredOnceIntoStorageThatOutlivesTheEffects)
 {
+    Tweaker::instance()->resetForTest();
     loudness::jump.registered = false;
-    loudness::jump.values[1].value = 0.4f;
-    services.tweaks.clear();
     for (int i = 0; i < 3; ++i) make("SoundFXRiderJump"); // three activations of the rider
-    ASSERT_EQ(services.tweaks.size(), 2u);
-    EXPECT_EQ(services.tweaks[0].name, "jump_VOL_base");
-    EXPECT_EQ(services.tweaks[1].name, "jump_VOL_dyn");
-    EXPECT_EQ(services.tweaks[1].group, "riderSFX");
-    EXPECT_EQ(services.tweaks[1].value, &loudness::jump.values[1].value);
+    const auto& groups = Tweaker::instance()->groups();
+    ASSERT_TRUE(groups.count("riderSFX"));
+    const Tweaker::Group& group = groups.at("riderSFX");
+    ASSERT_EQ(group.size(), 2u);
+    EXPECT_EQ(group[0]->getName(), "jump_VOL_base");
+    EXPECT_EQ(group[1]->getName(), "jump_VOL_dyn");
+
     fx = nullptr; // every instance gone: the registered value is still there to tweak
-    *services.tweaks[1].value = 0.8f;
+    group[1]->increase();
+    group[1]->increase();
+    std::string text;
+    group[1]->valueText(text);
+    EXPECT_EQ(text, "0.6");
     make("SoundFXRiderJump");
     r.height = 1.0f;
     fx->play(&r);
     r.height = 0;
     fx->play(&r);
-    EXPECT_EQ(volume(), scaled(255 * 0.8f));
+    EXPECT_EQ(volume(), scaled(255 * loudness::jump.get(1)));
     loudness::jump.values[1].value = 0.4f;
+    Tweaker::instance()->resetForTest();
 }
 
 TEST_F(Effects, SilentClassesLoadButNeverPlay)
