@@ -20,26 +20,19 @@ struct Effects : soundtest::SoundFixture {
         fx->load();
         lib.take();
     }
-    // Plays n updates; returns the update (1-based) in which the effect's sound was started,
-    // 0 if none.
-    int playUntilStarted(int n, void* driver = nullptr)
+    // Plays up to n updates; returns the update (1-based) in which the library saw the call
+    // ("playSound": a start, "stopSound": a stop), 0 if none.
+    int playUntil(const std::string& call, int n, void* driver)
     {
         for (int i = 1; i <= n; ++i) {
-            const int before = lib.count("playSound");
+            const int before = lib.count(call);
             fx->play(driver ? driver : &r);
-            if (lib.count("playSound") > before) return i;
+            if (lib.count(call) > before) return i;
         }
         return 0;
     }
-    int playUntilStopped(int n, void* driver = nullptr)
-    {
-        for (int i = 1; i <= n; ++i) {
-            const int before = lib.count("stopSound");
-            fx->play(driver ? driver : &r);
-            if (lib.count("stopSound") > before) return i;
-        }
-        return 0;
-    }
+    int playUntilStarted(int n, void* driver = nullptr) { return playUntil("playSound", n, driver); }
+    int playUntilStopped(int n, void* driver = nullptr) { return playUntil("stopSound", n, driver); }
     int volume() const { return lib.volumeOf(fx->getChannel()); }
     bool absolute() const { return lib.channels.at(fx->getChannel()).absolute; }
     int scaled(float k) const { return static_cast<int>(sfx() * k); }
