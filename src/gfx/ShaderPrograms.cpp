@@ -127,47 +127,35 @@ GLhandleARB compileShader(GLenum type, const std::string& source, const char* wh
 
 // ---- ARB programs ----
 
-VertexProgram::VertexProgram(const std::string& text)
+ArbProgram::ArbProgram(unsigned int target, const std::string& text, const char* label) : target_(target)
 {
     GLuint n = 0;
     glGenProgramsARB(1, &n);
     name_ = n;
-    valid_ = loadArbProgram(GL_VERTEX_PROGRAM_ARB, name_, text, "VertexProgram");
-    if (!valid_) logMessage(&LOG_ERROR, "Error in Vertex Programm.");
+    valid_ = loadArbProgram(target_, name_, text, label);
 }
 
-void VertexProgram::Bind() const
+void ArbProgram::Bind() const
 {
-    glEnable(GL_VERTEX_PROGRAM_ARB);
-    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, name_);
+    glEnable(target_);
+    glBindProgramARB(target_, name_);
 }
 
-void VertexProgram::Unbind() const { glDisable(GL_VERTEX_PROGRAM_ARB); }
+void ArbProgram::Unbind() const { glDisable(target_); }
 
-void VertexProgram::SetLocalParameter(int index, float x, float y, float z, float w) const
+void ArbProgram::SetLocalParameter(int index, float x, float y, float z, float w) const
 {
-    glProgramLocalParameter4fARB(GL_VERTEX_PROGRAM_ARB, index, x, y, z, w);
+    glProgramLocalParameter4fARB(target_, index, x, y, z, w);
+}
+
+VertexProgram::VertexProgram(const std::string& text) : ArbProgram(GL_VERTEX_PROGRAM_ARB, text, "VertexProgram")
+{
+    if (!IsValid()) logMessage(&LOG_ERROR, "Error in Vertex Programm.");
 }
 
 FragmentProgram::FragmentProgram(const std::string& text)
+    : ArbProgram(GL_FRAGMENT_PROGRAM_ARB, text, "FragmentProgram")
 {
-    GLuint n = 0;
-    glGenProgramsARB(1, &n);
-    name_ = n;
-    valid_ = loadArbProgram(GL_FRAGMENT_PROGRAM_ARB, name_, text, "FragmentProgram");
-}
-
-void FragmentProgram::Bind() const
-{
-    glEnable(GL_FRAGMENT_PROGRAM_ARB);
-    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, name_);
-}
-
-void FragmentProgram::Unbind() const { glDisable(GL_FRAGMENT_PROGRAM_ARB); }
-
-void FragmentProgram::SetLocalParameter(int index, float x, float y, float z, float w) const
-{
-    glProgramLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, index, x, y, z, w);
 }
 
 // ---- files ----
