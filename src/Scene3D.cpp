@@ -5,6 +5,7 @@
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/MathLib.h"
+#include "utils/Profiler.h"
 
 #include <GL/glew.h>
 
@@ -30,6 +31,7 @@ Scene3D::~Scene3D()
 
 bool Scene3D::addObject(const RefPtr<AbstractEntity>& entity)
 {
+    QB_PROFILE("Scene3D_addObject");
     if (!entity) return false;
     if (!objects_.emplace(entity->getName(), entity).second) return false;
     entityList_.push_back(entity);
@@ -39,12 +41,14 @@ bool Scene3D::addObject(const RefPtr<AbstractEntity>& entity)
 
 AbstractEntity* Scene3D::getObject(const std::string& name) const
 {
+    QB_PROFILE("Scene3D_getObject");
     auto it = objects_.find(name);
     return it == objects_.end() ? nullptr : it->second.get();
 }
 
 bool Scene3D::removeObject(const std::string& name)
 {
+    QB_PROFILE("Scene3D_removeObject");
     for (auto it = renderSet_.begin(); it != renderSet_.end(); ++it) {
         if (it->second && !strcasecmp(it->second->getName().c_str(), name.c_str())) {
             renderSet_.erase(it);
@@ -67,6 +71,7 @@ bool Scene3D::removeObject(const std::string& name)
 
 void Scene3D::FrameMove()
 {
+    QB_PROFILE("Scene3D_FrameMove");
     if (needsInit_) {
         // The bins take their list count from the effect factory now, so this runs after every
         // effect has registered.
@@ -109,10 +114,15 @@ void Scene3D::FrameMove()
     }
 }
 
-void Scene3D::Render() { RenderScene(); }
+void Scene3D::Render()
+{
+    QB_PROFILE("Scene3D_Render");
+    RenderScene();
+}
 
 void Scene3D::RenderScene()
 {
+    QB_PROFILE("Scene3D_RenderScene");
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     Matrix4 inverse;

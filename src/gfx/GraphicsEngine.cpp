@@ -3,6 +3,7 @@
 #include "gfx/EffectFactory.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
+#include "utils/Platform.h"
 
 
 #include <GL/glew.h>
@@ -95,7 +96,7 @@ void GraphicsEngine::initialize(const VideoConfig& setup)
     applyShaderSwitch(setup.shaderEnabled);
 
     logMessage(&LOG_PROGRESS, "%s", reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
-    // GPU quirks: detectGpuQuirks() (platform utilities)
+    detectGpuQuirks();
 
     // Buffer swaps do not wait for the vertical retrace: SDL_GL_SWAP_CONTROL 0 was requested
     // with the other attributes (SDL sets the swap interval through GLX where it can).
