@@ -2,6 +2,8 @@
 
 #include "gfx/IndexBuffer.h"
 #include "utils/Assert.h"
+#include "utils/Platform.h"
+#include "utils/Profiler.h"
 
 #include <GL/glew.h>
 
@@ -23,17 +25,12 @@ GLenum usageEnum(int usage)
     }
 }
 
-// The number of fixed-function texture units. FIXME: read once by the platform utilities at
-// start-up when they exist; until then it is read here on first use.
-int maxTextureUnits()
+// The fixed-function texture units, read by detectGpuQuirks at start-up (and here when a buffer is
+// drawn before that, as in tools and tests).
+int textureUnits()
 {
-    static int units = 0;
-    if (units == 0) {
-        GLint v = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &v);
-        units = v > 0 ? v : 1;
-    }
-    return units;
+    if (maxTextureUnits <= 0) detectGpuQuirks();
+    return maxTextureUnits;
 }
 
 int texUnitOf(int bit)
@@ -213,7 +210,7 @@ void VertexBuffer::setArrayPointers()
             QB_ASSERT(GLEW_EXT_secondary_color && "Secondary color not supported!");
             glSecondaryColorPointerEXT(e.elements, e.glType, stride, const_cast<GLvoid*>(at));
         } else if (unit >= 0) {
-            if (unit >= 2) QB_ASSERT(maxTextureUnits() > 2 && "Requesting more texture units than available!");
+            if (unit >= 2) QB_ASSERT(textureUnits() > 2 && "Requesting more texture units than available!");
             glClientActiveTextureARB(GL_TEXTURE0_ARB + unit);
             glTexCoordPointer(e.elements, e.glType, stride, at);
             glClientActiveTextureARB(GL_TEXTURE0_ARB);
@@ -228,7 +225,7 @@ void VertexBuffer::setArrayPointers()
 
 void VertexBuffer::sync()
 {
-    // profiler zone "VertexBuffer_Sync"
+    QB_PROFILE("VertexBuffer_Sync");
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, name_);
     dirty_ = false;
     if (usage_ != Stream) {
