@@ -14,7 +14,7 @@
 // One ARB assembly program (vertex or fragment). The GL program name is never deleted (copies
 // share it).
 class ArbProgram : public Referenced {
-public:
+  public:
     bool IsValid() const { return valid_; }
     unsigned int GetName() const { return name_; }
     // Enables the target and binds the program.
@@ -23,24 +23,24 @@ public:
     void Unbind() const;
     void SetLocalParameter(int index, float x, float y, float z, float w) const;
 
-protected:
+  protected:
     // Generates a program name and loads the text. A text with errors prints "<label>: <error>"
     // and leaves the program invalid.
     ArbProgram(unsigned int target, const std::string& text, const char* label);
 
-private:
+  private:
     unsigned int target_;
     unsigned int name_ = 0;
     bool valid_ = false;
 };
 
 class VertexProgram : public ArbProgram {
-public:
+  public:
     explicit VertexProgram(const std::string& text);
 };
 
 class FragmentProgram : public ArbProgram {
-public:
+  public:
     explicit FragmentProgram(const std::string& text);
 };
 

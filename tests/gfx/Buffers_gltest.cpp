@@ -17,7 +17,8 @@ struct ColourVertex {
     static const VertexDescription& GetVertexDescription()
     {
         static VertexDescription d;
-        if (d.NumComponents() == 0) d.Add(VertexComponent::Position3D()).Add(VertexComponent::Colour());
+        if (d.NumComponents() == 0)
+            d.Add(VertexComponent::Position3D()).Add(VertexComponent::Colour());
         return d;
     }
 };
@@ -31,7 +32,8 @@ struct BuffersGLTest : GLTest {
         for (int q = 0; q < 2; ++q) {
             const float x0 = xs[q][0], x1 = xs[q][1];
             const float corners[4][2] = {{x0, -1}, {x1, -1}, {x1, 1}, {x0, 1}};
-            for (int c = 0; c < 4; ++c) v[q * 4 + c] = ColourVertex{corners[c][0], corners[c][1], 0, r, g, b, 1};
+            for (int c = 0; c < 4; ++c)
+                v[q * 4 + c] = ColourVertex{corners[c][0], corners[c][1], 0, r, g, b, 1};
         }
     }
     Pixel left() const { return readPixel(info.width / 4, info.height / 2); }
@@ -102,7 +104,8 @@ TEST_F(BuffersGLTest, StaticBufferDrawsAndUploadsChangesOnTheNextDraw)
     // Only the marked range goes up: the right quad turns red, the left stays green.
     {
         VertexAccessor<ColourVertex> v(vb.get());
-        for (int i = 0; i < 8; ++i) v[i].r = 1, v[i].g = 0;
+        for (int i = 0; i < 8; ++i)
+            v[i].r = 1, v[i].g = 0;
     }
     vb->MarkDirty(4, 8);
     vb->Render();
@@ -172,7 +175,8 @@ TEST_F(BuffersGLTest, StreamBuffersWriteIntoTheMappedStore)
     ib->SetNumIndices(4);
     auto* idx = static_cast<uint32_t*>(ib->Lock());
     ASSERT_NE(idx, nullptr);
-    for (uint32_t i = 0; i < 4; ++i) idx[i] = 4 + i;
+    for (uint32_t i = 0; i < 4; ++i)
+        idx[i] = 4 + i;
     ib->Unlock();
     glClear(GL_COLOR_BUFFER_BIT);
     fillQuads(*vb, 1, 0, 0);

@@ -26,22 +26,25 @@ struct TexturedVertex {
     static const VertexDescription& GetVertexDescription()
     {
         static VertexDescription d;
-        if (d.NumComponents() == 0) d.Add(VertexComponent::Position3D()).Add(VertexComponent::TexCoord2D0());
+        if (d.NumComponents() == 0)
+            d.Add(VertexComponent::Position3D()).Add(VertexComponent::TexCoord2D0());
         return d;
     }
 };
 
 // Slot 5: the picture's GL name; slot 29: a tint (RGBA_float).
 class TintTechnique : public Technique {
-public:
+  public:
     explicit TintTechnique(std::string file) : Technique(3), file_(std::move(file)) {}
     bool IsSupported() override { return GLEW_ARB_shading_language_100 && GLEW_ARB_shader_objects; }
     bool Init() override
     {
         std::string vs, fs;
-        if (!loadGLSLProgramFile(file_, vs, fs)) return false;
+        if (!loadGLSLProgramFile(file_, vs, fs))
+            return false;
         program_ = buildGLSLProgram(vs, fs, {}, "TintTechnique");
-        if (!program_) return false;
+        if (!program_)
+            return false;
         tintLocation_ = glGetUniformLocationARB(program_, "tint");
         return true;
     }
@@ -61,7 +64,7 @@ public:
     void End() override { glUseProgramObjectARB(0); }
     const char* GetName() const override { return "TintTechnique"; }
 
-private:
+  private:
     std::string file_;
     GLhandleARB program_ = 0;
     GLint tintLocation_ = -1;
@@ -69,7 +72,7 @@ private:
 
 // An ARB vertex-program technique of higher priority whose program does not assemble.
 class BrokenArbTechnique : public Technique {
-public:
+  public:
     BrokenArbTechnique() : Technique(5) {}
     bool IsSupported() override { return GLEW_ARB_vertex_program; }
     bool Init() override
@@ -82,12 +85,12 @@ public:
     void End() override {}
     const char* GetName() const override { return "BrokenArbTechnique"; }
 
-private:
+  private:
     RefPtr<VertexProgram> program_;
 };
 
 class TintEffect : public Effect {
-public:
+  public:
     explicit TintEffect(std::string file = "tint.glsl")
         : Effect(VertexComponent::PositionBit | VertexComponent::TexCoord0Bit), file_(std::move(file))
     {
@@ -100,7 +103,7 @@ public:
         AddTechnique(new BrokenArbTechnique);
     }
 
-private:
+  private:
     std::string file_;
 };
 
@@ -122,8 +125,10 @@ struct EffectQuadGLTest : GLTest {
         boost::filesystem::create_directories(dir.path() + "/shader/common");
         ASSERT_TRUE(qbtest::writeFile(dir.path() + "/shader/tint.glsl", kTintShader));
         ASSERT_TRUE(qbtest::writeFile(dir.path() + "/shader/common/passthrough.glsl", kPassthrough));
-        ASSERT_TRUE(qbtest::writeFile(dir.path() + "/shader/bad.glsl", "[Vertex Shader]\nvoid main( {\n[Fragment Shader]\nvoid main(){}\n"));
-        ASSERT_TRUE(qbtest::writeFile(dir.path() + "/shader/broken.vp", "!!ARBvp1.0\nMOV result.position, nonsense;\nEND\n"));
+        ASSERT_TRUE(qbtest::writeFile(dir.path() + "/shader/bad.glsl",
+                                      "[Vertex Shader]\nvoid main( {\n[Fragment Shader]\nvoid main(){}\n"));
+        ASSERT_TRUE(
+            qbtest::writeFile(dir.path() + "/shader/broken.vp", "!!ARBvp1.0\nMOV result.position, nonsense;\nEND\n"));
     }
     void TearDown() override
     {
@@ -216,7 +221,8 @@ TEST_F(EffectQuadGLTest, ProgramsThatDoNotBuildMakeTheirTechniqueUnsupported)
     testing::internal::CaptureStdout();
     EXPECT_EQ(loadFragmentProgramFile("broken.vp"), nullptr); // a vertex program is no fragment program
     EXPECT_NE(testing::internal::GetCapturedStdout().find("FragmentProgram: "), std::string::npos);
-    ASSERT_TRUE(qbtest::writeFile(dir.path() + "/shader/good.fp", "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n"));
+    ASSERT_TRUE(
+        qbtest::writeFile(dir.path() + "/shader/good.fp", "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n"));
     RefPtr<FragmentProgram> good(loadFragmentProgramFile("good.fp"));
     ASSERT_TRUE(good);
     EXPECT_TRUE(good->IsValid());
@@ -233,7 +239,8 @@ TEST_F(EffectQuadGLTest, GenericTechniqueDrawsPositionAndColour)
         float x, y, z, r, g, b, a;
     };
     static VertexDescription d;
-    if (d.NumComponents() == 0) d.Add(VertexComponent::Position3D()).Add(VertexComponent::Colour());
+    if (d.NumComponents() == 0)
+        d.Add(VertexComponent::Position3D()).Add(VertexComponent::Colour());
     RefPtr<GeoChunk> chunk(new GeoChunk);
     chunk->vb_ = new VertexBuffer(VertexBuffer::Static);
     chunk->vb_->SetVertexDescription(&d);
@@ -241,7 +248,8 @@ TEST_F(EffectQuadGLTest, GenericTechniqueDrawsPositionAndColour)
     chunk->vb_->SetPrimitiveType(GL_QUADS);
     auto* v = static_cast<ColourVertex*>(chunk->vb_->Lock());
     const float c[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (int i = 0; i < 4; ++i) v[i] = {c[i][0], c[i][1], 0, 0, 1, 1, 1};
+    for (int i = 0; i < 4; ++i)
+        v[i] = {c[i][0], c[i][1], 0, 0, 1, 1, 1};
     chunk->vb_->Unlock();
     chunk->vb_->Invalidate();
 

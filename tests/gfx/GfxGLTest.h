@@ -29,7 +29,8 @@ inline Pixel readPixel(int x, int y)
 inline bool near(const Pixel& a, const Pixel& b, int tolerance = 3)
 {
     for (int i = 0; i < 4; ++i)
-        if (std::abs(a[i] - b[i]) > tolerance) return false;
+        if (std::abs(a[i] - b[i]) > tolerance)
+            return false;
     return true;
 }
 
@@ -48,7 +49,8 @@ inline std::string makeBmp(const std::vector<std::vector<Pixel>>& rows)
     const int size = 54 + stride * h;
     std::string b(static_cast<size_t>(size), '\0');
     auto put32 = [&](int at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[static_cast<size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+        for (int i = 0; i < 4; ++i)
+            b[static_cast<size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 0xff);
     };
     auto put16 = [&](int at, uint16_t v) {
         b[static_cast<size_t>(at)] = static_cast<char>(v & 0xff);

@@ -104,10 +104,14 @@ TEST_F(RenderTargetGLTest, ScreenCopyRoundTripStaysInsideTheWindow)
     const struct {
         int x, y;
         Pixel expected;
-    } probes[] = {{2, 2, {255, 0, 0, 255}},      {W - 3, 2, {0, 0, 255, 255}}, {W / 4, H - 3, {0, 255, 0, 255}},
-                  {3 * W / 4, H / 2, {0, 0, 255, 255}}, {W / 4, H / 2, {255, 0, 0, 255}}};
+    } probes[] = {{2, 2, {255, 0, 0, 255}},
+                  {W - 3, 2, {0, 0, 255, 255}},
+                  {W / 4, H - 3, {0, 255, 0, 255}},
+                  {3 * W / 4, H / 2, {0, 0, 255, 255}},
+                  {W / 4, H / 2, {255, 0, 0, 255}}};
     for (const auto& pr : probes)
-        EXPECT_TRUE(near(readPixel(pr.x, pr.y), pr.expected)) << pr.x << "," << pr.y << " " << str(readPixel(pr.x, pr.y));
+        EXPECT_TRUE(near(readPixel(pr.x, pr.y), pr.expected))
+            << pr.x << "," << pr.y << " " << str(readPixel(pr.x, pr.y));
 
     // A margin shrinks the picture towards the centre: the old corners move inwards.
     clearTo(0, 0, 0);

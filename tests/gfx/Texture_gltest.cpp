@@ -121,7 +121,8 @@ TEST_F(TextureGLTest, ImagesAndCubeMapFaces)
     EXPECT_EQ(img->GetData()[4], 50);
 
     RefPtr<CubeMap> cube(new CubeMap());
-    for (int face = 0; face < 6; ++face) cube->SetFace(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, *img);
+    for (int face = 0; face < 6; ++face)
+        cube->SetFace(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, *img);
     cube->Bind();
     GLint w = 0, internal = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, 0, GL_TEXTURE_WIDTH, &w);
@@ -161,7 +162,7 @@ TEST_F(TextureGLTest, ImageLoaderMakesTexturesWithTheRequestedOrigin)
     // DevIL's upload turns the picture into GL's convention (row 0 = the bottom row) whichever
     // origin the image was read with.
     EXPECT_TRUE(near(firstRow(top), B)) << str(firstRow(top));
-    EXPECT_EQ(top->GetMinFilter(), 2);                        // mipmaps asked for
+    EXPECT_EQ(top->GetMinFilter(), 2); // mipmaps asked for
     EXPECT_TRUE(top->GetGenerateMipmap());
     EXPECT_EQ(top->GetWrapMode(), 0);
     EXPECT_TRUE(engine.isCached("pic.BMP"));
