@@ -3,6 +3,7 @@
 // of its own draws with the scheme's member of its kind. A skin file may hold a whole scheme
 // as its top-level element "Scheme".
 
+#include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Panel.h"
 #include "frostgui/core/StaticText.h"
 
@@ -25,10 +26,12 @@ public:
     void serialize(Archive& ar)
     {
         ar.nested("panelDesc", panelDesc);
+        ar.nested("frameWindowDesc", frameWindowDesc);
         ar.nested("staticTextDesc", staticTextDesc);
     }
 
     PanelDesc panelDesc;
+    FrameWindowDesc frameWindowDesc;
     StaticTextDesc staticTextDesc;
 };
 

@@ -4,6 +4,7 @@
 // usable while static objects are destroyed.
 
 #include "frostgui/core/Descriptions.h"
+#include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Panel.h"
 #include "frostgui/core/Serialization.h"
 #include "frostgui/core/StaticText.h"
@@ -32,6 +33,7 @@ void ensureBuiltinDescriptionsRegistered()
 {
     if (registered || registering) return;
     registering = true;
+    registerClass<FrameWindowDesc>("FrameWindowDesc");
     registerClass<PanelDesc>("PanelDesc");
     registerClass<StaticTextDesc>("StaticTextDesc");
     registerClass<SolidSurfaceDesc>("SolidSurfaceDesc");
