@@ -3,8 +3,11 @@
 // of its own draws with the scheme's member of its kind. A skin file may hold a whole scheme
 // as its top-level element "Scheme".
 
+#include "frostgui/core/Button.h"
+#include "frostgui/core/CheckBox.h"
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Panel.h"
+#include "frostgui/core/ProgressBar.h"
 #include "frostgui/core/StaticText.h"
 
 #include <string>
@@ -25,12 +28,18 @@ public:
     template <class Archive>
     void serialize(Archive& ar)
     {
+        ar.nested("buttonDesc", buttonDesc);
         ar.nested("panelDesc", panelDesc);
+        ar.nested("progressBarDesc", progressBarDesc);
+        ar.nested("checkBoxDesc", checkBoxDesc);
         ar.nested("frameWindowDesc", frameWindowDesc);
         ar.nested("staticTextDesc", staticTextDesc);
     }
 
+    ButtonDesc buttonDesc;
     PanelDesc panelDesc;
+    ProgressBarDesc progressBarDesc;
+    CheckBoxDesc checkBoxDesc;
     FrameWindowDesc frameWindowDesc;
     StaticTextDesc staticTextDesc;
 };

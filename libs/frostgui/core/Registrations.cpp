@@ -3,9 +3,12 @@
 // static objects of different files are built. They are never unregistered: the registry stays
 // usable while static objects are destroyed.
 
+#include "frostgui/core/Button.h"
+#include "frostgui/core/CheckBox.h"
 #include "frostgui/core/Descriptions.h"
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Panel.h"
+#include "frostgui/core/ProgressBar.h"
 #include "frostgui/core/Serialization.h"
 #include "frostgui/core/StaticText.h"
 #include "frostgui/core/TextDesc.h"
@@ -33,6 +36,8 @@ void ensureBuiltinDescriptionsRegistered()
 {
     if (registered || registering) return;
     registering = true;
+    registerClass<ButtonStateDesc>("ButtonStateDesc");
+    registerClass<ButtonDesc>("ButtonDesc");
     registerClass<FrameWindowDesc>("FrameWindowDesc");
     registerClass<PanelDesc>("PanelDesc");
     registerClass<StaticTextDesc>("StaticTextDesc");
@@ -44,6 +49,9 @@ void ensureBuiltinDescriptionsRegistered()
     registerClass<DefaultFrameDesc>("DefaultFrameDesc", [] { return new DefaultFrameDesc(DefaultFrameDesc::top); });
     registerClass<BitmapDesc>("BitmapDesc");
     registerClass<Bitmap1x3Desc>("Bitmap1x3Desc");
+    registerClass<ProgressBarDesc>("ProgressBarDesc");
+    registerClass<CheckDesc>("CheckDesc");
+    registerClass<CheckBoxDesc>("CheckBoxDesc");
     registering = false;
     registered = true;
 }
