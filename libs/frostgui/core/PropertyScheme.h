@@ -5,6 +5,7 @@
 
 #include "frostgui/core/Button.h"
 #include "frostgui/core/CheckBox.h"
+#include "frostgui/core/EditField.h"
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Panel.h"
 #include "frostgui/core/ProgressBar.h"
@@ -30,6 +31,7 @@ public:
     {
         ar.nested("buttonDesc", buttonDesc);
         ar.nested("panelDesc", panelDesc);
+        ar.nested("editFieldDesc", editFieldDesc);
         ar.nested("progressBarDesc", progressBarDesc);
         ar.nested("checkBoxDesc", checkBoxDesc);
         ar.nested("frameWindowDesc", frameWindowDesc);
@@ -38,6 +40,7 @@ public:
 
     ButtonDesc buttonDesc;
     PanelDesc panelDesc;
+    EditFieldDesc editFieldDesc;
     ProgressBarDesc progressBarDesc;
     CheckBoxDesc checkBoxDesc;
     FrameWindowDesc frameWindowDesc;

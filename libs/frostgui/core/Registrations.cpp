@@ -6,6 +6,7 @@
 #include "frostgui/core/Button.h"
 #include "frostgui/core/CheckBox.h"
 #include "frostgui/core/Descriptions.h"
+#include "frostgui/core/EditField.h"
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Panel.h"
 #include "frostgui/core/ProgressBar.h"
@@ -41,6 +42,7 @@ void ensureBuiltinDescriptionsRegistered()
     registerClass<FrameWindowDesc>("FrameWindowDesc");
     registerClass<PanelDesc>("PanelDesc");
     registerClass<StaticTextDesc>("StaticTextDesc");
+    registerClass<EditFieldDesc>("EditFieldDesc");
     registerClass<SolidSurfaceDesc>("SolidSurfaceDesc");
     registerClass<GradientSurfaceDesc>("GradientSurfaceDesc");
     registerClass<RectangleDesc>("RectangleDesc", [] { return new RectangleDesc(RectangleDesc::normal); });
