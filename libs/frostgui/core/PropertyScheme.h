@@ -9,6 +9,8 @@
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Panel.h"
 #include "frostgui/core/ProgressBar.h"
+#include "frostgui/core/ScrollBar.h"
+#include "frostgui/core/Slideable.h"
 #include "frostgui/core/StaticText.h"
 
 #include <string>
@@ -32,8 +34,10 @@ public:
         ar.nested("buttonDesc", buttonDesc);
         ar.nested("panelDesc", panelDesc);
         ar.nested("editFieldDesc", editFieldDesc);
+        ar.nested("scrollBarDesc", scrollBarDesc);
         ar.nested("progressBarDesc", progressBarDesc);
         ar.nested("checkBoxDesc", checkBoxDesc);
+        ar.nested("sliderDesc", sliderDesc);
         ar.nested("frameWindowDesc", frameWindowDesc);
         ar.nested("staticTextDesc", staticTextDesc);
     }
@@ -41,8 +45,10 @@ public:
     ButtonDesc buttonDesc;
     PanelDesc panelDesc;
     EditFieldDesc editFieldDesc;
+    ScrollBarDesc scrollBarDesc;
     ProgressBarDesc progressBarDesc;
     CheckBoxDesc checkBoxDesc;
+    SliderDesc sliderDesc;
     FrameWindowDesc frameWindowDesc;
     StaticTextDesc staticTextDesc;
 };

@@ -10,6 +10,8 @@
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Panel.h"
 #include "frostgui/core/ProgressBar.h"
+#include "frostgui/core/ScrollBar.h"
+#include "frostgui/core/Slideable.h"
 #include "frostgui/core/Serialization.h"
 #include "frostgui/core/StaticText.h"
 #include "frostgui/core/TextDesc.h"
@@ -54,6 +56,8 @@ void ensureBuiltinDescriptionsRegistered()
     registerClass<ProgressBarDesc>("ProgressBarDesc");
     registerClass<CheckDesc>("CheckDesc");
     registerClass<CheckBoxDesc>("CheckBoxDesc");
+    registerClass<SliderDesc>("SliderDesc");
+    registerClass<ScrollBarDesc>("ScrollBarDesc");
     registering = false;
     registered = true;
 }
