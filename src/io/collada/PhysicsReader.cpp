@@ -39,6 +39,18 @@ String generatedName(const char* prefix, int& counter)
     return name;
 }
 
+Library& currentLibrary()
+{
+    QB_ASSERT(readerState().library != nullptr);
+    return *readerState().library;
+}
+
+void loadVelocity(XmlElement* element, Vec3& velocity)
+{
+    float v[3] = {velocity.x, velocity.y, velocity.z};
+    if (LoadParam(element, v, 3, "float3")) velocity = vec3(v[0], v[1], v[2]);
+}
+
 String stripReference(const String& reference, const char* warning)
 {
     if (warning && !reference.startsWith("#")) readerLog(LOG_WARNING, warning, reference.c_str());

@@ -9,18 +9,6 @@ namespace nxml {
 
 namespace {
 
-Library& library()
-{
-    QB_ASSERT(readerState().library != nullptr);
-    return *readerState().library;
-}
-
-void loadVelocity(XmlElement* element, Vec3& velocity)
-{
-    float v[3] = {velocity.x, velocity.y, velocity.z};
-    if (LoadParam(element, v, 3, "float3")) velocity = vec3(v[0], v[1], v[2]);
-}
-
 // The object registered under id, or else the element of that id read on the spot.
 template <class T>
 T* referenced(Hash<T*>& table, const String& id, T* (*read)(XmlElement*))
@@ -44,7 +32,7 @@ T* referenced(Hash<T*>& table, const String& id, T* (*read)(XmlElement*))
 
 Model* readEnvironment(XmlElement* element, Library* lib)
 {
-    Model* model = library().make<Model>();
+    Model* model = currentLibrary().make<Model>();
     model->name = element->hasAttribute("id") ? element->attribute("id") : generatedName("__model", modelCounter);
     for (int i = 0; i < element->children.count(); ++i) {
         XmlElement* child = element->children[i];
@@ -88,7 +76,7 @@ RigidBody* readBodyInstance(XmlElement* element)
             readerLog(LOG_ERROR, "ERROR: unable to find rigidbody %s\n", ref.c_str());
             return nullptr;
         }
-        body = library().make<RigidBody>(*source);
+        body = currentLibrary().make<RigidBody>(*source);
         body->actor = nullptr;
         String suffix;
         suffix.format("_instance%d", bodyInstanceCounter++);
@@ -125,7 +113,7 @@ Joint* readJointInstance(XmlElement* element)
             readerLog(LOG_ERROR, "ERROR: unable to find joint %s\n", ref.c_str());
             return nullptr;
         }
-        joint = library().make<Joint>(*source);
+        joint = currentLibrary().make<Joint>(*source);
         joint->created = nullptr;
         String suffix;
         suffix.format("_instance%d", jointInstanceCounter++);

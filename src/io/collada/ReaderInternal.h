@@ -58,6 +58,11 @@ String generatedName(const char* prefix, int& counter);
 extern int geometryCounter, materialCounter, shapeCounter, bodyCounter, jointCounter, modelCounter;
 extern int bodyInstanceCounter, jointInstanceCounter;
 
+// The library being read (a programming error outside a load).
+Library& currentLibrary();
+// A "float3" typed parameter into a velocity (unchanged when missing or malformed).
+void loadVelocity(XmlElement* element, Vec3& velocity);
+
 // Reference text without its leading "#"; logs warning (with the reference) when there was none.
 String stripReference(const String& reference, const char* warning);
 
