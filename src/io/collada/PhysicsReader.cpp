@@ -51,6 +51,12 @@ void loadVelocity(XmlElement* element, Vec3& velocity)
     if (LoadParam(element, v, 3, "float3")) velocity = vec3(v[0], v[1], v[2]);
 }
 
+ReferenceStep::ReferenceStep(const String& id) : ok_(readerState().referenceDepth < kMaxReferenceDepth)
+{
+    if (ok_) ++readerState().referenceDepth;
+    else readerLog(LOG_ERROR, "ERROR: references nested too deeply at %s\n", id.c_str());
+}
+
 String stripReference(const String& reference, const char* warning)
 {
     if (warning && !reference.startsWith("#")) readerLog(LOG_WARNING, warning, reference.c_str());

@@ -17,15 +17,8 @@ T* referenced(Hash<T*>& table, const String& id, T* (*read)(XmlElement*))
     ColladaMap* map = ColladaMap::current();
     XmlElement* target = map ? map->find(id) : nullptr;
     if (!target) return nullptr;
-    ReaderState& state = readerState();
-    if (state.referenceDepth >= kMaxReferenceDepth) {
-        readerLog(LOG_ERROR, "ERROR: references nested too deeply at %s\n", id.c_str());
-        return nullptr;
-    }
-    ++state.referenceDepth;
-    T* object = read(target);
-    --state.referenceDepth;
-    return object;
+    ReferenceStep step(id);
+    return step.ok() ? read(target) : nullptr;
 }
 
 } // namespace

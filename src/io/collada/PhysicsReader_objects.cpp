@@ -18,25 +18,6 @@ String idOr(XmlElement* element, const char* prefix, int& counter)
     return generatedName(prefix, counter);
 }
 
-// Follows a reference into the document's id index; false (with a message) when the chain of
-// references is too long, as it is when an element refers to itself.
-class ReferenceStep {
-public:
-    explicit ReferenceStep(const String& id) : ok_(readerState().referenceDepth < kMaxReferenceDepth)
-    {
-        if (ok_) ++readerState().referenceDepth;
-        else readerLog(LOG_ERROR, "ERROR: references nested too deeply at %s\n", id.c_str());
-    }
-    ~ReferenceStep()
-    {
-        if (ok_) --readerState().referenceDepth;
-    }
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_;
-};
-
 XmlElement* indexed(const String& id)
 {
     ColladaMap* map = ColladaMap::current();
