@@ -43,10 +43,13 @@ void ProfilerView::update()
 {
     if (!visible_) return;
     Profiler::update(true);
+    // A call graph needs a selected zone; until one is selected the panel lists the zones by
+    // self time, so that there is a row to select.
+    const int mode = (mode_ >= 2 && !Profiler::getSelectedZone()) ? 0 : mode_;
     // The report file is written when the mode changes, not on every tick.
-    if (mode_ != lastWrittenMode_) {
-        Profiler::setReportMode(mode_);
-        lastWrittenMode_ = mode_;
+    if (mode != lastWrittenMode_) {
+        Profiler::setReportMode(mode);
+        lastWrittenMode_ = mode;
     }
 }
 

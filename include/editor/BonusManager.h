@@ -4,6 +4,7 @@
 // archived, and of each record only its position.
 
 #include "editor/BuoyStruct.h"
+#include "utils/Math3D.h"
 
 #include <boost/serialization/vector.hpp>
 
@@ -33,6 +34,16 @@ class BonusManager {
     // Without a world: false, nothing added. Otherwise appends a record at the position cut
     // toward zero to whole units, named "bonus" + course name + n, not placed. No entity.
     bool addBonusAt(float x, float y, float z);
+
+    // ---- the world (BonusManager_world.cpp); an index outside the list is std::out_of_range ----
+    // addBonusAt with the translation of transform (elements 12, 13, 14).
+    bool addBonus(Matrix4 transform);
+    // With a world: creates / removes bonus i's entity ("Bonus", render order 7, created with
+    // "type" 2 and "pattern" 0).
+    void addToWorld(int i);
+    void removeFromWorld(int i);
+    void createBonusEntity(int i);
+    void removeBonusEntity(int i);
 
     template <class Archive> void serialize(Archive& ar, const unsigned int /*version*/) { ar& bonuses_; }
 

@@ -5,6 +5,7 @@
 
 #include "editor/BuoyStruct.h"
 #include "editor/CourseLabel.h"
+#include "utils/Math3D.h"
 
 #include <boost/serialization/vector.hpp>
 
@@ -43,6 +44,30 @@ class BuoyManager {
     bool addBuoyAt(float x, float y, float z, float heading);
     // Erases record i (std::out_of_range outside the list); its entity is not touched.
     void eraseBuoy(int i);
+
+    // ---- the world (BuoyManager_world.cpp); an index outside the list is std::out_of_range ----
+    // addBuoyAt with the translation of transform (elements 12, 13, 14).
+    bool addBuoy(Matrix4 transform, float heading);
+    // Takes buoy i's entity out of the world, then erases its record.
+    void removeBuoy(int i);
+    // With a world: creates / removes buoy i's entity (and, for buoy 0, its HUD entity).
+    void addToWorld(int i);
+    void removeFromWorld(int i);
+    void createBuoyEntity(int i);
+    void removeBuoyEntity(int i);
+    // Copies the heading and position of buoy i's entity (moved in the editor) into its record
+    // and clears its race line; nothing when the entity is not found.
+    void readBuoyFromEntity(int i);
+    // The entity's translation matrix when placed and found; otherwise the identity with the
+    // stored position.
+    Matrix4 getBuoyMatrix(int i) const;
+    void switchBeam(int i, bool on, float red, float green, float blue, float alpha);
+    // Lets buoy i lay its race line from its predecessor.
+    void buildTrack(int i);
+    // Shows or hides the label of the first buoy.
+    void enableHud(bool on);
+    // Buoy i's HUD entity name (its entity name + "_hud").
+    std::string getHudName(int i) const { return getBuoyName(i) + "_hud"; }
 
     // The label window: created once per manager (when a label factory is installed).
     void createLabelWindow(int challengeCategory);

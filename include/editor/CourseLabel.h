@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace Frost {
+class Window;
+}
+
 class CourseLabel {
   public:
     virtual ~CourseLabel() = default;
@@ -23,7 +27,7 @@ class CourseLabel {
     virtual void addToWindowManager() = 0;
     virtual void removeFromWindowManager() = 0;
     // The toolkit window handed to the HUD entity that moves it over the buoy.
-    virtual void* window() = 0;
+    virtual Frost::Window* window() = 0;
 };
 
 using CourseLabelFactory = std::function<std::unique_ptr<CourseLabel>()>;

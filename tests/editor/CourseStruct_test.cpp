@@ -228,7 +228,7 @@ TEST(CourseStructCopy, CopyTakesEverythingButTheLabelWindow)
         bool isVisible() const override { return true; }
         void addToWindowManager() override {}
         void removeFromWindowManager() override { ++*removed; }
-        void* window() override { return this; }
+        Frost::Window* window() override { return nullptr; }
     };
     int removed = 0;
     setCourseLabelFactory([&removed] { return std::make_unique<FakeLabel>(&removed); });

@@ -36,24 +36,25 @@ struct Held {
 
 TEST_F(FontTest, SameFileAndSizeShareOneRendererUntilTheLastRelease)
 {
-    GLTextRenderer* a = getTextRenderer(font(), 14);
-    GLTextRenderer* b = getTextRenderer(font(), 14);
+    // A size no text look of the other tests holds.
+    GLTextRenderer* a = getTextRenderer(font(), 23);
+    GLTextRenderer* b = getTextRenderer(font(), 23);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a->referenceCount(), 2);
-    GLTextRenderer* other = getTextRenderer(font(), 15);
+    GLTextRenderer* other = getTextRenderer(font(), 24);
     EXPECT_NE(other, a);
     const std::string samePathOtherSpelling = qbtest::mediaDir() + "skin/data/./digibi.ttf";
-    GLTextRenderer* otherPath = getTextRenderer(samePathOtherSpelling, 14);
+    GLTextRenderer* otherPath = getTextRenderer(samePathOtherSpelling, 23);
     EXPECT_NE(otherPath, a);
     const auto& map = FontMapSingleton::instance()->fontMap;
     a->release();
-    EXPECT_EQ(map.count(FontKey{font(), 14}), 1u);
+    EXPECT_EQ(map.count(FontKey{font(), 23}), 1u);
     b->release();
-    EXPECT_EQ(map.count(FontKey{font(), 14}), 0u);
+    EXPECT_EQ(map.count(FontKey{font(), 23}), 0u);
     other->release();
     otherPath->release();
-    EXPECT_THROW(getTextRenderer(font() + ".missing", 14), Core::StandardException);
-    EXPECT_EQ(map.count(FontKey{font() + ".missing", 14}), 0u);
+    EXPECT_THROW(getTextRenderer(font() + ".missing", 23), Core::StandardException);
+    EXPECT_EQ(map.count(FontKey{font() + ".missing", 23}), 0u);
 }
 
 TEST_F(FontTest, FaceOpeningFailuresAndTheLibraryCount)
