@@ -18,4 +18,13 @@ int workerCount();
 void parallelRows(int begin, int end, const std::function<void(int row)>& body,
                   const std::function<void(int rowsDone)>& progress = {});
 
+// Runs body(row, firstCol, endCol) over every row in [0, rows) in column chunks, with the result of
+// a strict row-by-row, column-by-column sweep: row r works on a chunk only once row r - 1 has
+// finished every column up to lag columns past the chunk's end, so a vertex sees its neighbours
+// up to lag columns away in earlier rows already updated and those in later rows not yet touched
+// (rows r + 1 and r + 2 trail by at least lag columns). Rows are taken in order by the workers.
+// progress(rowsDone) as for parallelRows.
+void wavefrontRows(int rows, int cols, int lag, const std::function<void(int row, int firstCol, int endCol)>& body,
+                   const std::function<void(int rowsDone)>& progress = {});
+
 } // namespace qb::terrain
