@@ -39,11 +39,12 @@ function(qb_add_source_libraries)
     target_link_libraries(${lib} PUBLIC qb_deps)
     list(APPEND libs ${lib})
   endforeach()
-  # The libraries call each other in both directions (the hub and the engines it drives), so
-  # they are linked as one group that the linker rescans.
+  # The libraries call each other in both directions (the hub and the engines it drives), and
+  # entity, effect and sound-effect classes register themselves from static initialisers that
+  # nothing else references: every library is linked whole, so all of them are present.
   add_library(qb_all INTERFACE)
   string(REPLACE ";" "," group "${libs}")
-  target_link_libraries(qb_all INTERFACE "$<LINK_GROUP:RESCAN,${group}>" qb_deps)
+  target_link_libraries(qb_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${group}>" qb_deps)
   target_include_directories(qb_all INTERFACE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/libs)
   set(QB_LIBRARIES ${libs} PARENT_SCOPE)
 endfunction()

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -29,16 +30,26 @@ void logRefused(const std::string& path, const std::string& why);
 // Logs a failed write.
 void logWriteFailed(const std::string& path, const std::string& why);
 
+template <class IArchive> struct ArchiveMaker;
+template <> struct ArchiveMaker<DataIArchive> {
+    static DataIArchive* make(std::istream& in, std::size_t limit) { return new DataIArchive(*in.rdbuf(), limit); }
+};
+template <> struct ArchiveMaker<DataTextIArchive> {
+    static DataTextIArchive* make(std::istream& in, std::size_t limit) { return new DataTextIArchive(in, limit); }
+};
+
 } // namespace archivefile
 
-// Saves `record` as the root object of a binary archive written to path.
-template <class Record> bool writeArchiveFile(const std::string& path, const Record& record)
+// Saves `record` as the root object of an archive (binary unless OArchive says otherwise)
+// written to path.
+template <class Record, class OArchive = DataOArchive>
+bool writeArchiveFile(const std::string& path, const Record& record)
 {
     std::string bytes;
     try {
         std::ostringstream out(std::ios::out | std::ios::binary);
         {
-            DataOArchive archive(out);
+            OArchive archive(out);
             archive << record;
         }
         if (!out)
@@ -53,9 +64,9 @@ template <class Record> bool writeArchiveFile(const std::string& path, const Rec
 
 // Loads the root record of path into a copy of `record` (so members that are not archived keep
 // the caller's values), checks it with `valid`, and only then assigns it to `record`.
-template <class Record>
+template <class Record, class IArchive = DataIArchive>
 bool readArchiveFile(const std::string& path, Record& record, std::size_t maxBytes,
-                     const std::function<bool(const Record&, std::string&)>& valid = nullptr)
+                     const std::function<bool(Record&, std::string&)>& valid = nullptr)
 {
     std::string bytes;
     std::string why;
@@ -68,8 +79,8 @@ bool readArchiveFile(const std::string& path, Record& record, std::size_t maxByt
         Record loaded(record);
         std::istringstream in(bytes, std::ios::in | std::ios::binary);
         {
-            DataIArchive archive(*in.rdbuf(), bytes.size());
-            archive >> loaded;
+            std::unique_ptr<IArchive> archive(archivefile::ArchiveMaker<IArchive>::make(in, bytes.size()));
+            *archive >> loaded;
         }
         if (valid && !valid(loaded, why)) {
             archivefile::logRefused(path, why);
