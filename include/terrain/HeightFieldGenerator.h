@@ -7,6 +7,7 @@
 //
 // Progress goes to the status callback (not owned; null = silent), on the calling thread only.
 
+#include "Tweaker.h"
 #include "terrain/HeightFieldSector.h"
 
 #include <string>
@@ -28,7 +29,8 @@ public:
     };
 
     // Creates the four sectors with their rock, steep-rock and ice generators and their tuning
-    // defaults.
+    // defaults, and registers every parameter with the tuning registry (removed again when the
+    // generator is destroyed).
     HeightFieldGenerator();
     virtual ~HeightFieldGenerator() = default;
     HeightFieldGenerator(const HeightFieldGenerator&) = delete;
@@ -65,10 +67,10 @@ public:
 
 private:
     void statusText(const char* text) const;
-    void progress(int percent) const;
 
     StatusCallback* status_ = nullptr;
     std::vector<RefPtr<HeightFieldSector>> sectors_;
     std::vector<HeightFieldMaterialGenerator*> materials_;
     std::vector<TuningValue> tuning_;
+    TweakableOwner tweakables_;
 };

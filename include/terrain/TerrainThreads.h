@@ -18,12 +18,11 @@ int workerCount();
 void parallelRows(int begin, int end, const std::function<void(int row)>& body,
                   const std::function<void(int rowsDone)>& progress = {});
 
-// Runs body(row, firstCol, endCol) over every row in [0, rows) in column chunks, with the result of
-// a strict row-by-row, column-by-column sweep: row r works on a chunk only once row r - 1 has
-// finished every column up to lag columns past the chunk's end, so a vertex sees its neighbours
-// up to lag columns away in earlier rows already updated and those in later rows not yet touched
-// (rows r + 1 and r + 2 trail by at least lag columns). Rows are taken in order by the workers.
-// progress(rowsDone) as for parallelRows.
+// Runs body(row, firstCol, endCol) over every cell of a rows x cols grid with the result of a
+// strict row-by-row, column-by-column sweep, for work whose cell (r, c) reads the cells up to lag
+// columns away in the rows r - lag .. r + lag: it sees those of earlier rows (and earlier columns
+// of its own row) already done and the others not yet touched. A row may be handed over in
+// several column spans, always left to right. progress(rowsDone) as for parallelRows.
 void wavefrontRows(int rows, int cols, int lag, const std::function<void(int row, int firstCol, int endCol)>& body,
                    const std::function<void(int rowsDone)>& progress = {});
 

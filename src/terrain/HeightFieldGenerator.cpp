@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -27,12 +28,34 @@ const SectorDefaults kSectorDefaults[4] = {
     {12, 0.05f, 0.25f, 0.55f, 0.6f, 0.001f, -10, 0.8f, 0.43f, 1, 0.1f, 0.2f, 2, 4, 0.2f, 1, 0.6f, 1, 0.6f},
 };
 
-// Row r of a sweep over `rows` rows, as a percentage: (r * 100) / (rows - 1).
-int rowPercent(int rowsDone, int rows)
-{
-    if (rows <= 1) return 100;
-    return ((rowsDone - 1) * 100) / (rows - 1);
-}
+// Progress of a row sweep: (r * 100) / (rows - 1) after row r. Rows finish out of order on
+// several threads, so every value is sent once, in rising order, as soon as enough rows are done:
+// the callback sees the same sequence as with a single thread.
+class RowProgress {
+public:
+    RowProgress(StatusCallback* status, int rows, int offset = 0, int divisor = -1)
+        : status_(status), rows_(rows), offset_(offset), divisor_(divisor < 0 ? rows - 1 : divisor)
+    {
+    }
+    // Returns the newly reached values through report().
+    template <class Report>
+    void rowsDone(int done, Report report)
+    {
+        const int p = divisor_ <= 0 ? 100 : std::min(100, ((done - 1 + offset_) * 100) / divisor_);
+        while (last_ < p) report(++last_);
+    }
+    void operator()(int done)
+    {
+        rowsDone(done, [this](int p) {
+            if (status_) status_->setProgress(p);
+        });
+    }
+
+private:
+    StatusCallback* status_;
+    int rows_, offset_, divisor_;
+    int last_ = -1;
+};
 
 } // namespace
 
@@ -131,6 +154,7 @@ HeightFieldGenerator::HeightFieldGenerator()
                 {group, "ice threshold 2", &c.threshold2, 0, 1, 0.01f},
             };
             tuning_.insert(tuning_.end(), std::begin(values), std::end(values));
+            for (const TuningValue& v : values) tweakables_.add(v.name, v.value, v.min, v.max, v.step, v.group);
 
             sector->addGenerator(steepGen);
             sector->addGenerator(rockGen);
@@ -143,11 +167,6 @@ HeightFieldGenerator::HeightFieldGenerator()
 void HeightFieldGenerator::statusText(const char* text) const
 {
     if (status_) status_->setStatusText(text);
-}
-
-void HeightFieldGenerator::progress(int percent) const
-{
-    if (status_) status_->setProgress(percent);
 }
 
 void HeightFieldGenerator::addSector(HeightFieldSector* sector) { sectors_.push_back(RefPtr<HeightFieldSector>(sector)); }
@@ -193,7 +212,7 @@ bool HeightFieldGenerator::contourPass(HeightField& field, const TerrainStruct& 
     const int w = int(field.getWidth()), h = int(field.getHeight());
     const int halfW = (w - 1) / 2, halfH = (h - 1) / 2;
     float* heights = field.heights();
-    int last = -1;
+    RowProgress progress(status_, h);
     qb::terrain::parallelRows(
         0, h,
         [&](int r) {
@@ -201,10 +220,7 @@ bool HeightFieldGenerator::contourPass(HeightField& field, const TerrainStruct& 
             float* line = heights + std::size_t(r) * w;
             for (int c = 0; c < w; ++c) line[c] = mountain.sample(float(2 * (c - halfW)), z);
         },
-        [&](int rowsDone) {
-            const int p = rowPercent(rowsDone, h);
-            if (p != last) progress(last = p);
-        });
+        std::ref(progress));
 
     std::printf("generating mountain pass#1: contour done\n");
     std::fflush(stdout);
@@ -243,7 +259,7 @@ bool HeightFieldGenerator::detailPass(HeightField& field, const TerrainStruct&)
     statusText("Generating mountain pass #2: detail");
     const unsigned w = field.getWidth(), h = field.getHeight();
     const bool haveTable = materials_.size() == std::size_t(w) * h;
-    int last = -1;
+    RowProgress progress(status_, int(h));
     // A vertex's displacement reads its neighbours' heights (normal) and kinds (5 x 5 share), as
     // a row-by-row sweep leaves them: the wavefront keeps every row two columns behind the row
     // before it, which gives exactly that.
@@ -256,11 +272,10 @@ bool HeightFieldGenerator::detailPass(HeightField& field, const TerrainStruct&)
                     g->apply(field, unsigned(c), unsigned(r));
         },
         [&](int rowsDone) {
-            const int p = rowPercent(rowsDone, int(h));
-            if (p != last) {
-                progress(last = p);
+            progress.rowsDone(rowsDone, [&](int p) {
+                if (status_) status_->setProgress(p);
                 std::printf("generating material geometry: %d\n", p);
-            }
+            });
         });
     std::fflush(stdout);
     return true;
@@ -272,9 +287,10 @@ bool HeightFieldGenerator::filterPass(HeightField& field, const TerrainStruct& t
     statusText("Generating mountain pass #4: filtering");
     const int w = int(field.getWidth()), h = int(field.getHeight());
     float* heights = field.heights();
-    const std::vector<float> copy(heights, heights + std::size_t(w) * h);
-    int last = -1;
     if (h - 4 <= 0 || w - 4 <= 0) return true;
+    const std::vector<float> copy(heights, heights + std::size_t(w) * h);
+    // Rows 2 .. h - 3, reported as (100 * r) / (h - 3).
+    RowProgress progress(status_, h - 4, 2, h - 3);
     qb::terrain::parallelRows(
         2, h - 2,
         [&](int r) {
@@ -298,9 +314,6 @@ bool HeightFieldGenerator::filterPass(HeightField& field, const TerrainStruct& t
                 heights[std::size_t(r) * w + c] = sum / float(count);
             }
         },
-        [&](int rowsDone) {
-            const int p = h > 3 ? (100 * (rowsDone + 1)) / (h - 3) : 100;
-            if (p != last) progress(last = p);
-        });
+        std::ref(progress));
     return true;
 }

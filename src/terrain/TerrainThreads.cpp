@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -62,41 +64,51 @@ void wavefrontRows(int rows, int cols, int lag, const std::function<void(int, in
         if (progress) progress(0);
         return;
     }
-    constexpr int kChunk = 64;
-    // Columns finished per row; a row waits on its predecessor's counter only.
-    std::vector<std::atomic<int>> finished(static_cast<std::size_t>(rows));
-    for (auto& f : finished) f.store(0, std::memory_order_relaxed);
+    // Bands of rows, each swept by one worker in skewed tiles: row r of tile j covers columns
+    // [j * kTile - skew * r, (j + 1) * kTile - skew * r). With skew = lag + 1, a row's tile reads
+    // only what the rows above finished in the same tile and what the rows below have not reached
+    // yet, so a band may work on tile j as soon as the band above has finished tile j. Tiles are
+    // large, so the workers meet a few thousand times per sweep, not once per few columns.
+    constexpr int kBand = 16, kTile = 128;
+    const int skew = lag + 1;
+    const int bands = (rows + kBand - 1) / kBand;
+    const int tiles = (cols + skew * (rows - 1)) / kTile + 1;
+    std::vector<int> finished(static_cast<std::size_t>(bands), 0); // tiles done per band, under the lock
+    std::mutex lock;
+    std::condition_variable changed;
     std::atomic<int> next{0};
-    std::atomic<int> done{0};
+    std::atomic<int> rowsDone{0};
 
-    auto doRow = [&](int row) {
-        for (int c0 = 0; c0 < cols; c0 += kChunk) {
-            const int c1 = std::min(c0 + kChunk, cols);
-            if (row > 0) {
-                const int need = std::min(c1 + lag, cols);
-                int spins = 0;
-                while (finished[static_cast<std::size_t>(row - 1)].load(std::memory_order_acquire) < need) {
-                    // Yield early: with more workers than cores the row we wait for needs the core.
-                    if (++spins > 64) std::this_thread::yield();
-                }
+    auto doBand = [&](int band) {
+        const int r0 = band * kBand, r1 = std::min(rows, r0 + kBand);
+        for (int j = 0; j < tiles; ++j) {
+            if (band > 0) {
+                std::unique_lock<std::mutex> guard(lock);
+                changed.wait(guard, [&] { return finished[static_cast<std::size_t>(band - 1)] > j; });
             }
-            body(row, c0, c1);
-            finished[static_cast<std::size_t>(row)].store(c1, std::memory_order_release);
+            for (int r = r0; r < r1; ++r) {
+                const int c0 = std::max(0, j * kTile - skew * r), c1 = std::min(cols, (j + 1) * kTile - skew * r);
+                if (c0 < c1) body(r, c0, c1);
+            }
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                finished[static_cast<std::size_t>(band)] = j + 1;
+            }
+            changed.notify_all();
         }
+        return r1 - r0;
     };
     auto work = [&] {
-        for (int row = next.fetch_add(1); row < rows; row = next.fetch_add(1)) {
-            doRow(row);
-            done.fetch_add(1, std::memory_order_release);
-        }
+        for (int band = next.fetch_add(1); band < bands; band = next.fetch_add(1))
+            rowsDone.fetch_add(doBand(band), std::memory_order_release);
     };
-    const int helpers = std::min(workerCount(), rows) - 1;
+    const int helpers = std::min(workerCount(), bands) - 1;
     std::vector<std::thread> threads;
     for (int i = 0; i < helpers; ++i) threads.emplace_back(work);
     int reported = -1;
-    for (int row = next.fetch_add(1); row < rows; row = next.fetch_add(1)) {
-        doRow(row);
-        const int now = done.fetch_add(1, std::memory_order_release) + 1;
+    for (int band = next.fetch_add(1); band < bands; band = next.fetch_add(1)) {
+        const int n = doBand(band);
+        const int now = rowsDone.fetch_add(n, std::memory_order_release) + n;
         if (progress && now != reported) {
             reported = now;
             progress(now);
