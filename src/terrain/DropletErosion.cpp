@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 void DropletErosion::seeds(int width, int height, int pass, std::vector<int>& out)
 {
@@ -43,14 +47,82 @@ int DropletErosion::run(HeightField& field)
     std::fflush(stdout);
     if (passes_ <= 0) return 0;
 
-    std::vector<int> starts;
-    for (int p = 0; p < passes_; ++p) {
-        seeds(int(field.getWidth()), int(field.getHeight()), p, starts);
-        for (std::size_t i = 0; i < starts.size(); i += 2) flowDroplet(starts[i], starts[i + 1]);
-        std::printf("Hole pass: %d done with number of seeds: %d\n", p, int(starts.size() / 2));
+    const int w = int(field.getWidth()), h = int(field.getHeight());
+    std::vector<std::vector<int>> starts(static_cast<std::size_t>(passes_));
+    for (int p = 0; p < passes_; ++p) seeds(w, h, p, starts[std::size_t(p)]);
+    auto passDone = [&](int p) {
+        std::printf("Hole pass: %d done with number of seeds: %d\n", p, int(starts[std::size_t(p)].size() / 2));
         std::fflush(stdout);
         if (status_) status_->setProgress((100 * p) / passes_);
+    };
+
+    // A droplet never leaves the square of maxPathLength - 1 steps around its start, and reads
+    // and writes at most 4 vertices beyond where it stands (the pit test's block means reach
+    // furthest). Two droplets whose start rows lie more than twice that apart touch disjoint rows,
+    // so their order does not matter. Each pass therefore runs on its own thread, as soon as the
+    // pass before it has finished every droplet that could touch the same rows: the result is
+    // that of running the passes one after the other, bit for bit.
+    const long reach = long(std::max(maxPathLength_, 1)) + 3;
+    const int workers = std::min(qb::terrain::workerCount(), passes_);
+    if (workers <= 1 || 2 * reach + 1 >= h) {
+        for (int p = 0; p < passes_; ++p) {
+            const std::vector<int>& s = starts[std::size_t(p)];
+            for (std::size_t i = 0; i < s.size(); i += 2) flowDroplet(s[i], s[i + 1]);
+            passDone(p);
+        }
+        return passes_;
     }
+
+    // rowsDone[p]: every droplet of pass p starting above this row has run (INT_MAX: the pass is
+    // complete). Guarded by the lock; waiters sleep on the condition.
+    constexpr int kComplete = 0x7fffffff;
+    std::vector<int> rowsDone(static_cast<std::size_t>(passes_), 0);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::atomic<int> nextPass{0};
+    auto publish = [&](int p, int value) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            rowsDone[std::size_t(p)] = value;
+        }
+        changed.notify_all();
+    };
+    // A pass never claims more rows than the pass before it has finished (it waits first, then
+    // publishes), so the distance of 2 * reach rows holds between every pair of passes, also
+    // across rows without droplets.
+    auto waitFor = [&](int p, long needed) {
+        if (p == 0) return;
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return rowsDone[std::size_t(p - 1)] >= needed; });
+    };
+    auto worker = [&] {
+        for (int p = nextPass.fetch_add(1); p < passes_; p = nextPass.fetch_add(1)) {
+            const std::vector<int>& s = starts[std::size_t(p)];
+            int row = -1;
+            for (std::size_t i = 0; i < s.size(); i += 2) {
+                const int k = s[i + 1];
+                if (k != row) {
+                    waitFor(p, long(k) + 2 * reach + 1);
+                    publish(p, k);
+                    row = k;
+                }
+                flowDroplet(s[i], k);
+            }
+            waitFor(p, kComplete);
+            publish(p, kComplete);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < workers; ++i) threads.emplace_back(worker);
+    // Reports in pass order, from the calling thread only.
+    for (int p = 0; p < passes_; ++p) {
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            changed.wait(guard, [&] { return rowsDone[std::size_t(p)] == kComplete; });
+        }
+        passDone(p);
+    }
+    for (std::thread& t : threads) t.join();
     return passes_;
 }
 

@@ -1,5 +1,6 @@
 #include "terrain/DropletErosion.h"
 #include "terrain/HeightField.h"
+#include "terrain/TerrainThreads.h"
 
 #include "support/RecordingStatusCallback.h"
 
@@ -164,5 +165,38 @@ TEST(DropletErosion, RunIsDeterministicAndReportsEachPass)
     for (std::size_t i = 0; i < s0.size(); ++i) {
         EXPECT_GE(s0[i], 5);
         EXPECT_LT(s0[i], 124);
+    }
+}
+
+// Passes overlap on several threads where their droplets cannot meet; the field must come out
+// exactly as from one pass after the other.
+TEST(DropletErosion, OverlappingPassesEqualTheSequentialRun)
+{
+    auto make = [] {
+        auto f = std::make_unique<HeightField>(513, 513);
+        for (unsigned r = 0; r < 513; ++r)
+            for (unsigned c = 0; c < 513; ++c)
+                f->setHeight(c, r, 60.0f * std::sin(c * 0.03f) * std::cos(r * 0.025f) + 0.2f * float(c + r), false);
+        f->computeNormals();
+        return f;
+    };
+    auto runWith = [&](int threads, int pathLength) {
+        qb::terrain::setWorkerCount(threads);
+        auto f = make();
+        qbtest::RecordingStatusCallback status;
+        testing::internal::CaptureStdout();
+        DropletErosion(0.25f, 2.0f, pathLength, 8, &status).run(*f);
+        const std::string out = testing::internal::GetCapturedStdout();
+        qb::terrain::setWorkerCount(0);
+        EXPECT_EQ(status.progress, (std::vector<int>{0, 12, 25, 37, 50, 62, 75, 87}));
+        return std::make_pair(std::vector<float>(f->heights(), f->heights() + 513 * 513), out);
+    };
+    for (int pathLength : {30, 8}) {
+        const auto one = runWith(1, pathLength);
+        const auto all = runWith(0, pathLength);
+        const auto three = runWith(3, pathLength);
+        EXPECT_EQ(one.first, all.first) << pathLength;
+        EXPECT_EQ(one.first, three.first) << pathLength;
+        EXPECT_EQ(one.second, all.second);
     }
 }
