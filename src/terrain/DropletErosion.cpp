@@ -126,11 +126,24 @@ int DropletErosion::run(HeightField& field)
     return passes_;
 }
 
+// The block sums below read rows top to bottom and columns left to right; the unclamped paths for
+// blocks inside the field add in the same order, so both give the same bits.
+
 float DropletErosion::averageHeight(int col, int row) const
 {
     const int w = int(field_->getWidth()), h = int(field_->getHeight());
     const float* heights = field_->heights();
     float sum = 0.0f;
+    if (col >= 2 && col + 1 < w && row >= 2 && row + 1 < h) {
+        for (int r = row - 2; r <= row + 1; ++r) {
+            const float* line = heights + std::size_t(r) * w + (col - 2);
+            sum += line[0];
+            sum += line[1];
+            sum += line[2];
+            sum += line[3];
+        }
+        return sum / 25.0f;
+    }
     for (int r = row - 2; r <= row + 1; ++r) {
         const float* line = heights + std::size_t(std::clamp(r, 0, h - 1)) * w;
         for (int c = col - 2; c <= col + 1; ++c) sum += line[std::clamp(c, 0, w - 1)];
@@ -167,9 +180,20 @@ void DropletErosion::smoothVertex(int col, int row)
     const int w = int(field_->getWidth()), h = int(field_->getHeight());
     const float* heights = field_->heights();
     float sum = 0.0f;
-    for (int r = row - 2; r <= row + 2; ++r) {
-        const float* line = heights + std::size_t(std::clamp(r, 0, h - 1)) * w;
-        for (int c = col - 2; c <= col + 2; ++c) sum += line[std::clamp(c, 0, w - 1)];
+    if (col >= 2 && col + 2 < w && row >= 2 && row + 2 < h) {
+        for (int r = row - 2; r <= row + 2; ++r) {
+            const float* line = heights + std::size_t(r) * w + (col - 2);
+            sum += line[0];
+            sum += line[1];
+            sum += line[2];
+            sum += line[3];
+            sum += line[4];
+        }
+    } else {
+        for (int r = row - 2; r <= row + 2; ++r) {
+            const float* line = heights + std::size_t(std::clamp(r, 0, h - 1)) * w;
+            for (int c = col - 2; c <= col + 2; ++c) sum += line[std::clamp(c, 0, w - 1)];
+        }
     }
     field_->setHeight(unsigned(col), unsigned(row), sum / 25.0f, true);
 }

@@ -198,3 +198,24 @@ TEST(HeightFieldGenerator, DeterministicAcrossRunsAndThreadCounts)
     EXPECT_EQ(one, all);
     EXPECT_EQ(generateHash(257, t), generateHash(257, t));
 }
+
+// The whole pipeline pinned on a small field: heights, kinds and horizon bytes of a fixed terrain
+// set. A change here means every stored cache and every terrain looks different.
+TEST(HeightFieldGenerator, PinnedResultOfASmallField)
+{
+    HeightField field(257, 257);
+    HeightFieldGenerator gen;
+    testing::internal::CaptureStdout();
+    gen.generate(field, busyTerrain());
+    testing::internal::GetCapturedStdout();
+    field.computeHorizon();
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t bytes) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(field.heights(), 4 * 257 * 257);
+    mix(field.surfaceKinds(), 257 * 257);
+    mix(field.horizonBytes(), 2 * 257 * 257);
+    EXPECT_EQ(h, 0x30c7f4109cb6b9ull) << std::hex << h;
+}
