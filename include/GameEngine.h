@@ -8,6 +8,7 @@
 // the game is wired into each of these at its place.
 
 #include "GameClock.h"
+#include "ModelConfig.h"
 #include "gfx/GraphicsEngine.h"
 
 #include <memory>
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<Settings> settings_;
     char executableDir_[4096] = {0};
     char mediaDir_[4096] = {0};
+    ModelConfig modelConfig_;
     GameClock clock_;
     bool quit_ = false;
 };

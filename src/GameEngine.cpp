@@ -1,6 +1,10 @@
 #include "GameEngine.h"
 
 #include "MessageQueue.h"
+#include "ModelConfig.h"
+#include "ProfilerView.h"
+#include "Tweaker.h"
+#include "utils/Profiler.h"
 #include "Settings.h"
 #include "entity/EntityFactory.h"
 #include "utils/Assert.h"
@@ -55,7 +59,11 @@ void GameEngine::destroy()
 
 bool GameEngine::exists() { return g_engine != nullptr; }
 
-GameEngine::GameEngine() = default;
+GameEngine::GameEngine()
+{
+    Tweaker::instance()->addTweakable("GameEngine Modul:", &engineModule_, 0, 10, 1, "tune");
+    Tweaker::instance()->addTweakable("VB Size", &vbSizeMB_, 0, 1000000, 0, "Stats");
+}
 
 void GameEngine::determineDirectories()
 {
@@ -74,6 +82,7 @@ void GameEngine::initialize()
     logMessage(&LOG_PROGRESS, "Initialize engines:");
     logMessage(&LOG_PROGRESS, "- determine working and media directory");
     determineDirectories();
+    modelConfig_.setMediaDir(mediaDir_);
     logMessage(&LOG_PROGRESS, "MediaPath: \"%s\"", mediaDir_);
 
     logMessage(&LOG_PROGRESS, "Loading settings file");
@@ -116,6 +125,8 @@ void GameEngine::startup(const VideoConfig& setup)
     // The advertising connection comes first here.
     uint32_t t = SDL_GetTicks();
     graphicsEngine_->initialize(setup);
+    Tweaker::instance()->setText(makePanelText(mediaDir_));
+    ProfilerView::instance()->setText(makePanelText(mediaDir_));
     printStep("graphicsEngine_->initialize: ", t);
 
     t = SDL_GetTicks();
@@ -174,9 +185,13 @@ void GameEngine::pumpWindowEvents()
 {
     // Until the input engine reads the window events, the hub takes them itself so that the
     // window's quit event ends the game.
+    // The tweaker and the profiler panel see each event first.
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYUP && Tweaker::instance()->processKeyRelease(event.key.keysym.sym)) continue;
+        if (ProfilerView::instance()->handleEvent(event)) continue;
         if (event.type == SDL_QUIT) requestQuit();
+    }
 }
 
 void GameEngine::FrameMove()
@@ -184,20 +199,46 @@ void GameEngine::FrameMove()
     // vbSizeMB_ is refreshed from the vertex buffers' byte count here once they exist.
     if (engineModule_ == 0) return;
 
-    messageQueue_->flush();
-    pumpWindowEvents();
-    // Unless paused: the time of day (Enviro::update) here.
-    // The game-state manager's update here.
-    if (!isPaused()) graphicsEngine_->update();
-    // The restart action, the audio engine (unless paused) here.
-    messageQueue_->flush();
-    // The 3-D GUI root's FrameMove and the advertising tracking here.
+    QB_PROFILE("GameEngine_FrameMove");
+    {
+        QB_PROFILE("GameEngine_Messaging");
+        messageQueue_->flush();
+    }
+    {
+        QB_PROFILE("GameEngine_Input");
+        pumpWindowEvents();
+    }
+    // "GameEngine_Enviro": unless paused, the time of day (Enviro::update) here.
+    // "GameEngine_FSM": the game-state manager's update here.
+    if (!isPaused()) {
+        QB_PROFILE("GameEngine_gfx_fm");
+        graphicsEngine_->update();
+    }
+    // The restart action, then "GameEngine_Audio" (unless paused) here.
+    {
+        QB_PROFILE("GameEngine_Messaging_After");
+        messageQueue_->flush();
+    }
+    // "GameEngine_UI": the 3-D GUI root's FrameMove, then the advertising tracking here.
     settings_->clearChanged();
+    ProfilerView::instance()->update();
 }
 
 void GameEngine::Render()
 {
+    QB_PROFILE("GameEngine_Render");
     if (clock_.updateDue()) return;
     graphicsEngine_->render();
-    // Post effects, the GUI root, the profiler panel and the tweaker are drawn here.
+    // The post effects and the GUI root are drawn here.
+    int w = 0, h = 0;
+    getScreenSize(w, h);
+    ProfilerView::instance()->update();
+    {
+        QB_PROFILE("Profiler_Draw");
+        ProfilerView::instance()->render(w, h, 10, 10, 400, h - 10);
+    }
+    {
+        QB_PROFILE("TweakerUpdate");
+        Tweaker::instance()->render(w, h, w - 260, 10, 250, h - 10);
+    }
 }

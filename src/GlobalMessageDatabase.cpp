@@ -1,5 +1,6 @@
 #include "GlobalMessageDatabase.h"
 
+#include "editor/DataDirectory.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 
@@ -15,7 +16,6 @@ constexpr char16_t kCR = u'\r';
 constexpr char16_t kLF = u'\n';
 // Text files are a few hundred kilobytes; anything far beyond is not a text file of ours.
 constexpr std::streamoff kMaxTextFileBytes = 16 * 1024 * 1024;
-constexpr size_t kMaxFileNameLength = 64;
 
 // The whole file as 16-bit big-endian characters; false when it cannot be read.
 bool readChars(const std::string& path, std::u16string& out)
@@ -84,21 +84,6 @@ std::u16string removeComments(const std::u16string& text)
     return out;
 }
 
-bool isPlainFileName(const std::string& name)
-{
-    if (name.empty() || name.size() > kMaxFileNameLength || name[0] == '.')
-        return false;
-    if (name.find("..") != std::string::npos)
-        return false;
-    for (char ch : name) {
-        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-                  ch == '.' || ch == '@' || ch == ' ' || ch == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 // A number beyond the table's size: the table cannot hold the file, so the program stops
 // with instructions for whoever edits the text files.
 [[noreturn]] void stopAtLimit(bool languages, const std::string& fileName, int number)
@@ -133,7 +118,7 @@ GlobalMessageDatabase::GlobalMessageDatabase(const std::string& directory)
     for (int i = 1; i < MAXIMAL_LANGUAGES_SUPPORTED && !languages_[static_cast<size_t>(i)].fileName.empty(); ++i) {
         const std::string& name = languages_[static_cast<size_t>(i)].fileName;
         // The name comes from a file: it may only name a file beside the index.
-        if (!isPlainFileName(name)) {
+        if (!isSafeDataName(name)) {
             logMessage(&LOG_WARNING,
                        "language.txt: language %d names the text file \"%s\", which is not a plain file name; skipped",
                        i, name.c_str());

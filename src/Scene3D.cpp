@@ -4,6 +4,7 @@
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/MathLib.h"
+#include "utils/Profiler.h"
 
 #include <GL/glew.h>
 
@@ -28,6 +29,7 @@ Scene3D::~Scene3D()
 
 bool Scene3D::addObject(const RefPtr<AbstractEntity>& entity)
 {
+    QB_PROFILE("Scene3D_addObject");
     if (!entity) return false;
     if (!objects_.emplace(entity->getName(), entity).second) return false;
     entityList_.push_back(entity);
@@ -37,12 +39,14 @@ bool Scene3D::addObject(const RefPtr<AbstractEntity>& entity)
 
 AbstractEntity* Scene3D::getObject(const std::string& name) const
 {
+    QB_PROFILE("Scene3D_getObject");
     auto it = objects_.find(name);
     return it == objects_.end() ? nullptr : it->second.get();
 }
 
 bool Scene3D::removeObject(const std::string& name)
 {
+    QB_PROFILE("Scene3D_removeObject");
     for (auto it = renderSet_.begin(); it != renderSet_.end(); ++it) {
         if (it->second && !strcasecmp(it->second->getName().c_str(), name.c_str())) {
             renderSet_.erase(it);
@@ -65,6 +69,7 @@ bool Scene3D::removeObject(const std::string& name)
 
 void Scene3D::FrameMove()
 {
+    QB_PROFILE("Scene3D_FrameMove");
     if (needsInit_) needsInit_ = false;
 
     if (preUpdate_) preUpdate_();
@@ -102,10 +107,15 @@ void Scene3D::FrameMove()
     }
 }
 
-void Scene3D::Render() { RenderScene(); }
+void Scene3D::Render()
+{
+    QB_PROFILE("Scene3D_Render");
+    RenderScene();
+}
 
 void Scene3D::RenderScene()
 {
+    QB_PROFILE("Scene3D_RenderScene");
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     Matrix4 inverse;

@@ -2,6 +2,7 @@
 // runs the main loop and shuts down.
 #include "GameEngine.h"
 #include "utils/Log.h"
+#include "utils/Profiler.h"
 
 #include <SDL.h>
 
@@ -29,12 +30,15 @@ void mainLoop(GameEngine* engine)
     engine->advanceClock();
     engine->FrameMove();
     while (!engine->isQuitRequested()) {
+        QB_PROFILE("GameLoop");
         engine->advanceClock();
         const int ticks = engine->getGameTicks();
         if (ticks > lastTicks) {
+            QB_PROFILE("GameLoop_Tick");
             engine->FrameMove();
             lastTicks = ticks;
         } else {
+            QB_PROFILE("GameLoop_Render");
             SDL_GL_SwapBuffers();
             engine->Render();
         }

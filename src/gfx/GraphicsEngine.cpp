@@ -2,6 +2,7 @@
 
 #include "utils/Assert.h"
 #include "utils/Log.h"
+#include "utils/Platform.h"
 
 
 #include <GL/glew.h>
@@ -93,7 +94,7 @@ void GraphicsEngine::initialize(const VideoConfig& setup)
     applyShaderSwitch(setup.shaderEnabled);
 
     logMessage(&LOG_PROGRESS, "%s", reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
-    // GPU quirks: detectGpuQuirks() (platform utilities)
+    detectGpuQuirks();
 
     // Buffer swaps do not wait for the vertical retrace: SDL_GL_SWAP_CONTROL 0 was requested
     // with the other attributes (SDL sets the swap interval through GLX where it can).

@@ -77,3 +77,18 @@ inline void resetWindowManager()
 }
 
 } // namespace guitest
+
+#include "support/TestSupport.h"
+
+namespace guitest {
+
+inline std::string defaultFont() { return qbtest::mediaDir() + "skin/data/digibi.ttf"; }
+
+// The window manager as the program sets it up: default font, modifier queries, default scheme.
+inline void initializeToolkit()
+{
+    Frost::WindowManager::instance()->initialize(
+        defaultFont(), [] { return false; }, [] { return false; }, [] { return false; });
+}
+
+} // namespace guitest

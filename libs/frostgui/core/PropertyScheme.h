@@ -1,17 +1,35 @@
 #pragma once
 // The default looks of every widget kind, held by the window manager. A widget without a look
-// of its own draws with the scheme's member of its kind.
+// of its own draws with the scheme's member of its kind. A skin file may hold a whole scheme
+// as its top-level element "Scheme".
+
+#include "frostgui/core/Panel.h"
+#include "frostgui/core/StaticText.h"
 
 #include <string>
 
 namespace Frost {
 
-class PropertyScheme {
+class PropertyScheme : public RenderDesc {
 public:
     PropertyScheme() = default;
-    virtual ~PropertyScheme() = default;
-    // Reads the "Scheme" element of a skin file into the scheme.
-    void load(const std::string&) {}
+    void draw(const Rectangle&) override {}
+
+    // Reads the "Scheme" element of the file (members it lacks keep their values). Reader
+    // errors are logged like those of a look.
+    void load(const std::string& fileName);
+    // Writes the scheme as the single top-level element "Scheme" of a new file.
+    void save(const std::string& fileName);
+
+    template <class Archive>
+    void serialize(Archive& ar)
+    {
+        ar.nested("panelDesc", panelDesc);
+        ar.nested("staticTextDesc", staticTextDesc);
+    }
+
+    PanelDesc panelDesc;
+    StaticTextDesc staticTextDesc;
 };
 
 } // namespace Frost

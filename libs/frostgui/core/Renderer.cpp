@@ -1,6 +1,8 @@
 #include "frostgui/core/Renderer.h"
 
+#include "frostgui/core/Exception.h"
 #include "frostgui/core/WindowManager.h"
+#include "frostgui/services/Image.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -211,6 +213,68 @@ void drawRoundedRectangle(const Vector2& p1, const Vector2& p2, float r, bool fi
         drawLine(Vector2(x0, y1 + r), Vector2(x0, y0 - r));
         drawLine(Vector2(x1, y1 + r), Vector2(x1, y0 - r));
     }
+}
+
+void createTexture(Image& anImage)
+{
+    // Checked before a texture name is taken, so a refused image leaks nothing.
+    FROST_ASSERT((anImage.numberOfBitsPerPixel() == 24) || (anImage.numberOfBitsPerPixel() == 32));
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (name == 0) return;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLenum format = anImage.numberOfBitsPerPixel() == 24 ? GL_RGB : GL_RGBA;
+    const ImageSize size = anImage.size();
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(size.width),
+                 static_cast<GLsizei>(size.height), 0, format, GL_UNSIGNED_BYTE, anImage.constData());
+    glPopClientAttrib();
+    if (anImage.handle() != 0 && anImage.handle() != name) deleteTexture(anImage.handle());
+    anImage.setHandle(name);
+}
+
+void bindImage(Image& anImage)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    try {
+        if (anImage.handle() == 0) createTexture(anImage);
+        FROST_ASSERT(anImage.handle() != 0);
+    } catch (...) {
+        glPopAttrib(); // keep the attribute stack balanced for the caller
+        throw;
+    }
+    glBindTexture(GL_TEXTURE_2D, anImage.handle());
+}
+
+void drawImage(Image& anImage, const Rectangle& r, float uLeft, float vBottom, float uRight, float vTop)
+{
+    bindImage(anImage);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(uLeft, vBottom);
+    glVertex2f(r.x, r.y + r.height);
+    glTexCoord2f(uLeft, vTop);
+    glVertex2f(r.x, r.y);
+    glTexCoord2f(uRight, vTop);
+    glVertex2f(r.x + r.width, r.y);
+    glTexCoord2f(uRight, vBottom);
+    glVertex2f(r.x + r.width, r.y + r.height);
+    glEnd();
+    glPopAttrib();
+    glColor3f(1.0f, 1.0f, 1.0f);
 }
 
 void deleteTexture(unsigned int texture)

@@ -8,6 +8,9 @@
 #include "frostgui/core/Timer.h"
 #include "frostgui/core/Window.h"
 
+#include "frostgui/services/TypeFace.h"
+#include "utils/Assert.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -333,6 +336,14 @@ void WindowManager::releaseMouse()
 
 void WindowManager::initialize(const std::string& fontFile, KeyQuery shift, KeyQuery alt, KeyQuery ctrl)
 {
+    // Every text look falls back to this font: without it no caption, title or label could be
+    // drawn, so the program stops here with one clear message rather than later in pieces.
+    try {
+        Font::TypeFace probe(fontFile, 14, 100);
+    } catch (const std::exception& e) {
+        const std::string reason = "the default GUI font \"" + fontFile + "\" cannot be opened: " + e.what();
+        ::qb::fatalAssertion(__FILE__, __LINE__, reason.c_str());
+    }
     setDefaultFontFile(fontFile);
     shiftFunc_ = std::move(shift);
     altFunc_ = std::move(alt);
