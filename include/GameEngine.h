@@ -15,6 +15,7 @@
 #include <string>
 
 class MessageQueue;
+class ResourceEngine;
 class Settings;
 
 class GameEngine {
@@ -47,6 +48,7 @@ public:
     // ---- engines ----
     GraphicsEngine* getGraphicsEngine() const { return graphicsEngine_.get(); }
     MessageQueue* getMessageQueue() const { return messageQueue_.get(); }
+    ResourceEngine* getResourceEngine() const { return resourceEngine_.get(); }
     Settings* getSettings() const { return settings_.get(); }
     const char* getMediaDir() const { return mediaDir_; }
     const char* getExecutableDir() const { return executableDir_; }
@@ -72,6 +74,7 @@ private:
     void pumpWindowEvents();
 
     std::unique_ptr<GraphicsEngine> graphicsEngine_;
+    std::unique_ptr<ResourceEngine> resourceEngine_;
     std::unique_ptr<MessageQueue> messageQueue_;
     std::unique_ptr<Settings> settings_;
     char executableDir_[4096] = {0};

@@ -50,6 +50,8 @@ public:
     const RenderSet& getRenderSet() const { return renderSet_; }
     const Matrix4& getCameraMatrix() const { return cameraMatrix_; }
     size_t size() const { return objects_.size(); }
+    // Created by the first per-tick update (after every effect has registered); null before.
+    RenderQueue* getRenderQueue() const { return renderQueue_.get(); }
 
 private:
     ObjectMap objects_;
@@ -58,6 +60,7 @@ private:
     ObjectMap blurObjects_;
     std::list<RefPtr<AbstractEntity>> entityList_;
     bool needsInit_ = true;
+    RefPtr<RenderQueue> renderQueue_;
     SceneView* view_ = nullptr;
     void (*preUpdate_)() = nullptr;
     Matrix4 cameraMatrix_;

@@ -3,10 +3,13 @@
 #include "MessageQueue.h"
 #include "ModelConfig.h"
 #include "ProfilerView.h"
+#include "ResourceEngine.h"
 #include "Tweaker.h"
 #include "utils/Profiler.h"
 #include "Settings.h"
 #include "entity/EntityFactory.h"
+#include "gfx/VertexBuffer.h"
+#include "io/ImageLoader.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 
@@ -89,7 +92,18 @@ void GameEngine::initialize()
     settings_ = std::make_unique<Settings>();
     settings_->load("quelbyrider.cfg");
 
-    // Advertising spot manager and the resource engine with its loaders come here.
+    // The advertising spot manager ("IGA Spot Manager") comes here.
+
+    logMessage(&LOG_PROGRESS, "- resource");
+    resourceEngine_ = std::make_unique<ResourceEngine>();
+    resourceEngine_->setMediaPath(mediaDir_);
+    // Registration order: CalResourceLoader, PXLLoader, ImageLoader, AdvertisingLoader. The
+    // model and physics-asset loaders come with the character models and the physics assets,
+    // the advertising loader (given the spot manager) with the advertising spots.
+    // resourceEngine_->addLoader(new CalResourceLoader);
+    // resourceEngine_->addLoader(new PXLLoader);
+    resourceEngine_->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
+    // resourceEngine_->addLoader(new AdvertisingLoader(adSpotManager_));
 
     messageQueue_ = std::make_unique<MessageQueue>();
 
@@ -156,6 +170,9 @@ GameEngine::~GameEngine()
     // Data managers, window manager and advertising shut down here first once they exist.
     EntityFactory::destroy();
     setEntityLookup(nullptr);
+    // The 3-D GUI root goes here, before the resources it may hold.
+    resourceEngine_.reset();
+    // The game-state manager goes here.
     graphicsEngine_.reset();
     settings_.reset();
     messageQueue_.reset();
@@ -196,7 +213,7 @@ void GameEngine::pumpWindowEvents()
 
 void GameEngine::FrameMove()
 {
-    // vbSizeMB_ is refreshed from the vertex buffers' byte count here once they exist.
+    vbSizeMB_ = static_cast<int>(VertexBuffer::GetTotalBytes() >> 20);
     if (engineModule_ == 0) return;
 
     QB_PROFILE("GameEngine_FrameMove");

@@ -1,6 +1,7 @@
 #include "Scene3D.h"
 
 #include "SceneView.h"
+#include "gfx/RenderQueue.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/MathLib.h"
@@ -25,6 +26,7 @@ Scene3D::~Scene3D()
     blurObjects_.clear();
     entityList_.clear();
     objects_.clear();
+    renderQueue_.reset();
 }
 
 bool Scene3D::addObject(const RefPtr<AbstractEntity>& entity)
@@ -70,7 +72,12 @@ bool Scene3D::removeObject(const std::string& name)
 void Scene3D::FrameMove()
 {
     QB_PROFILE("Scene3D_FrameMove");
-    if (needsInit_) needsInit_ = false;
+    if (needsInit_) {
+        // The bins take their list count from the effect factory now, so this runs after every
+        // effect has registered.
+        renderQueue_ = new RenderQueue();
+        needsInit_ = false;
+    }
 
     if (preUpdate_) preUpdate_();
     renderSet_.clear();
@@ -121,6 +128,8 @@ void Scene3D::RenderScene()
     Matrix4 inverse;
     invertMatrix(inverse, cameraMatrix_);
     glMultMatrixf(inverse.m);
+
+    if (renderQueue_) renderQueue_->Sort();
 
     for (auto& [kind, e] : renderSet_) {
         if (!e || !e->inFrustum()) continue;

@@ -1,5 +1,6 @@
 #include "gfx/GraphicsEngine.h"
 
+#include "gfx/EffectFactory.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Platform.h"
@@ -19,7 +20,8 @@ GraphicsEngine::GraphicsEngine() = default;
 
 GraphicsEngine::~GraphicsEngine()
 {
-    // The effect system shuts down here once it exists (before the scene goes).
+    // The effects go before the scene (and the GL context stays open until after both).
+    fx::Shutdown();
 }
 
 uint32_t GraphicsEngine::videoFlags(bool fullscreen, const SDL_VideoInfo* info)
@@ -107,7 +109,7 @@ void GraphicsEngine::initialize(const VideoConfig& setup)
 
     resetView();
     logMessage(&LOG_PROGRESS, "Initializing Effects");
-    // The effect system initialises every registered effect here once it exists.
+    fx::Init();
 }
 
 void GraphicsEngine::resetView()

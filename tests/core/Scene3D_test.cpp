@@ -1,5 +1,7 @@
 #include "Scene3D.h"
 #include "SceneView.h"
+#include "gfx/EffectFactory.h"
+#include "gfx/RenderQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -145,4 +147,16 @@ TEST(Scene3DDeathTest, RemovingAMissingNameStopsWithNonZeroStatus)
             scene.removeObject("ghost");
         },
         ::testing::ExitedWithCode(3), "");
+}
+
+TEST(Scene3DRenderQueue, FirstTickCreatesTheQueueSizedByTheEffects)
+{
+    Scene3D scene;
+    EXPECT_EQ(scene.getRenderQueue(), nullptr);
+    scene.FrameMove();
+    ASSERT_NE(scene.getRenderQueue(), nullptr);
+    RenderQueue* first = scene.getRenderQueue();
+    EXPECT_EQ(first->GetBin(0).NumLists(), fx::GetNumEffects());
+    scene.FrameMove();
+    EXPECT_EQ(scene.getRenderQueue(), first);
 }
