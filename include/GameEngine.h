@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class AudioEngine;
 class MessageQueue;
 class ResourceEngine;
 class Settings;
@@ -47,6 +48,7 @@ public:
 
     // ---- engines ----
     GraphicsEngine* getGraphicsEngine() const { return graphicsEngine_.get(); }
+    AudioEngine* getAudioEngine() const { return audioEngine_.get(); }
     MessageQueue* getMessageQueue() const { return messageQueue_.get(); }
     ResourceEngine* getResourceEngine() const { return resourceEngine_.get(); }
     Settings* getSettings() const { return settings_.get(); }
@@ -75,6 +77,7 @@ private:
 
     std::unique_ptr<GraphicsEngine> graphicsEngine_;
     std::unique_ptr<ResourceEngine> resourceEngine_;
+    std::unique_ptr<AudioEngine> audioEngine_;
     std::unique_ptr<MessageQueue> messageQueue_;
     std::unique_ptr<Settings> settings_;
     char executableDir_[4096] = {0};

@@ -8,6 +8,10 @@
 #include "utils/Profiler.h"
 #include "Settings.h"
 #include "entity/EntityFactory.h"
+#include "sound/AudioEngine.h"
+#include "sound/JukeboxEngine.h"
+#include "sound/SoundFXFactory.h"
+#include "sound/SoundServices.h"
 #include "gfx/VertexBuffer.h"
 #include "io/ImageLoader.h"
 #include "utils/Assert.h"
@@ -27,6 +31,16 @@ AbstractEntity* sceneLookup(const std::string& name)
 {
     return g_engine && g_engine->getGraphicsEngine() ? g_engine->getGraphicsEngine()->getObject(name) : nullptr;
 }
+
+// What the sound effects ask of the running game.
+class HubSoundServices : public snd::SoundServices {
+public:
+    int tickLengthMs() override
+    {
+        return g_engine ? static_cast<int>(g_engine->getUpdateInterval()) : 8;
+    }
+};
+HubSoundServices g_soundServices;
 
 // Start-up steps print their time on standard output.
 void printStep(const char* text, uint32_t since)
@@ -117,7 +131,9 @@ void GameEngine::initialize()
     // FrostInputHandler::initGui() prepares the GUI window manager here.
 
     logMessage(&LOG_PROGRESS, "- audio");
-    // The audio engine comes here.
+    snd::setServices(&g_soundServices);
+    audioEngine_ = std::make_unique<AudioEngine>();
+    audioEngine_->init();
 
     logMessage(&LOG_PROGRESS, "- inpute");
     // The input engine comes here.
@@ -144,7 +160,7 @@ void GameEngine::startup(const VideoConfig& setup)
     printStep("graphicsEngine_->initialize: ", t);
 
     t = SDL_GetTicks();
-    // snd::Init() comes here.
+    snd::Init();
     printStep("snd::Init: ", t);
 
     t = SDL_GetTicks();
@@ -162,6 +178,10 @@ void GameEngine::startup(const VideoConfig& setup)
     // Then the rider-track object (order 7), the HUD manager, the camera manager with its physic
     // model and the post effects.
 
+    // The main menu starts the music once the game states exist; until then the jukebox
+    // starts with the game.
+    if (audioEngine_->getJukebox()) audioEngine_->getJukebox()->play();
+
     resetGameTickLength();
 }
 
@@ -174,6 +194,9 @@ GameEngine::~GameEngine()
     resourceEngine_.reset();
     // The game-state manager goes here.
     graphicsEngine_.reset();
+    audioEngine_.reset();
+    snd::setServices(nullptr);
+    // The input engine and the physics engine go here.
     settings_.reset();
     messageQueue_.reset();
 }
@@ -231,7 +254,11 @@ void GameEngine::FrameMove()
         QB_PROFILE("GameEngine_gfx_fm");
         graphicsEngine_->update();
     }
-    // The restart action, then "GameEngine_Audio" (unless paused) here.
+    // The restart action comes here.
+    if (!isPaused()) {
+        QB_PROFILE("GameEngine_Audio");
+        audioEngine_->update();
+    }
     {
         QB_PROFILE("GameEngine_Messaging_After");
         messageQueue_->flush();

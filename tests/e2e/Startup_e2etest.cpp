@@ -49,8 +49,8 @@ TEST(Startup, StartsRunsAndQuitsCleanly)
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 
     expectInOrder(game.log(), {"Initialize engines:", "- determine working and media directory", "MediaPath: \"",
-                               "Loading settings file", "- graphics", "- audio", "- inpute", "- physics", "Zeit: ",
-                               "+- init OpenGL", "OPENGL VERSION: ", "Initializing Effects", "Main loop started",
+                               "Loading settings file", "- graphics", "- audio", "AudioEngine: sound initialised", "- inpute", "- physics", "Zeit: ",
+                               "+- init OpenGL", "OPENGL VERSION: ", "Initializing Effects", "JukeboxEngine: now playing: ", "Main loop started",
                                "Main loop ended"});
     EXPECT_NE(game.output().find("graphicsEngine_->initialize: "), std::string::npos);
     EXPECT_NE(game.output().find("resetting iCurrentTargetGameTickLength_ to: 8"), std::string::npos);

@@ -1,0 +1,99 @@
+// Ray casts against every shape of a scene.
+#include "RuntimeCore.h"
+
+#include <algorithm>
+
+namespace nx {
+
+const NxMaterial& materialAt(const NxScene::Core& scene, const NxShape::Core& shape, const NxVec3& worldPoint,
+                             int feature);
+
+namespace {
+
+// Bullet's longest rays lose precision; the game's "endless" rays stop at a million metres.
+constexpr NxReal kMaxRayLength = 1e6f;
+
+struct Hit {
+    NxShape::Core* shape;
+    btScalar fraction;
+    btVector3 normal;
+    int feature;
+};
+
+class AllShapesCallback : public btCollisionWorld::RayResultCallback {
+public:
+    AllShapesCallback(NxShapesType types, NxU32 groups) : types_(types), groups_(groups) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const ObjectTag* t = tagOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!t) return false;
+        if (!(types_ & (t->actor->dynamic ? NX_DYNAMIC_SHAPES : NX_STATIC_SHAPES))) return false;
+        return t->role == ObjectRole::Body || accepts(*t->shape);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+    {
+        const ObjectTag* t = tagOf(r.m_collisionObject);
+        int feature = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        NxShape::Core* shape = t->shape;
+        if (t->role == ObjectRole::Body) {
+            const auto& children = t->actor->children;
+            if (feature < 0 || size_t(feature) >= children.size()) return m_closestHitFraction;
+            shape = children[size_t(feature)];
+            feature = -1;
+        }
+        if (!accepts(*shape)) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.shape == shape; });
+        if (it == hits.end())
+            hits.push_back({shape, r.m_hitFraction, normal, feature});
+        else if (r.m_hitFraction < it->fraction)
+            *it = {shape, r.m_hitFraction, normal, feature};
+        // Keep the whole ray: every shape on it is wanted.
+        return m_closestHitFraction;
+    }
+
+    std::vector<Hit> hits;
+
+private:
+    bool accepts(const NxShape::Core& s) const
+    {
+        return !(s.flags & NX_SF_DISABLE_RAYCASTING) && ((groups_ >> s.group) & 1);
+    }
+
+    NxShapesType types_;
+    NxU32 groups_;
+};
+
+} // namespace
+
+NxU32 NxScene::raycastAllShapes(const NxRay& worldRay, NxUserRaycastReport& report, NxShapesType shapesType,
+                                NxU32 groups, NxReal maxDist, NxU32 hintFlags)
+{
+    Core& c = *core_;
+    NxVec3 dir = worldRay.dir;
+    if (dir.normalize() == 0 || !worldRay.orig.isFinite() || !dir.isFinite() || !(maxDist > 0)) return 0;
+    NxReal length = std::min(maxDist, kMaxRayLength);
+    btVector3 from = toBt(worldRay.orig), to = toBt(worldRay.orig + dir * length);
+    AllShapesCallback callback(shapesType, groups);
+    c.world->rayTest(from, to, callback);
+    std::sort(callback.hits.begin(), callback.hits.end(), [](const Hit& a, const Hit& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction : a.shape->id < b.shape->id;
+    });
+    for (const Hit& h : callback.hits) {
+        NxRaycastHit hit;
+        hit.shape = h.shape->self;
+        hit.distance = h.fraction * length;
+        hit.worldImpact = worldRay.orig + dir * hit.distance;
+        hit.worldNormal = toNx(h.normal.length2() > 0 ? h.normal.normalized() : h.normal);
+        hit.faceID = NxU32(std::max(0, h.feature));
+        hit.materialIndex = materialAt(c, *h.shape, hit.worldImpact, h.feature).getMaterialIndex();
+        hit.flags = hintFlags;
+        if (!report.onHit(hit)) break;
+    }
+    return NxU32(callback.hits.size());
+}
+
+} // namespace nx

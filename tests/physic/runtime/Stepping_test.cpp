@@ -1,0 +1,62 @@
+#include "RuntimeFixture.h"
+
+using namespace rtest;
+
+TEST_F(RuntimeTest, SubstepCountsFollowTheTimeStep)
+{
+    struct Case {
+        NxReal dt;
+        NxU32 substeps;
+    } cases[] = {{0.008f, 1}, {0.016f, 2}, {0.024f, 3}, {0.004f, 1}, {0.1f, 8}, {0.064f, 8}, {0.011f, 1}, {0.013f, 2}};
+    for (const Case& c : cases) {
+        step(c.dt);
+        EXPECT_EQ(scene->getLastSubstepCount(), c.substeps) << "dt " << c.dt;
+    }
+}
+
+TEST_F(RuntimeTest, FreeFallAdvancesByWholeSubsteps)
+{
+    NxActor* ball = sphere(NxVec3(0, 100, 0), 0.5f, 1);
+    step(0.024f);
+    // Three sub-steps of semi-implicit Euler: v = 3 g h, y = y0 - g h^2 (1 + 2 + 3).
+    const NxReal g = 9.81f, h = 0.008f;
+    EXPECT_NEAR(ball->getLinearVelocity().y, -3 * g * h, 1e-4f);
+    EXPECT_NEAR(ball->getGlobalPosition().y, 100 - g * h * h * 6, 1e-4f);
+}
+
+TEST_F(RuntimeTest, SimulateOnlyRecordsAndFetchRunsTheStep)
+{
+    NxActor* ball = sphere(NxVec3(0, 10, 0), 0.5f, 1);
+    scene->simulate(0.008f);
+    EXPECT_EQ(ball->getGlobalPosition().y, 10.0f);
+    scene->simulate(0.008f); // refused: a step is pending
+    EXPECT_EQ(output.errors.size(), 1u);
+    EXPECT_TRUE(scene->fetchResults(NX_RIGID_BODY_FINISHED, true));
+    EXPECT_LT(ball->getGlobalPosition().y, 10.0f);
+    EXPECT_EQ(scene->getLastSubstepCount(), 1u);
+    EXPECT_TRUE(scene->fetchResults(NX_RIGID_BODY_FINISHED, true)); // nothing pending
+}
+
+TEST_F(RuntimeTest, RunsAreDeterministic)
+{
+    auto run = [this]() {
+        ground();
+        std::vector<NxActor*> bodies;
+        for (int i = 0; i < 12; ++i)
+            bodies.push_back(i % 2 ? sphere(NxVec3(0.3f * i, 1 + i, 0.1f * i), 0.4f, 1 + i)
+                                   : box(NxVec3(0.2f * i, 1 + i, -0.1f * i), NxVec3(0.3f, 0.2f, 0.4f), 2));
+        step(0.016f, 200);
+        std::vector<float> state;
+        for (NxActor* a : bodies) {
+            NxMat34 p = a->getGlobalPose();
+            state.insert(state.end(), {p.t.x, p.t.y, p.t.z, p.M(0, 0), p.M(1, 2)});
+        }
+        while (scene->getNbActors()) scene->releaseActor(*scene->getActors()[0]);
+        return state;
+    };
+    std::vector<float> first = run();
+    // A fresh SDK and scene must give bit-identical results.
+    TearDown();
+    SetUp();
+    EXPECT_EQ(run(), first);
+}
