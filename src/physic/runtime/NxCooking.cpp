@@ -205,6 +205,27 @@ bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream)
 
 // Reading back. A stream can only be trusted as far as its tag, version, counts and indices check out.
 
+namespace {
+
+// The vertices and triangles that follow the counts in both kinds of cooked mesh.
+bool readGeometry(const NxStream& stream, NxU32 nv, NxU32 nt, std::vector<NxVec3>& vertices,
+                  std::vector<NxU32>& indices)
+{
+    vertices.resize(nv);
+    for (NxVec3& p : vertices) {
+        p.x = stream.readFloat(), p.y = stream.readFloat(), p.z = stream.readFloat();
+        if (!p.isFinite())
+            return false;
+    }
+    indices.resize(size_t(nt) * 3);
+    for (NxU32& i : indices)
+        if ((i = stream.readDword()) >= nv)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool readTriangleMesh(const NxStream& stream, NxTriangleMesh::Core& mesh)
 {
     if (stream.readDword() != kTriangleMeshTag || stream.readDword() != kFormatVersion)
@@ -212,16 +233,8 @@ bool readTriangleMesh(const NxStream& stream, NxTriangleMesh::Core& mesh)
     NxU32 nv = stream.readDword(), nt = stream.readDword(), hasMaterials = stream.readDword();
     if (nv < 3 || nv > kMaxVertices || nt < 1 || nt > kMaxTriangles || hasMaterials > 1)
         return false;
-    mesh.vertices.resize(nv);
-    for (NxVec3& p : mesh.vertices) {
-        p.x = stream.readFloat(), p.y = stream.readFloat(), p.z = stream.readFloat();
-        if (!p.isFinite())
-            return false;
-    }
-    mesh.indices.resize(size_t(nt) * 3);
-    for (NxU32& i : mesh.indices)
-        if ((i = stream.readDword()) >= nv)
-            return false;
+    if (!readGeometry(stream, nv, nt, mesh.vertices, mesh.indices))
+        return false;
     if (hasMaterials) {
         mesh.materials.resize(nt);
         for (NxMaterialIndex& m : mesh.materials)
@@ -237,17 +250,7 @@ bool readConvexMesh(const NxStream& stream, NxConvexMesh::Core& mesh)
     NxU32 nv = stream.readDword(), nt = stream.readDword();
     if (nv < 4 || nv > kMaxVertices || nt < 4 || nt > kMaxTriangles)
         return false;
-    mesh.vertices.resize(nv);
-    for (NxVec3& p : mesh.vertices) {
-        p.x = stream.readFloat(), p.y = stream.readFloat(), p.z = stream.readFloat();
-        if (!p.isFinite())
-            return false;
-    }
-    mesh.indices.resize(size_t(nt) * 3);
-    for (NxU32& i : mesh.indices)
-        if ((i = stream.readDword()) >= nv)
-            return false;
-    return true;
+    return readGeometry(stream, nv, nt, mesh.vertices, mesh.indices);
 }
 
 NxUserOutputStream& NxFoundationSDK::getErrorStream()

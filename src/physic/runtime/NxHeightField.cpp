@@ -88,16 +88,7 @@ NxHeightField* NxPhysicsSDK::createHeightField(const NxHeightFieldDesc& desc)
 
 void NxPhysicsSDK::releaseHeightField(NxHeightField& field)
 {
-    auto& list = core_->heightFields;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& f) { return f.get() == &field; });
-    if (it == list.end())
-        return;
-    if (field.core().references) {
-        NX_REPORT(NXE_INVALID_OPERATION, "releaseHeightField: the field is still used by %u shapes",
-                  field.core().references);
-        return;
-    }
-    list.erase(it);
+    releaseShared(core_->heightFields, field, "height field");
 }
 
 NxU32 NxPhysicsSDK::getNbHeightFields() const

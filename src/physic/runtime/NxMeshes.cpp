@@ -61,16 +61,7 @@ NxTriangleMesh* NxPhysicsSDK::createTriangleMesh(const NxStream& stream)
 
 void NxPhysicsSDK::releaseTriangleMesh(NxTriangleMesh& mesh)
 {
-    auto& list = core_->triangleMeshes;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& m) { return m.get() == &mesh; });
-    if (it == list.end())
-        return;
-    if (mesh.core().references) {
-        NX_REPORT(NXE_INVALID_OPERATION, "releaseTriangleMesh: the mesh is still used by %u shapes",
-                  mesh.core().references);
-        return;
-    }
-    list.erase(it);
+    releaseShared(core_->triangleMeshes, mesh, "triangle mesh");
 }
 
 NxU32 NxPhysicsSDK::getNbTriangleMeshes() const
@@ -141,16 +132,7 @@ NxConvexMesh* NxPhysicsSDK::createConvexMesh(const NxStream& stream)
 
 void NxPhysicsSDK::releaseConvexMesh(NxConvexMesh& mesh)
 {
-    auto& list = core_->convexMeshes;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& m) { return m.get() == &mesh; });
-    if (it == list.end())
-        return;
-    if (mesh.core().references) {
-        NX_REPORT(NXE_INVALID_OPERATION, "releaseConvexMesh: the mesh is still used by %u shapes",
-                  mesh.core().references);
-        return;
-    }
-    list.erase(it);
+    releaseShared(core_->convexMeshes, mesh, "convex mesh");
 }
 
 NxU32 NxPhysicsSDK::getNbConvexMeshes() const

@@ -12,19 +12,6 @@ namespace {
 // Below this slip speed (m/s) a contact holds with static friction.
 constexpr NxReal kStaticSlipSpeed = 0.05f;
 
-NxShape::Core* shapeAt(const ObjectTag& tag, int index)
-{
-    if (tag.role != ObjectRole::Body)
-        return tag.shape;
-    const auto& children = tag.actor->children;
-    return index >= 0 && size_t(index) < children.size() ? children[size_t(index)] : nullptr;
-}
-
-bool isContactObject(const ObjectTag* t)
-{
-    return t && (t->role == ObjectRole::Body || t->role == ObjectRole::StaticShape);
-}
-
 } // namespace
 
 // Material of a shape at a contact (per triangle for meshes and height fields).

@@ -7,19 +7,6 @@ namespace nx {
 
 namespace {
 
-bool isOverlapObject(const ObjectTag* t)
-{
-    return t && (t->role == ObjectRole::Body || t->role == ObjectRole::StaticShape);
-}
-
-NxShape::Core* shapeAt(const ObjectTag& tag, int index)
-{
-    if (tag.role != ObjectRole::Body)
-        return tag.shape;
-    const auto& children = tag.actor->children;
-    return index >= 0 && size_t(index) < children.size() ? children[size_t(index)] : nullptr;
-}
-
 // Shape pairs in the order met, patches by normal within a pair.
 std::unique_ptr<NxContactStreamData> buildStream(const ContactPairState& state, NxReal substepTime)
 {
@@ -109,7 +96,7 @@ void NxScene::Core::collectTriggers(std::vector<std::tuple<NxShape::Core*, NxSha
         if (!t0 || !t1)
             continue;
         bool trigger0 = t0->role == ObjectRole::Trigger;
-        if (!(trigger0 ? isOverlapObject(t1) : (t1->role == ObjectRole::Trigger && isOverlapObject(t0))))
+        if (!(trigger0 ? isContactObject(t1) : (t1->role == ObjectRole::Trigger && isContactObject(t0))))
             continue;
         NxShape::Core* trigger = trigger0 ? t0->shape : t1->shape;
         for (int j = 0; j < m->getNumContacts(); ++j) {

@@ -22,6 +22,7 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -197,6 +198,21 @@ struct NxActor::Core {
     void removeFromWorld();
     void addToWorld();
 };
+
+// An object whose shapes make contacts (and enter triggers).
+inline bool isContactObject(const ObjectTag* t)
+{
+    return t && (t->role == ObjectRole::Body || t->role == ObjectRole::StaticShape);
+}
+
+// The shape of an object at a contact point: a body names its compound child by index.
+inline NxShape::Core* shapeAt(const ObjectTag& tag, int index)
+{
+    if (tag.role != ObjectRole::Body)
+        return tag.shape;
+    const auto& children = tag.actor->children;
+    return index >= 0 && size_t(index) < children.size() ? children[size_t(index)] : nullptr;
+}
 
 // ---- scene -------------------------------------------------------------------------------------
 
@@ -393,6 +409,19 @@ struct NxJoint::Core {
     NxMat34 localFrame(int side) const; // in the actor's frame (world for no actor)
     NxMat34 globalFrame(int side) const;
 };
+
+// Releases a mesh or height field of the SDK unless a shape still uses it (then reported).
+template <class T> void releaseShared(std::vector<std::unique_ptr<T>>& list, T& item, const char* what)
+{
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &item; });
+    if (it == list.end())
+        return;
+    if (item.core().references) {
+        NX_REPORT(NXE_INVALID_OPERATION, "release: the %s is still used by %u shapes", what, item.core().references);
+        return;
+    }
+    list.erase(it);
+}
 
 // Two actors held by a joint that keeps them from colliding (NxJoint.cpp).
 bool jointedWithoutCollision(const NxActor::Core* a, const NxActor::Core* b);
