@@ -72,7 +72,9 @@ struct NxHeightFieldDesc {
     NxHeightFieldFormat format = NX_HF_S16_TM;
     NxU32 sampleStride = 0; // bytes between samples, row by row
     const void* samples = nullptr;
-    NxReal verticalExtent = 0; // accepted; the field is solid below its surface whatever the value
+    // How far below the lowest sample the field is solid (its sign is ignored; 0: the field's height
+    // range, at least 10).
+    NxReal verticalExtent = 0;
     NxReal convexEdgeThreshold = 0;
     NxU32 flags = 0;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace nx {
 
@@ -61,6 +62,7 @@ NxHeightField* NxPhysicsSDK::createHeightField(const NxHeightFieldDesc& desc)
     NxHeightField::Core& f = *core;
     f.rows = desc.nbRows;
     f.columns = desc.nbColumns;
+    f.solidDepth = std::abs(desc.verticalExtent);
     const size_t n = size_t(f.rows) * f.columns;
     f.heights.resize(n);
     const char* base = static_cast<const char*>(desc.samples);
@@ -111,6 +113,8 @@ btCollisionShape* makeHeightFieldBtShape(NxShape::Core& s)
             lo = std::min(lo, h);
             hi = std::max(hi, h);
         }
+    // The bounds reach down through the solid part, so that what sank into it is still found there.
+    lo -= f.solidDepth > 0 ? f.solidDepth : std::max(NxReal(10), hi - lo);
     auto* shape = new btHeightfieldTerrainShape(int(f.rows), int(f.columns), s.heightData.data(), lo, hi, 1, true);
     shape->setLocalScaling(btVector3(s.rowScale, 1, s.columnScale));
     shape->buildAccelerator();
@@ -145,55 +149,103 @@ bool locate(const NxShape::Core& s, const NxVec3& local, size_t& cell, int& tria
 
 } // namespace
 
-// Bullet intersects rays with the field's triangles in single precision around the field's centre,
-// which on a 8 km terrain is off by a millimetre or so; a hit is measured again here in double
-// precision against the plane of the triangle it lies on.
-bool heightFieldRayDistance(const NxShape::Core& shape, const NxVec3& origin, const NxVec3& dir, NxReal approx,
-                            NxReal& distance, NxVec3& normal)
+// Rays are cast against height fields here rather than by Bullet, which intersects them in single
+// precision around the field's centre (a millimetre or so off on the 8 km terrain) and can slip
+// through at exact vertices and on the far border. The ray walks the cells it crosses over the field
+// (in double precision); within a cell the surface under the ray is linear on each side of the cell's
+// diagonal, so the crossing is found in closed form.
+bool heightFieldRaycast(const NxShape::Core& shape, const NxVec3& worldOrigin, const NxVec3& worldDir, NxReal maxDist,
+                        NxReal& distance, NxVec3& normal, NxU32& feature)
 {
     const NxHeightField::Core& f = shape.heightField->core();
     const NxMat34 pose = shape.globalPose();
-    NxVec3 local = pose.multiplyByInverseRT(origin + dir * approx);
-    size_t cell;
-    int triangle;
-    NxReal height;
-    if (!locate(shape, local, cell, triangle, height))
-        return false;
-    const NxU32 r = NxU32(cell / f.columns), c = NxU32(cell % f.columns);
-    auto corner = [&](NxU32 rr, NxU32 cc, double out[3]) {
-        out[0] = double(rr) * shape.rowScale;
-        out[1] = double(f.heights[size_t(rr) * f.columns + cc]) * shape.heightScale;
-        out[2] = double(cc) * shape.columnScale;
-    };
-    double p0[3], p1[3], p2[3];
-    corner(r, c, p0);
-    corner(r + 1, c + 1, p1);
-    if (triangle == 0)
-        corner(r + 1, c, p2);
-    else
-        corner(r, c + 1, p2);
-    double e1[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}, e2[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-    double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
-    if (n[1] < 0)
-        n[0] = -n[0], n[1] = -n[1], n[2] = -n[2];
-    // The ray in the shape's frame, in double.
+    // The ray in grid units (x, z) and metres (y); t stays the distance along the world ray.
     double o[3], d[3];
+    const double rel[3] = {double(worldOrigin.x) - pose.t.x, double(worldOrigin.y) - pose.t.y,
+                           double(worldOrigin.z) - pose.t.z};
     for (int i = 0; i < 3; ++i) {
-        double rel[3] = {double(origin.x) - pose.t.x, double(origin.y) - pose.t.y, double(origin.z) - pose.t.z};
         o[i] = pose.M(0, i) * rel[0] + pose.M(1, i) * rel[1] + pose.M(2, i) * rel[2];
-        d[i] = double(pose.M(0, i)) * dir.x + double(pose.M(1, i)) * dir.y + double(pose.M(2, i)) * dir.z;
+        d[i] =
+            double(pose.M(0, i)) * worldDir.x + double(pose.M(1, i)) * worldDir.y + double(pose.M(2, i)) * worldDir.z;
     }
-    double denom = n[0] * d[0] + n[1] * d[1] + n[2] * d[2];
-    if (std::abs(denom) < 1e-12)
+    const double rs = shape.rowScale, cs = shape.columnScale, hs = shape.heightScale;
+    const double gx = o[0] / rs, gz = o[2] / cs, dgx = d[0] / rs, dgz = d[2] / cs;
+    const double maxR = f.rows - 1, maxC = f.columns - 1;
+    // Clip to the field's extent.
+    double t0 = 0, t1 = maxDist;
+    auto clip = [&](double p, double dp, double hi) {
+        if (std::abs(dp) < 1e-15)
+            return p >= 0 && p <= hi;
+        double a = (0 - p) / dp, b = (hi - p) / dp;
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a), t1 = std::min(t1, b);
+        return t0 <= t1;
+    };
+    if (!clip(gx, dgx, maxR) || !clip(gz, dgz, maxC))
         return false;
-    double t = ((p0[0] - o[0]) * n[0] + (p0[1] - o[1]) * n[1] + (p0[2] - o[2]) * n[2]) / denom;
-    if (!(std::abs(t - approx) < 0.05 + 1e-6 * std::abs(approx)))
-        return false;
-    distance = NxReal(t);
-    NxVec3 up = NxVec3{NxReal(n[0]), NxReal(n[1]), NxReal(n[2])};
-    up.normalize();
-    normal = pose.M * up;
-    return true;
+    auto height = [&](long r, long c) { return double(f.heights[size_t(r) * f.columns + size_t(c)]) * hs; };
+    const double mid = 0.5 * (t0 + t1);
+    long r = std::clamp(long(std::floor(gx + dgx * (dgx != 0 ? t0 + 1e-9 * (t1 - t0) : mid))), 0L, long(f.rows) - 2);
+    long c = std::clamp(long(std::floor(gz + dgz * (dgz != 0 ? t0 + 1e-9 * (t1 - t0) : mid))), 0L, long(f.columns) - 2);
+    const long stepR = dgx > 0 ? 1 : -1, stepC = dgz > 0 ? 1 : -1;
+    auto boundary = [](double p, double dp, long cell, long step) {
+        if (std::abs(dp) < 1e-15)
+            return std::numeric_limits<double>::infinity();
+        return (double(cell + (step > 0 ? 1 : 0)) - p) / dp;
+    };
+    double tNextR = boundary(gx, dgx, r, stepR), tNextC = boundary(gz, dgz, c, stepC);
+    double ta = t0;
+    for (size_t guard = 0; guard < size_t(f.rows) + f.columns + 2 && ta <= t1; ++guard) {
+        const double tb = std::min({tNextR, tNextC, t1});
+        // Where the ray crosses the cell's diagonal (tz = tx), it changes triangle.
+        const double g0 = (gz + dgz * ta - c) - (gx + dgx * ta - r), g1 = (gz + dgz * tb - c) - (gx + dgx * tb - r);
+        double pieces[3] = {ta, tb, tb};
+        int count = 1;
+        if ((g0 < 0) != (g1 < 0) && g0 != g1) {
+            pieces[1] = ta + (tb - ta) * g0 / (g0 - g1);
+            count = 2;
+        }
+        for (int k = 0; k < count; ++k) {
+            const double s0 = pieces[k], s1 = pieces[k + 1], sm = 0.5 * (s0 + s1);
+            const int triangle = (gz + dgz * sm - c) - (gx + dgx * sm - r) > 0 ? 1 : 0;
+            const double h00 = height(r, c), h11 = height(r + 1, c + 1);
+            const double hc = triangle ? height(r, c + 1) : height(r + 1, c);
+            auto surface = [&](double t) {
+                double tx = gx + dgx * t - r, tz = gz + dgz * t - c;
+                return triangle ? h00 + (h11 - hc) * tx + (hc - h00) * tz : h00 + (hc - h00) * tx + (h11 - hc) * tz;
+            };
+            const double f0 = o[1] + d[1] * s0 - surface(s0), f1 = o[1] + d[1] * s1 - surface(s1);
+            if ((f0 > 0) == (f1 > 0) && f0 != 0 && f1 != 0)
+                continue;
+            const double t = f0 == f1 ? s0 : s0 + (s1 - s0) * f0 / (f0 - f1);
+            // The triangle's normal, upwards, in the shape's frame.
+            double nx, nz;
+            if (triangle)
+                nx = -(h11 - hc) / rs, nz = -(hc - h00) / cs;
+            else
+                nx = -(hc - h00) / rs, nz = -(h11 - hc) / cs;
+            NxVec3 n(NxReal(nx), 1, NxReal(nz));
+            n.normalize();
+            distance = NxReal(t);
+            normal = pose.M * n;
+            feature = NxU32((size_t(r) * f.columns + size_t(c)) * 2 + size_t(triangle));
+            return true;
+        }
+        ta = tb;
+        if (tb >= t1)
+            break;
+        if (tNextR <= tNextC) {
+            r += stepR;
+            tNextR = boundary(gx, dgx, r, stepR);
+        } else {
+            c += stepC;
+            tNextC = boundary(gz, dgz, c, stepC);
+        }
+        if (r < 0 || c < 0 || r > long(f.rows) - 2 || c > long(f.columns) - 2)
+            break;
+    }
+    return false;
 }
 
 bool heightFieldSurface(const NxShape::Core& shape, const NxVec3& worldPoint, NxReal& height)

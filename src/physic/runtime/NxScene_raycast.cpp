@@ -8,8 +8,8 @@ namespace nx {
 const NxMaterial& materialAt(const NxScene::Core& scene, const NxShape::Core& shape, const NxVec3& worldPoint,
                              int feature);
 
-bool heightFieldRayDistance(const NxShape::Core& shape, const NxVec3& origin, const NxVec3& dir, NxReal approx,
-                            NxReal& distance, NxVec3& normal);
+bool heightFieldRaycast(const NxShape::Core& shape, const NxVec3& worldOrigin, const NxVec3& worldDir, NxReal maxDist,
+                        NxReal& distance, NxVec3& normal, NxU32& feature);
 
 namespace {
 
@@ -35,6 +35,8 @@ class AllShapesCallback : public btCollisionWorld::RayResultCallback {
             return false;
         if (!(types_ & (t->actor->dynamic ? NX_DYNAMIC_SHAPES : NX_STATIC_SHAPES)))
             return false;
+        if (t->role == ObjectRole::StaticShape && t->shape->type == NX_SHAPE_HEIGHTFIELD)
+            return false; // cast separately
         return t->role == ObjectRole::Body || accepts(*t->shape);
     }
 
@@ -66,12 +68,12 @@ class AllShapesCallback : public btCollisionWorld::RayResultCallback {
 
     std::vector<Hit> hits;
 
-  private:
     bool accepts(const NxShape::Core& s) const
     {
         return !(s.flags & NX_SF_DISABLE_RAYCASTING) && ((groups_ >> s.group) & 1);
     }
 
+  private:
     NxShapesType types_;
     NxU32 groups_;
 };
@@ -117,6 +119,15 @@ NxU32 NxScene::raycastAllShapes(const NxRay& worldRay, NxUserRaycastReport& repo
     if (length > 100)
         for (Hit& h : callback.hits)
             refine(h, from, toBt(dir), length);
+    if (shapesType & NX_STATIC_SHAPES)
+        for (NxShape::Core* field : c.heightFields) {
+            NxReal distance;
+            NxVec3 normal;
+            NxU32 feature;
+            if (callback.accepts(*field) &&
+                heightFieldRaycast(*field, worldRay.orig, dir, length, distance, normal, feature))
+                callback.hits.push_back({field, distance / length, toBt(normal), int(feature), field->object.get()});
+        }
     std::sort(callback.hits.begin(), callback.hits.end(), [](const Hit& a, const Hit& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.shape->id < b.shape->id;
     });
@@ -124,11 +135,8 @@ NxU32 NxScene::raycastAllShapes(const NxRay& worldRay, NxUserRaycastReport& repo
         NxRaycastHit hit;
         hit.shape = h.shape->self;
         hit.distance = h.fraction * length;
-        NxVec3 exactNormal;
-        bool exact = h.shape->type == NX_SHAPE_HEIGHTFIELD &&
-                     heightFieldRayDistance(*h.shape, worldRay.orig, dir, hit.distance, hit.distance, exactNormal);
         hit.worldImpact = worldRay.orig + dir * hit.distance;
-        hit.worldNormal = exact ? exactNormal : toNx(h.normal.length2() > 0 ? h.normal.normalized() : h.normal);
+        hit.worldNormal = toNx(h.normal.length2() > 0 ? h.normal.normalized() : h.normal);
         hit.faceID = NxU32(std::max(0, h.feature));
         hit.materialIndex = materialAt(c, *h.shape, hit.worldImpact, h.feature).getMaterialIndex();
         hit.flags = hintFlags;

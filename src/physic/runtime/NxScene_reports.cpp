@@ -99,13 +99,26 @@ void NxScene::Core::collectTriggers(std::vector<std::tuple<NxShape::Core*, NxSha
         if (!(trigger0 ? isContactObject(t1) : (t1->role == ObjectRole::Trigger && isContactObject(t0))))
             continue;
         NxShape::Core* trigger = trigger0 ? t0->shape : t1->shape;
+        bool found = false;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& cp = m->getContactPoint(j);
             if (cp.getDistance() >= 0)
                 continue;
             NxShape::Core* other = trigger0 ? shapeAt(*t1, cp.m_index1) : shapeAt(*t0, cp.m_index0);
-            if (other && groupsCollide(trigger->group, other->group))
+            if (other && groupsCollide(trigger->group, other->group)) {
                 now.emplace_back(trigger, other);
+                found = true;
+            }
+        }
+        // A height field is solid below its surface: a trigger sunk right through it is inside too.
+        const ObjectTag* other = trigger0 ? t1 : t0;
+        if (!found && other->role == ObjectRole::StaticShape && other->shape->type == NX_SHAPE_HEIGHTFIELD &&
+            groupsCollide(trigger->group, other->shape->group)) {
+            NxVec3 centre = trigger->globalPose().t;
+            NxReal surface;
+            NxVec3 local = other->shape->globalPose().multiplyByInverseRT(centre);
+            if (heightFieldSurface(*other->shape, centre, surface) && local.y < surface)
+                now.emplace_back(trigger, other->shape);
         }
     }
     auto byIds = [](const auto& a, const auto& b) {

@@ -389,6 +389,7 @@ struct NxConvexMesh::Core {
 
 struct NxHeightField::Core {
     NxU32 rows = 0, columns = 0;
+    NxReal solidDepth = 0;       // how far below its lowest sample the field is solid
     std::vector<float> heights;  // row by row
     std::vector<NxU8> materials; // two per sample (the cell's triangles), row by row
     NxU32 references = 0;

@@ -117,8 +117,7 @@ TEST_F(HeightFieldTest, RayHeightsMatchTheTerrainsInterpolationEverywhere)
     const std::vector<float> h = terrainHeights();
     NxShape* ground = terrain(h, false);
     qb::Random random(7);
-    // The ground covers cells 0 .. 2046; rays exactly on its far border may slip past the last edge.
-    const float extent = (kSize - 2) * kCell - 0.01f;
+    const float extent = (kSize - 2) * kCell; // the ground covers cells 0 .. 2046
     int checked = 0;
     auto check = [&](float lx, float lz) {
         float got = rayHeight(*scene, lx - 4096, lz - 4096, ground);
@@ -131,13 +130,43 @@ TEST_F(HeightFieldTest, RayHeightsMatchTheTerrainsInterpolationEverywhere)
     // Cell corners, edges and diagonals, and the field's borders.
     for (int i = 0; i <= 40; ++i) {
         float t = float(i) / 40 * extent;
+        check(std::floor(t / kCell) * kCell, std::floor(t / kCell) * kCell); // exactly on a vertex
         check(t, 0);
         check(0, t);
         check(t, extent);
         check(extent, t);
-        check(std::floor(t / kCell) * kCell + 1.5f, std::floor(t / kCell) * kCell + 1.5f);
+        float diagonal = std::min(std::floor(t / kCell) * kCell, extent - kCell) + 1.5f; // on a cell's diagonal
+        check(diagonal, diagonal);
     }
     EXPECT_GT(checked, 20000);
+
+    // Slanting rays cross many cells before they meet the ground; where they meet it matches a
+    // brute-force search along the ray.
+    for (int i = 0; i < 200; ++i) {
+        NxVec3 from(float(random.next() % 6000) - 3000, 700, float(random.next() % 6000) - 3000);
+        NxVec3 dir(float(random.next() % 200) - 100, -40, float(random.next() % 200) - 100);
+        dir.normalize();
+        auto above = [&](float t) {
+            NxVec3 p = from + dir * t;
+            return p.y - interpolatedHeight(h, p.x + 4096, p.z + 4096);
+        };
+        float lo = 0, hi = 0;
+        for (float t = 0.1f; t < 5000; t += 0.1f)
+            if (above(t) <= 0) {
+                lo = t - 0.1f, hi = t;
+                break;
+            }
+        ASSERT_GT(hi, 0);
+        for (int k = 0; k < 40; ++k) {
+            float m = 0.5f * (lo + hi);
+            (above(m) > 0 ? lo : hi) = m;
+        }
+        HitList list;
+        scene->raycastAllShapes(NxRay(from, dir), list, NX_STATIC_SHAPES);
+        ASSERT_EQ(list.hits.size(), 1u);
+        EXPECT_NEAR(list.hits[0].distance, lo, 2e-3f) << i;
+        EXPECT_GT(list.hits[0].worldNormal.y, 0);
+    }
 }
 
 TEST_F(HeightFieldTest, QuantisedSamplesGiveTheirHeights)
@@ -230,4 +259,37 @@ TEST_F(RuntimeTest, HeightFieldTriangleMaterialsAndHoles)
     step(0.008f, 150);
     EXPECT_NEAR(solid->getGlobalPosition().y, 0.3f, 0.01f);
     EXPECT_LT(falling->getGlobalPosition().y, -2);
+}
+
+TEST_F(RuntimeTest, TriggerSunkBelowAHeightFieldIsInsideIt)
+{
+    std::vector<float> flat(16, 0.0f);
+    NxHeightFieldDesc d;
+    d.nbRows = d.nbColumns = 4;
+    d.format = NX_HF_F32;
+    d.sampleStride = sizeof(float);
+    d.samples = flat.data();
+    NxHeightFieldShapeDesc shape;
+    shape.heightField = sdk->createHeightField(d);
+    shape.rowScale = shape.columnScale = 4;
+    NxActorDesc a;
+    a.shapes.push_back(&shape);
+    NxActor* ground = scene->createActor(a);
+    // A hand trigger (0.1 m) a metre under the surface, where no triangle touches it.
+    NxSphereShapeDesc hand;
+    hand.radius = 0.1f;
+    hand.shapeFlags = NX_TRIGGER_ENABLE;
+    NxBodyDesc body;
+    body.mass = 1;
+    body.flags |= NX_BF_DISABLE_GRAVITY;
+    NxActorDesc handDesc;
+    handDesc.body = &body;
+    handDesc.shapes.push_back(&hand);
+    handDesc.globalPose.t = NxVec3(6, -1, 6);
+    ASSERT_NE(scene->createActor(handDesc), nullptr);
+    step(0.008f, 2);
+    ASSERT_EQ(triggers.events.size(), 2u);
+    EXPECT_EQ(triggers.events[0].other, ground->getShapes()[0]);
+    EXPECT_EQ(triggers.events[0].status, NX_TRIGGER_EVENT_ENTER);
+    EXPECT_EQ(triggers.events[1].status, NX_TRIGGER_EVENT_STAY);
 }
