@@ -16,21 +16,13 @@
 #include <typeinfo>
 
 class GSMessage : public Referenced {
-public:
+  public:
     // True when the message is exactly of the class described by type (not a base of it).
     virtual bool isType(const std::type_info& type) const = 0;
 
-    template <class M>
-    bool is() const
-    {
-        return isType(typeid(M));
-    }
+    template <class M> bool is() const { return isType(typeid(M)); }
     // The message as M when it is exactly an M, else null.
-    template <class M>
-    M* as()
-    {
-        return is<M>() ? static_cast<M*>(this) : nullptr;
-    }
+    template <class M> M* as() { return is<M>() ? static_cast<M*>(this) : nullptr; }
 
     // Free for the sender's use; the queue never reads it.
     int param_ = 0;
@@ -38,16 +30,19 @@ public:
 
 // Declares the exact-class test inside a message class:
 //   class MsgFR_TreeHit : public GSMessage { public: QB_MESSAGE_TYPE(MsgFR_TreeHit) ... };
-#define QB_MESSAGE_TYPE(Class)                                                                     \
-    bool isType(const std::type_info& type) const override { return typeid(Class) == type; }
+#define QB_MESSAGE_TYPE(Class)                                                                                         \
+    bool isType(const std::type_info& type) const override                                                             \
+    {                                                                                                                  \
+        return typeid(Class) == type;                                                                                  \
+    }
 
 class MessageSubscriber : public Referenced {
-public:
+  public:
     virtual void receive(GSMessage* message) = 0;
 };
 
 class MessageQueue {
-public:
+  public:
     // The constructing thread becomes the delivering (main) thread.
     MessageQueue();
     // Releases every subscriber and every message still queued.
@@ -82,7 +77,7 @@ public:
     size_t pendingCount() const;
     size_t subscriberCount() const;
 
-private:
+  private:
     using MessageList = std::list<RefPtr<GSMessage>>;
 
     void compactSubscribers();
@@ -91,7 +86,7 @@ private:
     mutable std::mutex inboxMutex_;
     MessageList inbox_; // posted, not yet taken by a flush (guarded by inboxMutex_)
     std::list<RefPtr<MessageSubscriber>> subscribers_;
-    int dispatchDepth_ = 0;    // > 0 while receive() calls run
+    int dispatchDepth_ = 0; // > 0 while receive() calls run
     bool removedWhileDispatching_ = false;
     bool flushing_ = false;
 };

@@ -9,7 +9,7 @@
 #include <variant>
 
 class Settings {
-public:
+  public:
     using Value = std::variant<bool, int, float, std::string>;
 
     // Empty, marked changed, and published as the one instance.
@@ -51,7 +51,7 @@ public:
 
     size_t size() const { return values_.size(); }
 
-private:
+  private:
     std::map<std::string, Value> values_;
     bool changed_ = true;
 };

@@ -19,7 +19,8 @@ MessageQueue::~MessageQueue()
 
 void MessageQueue::post(GSMessage* message, bool immediate)
 {
-    if (!message) return;
+    if (!message)
+        return;
     if (immediate && std::this_thread::get_id() == owner_) {
         dispatch(message);
         return;
@@ -43,7 +44,8 @@ void MessageQueue::flush()
             std::lock_guard<std::mutex> lock(inboxMutex_);
             batch.swap(inbox_);
         }
-        if (batch.empty()) break;
+        if (batch.empty())
+            break;
         for (auto it = batch.begin(); it != batch.end(); ++it) {
             dispatch(it->get());
             // Take in what was posted during this delivery, so it follows the current entry
@@ -64,17 +66,20 @@ void MessageQueue::dispatch(GSMessage* message)
     // A subscriber removed while this runs leaves a null entry behind (erasing it could pull
     // the list node from under the walk); entries added meanwhile are reached by it.
     for (auto it = subscribers_.begin(); it != subscribers_.end(); ++it) {
-        if (!*it) continue;
+        if (!*it)
+            continue;
         // Held for the call: a subscriber may remove itself (and so drop the list's reference).
         RefPtr<MessageSubscriber> current = *it;
         current->receive(message);
     }
-    if (--dispatchDepth_ == 0 && removedWhileDispatching_) compactSubscribers();
+    if (--dispatchDepth_ == 0 && removedWhileDispatching_)
+        compactSubscribers();
 }
 
 void MessageQueue::addSubscriber(MessageSubscriber* subscriber)
 {
-    if (!subscriber) return;
+    if (!subscriber)
+        return;
     subscribers_.emplace_back(subscriber);
     // Only the new tail can form a new adjacent pair, and it is the later of the two, so the
     // entry a running dispatch stands on is never the one erased.
@@ -83,10 +88,12 @@ void MessageQueue::addSubscriber(MessageSubscriber* subscriber)
 
 void MessageQueue::removeSubscriber(MessageSubscriber* subscriber)
 {
-    if (!subscriber) return;
+    if (!subscriber)
+        return;
     if (dispatchDepth_ > 0) {
         for (auto& s : subscribers_)
-            if (s.get() == subscriber) s.reset();
+            if (s.get() == subscriber)
+                s.reset();
         removedWhileDispatching_ = true;
         return;
     }
@@ -107,6 +114,6 @@ size_t MessageQueue::pendingCount() const
 
 size_t MessageQueue::subscriberCount() const
 {
-    return static_cast<size_t>(
-        std::count_if(subscribers_.begin(), subscribers_.end(), [](const RefPtr<MessageSubscriber>& s) { return !!s; }));
+    return static_cast<size_t>(std::count_if(subscribers_.begin(), subscribers_.end(),
+                                             [](const RefPtr<MessageSubscriber>& s) { return !!s; }));
 }

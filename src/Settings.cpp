@@ -16,8 +16,10 @@ Settings* g_settings = nullptr;
 std::string trim(const std::string& s)
 {
     size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -28,8 +30,10 @@ std::vector<std::string> splitAtEquals(const std::string& line)
     for (;;) {
         size_t eq = line.find('=', start);
         std::string token = line.substr(start, eq == std::string::npos ? std::string::npos : eq - start);
-        if (!token.empty()) tokens.push_back(token);
-        if (eq == std::string::npos) break;
+        if (!token.empty())
+            tokens.push_back(token);
+        if (eq == std::string::npos)
+            break;
         start = eq + 1;
     }
     return tokens;
@@ -39,15 +43,18 @@ bool equalsIgnoreCase(const std::string& a, const char* b)
 {
     size_t i = 0;
     for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i])
+            return false;
     return i == a.size() && !b[i];
 }
 
 bool allDigits(const std::string& s)
 {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
     return true;
 }
 
@@ -74,14 +81,21 @@ bool typeValue(const std::string& text, Settings::Value& out)
 
 } // namespace
 
-Settings::Settings() { g_settings = this; }
+Settings::Settings()
+{
+    g_settings = this;
+}
 
 Settings::~Settings()
 {
-    if (g_settings == this) g_settings = nullptr;
+    if (g_settings == this)
+        g_settings = nullptr;
 }
 
-Settings* Settings::instance() { return g_settings; }
+Settings* Settings::instance()
+{
+    return g_settings;
+}
 
 bool Settings::load(const std::string& fileName)
 {
@@ -94,9 +108,11 @@ bool Settings::load(const std::string& fileName)
     std::string line;
     while (std::getline(in, line)) {
         std::vector<std::string> tokens = splitAtEquals(line);
-        if (tokens.size() < 2) continue;
+        if (tokens.size() < 2)
+            continue;
         Value value;
-        if (!typeValue(trim(tokens[1]), value)) continue;
+        if (!typeValue(trim(tokens[1]), value))
+            continue;
         set(trim(tokens[0]), value);
     }
     return true;
@@ -112,7 +128,8 @@ void Settings::set(const std::string& key, const Value& value)
 bool Settings::getBool(const std::string& key, bool& out) const
 {
     auto it = values_.find(key);
-    if (it == values_.end() || !std::holds_alternative<bool>(it->second)) return false;
+    if (it == values_.end() || !std::holds_alternative<bool>(it->second))
+        return false;
     out = std::get<bool>(it->second);
     return true;
 }
@@ -120,7 +137,8 @@ bool Settings::getBool(const std::string& key, bool& out) const
 bool Settings::getInt(const std::string& key, int& out) const
 {
     auto it = values_.find(key);
-    if (it == values_.end()) return false;
+    if (it == values_.end())
+        return false;
     if (const int* i = std::get_if<int>(&it->second)) {
         out = *i;
         return true;
@@ -128,7 +146,8 @@ bool Settings::getInt(const std::string& key, int& out) const
     if (const float* f = std::get_if<float>(&it->second)) {
         // Truncation toward zero; values beyond the int range (or NaN) would be undefined.
         float t = std::trunc(*f);
-        if (std::isnan(t)) return false;
+        if (std::isnan(t))
+            return false;
         out = t >= 2147483648.0f ? INT_MAX : t < -2147483648.0f ? INT_MIN : static_cast<int>(t);
         return true;
     }
@@ -138,7 +157,8 @@ bool Settings::getInt(const std::string& key, int& out) const
 bool Settings::getFloat(const std::string& key, float& out) const
 {
     auto it = values_.find(key);
-    if (it == values_.end()) return false;
+    if (it == values_.end())
+        return false;
     if (const float* f = std::get_if<float>(&it->second)) {
         out = *f;
         return true;
@@ -153,7 +173,8 @@ bool Settings::getFloat(const std::string& key, float& out) const
 bool Settings::getString(const std::string& key, std::string& out) const
 {
     auto it = values_.find(key);
-    if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) return false;
+    if (it == values_.end() || !std::holds_alternative<std::string>(it->second))
+        return false;
     out = std::get<std::string>(it->second);
     return true;
 }

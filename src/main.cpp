@@ -1,14 +1,70 @@
-// Program entry. Grows with the engine hub; for now it proves the build and the runtime tree.
+// Program entry: starts the window system, reports the joysticks, then creates the engine hub,
+// runs the main loop and shuts down.
+#include "GameEngine.h"
+#include "utils/Log.h"
+#include "utils/Profiler.h"
+
+#include <SDL.h>
+
 #include <cstdio>
 
-int main()
+namespace {
+
+void reportJoysticks()
 {
-    std::FILE* log = std::fopen("quelbyrider.log", "w");
-    if (log) {
-        std::fprintf(log, "quelbyrider started\n");
-        std::fprintf(log, "quelbyrider stopped\n");
-        std::fclose(log);
+    const int count = SDL_NumJoysticks();
+    std::printf("Found joysticks: %d\n", count);
+    std::fflush(stdout);
+    if (count < 1) return;
+    std::printf("Found joysticks name: %s\n", SDL_JoystickName(0));
+    std::fflush(stdout);
+    // The joystick stays open for the whole run.
+    if (SDL_Joystick* stick = SDL_JoystickOpen(0)) std::printf("Joystick num buttons: %d\n", SDL_JoystickNumButtons(stick));
+    else std::printf("Cannot open joystick \n");
+    std::fflush(stdout);
+}
+
+void mainLoop(GameEngine* engine)
+{
+    int lastTicks = 0;
+    engine->advanceClock();
+    engine->FrameMove();
+    while (!engine->isQuitRequested()) {
+        QB_PROFILE("GameLoop");
+        engine->advanceClock();
+        const int ticks = engine->getGameTicks();
+        if (ticks > lastTicks) {
+            QB_PROFILE("GameLoop_Tick");
+            engine->FrameMove();
+            lastTicks = ticks;
+        } else {
+            QB_PROFILE("GameLoop_Render");
+            SDL_GL_SwapBuffers();
+            engine->Render();
+        }
     }
-    std::printf("quelbyrider: started and stopped\n");
+}
+
+} // namespace
+
+int main(int, char**)
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
+        logMessage(&LOG_ERROR, "Unable to initialize SDL: %s", SDL_GetError());
+        return 1;
+    }
+    reportJoysticks();
+
+    // The launcher and the setup record come here; until then the video defaults are used.
+    VideoConfig setup;
+    setup.fullscreen = false;
+
+    GameEngine* engine = GameEngine::instance();
+    engine->startup(setup);
+    logMessage(&LOG_PROGRESS, "Main loop started");
+    mainLoop(engine);
+    logMessage(&LOG_PROGRESS, "Main loop ended");
+    GameEngine::destroy();
+    SDL_Quit();
     return 0;
 }

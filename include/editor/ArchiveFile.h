@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -29,33 +30,50 @@ void logRefused(const std::string& path, const std::string& why);
 // Logs a failed write.
 void logWriteFailed(const std::string& path, const std::string& why);
 
+template <class IArchive> struct ArchiveMaker;
+template <> struct ArchiveMaker<DataIArchive> {
+    static DataIArchive* make(std::istream& in, std::size_t limit) { return new DataIArchive(*in.rdbuf(), limit); }
+};
+template <> struct ArchiveMaker<DataTextIArchive> {
+    static DataTextIArchive* make(std::istream& in, std::size_t limit) { return new DataTextIArchive(in, limit); }
+};
+
 } // namespace archivefile
 
-// Saves `record` as the root object of a binary archive written to path.
-template <class Record> bool writeArchiveFile(const std::string& path, const Record& record)
+// The bytes of an archive (binary unless OArchive says otherwise) holding `record` as its root
+// object. False (logged under `what`) when the library fails.
+template <class Record, class OArchive = DataOArchive>
+bool archiveBytes(const Record& record, std::string& bytes, const std::string& what)
 {
-    std::string bytes;
     try {
         std::ostringstream out(std::ios::out | std::ios::binary);
         {
-            DataOArchive archive(out);
+            OArchive archive(out);
             archive << record;
         }
         if (!out)
             throw std::runtime_error("stream failed");
         bytes = out.str();
     } catch (const std::exception& e) {
-        archivefile::logWriteFailed(path, e.what());
+        archivefile::logWriteFailed(what, e.what());
         return false;
     }
-    return archivefile::writeBytes(path, bytes);
+    return true;
+}
+
+// Saves `record` as the root object of an archive written to path.
+template <class Record, class OArchive = DataOArchive>
+bool writeArchiveFile(const std::string& path, const Record& record)
+{
+    std::string bytes;
+    return archiveBytes<Record, OArchive>(record, bytes, path) && archivefile::writeBytes(path, bytes);
 }
 
 // Loads the root record of path into a copy of `record` (so members that are not archived keep
 // the caller's values), checks it with `valid`, and only then assigns it to `record`.
-template <class Record>
+template <class Record, class IArchive = DataIArchive>
 bool readArchiveFile(const std::string& path, Record& record, std::size_t maxBytes,
-                     const std::function<bool(const Record&, std::string&)>& valid = nullptr)
+                     const std::function<bool(Record&, std::string&)>& valid = nullptr)
 {
     std::string bytes;
     std::string why;
@@ -68,8 +86,8 @@ bool readArchiveFile(const std::string& path, Record& record, std::size_t maxByt
         Record loaded(record);
         std::istringstream in(bytes, std::ios::in | std::ios::binary);
         {
-            DataIArchive archive(*in.rdbuf(), bytes.size());
-            archive >> loaded;
+            std::unique_ptr<IArchive> archive(archivefile::ArchiveMaker<IArchive>::make(in, bytes.size()));
+            *archive >> loaded;
         }
         if (valid && !valid(loaded, why)) {
             archivefile::logRefused(path, why);

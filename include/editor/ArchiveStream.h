@@ -3,10 +3,14 @@
 // 1.74 writes them; `DataOArchive` is the library's own binary output archive. `DataIArchive`
 // reads the same bytes but refuses any collection count or string length larger than the whole
 // file, so a damaged length field fails the load instead of asking for gigabytes of memory.
+// The text pair serves the one record that may also be kept as a text archive (the setup
+// record).
 
 #include <boost/archive/binary_iarchive_impl.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/detail/register_archive.hpp>
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
 #include <boost/serialization/collection_size_type.hpp>
 
 #include <cstddef>
@@ -43,3 +47,29 @@ class DataIArchive
 
 BOOST_SERIALIZATION_REGISTER_ARCHIVE(DataIArchive)
 BOOST_SERIALIZATION_USE_ARRAY_OPTIMIZATION(DataIArchive)
+
+using DataTextOArchive = boost::archive::text_oarchive;
+
+class DataTextIArchive : public boost::archive::text_iarchive_impl<DataTextIArchive> {
+    using Base = boost::archive::text_iarchive_impl<DataTextIArchive>;
+    friend class boost::archive::detail::interface_iarchive<DataTextIArchive>;
+    friend class boost::archive::basic_text_iarchive<DataTextIArchive>;
+    friend class boost::archive::load_access;
+
+  public:
+    // As DataIArchive, over a text stream.
+    DataTextIArchive(std::istream& stream, std::size_t limit);
+
+    std::size_t limit() const { return limit_; }
+
+  protected:
+    using Base::load;
+    using Base::load_override;
+    void load(std::string& s);
+    void load_override(boost::serialization::collection_size_type& t);
+
+  private:
+    std::size_t limit_;
+};
+
+BOOST_SERIALIZATION_REGISTER_ARCHIVE(DataTextIArchive)

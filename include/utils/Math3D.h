@@ -169,12 +169,9 @@ struct Matrix4 {
 
     Matrix4() { std::memcpy(m, kIdentity, sizeof m); }
     explicit Matrix4(const float* values) { std::memcpy(m, values, sizeof m); }
-    Matrix4(const Matrix4& other) { std::memcpy(m, other.m, sizeof m); }
-    Matrix4& operator=(const Matrix4& other)
-    {
-        std::memmove(m, other.m, sizeof m);
-        return *this;
-    }
+    // Plain 16-float copies; the type stays trivially copyable.
+    Matrix4(const Matrix4& other) = default;
+    Matrix4& operator=(const Matrix4& other) = default;
 
     float& operator[](int i) { return m[i]; }
     float operator[](int i) const { return m[i]; }

@@ -9,11 +9,11 @@
 #include <utility>
 
 class Referenced {
-public:
+  public:
     // Decides what happens to an object whose last reference went. When one is installed the
     // object is handed to it instead of being deleted.
     class DeleteHandler {
-    public:
+      public:
         virtual ~DeleteHandler() = default;
         virtual void requestDelete(Referenced* object) = 0;
     };
@@ -35,29 +35,27 @@ public:
     static void setDeleteHandler(DeleteHandler* handler);
     static DeleteHandler* getDeleteHandler();
 
-private:
+  private:
     mutable std::atomic<int> count_{0};
 };
 
 // Holds one reference to a Referenced-derived object (or null).
-template <class T>
-class RefPtr {
-public:
+template <class T> class RefPtr {
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* p) : p_(p)
     {
-        if (p_) p_->addRef();
+        if (p_)
+            p_->addRef();
     }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    template <class U>
-    RefPtr(const RefPtr<U>& o) : RefPtr(o.get())
-    {
-    }
+    template <class U> RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
     ~RefPtr()
     {
-        if (p_) p_->release();
+        if (p_)
+            p_->release();
     }
 
     // Takes the new object first, then lets go of the old one, so assigning an object that is
@@ -67,24 +65,23 @@ public:
         if (p != p_) {
             T* old = p_;
             p_ = p;
-            if (p_) p_->addRef();
-            if (old) old->release();
+            if (p_)
+                p_->addRef();
+            if (old)
+                old->release();
         }
         return *this;
     }
     RefPtr& operator=(const RefPtr& o) { return *this = o.p_; }
-    template <class U>
-    RefPtr& operator=(const RefPtr<U>& o)
-    {
-        return *this = o.get();
-    }
+    template <class U> RefPtr& operator=(const RefPtr<U>& o) { return *this = o.get(); }
     RefPtr& operator=(RefPtr&& o) noexcept
     {
         if (this != &o) {
             T* old = p_;
             p_ = o.p_;
             o.p_ = nullptr;
-            if (old) old->release();
+            if (old)
+                old->release();
         }
         return *this;
     }
@@ -93,7 +90,8 @@ public:
     {
         T* old = p_;
         p_ = nullptr;
-        if (old) old->release();
+        if (old)
+            old->release();
     }
 
     T* get() const { return p_; }
@@ -102,27 +100,23 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
     bool valid() const { return p_ != nullptr; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
-template <class T, class U>
-bool operator==(const RefPtr<T>& a, const RefPtr<U>& b)
+template <class T, class U> bool operator==(const RefPtr<T>& a, const RefPtr<U>& b)
 {
     return a.get() == b.get();
 }
-template <class T, class U>
-bool operator!=(const RefPtr<T>& a, const RefPtr<U>& b)
+template <class T, class U> bool operator!=(const RefPtr<T>& a, const RefPtr<U>& b)
 {
     return a.get() != b.get();
 }
-template <class T>
-bool operator==(const RefPtr<T>& a, const T* b)
+template <class T> bool operator==(const RefPtr<T>& a, const T* b)
 {
     return a.get() == b;
 }
-template <class T>
-bool operator!=(const RefPtr<T>& a, const T* b)
+template <class T> bool operator!=(const RefPtr<T>& a, const T* b)
 {
     return a.get() != b;
 }

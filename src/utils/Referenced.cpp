@@ -31,4 +31,7 @@ void Referenced::setDeleteHandler(DeleteHandler* handler)
     }
 }
 
-Referenced::DeleteHandler* Referenced::getDeleteHandler() { return g_deleteHandler.load(); }
+Referenced::DeleteHandler* Referenced::getDeleteHandler()
+{
+    return g_deleteHandler.load();
+}

@@ -15,7 +15,7 @@ namespace {
 std::atomic<int> g_messagesAlive{0};
 
 class MsgTest_Ping : public GSMessage {
-public:
+  public:
     QB_MESSAGE_TYPE(MsgTest_Ping)
     explicit MsgTest_Ping(int id, int thread = 0) : id_(id), thread_(thread) { ++g_messagesAlive; }
     ~MsgTest_Ping() override { --g_messagesAlive; }
@@ -24,7 +24,7 @@ public:
 };
 
 class MsgTest_Other : public GSMessage {
-public:
+  public:
     QB_MESSAGE_TYPE(MsgTest_Other)
     MsgTest_Other() { ++g_messagesAlive; }
     ~MsgTest_Other() override { --g_messagesAlive; }
@@ -32,17 +32,20 @@ public:
 
 // A fake listener: records "name:id" for every Ping and runs an optional reaction.
 class Recorder : public MessageSubscriber {
-public:
+  public:
     Recorder(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
     void receive(GSMessage* m) override
     {
-        if (auto* ping = m->as<MsgTest_Ping>()) log_->push_back(name_ + ":" + std::to_string(ping->id_));
-        else log_->push_back(name_ + ":?");
-        if (onReceive) onReceive(m);
+        if (auto* ping = m->as<MsgTest_Ping>())
+            log_->push_back(name_ + ":" + std::to_string(ping->id_));
+        else
+            log_->push_back(name_ + ":?");
+        if (onReceive)
+            onReceive(m);
     }
     std::function<void(GSMessage*)> onReceive;
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>* log_;
 };
@@ -92,7 +95,8 @@ TEST_F(QueueFixture, MessagePostedDuringFlushFollowsInTheSameFlush)
     queue.addSubscriber(a.get());
     queue.addSubscriber(b.get());
     a->onReceive = [&](GSMessage* m) {
-        if (m->as<MsgTest_Ping>()->id_ == 1) queue.post(new MsgTest_Ping(3), false);
+        if (m->as<MsgTest_Ping>()->id_ == 1)
+            queue.post(new MsgTest_Ping(3), false);
     };
     queue.post(new MsgTest_Ping(1), false);
     queue.post(new MsgTest_Ping(2), false);
@@ -133,8 +137,10 @@ TEST_F(QueueFixture, DeliveredMessagesLiveUntilTheEndOfTheFlush)
     GSMessage* first = nullptr;
     int aliveAtSecond = -1;
     a->onReceive = [&](GSMessage* m) {
-        if (!first) first = m;
-        else aliveAtSecond = g_messagesAlive;
+        if (!first)
+            first = m;
+        else
+            aliveAtSecond = g_messagesAlive;
     };
     queue.post(new MsgTest_Ping(1), false);
     queue.post(new MsgTest_Other(), false); // nobody understands it: released without effect
@@ -160,7 +166,8 @@ TEST_F(QueueFixture, AddingDuplicatesMergesOnlyAdjacentEntries)
         SCOPED_TRACE(c.name);
         log.clear();
         MessageQueue q;
-        for (Recorder* r : c.adds) q.addSubscriber(r);
+        for (Recorder* r : c.adds)
+            q.addSubscriber(r);
         q.post(new MsgTest_Ping(1), false);
         q.flush();
         EXPECT_EQ(log, c.expected);
@@ -256,7 +263,8 @@ TEST(MessageQueue, PostsFromSeveralThreadsDuringFlushesAreNeitherLostNorDoubled)
         {
             auto* p = m->as<MsgTest_Ping>();
             (*seen)[p->thread_].push_back(p->id_);
-            if (p->thread_ == 0 && p->id_ % 10 == 0) q->post(new MsgTest_Ping(p->id_, kFollowUpThread), false);
+            if (p->thread_ == 0 && p->id_ % 10 == 0)
+                q->post(new MsgTest_Ping(p->id_, kFollowUpThread), false);
         }
     };
     RefPtr<Counter> counter(new Counter);
@@ -268,19 +276,24 @@ TEST(MessageQueue, PostsFromSeveralThreadsDuringFlushesAreNeitherLostNorDoubled)
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < kPerThread; ++i) q.post(new MsgTest_Ping(i, t), false);
+            for (int i = 0; i < kPerThread; ++i)
+                q.post(new MsgTest_Ping(i, t), false);
             --running;
         });
-    while (running > 0) q.flush();
-    for (auto& t : threads) t.join();
+    while (running > 0)
+        q.flush();
+    for (auto& t : threads)
+        t.join();
     q.flush();
 
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), static_cast<size_t>(kPerThread)) << "thread " << t;
-        for (int i = 0; i < kPerThread; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
+        for (int i = 0; i < kPerThread; ++i)
+            ASSERT_EQ(seen[t][i], i) << "thread " << t;
     }
     ASSERT_EQ(seen[kFollowUpThread].size(), static_cast<size_t>(kPerThread / 10));
-    for (int i = 0; i < kPerThread / 10; ++i) ASSERT_EQ(seen[kFollowUpThread][i], i * 10);
+    for (int i = 0; i < kPerThread / 10; ++i)
+        ASSERT_EQ(seen[kFollowUpThread][i], i * 10);
     EXPECT_EQ(q.pendingCount(), 0u);
     EXPECT_EQ(g_messagesAlive, 0);
 }

@@ -63,7 +63,8 @@ TEST_F(SettingsFixture, EachLineIsTypedByTheFirstMatchingRule)
         {"huge=99999999999", "huge", 2147483647},
     };
     std::string text;
-    for (const LineCase& c : cases) text += std::string(c.line) + "\n";
+    for (const LineCase& c : cases)
+        text += std::string(c.line) + "\n";
     ASSERT_TRUE(loadText(text));
 
     for (const LineCase& c : cases) {

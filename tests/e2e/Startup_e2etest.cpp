@@ -2,12 +2,56 @@
 
 #include <gtest/gtest.h>
 
-// The real executable starts in a fresh runtime tree, writes its log and ends cleanly.
-TEST(Startup, GameRunsAndWritesItsLog)
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+// Every text appears in the log, each after the previous one.
+void expectInOrder(const std::string& log, const std::vector<std::string>& texts)
+{
+    size_t pos = 0;
+    for (const auto& t : texts) {
+        size_t at = log.find(t, pos);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << t << "\n--- log ---\n" << log;
+        pos = at + t.size();
+    }
+}
+
+} // namespace
+
+// The real executable starts, logs its start-up in order, opens its window with its caption,
+// runs the main loop and shuts down cleanly on the window system's quit event (SDL turns the
+// termination signal into one).
+TEST(Startup, StartsRunsAndQuitsCleanly)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start());
-    int status = game.wait(60.0);
-    EXPECT_EQ(status, 0) << game.output();
-    EXPECT_NE(game.log().find("quelbyrider started"), std::string::npos) << game.log();
+    ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
+
+    const std::string windows = run("xdotool search --name 'Quelby Rider' getwindowname %@ 2>/dev/null");
+    EXPECT_NE(windows.find("Quelby Rider - The first"), std::string::npos) << windows;
+
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+
+    expectInOrder(game.log(), {"Initialize engines:", "- determine working and media directory", "MediaPath: \"",
+                               "Loading settings file", "- graphics", "- audio", "AudioEngine: sound initialised", "- inpute", "- physics", "Zeit: ",
+                               "+- init OpenGL", "OPENGL VERSION: ", "Initializing Effects", "JukeboxEngine: now playing: ", "Main loop started",
+                               "Main loop ended"});
+    EXPECT_NE(game.output().find("graphicsEngine_->initialize: "), std::string::npos);
+    EXPECT_NE(game.output().find("resetting iCurrentTargetGameTickLength_ to: 8"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -601,4 +602,19 @@ TEST(BoundingBox, TransformEnclosesTheTransformedCorners)
     const float d = 3 * std::sqrt(0.5f); // corner (1, ., 2) turned 45 degrees
     expectPoint(moved.min, 10 - d, 20, 30 - d, 1e-4f);
     expectPoint(moved.max, 10 + d, 21, 30 + d, 1e-4f);
+}
+
+TEST(Math3D, ValueTypesArePlainFloatsForGLAndBuffers)
+{
+    static_assert(sizeof(Point3D) == 3 * sizeof(float), "x, y, z only");
+    static_assert(sizeof(Matrix4) == 16 * sizeof(float), "sixteen floats");
+    static_assert(sizeof(Quaternion) == 4 * sizeof(float), "x, y, z, w");
+    static_assert(std::is_trivially_copyable<Point3D>::value, "copied by value");
+    static_assert(std::is_trivially_copyable<Matrix4>::value, "copied by value");
+    static_assert(std::is_trivially_copyable<Quaternion>::value, "copied by value");
+    static_assert(std::is_standard_layout<Matrix4>::value, "handed to glLoadMatrixf");
+    Matrix4 a;
+    a.m[12] = 4;
+    Matrix4 b = a;
+    EXPECT_EQ(b.m[12], 4.0f);
 }

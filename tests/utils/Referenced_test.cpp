@@ -18,7 +18,8 @@ struct RecordingHandler : Referenced::DeleteHandler {
     explicit RecordingHandler(std::vector<Referenced*>* seen, int* deaths = nullptr) : seen_(seen), deaths_(deaths) {}
     ~RecordingHandler() override
     {
-        if (deaths_) ++*deaths_;
+        if (deaths_)
+            ++*deaths_;
     }
     void requestDelete(Referenced* object) override { seen_->push_back(object); }
     std::vector<Referenced*>* seen_;
@@ -95,7 +96,9 @@ TEST(Referenced, DeleteHandlerDecidesAndIsOwned)
     EXPECT_EQ(Referenced::getDeleteHandler(), first);
 
     auto* t = new Tracked(&deaths);
-    { RefPtr<Tracked> p(t); }
+    {
+        RefPtr<Tracked> p(t);
+    }
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], t);
     EXPECT_EQ(deaths, 0); // the handler did not delete it
@@ -119,7 +122,8 @@ TEST(Referenced, CountsStayExactUnderConcurrentUse)
                 RefPtr<Tracked> other(local);
             }
         });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(shared->getRefCount(), 1);
     shared.reset();
     EXPECT_EQ(deaths, 1);

@@ -1,0 +1,91 @@
+#pragma once
+// The engine hub: creates every engine and manager in a fixed order, owns them for the whole run,
+// drives them once per game tick (FrameMove) and once per frame (Render), and destroys them in
+// order at the end. Every subsystem reaches the engines through GameEngine::instance().
+//
+// The creation order lives in initialize() and startup(), the per-tick and per-frame order in
+// FrameMove() and Render(), the destruction order in the destructor: an engine that is added to
+// the game is wired into each of these at its place.
+
+#include "GameClock.h"
+#include "ModelConfig.h"
+#include "gfx/GraphicsEngine.h"
+
+#include <memory>
+#include <string>
+
+class AudioEngine;
+class MessageQueue;
+class ResourceEngine;
+class Settings;
+
+class GameEngine {
+public:
+    // The hub; the first call constructs it and runs initialize().
+    static GameEngine* instance();
+    // Destroys the hub (shut-down order), if there is one.
+    static void destroy();
+    // True between the start of the first instance() and destroy().
+    static bool exists();
+
+    // Second start-up stage: opens the window and registers the scene's fixed objects.
+    void startup(const VideoConfig& setup);
+
+    // One engine update / one frame (without the buffer swap).
+    void FrameMove();
+    void Render();
+
+    // ---- clock ----
+    void advanceClock() { clock_.advanceClock(); }
+    int getGameTicks() const { return clock_.getGameTicks(); }
+    void resetGameTickLength() { clock_.resetGameTickLength(); }
+    void pause() { clock_.pause(); }
+    void resume() { clock_.resume(); }
+    bool isPaused() const { return clock_.paused(); }
+    // The current update interval in ms (the physics step is this / 1000 s).
+    uint32_t getUpdateInterval() const { return clock_.interval(); }
+    GameClock& getClock() { return clock_; }
+
+    // ---- engines ----
+    GraphicsEngine* getGraphicsEngine() const { return graphicsEngine_.get(); }
+    AudioEngine* getAudioEngine() const { return audioEngine_.get(); }
+    MessageQueue* getMessageQueue() const { return messageQueue_.get(); }
+    ResourceEngine* getResourceEngine() const { return resourceEngine_.get(); }
+    Settings* getSettings() const { return settings_.get(); }
+    const char* getMediaDir() const { return mediaDir_; }
+    const char* getExecutableDir() const { return executableDir_; }
+    void getScreenSize(int& width, int& height) const;
+
+    bool RegisterObject(const RefPtr<AbstractEntity>& entity);
+    AbstractEntity* getObject(const std::string& name) const;
+    bool removeObject(const std::string& name);
+
+    // The quit flag that ends the main loop (the window's quit event, or leaving the game).
+    void requestQuit() { quit_ = true; }
+    bool isQuitRequested() const { return quit_; }
+
+    // "GameEngine Modul:" (0 stops the engine update) and "VB Size" (MB of vertex buffers).
+    int engineModule_ = 10;
+    int vbSizeMB_ = 0;
+
+private:
+    GameEngine();
+    ~GameEngine();
+    void initialize();
+    void determineDirectories();
+    void pumpWindowEvents();
+
+    std::unique_ptr<GraphicsEngine> graphicsEngine_;
+    std::unique_ptr<ResourceEngine> resourceEngine_;
+    std::unique_ptr<AudioEngine> audioEngine_;
+    std::unique_ptr<MessageQueue> messageQueue_;
+    std::unique_ptr<Settings> settings_;
+    char executableDir_[4096] = {0};
+    char mediaDir_[4096] = {0};
+    ModelConfig modelConfig_;
+    GameClock clock_;
+    bool quit_ = false;
+};
+
+// Counter seconds (the monotonic clock).
+float getTimeInSeconds();

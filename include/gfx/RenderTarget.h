@@ -1,0 +1,84 @@
+#pragma once
+// Off-screen drawing into a texture. A RenderTarget redirects drawing between Begin and End into
+// its colour texture (and a depth texture or depth buffer) through a platform part; the one
+// platform is a framebuffer object (EXT_framebuffer_object). Without that extension (or with the
+// shader switch off) the target has no platform and the drawing lands in the current frame
+// buffer. Two free functions copy the frame buffer into a texture and draw it back for the post
+// effects.
+
+#include "gfx/Texture.h"
+#include "utils/Referenced.h"
+
+class RenderTarget : public Referenced {
+  public:
+    class Platform {
+      public:
+        virtual void Begin() = 0;
+        virtual void End() = 0;
+        virtual void SetTexture(Texture2* texture) = 0;
+        virtual void SetDepthTexture(Texture2* texture) = 0;
+        virtual bool Init(int width, int height) = 0;
+        virtual ~Platform() = default;
+    };
+
+    RenderTarget(int width, int height, bool withDepth);
+    ~RenderTarget() override;
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    // The colour texture (held); makes the target usable.
+    void SetTexture(Texture2* texture);
+    // A depth texture to draw depth into instead of the depth buffer.
+    void SetDepthTexture(Texture2* texture);
+    // Fatal without a colour texture.
+    void Begin();
+    void End();
+    // False without a platform.
+    bool Init(int width, int height);
+
+    bool HasPlatform() const { return platform_ != nullptr; }
+    bool IsValid() const { return valid_; }
+    Texture2* GetTexture() const { return texture_.get(); }
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+
+  private:
+    RefPtr<Texture2> texture_;
+    Platform* platform_ = nullptr;
+    bool valid_ = false;
+    bool withDepth_;
+    int width_;
+    int height_;
+};
+
+class Platform_FBO : public RenderTarget::Platform {
+  public:
+    Platform_FBO(int width, int height, bool withDepth);
+    ~Platform_FBO() override;
+    void Begin() override;
+    void End() override;
+    void SetTexture(Texture2* texture) override;
+    void SetDepthTexture(Texture2* texture) override;
+    bool Init(int, int) override { return true; }
+
+  private:
+    bool textureSet_ = false;
+    unsigned int framebuffer_ = 0;
+    unsigned int depthBuffer_ = 0;
+    unsigned int colourTexture_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    RefPtr<Texture2> depthTexture_;
+    bool withDepth_;
+};
+
+// The smallest power of two not below the width (1 for widths of 1 or less): the side of the
+// square texture the screen copies use.
+int screenCopySize(int viewportWidth);
+// Copies the viewport into the lower-left corner of the texture (level 0), which should be
+// screenCopySize(width) square. Only pixels inside the window are read.
+void CopyScreenToTexture(Texture2* texture);
+// Draws a texture filled by CopyScreenToTexture back over the viewport. margin 0 puts every
+// pixel back where it was copied from; a positive margin shrinks the picture towards the
+// viewport's centre (m of the square's side on each edge).
+void DrawTextureToScreen(Texture2* texture, float margin);

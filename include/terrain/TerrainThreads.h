@@ -1,0 +1,29 @@
+#pragma once
+// The worker threads of terrain generation. Passes whose rows are independent split them over
+// all cores; every pass writes each value from exactly one row's work, so the result does not
+// depend on the thread count or on scheduling.
+
+#include <functional>
+
+namespace qb::terrain {
+
+// Threads used by the passes; 0 (the default) means one per hardware thread. 1 runs every pass on
+// the calling thread.
+void setWorkerCount(int count);
+int workerCount();
+
+// Runs body(row) once for every row in [begin, end), spread over the workers; the calling thread
+// works too. progress(rowsDone), when given, is called on the calling thread only (the loading
+// screen redraws in it), each time it sees more rows done, and a last time with end - begin.
+void parallelRows(int begin, int end, const std::function<void(int row)>& body,
+                  const std::function<void(int rowsDone)>& progress = {});
+
+// Runs body(row, firstCol, endCol) over every cell of a rows x cols grid with the result of a
+// strict row-by-row, column-by-column sweep, for work whose cell (r, c) reads the cells up to lag
+// columns away in the rows r - lag .. r + lag: it sees those of earlier rows (and earlier columns
+// of its own row) already done and the others not yet touched. A row may be handed over in
+// several column spans, always left to right. progress(rowsDone) as for parallelRows.
+void wavefrontRows(int rows, int cols, int lag, const std::function<void(int row, int firstCol, int endCol)>& body,
+                   const std::function<void(int rowsDone)>& progress = {});
+
+} // namespace qb::terrain

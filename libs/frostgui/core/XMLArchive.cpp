@@ -1,0 +1,203 @@
+#include "frostgui/core/XMLArchive.h"
+
+#include "utils/Log.h"
+
+#include <cstring>
+#include <locale>
+#include <sstream>
+
+namespace Frost {
+namespace Core {
+
+namespace {
+// Numbers as a standard stream reads them: leading white space skipped, the longest valid
+// prefix taken; false (field unchanged) when nothing parses.
+template <class T>
+bool parseNumber(const char* text, T& out)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    T v{};
+    if (!(in >> v)) return false;
+    out = v;
+    return true;
+}
+
+template <class T>
+std::string formatNumber(T v)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << v; // default: six significant digits for floats
+    return out.str();
+}
+} // namespace
+
+// --- reading
+
+XMLInputArchive::XMLInputArchive(const std::string& fileName)
+    : fileName_(fileName), document_(fileName), current_(&document_)
+{
+    loaded_ = document_.LoadFile();
+    if (!loaded_ && document_.ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE) {
+        logMessage(LOG_WARNING, "GUI: skin file \"%s\" is damaged (%s, row %d); reading what came before",
+                   fileName.c_str(), document_.ErrorDesc(), document_.ErrorRow());
+    }
+}
+
+bool XMLInputArchive::enterTopLevel(const std::string& name)
+{
+    TiXmlElement* element = document_.FirstChildElement(name);
+    if (!element) return false;
+    current_ = element;
+    lookName_ = name;
+    readClassName(element);
+    return true;
+}
+
+void XMLInputArchive::readClassName(const TiXmlElement* element)
+{
+    const TiXmlAttribute* first = element->FirstAttribute();
+    if (first && std::strcmp(first->Name(), "className") == 0) className_ = first->Value();
+}
+
+XMLInputArchive::Scope::Scope(XMLInputArchive& a, const char* name) : archive(a), previous(a.current_)
+{
+    TiXmlElement* element = a.current_->FirstChildElement(name);
+    if (!element) return;
+    found = true;
+    a.current_ = element;
+    a.readClassName(element);
+}
+
+XMLInputArchive::Scope::~Scope() { archive.current_ = previous; }
+
+const char* XMLInputArchive::text() const
+{
+    const TiXmlNode* first = current_->FirstChild();
+    if (!first || first->Type() != TiXmlNode::TINYXML_TEXT) return nullptr;
+    return first->Value();
+}
+
+void XMLInputArchive::value(const char* name, bool& field)
+{
+    Scope scope(*this, name);
+    if (!scope.found) return;
+    if (const char* t = text())
+        field = std::strcmp(t, "True") == 0 || std::strcmp(t, "true") == 0 || std::strcmp(t, "TRUE") == 0;
+}
+
+void XMLInputArchive::value(const char* name, int& field)
+{
+    Scope scope(*this, name);
+    if (!scope.found) return;
+    if (const char* t = text()) parseNumber(t, field);
+}
+
+void XMLInputArchive::value(const char* name, float& field)
+{
+    Scope scope(*this, name);
+    if (!scope.found) return;
+    if (const char* t = text()) parseNumber(t, field);
+}
+
+void XMLInputArchive::value(const char* name, std::string& field)
+{
+    Scope scope(*this, name);
+    if (!scope.found) return;
+    if (const char* t = text()) field = t;
+}
+
+void XMLInputArchive::value(const char* name, Color& field)
+{
+    Scope scope(*this, name);
+    if (!scope.found) return;
+    value("red", field.red);
+    value("green", field.green);
+    value("blue", field.blue);
+    value("alpha", field.alpha);
+}
+
+void XMLInputArchive::readEnum(const char* name, int& field, const EnumNames& names)
+{
+    Scope scope(*this, name);
+    if (!scope.found) return;
+    std::string valueName = field >= 0 && field < names.count ? names.names[field] : "";
+    value("enum", valueName);
+    for (int i = 0; i < names.count; ++i) {
+        if (valueName == names.names[i]) {
+            field = i;
+            return;
+        }
+    }
+    throw "Name cannot be converted to enum value";
+}
+
+void XMLInputArchive::reportWrongKind(const char* field, const std::string& createdClass) const
+{
+    logMessage(LOG_WARNING, "GUI: skin \"%s\", look \"%s\": field \"%s\" cannot hold a %s; it keeps its value",
+               fileName_.c_str(), lookName_.c_str(), field, createdClass.c_str());
+}
+
+// --- writing
+
+XMLOutputArchive::XMLOutputArchive(const std::string& fileName)
+    : fileName_(fileName), document_(fileName), current_(&document_)
+{
+}
+
+XMLOutputArchive::~XMLOutputArchive() { save(); }
+
+bool XMLOutputArchive::save()
+{
+    const bool ok = document_.SaveFile();
+    if (!ok) logMessage(LOG_WARNING, "GUI: skin file \"%s\" cannot be written", fileName_.c_str());
+    return ok;
+}
+
+void XMLOutputArchive::beginTopLevel(const std::string& name)
+{
+    current_ = document_.LinkEndChild(new TiXmlElement(name));
+}
+
+void XMLOutputArchive::endTopLevel() { current_ = &document_; }
+
+TiXmlElement* XMLOutputArchive::append(const char* name)
+{
+    return static_cast<TiXmlElement*>(current_->LinkEndChild(new TiXmlElement(name)));
+}
+
+void XMLOutputArchive::writeText(const char* name, const std::string& text)
+{
+    TiXmlElement* element = append(name);
+    if (!text.empty()) element->LinkEndChild(new TiXmlText(text));
+}
+
+void XMLOutputArchive::value(const char* name, const bool& field) { writeText(name, field ? "True" : "False"); }
+void XMLOutputArchive::value(const char* name, const int& field) { writeText(name, formatNumber(field)); }
+void XMLOutputArchive::value(const char* name, const float& field) { writeText(name, formatNumber(field)); }
+void XMLOutputArchive::value(const char* name, const std::string& field) { writeText(name, field); }
+
+void XMLOutputArchive::value(const char* name, const Color& field)
+{
+    TiXmlElement* element = append(name);
+    TiXmlNode* previous = current_;
+    current_ = element;
+    value("red", field.red);
+    value("green", field.green);
+    value("blue", field.blue);
+    value("alpha", field.alpha);
+    current_ = previous;
+}
+
+void XMLOutputArchive::writeEnum(const char* name, int v, const EnumNames& names)
+{
+    TiXmlElement* element = append(name);
+    TiXmlNode* previous = current_;
+    current_ = element;
+    writeText("enum", v >= 0 && v < names.count ? names.names[v] : "");
+    current_ = previous;
+}
+
+} // namespace Core
+} // namespace Frost

@@ -1,0 +1,288 @@
+#include "GameEngine.h"
+
+#include "MessageQueue.h"
+#include "ModelConfig.h"
+#include "ProfilerView.h"
+#include "ResourceEngine.h"
+#include "Tweaker.h"
+#include "utils/Profiler.h"
+#include "Settings.h"
+#include "entity/EntityFactory.h"
+#include "sound/AudioEngine.h"
+#include "sound/JukeboxEngine.h"
+#include "sound/SoundFXFactory.h"
+#include "sound/SoundServices.h"
+#include "gfx/VertexBuffer.h"
+#include "io/ImageLoader.h"
+#include "utils/Assert.h"
+#include "utils/Log.h"
+
+#include <SDL.h>
+
+#include <boost/filesystem.hpp>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+GameEngine* g_engine = nullptr;
+bool g_constructing = false;
+
+AbstractEntity* sceneLookup(const std::string& name)
+{
+    return g_engine && g_engine->getGraphicsEngine() ? g_engine->getGraphicsEngine()->getObject(name) : nullptr;
+}
+
+// What the sound effects ask of the running game.
+class HubSoundServices : public snd::SoundServices {
+public:
+    int tickLengthMs() override
+    {
+        return g_engine ? static_cast<int>(g_engine->getUpdateInterval()) : 8;
+    }
+};
+HubSoundServices g_soundServices;
+
+// Start-up steps print their time on standard output.
+void printStep(const char* text, uint32_t since)
+{
+    std::printf("%s%u\n", text, SDL_GetTicks() - since);
+    std::fflush(stdout);
+}
+} // namespace
+
+float getTimeInSeconds()
+{
+    return static_cast<float>(GameClock::systemCounter() / GameClock::kSystemFrequency);
+}
+
+GameEngine* GameEngine::instance()
+{
+    if (!g_engine) {
+        // Constructors of the engines that initialize() creates may ask for the hub: they get the
+        // one being initialised.
+        g_constructing = true;
+        g_engine = new GameEngine();
+        g_engine->initialize();
+        g_constructing = false;
+    }
+    return g_engine;
+}
+
+void GameEngine::destroy()
+{
+    delete g_engine;
+    g_engine = nullptr;
+}
+
+bool GameEngine::exists() { return g_engine != nullptr; }
+
+GameEngine::GameEngine()
+{
+    Tweaker::instance()->addTweakable("GameEngine Modul:", &engineModule_, 0, 10, 1, "tune");
+    Tweaker::instance()->addTweakable("VB Size", &vbSizeMB_, 0, 1000000, 0, "Stats");
+}
+
+void GameEngine::determineDirectories()
+{
+    const std::string base = boost::filesystem::initial_path().string();
+    logMessage(&LOG_PATH, "Base Directory: %s", base.c_str());
+    std::snprintf(executableDir_, sizeof executableDir_, "%s/", base.c_str());
+    std::string media = (boost::filesystem::path(base) / ".." / "Media").lexically_normal().string();
+    media += "/";
+    std::snprintf(mediaDir_, sizeof mediaDir_, "%s", media.c_str());
+    logMessage(&LOG_PATH, "ExecutableDir %s", executableDir_);
+    logMessage(&LOG_PATH, "MediaDir %s", mediaDir_);
+}
+
+void GameEngine::initialize()
+{
+    logMessage(&LOG_PROGRESS, "Initialize engines:");
+    logMessage(&LOG_PROGRESS, "- determine working and media directory");
+    determineDirectories();
+    modelConfig_.setMediaDir(mediaDir_);
+    logMessage(&LOG_PROGRESS, "MediaPath: \"%s\"", mediaDir_);
+
+    logMessage(&LOG_PROGRESS, "Loading settings file");
+    settings_ = std::make_unique<Settings>();
+    settings_->load("quelbyrider.cfg");
+
+    // The advertising spot manager ("IGA Spot Manager") comes here.
+
+    logMessage(&LOG_PROGRESS, "- resource");
+    resourceEngine_ = std::make_unique<ResourceEngine>();
+    resourceEngine_->setMediaPath(mediaDir_);
+    // Registration order: CalResourceLoader, PXLLoader, ImageLoader, AdvertisingLoader. The
+    // model and physics-asset loaders come with the character models and the physics assets,
+    // the advertising loader (given the spot manager) with the advertising spots.
+    // resourceEngine_->addLoader(new CalResourceLoader);
+    // resourceEngine_->addLoader(new PXLLoader);
+    resourceEngine_->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
+    // resourceEngine_->addLoader(new AdvertisingLoader(adSpotManager_));
+
+    messageQueue_ = std::make_unique<MessageQueue>();
+
+    // The Lua host comes here.
+
+    EntityFactory::instance()->init();
+    setEntityLookup(&sceneLookup);
+
+    logMessage(&LOG_PROGRESS, "- graphics");
+    graphicsEngine_ = std::make_unique<GraphicsEngine>();
+    // FrostInputHandler::initGui() prepares the GUI window manager here.
+
+    logMessage(&LOG_PROGRESS, "- audio");
+    snd::setServices(&g_soundServices);
+    audioEngine_ = std::make_unique<AudioEngine>();
+    audioEngine_->init();
+
+    logMessage(&LOG_PROGRESS, "- inpute");
+    // The input engine comes here.
+
+    logMessage(&LOG_PROGRESS, "- physics");
+    // initPhysics() comes here.
+
+    clock_.start();
+
+    // Then, in order: the game-state manager, the cloud shapes, the course library, the world
+    // file, world records, outfit file, mesh-config manager, tutorial manager and detail-noise
+    // file objects.
+
+    logMessage(&LOG_PROGRESS, "Zeit: %d", static_cast<int>(SDL_GetTicks()) - clock_.getGameTicks());
+}
+
+void GameEngine::startup(const VideoConfig& setup)
+{
+    // The advertising connection comes first here.
+    uint32_t t = SDL_GetTicks();
+    graphicsEngine_->initialize(setup);
+    Tweaker::instance()->setText(makePanelText(mediaDir_));
+    ProfilerView::instance()->setText(makePanelText(mediaDir_));
+    printStep("graphicsEngine_->initialize: ", t);
+
+    t = SDL_GetTicks();
+    snd::Init();
+    printStep("snd::Init: ", t);
+
+    t = SDL_GetTicks();
+    printStep("registerInputHandlers: ", t);
+    // registerWindowEffects(), then the 3-D GUI root with the loading screen, come here.
+
+    t = SDL_GetTicks();
+    // The shadow and blur pass object (render order 1) comes here.
+
+    RefPtr<AbstractEntity> anchor(new Empty3DObject("EmptyObject"));
+    RegisterObject(anchor);
+    anchor->setKind(0);
+    printStep("graphicsEngine_->RegisterObjects: Camera glued done at: ", t);
+
+    // Then the rider-track object (order 7), the HUD manager, the camera manager with its physic
+    // model and the post effects.
+
+    // The main menu starts the music once the game states exist; until then the jukebox
+    // starts with the game.
+    if (audioEngine_->getJukebox()) audioEngine_->getJukebox()->play();
+
+    resetGameTickLength();
+}
+
+GameEngine::~GameEngine()
+{
+    // Data managers, window manager and advertising shut down here first once they exist.
+    EntityFactory::destroy();
+    setEntityLookup(nullptr);
+    // The 3-D GUI root goes here, before the resources it may hold.
+    resourceEngine_.reset();
+    // The game-state manager goes here.
+    graphicsEngine_.reset();
+    audioEngine_.reset();
+    snd::setServices(nullptr);
+    // The input engine and the physics engine go here.
+    settings_.reset();
+    messageQueue_.reset();
+}
+
+void GameEngine::getScreenSize(int& width, int& height) const
+{
+    if (graphicsEngine_) graphicsEngine_->getScreenSize(width, height);
+    else width = height = 0;
+}
+
+bool GameEngine::RegisterObject(const RefPtr<AbstractEntity>& entity)
+{
+    return graphicsEngine_->RegisterObject(entity);
+}
+
+AbstractEntity* GameEngine::getObject(const std::string& name) const { return graphicsEngine_->getObject(name); }
+
+bool GameEngine::removeObject(const std::string& name)
+{
+    (void)getObject(name);
+    graphicsEngine_->removeObject(name);
+    return true;
+}
+
+void GameEngine::pumpWindowEvents()
+{
+    // Until the input engine reads the window events, the hub takes them itself so that the
+    // window's quit event ends the game.
+    // The tweaker and the profiler panel see each event first.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYUP && Tweaker::instance()->processKeyRelease(event.key.keysym.sym)) continue;
+        if (ProfilerView::instance()->handleEvent(event)) continue;
+        if (event.type == SDL_QUIT) requestQuit();
+    }
+}
+
+void GameEngine::FrameMove()
+{
+    vbSizeMB_ = static_cast<int>(VertexBuffer::GetTotalBytes() >> 20);
+    if (engineModule_ == 0) return;
+
+    QB_PROFILE("GameEngine_FrameMove");
+    {
+        QB_PROFILE("GameEngine_Messaging");
+        messageQueue_->flush();
+    }
+    {
+        QB_PROFILE("GameEngine_Input");
+        pumpWindowEvents();
+    }
+    // "GameEngine_Enviro": unless paused, the time of day (Enviro::update) here.
+    // "GameEngine_FSM": the game-state manager's update here.
+    if (!isPaused()) {
+        QB_PROFILE("GameEngine_gfx_fm");
+        graphicsEngine_->update();
+    }
+    // The restart action comes here.
+    if (!isPaused()) {
+        QB_PROFILE("GameEngine_Audio");
+        audioEngine_->update();
+    }
+    {
+        QB_PROFILE("GameEngine_Messaging_After");
+        messageQueue_->flush();
+    }
+    // "GameEngine_UI": the 3-D GUI root's FrameMove, then the advertising tracking here.
+    settings_->clearChanged();
+    ProfilerView::instance()->update();
+}
+
+void GameEngine::Render()
+{
+    QB_PROFILE("GameEngine_Render");
+    if (clock_.updateDue()) return;
+    graphicsEngine_->render();
+    // The post effects and the GUI root are drawn here.
+    int w = 0, h = 0;
+    getScreenSize(w, h);
+    ProfilerView::instance()->update();
+    {
+        QB_PROFILE("Profiler_Draw");
+        ProfilerView::instance()->render(w, h, 10, 10, 400, h - 10);
+    }
+    {
+        QB_PROFILE("TweakerUpdate");
+        Tweaker::instance()->render(w, h, w - 260, 10, 250, h - 10);
+    }
+}

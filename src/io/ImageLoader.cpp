@@ -1,0 +1,63 @@
+#include "io/ImageLoader.h"
+
+#include "gfx/Texture.h"
+
+#include <GL/glew.h>
+#include <IL/il.h>
+// The library is built with its OpenGL part; its header only declares it when asked.
+#define ILUT_USE_OPENGL
+#include <IL/ilut.h>
+
+#include <strings.h>
+
+bool ImageLoader::canLoad(const std::string& extension) const
+{
+    const char* e = extension.c_str();
+    return !strcasecmp(e, "jpg") || !strcasecmp(e, "bmp") || !strcasecmp(e, "png");
+}
+
+Resource* ImageLoader::load(const std::string&, const ResourceArgument*)
+{
+    return nullptr;
+}
+
+Resource* ImageLoader::loadWithArgs(const std::string& path, int a, int b, const std::string&)
+{
+    ilEnable(IL_ORIGIN_SET);
+    ilOriginFunc(a ? IL_ORIGIN_LOWER_LEFT : IL_ORIGIN_UPPER_LEFT);
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    if (!ilLoadImage(path.c_str())) {
+        ilDeleteImages(1, &image);
+        return nullptr;
+    }
+
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (b) {
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    const bool uploaded = ilutGLTexImage(0) == IL_TRUE;
+    ilDeleteImages(1, &image);
+    if (!uploaded) {
+        glDeleteTextures(1, &tex);
+        return nullptr;
+    }
+
+    Texture2* texture = new Texture2();
+    texture->AttachGLTexture(tex);
+    return texture;
+}

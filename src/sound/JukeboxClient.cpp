@@ -1,0 +1,154 @@
+#include "sound/JukeboxClient.h"
+
+#include "sound/BuiltInTracks.h"
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+bool acceptedExtension(const std::string& ext)
+{
+    static const char* const kAccepted[] = {".mp3", ".MP3", ".mp2", ".MP2", ".ogg", ".OGG", ".wav",  ".WAV",
+                                            ".raw", ".RAW", ".aiff", ".AIFF", ".aif", ".AIF", ".snd", ".SND"};
+    for (const char* a : kAccepted)
+        if (ext == a) return true;
+    return false;
+}
+
+} // namespace
+
+std::string JukeboxClient::fullPath(const std::string& name)
+{
+    boost::system::error_code ec;
+    fs::path p = fs::absolute(fs::path(name), fs::current_path(ec));
+    return p.generic_string();
+}
+
+JukeboxClient::JukeboxClient(const std::string& playlist)
+{
+    setFilelist(playlist);
+    removeBuiltInTracks();
+}
+
+JukeboxClient::~JukeboxClient()
+{
+    writePlaylist();
+    files_.clear();
+}
+
+void JukeboxClient::setFilelist(const std::string& name)
+{
+    std::printf(" JukeboxClient::setFilelist %s\n", name.c_str());
+    playlistPath_ = fullPath(name);
+    std::printf(" JukeboxClient::setFilelist full path %s\n", playlistPath_.c_str());
+    files_.clear();
+    readPlaylist(playlistPath_);
+}
+
+int JukeboxClient::readPlaylist(const std::string& path) { return readLines(path, nullptr); }
+
+int JukeboxClient::readPlaylistRelative(const std::string& path, const std::string& folder)
+{
+    return readLines(path, &folder);
+}
+
+int JukeboxClient::readLines(const std::string& path, const std::string* folder)
+{
+    std::ifstream in(path);
+    if (!in) return 0;
+    int added = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        std::printf(" LINE >>>> %s\n", line.c_str());
+        if (line[0] == '#') {
+            std::printf(" LINE FOUND # %s\n", line.c_str());
+            continue;
+        }
+        std::printf(" FILE FOUND : %s\n", line.c_str());
+        const std::string full = folder ? fs::path(*folder).generic_string() + "/" + line : fullPath(line);
+        if (line.find('\0') == std::string::npos && addFile(full)) {
+            ++added;
+        } else {
+            std::printf(" ERROR : %s not added \n ERROR : %s\n", line.c_str(), fs::path(full).filename().string().c_str());
+        }
+    }
+    return added;
+}
+
+int JukeboxClient::importPlaylist(const std::string& playlistName, const std::string& folderName)
+{
+    boost::system::error_code ec;
+    const std::string playlist = fullPath(playlistName);
+    if (!fs::exists(playlist, ec) || fs::is_directory(playlist, ec)) {
+        std::printf("JukeboxClient: given Playlist doesn't exist !\n");
+        return 0;
+    }
+    const std::string folder = fullPath(folderName);
+    if (!fs::is_directory(folder, ec)) return 0;
+    std::printf("JukeboxClient: directory og !\n");
+    return readPlaylistRelative(playlist, folder);
+}
+
+bool JukeboxClient::addFile(const std::string& fullPath)
+{
+    boost::system::error_code ec;
+    fs::path p(fullPath);
+    if (!fs::exists(p, ec) || fs::is_directory(p, ec)) return false;
+    if (!acceptedExtension(p.extension().string())) return false;
+    files_.push_back(fullPath);
+    return true;
+}
+
+bool JukeboxClient::addFileByName(const std::string& name) { return addFile(fullPath(name)); }
+
+bool JukeboxClient::removeFile(const std::string& fullPath)
+{
+    const size_t before = files_.size();
+    files_.erase(std::remove(files_.begin(), files_.end(), fullPath), files_.end());
+    return files_.size() != before;
+}
+
+bool JukeboxClient::removeBuiltInTracks()
+{
+    bool all = true;
+    for (const char* track : snd::kBuiltInTracks)
+        if (!removeFile(fullPath(track))) all = false;
+    return all;
+}
+
+bool JukeboxClient::writePlaylist()
+{
+    std::printf("%s\n", playlistPath_.c_str());
+    // Written beside and renamed over: a failed write leaves the old playlist whole.
+    const std::string temp = playlistPath_ + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        if (!out) return false;
+        if (files_.empty()) {
+            for (const char* track : snd::kBuiltInTracks) out << fullPath(track) << '\n';
+        } else {
+            for (const std::string& f : files_) out << f << '\n';
+        }
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    boost::system::error_code ec;
+    fs::rename(temp, playlistPath_, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Drawing helpers of the toolkit's GL tests: a cleared 640 x 480 GUI pass and pixel read-back
+// in GUI coordinates (y downwards).
+
+#include "GuiTestSupport.h"
+
+#include "frostgui/core/Renderer.h"
+#include "support/GLContext.h"
+
+#include <GL/glew.h>
+#include <IL/il.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace guitest {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+inline bool openGuiContext()
+{
+    if (!qbtest::ensureGLContext(kScreenWidth, kScreenHeight).ok) return false;
+    initializeToolkit();
+    Frost::WindowManager::instance()->setScreenSize(kScreenWidth, kScreenHeight);
+    glViewport(0, 0, kScreenWidth, kScreenHeight);
+    return true;
+}
+
+inline void clearScreen(float r = 0, float g = 0, float b = 0)
+{
+    glClearColor(r, g, b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// RGBA of the pixel at GUI coordinates (x, y).
+inline std::array<int, 4> pixelAt(int x, int y)
+{
+    unsigned char px[4] = {0, 0, 0, 0};
+    glReadPixels(x, kScreenHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    return {px[0], px[1], px[2], px[3]};
+}
+
+inline bool near(const std::array<int, 4>& px, int r, int g, int b, int tolerance = 12)
+{
+    return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance && std::abs(px[2] - b) <= tolerance;
+}
+
+inline std::string describe(const std::array<int, 4>& px)
+{
+    return "(" + std::to_string(px[0]) + ", " + std::to_string(px[1]) + ", " + std::to_string(px[2]) + ")";
+}
+
+// Writes the framebuffer as a PNG into the test output folder; returns its path.
+inline std::string saveScreenshot(const std::string& name)
+{
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const std::string path = qbtest::outputDir() + name + ".png";
+    ilInit();
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    // Rows come bottom-first from OpenGL, which is DevIL's lower-left origin.
+    ilTexImage(kScreenWidth, kScreenHeight, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
+    ilEnable(IL_FILE_OVERWRITE);
+    ilSave(IL_PNG, path.c_str());
+    ilDeleteImages(1, &image);
+    return path;
+}
+
+} // namespace guitest

@@ -1,0 +1,107 @@
+#include "sound/JukeboxClient.h"
+
+#include "SoundTestFixture.h"
+
+using soundtest::RuntimeTree;
+
+namespace {
+
+struct Playlists : ::testing::Test {
+    RuntimeTree tree;
+    std::string own(const std::string& name)
+    {
+        const std::string path = tree.music + "/" + name;
+        qbtest::writeFile(path, "music");
+        return "../Media/music/" + name;
+    }
+};
+
+} // namespace
+
+TEST_F(Playlists, CommentsEmptyLinesAndExtensionsAsRead)
+{
+    own("shout.Mp3");
+    own("calm.mp3");
+    qbtest::writeFile(tree.playlist, "#EXTM3U\n\n../Media/music/shout.Mp3\n../Media/music/calm.mp3\n");
+    ::testing::internal::CaptureStdout();
+    JukeboxClient client(tree.playlist);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(" LINE >>>> #EXTM3U\n LINE FOUND # #EXTM3U\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" ERROR : ../Media/music/shout.Mp3 not added"), std::string::npos) << out;
+    ASSERT_EQ(client.getFiles().size(), 1u);
+    EXPECT_EQ(client.getFiles()[0], tree.full("../Media/music/calm.mp3"));
+}
+
+TEST_F(Playlists, EveryAcceptedExtensionAndWhatIsRefused)
+{
+    std::string list;
+    for (const char* ext : {".mp3", ".MP3", ".mp2", ".MP2", ".ogg", ".OGG", ".wav", ".WAV", ".raw", ".RAW", ".aiff",
+                            ".AIFF", ".aif", ".AIF", ".snd", ".SND"})
+        list += own(std::string("a") + ext) + "\n";
+    list += own("b.flac") + "\n" + own("noext") + "\n../Media/music/missing.mp3\n../Media/music\n";
+    qbtest::writeFile(tree.playlist, list);
+    JukeboxClient client(tree.playlist);
+    EXPECT_EQ(client.getFiles().size(), 16u);
+}
+
+TEST_F(Playlists, BuiltInTracksAreDroppedAndWrittenBackOnlyWhenNothingElseRemains)
+{
+    std::string builtIns;
+    for (const char* t : snd::kBuiltInTracks) builtIns += std::string(t) + "\n";
+    qbtest::writeFile(tree.playlist, builtIns);
+    {
+        JukeboxClient client(tree.playlist);
+        EXPECT_TRUE(client.getFiles().empty());
+        EXPECT_TRUE(client.writePlaylist());
+        EXPECT_EQ(qbtest::readFile(tree.playlist), tree.builtInList());
+    }
+    // A built-in track among the player's files: only the player's files are written back.
+    qbtest::writeFile(tree.playlist, "../Media/music/song3.mp3\n" + own("x.ogg") + "\n" + own("y.wav"));
+    JukeboxClient client(tree.playlist);
+    EXPECT_FALSE(client.removeBuiltInTracks()); // already gone
+    EXPECT_TRUE(client.writePlaylist());
+    EXPECT_EQ(qbtest::readFile(tree.playlist),
+              tree.full("../Media/music/x.ogg") + "\n" + tree.full("../Media/music/y.wav") + "\n");
+}
+
+TEST_F(Playlists, DuplicatesAreKeptAndRemovedTogether)
+{
+    const std::string song = own("twice.ogg");
+    qbtest::writeFile(tree.playlist, song + "\r\n" + song + "\r\n");
+    JukeboxClient client(tree.playlist);
+    ASSERT_EQ(client.getFiles().size(), 2u);
+    EXPECT_TRUE(client.removeFile(tree.full(song)));
+    EXPECT_TRUE(client.getFiles().empty());
+    EXPECT_FALSE(client.removeFile(tree.full(song)));
+}
+
+TEST_F(Playlists, ImportReadsRelativeToTheChosenFolder)
+{
+    std::filesystem::create_directories(tree.dir.file("mine"));
+    qbtest::writeFile(tree.dir.file("mine/one.mp3"), "x");
+    qbtest::writeFile(tree.dir.file("mine/two.ogg"), "x");
+    qbtest::writeFile(tree.dir.file("list.m3u"), "one.mp3\n#comment\ntwo.ogg"); // no final line break
+    JukeboxClient client(tree.playlist);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(client.importPlaylist(tree.dir.file("list.m3u"), tree.dir.file("mine")), 2);
+    EXPECT_EQ(client.importPlaylist(tree.dir.file("none.m3u"), tree.dir.file("mine")), 0);
+    EXPECT_EQ(client.importPlaylist(tree.dir.file("list.m3u"), tree.dir.file("nowhere")), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("JukeboxClient: given Playlist doesn't exist !"), std::string::npos);
+    ASSERT_EQ(client.getFiles().size(), 2u);
+    EXPECT_EQ(client.getFiles()[1], tree.dir.file("mine") + "/two.ogg");
+
+    // The launcher's road: a new playlist file, the game's songs added, written.
+    client.setFilelist("../Media/music/new_filelist.m3u");
+    EXPECT_TRUE(client.getFiles().empty());
+    EXPECT_TRUE(client.addFileByName(snd::kBuiltInTracks[2]));
+    EXPECT_TRUE(client.writePlaylist());
+    EXPECT_EQ(qbtest::readFile(tree.music + "/new_filelist.m3u"), tree.full(snd::kBuiltInTracks[2]) + "\n");
+}
+
+TEST_F(Playlists, AnUnwritablePlaylistLeavesTheFileAlone)
+{
+    JukeboxClient client(tree.dir.file("no/such/folder/list.m3u"));
+    EXPECT_FALSE(client.writePlaylist());
+    EXPECT_EQ(client.readPlaylist(tree.dir.file("missing.m3u")), 0);
+}

@@ -1,0 +1,236 @@
+#include "utils/Platform.h"
+
+#include "utils/Assert.h"
+#include "utils/Log.h"
+#include "utils/Random.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// ---- file mapping ----
+
+TEST(MmapUtil, MapsAWholeFileOrAPrefixReadOnly)
+{
+    qbtest::TempDir dir;
+    const std::string path = dir.file("terrain.hf");
+    std::string bytes(10000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    ASSERT_TRUE(qbtest::writeFile(path, bytes));
+
+    const void* whole = mmap_util::map(path.c_str());
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(std::memcmp(whole, bytes.data(), bytes.size()), 0);
+    const void* prefix = mmap_util::map(path.c_str(), 100);
+    ASSERT_NE(prefix, nullptr);
+    EXPECT_EQ(std::memcmp(prefix, bytes.data(), 100), 0);
+    mmap_util::unmap(prefix);
+    mmap_util::unmap(whole);
+    mmap_util::unmap(nullptr);
+}
+
+TEST(MmapUtil, RefusalsGiveNullAndNeverCreateAFile)
+{
+    qbtest::TempDir dir;
+    ASSERT_TRUE(qbtest::writeFile(dir.file("empty.phf"), ""));
+    ASSERT_TRUE(qbtest::writeFile(dir.file("small.phf"), "abc"));
+    struct Case {
+        std::string path;
+        size_t size;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {dir.file("missing.hf"), 0, ""},
+        {dir.path(), 0, ""}, // a folder
+        {dir.file("empty.phf"), 0, "mmap_util::map(): creating the file mapping failed.\n"},
+        {dir.file("small.phf"), 4,
+         "mmap_util::map(): mapping the view failed.  size = 4\nthe size is beyond the end of the file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(mmap_util::map(c.path.c_str(), c.size), nullptr);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed);
+    }
+    EXPECT_FALSE(fs::exists(dir.file("missing.hf")));
+    EXPECT_EQ(mmap_util::map(nullptr), nullptr);
+}
+
+TEST(MmapUtilDeathTest, UnmappingSomethingElseShowsTheErrorAndStops)
+{
+    static int notAView = 0;
+    EXPECT_EXIT(mmap_util::unmap(&notAView), ::testing::ExitedWithCode(qb::kFatalExitCode),
+                "Error: Error 22: Invalid argument(.|\n)*Assertion <0> failed");
+}
+
+// ---- message box ----
+
+TEST(MessageBox, GoesToStandardErrorAndTheLog)
+{
+    qbtest::TempDir dir;
+    ASSERT_TRUE(Logger::instance().reopen(dir.file("box.log")));
+    ::testing::internal::CaptureStderr();
+    showMessageBox("Upload", "100% done, file %s kept");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "(log) Upload: 100% done, file %s kept\n");
+    EXPECT_EQ(qbtest::readFile(dir.file("box.log")), "Upload: 100% done, file %s kept\n");
+}
+
+// ---- opening addresses ----
+
+namespace {
+
+// Puts a fake xdg-open first on PATH that records its arguments, one per line.
+struct FakeOpener {
+    qbtest::TempDir dir;
+    std::string record = dir.file("opened.txt");
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    FakeOpener()
+    {
+        const std::string script = dir.file("xdg-open");
+        qbtest::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record +
+                                      ".tmp\"\nmv \"" + record + ".tmp\" \"" + record + "\"\n");
+        fs::permissions(script, fs::perms::owner_all);
+        setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
+    }
+    ~FakeOpener() { setenv("PATH", oldPath.c_str(), 1); }
+    std::string waitForRecord()
+    {
+        for (int i = 0; i < 500 && !fs::exists(record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return qbtest::readFile(record);
+    }
+};
+
+} // namespace
+
+TEST(OpenWithShell, HttpsAddressIsHandedToTheOpenerAsOneArgument)
+{
+    FakeOpener opener;
+    const char* address = "https://example.invalid/course list?name=a b&x=$(reboot);`id`";
+    EXPECT_TRUE(openWithShell(address));
+    EXPECT_EQ(opener.waitForRecord(), std::string(address) + "\n");
+}
+
+TEST(OpenWithShell, EverythingElseIsRefusedAndLogged)
+{
+    FakeOpener opener;
+    qbtest::TempDir logDir;
+    ASSERT_TRUE(Logger::instance().reopen(logDir.file("shell.log")));
+    const std::string tooLong = "https://example.invalid/" + std::string(3000, 'a');
+    const char* refused[] = {
+        nullptr,
+        "",
+        "http://example.invalid/",
+        "file:///etc/passwd",
+        "/usr/bin/xterm",
+        "HTTPS://example.invalid",
+        "--help https://example.invalid",
+        "https://example.invalid/\nsecond line",
+        tooLong.c_str(),
+    };
+    ::testing::internal::CaptureStderr();
+    for (const char* a : refused)
+        EXPECT_FALSE(openWithShell(a)) << (a ? a : "(null)");
+    ::testing::internal::GetCapturedStderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(opener.record));
+    EXPECT_NE(qbtest::readFile(logDir.file("shell.log")).find("refused to open \"file:///etc/passwd\""),
+              std::string::npos);
+}
+
+// ---- radix sort ----
+
+TEST(RadixSort, FloatsIncludingNegativesGiveAscendingRanks)
+{
+    const float values[] = {-1.0f, 2.0f, -3.0f, 0.0f};
+    RadixSort sorter;
+    const uint32_t* ranks = sorter.sort(values, 4).getRanks();
+    EXPECT_EQ(std::vector<uint32_t>(ranks, ranks + 4), (std::vector<uint32_t>{2, 0, 3, 1}));
+}
+
+TEST(RadixSort, SecondSortOfTheSameValuesIsAHit)
+{
+    const float values[] = {5.0f, -1.0f, 3.5f, 3.5f, 0.25f};
+    RadixSort sorter;
+    sorter.sort(values, 5);
+    std::vector<uint32_t> first(sorter.getRanks(), sorter.getRanks() + 5);
+    EXPECT_EQ(sorter.getHits(), 0u);
+    sorter.sort(values, 5);
+    EXPECT_EQ(std::vector<uint32_t>(sorter.getRanks(), sorter.getRanks() + 5), first);
+    EXPECT_EQ(sorter.getTotalCalls(), 2u);
+    EXPECT_EQ(sorter.getHits(), 1u);
+
+    // Nothing to sort: not even counted as a call.
+    sorter.sort(static_cast<const float*>(nullptr), 5);
+    sorter.sort(values, 0);
+    EXPECT_EQ(sorter.getTotalCalls(), 2u);
+}
+
+TEST(RadixSort, SignedAndUnsignedOrdersDiffer)
+{
+    const uint32_t values[] = {0xFFFFFFFFu, 1u, 0x80000000u};
+    RadixSort sorter;
+    const uint32_t* r = sorter.sort(values, 3, true).getRanks();
+    EXPECT_EQ(std::vector<uint32_t>(r, r + 3), (std::vector<uint32_t>{2, 0, 1}));
+    RadixSort unsignedSorter;
+    r = unsignedSorter.sort(values, 3, false).getRanks();
+    EXPECT_EQ(std::vector<uint32_t>(r, r + 3), (std::vector<uint32_t>{1, 2, 0}));
+}
+
+namespace {
+
+template <class T> void expectSortedPermutation(const std::vector<T>& values, const uint32_t* ranks)
+{
+    std::vector<uint32_t> r(ranks, ranks + values.size());
+    std::vector<uint32_t> sortedIds = r;
+    std::sort(sortedIds.begin(), sortedIds.end());
+    std::vector<uint32_t> identity(values.size());
+    std::iota(identity.begin(), identity.end(), 0u);
+    ASSERT_EQ(sortedIds, identity) << "not a permutation";
+    for (size_t i = 1; i < r.size(); ++i)
+        ASSERT_LE(values[r[i - 1]], values[r[i]]) << "at " << i;
+}
+
+} // namespace
+
+// Random data of changing sizes through one sorter (so earlier ranks are reused and the arrays
+// regrow), checked against the plain order of the values.
+TEST(RadixSort, RandomInputsOfChangingSizesComeOutSorted)
+{
+    qb::Random rng(7);
+    RadixSort ints, uints, floats;
+    const uint32_t sizes[] = {1, 2, 17, 300, 300, 50, 1000, 3};
+    for (uint32_t n : sizes) {
+        SCOPED_TRACE(n);
+        std::vector<int32_t> iv(n);
+        std::vector<uint32_t> uv(n);
+        std::vector<float> fv(n), negatives(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t bits = static_cast<uint32_t>(rng.next()) << 17 ^ static_cast<uint32_t>(rng.next()) << 2 ^
+                                  static_cast<uint32_t>(rng.next() % 4);
+            iv[i] = static_cast<int32_t>(bits);
+            uv[i] = bits;
+            fv[i] = (rng.nextUnit() - 0.5f) * 2000.0f;
+            if (i % 5 == 0)
+                fv[i] = fv[i / 2];                        // duplicates
+            negatives[i] = -1.0f - rng.nextUnit() * 0.5f; // one top byte for all
+        }
+        expectSortedPermutation(iv, ints.sort(iv.data(), n).getRanks());
+        expectSortedPermutation(uv, uints.sort(uv.data(), n, false).getRanks());
+        expectSortedPermutation(fv, floats.sort(fv.data(), n).getRanks());
+        RadixSort fresh;
+        expectSortedPermutation(negatives, fresh.sort(negatives.data(), n).getRanks());
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The English texts of the localized text table, one table per subsystem. A subsystem adds a
+// file texts_<subsystem>.cpp with
+//     namespace {
+//     const mediagen::TextEntry kTexts[] = {
+//         {1412, u"Ok"},
+//         {1413, u"Cancel"},
+//     };
+//     const mediagen::TextTable registration("screens", kTexts);
+//     }
+// and gen_texts writes every table into english.txt. Ids are 0..2999 and unique across all
+// tables; texts may not contain '<', '#' or '_' (the file format reads them as a tag, a comment
+// and a space); a '\n' in a text becomes a line break.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace mediagen {
+
+struct TextEntry {
+    int id;
+    std::u16string english;
+};
+
+class TextTable {
+  public:
+    template <size_t N>
+    TextTable(const char* subsystem, const TextEntry (&entries)[N]) : TextTable(subsystem, entries, N)
+    {
+    }
+    TextTable(const char* subsystem, const TextEntry* entries, size_t count);
+};
+
+struct RegisteredTextTable {
+    std::string subsystem;
+    std::vector<TextEntry> entries;
+};
+// Every table registered so far (filled at static initialisation).
+std::vector<RegisteredTextTable>& textTables();
+
+} // namespace mediagen
