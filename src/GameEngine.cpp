@@ -1,6 +1,9 @@
 #include "GameEngine.h"
 
+#include "FrostInputHandler.h"
 #include "MessageQueue.h"
+#include "frostgui/core/WindowAnimation.h"
+#include "frostgui/core/WindowManager.h"
 #include "ModelConfig.h"
 #include "ProfilerView.h"
 #include "ResourceEngine.h"
@@ -130,7 +133,7 @@ void GameEngine::initialize()
 
     logMessage(&LOG_PROGRESS, "- graphics");
     graphicsEngine_ = std::make_unique<GraphicsEngine>();
-    // FrostInputHandler::initGui() prepares the GUI window manager here.
+    FrostInputHandler::initGui();
 
     logMessage(&LOG_PROGRESS, "- audio");
     snd::setServices(&g_soundServices);
@@ -168,6 +171,12 @@ void GameEngine::startup(const VideoConfig& setup)
 
     t = SDL_GetTicks();
     printStep("registerInputHandlers: ", t);
+    registerWindowEffects();
+    {
+        int w = 0, h = 0;
+        graphicsEngine_->getScreenSize(w, h);
+        Frost::WindowManager::instance()->setScreenSize(w, h);
+    }
     // registerWindowEffects(), then the 3-D GUI root with the loading screen, come here.
 
     t = SDL_GetTicks();
@@ -193,7 +202,11 @@ GameEngine::~GameEngine()
     courseIO_.reset();
     // The cloud shapes go here.
     worldStructManager_.reset();
-    // The outfit and mesh-config managers, the window manager and advertising go here.
+    // The outfit and mesh-config managers go here.
+    Frost::WindowManager::instance()->removeAllWindows();
+    Frost::WindowManager::instance()->deleteScheme();
+    Frost::WindowTexturePool::destroy();
+    // The advertising kit shuts down here.
     EntityFactory::destroy();
     setEntityLookup(nullptr);
     // The 3-D GUI root goes here, before the resources it may hold.
