@@ -64,6 +64,13 @@ void objectSpaceLightEye(GeoChunk& chunk, const Point3D& L, const Point3D& E, Po
     eyePos = -r;
 }
 
+float floatSlot(const EffectParams& params, int slot)
+{
+    float value = 0.0f;
+    params.Get(slot, value);
+    return value;
+}
+
 void uploadBones(GLint location, const EffectParams& params)
 {
     BoneMatrices* bones = nullptr;

@@ -43,6 +43,13 @@ void lookupUniforms(GLhandleARB program, std::initializer_list<const char*> name
 // eyePos = -R(E - P) (the object-space eye, negated).
 void objectSpaceLightEye(GeoChunk& chunk, const Point3D& L, const Point3D& E, Point3D& lightPos, Point3D& eyePos);
 
+constexpr float kHalfPi = 1.5707963267948966f;
+// Put in front of a skinned technique's vertex source.
+constexpr const char* kSkinningPrefix = "#define USE_SKINNING 1\n\n";
+
+// A float slot's value; 0 when the slot is empty or holds another type.
+float floatSlot(const EffectParams& params, int slot);
+
 // The skinned vertex shaders' bone array holds this many matrices: the models split their meshes
 // into chunks of at most 29 bones. Longer lists are cut.
 constexpr int kMaxBones = 29;

@@ -24,7 +24,7 @@ bool PlasticMetallTechnique::Init()
     if (skinned_)
         attributes = {{"VertexWeight", 1}, {"VertexBoneIdx", 6}};
     program_ = fxsupport::buildFromFiles(GetName(), "PlasticMetall_.glsl", "PlasticMetall_PS_.glsl",
-                                         skinned_ ? "#define USE_SKINNING 1\n\n" : "", attributes);
+                                         skinned_ ? fxsupport::kSkinningPrefix : "", attributes);
     if (!program_)
         return false;
     fxsupport::lookupUniforms(program_,

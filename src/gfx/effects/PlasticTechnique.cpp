@@ -7,8 +7,6 @@
 #include "gfx/ShaderPrograms.h"
 
 namespace {
-const char* kSkinningPrefix = "#define USE_SKINNING 1\n\n";
-
 // Objects this close to the ground take its shade.
 constexpr float kGroundShadeHeight = 10.0f;
 } // namespace
@@ -31,7 +29,7 @@ bool PlasticTechnique::vertexSource(bool skinned, std::string& out)
     if (!loadGLSLProgramFile("Plastic_.glsl", out))
         return false;
     if (skinned)
-        out = kSkinningPrefix + out;
+        out = fxsupport::kSkinningPrefix + out;
     return true;
 }
 
@@ -41,7 +39,7 @@ bool PlasticTechnique::Init()
     if (skinned_)
         attributes = {{"VertexWeight", 1}, {"VertexBoneIdx", 6}};
     program_ = fxsupport::buildFromFiles(GetName(), "Plastic_.glsl", "Plastic_PS_.glsl",
-                                         skinned_ ? kSkinningPrefix : "", attributes);
+                                         skinned_ ? fxsupport::kSkinningPrefix : "", attributes);
     if (!program_)
         return false;
     fxsupport::lookupUniforms(program_,

@@ -26,15 +26,6 @@ QB_REGISTER_EFFECT(TerrainBase);
 namespace terrainshader {
 
 namespace {
-constexpr float kHalfPi = 1.5707963267948966f;
-
-// A chunk's level-of-detail morph factor, 0 when its slot holds no float.
-float morphFactor(const EffectParams& params)
-{
-    float m = 0.0f;
-    params.Get(30, m);
-    return m;
-}
 
 void uniform3(GLint location, const float v[3])
 {
@@ -102,7 +93,7 @@ void PerPixel_GLSL_Technique::Begin()
         qx /= len;
         qy /= len;
     }
-    const float t = 1.0f - std::asin(std::clamp(qy, -1.0f, 1.0f)) / kHalfPi;
+    const float t = 1.0f - std::asin(std::clamp(qy, -1.0f, 1.0f)) / fxsupport::kHalfPi;
     if (qx > 0.0f)
         glUniform3fARB(uniforms_[ThetaSun], t, -1.0f, -1.0f);
     else
@@ -181,7 +172,7 @@ void PerPixel_GLSL_Technique::Render(GeoChunk* chunk)
 {
     if (!chunk)
         return;
-    glUniform1fARB(uniforms_[MorphFactor], morphFactor(*params_));
+    glUniform1fARB(uniforms_[MorphFactor], fxsupport::floatSlot(*params_, 30));
     DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit |
                              VertexComponent::SecondaryColourBit | VertexComponent::TexCoord0Bit);
 }

@@ -15,14 +15,6 @@
 namespace terrainshader {
 
 namespace {
-constexpr float kHalfPi = 1.5707963267948966f;
-
-float morphFactor(const EffectParams& params)
-{
-    float m = 0.0f;
-    params.Get(30, m);
-    return m;
-}
 
 RGBA_float tint(const EffectParams& params)
 {
@@ -95,7 +87,7 @@ void Standard_Technique::Render(GeoChunk* chunk)
 {
     if (!chunk)
         return;
-    const float m = morphFactor(*params_);
+    const float m = fxsupport::floatSlot(*params_, 30);
     program_->SetLocalParameter(3, m, m, m, m);
     DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit);
 }
@@ -144,7 +136,7 @@ void ARBvp1_Technique::Begin()
     const SkyShaderState& sky = effectSky();
     const Point3D L = fxsupport::lightDirection(sky);
     const float b = sky.sunAzimuth;
-    const float s = 1.0f - std::fabs(b / kHalfPi);
+    const float s = 1.0f - std::fabs(b / fxsupport::kHalfPi);
     const bool n = b < 0.0f;
     EffectTools* tools = EffectTools::instance();
 
@@ -212,7 +204,7 @@ void ARBvp1_Technique::Render(GeoChunk* chunk)
 {
     if (!chunk)
         return;
-    const float m = morphFactor(*params_);
+    const float m = fxsupport::floatSlot(*params_, 30);
     program_->SetLocalParameter(7, m, m, m, m);
     DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit | VertexComponent::TexCoord0Bit |
                              VertexComponent::ColourBit | VertexComponent::TexCoord1Bit |
