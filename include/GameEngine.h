@@ -15,6 +15,7 @@
 #include <string>
 
 class MessageQueue;
+class PhysicEngine;
 class ResourceEngine;
 class Settings;
 
@@ -47,6 +48,7 @@ public:
 
     // ---- engines ----
     GraphicsEngine* getGraphicsEngine() const { return graphicsEngine_.get(); }
+    PhysicEngine* getPhysicEngine() const { return physicEngine_.get(); }
     MessageQueue* getMessageQueue() const { return messageQueue_.get(); }
     ResourceEngine* getResourceEngine() const { return resourceEngine_.get(); }
     Settings* getSettings() const { return settings_.get(); }
@@ -71,9 +73,12 @@ private:
     ~GameEngine();
     void initialize();
     void determineDirectories();
+    // Creates the physics engine (its runtime and scene).
+    void initPhysics();
     void pumpWindowEvents();
 
     std::unique_ptr<GraphicsEngine> graphicsEngine_;
+    std::unique_ptr<PhysicEngine> physicEngine_;
     std::unique_ptr<ResourceEngine> resourceEngine_;
     std::unique_ptr<MessageQueue> messageQueue_;
     std::unique_ptr<Settings> settings_;

@@ -10,6 +10,7 @@
 #include "entity/EntityFactory.h"
 #include "gfx/VertexBuffer.h"
 #include "io/ImageLoader.h"
+#include "physic/PhysicEngine.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 
@@ -123,7 +124,7 @@ void GameEngine::initialize()
     // The input engine comes here.
 
     logMessage(&LOG_PROGRESS, "- physics");
-    // initPhysics() comes here.
+    initPhysics();
 
     clock_.start();
 
@@ -133,6 +134,8 @@ void GameEngine::initialize()
 
     logMessage(&LOG_PROGRESS, "Zeit: %d", static_cast<int>(SDL_GetTicks()) - clock_.getGameTicks());
 }
+
+void GameEngine::initPhysics() { physicEngine_ = std::make_unique<PhysicEngine>(); }
 
 void GameEngine::startup(const VideoConfig& setup)
 {
@@ -174,6 +177,8 @@ GameEngine::~GameEngine()
     resourceEngine_.reset();
     // The game-state manager goes here.
     graphicsEngine_.reset();
+    // The audio and input engines go here.
+    physicEngine_.reset();
     settings_.reset();
     messageQueue_.reset();
 }
