@@ -17,7 +17,7 @@ class NxActor;
 }
 
 class BuoyPhysicModel : public PhysicModel {
-public:
+  public:
     BuoyPhysicModel(AbstractEntity* owner, int kind, const Point3D& position, const Point3D& gateLine,
                     const Matrix4& matrix);
     void Init() override;
@@ -33,7 +33,7 @@ public:
     nx::NxActor* getTriggerActor() const { return trigger_; }
     nx::NxActor* getGateActor() const { return gate_; }
 
-private:
+  private:
     nx::NxActor* makeTrigger(int type, std::initializer_list<std::pair<float, int>> spheres);
     nx::NxActor* makeGate(int type, const char* file, const char* group, float scale, int code, bool smooth);
 

@@ -14,7 +14,7 @@ class NxActor;
 // group 6 (meets only the ground and group 10) whose contacts are reported but push nothing, and a
 // trigger sphere of radius 5 that ray casts do not see. Reports go to the current camera.
 class CameraPhysicModel : public PhysicModel {
-public:
+  public:
     CameraPhysicModel(AbstractEntity* owner, int value);
     void Init() override;
     void Destroy() override;
@@ -26,7 +26,7 @@ public:
     void SetPose(const Matrix4& matrix);
     nx::NxActor* getActor() const { return actor_; }
 
-private:
+  private:
     Matrix4 placement_;
     nx::NxActor* actor_ = nullptr;
     int value_;
@@ -37,7 +37,7 @@ private:
 // static ground reaching the triggers is passed on, to the helicopter entity's current state; the
 // model forwards nothing else to the entity.
 class HeliPhysicModel : public PhysicModel {
-public:
+  public:
     HeliPhysicModel(AbstractEntity* owner, const Point3D& position, const Point3D& point, const Matrix4& matrix,
                     int variant);
     void Init() override;
@@ -52,7 +52,7 @@ public:
     nx::NxActor* getActor() const { return actor_; }
     int getVariant() const { return variant_; }
 
-private:
+  private:
     Point3D position_;
     Point3D point_;
     Matrix4 matrix_;

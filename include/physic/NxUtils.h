@@ -23,7 +23,7 @@ struct NxTriangleMeshShapeDesc;
 
 // Append-only byte buffer owning its storage. A write stream cannot be read (reads give 0).
 class MemoryWriteBuffer : public nx::NxStream {
-public:
+  public:
     MemoryWriteBuffer() = default;
     ~MemoryWriteBuffer() override;
     MemoryWriteBuffer(const MemoryWriteBuffer&) = delete;
@@ -52,7 +52,7 @@ public:
 // Read cursor over bytes someone else owns. Stores do nothing. Reads past the given size (when one
 // is given) yield zeros.
 class MemoryReadBuffer : public nx::NxStream {
-public:
+  public:
     explicit MemoryReadBuffer(const nx::NxU8* data, size_t size = SIZE_MAX) : buffer_(data), end_(size) {}
 
     nx::NxU8 readByte() const override { return read<nx::NxU8>(); }
@@ -71,7 +71,7 @@ public:
 
     size_t position() const { return pos_; }
 
-private:
+  private:
     template <class T> T read() const
     {
         T value{};

@@ -36,7 +36,7 @@ struct PhysicRaycastHit {
 class PhysicDebugDrawer;
 
 class PhysicEngine {
-public:
+  public:
     // Ground height at (x, z) for RaycastTerrain when the ray meets no ground; false (height 0)
     // off the terrain. Installed by the terrain's owner; without one the height is 0.
     using TerrainHeightQuery = std::function<bool(float x, float z, float& height)>;
@@ -107,7 +107,7 @@ public:
     size_t pendingContacts() const { return contacts_.size(); }
     size_t pendingTriggers() const { return triggers_.size(); }
 
-private:
+  private:
     struct Reports;
 
     void DispatchContacts();

@@ -11,5 +11,11 @@ nx::NxMat34 glMatrixToNxMat34(const Matrix4& m);
 // The inverse mapping: rotation into elements 0-10, translation into 12-14, last row (0, 0, 0, 1).
 Matrix4 nxMat34ToGlMatrix(const nx::NxMat34& pose);
 
-inline nx::NxVec3 toNx(const Point3D& p) { return nx::NxVec3(p.x, p.y, p.z); }
-inline Point3D toPoint3D(const nx::NxVec3& v) { return Point3D(v.x, v.y, v.z); }
+inline nx::NxVec3 toNx(const Point3D& p)
+{
+    return nx::NxVec3(p.x, p.y, p.z);
+}
+inline Point3D toPoint3D(const nx::NxVec3& v)
+{
+    return Point3D(v.x, v.y, v.z);
+}

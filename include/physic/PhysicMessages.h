@@ -9,7 +9,7 @@ class AbstractEntity;
 // Something is inside the alien's trigger sphere (one per physics step); position: the trigger
 // owner's position. Nothing reacts to it yet.
 class MsgFR_AlienTriggered : public GSMessage {
-public:
+  public:
     QB_MESSAGE_TYPE(MsgFR_AlienTriggered)
     explicit MsgFR_AlienTriggered(const Point3D& p) : position(p) {}
     Point3D position;
@@ -17,7 +17,7 @@ public:
 
 // The rider's board entered a base-camp trigger; base: the base variant 1 to 4.
 class MsgFR_BasisTriggered : public GSMessage {
-public:
+  public:
     QB_MESSAGE_TYPE(MsgFR_BasisTriggered)
     MsgFR_BasisTriggered(const Point3D& p, int b) : position(p), base(b) {}
     Point3D position;
@@ -26,7 +26,7 @@ public:
 
 // The rider's board passed a start gate / a finish gate. The entities are not counted.
 class MsgBuoy_RiderPassedByStartBuoy : public GSMessage {
-public:
+  public:
     QB_MESSAGE_TYPE(MsgBuoy_RiderPassedByStartBuoy)
     MsgBuoy_RiderPassedByStartBuoy(AbstractEntity* b, AbstractEntity* r) : buoy(b), rider(r) {}
     AbstractEntity* buoy;
@@ -34,7 +34,7 @@ public:
 };
 
 class MsgBuoy_RiderPassedByFinishLineBuoy : public GSMessage {
-public:
+  public:
     QB_MESSAGE_TYPE(MsgBuoy_RiderPassedByFinishLineBuoy)
     MsgBuoy_RiderPassedByFinishLineBuoy(AbstractEntity* b, AbstractEntity* r) : buoy(b), rider(r) {}
     AbstractEntity* buoy;

@@ -33,37 +33,37 @@ struct NxShapeDesc;
 
 // Object-type codes carried by every actor.
 enum PhysicObjectType {
-    PHYSIC_OBJECT_PARTICLE = 0,      // particles; actors of a physic asset until their owner sets a code
-    PHYSIC_OBJECT_GROUND = 1,        // terrain and dummy plane; never receives contact or trigger calls
+    PHYSIC_OBJECT_PARTICLE = 0, // particles; actors of a physic asset until their owner sets a code
+    PHYSIC_OBJECT_GROUND = 1,   // terrain and dummy plane; never receives contact or trigger calls
     PHYSIC_OBJECT_BOARD = 2,
     PHYSIC_OBJECT_RAGDOLL = 3,
     PHYSIC_OBJECT_HAND_TRIGGER = 4,
     PHYSIC_OBJECT_CONE_BUOY = 5,
-    PHYSIC_OBJECT_TRIGGER = 6,       // trigger spheres (alien, base camp, bonus) and static meshes
-    PHYSIC_OBJECT_FINISH_BUOY = 7,   // finish-line gate and one plain-buoy variant
+    PHYSIC_OBJECT_TRIGGER = 6,     // trigger spheres (alien, base camp, bonus) and static meshes
+    PHYSIC_OBJECT_FINISH_BUOY = 7, // finish-line gate and one plain-buoy variant
     PHYSIC_OBJECT_HELICOPTER = 8,
     PHYSIC_OBJECT_CAMERA = 9,
-    PHYSIC_OBJECT_ICE_CUBE = 10,     // a box of the breakable ice bridge
-    PHYSIC_OBJECT_START_BUOY = 11,   // start gate and the posts of the other finish-gate variant
+    PHYSIC_OBJECT_ICE_CUBE = 10,   // a box of the breakable ice bridge
+    PHYSIC_OBJECT_START_BUOY = 11, // start gate and the posts of the other finish-gate variant
     PHYSIC_OBJECT_PLAIN_BUOY = 12,
-    PHYSIC_OBJECT_BUMP = 13,         // static rocks and forest trees
+    PHYSIC_OBJECT_BUMP = 13, // static rocks and forest trees
     PHYSIC_OBJECT_TREE_LOG = 14,
     PHYSIC_OBJECT_DROP_TARGET = 15,
 };
 
 // The record in every actor's user-data slot. The model that made it owns it.
 struct PhysicActorUserData {
-    int kind;                // a sub-code of the creating model (0 for most)
-    int type;                // PhysicObjectType
-    PhysicModel* model;      // the owning model
-    AbstractEntity* entity;  // the model's entity when the record was made (may be null)
-    nx::NxActor* actor;      // the actor itself
+    int kind;               // a sub-code of the creating model (0 for most)
+    int type;               // PhysicObjectType
+    PhysicModel* model;     // the owning model
+    AbstractEntity* entity; // the model's entity when the record was made (may be null)
+    nx::NxActor* actor;     // the actor itself
 };
 
 // Handed to PhysicModel::OnContact and on to EntityState::collide; valid during the call only.
 struct PhysicContactInfo {
-    int kind;                      // the own actor's kind
-    int side;                      // 0: own actor is the pair's first actor, 1: the second
+    int kind; // the own actor's kind
+    int side; // 0: own actor is the pair's first actor, 1: the second
     int otherType;
     int ownType;
     PhysicActorUserData* other;
@@ -85,7 +85,7 @@ void setShapeCode(nx::NxShape& shape, int code);
 void setShapeCode(nx::NxShapeDesc& desc, int code);
 
 class PhysicModel : public Referenced {
-public:
+  public:
     // owner may be null.
     PhysicModel(AbstractEntity* owner, const std::string& name);
     // Empties the lists; releases no actor (Destroy and ReleaseAll do, through RemoveModel).
@@ -139,10 +139,10 @@ public:
     static std::string getMediaDir();
     static void setMediaDir(const std::string& dir);
 
-protected:
+  protected:
     bool enabled_ = true;
 
-private:
+  private:
     friend class PhysicEngine;
     void setScene(nx::NxScene* scene) { pScene_ = scene; }
 

@@ -22,7 +22,7 @@ class NxActor;
 // All rocks of a level: one static actor per rock (object type 13, actor group 1, shape code 13),
 // sharing one mesh cooked from "rock.obj", group "RockRef", at the model's scale.
 class BumpPhysicModel : public PhysicModel {
-public:
+  public:
     BumpPhysicModel(AbstractEntity* owner, float scale);
     // Cooks the rock mesh (once per model).
     void Init() override;
@@ -33,7 +33,7 @@ public:
     bool hasMesh() const { return meshLoaded_; }
     const std::vector<nx::NxActor*>& getActors() const { return actors_; }
 
-private:
+  private:
     float scale_;
     std::string path_;
     nx::NxTriangleMeshShapeDesc shape_;
@@ -44,7 +44,7 @@ private:
 // One static triangle-mesh actor (object type 6, actor group 3, actor name "static") cooked from a
 // group of a reference mesh file. Owners set mesh, scale and placement before adding the model.
 class StaticPhysicModel : public PhysicModel {
-public:
+  public:
     explicit StaticPhysicModel(AbstractEntity* owner);
     // file is relative to "referenceobj/"; material (optional, read in Init only) gives the mesh its
     // own surface instead of the scene's default.
@@ -59,7 +59,7 @@ public:
 
     nx::NxActor* getActor() const { return actor_; }
 
-private:
+  private:
     std::string file_;
     std::string group_;
     std::string path_;
@@ -73,7 +73,7 @@ private:
 // actor group 3) that starts frozen at its owner's pose and is set free for good when the rider
 // (board, ragdoll or hand) touches it; a free log frees the logs it touches.
 class TreeLogPhysicModel : public PhysicModel {
-public:
+  public:
     explicit TreeLogPhysicModel(AbstractEntity* owner);
     void Init() override;
     void Destroy() override;
@@ -86,13 +86,13 @@ public:
     bool isFrozen() const;
     nx::NxActor* getActor() const { return actor_; }
 
-private:
+  private:
     nx::NxActor* actor_ = nullptr;
 };
 
 // A flat ground plane "DummyPlane" (object type 1, actor group 1) on request.
 class MiscGeoPhysicModel : public PhysicModel {
-public:
+  public:
     explicit MiscGeoPhysicModel(AbstractEntity* owner);
     // A plane through (x, y, z) facing up, with a slippery snow material of its own. A plane made
     // before is released first.
@@ -101,7 +101,7 @@ public:
     void Destroy() override;
     nx::NxActor* getPlane() const { return plane_; }
 
-private:
+  private:
     nx::NxActor* plane_ = nullptr;
     nx::NxMaterialIndex material_ = 0;
 };

@@ -16,7 +16,7 @@ class NxActor;
 
 // Shared by the four: one trigger actor at a placement.
 class TriggerVolumeModel : public PhysicModel {
-public:
+  public:
     // Stores the placement; with the actor built, moves the volume there.
     void SetPose(const Matrix4& placement);
     const Matrix4& getPlacement() const { return placement_; }
@@ -24,7 +24,7 @@ public:
 
     void Destroy() override;
 
-protected:
+  protected:
     TriggerVolumeModel(AbstractEntity* owner, const std::string& name) : PhysicModel(owner, name) {}
     // Builds the static actor from the shapes (actor name = the shapes' name), object type and
     // actor group 3, then places the shapes.
@@ -40,33 +40,33 @@ protected:
 // Sphere of radius 10 around the alien; posts MsgFR_AlienTriggered for every report (entering and
 // each step of staying), whatever is inside.
 class AlienTriggerPhysicModel : public TriggerVolumeModel {
-public:
+  public:
     AlienTriggerPhysicModel(AbstractEntity* owner, float value);
     void Init() override;
     void OnTrigger(const PhysicTriggerInfo& info) override;
 
-private:
+  private:
     float value_;
 };
 
 // Sphere around a base camp (radius 30, 40, 50 for variants 1, 2, 3, else 20), reporting entries
 // only; posts MsgFR_BasisTriggered when the board enters.
 class BasisTriggerPhysicModel : public TriggerVolumeModel {
-public:
+  public:
     BasisTriggerPhysicModel(AbstractEntity* owner, int variant);
     void Init() override;
     void OnTrigger(const PhysicTriggerInfo& info) override;
     int getVariant() const { return variant_; }
     static float radiusOf(int variant);
 
-private:
+  private:
     int variant_;
 };
 
 // Sphere of radius 1 around a bonus; hands every report (entering and staying) to the owner's
 // current state with the trigger tag (and the base forwarding follows with 0).
 class BonusPhysicModel : public TriggerVolumeModel {
-public:
+  public:
     BonusPhysicModel(AbstractEntity* owner, int value);
     void Init() override;
     void OnTrigger(const PhysicTriggerInfo& info) override;
@@ -74,21 +74,21 @@ public:
     // Written by the bonus entity.
     int triggerTag_ = 0;
 
-private:
+  private:
     int value_;
 };
 
 // The drop-point target: sphere 10 at the placement, capsule (radius 5, height 30) 15 above it and
 // sphere 10 at 30 above it. Object type 15; reports reach the owner through the base forwarding.
 class SDPTargetTriggerPhysicModel : public TriggerVolumeModel {
-public:
+  public:
     SDPTargetTriggerPhysicModel(AbstractEntity* owner, int value);
     void Init() override;
 
-protected:
+  protected:
     void placeShapes() override;
 
-private:
+  private:
     nx::NxCapsuleShapeDesc capsule_;
     nx::NxSphereShapeDesc top_;
     int value_;

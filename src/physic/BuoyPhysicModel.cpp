@@ -32,7 +32,8 @@ NxActor* BuoyPhysicModel::makeTrigger(int type, std::initializer_list<std::pair<
     desc.name = "buoy";
     desc.globalPose.t = toNx(position_);
     NxActor* actor = CreateActor(desc, 0, type);
-    if (!actor) return nullptr;
+    if (!actor)
+        return nullptr;
     actor->setName("buoy");
     actor->setGroup(3);
     return actor;
@@ -47,7 +48,8 @@ NxActor* BuoyPhysicModel::makeGate(int type, const char* file, const char* group
         logMessage(&LOG_ERROR, "BuoyPhysicModel: no mesh %s in %s", group, path.c_str());
         return nullptr;
     }
-    if (smooth) mesh.meshFlags |= NX_MESH_SMOOTH_SPHERE_COLLISIONS;
+    if (smooth)
+        mesh.meshFlags |= NX_MESH_SMOOTH_SPHERE_COLLISIONS;
     setShapeCode(mesh, code);
     NxActorDesc desc;
     desc.name = "buoy";
@@ -56,7 +58,8 @@ NxActor* BuoyPhysicModel::makeGate(int type, const char* file, const char* group
     // The cone stays where it is put (its owner teleports it), so a static actor serves it: the
     // runtime keeps triangle meshes on static actors only.
     NxActor* actor = CreateActor(desc, 0, type);
-    if (!actor) return nullptr;
+    if (!actor)
+        return nullptr;
     actor->setName("buoy");
     actor->setGroup(3);
     actor->getShapes()[0]->setGroup(7);
@@ -70,18 +73,26 @@ void BuoyPhysicModel::Init()
         trigger_ = makeTrigger(PHYSIC_OBJECT_START_BUOY, {{3.0f, 11}, {12.0f, 12}});
         gate_ = makeGate(PHYSIC_OBJECT_START_BUOY, "start.obj", "StartRef", 0.1f, 11, true);
         break;
-    case 1: gate_ = makeGate(PHYSIC_OBJECT_CONE_BUOY, "bcone.obj", "BConeRef", 0.025f, 5, false); break;
+    case 1:
+        gate_ = makeGate(PHYSIC_OBJECT_CONE_BUOY, "bcone.obj", "BConeRef", 0.025f, 5, false);
+        break;
     case 2:
         trigger_ = makeTrigger(PHYSIC_OBJECT_FINISH_BUOY, {{3.5f, 7}});
         gate_ = makeGate(PHYSIC_OBJECT_FINISH_BUOY, "ziel.obj", "ZielRef", 0.1f, 7, true);
         break;
-    case 3: trigger_ = makeTrigger(PHYSIC_OBJECT_FINISH_BUOY, {{3.5f, 0}}); break;
+    case 3:
+        trigger_ = makeTrigger(PHYSIC_OBJECT_FINISH_BUOY, {{3.5f, 0}});
+        break;
     case 4:
         trigger_ = makeTrigger(PHYSIC_OBJECT_START_BUOY, {{3.5f, 11}, {12.0f, 12}});
         gate_ = makeGate(PHYSIC_OBJECT_START_BUOY, "ziel.obj", "ZielRef", 0.1f, 11, true);
         break;
-    case 5: trigger_ = makeTrigger(PHYSIC_OBJECT_PLAIN_BUOY, {{12.0f, 12}}); break;
-    default: logMessage(&LOG_ERROR, "BuoyPhysicModel: unknown buoy kind %d", kind_); break;
+    case 5:
+        trigger_ = makeTrigger(PHYSIC_OBJECT_PLAIN_BUOY, {{12.0f, 12}});
+        break;
+    default:
+        logMessage(&LOG_ERROR, "BuoyPhysicModel: unknown buoy kind %d", kind_);
+        break;
     }
 }
 
@@ -96,8 +107,10 @@ void BuoyPhysicModel::Destroy()
 void BuoyPhysicModel::SetPosition(float x, float y, float z)
 {
     position_.set(x, y, z);
-    if (gate_) gate_->setGlobalPosition(NxVec3(x, y, z));
-    if (trigger_) trigger_->setGlobalPosition(NxVec3(x, y, z));
+    if (gate_)
+        gate_->setGlobalPosition(NxVec3(x, y, z));
+    if (trigger_)
+        trigger_->setGlobalPosition(NxVec3(x, y, z));
 }
 
 void BuoyPhysicModel::SetPose(const Matrix4& matrix)
@@ -105,14 +118,18 @@ void BuoyPhysicModel::SetPose(const Matrix4& matrix)
     Matrix4 model = matrix;
     swizzleModelMatrix(model);
     const NxMat33 orientation = glMatrixToNxMat34(model).M;
-    if (gate_) gate_->getShapes()[0]->setLocalOrientation(orientation);
-    if (trigger_) trigger_->getShapes()[0]->setLocalOrientation(orientation);
+    if (gate_)
+        gate_->getShapes()[0]->setLocalOrientation(orientation);
+    if (trigger_)
+        trigger_->getShapes()[0]->setLocalOrientation(orientation);
 }
 
 void BuoyPhysicModel::OnTrigger(const PhysicTriggerInfo& info)
 {
-    if (!info.other || info.other->type != PHYSIC_OBJECT_BOARD) return;
-    if (info.ownShape == 11) postPhysicMessage(new MsgBuoy_RiderPassedByStartBuoy(getEntity(), info.other->entity));
+    if (!info.other || info.other->type != PHYSIC_OBJECT_BOARD)
+        return;
+    if (info.ownShape == 11)
+        postPhysicMessage(new MsgBuoy_RiderPassedByStartBuoy(getEntity(), info.other->entity));
     else if (info.ownShape == 7)
         postPhysicMessage(new MsgBuoy_RiderPassedByFinishLineBuoy(getEntity(), info.other->entity));
 }

@@ -14,7 +14,8 @@ namespace {
 // The camera manager, when there is one.
 SceneView* cameraManager()
 {
-    if (!GameEngine::exists()) return nullptr;
+    if (!GameEngine::exists())
+        return nullptr;
     GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine();
     return gfx ? gfx->getScene().getView() : nullptr;
 }
@@ -46,10 +47,12 @@ void CameraPhysicModel::Init()
     desc.body = &body;
     desc.shapes.push_back(&centre);
     desc.shapes.push_back(&trigger);
-    if (!desc.isValid()) logMessage(&LOG_ERROR, "CameraPhysicModel: ActorDesc.isValid() failed");
+    if (!desc.isValid())
+        logMessage(&LOG_ERROR, "CameraPhysicModel: ActorDesc.isValid() failed");
 
     actor_ = CreateActor(desc, 0, PHYSIC_OBJECT_CAMERA);
-    if (!actor_) return;
+    if (!actor_)
+        return;
     actor_->setName("cam");
     actor_->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
     // Contacts are reported but never push the sphere: the camera goes where its owner puts it.
@@ -68,17 +71,20 @@ void CameraPhysicModel::Destroy()
 void CameraPhysicModel::SetPose(const Matrix4& matrix)
 {
     placement_ = matrix;
-    if (actor_) actor_->setGlobalPose(glMatrixToNxMat34(matrix));
+    if (actor_)
+        actor_->setGlobalPose(glMatrixToNxMat34(matrix));
 }
 
 void CameraPhysicModel::OnContact(const PhysicContactInfo& info)
 {
-    if (SceneView* camera = cameraManager()) camera->onContact(info);
+    if (SceneView* camera = cameraManager())
+        camera->onContact(info);
 }
 
 void CameraPhysicModel::OnTrigger(const PhysicTriggerInfo&)
 {
-    if (SceneView* camera = cameraManager()) camera->onTrigger();
+    if (SceneView* camera = cameraManager())
+        camera->onTrigger();
 }
 
 // ---- helicopter ----
@@ -110,7 +116,8 @@ void HeliPhysicModel::Init()
     desc.shapes.push_back(&ahead);
 
     actor_ = CreateActor(desc, 0, PHYSIC_OBJECT_HELICOPTER);
-    if (!actor_) return;
+    if (!actor_)
+        return;
     actor_->setName("heli");
     actor_->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
     actor_->clearBodyFlag(NX_BF_KINEMATIC);
@@ -126,7 +133,8 @@ void HeliPhysicModel::Destroy()
 
 void HeliPhysicModel::SetPose(Matrix4 matrix)
 {
-    if (!actor_) return;
+    if (!actor_)
+        return;
     // Through a quaternion, so that a matrix with some scale or shear still gives a rotation.
     NxMat34 pose = glMatrixToNxMat34(matrix);
     NxQuat q = pose.M.toQuat();
@@ -139,12 +147,16 @@ void HeliPhysicModel::SetPose(Matrix4 matrix)
 
 void HeliPhysicModel::SetTriggerRadius(float radius)
 {
-    if (!actor_ || actor_->getNbShapes() < 2) return;
-    if (NxSphereShape* s = actor_->getShapes()[1]->isSphere()) s->setRadius(radius);
+    if (!actor_ || actor_->getNbShapes() < 2)
+        return;
+    if (NxSphereShape* s = actor_->getShapes()[1]->isSphere())
+        s->setRadius(radius);
 }
 
 void HeliPhysicModel::OnTrigger(const PhysicTriggerInfo& info)
 {
-    if (!info.other || info.other->type != PHYSIC_OBJECT_GROUND || !getEntity()) return;
-    if (EntityState* state = getEntity()->getCurrentState()) state->trigger(nullptr, &info, 0);
+    if (!info.other || info.other->type != PHYSIC_OBJECT_GROUND || !getEntity())
+        return;
+    if (EntityState* state = getEntity()->getCurrentState())
+        state->trigger(nullptr, &info, 0);
 }

@@ -11,16 +11,21 @@ using namespace nx;
 
 // ---- memory streams ----
 
-MemoryWriteBuffer::~MemoryWriteBuffer() { delete[] data; }
+MemoryWriteBuffer::~MemoryWriteBuffer()
+{
+    delete[] data;
+}
 
 NxStream& MemoryWriteBuffer::storeBuffer(const void* buffer, NxU32 size)
 {
-    if (size == 0) return *this;
+    if (size == 0)
+        return *this;
     if (static_cast<uint64_t>(currentSize) + size > maxSize) {
         // Grow by at least a page, so a cooked mesh of a few kilobytes needs one or two allocations.
         maxSize = currentSize + size + 4096;
         NxU8* grown = new NxU8[maxSize];
-        if (currentSize) std::memcpy(grown, data, currentSize);
+        if (currentSize)
+            std::memcpy(grown, data, currentSize);
         delete[] data;
         data = grown;
     }
@@ -33,8 +38,10 @@ void MemoryReadBuffer::readBuffer(void* dest, NxU32 size) const
 {
     const size_t available = pos_ < end_ ? end_ - pos_ : 0;
     const size_t n = size < available ? size : available;
-    if (n) std::memcpy(dest, buffer_ + pos_, n);
-    if (n < size) std::memset(static_cast<NxU8*>(dest) + n, 0, size - n);
+    if (n)
+        std::memcpy(dest, buffer_ + pos_, n);
+    if (n < size)
+        std::memset(static_cast<NxU8*>(dest) + n, 0, size - n);
     pos_ += n;
 }
 
@@ -53,7 +60,8 @@ std::string groupName(const std::string& line)
 {
     char name[256] = {0};
     // Only the first word names the group; longer names are cut (and then match nothing).
-    if (std::sscanf(line.c_str() + 1, "%255s", name) != 1) return std::string();
+    if (std::sscanf(line.c_str() + 1, "%255s", name) != 1)
+        return std::string();
     return name;
 }
 
@@ -62,13 +70,15 @@ std::string groupName(const std::string& line)
 bool NxUtils::ReadObjMesh(const std::string& file, const std::string& group, float scale, ObjMesh& mesh)
 {
     std::ifstream in(file);
-    if (!in) return false;
+    if (!in)
+        return false;
 
     ObjMesh read;
     bool found = false;
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (firstWordIs(line, "v")) {
             float x, y, z;
             if (std::sscanf(line.c_str() + 1, "%f %f %f", &x, &y, &z) == 3) {
@@ -77,20 +87,24 @@ bool NxUtils::ReadObjMesh(const std::string& file, const std::string& group, flo
                 read.vertices.push_back(z * scale);
             }
         } else if (firstWordIs(line, "g")) {
-            if (!found && groupName(line) == group) found = true;
+            if (!found && groupName(line) == group)
+                found = true;
         } else if (found && firstWordIs(line, "f")) {
             long a, b, c;
             if (std::sscanf(line.c_str() + 1, "%ld %ld %ld", &a, &b, &c) == 3) {
                 // A number out of range becomes an index no file has; such triangles are dropped
                 // below, once every vertex of the file is known.
-                auto index = [](long n) { return n < 1 || n > 0xffffffffL ? UINT32_MAX : static_cast<uint32_t>(n - 1); };
+                auto index = [](long n) {
+                    return n < 1 || n > 0xffffffffL ? UINT32_MAX : static_cast<uint32_t>(n - 1);
+                };
                 read.indices.push_back(index(a));
                 read.indices.push_back(index(b));
                 read.indices.push_back(index(c));
             }
         }
     }
-    if (!found) return false;
+    if (!found)
+        return false;
 
     // Faces may name vertices that come later in the file, so the range is checked at the end.
     const uint64_t vertexCount = read.vertices.size() / 3;
@@ -107,8 +121,8 @@ bool NxUtils::ReadObjMesh(const std::string& file, const std::string& group, flo
     }
     read.indices.resize(kept);
     if (dropped)
-        logMessage(&LOG_WARNING, "%s: %zu triangle(s) of group %s name missing vertices and are left out",
-                   file.c_str(), dropped, group.c_str());
+        logMessage(&LOG_WARNING, "%s: %zu triangle(s) of group %s name missing vertices and are left out", file.c_str(),
+                   dropped, group.c_str());
     mesh = std::move(read);
     return true;
 }
@@ -117,7 +131,8 @@ bool NxUtils::LoadObjMesh(NxTriangleMeshShapeDesc& desc, NxPhysicsSDK* sdk, cons
                           const std::string& group, float scale)
 {
     ObjMesh mesh;
-    if (!sdk || !ReadObjMesh(file, group, scale, mesh)) return false;
+    if (!sdk || !ReadObjMesh(file, group, scale, mesh))
+        return false;
     // FIXME: the runtime does not offer triangle meshes yet; until it does no mesh is made.
     (void)desc;
     std::printf("NxTriangleMeshDesc <%s> creation failed - invalid Description!\n", group.c_str());

@@ -8,6 +8,6 @@ class NxDebugRenderable;
 }
 
 class PhysicDebugDrawer {
-public:
+  public:
     void draw(const nx::NxDebugRenderable& renderable) const;
 };

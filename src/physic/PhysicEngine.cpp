@@ -33,11 +33,10 @@ int currentTickLength()
 // Pairs of shape collision groups that do not collide (both orders); every other pair does.
 // Group 6 (camera sphere) meets only the ground (0) and group 10 (logs, ice bridge boxes) below 14.
 const NxCollisionGroup kNoCollision[][2] = {
-    {0, 5},   {0, 7},   {0, 13},  {1, 2},   {1, 3},   {1, 4},   {1, 5},   {1, 6},   {1, 9},   {1, 11},  {1, 12},
-    {2, 3},   {2, 5},   {2, 6},   {2, 9},   {2, 11},  {2, 12},  {3, 3},   {3, 4},   {3, 5},   {3, 6},   {3, 9},
-    {3, 11},  {3, 12},  {4, 4},   {4, 5},   {4, 6},   {4, 9},   {4, 11},  {4, 12},  {5, 5},   {5, 6},   {5, 7},
-    {5, 9},   {5, 11},  {5, 12},  {6, 6},   {6, 7},   {6, 8},   {6, 9},   {6, 11},  {6, 12},  {6, 13},  {7, 12},
-    {7, 13},  {8, 12},  {9, 11},  {11, 12}, {12, 12}, {13, 13},
+    {0, 5}, {0, 7},  {0, 13}, {1, 2},  {1, 3},  {1, 4},  {1, 5},  {1, 6},  {1, 9},   {1, 11},  {1, 12},  {2, 3}, {2, 5},
+    {2, 6}, {2, 9},  {2, 11}, {2, 12}, {3, 3},  {3, 4},  {3, 5},  {3, 6},  {3, 9},   {3, 11},  {3, 12},  {4, 4}, {4, 5},
+    {4, 6}, {4, 9},  {4, 11}, {4, 12}, {5, 5},  {5, 6},  {5, 7},  {5, 9},  {5, 11},  {5, 12},  {6, 6},   {6, 7}, {6, 8},
+    {6, 9}, {6, 11}, {6, 12}, {6, 13}, {7, 12}, {7, 13}, {8, 12}, {9, 11}, {11, 12}, {12, 12}, {13, 13},
 };
 
 struct PairFlags {
@@ -56,11 +55,15 @@ const PairFlags kReportedPairs[] = {
     {0, 4, 0},
 };
 
-PhysicActorUserData* recordOf(NxActor* actor) { return static_cast<PhysicActorUserData*>(actor->userData); }
+PhysicActorUserData* recordOf(NxActor* actor)
+{
+    return static_cast<PhysicActorUserData*>(actor->userData);
+}
 
 } // namespace
 
-PhysicEngine::PhysicEngine() : drawer_(std::make_unique<PhysicDebugDrawer>()), reports_(std::make_unique<Reports>(*this))
+PhysicEngine::PhysicEngine()
+    : drawer_(std::make_unique<PhysicDebugDrawer>()), reports_(std::make_unique<Reports>(*this))
 {
     NxPhysicsSDKDesc desc;
     desc.hwPageSize = 65536;
@@ -85,15 +88,18 @@ void PhysicEngine::createScene()
     desc.gravity = NxVec3(0, -9.81f, 0);
     desc.userContactReport = &reports_->contacts;
     scene_ = sdk_->createScene(desc);
-    if (!scene_) failStart("Cannot create the physics scene.\nPlease make sure the game is installed completely.");
+    if (!scene_)
+        failStart("Cannot create the physics scene.\nPlease make sure the game is installed completely.");
     scene_->setTiming(static_cast<float>(currentTickLength()) / 1000.0f, 8, NX_TIMESTEP_FIXED);
     scene_->setUserTriggerReport(&reports_->triggers);
 }
 
 void PhysicEngine::setCollisionRules()
 {
-    for (const auto& pair : kNoCollision) scene_->setGroupCollisionFlag(pair[0], pair[1], false);
-    for (const PairFlags& p : kReportedPairs) scene_->setActorGroupPairFlags(p.a, p.b, p.flags);
+    for (const auto& pair : kNoCollision)
+        scene_->setGroupCollisionFlag(pair[0], pair[1], false);
+    for (const PairFlags& p : kReportedPairs)
+        scene_->setActorGroupPairFlags(p.a, p.b, p.flags);
 }
 
 PhysicEngine::~PhysicEngine()
@@ -111,16 +117,24 @@ PhysicEngine::~PhysicEngine()
         sdk_->releaseScene(*scene_);
         scene_ = nullptr;
     }
-    if (PhysicModel::sdk_ == sdk_) PhysicModel::sdk_ = nullptr;
-    if (sdk_) NxReleasePhysicsSDK(sdk_);
+    if (PhysicModel::sdk_ == sdk_)
+        PhysicModel::sdk_ = nullptr;
+    if (sdk_)
+        NxReleasePhysicsSDK(sdk_);
     sdk_ = nullptr;
     triggers_.clear();
     contacts_.clear();
     hits_.clear();
 }
 
-NxScene* PhysicEngine::getScene() const { return scene_; }
-NxPhysicsSDK* PhysicEngine::getSDK() const { return sdk_; }
+NxScene* PhysicEngine::getScene() const
+{
+    return scene_;
+}
+NxPhysicsSDK* PhysicEngine::getSDK() const
+{
+    return sdk_;
+}
 
 void PhysicEngine::Simulate()
 {
@@ -156,7 +170,8 @@ bool PhysicEngine::FetchResults()
     dispatching_ = false;
     std::vector<RefPtr<PhysicModel>> removals;
     removals.swap(pendingRemovals_);
-    for (const RefPtr<PhysicModel>& model : removals) finishRemoval(model.get());
+    for (const RefPtr<PhysicModel>& model : removals)
+        finishRemoval(model.get());
     return true;
 }
 
@@ -177,7 +192,8 @@ void PhysicEngine::DispatchContacts()
         PhysicActorUserData* first = recordOf(firstActor);
         PhysicActorUserData* second = recordOf(secondActor);
         QB_ASSERT(first && second);
-        if (isRemovalPending(first->model) || isRemovalPending(second->model)) continue;
+        if (isRemovalPending(first->model) || isRemovalPending(second->model))
+            continue;
 
         if (first->type != PHYSIC_OBJECT_GROUND) {
             PhysicContactInfo info{first->kind, 0, second->type, first->type, second, first, &pair};
@@ -200,7 +216,8 @@ void PhysicEngine::DispatchTriggers()
         PhysicActorUserData* trigger = recordOf(&triggerShape->getActor());
         PhysicActorUserData* other = recordOf(&otherShape->getActor());
         QB_ASSERT(trigger && other);
-        if (isRemovalPending(trigger->model) || isRemovalPending(other->model)) continue;
+        if (isRemovalPending(trigger->model) || isRemovalPending(other->model))
+            continue;
 
         const int triggerCode = getShapeCode(*triggerShape);
         const int otherCode = getShapeCode(*otherShape);
@@ -229,9 +246,11 @@ void PhysicEngine::AddModel(PhysicModel* model)
 
 void PhysicEngine::RemoveModel(PhysicModel* model)
 {
-    if (!model) return;
+    if (!model)
+        return;
     if (dispatching_) {
-        if (!isRemovalPending(model)) pendingRemovals_.emplace_back(model);
+        if (!isRemovalPending(model))
+            pendingRemovals_.emplace_back(model);
         return;
     }
     finishRemoval(model);
@@ -245,7 +264,10 @@ void PhysicEngine::finishRemoval(PhysicModel* model)
     models_.remove_if([model](const RefPtr<PhysicModel>& m) { return m.get() == model; });
 }
 
-void PhysicEngine::QueueContact(const NxContactPair& pair) { contacts_.push_back(pair); }
+void PhysicEngine::QueueContact(const NxContactPair& pair)
+{
+    contacts_.push_back(pair);
+}
 
 void PhysicEngine::QueueTrigger(NxShape* triggerShape, NxShape* otherShape)
 {
@@ -256,7 +278,8 @@ bool PhysicEngine::ToggleDebugRender()
 {
     debugRender_ = !debugRender_;
     // While the view is off the runtime need not record it every step.
-    if (!debugRender_ && sdk_) sdk_->setParameter(NX_VISUALIZATION_SCALE, 0.0f);
+    if (!debugRender_ && sdk_)
+        sdk_->setParameter(NX_VISUALIZATION_SCALE, 0.0f);
     return debugRender_;
 }
 
@@ -266,4 +289,7 @@ bool PhysicEngine::ToggleDebugFlag()
     return debugFlag_;
 }
 
-bool PhysicEngine::IsDebugRender() { return debugRender_; }
+bool PhysicEngine::IsDebugRender()
+{
+    return debugRender_;
+}

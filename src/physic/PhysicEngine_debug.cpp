@@ -20,13 +20,17 @@ void invertedColour(NxU32 packed)
     glColor3f(1.0f - r, 1.0f - g, 1.0f - b);
 }
 
-void vertex(const NxVec3& p) { glVertex3f(p.x, p.y, p.z); }
+void vertex(const NxVec3& p)
+{
+    glVertex3f(p.x, p.y, p.z);
+}
 
 // The camera manager's current camera (the identity before there is one).
 Matrix4 cameraMatrix()
 {
     if (GameEngine::exists())
-        if (GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine()) return gfx->getScene().getCameraMatrix();
+        if (GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine())
+            return gfx->getScene().getCameraMatrix();
     return Matrix4();
 }
 
@@ -79,7 +83,8 @@ void PhysicDebugDrawer::draw(const NxDebugRenderable& renderable) const
 void PhysicEngine::DrawDebug()
 {
     QB_PROFILE("PhysicEngine_Render");
-    if (!debugRender_) return;
+    if (!debugRender_)
+        return;
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -91,13 +96,15 @@ void PhysicEngine::DrawDebug()
     const struct {
         int param;
         float value;
-    } kParams[] = {{9, 1.0f}, {42, 1.0f}, {43, 1.0f},    {12, 0.1f},    {39, 1.0f},
+    } kParams[] = {{9, 1.0f},  {42, 1.0f},   {43, 1.0f},   {12, 0.1f},   {39, 1.0f},
                    {33, 1.0f}, {27, 0.085f}, {28, 0.075f}, {29, 0.075f}, {26, 1.0f}};
     if (sdk_)
-        for (const auto& p : kParams) sdk_->setParameter(static_cast<NxParameter>(p.param), p.value);
+        for (const auto& p : kParams)
+            sdk_->setParameter(static_cast<NxParameter>(p.param), p.value);
 
     glColor4f(1, 1, 1, 1);
     if (scene_)
-        if (const NxDebugRenderable* renderable = scene_->getDebugRenderable()) drawer_->draw(*renderable);
+        if (const NxDebugRenderable* renderable = scene_->getDebugRenderable())
+            drawer_->draw(*renderable);
     glColor4f(1, 1, 1, 1);
 }

@@ -39,7 +39,8 @@ bool PhysicEngine::GetRaycastHit(int type, Point3D& point, float& distance) cons
 bool PhysicEngine::GetRaycastHitActor(int type, Point3D& point, float& distance, NxActor*& actor) const
 {
     for (const PhysicRaycastHit& hit : hits_) {
-        if (hit.type != type) continue;
+        if (hit.type != type)
+            continue;
         point = hit.point;
         distance = hit.distance;
         actor = hit.actor;
@@ -51,10 +52,13 @@ bool PhysicEngine::GetRaycastHitActor(int type, Point3D& point, float& distance,
 AbstractEntity* PhysicEngine::GetBuoyHit(Point3D& point, float& distance) const
 {
     for (const PhysicRaycastHit& hit : hits_) {
-        const bool buoy = hit.type == PHYSIC_OBJECT_CONE_BUOY || hit.shape == 12 || hit.type == PHYSIC_OBJECT_FINISH_BUOY;
-        if (!buoy) continue;
+        const bool buoy =
+            hit.type == PHYSIC_OBJECT_CONE_BUOY || hit.shape == 12 || hit.type == PHYSIC_OBJECT_FINISH_BUOY;
+        if (!buoy)
+            continue;
         const PhysicActorUserData* record = static_cast<const PhysicActorUserData*>(hit.actor->userData);
-        if (!record || !record->entity) return nullptr;
+        if (!record || !record->entity)
+            return nullptr;
         point = hit.point;
         distance = hit.distance;
         return record->entity;
@@ -68,16 +72,19 @@ bool PhysicEngine::RaycastTerrain(Point3D& position, const Point3D& direction, f
     Point3D hit;
     float hitDistance = 0.0f;
     if (GetRaycastHit(PHYSIC_OBJECT_GROUND, hit, hitDistance)) {
-        if (hitDistance > distance) return false;
+        if (hitDistance > distance)
+            return false;
         // The clearance is measured along the ray, whatever length the caller's direction has.
         Point3D unit = direction;
         const float length = std::sqrt(unit.magsquared());
-        if (length != 0.0f) unit *= 1.0f / length;
+        if (length != 0.0f)
+            unit *= 1.0f / length;
         position = hit - unit * (distance * 1.1f);
         return true;
     }
     float height = 0.0f;
-    if (!terrainHeight_ || !terrainHeight_(position.x, position.z, height)) height = 0.0f;
+    if (!terrainHeight_ || !terrainHeight_(position.x, position.z, height))
+        height = 0.0f;
     position.y = height + distance * 1.1f;
     return true;
 }

@@ -19,21 +19,37 @@ std::string& mediaDirOverride()
 }
 } // namespace
 
-int getShapeCode(const NxShape& shape) { return static_cast<int>(reinterpret_cast<std::intptr_t>(shape.userData)); }
+int getShapeCode(const NxShape& shape)
+{
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(shape.userData));
+}
 
-void setShapeCode(NxShape& shape, int code) { shape.userData = reinterpret_cast<void*>(static_cast<std::intptr_t>(code)); }
+void setShapeCode(NxShape& shape, int code)
+{
+    shape.userData = reinterpret_cast<void*>(static_cast<std::intptr_t>(code));
+}
 
-void setShapeCode(NxShapeDesc& desc, int code) { desc.userData = reinterpret_cast<void*>(static_cast<std::intptr_t>(code)); }
+void setShapeCode(NxShapeDesc& desc, int code)
+{
+    desc.userData = reinterpret_cast<void*>(static_cast<std::intptr_t>(code));
+}
 
-void postPhysicMessage(GSMessage* message) { GameEngine::instance()->getMessageQueue()->post(message, false); }
+void postPhysicMessage(GSMessage* message)
+{
+    GameEngine::instance()->getMessageQueue()->post(message, false);
+}
 
 std::string PhysicModel::getMediaDir()
 {
-    if (!mediaDirOverride().empty()) return mediaDirOverride();
+    if (!mediaDirOverride().empty())
+        return mediaDirOverride();
     return GameEngine::instance()->getMediaDir();
 }
 
-void PhysicModel::setMediaDir(const std::string& dir) { mediaDirOverride() = dir; }
+void PhysicModel::setMediaDir(const std::string& dir)
+{
+    mediaDirOverride() = dir;
+}
 
 PhysicModel::PhysicModel(AbstractEntity* owner, const std::string& name) : name_(name), pEntity_(owner) {}
 
@@ -47,16 +63,19 @@ PhysicModel::~PhysicModel()
 
 NxActor* PhysicModel::CreateActor(const NxActorDesc& desc, int kind, int type)
 {
-    if (!pScene_) return nullptr;
+    if (!pScene_)
+        return nullptr;
     NxActor* actor = pScene_->createActor(desc);
-    if (!actor) return nullptr;
+    if (!actor)
+        return nullptr;
     actor->userData = new PhysicActorUserData{kind, type, this, pEntity_, actor};
     return actor;
 }
 
 void PhysicModel::ReleaseActor(NxActor* actor)
 {
-    if (!actor) return;
+    if (!actor)
+        return;
     delete static_cast<PhysicActorUserData*>(actor->userData);
     actor->userData = nullptr;
     actor->getScene().releaseActor(*actor);
@@ -64,17 +83,21 @@ void PhysicModel::ReleaseActor(NxActor* actor)
 
 void PhysicModel::RegisterActor(NxActor* actor, const char* name)
 {
-    if (!actor) return;
+    if (!actor)
+        return;
     actor->userData = new PhysicActorUserData{0, PHYSIC_OBJECT_PARTICLE, this, pEntity_, actor};
     actors_.push_back(actor);
-    if (name) actorMap_.emplace(name, actor);
+    if (name)
+        actorMap_.emplace(name, actor);
 }
 
 void PhysicModel::RegisterJoint(NxJoint* joint, const char* name)
 {
-    if (!joint) return;
+    if (!joint)
+        return;
     joints_.push_back(joint);
-    if (name) jointMap_.emplace(name, joint);
+    if (name)
+        jointMap_.emplace(name, joint);
 }
 
 PhysicActorUserData* PhysicModel::GetActorData(const std::string& name) const
@@ -92,9 +115,12 @@ NxJoint* PhysicModel::GetJoint(const std::string& name) const
 void PhysicModel::SetFrozen(bool frozen)
 {
     for (NxActor* actor : actors_) {
-        if (!actor->isDynamic()) continue;
-        if (frozen) actor->raiseBodyFlag(NX_BF_FROZEN);
-        else actor->clearBodyFlag(NX_BF_FROZEN);
+        if (!actor->isDynamic())
+            continue;
+        if (frozen)
+            actor->raiseBodyFlag(NX_BF_FROZEN);
+        else
+            actor->clearBodyFlag(NX_BF_FROZEN);
     }
 }
 
@@ -102,7 +128,8 @@ void PhysicModel::ReleaseAll()
 {
     // The lists are emptied as well: a model that is added again after its removal must not
     // release these actors a second time.
-    for (NxActor* actor : actors_) ReleaseActor(actor);
+    for (NxActor* actor : actors_)
+        ReleaseActor(actor);
     // FIXME: registered joints are released with their actors by the runtime until it offers
     // joints of its own; then they are released here one by one.
     actors_.clear();
@@ -114,13 +141,17 @@ void PhysicModel::ReleaseAll()
 void PhysicModel::HandleContact(const PhysicContactInfo& info)
 {
     OnContact(info);
-    if (!enabled_ || !pEntity_ || !info.other) return;
-    if (EntityState* state = pEntity_->getCurrentState()) state->collide(info.other->entity, &info);
+    if (!enabled_ || !pEntity_ || !info.other)
+        return;
+    if (EntityState* state = pEntity_->getCurrentState())
+        state->collide(info.other->entity, &info);
 }
 
 void PhysicModel::HandleTrigger(const PhysicTriggerInfo& info)
 {
     OnTrigger(info);
-    if (!enabled_ || !pEntity_ || !info.other || !info.other->entity) return;
-    if (EntityState* state = pEntity_->getCurrentState()) state->trigger(info.other->entity, &info, 0);
+    if (!enabled_ || !pEntity_ || !info.other || !info.other->entity)
+        return;
+    if (EntityState* state = pEntity_->getCurrentState())
+        state->trigger(info.other->entity, &info, 0);
 }

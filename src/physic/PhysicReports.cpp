@@ -25,12 +25,17 @@ void MyOutputStream::print(const char* message)
     std::fflush(stdout);
 }
 
-void MyContactReport::onContactNotify(NxContactPair& pair, NxU32) { engine_.QueueContact(pair); }
+void MyContactReport::onContactNotify(NxContactPair& pair, NxU32)
+{
+    engine_.QueueContact(pair);
+}
 
 void TriggerCallback::onTrigger(NxShape& triggerShape, NxShape& otherShape, NxTriggerFlag status)
 {
-    if (status & NX_TRIGGER_EVENT_ENTER) engine_.QueueTrigger(&triggerShape, &otherShape);
-    if (status & NX_TRIGGER_EVENT_STAY) engine_.QueueTrigger(&triggerShape, &otherShape);
+    if (status & NX_TRIGGER_EVENT_ENTER)
+        engine_.QueueTrigger(&triggerShape, &otherShape);
+    if (status & NX_TRIGGER_EVENT_STAY)
+        engine_.QueueTrigger(&triggerShape, &otherShape);
 }
 
 bool myRaycastReport::onHit(const NxRaycastHit& hit)

@@ -7,38 +7,38 @@
 #include "physic/runtime/NxPhysics.h"
 
 class MyOutputStream : public nx::NxUserOutputStream {
-public:
+  public:
     void reportError(nx::NxErrorCode code, const char* message, const char* file, int line) override;
     nx::NxAssertResponse reportAssertViolation(const char* message, const char* file, int line) override;
     void print(const char* message) override;
 };
 
 class MyContactReport : public nx::NxUserContactReport {
-public:
+  public:
     explicit MyContactReport(PhysicEngine& engine) : engine_(engine) {}
     // Every notification becomes one queue entry, whatever its events.
     void onContactNotify(nx::NxContactPair& pair, nx::NxU32 events) override;
 
-private:
+  private:
     PhysicEngine& engine_;
 };
 
 class TriggerCallback : public nx::NxUserTriggerReport {
-public:
+  public:
     explicit TriggerCallback(PhysicEngine& engine) : engine_(engine) {}
     // Enter and stay are queued (a status with both bits twice); leave is not.
     void onTrigger(nx::NxShape& triggerShape, nx::NxShape& otherShape, nx::NxTriggerFlag status) override;
 
-private:
+  private:
     PhysicEngine& engine_;
 };
 
 class myRaycastReport : public nx::NxUserRaycastReport {
-public:
+  public:
     explicit myRaycastReport(PhysicEngine& engine) : engine_(engine) {}
     bool onHit(const nx::NxRaycastHit& hit) override;
 
-private:
+  private:
     PhysicEngine& engine_;
 };
 

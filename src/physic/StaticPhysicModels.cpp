@@ -10,7 +10,10 @@ using namespace nx;
 
 namespace {
 
-std::string referencePath(const std::string& file) { return PhysicModel::getMediaDir() + "referenceobj/" + file; }
+std::string referencePath(const std::string& file)
+{
+    return PhysicModel::getMediaDir() + "referenceobj/" + file;
+}
 
 } // namespace
 
@@ -27,16 +30,19 @@ void BumpPhysicModel::Init()
     shape_.meshFlags |= NX_MESH_SMOOTH_SPHERE_COLLISIONS;
     path_ = referencePath("rock.obj");
     meshLoaded_ = NxUtils::LoadObjMesh(shape_, sdk_, path_, "RockRef", scale_);
-    if (!meshLoaded_) logMessage(&LOG_ERROR, "BumpPhysicModel: no rock mesh in %s, the rocks do not collide", path_.c_str());
+    if (!meshLoaded_)
+        logMessage(&LOG_ERROR, "BumpPhysicModel: no rock mesh in %s, the rocks do not collide", path_.c_str());
 }
 
 void BumpPhysicModel::AddBump(const Matrix4& placement)
 {
-    if (!meshLoaded_) return;
+    if (!meshLoaded_)
+        return;
     NxActorDesc desc;
     desc.shapes.push_back(&shape_);
     NxActor* actor = CreateActor(desc, 0, PHYSIC_OBJECT_BUMP);
-    if (!actor) return;
+    if (!actor)
+        return;
     actor->setName("bump");
     NxShape* shape = actor->getShapes()[0];
     shape->setLocalPose(glMatrixToNxMat34(placement));
@@ -47,7 +53,8 @@ void BumpPhysicModel::AddBump(const Matrix4& placement)
 
 void BumpPhysicModel::Destroy()
 {
-    for (NxActor* actor : actors_) ReleaseActor(actor);
+    for (NxActor* actor : actors_)
+        ReleaseActor(actor);
     actors_.clear();
 }
 
@@ -68,7 +75,8 @@ void StaticPhysicModel::SetPose(const Matrix4& placement)
     placement_ = placement;
     // The placement is the shape's local pose (the actor stays at the identity), so a late move
     // replaces it rather than adding to it.
-    if (actor_) actor_->getShapes()[0]->setLocalPose(glMatrixToNxMat34(placement_));
+    if (actor_)
+        actor_->getShapes()[0]->setLocalPose(glMatrixToNxMat34(placement_));
 }
 
 void StaticPhysicModel::Init()
@@ -83,7 +91,8 @@ void StaticPhysicModel::Init()
     shape.meshFlags |= NX_MESH_SMOOTH_SPHERE_COLLISIONS;
     setShapeCode(shape, 0);
     if (material_) {
-        if (NxMaterial* material = getScene()->createMaterial(*material_)) shape.materialIndex = material->getMaterialIndex();
+        if (NxMaterial* material = getScene()->createMaterial(*material_))
+            shape.materialIndex = material->getMaterialIndex();
         material_ = nullptr; // read during Init only
     }
     if (!shape.isValid()) {
@@ -93,7 +102,8 @@ void StaticPhysicModel::Init()
     NxActorDesc desc;
     desc.shapes.push_back(&shape);
     actor_ = CreateActor(desc, 0, PHYSIC_OBJECT_TRIGGER);
-    if (!actor_) return;
+    if (!actor_)
+        return;
     actor_->setName("static");
     actor_->getShapes()[0]->setLocalPose(glMatrixToNxMat34(placement_));
     actor_->setGroup(3);
@@ -107,8 +117,10 @@ void StaticPhysicModel::Destroy()
 
 void StaticPhysicModel::OnTrigger(const PhysicTriggerInfo& info)
 {
-    if (!info.other || !info.other->entity || !getEntity()) return;
-    if (EntityState* state = getEntity()->getCurrentState()) state->trigger(info.other->entity, &info, 0);
+    if (!info.other || !info.other->entity || !getEntity())
+        return;
+    if (EntityState* state = getEntity()->getCurrentState())
+        state->trigger(info.other->entity, &info, 0);
 }
 
 // ---- tree logs ----
@@ -132,9 +144,11 @@ void TreeLogPhysicModel::Init()
     NxActorDesc desc;
     desc.body = &body;
     desc.shapes.push_back(&capsule);
-    if (getEntity()) desc.globalPose = glMatrixToNxMat34(getEntity()->getWorldMatrix());
+    if (getEntity())
+        desc.globalPose = glMatrixToNxMat34(getEntity()->getWorldMatrix());
     actor_ = CreateActor(desc, 0, PHYSIC_OBJECT_TREE_LOG);
-    if (actor_) actor_->setGroup(3);
+    if (actor_)
+        actor_->setGroup(3);
 }
 
 void TreeLogPhysicModel::Destroy()
@@ -148,33 +162,45 @@ bool anyFreezeFlag(const NxActor& actor)
 {
     for (NxBodyFlag flag : {NX_BF_FROZEN_POS_X, NX_BF_FROZEN_POS_Y, NX_BF_FROZEN_POS_Z, NX_BF_FROZEN_ROT_X,
                             NX_BF_FROZEN_ROT_Y, NX_BF_FROZEN_ROT_Z})
-        if (actor.readBodyFlag(flag)) return true;
+        if (actor.readBodyFlag(flag))
+            return true;
     return false;
 }
 } // namespace
 
-bool TreeLogPhysicModel::isFrozen() const { return actor_ && anyFreezeFlag(*actor_); }
+bool TreeLogPhysicModel::isFrozen() const
+{
+    return actor_ && anyFreezeFlag(*actor_);
+}
 
 void TreeLogPhysicModel::OnContact(const PhysicContactInfo& info)
 {
-    if (!actor_ || !info.other) return;
+    if (!actor_ || !info.other)
+        return;
     const int other = info.other->type;
     if (other == PHYSIC_OBJECT_BOARD || other == PHYSIC_OBJECT_RAGDOLL || other == PHYSIC_OBJECT_HAND_TRIGGER)
         actor_->clearBodyFlag(NX_BF_FROZEN);
-    if (anyFreezeFlag(*actor_)) return;
-    if (other == PHYSIC_OBJECT_TREE_LOG && info.other->actor) info.other->actor->clearBodyFlag(NX_BF_FROZEN);
+    if (anyFreezeFlag(*actor_))
+        return;
+    if (other == PHYSIC_OBJECT_TREE_LOG && info.other->actor)
+        info.other->actor->clearBodyFlag(NX_BF_FROZEN);
 }
 
 void TreeLogPhysicModel::SetPose(const Matrix4& matrix)
 {
-    if (actor_) actor_->setGlobalPose(glMatrixToNxMat34(matrix));
+    if (actor_)
+        actor_->setGlobalPose(glMatrixToNxMat34(matrix));
 }
 
-Matrix4 TreeLogPhysicModel::GetPose() const { return actor_ ? nxMat34ToGlMatrix(actor_->getGlobalPose()) : Matrix4(); }
+Matrix4 TreeLogPhysicModel::GetPose() const
+{
+    return actor_ ? nxMat34ToGlMatrix(actor_->getGlobalPose()) : Matrix4();
+}
 
 bool TreeLogPhysicModel::IsMoving() const
 {
-    if (!actor_ || anyFreezeFlag(*actor_)) return false;
+    if (!actor_ || anyFreezeFlag(*actor_))
+        return false;
     return actor_->getLinearVelocity().magnitudeSquared() > 0.001f;
 }
 
@@ -184,7 +210,8 @@ MiscGeoPhysicModel::MiscGeoPhysicModel(AbstractEntity* owner) : PhysicModel(owne
 
 void MiscGeoPhysicModel::CreateDummyPlane(float x, float y, float z)
 {
-    if (!getScene()) return;
+    if (!getScene())
+        return;
     ReleaseDummyPlane();
     NxMaterialDesc snow;
     snow.dynamicFriction = 0.02f;
@@ -197,29 +224,38 @@ void MiscGeoPhysicModel::CreateDummyPlane(float x, float y, float z)
     plane.normal = NxVec3(0, 1, 0);
     plane.d = 0;
     plane.shapeFlags = NX_SF_VISUALIZATION;
-    if (material) plane.materialIndex = material->getMaterialIndex();
+    if (material)
+        plane.materialIndex = material->getMaterialIndex();
     NxActorDesc desc;
     desc.globalPose.t = NxVec3(x, y, z);
     desc.shapes.push_back(&plane);
-    if (desc.isValid()) plane_ = CreateActor(desc, 0, PHYSIC_OBJECT_GROUND);
+    if (desc.isValid())
+        plane_ = CreateActor(desc, 0, PHYSIC_OBJECT_GROUND);
     if (!plane_) {
-        if (material) getScene()->releaseMaterial(*material);
+        if (material)
+            getScene()->releaseMaterial(*material);
         return;
     }
     material_ = material ? material->getMaterialIndex() : 0;
     plane_->setName("DummyPlane");
     plane_->setGroup(1);
-    for (NxU32 i = 0; i < plane_->getNbShapes(); ++i) plane_->getShapes()[i]->setGroup(0);
+    for (NxU32 i = 0; i < plane_->getNbShapes(); ++i)
+        plane_->getShapes()[i]->setGroup(0);
 }
 
 void MiscGeoPhysicModel::ReleaseDummyPlane()
 {
-    if (!plane_) return;
+    if (!plane_)
+        return;
     ReleaseActor(plane_);
     plane_ = nullptr;
     // The plane's material goes with it, so planes made again and again leave nothing behind.
-    if (material_) getScene()->releaseMaterial(*getScene()->getMaterialFromIndex(material_));
+    if (material_)
+        getScene()->releaseMaterial(*getScene()->getMaterialFromIndex(material_));
     material_ = 0;
 }
 
-void MiscGeoPhysicModel::Destroy() { ReleaseDummyPlane(); }
+void MiscGeoPhysicModel::Destroy()
+{
+    ReleaseDummyPlane();
+}

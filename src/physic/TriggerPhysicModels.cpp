@@ -27,9 +27,11 @@ void prepareSphere(NxSphereShapeDesc& desc, const char* name, NxU32 flags, float
 void TriggerVolumeModel::buildActor(const char* name, std::initializer_list<NxShapeDesc*> shapes, int type)
 {
     NxActorDesc desc;
-    for (NxShapeDesc* shape : shapes) desc.shapes.push_back(shape);
+    for (NxShapeDesc* shape : shapes)
+        desc.shapes.push_back(shape);
     actor_ = CreateActor(desc, 0, type);
-    if (!actor_) return;
+    if (!actor_)
+        return;
     actor_->setName(name);
     placeShapes();
     actor_->setGroup(3);
@@ -45,7 +47,8 @@ void TriggerVolumeModel::SetPose(const Matrix4& placement)
     placement_ = placement;
     // The placement lives in the shapes' local poses (the actor stays at the identity), so a move
     // replaces them; moving the actor instead would add the old placement to the new one.
-    if (actor_) placeShapes();
+    if (actor_)
+        placeShapes();
 }
 
 void TriggerVolumeModel::Destroy()
@@ -79,10 +82,14 @@ void AlienTriggerPhysicModel::OnTrigger(const PhysicTriggerInfo&)
 float BasisTriggerPhysicModel::radiusOf(int variant)
 {
     switch (variant) {
-    case 1: return 30.0f;
-    case 2: return 40.0f;
-    case 3: return 50.0f;
-    default: return 20.0f;
+    case 1:
+        return 30.0f;
+    case 2:
+        return 40.0f;
+    case 3:
+        return 50.0f;
+    default:
+        return 20.0f;
     }
 }
 
@@ -96,12 +103,14 @@ void BasisTriggerPhysicModel::Init()
 {
     prepareSphere(sphere_, "basistrigger", NX_TRIGGER_ON_ENTER, radiusOf(variant_));
     buildActor("basistrigger", {&sphere_}, PHYSIC_OBJECT_TRIGGER);
-    if (actor_) actor_->getShapes()[0]->setFlag(NX_TRIGGER_ON_ENTER, true);
+    if (actor_)
+        actor_->getShapes()[0]->setFlag(NX_TRIGGER_ON_ENTER, true);
 }
 
 void BasisTriggerPhysicModel::OnTrigger(const PhysicTriggerInfo& info)
 {
-    if (!info.other || info.other->type != PHYSIC_OBJECT_BOARD) return;
+    if (!info.other || info.other->type != PHYSIC_OBJECT_BOARD)
+        return;
     const Point3D position = getEntity() ? getEntity()->getPosition() : Point3D();
     postPhysicMessage(new MsgFR_BasisTriggered(position, variant_));
 }
@@ -121,8 +130,10 @@ void BonusPhysicModel::Init()
 
 void BonusPhysicModel::OnTrigger(const PhysicTriggerInfo& info)
 {
-    if (!info.other || !info.other->entity || !getEntity()) return;
-    if (EntityState* state = getEntity()->getCurrentState()) state->trigger(info.other->entity, &info, triggerTag_);
+    if (!info.other || !info.other->entity || !getEntity())
+        return;
+    if (EntityState* state = getEntity()->getCurrentState())
+        state->trigger(info.other->entity, &info, triggerTag_);
 }
 
 // ---- drop-point target ----

@@ -14,7 +14,8 @@ namespace {
 int countOf(const std::string& text, const std::string& what)
 {
     int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
     return n;
 }
 
@@ -22,7 +23,8 @@ int countOf(const std::string& text, const std::string& what)
 bool zoneRow(const std::string& report, const std::string& zone, double& count)
 {
     const size_t at = report.find(zone + " ");
-    if (at == std::string::npos) return false;
+    if (at == std::string::npos)
+        return false;
     const size_t end = report.find('\n', at);
     double self = 0, hier = 0;
     return std::sscanf(report.substr(at + zone.size(), end - at - zone.size()).c_str(), "%lf %lf %lf", &self, &hier,

@@ -17,18 +17,23 @@ std::vector<float> radii(NxActor* actor)
 {
     std::vector<float> out;
     for (NxU32 i = 0; i < actor->getNbShapes(); ++i)
-        if (NxSphereShape* s = actor->getShapes()[i]->isSphere()) out.push_back(s->getRadius());
+        if (NxSphereShape* s = actor->getShapes()[i]->isSphere())
+            out.push_back(s->getRadius());
     return out;
 }
 
 std::vector<int> codes(NxActor* actor)
 {
     std::vector<int> out;
-    for (NxU32 i = 0; i < actor->getNbShapes(); ++i) out.push_back(getShapeCode(*actor->getShapes()[i]));
+    for (NxU32 i = 0; i < actor->getNbShapes(); ++i)
+        out.push_back(getShapeCode(*actor->getShapes()[i]));
     return out;
 }
 
-int typeOf(NxActor* actor) { return static_cast<PhysicActorUserData*>(actor->userData)->type; }
+int typeOf(NxActor* actor)
+{
+    return static_cast<PhysicActorUserData*>(actor->userData)->type;
+}
 
 } // namespace
 
@@ -110,7 +115,8 @@ TEST_F(PhysicsTest, LoneBuoyIsAStartGate)
     TestEntity* lone = entity("lone;0");
     RefPtr<BuoyPhysicModel> buoy(new BuoyPhysicModel(lone, 4, Point3D(10, 0, 0), Point3D(), Matrix4()));
     engine->AddModel(buoy.get());
-    ProbeModel* board = probe("board", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_BOARD, NxVec3(-50, 0, 0)); });
+    ProbeModel* board =
+        probe("board", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_BOARD, NxVec3(-50, 0, 0)); });
     step();
     board->actor->setGlobalPosition(NxVec3(10, 0, 1));
     step(2);
@@ -134,6 +140,7 @@ TEST_F(PhysicsTest, BuoysMoveAndTurnWithTheirEntity)
     swizzleModelMatrix(model);
     const NxMat33 local = flag->getTriggerActor()->getShapes()[0]->getLocalOrientation();
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(local(r, c), model.m[4 * c + r], 1e-5f) << r << c;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(local(r, c), model.m[4 * c + r], 1e-5f) << r << c;
     EXPECT_EQ(flag->getTriggerActor()->getGlobalPosition(), NxVec3(7, 8, 9));
 }

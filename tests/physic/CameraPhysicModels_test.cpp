@@ -60,7 +60,8 @@ TEST_F(PhysicsTest, CameraSphereReportsWhatComesNearToTheCamera)
 
     // The eye up in the air, a ragdoll part 3 m from it: reported on entering and every step.
     model->SetPose(at(0, 20, 0));
-    ProbeModel* part = probe("part", [](ProbeModel& m) { return floating(m, PHYSIC_OBJECT_RAGDOLL, NxVec3(40, 20, 0)); });
+    ProbeModel* part =
+        probe("part", [](ProbeModel& m) { return floating(m, PHYSIC_OBJECT_RAGDOLL, NxVec3(40, 20, 0)); });
     step();
     EXPECT_EQ(camera.triggers, 0);
     part->actor->setGlobalPosition(NxVec3(3, 20, 0));
@@ -118,7 +119,8 @@ TEST_F(PhysicsTest, HelicopterHearsOnlyTheGround)
         "board", [](ProbeModel& m) { return floating(m, PHYSIC_OBJECT_BOARD, NxVec3(0, 50, 2)); }, rider);
     step(2);
     // The rider inside the trigger spheres reaches no state through the helicopter.
-    for (const auto& c : calls()) EXPECT_TRUE(c.rfind("heli0 state", 0) != 0) << c;
+    for (const auto& c : calls())
+        EXPECT_TRUE(c.rfind("heli0 state", 0) != 0) << c;
 
     // Down near the ground (turned a quarter about y): the state hears the ground, without entity.
     Matrix4 pose;
@@ -138,6 +140,7 @@ TEST_F(PhysicsTest, HelicopterHearsOnlyTheGround)
     step();
     int heard = 0;
     for (const auto& c : calls())
-        if (c.rfind("heli0 state trigger null shape 0 value 0", 0) == 0) ++heard;
+        if (c.rfind("heli0 state trigger null shape 0 value 0", 0) == 0)
+            ++heard;
     EXPECT_GE(heard, 1);
 }

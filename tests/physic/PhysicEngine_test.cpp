@@ -17,7 +17,8 @@ std::vector<std::string> callsOf(const std::string& prefix)
 {
     std::vector<std::string> out;
     for (const auto& c : calls())
-        if (c.compare(0, prefix.size(), prefix) == 0) out.push_back(c);
+        if (c.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(c);
     return out;
 }
 
@@ -53,10 +54,11 @@ TEST_F(PhysicsTest, SceneGetsTheGameCollisionRules)
     for (int a = 0; a < 32; ++a)
         for (int b = 0; b < 32; ++b) {
             bool collide = true;
-            if (a < 14 && apart.at(a).count(b)) collide = false;
-            if (b < 14 && apart.at(b).count(a)) collide = false;
-            EXPECT_EQ(scene->getGroupCollisionFlag(NxCollisionGroup(a), NxCollisionGroup(b)), collide)
-                << a << "-" << b;
+            if (a < 14 && apart.at(a).count(b))
+                collide = false;
+            if (b < 14 && apart.at(b).count(a))
+                collide = false;
+            EXPECT_EQ(scene->getGroupCollisionFlag(NxCollisionGroup(a), NxCollisionGroup(b)), collide) << a << "-" << b;
         }
     // The camera sphere's group meets only the ground and group 10 below 14; group 10 meets all.
     for (int g = 0; g < 32; ++g) {
@@ -108,14 +110,14 @@ TEST_F(PhysicsTest, GroundContactReachesOnlyTheOtherModel)
 
 TEST_F(PhysicsTest, ContactOfTwoModelsReachesBothInPairOrder)
 {
-    probe("block", [](ProbeModel& m) {
-        return staticBox(m, PHYSIC_OBJECT_TRIGGER, 3, NxVec3(0, 0, 0), NxVec3(2, 1, 2));
-    });
+    probe("block",
+          [](ProbeModel& m) { return staticBox(m, PHYSIC_OBJECT_TRIGGER, 3, NxVec3(0, 0, 0), NxVec3(2, 1, 2)); });
     board(NxVec3(0, 1.05f, 0));
     step(10);
     std::vector<std::string> reports;
     for (const auto& c : calls())
-        if (c.find(" contact ") != std::string::npos) reports.push_back(c);
+        if (c.find(" contact ") != std::string::npos)
+            reports.push_back(c);
     ASSERT_GE(reports.size(), 4u);
     for (size_t i = 0; i + 1 < reports.size(); i += 2) {
         EXPECT_EQ(reports[i], "block contact side 0 own 6 other 2");
@@ -135,14 +137,14 @@ TEST_F(PhysicsTest, TriggerEventsReachTheVolumeThenTheVisitorEveryStepInside)
     b->actor->setGlobalPosition(NxVec3(0, 5, 0));
     step(3);
     const std::vector<std::string> expected = {
-        "volume trigger own 6/7 other 2/0", "board trigger own 2/0 other 6/7",
-        "volume trigger own 6/7 other 2/0", "board trigger own 2/0 other 6/7",
-        "volume trigger own 6/7 other 2/0", "board trigger own 2/0 other 6/7",
+        "volume trigger own 6/7 other 2/0", "board trigger own 2/0 other 6/7",  "volume trigger own 6/7 other 2/0",
+        "board trigger own 2/0 other 6/7",  "volume trigger own 6/7 other 2/0", "board trigger own 2/0 other 6/7",
     };
     EXPECT_EQ(callsOf("volume trigger").size() + callsOf("board trigger").size(), expected.size());
     std::vector<std::string> triggers;
     for (const auto& c : calls())
-        if (c.find(" trigger ") != std::string::npos) triggers.push_back(c);
+        if (c.find(" trigger ") != std::string::npos)
+            triggers.push_back(c);
     EXPECT_EQ(triggers, expected);
 
     // Leaving is not reported.

@@ -105,9 +105,7 @@ TEST_F(PhysicsTest, BuoyPickingTakesTheFirstBuoyOnTheRay)
     });
     probe(
         "cone",
-        [](ProbeModel& m) {
-            return staticBox(m, PHYSIC_OBJECT_CONE_BUOY, 3, NxVec3(0, 0, 20), NxVec3(1, 1, 1));
-        },
+        [](ProbeModel& m) { return staticBox(m, PHYSIC_OBJECT_CONE_BUOY, 3, NxVec3(0, 0, 20), NxVec3(1, 1, 1)); },
         buoy);
     Point3D point(1, 2, 3);
     float distance = 4;
@@ -122,9 +120,8 @@ TEST_F(PhysicsTest, BuoyPickingTakesTheFirstBuoyOnTheRay)
     EXPECT_NEAR(distance, 9.0f, 1e-3f);
 
     // Other objects are no buoys.
-    probe("mesh", [](ProbeModel& m) {
-        return staticBox(m, PHYSIC_OBJECT_TRIGGER, 3, NxVec3(0, 0, 40), NxVec3(1, 1, 1));
-    });
+    probe("mesh",
+          [](ProbeModel& m) { return staticBox(m, PHYSIC_OBJECT_TRIGGER, 3, NxVec3(0, 0, 40), NxVec3(1, 1, 1)); });
     engine->Raycast(0, 0, 35, 0, 0, 1);
     EXPECT_EQ(engine->GetBuoyHit(point, distance), nullptr);
 }

@@ -57,14 +57,16 @@ TEST(ReferenceMeshes, EveryShippedMeshHasItsGroupAtItsSize)
         EXPECT_NEAR(hi[up] - lo[up], e.height, 0.1f * e.height);
         float across = 0;
         for (int a = 0; a < 3; ++a)
-            if (a != up) across = std::max(across, hi[a] - lo[a]);
+            if (a != up)
+                across = std::max(across, hi[a] - lo[a]);
         EXPECT_NEAR(across, e.width, 0.1f * e.width);
         EXPECT_GE(lo[up], e.yUp ? -0.35f * e.height : -1e-4f); // standing on (or set into) the ground
 
         // Closed surfaces wound one way: every edge is met once in each direction.
         std::map<std::pair<uint32_t, uint32_t>, int> edges;
         for (size_t t = 0; t < mesh.indices.size(); t += 3)
-            for (int k = 0; k < 3; ++k) ++edges[{mesh.indices[t + k], mesh.indices[t + (k + 1) % 3]}];
+            for (int k = 0; k < 3; ++k)
+                ++edges[{mesh.indices[t + k], mesh.indices[t + (k + 1) % 3]}];
         for (const auto& [edge, n] : edges) {
             EXPECT_EQ(n, 1) << edge.first << "-" << edge.second;
             EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << edge.first << "-" << edge.second;

@@ -51,7 +51,8 @@ TEST_F(PhysicsTest, TreeLogRollsOnceTheRiderTouchesIt)
 
     // The board drops onto it: set free for good.
     probe("board", [](ProbeModel& m) { return fallingBoard(m, NxVec3(0, 0.9f, 0)); });
-    for (int i = 0; i < 60 && log->isFrozen(); ++i) step();
+    for (int i = 0; i < 60 && log->isFrozen(); ++i)
+        step();
     EXPECT_FALSE(log->isFrozen());
     bool moved = false;
     for (int i = 0; i < 20; ++i) {
@@ -69,7 +70,8 @@ TEST_F(PhysicsTest, TreeLogRollsOnceTheRiderTouchesIt)
     there.m[14] = 7;
     log->SetPose(there);
     const Matrix4 back = log->GetPose();
-    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14}) EXPECT_NEAR(back.m[i], there.m[i], 1e-4f) << i;
+    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14})
+        EXPECT_NEAR(back.m[i], there.m[i], 1e-4f) << i;
 }
 
 TEST_F(PhysicsTest, LogsFreeEachOtherOnlyOnceFree)
@@ -162,5 +164,6 @@ TEST(PhysicMath, MatrixAndPoseMapPointsAlike)
     EXPECT_NEAR(got.y, expected.y, 1e-5f);
     EXPECT_NEAR(got.z, expected.z, 1e-5f);
     const Matrix4 back = nxMat34ToGlMatrix(pose);
-    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(back.m[i], i == 3 || i == 7 || i == 11 ? 0.0f : m.m[i]) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(back.m[i], i == 3 || i == 7 || i == 11 ? 0.0f : m.m[i]) << i;
 }

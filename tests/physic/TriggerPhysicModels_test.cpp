@@ -45,7 +45,8 @@ TEST_F(PhysicsTest, BoardEnteringABaseCampPostsOneMessage)
     EXPECT_TRUE(model->getActor()->getShapes()[0]->getFlag(NX_TRIGGER_ON_ENTER));
     EXPECT_FALSE(model->getActor()->getShapes()[0]->getFlag(NX_TRIGGER_ON_STAY));
 
-    ProbeModel* ragdoll = probe("ragdoll", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_RAGDOLL, NxVec3(0, 0, 0)); });
+    ProbeModel* ragdoll =
+        probe("ragdoll", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_RAGDOLL, NxVec3(0, 0, 0)); });
     ProbeModel* board = probe("board", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_BOARD, NxVec3(0, 0, 0)); });
     step();
     // A ragdoll part inside posts nothing; the board, once, however long it stays.
@@ -88,7 +89,8 @@ TEST_F(PhysicsTest, AlienTriggerPostsEveryStepAnythingStaysInside)
     EXPECT_FLOAT_EQ(radiusOf(model->getActor()), 10.0f);
     EXPECT_STREQ(model->getActor()->getName(), "alientrigger");
 
-    ProbeModel* thing = probe("thing", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_RAGDOLL, NxVec3(50, 0, 0)); });
+    ProbeModel* thing =
+        probe("thing", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_RAGDOLL, NxVec3(50, 0, 0)); });
     step();
     thing->actor->setGlobalPosition(NxVec3(8, 0, 5));
     step(3);
@@ -116,7 +118,8 @@ TEST_F(PhysicsTest, BonusHandsVisitorsToItsStateWithTheTag)
     EXPECT_STREQ(model->getActor()->getName(), "bonus");
 
     // An actor without an owner entity: nothing reaches the state.
-    ProbeModel* stray = probe("stray", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_PARTICLE, NxVec3(0, 0, 0)); });
+    ProbeModel* stray =
+        probe("stray", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_PARTICLE, NxVec3(0, 0, 0)); });
     step(2);
     EXPECT_EQ(std::count_if(calls().begin(), calls().end(),
                             [](const std::string& c) { return c.rfind("bonus state", 0) == 0; }),
@@ -133,7 +136,8 @@ TEST_F(PhysicsTest, BonusHandsVisitorsToItsStateWithTheTag)
         "bonus state trigger rider shape 0 value 9", "bonus state trigger rider shape 0 value 0"};
     std::vector<std::string> heard;
     for (const auto& c : calls())
-        if (c.rfind("bonus state", 0) == 0) heard.push_back(c);
+        if (c.rfind("bonus state", 0) == 0)
+            heard.push_back(c);
     EXPECT_EQ(heard, expected);
 }
 
@@ -155,5 +159,6 @@ TEST_F(PhysicsTest, DropTargetIsAColumnOfThreeTriggers)
     EXPECT_NEAR(actor->getShapes()[1]->getGlobalPosition().y, 115.0f, 1e-4f);
     EXPECT_NEAR(actor->getShapes()[2]->getGlobalPosition().y, 130.0f, 1e-4f);
     EXPECT_NEAR(actor->getShapes()[2]->getGlobalPosition().x, 10.0f, 1e-4f);
-    for (NxU32 i = 0; i < 3; ++i) EXPECT_TRUE(actor->getShapes()[i]->getFlag(NX_TRIGGER_ON_STAY));
+    for (NxU32 i = 0; i < 3; ++i)
+        EXPECT_TRUE(actor->getShapes()[i]->getFlag(NX_TRIGGER_ON_STAY));
 }

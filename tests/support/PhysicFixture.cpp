@@ -9,7 +9,10 @@ std::vector<std::string>& calls()
 }
 
 namespace {
-std::string typeText(const PhysicActorUserData* d) { return d ? std::to_string(d->type) : "null"; }
+std::string typeText(const PhysicActorUserData* d)
+{
+    return d ? std::to_string(d->type) : "null";
+}
 } // namespace
 
 void ProbeModel::OnContact(const PhysicContactInfo& info)
@@ -38,14 +41,16 @@ void RecordingState::collide(AbstractEntity* other, const PhysicContactInfo* inf
 {
     calls().push_back(owner_ + " state collide " + (other ? other->getName() : "null") + " side " +
                       std::to_string(info->side));
-    if (auto action = onCall) action(); // a copy: the action may replace the member
+    if (auto action = onCall)
+        action(); // a copy: the action may replace the member
 }
 
 void RecordingState::trigger(AbstractEntity* other, const PhysicTriggerInfo* info, int value)
 {
     calls().push_back(owner_ + " state trigger " + (other ? other->getName() : "null") + " shape " +
                       std::to_string(info->ownShape) + " value " + std::to_string(value));
-    if (auto action = onCall) action(); // a copy: the action may replace the member
+    if (auto action = onCall)
+        action(); // a copy: the action may replace the member
 }
 
 TestEntity::TestEntity(const std::string& name) : AbstractEntity(name)
@@ -65,7 +70,8 @@ NxActor* staticBox(PhysicModel& m, int type, NxActorGroup group, const NxVec3& p
     desc.globalPose.t = pos;
     desc.shapes.push_back(&box);
     NxActor* a = m.CreateActor(desc, 0, type);
-    if (a) a->setGroup(group);
+    if (a)
+        a->setGroup(group);
     return a;
 }
 
@@ -82,7 +88,8 @@ NxActor* dynamicBox(PhysicModel& m, int type, NxActorGroup group, const NxVec3& 
     desc.globalPose.t = pos;
     desc.shapes.push_back(&box);
     NxActor* a = m.CreateActor(desc, 0, type);
-    if (a) a->setGroup(group);
+    if (a)
+        a->setGroup(group);
     return a;
 }
 
@@ -93,7 +100,8 @@ NxActor* staticPlane(PhysicModel& m, int type, NxActorGroup group, float height)
     desc.globalPose.t = NxVec3(0, height, 0);
     desc.shapes.push_back(&plane);
     NxActor* a = m.CreateActor(desc, 0, type);
-    if (a) a->setGroup(group);
+    if (a)
+        a->setGroup(group);
     return a;
 }
 
@@ -108,7 +116,8 @@ NxActor* triggerSphere(PhysicModel& m, int type, NxActorGroup group, const NxVec
     desc.globalPose.t = pos;
     desc.shapes.push_back(&sphere);
     NxActor* a = m.CreateActor(desc, 0, type);
-    if (a) a->setGroup(group);
+    if (a)
+        a->setGroup(group);
     return a;
 }
 
@@ -140,7 +149,10 @@ void PhysicsTest::step(int count)
     }
 }
 
-void PhysicsTest::flushMessages() { GameEngine::instance()->getMessageQueue()->flush(); }
+void PhysicsTest::flushMessages()
+{
+    GameEngine::instance()->getMessageQueue()->flush();
+}
 
 ProbeModel* PhysicsTest::probe(const std::string& name, ProbeModel::Builder build, AbstractEntity* owner)
 {

@@ -5,11 +5,11 @@
 
 #include "GameEngine.h"
 #include "MessageQueue.h"
+#include "TestSupport.h"
 #include "entity/AbstractEntity.h"
 #include "physic/PhysicEngine.h"
 #include "physic/PhysicModel.h"
 #include "physic/runtime/NxPhysics.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ std::vector<std::string>& calls();
 
 // Builds its actor in Init with the given description maker; releases it in Destroy.
 class ProbeModel : public PhysicModel {
-public:
+  public:
     using Builder = std::function<NxActor*(ProbeModel&)>;
     ProbeModel(AbstractEntity* owner, const std::string& name, Builder build)
         : PhysicModel(owner, name), build_(std::move(build))
@@ -53,13 +53,13 @@ public:
     std::function<void()> onReport;
     NxActor* actor = nullptr;
 
-private:
+  private:
     Builder build_;
 };
 
 // Records collide and trigger calls; may run an action on them.
 class RecordingState : public EntityState {
-public:
+  public:
     explicit RecordingState(std::string owner) : EntityState("Recording"), owner_(std::move(owner)) {}
     void enter() override {}
     void exit() override {}
@@ -67,12 +67,12 @@ public:
     void trigger(AbstractEntity* other, const PhysicTriggerInfo* info, int value) override;
     std::function<void()> onCall;
 
-private:
+  private:
     std::string owner_;
 };
 
 class TestEntity : public AbstractEntity {
-public:
+  public:
     TestEntity() = default;
     explicit TestEntity(const std::string& name);
     QB_ENTITY_TYPE(TestEntity, "TestEntity")
@@ -82,13 +82,14 @@ public:
 };
 
 class MessageRecorder : public MessageSubscriber {
-public:
+  public:
     void receive(GSMessage* message) override { received.push_back(RefPtr<GSMessage>(message)); }
     template <class M> std::vector<M*> all() const
     {
         std::vector<M*> out;
         for (const auto& m : received)
-            if (M* typed = m->as<M>()) out.push_back(typed);
+            if (M* typed = m->as<M>())
+                out.push_back(typed);
         return out;
     }
     std::vector<RefPtr<GSMessage>> received;
@@ -104,7 +105,7 @@ NxActor* triggerSphere(PhysicModel& m, int type, NxActorGroup group, const NxVec
                        int shapeCode = 0);
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
