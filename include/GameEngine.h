@@ -14,6 +14,9 @@
 #include <memory>
 #include <string>
 
+class AudioEngine;
+class CourseIO;
+class WorldStructManager;
 class MessageQueue;
 class PhysicEngine;
 class ResourceEngine;
@@ -48,6 +51,7 @@ public:
 
     // ---- engines ----
     GraphicsEngine* getGraphicsEngine() const { return graphicsEngine_.get(); }
+    AudioEngine* getAudioEngine() const { return audioEngine_.get(); }
     PhysicEngine* getPhysicEngine() const { return physicEngine_.get(); }
     MessageQueue* getMessageQueue() const { return messageQueue_.get(); }
     ResourceEngine* getResourceEngine() const { return resourceEngine_.get(); }
@@ -80,6 +84,9 @@ private:
     std::unique_ptr<GraphicsEngine> graphicsEngine_;
     std::unique_ptr<PhysicEngine> physicEngine_;
     std::unique_ptr<ResourceEngine> resourceEngine_;
+    std::unique_ptr<CourseIO> courseIO_;
+    std::unique_ptr<WorldStructManager> worldStructManager_;
+    std::unique_ptr<AudioEngine> audioEngine_;
     std::unique_ptr<MessageQueue> messageQueue_;
     std::unique_ptr<Settings> settings_;
     char executableDir_[4096] = {0};

@@ -17,7 +17,7 @@
 using ResourceArgument = std::map<std::string, boost::any>;
 
 class Resource : public Referenced {
-public:
+  public:
     Resource() = default;
 
     // The requested name (without the media path); the engine writes it.
@@ -40,7 +40,7 @@ public:
     // A kind code subclasses may answer; 0 here.
     virtual int getKind() const { return 0; }
 
-private:
+  private:
     bool loaded_ = false;
     bool loadPending_ = false;
     bool cacheable_ = false;
@@ -49,7 +49,7 @@ private:
 };
 
 class ResourceLoader : public Referenced {
-public:
+  public:
     virtual int getPriority() const = 0;
     // extension: the text after the name's last '.' (any case).
     virtual bool canLoad(const std::string& extension) const = 0;
@@ -60,7 +60,7 @@ public:
 };
 
 class ResourceEngine {
-public:
+  public:
     // Publishes the engine through instance() until it is destroyed.
     ResourceEngine();
     ~ResourceEngine();
@@ -87,8 +87,7 @@ public:
     Resource* getResourceWithArgs(const std::string& name, int a, int b, const std::string& c);
 
     // getResource, then a down-cast; a missing resource or one of another class is fatal.
-    template <class T>
-    T* get(const std::string& name, bool useCache = true, const ResourceArgument* argument = nullptr)
+    template <class T> T* get(const std::string& name, bool useCache = true, const ResourceArgument* argument = nullptr)
     {
         Resource* res = getResource(name, useCache, argument);
         QB_ASSERT(dynamic_cast<T*>(res) != 0);
@@ -105,7 +104,7 @@ public:
     // The text after the last '.'; a name without '.' is its own extension.
     static std::string extensionOf(const std::string& name);
 
-private:
+  private:
     struct Args {
         bool withArgs = false;
         int a = 0;

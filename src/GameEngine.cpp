@@ -7,7 +7,13 @@
 #include "Tweaker.h"
 #include "utils/Profiler.h"
 #include "Settings.h"
+#include "editor/CourseIO.h"
+#include "editor/WorldStructManager.h"
 #include "entity/EntityFactory.h"
+#include "sound/AudioEngine.h"
+#include "sound/JukeboxEngine.h"
+#include "sound/SoundFXFactory.h"
+#include "sound/SoundServices.h"
 #include "gfx/VertexBuffer.h"
 #include "io/ImageLoader.h"
 #include "physic/PhysicEngine.h"
@@ -28,6 +34,16 @@ AbstractEntity* sceneLookup(const std::string& name)
 {
     return g_engine && g_engine->getGraphicsEngine() ? g_engine->getGraphicsEngine()->getObject(name) : nullptr;
 }
+
+// What the sound effects ask of the running game.
+class HubSoundServices : public snd::SoundServices {
+public:
+    int tickLengthMs() override
+    {
+        return g_engine ? static_cast<int>(g_engine->getUpdateInterval()) : 8;
+    }
+};
+HubSoundServices g_soundServices;
 
 // Start-up steps print their time on standard output.
 void printStep(const char* text, uint32_t since)
@@ -118,7 +134,9 @@ void GameEngine::initialize()
     // FrostInputHandler::initGui() prepares the GUI window manager here.
 
     logMessage(&LOG_PROGRESS, "- audio");
-    // The audio engine comes here.
+    snd::setServices(&g_soundServices);
+    audioEngine_ = std::make_unique<AudioEngine>();
+    audioEngine_->init();
 
     logMessage(&LOG_PROGRESS, "- inpute");
     // The input engine comes here.
@@ -128,9 +146,10 @@ void GameEngine::initialize()
 
     clock_.start();
 
-    // Then, in order: the game-state manager, the cloud shapes, the course library, the world
-    // file, world records, outfit file, mesh-config manager, tutorial manager and detail-noise
-    // file objects.
+    // The game-state manager and the cloud shapes come here.
+    courseIO_ = std::make_unique<CourseIO>();
+    worldStructManager_ = std::make_unique<WorldStructManager>();
+    // The outfit file, mesh-config manager and tutorial manager come here.
 
     logMessage(&LOG_PROGRESS, "Zeit: %d", static_cast<int>(SDL_GetTicks()) - clock_.getGameTicks());
 }
@@ -147,7 +166,7 @@ void GameEngine::startup(const VideoConfig& setup)
     printStep("graphicsEngine_->initialize: ", t);
 
     t = SDL_GetTicks();
-    // snd::Init() comes here.
+    snd::Init();
     printStep("snd::Init: ", t);
 
     t = SDL_GetTicks();
@@ -165,19 +184,28 @@ void GameEngine::startup(const VideoConfig& setup)
     // Then the rider-track object (order 7), the HUD manager, the camera manager with its physic
     // model and the post effects.
 
+    // The main menu starts the music once the game states exist; until then the jukebox
+    // starts with the game.
+    if (audioEngine_->getJukebox()) audioEngine_->getJukebox()->play();
+
     resetGameTickLength();
 }
 
 GameEngine::~GameEngine()
 {
-    // Data managers, window manager and advertising shut down here first once they exist.
+    courseIO_.reset();
+    // The cloud shapes go here.
+    worldStructManager_.reset();
+    // The outfit and mesh-config managers, the window manager and advertising go here.
     EntityFactory::destroy();
     setEntityLookup(nullptr);
     // The 3-D GUI root goes here, before the resources it may hold.
     resourceEngine_.reset();
     // The game-state manager goes here.
     graphicsEngine_.reset();
-    // The audio and input engines go here.
+    audioEngine_.reset();
+    snd::setServices(nullptr);
+    // The input engine goes here.
     physicEngine_.reset();
     settings_.reset();
     messageQueue_.reset();
@@ -236,7 +264,11 @@ void GameEngine::FrameMove()
         QB_PROFILE("GameEngine_gfx_fm");
         graphicsEngine_->update();
     }
-    // The restart action, then "GameEngine_Audio" (unless paused) here.
+    // The restart action comes here.
+    if (!isPaused()) {
+        QB_PROFILE("GameEngine_Audio");
+        audioEngine_->update();
+    }
     {
         QB_PROFILE("GameEngine_Messaging_After");
         messageQueue_->flush();

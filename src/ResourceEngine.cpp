@@ -2,30 +2,41 @@
 
 #include "utils/Log.h"
 
-
 namespace {
 ResourceEngine* g_resourceEngine = nullptr;
 }
 
-Resource* ResourceLoader::loadWithArgs(const std::string&, int, int, const std::string&) { return nullptr; }
+Resource* ResourceLoader::loadWithArgs(const std::string&, int, int, const std::string&)
+{
+    return nullptr;
+}
 
-ResourceEngine::ResourceEngine() { g_resourceEngine = this; }
+ResourceEngine::ResourceEngine()
+{
+    g_resourceEngine = this;
+}
 
 ResourceEngine::~ResourceEngine()
 {
     loaders_.clear();
     cache_.clear();
-    if (g_resourceEngine == this) g_resourceEngine = nullptr;
+    if (g_resourceEngine == this)
+        g_resourceEngine = nullptr;
 }
 
-ResourceEngine* ResourceEngine::instance() { return g_resourceEngine; }
+ResourceEngine* ResourceEngine::instance()
+{
+    return g_resourceEngine;
+}
 
 void ResourceEngine::addLoader(const RefPtr<ResourceLoader>& loader)
 {
-    if (!loader) return;
+    if (!loader)
+        return;
     const int priority = loader->getPriority();
     auto it = loaders_.begin();
-    while (it != loaders_.end() && (*it)->getPriority() >= priority) ++it;
+    while (it != loaders_.end() && (*it)->getPriority() >= priority)
+        ++it;
     loaders_.insert(it, loader);
 }
 
@@ -73,11 +84,14 @@ Resource* ResourceEngine::lookup(const std::string& name, bool useCache, const A
     const std::string path = mediaPath_ + name;
     Resource* result = nullptr;
     for (const auto& loader : loaders_) {
-        if (!loader->canLoad(extension)) continue;
+        if (!loader->canLoad(extension))
+            continue;
         result = args.withArgs ? loader->loadWithArgs(path, args.a, args.b, args.c) : loader->load(path, argument);
-        if (result) break;
+        if (result)
+            break;
     }
-    if (!result) return nullptr;
+    if (!result)
+        return nullptr;
 
     if (useCache && (args.withArgs || result->isCacheable())) {
         QB_ASSERT(result);
@@ -92,7 +106,9 @@ Resource* ResourceEngine::lookup(const std::string& name, bool useCache, const A
 void ResourceEngine::releaseUnused()
 {
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.resource && it->second.resource->getRefCount() == 1) it = cache_.erase(it);
-        else ++it;
+        if (it->second.resource && it->second.resource->getRefCount() == 1)
+            it = cache_.erase(it);
+        else
+            ++it;
     }
 }

@@ -40,12 +40,11 @@ template <> struct ArchiveMaker<DataTextIArchive> {
 
 } // namespace archivefile
 
-// Saves `record` as the root object of an archive (binary unless OArchive says otherwise)
-// written to path.
+// The bytes of an archive (binary unless OArchive says otherwise) holding `record` as its root
+// object. False (logged under `what`) when the library fails.
 template <class Record, class OArchive = DataOArchive>
-bool writeArchiveFile(const std::string& path, const Record& record)
+bool archiveBytes(const Record& record, std::string& bytes, const std::string& what)
 {
-    std::string bytes;
     try {
         std::ostringstream out(std::ios::out | std::ios::binary);
         {
@@ -56,10 +55,18 @@ bool writeArchiveFile(const std::string& path, const Record& record)
             throw std::runtime_error("stream failed");
         bytes = out.str();
     } catch (const std::exception& e) {
-        archivefile::logWriteFailed(path, e.what());
+        archivefile::logWriteFailed(what, e.what());
         return false;
     }
-    return archivefile::writeBytes(path, bytes);
+    return true;
+}
+
+// Saves `record` as the root object of an archive written to path.
+template <class Record, class OArchive = DataOArchive>
+bool writeArchiveFile(const std::string& path, const Record& record)
+{
+    std::string bytes;
+    return archiveBytes<Record, OArchive>(record, bytes, path) && archivefile::writeBytes(path, bytes);
 }
 
 // Loads the root record of path into a copy of `record` (so members that are not archived keep

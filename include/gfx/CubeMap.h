@@ -7,7 +7,7 @@
 class Image;
 
 class CubeMap : public Referenced {
-public:
+  public:
     // Generates a new GL name.
     CubeMap();
     // Adopts an existing GL name (deleted with the cube map).
@@ -22,6 +22,6 @@ public:
     // five); internal format RGB8/RGBA8/LUMINANCE8 by the image's format.
     void SetFace(unsigned int faceTarget, const Image& image);
 
-private:
+  private:
     unsigned int name_ = 0;
 };

@@ -14,7 +14,7 @@
 class GeoChunk;
 
 class Technique {
-public:
+  public:
     explicit Technique(int priority) : priority_(priority) {}
     virtual ~Technique() = default;
     Technique(const Technique&) = delete;
@@ -39,14 +39,14 @@ public:
     // The owning effect's block, set when the effect accepts the technique.
     EffectParams* params_ = nullptr;
 
-private:
+  private:
     int priority_;
 };
 
 // The generic technique every effect carries (priority 0): no textures, draws the object's
 // position and colour.
 class Standard_Technique : public Technique {
-public:
+  public:
     Standard_Technique() : Technique(0) {}
     bool Init() override { return true; }
     void Begin() override;
@@ -57,7 +57,7 @@ public:
 };
 
 class Effect : public Referenced {
-public:
+  public:
     // componentMask: the VertexComponent bits the effect's objects must supply.
     explicit Effect(int componentMask);
     ~Effect() override;
@@ -95,10 +95,10 @@ public:
     int NumTechniques() const { return static_cast<int>(techniques_.size()); }
     Technique* GetTechnique(int i) const { return techniques_[i].get(); }
 
-protected:
+  protected:
     bool IsDirty() const { return dirty_; }
 
-private:
+  private:
     Technique* bestTechnique() const;
 
     Technique* pCurrent_ = nullptr;

@@ -14,7 +14,7 @@
 #include <vector>
 
 class EffectFactory {
-public:
+  public:
     // The process-wide factory, created on first use (with the catalogued effects registered).
     static EffectFactory& instance();
     static bool exists();
@@ -54,7 +54,7 @@ public:
     using Creator = Effect* (*)();
     static void Catalogue(Creator creator);
 
-private:
+  private:
     void pullCatalogue();
 
     std::map<std::string, RefPtr<Effect>> byName_;
@@ -73,8 +73,7 @@ int GetNumEffects();
 Effect* GetByIndex(unsigned int id);
 void Shutdown();
 
-template <class T>
-struct Registrar {
+template <class T> struct Registrar {
     Registrar()
     {
         EffectFactory::Catalogue([]() -> Effect* { return new T; });

@@ -24,7 +24,7 @@ struct matrix_t {
 using BoneMatrices = std::vector<matrix_t>;
 
 class EffectParams {
-public:
+  public:
     static constexpr int kNumSlots = 37;
     static constexpr int CubeMap0 = 21;
 
@@ -33,20 +33,16 @@ public:
     EffectParams& operator=(const EffectParams&) = default;
 
     // Stores a value (replacing what the slot held). A slot outside 0..36 is fatal.
-    template <class T>
-    void Set(int slot, const T& value)
-    {
-        at(slot) = value;
-    }
+    template <class T> void Set(int slot, const T& value) { at(slot) = value; }
     void Clear(int slot) { at(slot) = boost::any(); }
     bool IsSet(int slot) const { return !at(slot).empty(); }
 
     // False (out untouched) when the slot is empty or holds another type; else writes out.
-    template <class T>
-    bool Get(int slot, T& out) const
+    template <class T> bool Get(int slot, T& out) const
     {
         const T* p = boost::any_cast<T>(&at(slot));
-        if (!p) return false;
+        if (!p)
+            return false;
         out = *p;
         return true;
     }
@@ -54,18 +50,18 @@ public:
     // What a technique reads in the middle of a frame: the value, or the fallback when the slot
     // is empty or holds another type. The first such miss per effect name, slot and type is
     // logged; nothing is thrown.
-    template <class T>
-    T Value(int slot, const T& fallback, const char* reader = "effect") const
+    template <class T> T Value(int slot, const T& fallback, const char* reader = "effect") const
     {
         const T* p = boost::any_cast<T>(&at(slot));
-        if (p) return *p;
+        if (p)
+            return *p;
         reportMiss(slot, typeid(T), reader);
         return fallback;
     }
 
     const boost::any& Raw(int slot) const { return at(slot); }
 
-private:
+  private:
     boost::any& at(int slot);
     const boost::any& at(int slot) const;
     void reportMiss(int slot, const std::type_info& wanted, const char* reader) const;

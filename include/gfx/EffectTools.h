@@ -9,7 +9,7 @@
 // What the effects ask of the terrain; the terrain entity implements it and hands itself over
 // with EffectTools::SetTerrain when it loads (and null when it goes).
 class EffectTerrain {
-public:
+  public:
     virtual ~EffectTerrain() = default;
     virtual float getHeight(float x, float z) const = 0;
     virtual void getNormal(float x, float z, Point3D& out) const = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class EffectTools {
-public:
+  public:
     static EffectTools* instance();
     static void create();
     static void destroy();
@@ -47,7 +47,7 @@ public:
     void GetLightColourAt(float x, float z, Point3D& out) const;
     void GetLightColourAt(float x, float z, const Point3D& lightDirection, Point3D& out) const;
 
-private:
+  private:
     EffectTools() = default;
 
     unsigned int celTexture_ = 0;

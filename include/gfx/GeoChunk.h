@@ -10,7 +10,7 @@
 #include "utils/Referenced.h"
 
 class GeoChunk : public Referenced {
-public:
+  public:
     GeoChunk() = default;
 
     RefPtr<VertexBuffer> vb_;

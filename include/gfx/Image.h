@@ -7,7 +7,7 @@
 #include <string>
 
 class Image : public Referenced {
-public:
+  public:
     // Format: 0 RGB, 1 RGBA, 2 luminance, 3 BGR, 4 BGRA. Type: 0 unsigned byte, 1 float.
     enum Format { RGB = 0, RGBA = 1, Luminance = 2, BGR = 3, BGRA = 4 };
     enum Type { UnsignedByte = 0, Float = 1 };
@@ -36,7 +36,7 @@ public:
     int GetBytesPerPixel() const { return bytesPerPixel_; }
     unsigned int GetILName() const { return ilName_; }
 
-private:
+  private:
     void readProperties();
 
     int width_ = 0;

@@ -9,7 +9,7 @@
 #include <vector>
 
 class IndexBuffer : public Referenced {
-public:
+  public:
     enum Usage { Static = 0, Dynamic = 1, Stream = 2 };
 
     // indexSize: 1, 2 or 4 bytes.
@@ -42,7 +42,7 @@ public:
     void Bind() const;
     void Unbind() const;
 
-private:
+  private:
     int count_ = 0;
     std::vector<unsigned char> system_;
     bool locked_ = false;

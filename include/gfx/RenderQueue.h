@@ -11,14 +11,14 @@ class Effect;
 
 // Anything the queue can hold: it names its effect (whose id picks the list) and its bin (0-4).
 class Drawable {
-public:
+  public:
     virtual ~Drawable() = default;
     virtual Effect* GetEffect() const = 0;
     virtual int GetBin() const = 0;
 };
 
 class RenderBin {
-public:
+  public:
     // One empty list per effect registered at this moment (fx::GetNumEffects).
     RenderBin();
     explicit RenderBin(int numEffects);
@@ -35,13 +35,13 @@ public:
     int NumLists() const { return static_cast<int>(passes_.size()); }
     const std::vector<Drawable*>& GetList(int effectId) const { return passes_[effectId]; }
 
-private:
+  private:
     std::vector<std::vector<Drawable*>> passes_;
     bool dirty_ = false;
 };
 
 class RenderQueue : public Referenced {
-public:
+  public:
     static constexpr int kNumBins = 5;
 
     // Sized by the effects registered now: create it after every effect has registered.
@@ -55,7 +55,7 @@ public:
 
     RenderBin& GetBin(int i) { return bins_[i]; }
 
-private:
+  private:
     RenderBin& binOf(Drawable* drawable);
 
     std::vector<RenderBin> bins_;

@@ -10,9 +10,9 @@
 #include "utils/Referenced.h"
 
 class RenderTarget : public Referenced {
-public:
+  public:
     class Platform {
-    public:
+      public:
         virtual void Begin() = 0;
         virtual void End() = 0;
         virtual void SetTexture(Texture2* texture) = 0;
@@ -42,7 +42,7 @@ public:
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
 
-private:
+  private:
     RefPtr<Texture2> texture_;
     Platform* platform_ = nullptr;
     bool valid_ = false;
@@ -52,7 +52,7 @@ private:
 };
 
 class Platform_FBO : public RenderTarget::Platform {
-public:
+  public:
     Platform_FBO(int width, int height, bool withDepth);
     ~Platform_FBO() override;
     void Begin() override;
@@ -61,7 +61,7 @@ public:
     void SetDepthTexture(Texture2* texture) override;
     bool Init(int, int) override { return true; }
 
-private:
+  private:
     bool textureSet_ = false;
     unsigned int framebuffer_ = 0;
     unsigned int depthBuffer_ = 0;

@@ -11,36 +11,37 @@
 #include <utility>
 #include <vector>
 
-class VertexProgram : public Referenced {
-public:
-    // Generates a program name and loads the text. A text with errors prints
-    // "VertexProgram: <error>" and leaves the program invalid.
-    explicit VertexProgram(const std::string& text);
-    // The GL program name is not deleted (copies share it).
+// One ARB assembly program (vertex or fragment). The GL program name is never deleted (copies
+// share it).
+class ArbProgram : public Referenced {
+  public:
     bool IsValid() const { return valid_; }
     unsigned int GetName() const { return name_; }
+    // Enables the target and binds the program.
     void Bind() const;
+    // Disables the target.
     void Unbind() const;
     void SetLocalParameter(int index, float x, float y, float z, float w) const;
 
-private:
+  protected:
+    // Generates a program name and loads the text. A text with errors prints "<label>: <error>"
+    // and leaves the program invalid.
+    ArbProgram(unsigned int target, const std::string& text, const char* label);
+
+  private:
+    unsigned int target_;
     unsigned int name_ = 0;
     bool valid_ = false;
 };
 
-class FragmentProgram : public Referenced {
-public:
-    // As VertexProgram, printing "FragmentProgram: <error>".
-    explicit FragmentProgram(const std::string& text);
-    bool IsValid() const { return valid_; }
-    unsigned int GetName() const { return name_; }
-    void Bind() const;
-    void Unbind() const;
-    void SetLocalParameter(int index, float x, float y, float z, float w) const;
+class VertexProgram : public ArbProgram {
+  public:
+    explicit VertexProgram(const std::string& text);
+};
 
-private:
-    unsigned int name_ = 0;
-    bool valid_ = false;
+class FragmentProgram : public ArbProgram {
+  public:
+    explicit FragmentProgram(const std::string& text);
 };
 
 // The folder program files are read from: the media directory + "shader/" (with a trailing

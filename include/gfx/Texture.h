@@ -10,7 +10,7 @@
 using gfx::TextureFormat;
 
 class Texture : public Resource {
-public:
+  public:
     // Filter: 0 nearest, 1 linear, 2 linear-mipmap-linear, 3 linear-mipmap-nearest.
     enum Filter { Nearest = 0, Linear = 1, LinearMipmapLinear = 2, LinearMipmapNearest = 3 };
     // Wrap: 0 repeat, 1 clamp to edge, 2 mirrored repeat.
@@ -42,7 +42,7 @@ public:
     void SetGenerateMipmap(bool on);
     bool GetGenerateMipmap() const;
 
-protected:
+  protected:
     explicit Texture(unsigned int target);
 
     unsigned int target_;
@@ -54,7 +54,7 @@ protected:
 };
 
 class Texture1 : public Texture {
-public:
+  public:
     // Nothing is allocated until SetImage.
     explicit Texture1(int width);
     // Uploads with the requested format as it is (1-D images have no fall-back); marks the
@@ -64,7 +64,7 @@ public:
 };
 
 class Texture2 : public Texture {
-public:
+  public:
     // A name only; nothing allocated.
     Texture2();
     // Allocates level 0 in the best supported format for the request (linear filtering).

@@ -15,7 +15,7 @@
 class IndexBuffer;
 
 class VertexBuffer : public Referenced {
-public:
+  public:
     enum Usage { Static = 0, Dynamic = 1, Stream = 2 };
 
     explicit VertexBuffer(int usage);
@@ -72,7 +72,7 @@ public:
     static unsigned int GetArrayStateOwner();
     static void ForgetArrayState();
 
-private:
+  private:
     struct Entry {
         unsigned int glType;
         int elements;
@@ -104,9 +104,8 @@ private:
 
 // Typed access to the vertices of a buffer whose description is T::GetVertexDescription():
 // locks on construction, unlocks on destruction. Writers then Invalidate or MarkDirty.
-template <class T>
-class VertexAccessor {
-public:
+template <class T> class VertexAccessor {
+  public:
     explicit VertexAccessor(VertexBuffer* vb) : vb_(vb)
     {
         QB_ASSERT(&T::GetVertexDescription() == vb->GetVertexDescription());
@@ -122,7 +121,7 @@ public:
         return *reinterpret_cast<T*>(base_ + static_cast<size_t>(i) * sizeof(T));
     }
 
-private:
+  private:
     VertexBuffer* vb_;
     unsigned char* base_;
 };

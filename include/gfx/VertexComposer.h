@@ -5,7 +5,6 @@
 
 #include "gfx/VertexDescription.h"
 
-template <class C>
-struct VertexComposer {
+template <class C> struct VertexComposer {
     static void Check() { QB_ASSERT(sizeof(C) == C::GetVertexDescription().GetSize()); }
 };

@@ -10,7 +10,7 @@
 #include <vector>
 
 class VertexComponent {
-public:
+  public:
     // Type codes: 0-3 one to four floats, 4-7 one to four signed bytes, 8-11 sizes 4-16 with no
     // array mapping.
     enum Type { Float1 = 0, Float2, Float3, Float4, Byte1, Byte2, Byte3, Byte4, Raw4, Raw8, Raw12, Raw16 };
@@ -60,7 +60,7 @@ public:
     static const VertexComponent& Colour();
     static const VertexComponent& SecondaryColour();
 
-private:
+  private:
     std::string name_;
     int type_;
     int bit_;
@@ -68,7 +68,7 @@ private:
 };
 
 class VertexDescription {
-public:
+  public:
     VertexDescription() = default;
     VertexDescription(const VertexDescription&) = delete;
     VertexDescription& operator=(const VertexDescription&) = delete;
@@ -87,7 +87,7 @@ public:
     // OR of the component bits.
     int GetMask() const { return mask_; }
 
-private:
+  private:
     std::vector<const VertexComponent*> components_;
     int size_ = 0;
     int mask_ = 0;

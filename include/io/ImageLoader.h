@@ -6,7 +6,7 @@
 #include "ResourceEngine.h"
 
 class ImageLoader : public ResourceLoader {
-public:
+  public:
     static constexpr int kPriority = 10;
 
     int getPriority() const override { return kPriority; }

@@ -34,9 +34,7 @@ extern LoudnessGroup vorspann;       // vorspann_VOL_base 0, vorspann_VOL_dyn 0.
 
 constexpr const char* kLoudnessGroupName = "riderSFX";
 
-// Hands the group's values to the tweakable registry (SoundServices::addTweakable), once.
+// Registers the group's values with the tweakable registry (Tweaker), once.
 void registerLoudness(LoudnessGroup& group);
-// Every group not registered yet, in class order (for a registry that comes up later).
-void registerAllLoudness();
 
 } // namespace snd

@@ -1,9 +1,8 @@
 #pragma once
 // What the sound subsystem needs from the rest of the game: the camera (listener and wind), the
-// hub's update interval (effect timers), the music window of the HUD and the cinema bars of the
-// 3-D GUI root (the jukebox's "now playing" line), and the tweakable-value registry (the rider
-// effects' loudness values). The engine hub installs an implementation that forwards to those
-// objects; until it does, the defaults below stand for "not there" and sound still works.
+// hub's update interval (effect timers), and the music window of the HUD and the cinema bars of
+// the 3-D GUI root (the jukebox's "now playing" line). The engine hub installs an implementation
+// that forwards to those objects; until it does, the defaults below stand for "not there" and sound still works.
 // Main thread only.
 
 #include "utils/Math3D.h"
@@ -36,13 +35,6 @@ public:
     // The HUD's one-line music window: set its text and show it; hide it.
     virtual void showMusicWindow(const std::string& text) { (void)text; }
     virtual void hideMusicWindow() {}
-    // Registers a float tweakable (name, storage that lives to the end of the program, minimum,
-    // maximum, step, group).
-    virtual void addTweakable(const std::string& name, float* value, float min, float max, float step,
-                              const std::string& group)
-    {
-        (void)name, (void)value, (void)min, (void)max, (void)step, (void)group;
-    }
 };
 
 // The installed services (the defaults above when none is installed).

@@ -18,4 +18,12 @@ int workerCount();
 void parallelRows(int begin, int end, const std::function<void(int row)>& body,
                   const std::function<void(int rowsDone)>& progress = {});
 
+// Runs body(row, firstCol, endCol) over every cell of a rows x cols grid with the result of a
+// strict row-by-row, column-by-column sweep, for work whose cell (r, c) reads the cells up to lag
+// columns away in the rows r - lag .. r + lag: it sees those of earlier rows (and earlier columns
+// of its own row) already done and the others not yet touched. A row may be handed over in
+// several column spans, always left to right. progress(rowsDone) as for parallelRows.
+void wavefrontRows(int rows, int cols, int lag, const std::function<void(int row, int firstCol, int endCol)>& body,
+                   const std::function<void(int rowsDone)>& progress = {});
+
 } // namespace qb::terrain

@@ -22,10 +22,14 @@ CubeMap::CubeMap(unsigned int glName) : name_(glName) {}
 CubeMap::~CubeMap()
 {
     GLuint n = name_;
-    if (n) glDeleteTextures(1, &n);
+    if (n)
+        glDeleteTextures(1, &n);
 }
 
-void CubeMap::Bind() const { glBindTexture(GL_TEXTURE_CUBE_MAP, name_); }
+void CubeMap::Bind() const
+{
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name_);
+}
 
 void CubeMap::SetFace(unsigned int faceTarget, const Image& image)
 {

@@ -18,13 +18,18 @@ void Standard_Technique::Render(GeoChunk* chunk)
 {
     // Effects fall back to this technique on hardware their own techniques do not support; it
     // draws the object plainly rather than leaving a hole in the picture.
-    if (!chunk || !chunk->vb_) return;
+    if (!chunk || !chunk->vb_)
+        return;
     const int wanted = VertexComponent::PositionBit | VertexComponent::ColourBit;
-    if (!(chunk->vb_->GetAvailableComponents() & VertexComponent::PositionBit)) return;
+    if (!(chunk->vb_->GetAvailableComponents() & VertexComponent::PositionBit))
+        return;
     DrawGeoChunk(*chunk, wanted);
 }
 
-void Standard_Technique::End() { glEnable(GL_TEXTURE_2D); }
+void Standard_Technique::End()
+{
+    glEnable(GL_TEXTURE_2D);
+}
 
 Effect::Effect(int componentMask) : componentMask_(componentMask) {}
 
@@ -37,9 +42,11 @@ Effect::~Effect()
 bool Effect::AddTechnique(Technique* technique)
 {
     std::unique_ptr<Technique> owned(technique);
-    if (!owned || !owned->IsSupported()) return false;
+    if (!owned || !owned->IsSupported())
+        return false;
     owned->params_ = &params_;
-    if (!pCurrent_ || owned->GetPriority() > pCurrent_->GetPriority()) pCurrent_ = owned.get();
+    if (!pCurrent_ || owned->GetPriority() > pCurrent_->GetPriority())
+        pCurrent_ = owned.get();
     techniques_.push_back(std::move(owned));
     return true;
 }
@@ -48,18 +55,21 @@ Technique* Effect::bestTechnique() const
 {
     Technique* best = nullptr;
     for (const auto& t : techniques_)
-        if (!best || t->GetPriority() > best->GetPriority()) best = t.get();
+        if (!best || t->GetPriority() > best->GetPriority())
+            best = t.get();
     return best;
 }
 
 void Effect::Init()
 {
-    if (initialized_) return;
+    if (initialized_)
+        return;
     initialized_ = true;
     AddTechnique(new Standard_Technique);
     RegisterTechniques();
     dirty_ = true;
-    if (!pCurrent_) pCurrent_ = bestTechnique();
+    if (!pCurrent_)
+        pCurrent_ = bestTechnique();
     QB_ASSERT(pCurrent_ && "No Technique supported! Bailing out!");
 
     // A chosen technique that cannot build its programs here is dropped and the next best one
@@ -86,6 +96,12 @@ void Effect::Begin()
     pCurrent_->Begin();
 }
 
-void Effect::Render(GeoChunk* chunk) { pCurrent_->Render(chunk); }
+void Effect::Render(GeoChunk* chunk)
+{
+    pCurrent_->Render(chunk);
+}
 
-void Effect::End() { pCurrent_->End(); }
+void Effect::End()
+{
+    pCurrent_->End();
+}

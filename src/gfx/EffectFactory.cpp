@@ -30,10 +30,25 @@ const std::vector<std::string>& EffectFactory::ListedOrder()
     // The draw loops index their per-effect lists by id and the render bins are sized by the
     // count, so the ids must not depend on link or static-initialisation order.
     static const std::vector<std::string> order = {
-        "BumpEffect",   "CelEffect",   "SkinnedCelEffect", "CloudEffect",  "EMBM",
-        "SkinnedEMBM",  "FlagEffect",  "FlagBannerEffect", "GlassEffect",  "SkinnedGlassEffect",
-        "Ice",          "IceConvex",   "PowderEffect",     "Rock",         "ShadowEffect",
-        "SkinnedShadowEffect", "Snow", "TerrainBase",      "Wireframe",
+        "BumpEffect",
+        "CelEffect",
+        "SkinnedCelEffect",
+        "CloudEffect",
+        "EMBM",
+        "SkinnedEMBM",
+        "FlagEffect",
+        "FlagBannerEffect",
+        "GlassEffect",
+        "SkinnedGlassEffect",
+        "Ice",
+        "IceConvex",
+        "PowderEffect",
+        "Rock",
+        "ShadowEffect",
+        "SkinnedShadowEffect",
+        "Snow",
+        "TerrainBase",
+        "Wireframe",
     };
     return order;
 }
@@ -46,20 +61,28 @@ size_t EffectFactory::OrderOf(const std::string& name)
 
 void EffectFactory::Catalogue(Creator creator)
 {
-    if (creator) catalogue().push_back(creator);
+    if (creator)
+        catalogue().push_back(creator);
 }
 
 EffectFactory& EffectFactory::instance()
 {
     auto& f = globalFactory();
-    if (!f) f = std::make_unique<EffectFactory>(true);
+    if (!f)
+        f = std::make_unique<EffectFactory>(true);
     f->pullCatalogue();
     return *f;
 }
 
-bool EffectFactory::exists() { return globalFactory() != nullptr; }
+bool EffectFactory::exists()
+{
+    return globalFactory() != nullptr;
+}
 
-void EffectFactory::destroy() { globalFactory().reset(); }
+void EffectFactory::destroy()
+{
+    globalFactory().reset();
+}
 
 EffectFactory::EffectFactory(bool withCatalogue) : withCatalogue_(withCatalogue) {}
 
@@ -67,16 +90,20 @@ EffectFactory::~EffectFactory()
 {
     byId_.clear();
     byName_.clear();
-    if (initialized_) EffectTools::destroy();
+    if (initialized_)
+        EffectTools::destroy();
 }
 
 void EffectFactory::pullCatalogue()
 {
-    if (!withCatalogue_) return;
+    if (!withCatalogue_)
+        return;
     const auto& creators = catalogue();
-    if (cataloguePulled_ >= creators.size()) return;
+    if (cataloguePulled_ >= creators.size())
+        return;
     std::vector<RefPtr<Effect>> fresh;
-    for (; cataloguePulled_ < creators.size(); ++cataloguePulled_) fresh.emplace_back(creators[cataloguePulled_]());
+    for (; cataloguePulled_ < creators.size(); ++cataloguePulled_)
+        fresh.emplace_back(creators[cataloguePulled_]());
     RegisterInOrder(std::move(fresh));
 }
 
@@ -84,13 +111,16 @@ void EffectFactory::RegisterInOrder(std::vector<RefPtr<Effect>> effects)
 {
     std::vector<std::pair<std::string, RefPtr<Effect>>> named;
     for (auto& e : effects)
-        if (e) named.emplace_back(e->GetName(), e);
+        if (e)
+            named.emplace_back(e->GetName(), e);
     std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
         const size_t oa = OrderOf(a.first), ob = OrderOf(b.first);
-        if (oa != ob) return oa < ob;
+        if (oa != ob)
+            return oa < ob;
         return a.first < b.first;
     });
-    for (auto& [name, e] : named) Register(e.get());
+    for (auto& [name, e] : named)
+        Register(e.get());
 }
 
 bool EffectFactory::Register(Effect* effect)
@@ -109,7 +139,8 @@ bool EffectFactory::Register(Effect* effect)
     std::cout << "fx: " << name << " registered." << std::endl;
     effect->SetId(static_cast<int>(byId_.size()));
     byId_.push_back(effect);
-    if (initialized_) effect->Init();
+    if (initialized_)
+        effect->Init();
     return true;
 }
 
@@ -148,9 +179,15 @@ Effect* EffectFactory::GetByIndex(unsigned int id) const
 
 namespace fx {
 
-void Register(Effect* effect) { EffectFactory::instance().Register(effect); }
+void Register(Effect* effect)
+{
+    EffectFactory::instance().Register(effect);
+}
 
-bool Init() { return EffectFactory::instance().Init(); }
+bool Init()
+{
+    return EffectFactory::instance().Init();
+}
 
 Effect* Get(const std::string& name)
 {
@@ -159,10 +196,19 @@ Effect* Get(const std::string& name)
     return effect;
 }
 
-int GetNumEffects() { return EffectFactory::instance().GetNumEffects(); }
+int GetNumEffects()
+{
+    return EffectFactory::instance().GetNumEffects();
+}
 
-Effect* GetByIndex(unsigned int id) { return EffectFactory::instance().GetByIndex(id); }
+Effect* GetByIndex(unsigned int id)
+{
+    return EffectFactory::instance().GetByIndex(id);
+}
 
-void Shutdown() { EffectFactory::destroy(); }
+void Shutdown()
+{
+    EffectFactory::destroy();
+}
 
 } // namespace fx

@@ -25,7 +25,8 @@ void EffectParams::reportMiss(int slot, const std::type_info& wanted, const char
     // event, and the log must not fill with it.
     static std::set<std::tuple<std::string, int, std::string>> reported;
     const std::string who = reader ? reader : "effect";
-    if (!reported.emplace(who, slot, wanted.name()).second) return;
+    if (!reported.emplace(who, slot, wanted.name()).second)
+        return;
     const boost::any& held = slots_[slot];
     if (held.empty())
         logMessage(&LOG_WARNING, "%s: parameter slot %d is empty; its default is used", who.c_str(), slot);

@@ -13,9 +13,12 @@ const Matrix4& GeoChunk::InverseWorld()
 void DrawGeoChunk(GeoChunk& chunk, int components)
 {
     VertexBuffer* vb = chunk.vb_.get();
-    if (!vb) return;
+    if (!vb)
+        return;
     vb->SelectComponents(components);
     vb->SetIndexBuffer(chunk.ib_.get());
-    if (chunk.last_ > chunk.first_ && chunk.last_ != 0) vb->Render(chunk.first_, chunk.last_);
-    else vb->Render();
+    if (chunk.last_ > chunk.first_ && chunk.last_ != 0)
+        vb->Render(chunk.first_, chunk.last_);
+    else
+        vb->Render();
 }

@@ -25,7 +25,8 @@ Image::Image(unsigned int ilName) : ilName_(ilName)
 Image::~Image()
 {
     ILuint n = ilName_;
-    if (n) ilDeleteImages(1, &n);
+    if (n)
+        ilDeleteImages(1, &n);
 }
 
 void Image::readProperties()
@@ -35,24 +36,41 @@ void Image::readProperties()
     bytesPerPixel_ = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
     depth_ = 1;
     switch (ilGetInteger(IL_IMAGE_TYPE)) {
-    case IL_UNSIGNED_BYTE: type_ = UnsignedByte; break;
-    case IL_FLOAT: type_ = Float; break;
-    default: QB_FATAL("Type not supported!");
+    case IL_UNSIGNED_BYTE:
+        type_ = UnsignedByte;
+        break;
+    case IL_FLOAT:
+        type_ = Float;
+        break;
+    default:
+        QB_FATAL("Type not supported!");
     }
     switch (ilGetInteger(IL_IMAGE_FORMAT)) {
-    case IL_RGB: format_ = RGB; break;
-    case IL_RGBA: format_ = RGBA; break;
-    case IL_LUMINANCE: format_ = Luminance; break;
-    case IL_BGR: format_ = BGR; break;
-    case IL_BGRA: format_ = BGRA; break;
-    default: QB_FATAL("Format not supported!");
+    case IL_RGB:
+        format_ = RGB;
+        break;
+    case IL_RGBA:
+        format_ = RGBA;
+        break;
+    case IL_LUMINANCE:
+        format_ = Luminance;
+        break;
+    case IL_BGR:
+        format_ = BGR;
+        break;
+    case IL_BGRA:
+        format_ = BGRA;
+        break;
+    default:
+        QB_FATAL("Format not supported!");
     }
 }
 
 bool Image::Load(const std::string& file)
 {
     ilBindImage(ilName_);
-    if (!iluLoadImage(file.c_str())) return false;
+    if (!iluLoadImage(file.c_str()))
+        return false;
     readProperties();
     return true;
 }

@@ -10,19 +10,26 @@ namespace {
 GLenum usageEnum(int usage)
 {
     switch (usage) {
-    case IndexBuffer::Dynamic: return GL_DYNAMIC_DRAW_ARB;
-    case IndexBuffer::Stream: return GL_STREAM_DRAW_ARB;
-    default: return GL_STATIC_DRAW_ARB;
+    case IndexBuffer::Dynamic:
+        return GL_DYNAMIC_DRAW_ARB;
+    case IndexBuffer::Stream:
+        return GL_STREAM_DRAW_ARB;
+    default:
+        return GL_STATIC_DRAW_ARB;
     }
 }
 
 GLenum typeEnum(int size)
 {
     switch (size) {
-    case 1: return GL_UNSIGNED_BYTE;
-    case 2: return GL_UNSIGNED_SHORT;
-    case 4: return GL_UNSIGNED_INT;
-    default: QB_FATAL("index size must be 1, 2 or 4");
+    case 1:
+        return GL_UNSIGNED_BYTE;
+    case 2:
+        return GL_UNSIGNED_SHORT;
+    case 4:
+        return GL_UNSIGNED_INT;
+    default:
+        QB_FATAL("index size must be 1, 2 or 4");
     }
 }
 } // namespace
@@ -40,13 +47,15 @@ IndexBuffer::IndexBuffer(int usage, int indexSize) : usage_(usage), indexSize_(i
 IndexBuffer::~IndexBuffer()
 {
     GLuint n = name_;
-    if (n && GLEW_ARB_vertex_buffer_object) glDeleteBuffersARB(1, &n);
+    if (n && GLEW_ARB_vertex_buffer_object)
+        glDeleteBuffersARB(1, &n);
 }
 
 void IndexBuffer::SetNumIndices(int n)
 {
     count_ = n;
-    if (usage_ == Stream) return;
+    if (usage_ == Stream)
+        return;
     sizeBytes_ = n * indexSize_;
     system_.assign(static_cast<size_t>(std::max(sizeBytes_, 0)), 0);
     valid_ = false;
@@ -55,9 +64,11 @@ void IndexBuffer::SetNumIndices(int n)
 void* IndexBuffer::Lock()
 {
     locked_ = true;
-    if (usage_ != Stream) return system_.empty() ? nullptr : system_.data();
+    if (usage_ != Stream)
+        return system_.empty() ? nullptr : system_.data();
     const int bytes = count_ * indexSize_;
-    if (bytes <= 0) return nullptr;
+    if (bytes <= 0)
+        return nullptr;
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, name_);
     // A buffer object has no store until it is specified; mapping one without a store fails.
     // Orphaning also spares the driver a wait for draws that still read the old indices.
@@ -100,4 +111,7 @@ void IndexBuffer::Bind() const
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, name_);
 }
 
-void IndexBuffer::Unbind() const { glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0); }
+void IndexBuffer::Unbind() const
+{
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+}

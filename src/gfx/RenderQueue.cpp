@@ -22,7 +22,8 @@ void RenderBin::Remove(Drawable* drawable)
 {
     dirty_ = true;
     const size_t id = static_cast<size_t>(drawable->GetEffect()->GetId());
-    if (id >= passes_.size()) return;
+    if (id >= passes_.size())
+        return;
     auto& list = passes_[id];
     list.erase(std::remove(list.begin(), list.end(), drawable), list.end());
 }
@@ -31,7 +32,8 @@ void RenderBin::Sort()
 {
     dirty_ = false;
     // No two drawables of one list are ordered apart yet: the stable sort keeps insertion order.
-    for (auto& list : passes_) std::stable_sort(list.begin(), list.end(), [](Drawable*, Drawable*) { return false; });
+    for (auto& list : passes_)
+        std::stable_sort(list.begin(), list.end(), [](Drawable*, Drawable*) { return false; });
 }
 
 RenderQueue::RenderQueue() : RenderQueue(fx::GetNumEffects()) {}
@@ -45,12 +47,19 @@ RenderBin& RenderQueue::binOf(Drawable* drawable)
     return bins_[static_cast<size_t>(bin)];
 }
 
-void RenderQueue::Add(Drawable* drawable) { binOf(drawable).Add(drawable); }
+void RenderQueue::Add(Drawable* drawable)
+{
+    binOf(drawable).Add(drawable);
+}
 
-void RenderQueue::Remove(Drawable* drawable) { binOf(drawable).Remove(drawable); }
+void RenderQueue::Remove(Drawable* drawable)
+{
+    binOf(drawable).Remove(drawable);
+}
 
 void RenderQueue::Sort()
 {
     for (auto& bin : bins_)
-        if (bin.IsDirty()) bin.Sort();
+        if (bin.IsDirty())
+            bin.Sort();
 }

@@ -9,10 +9,13 @@
 
 // ---- RenderTarget ----
 
-RenderTarget::RenderTarget(int width, int height, bool withDepth) : withDepth_(withDepth), width_(width), height_(height)
+RenderTarget::RenderTarget(int width, int height, bool withDepth)
+    : withDepth_(withDepth), width_(width), height_(height)
 {
-    if (GLEW_EXT_framebuffer_object) platform_ = new Platform_FBO(width, height, withDepth);
-    if (platform_) platform_->Init(width, height);
+    if (GLEW_EXT_framebuffer_object)
+        platform_ = new Platform_FBO(width, height, withDepth);
+    if (platform_)
+        platform_->Init(width, height);
 }
 
 RenderTarget::~RenderTarget()
@@ -26,30 +29,38 @@ void RenderTarget::SetTexture(Texture2* texture)
 {
     valid_ = true;
     texture_ = texture;
-    if (platform_) platform_->SetTexture(texture);
+    if (platform_)
+        platform_->SetTexture(texture);
 }
 
 void RenderTarget::SetDepthTexture(Texture2* texture)
 {
-    if (platform_) platform_->SetDepthTexture(texture);
+    if (platform_)
+        platform_->SetDepthTexture(texture);
 }
 
 void RenderTarget::Begin()
 {
     QB_ASSERT(valid_ && "No texture render target set!");
-    if (platform_) platform_->Begin();
+    if (platform_)
+        platform_->Begin();
 }
 
 void RenderTarget::End()
 {
-    if (platform_) platform_->End();
+    if (platform_)
+        platform_->End();
 }
 
-bool RenderTarget::Init(int width, int height) { return platform_ ? platform_->Init(width, height) : false; }
+bool RenderTarget::Init(int width, int height)
+{
+    return platform_ ? platform_->Init(width, height) : false;
+}
 
 // ---- Platform_FBO ----
 
-Platform_FBO::Platform_FBO(int width, int height, bool withDepth) : width_(width), height_(height), withDepth_(withDepth)
+Platform_FBO::Platform_FBO(int width, int height, bool withDepth)
+    : width_(width), height_(height), withDepth_(withDepth)
 {
     GLuint fb = 0;
     glGenFramebuffersEXT(1, &fb);
@@ -67,7 +78,8 @@ Platform_FBO::Platform_FBO(int width, int height, bool withDepth) : width_(width
 Platform_FBO::~Platform_FBO()
 {
     GLuint fb = framebuffer_;
-    if (fb) glDeleteFramebuffersEXT(1, &fb);
+    if (fb)
+        glDeleteFramebuffersEXT(1, &fb);
     if (withDepth_ && depthBuffer_) {
         GLuint rb = depthBuffer_;
         glDeleteRenderbuffersEXT(1, &rb);
@@ -83,7 +95,10 @@ void Platform_FBO::SetTexture(Texture2* texture)
     textureSet_ = true;
 }
 
-void Platform_FBO::SetDepthTexture(Texture2* texture) { depthTexture_ = texture; }
+void Platform_FBO::SetDepthTexture(Texture2* texture)
+{
+    depthTexture_ = texture;
+}
 
 void Platform_FBO::Begin()
 {
@@ -102,27 +117,34 @@ void Platform_FBO::Begin()
     }
     const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
-        if (status == GL_FRAMEBUFFER_UNSUPPORTED_EXT) std::printf("GL_FRAMEBUFFER_UNSUPPORTED_EXT\n");
-        else std::printf("!!!!!FBO Error: %d", static_cast<int>(status));
+        if (status == GL_FRAMEBUFFER_UNSUPPORTED_EXT)
+            std::printf("GL_FRAMEBUFFER_UNSUPPORTED_EXT\n");
+        else
+            std::printf("!!!!!FBO Error: %d", static_cast<int>(status));
         std::fflush(stdout);
     }
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
 }
 
-void Platform_FBO::End() { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0); }
+void Platform_FBO::End()
+{
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
 
 // ---- screen copies ----
 
 int screenCopySize(int viewportWidth)
 {
     int p = 1;
-    while (p < viewportWidth) p <<= 1;
+    while (p < viewportWidth)
+        p <<= 1;
     return p;
 }
 
 void CopyScreenToTexture(Texture2* texture)
 {
-    if (!texture) return;
+    if (!texture)
+        return;
     texture->Bind();
     GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
@@ -136,7 +158,8 @@ void CopyScreenToTexture(Texture2* texture)
 
 void DrawTextureToScreen(Texture2* texture, float margin)
 {
-    if (!texture) return;
+    if (!texture)
+        return;
     GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
     const float W = static_cast<float>(vp[2]);

@@ -27,7 +27,8 @@ bool loadArbProgram(GLenum target, GLuint name, const std::string& text, const c
     glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &errorPos);
     const bool failed = glGetError() != GL_NO_ERROR || errorPos != -1;
     glDisable(target);
-    if (!failed) return true;
+    if (!failed)
+        return true;
     const char* error = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
     std::printf("%s: %s\n", label, error ? error : "");
     std::fflush(stdout);
@@ -39,7 +40,8 @@ bool loadArbProgram(GLenum target, GLuint name, const std::string& text, const c
 // Strips the carriage return a file written on Windows leaves at the end of each line.
 void chompCR(std::string& line)
 {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
 }
 
 // Reads a whole text file line by line, each line followed by "\n". False when it cannot be
@@ -47,7 +49,8 @@ void chompCR(std::string& line)
 bool readLines(const std::string& path, std::string& out)
 {
     std::ifstream in(path);
-    if (!in.is_open()) return false;
+    if (!in.is_open())
+        return false;
     out.clear();
     std::string line;
     while (std::getline(in, line)) {
@@ -62,18 +65,22 @@ bool readLines(const std::string& path, std::string& out)
 // characters file names here are made of.
 bool isSafeIncludeName(const std::string& name)
 {
-    if (name.empty() || name.size() > 200 || name[0] == '/') return false;
+    if (name.empty() || name.size() > 200 || name[0] == '/')
+        return false;
     for (char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                         c == '.' || c == '-' || c == '/' || c == ' ' || c == '@';
-        if (!ok) return false;
+        if (!ok)
+            return false;
     }
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
+        if (end == std::string::npos)
+            end = name.size();
         const std::string part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
+        if (part.empty() || part == "." || part == "..")
+            return false;
         start = end + 1;
     }
     return true;
@@ -92,7 +99,8 @@ bool readGLSL(const std::string& file, std::string& source)
 {
     source.clear();
     std::ifstream in(shaderFolder() + file);
-    if (!in.is_open()) return false;
+    if (!in.is_open())
+        return false;
     includeChain().push_back(file);
     std::string text, line;
     while (std::getline(in, line)) {
@@ -127,54 +135,46 @@ GLhandleARB compileShader(GLenum type, const std::string& source, const char* wh
 
 // ---- ARB programs ----
 
-VertexProgram::VertexProgram(const std::string& text)
+ArbProgram::ArbProgram(unsigned int target, const std::string& text, const char* label) : target_(target)
 {
     GLuint n = 0;
     glGenProgramsARB(1, &n);
     name_ = n;
-    valid_ = loadArbProgram(GL_VERTEX_PROGRAM_ARB, name_, text, "VertexProgram");
-    if (!valid_) logMessage(&LOG_ERROR, "Error in Vertex Programm.");
+    valid_ = loadArbProgram(target_, name_, text, label);
 }
 
-void VertexProgram::Bind() const
+void ArbProgram::Bind() const
 {
-    glEnable(GL_VERTEX_PROGRAM_ARB);
-    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, name_);
+    glEnable(target_);
+    glBindProgramARB(target_, name_);
 }
 
-void VertexProgram::Unbind() const { glDisable(GL_VERTEX_PROGRAM_ARB); }
-
-void VertexProgram::SetLocalParameter(int index, float x, float y, float z, float w) const
+void ArbProgram::Unbind() const
 {
-    glProgramLocalParameter4fARB(GL_VERTEX_PROGRAM_ARB, index, x, y, z, w);
+    glDisable(target_);
 }
 
-FragmentProgram::FragmentProgram(const std::string& text)
+void ArbProgram::SetLocalParameter(int index, float x, float y, float z, float w) const
 {
-    GLuint n = 0;
-    glGenProgramsARB(1, &n);
-    name_ = n;
-    valid_ = loadArbProgram(GL_FRAGMENT_PROGRAM_ARB, name_, text, "FragmentProgram");
+    glProgramLocalParameter4fARB(target_, index, x, y, z, w);
 }
 
-void FragmentProgram::Bind() const
+VertexProgram::VertexProgram(const std::string& text) : ArbProgram(GL_VERTEX_PROGRAM_ARB, text, "VertexProgram")
 {
-    glEnable(GL_FRAGMENT_PROGRAM_ARB);
-    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, name_);
+    if (!IsValid())
+        logMessage(&LOG_ERROR, "Error in Vertex Programm.");
 }
 
-void FragmentProgram::Unbind() const { glDisable(GL_FRAGMENT_PROGRAM_ARB); }
-
-void FragmentProgram::SetLocalParameter(int index, float x, float y, float z, float w) const
+FragmentProgram::FragmentProgram(const std::string& text) : ArbProgram(GL_FRAGMENT_PROGRAM_ARB, text, "FragmentProgram")
 {
-    glProgramLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, index, x, y, z, w);
 }
 
 // ---- files ----
 
 std::string shaderFolder()
 {
-    if (!g_shaderFolder.empty()) return g_shaderFolder;
+    if (!g_shaderFolder.empty())
+        return g_shaderFolder;
     std::string media = GameEngine::exists() ? GameEngine::instance()->getMediaDir() : "../Media/";
     return media + "shader/";
 }
@@ -182,7 +182,8 @@ std::string shaderFolder()
 void setShaderFolder(const std::string& folder)
 {
     g_shaderFolder = folder;
-    if (!g_shaderFolder.empty() && g_shaderFolder.back() != '/') g_shaderFolder += '/';
+    if (!g_shaderFolder.empty() && g_shaderFolder.back() != '/')
+        g_shaderFolder += '/';
 }
 
 VertexProgram* loadVertexProgramFile(const std::string& file)
@@ -215,12 +216,16 @@ FragmentProgram* loadFragmentProgramFile(const std::string& file)
     return program;
 }
 
-bool loadGLSLProgramFile(const std::string& file, std::string& source) { return readGLSL(file, source); }
+bool loadGLSLProgramFile(const std::string& file, std::string& source)
+{
+    return readGLSL(file, source);
+}
 
 bool loadGLSLProgramFile(const std::string& file, std::string& vertexSource, std::string& fragmentSource)
 {
     std::ifstream in(shaderFolder() + file);
-    if (!in.is_open()) return false;
+    if (!in.is_open())
+        return false;
     includeChain().push_back(file);
     bool vertex = false, fragment = false;
     std::string line;
@@ -247,8 +252,10 @@ void expandGLSLInclude(std::string& line)
 {
     std::string copy = boost::algorithm::trim_copy(line);
     static const std::string kKeyword = "#include \"";
-    if (copy.compare(0, kKeyword.size(), kKeyword) != 0) return;
-    if (copy.find('"', kKeyword.size()) == std::string::npos) return;
+    if (copy.compare(0, kKeyword.size(), kKeyword) != 0)
+        return;
+    if (copy.find('"', kKeyword.size()) == std::string::npos)
+        return;
 
     std::string name;
     for (size_t i = 0; i < copy.size();) {
@@ -279,7 +286,8 @@ void expandGLSLInclude(std::string& line)
         return;
     }
     std::string text;
-    if (readGLSL(name, text)) line = text + "\n";
+    if (readGLSL(name, text))
+        line = text + "\n";
 }
 
 void printGLSLInfoLog(unsigned int object)
@@ -307,18 +315,22 @@ void printGLSLInfoLog(unsigned int object)
 unsigned int buildGLSLProgram(const std::string& vertexSource, const std::string& fragmentSource,
                               const std::vector<std::pair<std::string, int>>& attributes, const char* what)
 {
-    if (!what) what = "GLSL program";
+    if (!what)
+        what = "GLSL program";
     GLhandleARB vs = compileShader(GL_VERTEX_SHADER_ARB, vertexSource, what, "vertex");
     GLhandleARB fs = compileShader(GL_FRAGMENT_SHADER_ARB, fragmentSource, what, "fragment");
     if (!vs || !fs) {
-        if (vs) glDeleteObjectARB(vs);
-        if (fs) glDeleteObjectARB(fs);
+        if (vs)
+            glDeleteObjectARB(vs);
+        if (fs)
+            glDeleteObjectARB(fs);
         return 0;
     }
     GLhandleARB program = glCreateProgramObjectARB();
     glAttachObjectARB(program, vs);
     glAttachObjectARB(program, fs);
-    for (const auto& [attribute, index] : attributes) glBindAttribLocationARB(program, index, attribute.c_str());
+    for (const auto& [attribute, index] : attributes)
+        glBindAttribLocationARB(program, index, attribute.c_str());
     glLinkProgramARB(program);
     printGLSLInfoLog(program);
     // The program keeps the shaders; flagging them lets the driver free them with it.

@@ -14,7 +14,10 @@ GLenum filterEnum(int filter)
     return kFilters[filter];
 }
 
-GLenum pixelTypeEnum(int type) { return type == Texture::Float ? GL_FLOAT : GL_UNSIGNED_BYTE; }
+GLenum pixelTypeEnum(int type)
+{
+    return type == Texture::Float ? GL_FLOAT : GL_UNSIGNED_BYTE;
+}
 } // namespace
 
 Texture::Texture(unsigned int target) : target_(target)
@@ -27,10 +30,14 @@ Texture::Texture(unsigned int target) : target_(target)
 Texture::~Texture()
 {
     GLuint n = name_;
-    if (n) glDeleteTextures(1, &n);
+    if (n)
+        glDeleteTextures(1, &n);
 }
 
-void Texture::Bind() const { glBindTexture(target_, name_); }
+void Texture::Bind() const
+{
+    glBindTexture(target_, name_);
+}
 
 void Texture::SetMinFilter(int filter)
 {
@@ -49,8 +56,10 @@ int Texture::GetMinFilter() const
     Bind();
     GLint v = 0;
     glGetTexParameteriv(target_, GL_TEXTURE_MIN_FILTER, &v);
-    if (v == GL_LINEAR) return 1;
-    if (v == GL_LINEAR_MIPMAP_LINEAR) return 2;
+    if (v == GL_LINEAR)
+        return 1;
+    if (v == GL_LINEAR_MIPMAP_LINEAR)
+        return 2;
     return 0;
 }
 
@@ -76,8 +85,10 @@ int Texture::GetWrapMode() const
     Bind();
     GLint v = 0;
     glGetTexParameteriv(target_, GL_TEXTURE_WRAP_S, &v);
-    if (v == GL_CLAMP_TO_EDGE) return 1;
-    if (v == GL_MIRRORED_REPEAT) return 2;
+    if (v == GL_CLAMP_TO_EDGE)
+        return 1;
+    if (v == GL_MIRRORED_REPEAT)
+        return 2;
     return 0;
 }
 
@@ -97,7 +108,10 @@ bool Texture::GetGenerateMipmap() const
 
 // ---- Texture1 ----
 
-Texture1::Texture1(int width) : Texture(GL_TEXTURE_1D) { width_ = width; }
+Texture1::Texture1(int width) : Texture(GL_TEXTURE_1D)
+{
+    width_ = width;
+}
 
 void Texture1::SetImage(const void* data, int width, int format, int pixelType, int level)
 {
@@ -115,7 +129,8 @@ void Texture1::SetImage(const void* data, int width, int format, int pixelType, 
 
 Texture2::Texture2() : Texture(GL_TEXTURE_2D) {}
 
-Texture2::Texture2(int width, int height, int format) : Texture2(width, height, format, gfx::TextureExtensions::fromGlew())
+Texture2::Texture2(int width, int height, int format)
+    : Texture2(width, height, format, gfx::TextureExtensions::fromGlew())
 {
 }
 
@@ -146,8 +161,7 @@ void Texture2::SetImage(const void* data, int width, int height, int format, int
     height_ = height;
 }
 
-void Texture2::SetSubImage(int x, int y, int width, int height, int format, int pixelType, const void* data,
-                           int level)
+void Texture2::SetSubImage(int x, int y, int width, int height, int format, int pixelType, const void* data, int level)
 {
     const gfx::TextureFormatInfo* info = gfx::textureFormatInfo(format);
     QB_ASSERT(info != nullptr);

@@ -52,21 +52,30 @@ TextureExtensions TextureExtensions::fromGlew()
 
 const TextureFormatInfo* textureFormatInfo(int format)
 {
-    if (format < 0 || format >= Invalid) return nullptr;
+    if (format < 0 || format >= Invalid)
+        return nullptr;
     return &kRows[format].info;
 }
 
 bool isTextureFormatSupported(int format, const TextureExtensions& ext)
 {
-    if (format < 0 || format >= Invalid) return false;
+    if (format < 0 || format >= Invalid)
+        return false;
     switch (kRows[format].needs) {
-    case None: return true;
-    case Depth: return ext.depthTexture;
-    case Float: return ext.textureFloat;
-    case Compression: return ext.textureCompression;
-    case S3tcOrDxt1: return ext.s3tc || ext.dxt1;
-    case S3tc: return ext.s3tc;
-    case ThreeDc: return ext.threeDc;
+    case None:
+        return true;
+    case Depth:
+        return ext.depthTexture;
+    case Float:
+        return ext.textureFloat;
+    case Compression:
+        return ext.textureCompression;
+    case S3tcOrDxt1:
+        return ext.s3tc || ext.dxt1;
+    case S3tc:
+        return ext.s3tc;
+    case ThreeDc:
+        return ext.threeDc;
     }
     return false;
 }
@@ -76,7 +85,8 @@ TextureFormat resolveTextureFormat(int format, const TextureExtensions& ext)
     // Every chain in the table ends in Invalid or a format that needs nothing; the bound only
     // guards a table edit that would make a loop.
     for (int steps = 0; steps <= Invalid && format >= 0 && format < Invalid; ++steps) {
-        if (isTextureFormatSupported(format, ext)) return static_cast<TextureFormat>(format);
+        if (isTextureFormatSupported(format, ext))
+            return static_cast<TextureFormat>(format);
         format = kRows[format].info.fallback;
     }
     return Invalid;
@@ -85,7 +95,8 @@ TextureFormat resolveTextureFormat(int format, const TextureExtensions& ext)
 TextureFormat textureFormatFromInternal(unsigned int internalFormat)
 {
     for (int i = 0; i < Invalid; ++i)
-        if (kRows[i].info.internalFormat == internalFormat) return static_cast<TextureFormat>(i);
+        if (kRows[i].info.internalFormat == internalFormat)
+            return static_cast<TextureFormat>(i);
     return Invalid;
 }
 

@@ -2,6 +2,8 @@
 
 #include "gfx/IndexBuffer.h"
 #include "utils/Assert.h"
+#include "utils/Platform.h"
+#include "utils/Profiler.h"
 
 #include <GL/glew.h>
 
@@ -17,33 +19,37 @@ GLuint g_arrayOwner = 0;
 GLenum usageEnum(int usage)
 {
     switch (usage) {
-    case VertexBuffer::Dynamic: return GL_DYNAMIC_DRAW_ARB;
-    case VertexBuffer::Stream: return GL_STREAM_DRAW_ARB;
-    default: return GL_STATIC_DRAW_ARB;
+    case VertexBuffer::Dynamic:
+        return GL_DYNAMIC_DRAW_ARB;
+    case VertexBuffer::Stream:
+        return GL_STREAM_DRAW_ARB;
+    default:
+        return GL_STATIC_DRAW_ARB;
     }
 }
 
-// The number of fixed-function texture units. FIXME: read once by the platform utilities at
-// start-up when they exist; until then it is read here on first use.
-int maxTextureUnits()
+// The fixed-function texture units, read by detectGpuQuirks at start-up (and here when a buffer is
+// drawn before that, as in tools and tests).
+int textureUnits()
 {
-    static int units = 0;
-    if (units == 0) {
-        GLint v = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &v);
-        units = v > 0 ? v : 1;
-    }
-    return units;
+    if (maxTextureUnits <= 0)
+        detectGpuQuirks();
+    return maxTextureUnits;
 }
 
 int texUnitOf(int bit)
 {
     switch (bit) {
-    case VertexComponent::TexCoord0Bit: return 0;
-    case VertexComponent::TexCoord1Bit: return 1;
-    case VertexComponent::TexCoord2Bit: return 2;
-    case VertexComponent::TexCoord3Bit: return 3;
-    default: return -1;
+    case VertexComponent::TexCoord0Bit:
+        return 0;
+    case VertexComponent::TexCoord1Bit:
+        return 1;
+    case VertexComponent::TexCoord2Bit:
+        return 2;
+    case VertexComponent::TexCoord3Bit:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -51,7 +57,8 @@ int texUnitOf(int bit)
 int attribOf(int bit)
 {
     for (int i = 0; i <= 8; ++i)
-        if (bit == (VertexComponent::Attrib0Bit << i)) return i;
+        if (bit == (VertexComponent::Attrib0Bit << i))
+            return i;
     return -1;
 }
 
@@ -59,24 +66,33 @@ int attribOf(int bit)
 void setClientArrays(int mask, bool on)
 {
     auto client = [on](GLenum array) { on ? glEnableClientState(array) : glDisableClientState(array); };
-    if (mask & VertexComponent::PositionBit) client(GL_VERTEX_ARRAY);
-    if (mask & VertexComponent::NormalBit) client(GL_NORMAL_ARRAY);
-    if (mask & VertexComponent::ColourBit) client(GL_COLOR_ARRAY);
-    if (mask & VertexComponent::SecondaryColourBit) client(GL_SECONDARY_COLOR_ARRAY_EXT);
+    if (mask & VertexComponent::PositionBit)
+        client(GL_VERTEX_ARRAY);
+    if (mask & VertexComponent::NormalBit)
+        client(GL_NORMAL_ARRAY);
+    if (mask & VertexComponent::ColourBit)
+        client(GL_COLOR_ARRAY);
+    if (mask & VertexComponent::SecondaryColourBit)
+        client(GL_SECONDARY_COLOR_ARRAY_EXT);
     for (int unit = 0; unit < 4; ++unit) {
-        if (!(mask & (VertexComponent::TexCoord0Bit << unit))) continue;
+        if (!(mask & (VertexComponent::TexCoord0Bit << unit)))
+            continue;
         glClientActiveTextureARB(GL_TEXTURE0_ARB + unit);
         client(GL_TEXTURE_COORD_ARRAY);
     }
     // Attribute 0 aliases the position and has no array of its own to switch.
     for (int a = 1; a <= 8; ++a) {
-        if (!(mask & (VertexComponent::Attrib0Bit << a))) continue;
+        if (!(mask & (VertexComponent::Attrib0Bit << a)))
+            continue;
         on ? glEnableVertexAttribArrayARB(a) : glDisableVertexAttribArrayARB(a);
     }
     glClientActiveTextureARB(GL_TEXTURE0_ARB);
 }
 
-const GLvoid* offsetPtr(size_t bytes) { return reinterpret_cast<const GLvoid*>(bytes); }
+const GLvoid* offsetPtr(size_t bytes)
+{
+    return reinterpret_cast<const GLvoid*>(bytes);
+}
 
 } // namespace
 
@@ -93,21 +109,33 @@ VertexBuffer::~VertexBuffer()
     g_totalBytes -= sizeBytes_;
     // A later buffer may get this GL name again; it must not be taken for the one whose array
     // pointers are set.
-    if (g_arrayOwner == name_) g_arrayOwner = 0;
+    if (g_arrayOwner == name_)
+        g_arrayOwner = 0;
     GLuint n = name_;
-    if (n && GLEW_ARB_vertex_buffer_object) glDeleteBuffersARB(1, &n);
+    if (n && GLEW_ARB_vertex_buffer_object)
+        glDeleteBuffersARB(1, &n);
 }
 
-int64_t VertexBuffer::GetTotalBytes() { return g_totalBytes.load(); }
-unsigned int VertexBuffer::GetArrayStateOwner() { return g_arrayOwner; }
-void VertexBuffer::ForgetArrayState() { g_arrayOwner = 0; }
+int64_t VertexBuffer::GetTotalBytes()
+{
+    return g_totalBytes.load();
+}
+unsigned int VertexBuffer::GetArrayStateOwner()
+{
+    return g_arrayOwner;
+}
+void VertexBuffer::ForgetArrayState()
+{
+    g_arrayOwner = 0;
+}
 
 void VertexBuffer::SetVertexDescription(const VertexDescription* description)
 {
     description_ = description;
     table_.clear();
     availableMask_ = 0;
-    if (!description) return;
+    if (!description)
+        return;
     int offset = 0;
     for (int i = 0; i < description->NumComponents(); ++i) {
         const VertexComponent& c = description->GetComponent(i);
@@ -129,7 +157,8 @@ void VertexBuffer::SetVertexDescription(const VertexDescription* description)
         table_.push_back(e);
     }
     // The arrays of this buffer now have another layout.
-    if (g_arrayOwner == name_) g_arrayOwner = 0;
+    if (g_arrayOwner == name_)
+        g_arrayOwner = 0;
 }
 
 void VertexBuffer::SetNumVertices(int n)
@@ -142,7 +171,8 @@ void VertexBuffer::SetNumVertices(int n)
     sizeBytes_ = stride * n;
     g_totalBytes += sizeBytes_;
     fullUpload_ = true;
-    if (usage_ == Stream) return;
+    if (usage_ == Stream)
+        return;
     system_.resize(static_cast<size_t>(std::max(sizeBytes_, 0)));
     MarkDirty(0, n);
     componentsChanged_ = true;
@@ -151,7 +181,8 @@ void VertexBuffer::SetNumVertices(int n)
 void* VertexBuffer::Lock()
 {
     bVtxLocked_ = true;
-    if (usage_ != Stream || sizeBytes_ == 0) return system_.empty() ? nullptr : system_.data();
+    if (usage_ != Stream || sizeBytes_ == 0)
+        return system_.empty() ? nullptr : system_.data();
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, name_);
     // Orphan the store: the driver need not wait for draws that still read the old vertices.
     glBufferDataARB(GL_ARRAY_BUFFER_ARB, sizeBytes_, nullptr, GL_STREAM_DRAW_ARB);
@@ -168,7 +199,10 @@ void VertexBuffer::Unlock()
     bVtxLocked_ = false;
 }
 
-void VertexBuffer::Invalidate() { MarkDirty(0, count_); }
+void VertexBuffer::Invalidate()
+{
+    MarkDirty(0, count_);
+}
 
 void VertexBuffer::MarkDirty(int first, int end)
 {
@@ -213,7 +247,8 @@ void VertexBuffer::setArrayPointers()
             QB_ASSERT(GLEW_EXT_secondary_color && "Secondary color not supported!");
             glSecondaryColorPointerEXT(e.elements, e.glType, stride, const_cast<GLvoid*>(at));
         } else if (unit >= 0) {
-            if (unit >= 2) QB_ASSERT(maxTextureUnits() > 2 && "Requesting more texture units than available!");
+            if (unit >= 2)
+                QB_ASSERT(textureUnits() > 2 && "Requesting more texture units than available!");
             glClientActiveTextureARB(GL_TEXTURE0_ARB + unit);
             glTexCoordPointer(e.elements, e.glType, stride, at);
             glClientActiveTextureARB(GL_TEXTURE0_ARB);
@@ -228,7 +263,7 @@ void VertexBuffer::setArrayPointers()
 
 void VertexBuffer::sync()
 {
-    // profiler zone "VertexBuffer_Sync"
+    QB_PROFILE("VertexBuffer_Sync");
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, name_);
     dirty_ = false;
     if (usage_ != Stream) {
@@ -252,12 +287,15 @@ void VertexBuffer::sync()
 
 void VertexBuffer::Render(int first, int end)
 {
-    if (first >= end) return;
+    if (first >= end)
+        return;
     QB_ASSERT(!bVtxLocked_ && "Unlock before render!");
     QB_ASSERT(iCompMask_ && "Not components select for rendering!");
 
-    if (g_arrayOwner != name_) setArrayPointers();
-    if (dirty_) sync();
+    if (g_arrayOwner != name_)
+        setArrayPointers();
+    if (dirty_)
+        sync();
 
     iCompMask_ &= availableMask_;
     setClientArrays(iCompMask_, true);

@@ -11,11 +11,11 @@ int VertexComponent::SizeOf(int type)
     return type >= 0 && type < 12 ? kSizes[type] : 0;
 }
 
-#define QB_COMPONENT(fn, text, type, bit)            \
-    const VertexComponent& VertexComponent::fn()     \
-    {                                                \
-        static const VertexComponent c(text, type, bit); \
-        return c;                                    \
+#define QB_COMPONENT(fn, text, type, bit)                                                                              \
+    const VertexComponent& VertexComponent::fn()                                                                       \
+    {                                                                                                                  \
+        static const VertexComponent c(text, type, bit);                                                               \
+        return c;                                                                                                      \
     }
 
 QB_COMPONENT(Position3D, "3D position", Float3, PositionBit)

@@ -16,7 +16,10 @@ bool ImageLoader::canLoad(const std::string& extension) const
     return !strcasecmp(e, "jpg") || !strcasecmp(e, "bmp") || !strcasecmp(e, "png");
 }
 
-Resource* ImageLoader::load(const std::string&, const ResourceArgument*) { return nullptr; }
+Resource* ImageLoader::load(const std::string&, const ResourceArgument*)
+{
+    return nullptr;
+}
 
 Resource* ImageLoader::loadWithArgs(const std::string& path, int a, int b, const std::string&)
 {

@@ -42,6 +42,7 @@ AudioEngine::~AudioEngine()
 
 void AudioEngine::init()
 {
+    if (enabled_) return; // one initialisation per engine
     enabled_ = false;
     sndlib::SoundLibrary& lib = sndlib::library();
     if (static_cast<double>(lib.getVersion()) < static_cast<double>(kRequiredVersion)) {

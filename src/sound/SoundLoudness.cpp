@@ -1,6 +1,6 @@
 #include "sound/SoundLoudness.h"
 
-#include "sound/SoundServices.h"
+#include "Tweaker.h"
 
 namespace snd {
 namespace loudness {
@@ -30,16 +30,8 @@ void registerLoudness(LoudnessGroup& group)
     group.registered = true;
     for (int i = 0; i < group.count; ++i) {
         LoudnessValue& v = group.values[i];
-        services().addTweakable(v.name, &v.value, v.min, v.max, v.step, kLoudnessGroupName);
+        Tweaker::instance()->addTweakable(v.name, &v.value, v.min, v.max, v.step, kLoudnessGroupName);
     }
-}
-
-void registerAllLoudness()
-{
-    using namespace loudness;
-    for (LoudnessGroup* g : {&driftSnow, &driftSnowLeft, &driftSnowRight, &edge, &airstream, &brake, &jump, &landing,
-                             &vorspann})
-        registerLoudness(*g);
 }
 
 } // namespace snd

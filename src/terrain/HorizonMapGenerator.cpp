@@ -4,183 +4,246 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+
+// How the sweep works. For one sector with edges alpha and beta, q lies strictly inside the
+// sector seen from p exactly when q is counter-clockwise of the alpha edge and clockwise of the
+// beta edge through p, i.e. when
+//     (q - p) . nAlpha < 0   and   (q - p) . nBeta > 0
+// with nX = (sin X, -cos X). Ordering all vertices by their projection on nBeta ("rank") and,
+// separately, on nAlpha ("sweep order"), q is in W(p) iff rank(q) > rank(p) and q comes before p
+// in sweep order: a two-dimensional dominance problem.
+//
+// A bottom-up merge sort over the rank order solves it: at each tree node the left half holds
+// lower ranks than the right half, so merging the two halves by sweep order and, on the way,
+// inserting right-half vertices into an upper convex hull of (t, height) and asking that hull
+// for the steepest tangent from each left-half vertex visits every pair (p, q in W(p)) exactly
+// once (at their lowest common node). t is the projection on the centre direction; every hull
+// vertex lies ahead of the querying vertex, so the tangent is found by bisection. This is the
+// classic sweep with a segment tree of hulls, reorganised so that the nodes of one tree level are
+// independent and run on all cores: O(N log^2 N) work, no dependence on the terrain's shape.
+//
+// Only slopes above 0 change the encoded result (a horizon below the horizontal encodes as 0), so
+// queries whose height tops the hull are skipped. The slope of the chosen hull vertex (and its two
+// hull neighbours, against rounding in the bisection) is evaluated from the integer offset exactly
+// as the definition states it, so the result equals a vertex-by-vertex check.
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Block maxima: level 0 is the height grid itself, level k holds the maximum of each
-// 2^k x 2^k block (blocks at the far edges are clipped to the grid).
-struct MaxPyramid {
-    std::vector<std::vector<float>> levels; // levels[0] stays empty; level 0 reads the heights
-    std::vector<int> widths, heights;
-    const float* base = nullptr;
-    int top = 0;
+struct Item {
+    std::uint16_t c, r;
+    float h;
+    std::uint32_t sweep; // position in sweep order
+    std::uint32_t key;   // scratch for the radix sort
+};
 
-    void build(const float* h, int w, int rows)
+struct Geometry {
+    double rankX, rankY, rankTieX, rankTieY;   // nBeta and eBeta
+    double sweepX, sweepY, sweepTieX, sweepTieY; // nAlpha and -eAlpha
+    double cu, su;                              // centre direction
+
+    double rankKey(const Item& a) const { return a.c * rankX + a.r * rankY; }
+    double sweepKey(const Item& a) const { return a.c * sweepX + a.r * sweepY; }
+    double along(const Item& a) const { return a.c * cu + a.r * su; }
+
+    bool rankLess(const Item& a, const Item& b) const
     {
-        base = h;
-        widths = {w};
-        heights = {rows};
-        levels.assign(1, {});
-        while (widths.back() > 1 || heights.back() > 1) {
-            const int pw = widths.back(), ph = heights.back();
-            const int nw = (pw + 1) / 2, nh = (ph + 1) / 2;
-            const float* prev = levels.size() == 1 ? h : levels.back().data();
-            std::vector<float> next(std::size_t(nw) * nh);
-            qb::terrain::parallelRows(0, nh, [&](int y) {
-                const int y0 = 2 * y, y1 = std::min(2 * y + 1, ph - 1);
-                for (int x = 0; x < nw; ++x) {
-                    const int x0 = 2 * x, x1 = std::min(2 * x + 1, pw - 1);
-                    next[std::size_t(y) * nw + x] =
-                        std::max(std::max(prev[std::size_t(y0) * pw + x0], prev[std::size_t(y0) * pw + x1]),
-                                 std::max(prev[std::size_t(y1) * pw + x0], prev[std::size_t(y1) * pw + x1]));
-                }
-            });
-            levels.push_back(std::move(next));
-            widths.push_back(nw);
-            heights.push_back(nh);
-        }
-        top = int(widths.size()) - 1;
+        const double ka = rankKey(a), kb = rankKey(b);
+        if (ka != kb) return ka < kb;
+        const double ta = a.c * rankTieX + a.r * rankTieY, tb = b.c * rankTieX + b.r * rankTieY;
+        if (ta != tb) return ta < tb;
+        return a.r != b.r ? a.r < b.r : a.c < b.c;
     }
-
-    float at(int level, int x, int y) const
+    bool sweepLess(const Item& a, const Item& b) const
     {
-        return level == 0 ? base[std::size_t(y) * widths[0] + x] : levels[level][std::size_t(y) * widths[level] + x];
+        const double ka = sweepKey(a), kb = sweepKey(b);
+        if (ka != kb) return ka < kb;
+        const double ta = a.c * sweepTieX + a.r * sweepTieY, tb = b.c * sweepTieX + b.r * sweepTieY;
+        if (ta != tb) return ta < tb;
+        return a.r != b.r ? a.r < b.r : a.c < b.c;
     }
 };
 
-// One (sub-)sector: its edge directions and centre direction.
-struct Sector {
-    double ax, ay; // low edge (cos alpha, sin alpha)
-    double bx, by; // high edge (cos beta, sin beta)
-    double cu, su; // centre (cos theta, sin theta)
-
-    // Strictly inside the open sector: counter-clockwise of the low edge, clockwise of the high one.
-    bool contains(double dx, double dy) const { return ax * dy - ay * dx > 0.0 && dx * by - dy * bx > 0.0; }
-    double along(double dx, double dy) const { return dx * cu + dy * su; }
-};
-
-Sector makeSector(double alpha, double beta)
+Geometry makeGeometry(double alpha, double beta, double centre)
 {
-    const double theta = 0.5 * (alpha + beta);
-    return {std::cos(alpha), std::sin(alpha), std::cos(beta), std::sin(beta), std::cos(theta), std::sin(theta)};
+    Geometry g;
+    g.rankX = std::sin(beta);
+    g.rankY = -std::cos(beta);
+    g.rankTieX = std::cos(beta);
+    g.rankTieY = std::sin(beta);
+    g.sweepX = std::sin(alpha);
+    g.sweepY = -std::cos(alpha);
+    g.sweepTieX = -std::cos(alpha);
+    g.sweepTieY = -std::sin(alpha);
+    g.cu = std::cos(centre);
+    g.su = std::sin(centre);
+    return g;
 }
 
-// Below this pyramid level a block's vertices are tested one by one.
-constexpr int kLeafLevel = 1;
-
-// The search for one vertex and one sector. Reused per thread (its stack keeps its capacity).
-class HorizonSearch {
-public:
-    HorizonSearch(const MaxPyramid& pyramid, int w, int h, double cell) : pyr_(pyramid), w_(w), h_(h), cell_(cell) {}
-
-    // Largest slope >= 0 towards the sector from (pc, pr); 0 when no vertex of the sector is at
-    // least as high. seedCol/seedRow: a vertex worth trying first (e.g. the neighbour's best),
-    // updated to this vertex's best when one is found.
-    double run(const Sector& s, int pc, int pr, int& seedCol, int& seedRow)
-    {
-        pc_ = pc;
-        pr_ = pr;
-        hp_ = pyr_.base[std::size_t(pr) * w_ + pc];
-        best_ = 0.0;
-        bestCol_ = -1;
-        bestRow_ = -1;
-        if (seedCol >= 0 && seedCol < w_ && seedRow >= 0 && seedRow < h_) consider(s, seedCol, seedRow);
-
-        stack_.clear();
-        stack_.push_back({pyr_.top, 0, 0});
-        while (!stack_.empty()) {
-            const Node n = stack_.back();
-            stack_.pop_back();
-            visit(s, n);
-        }
-        if (bestCol_ >= 0) {
-            seedCol = bestCol_;
-            seedRow = bestRow_;
-        }
-        return best_;
+// Sorts by a total order whose leading key is key(item). The key is mapped monotonically (rounding
+// included) onto 32-bit integers and the items are radix-sorted on them in three passes of 11 bits;
+// runs of equal integers are then put in order with the full comparison. A comparison sort of
+// four million vertices costs several times more, and scattering them into one bucket each
+// misses the cache on every item. scratch must have the size of items.
+template <class Key, class Less>
+void radixSort(std::vector<Item>& items, std::vector<Item>& scratch, Key key, Less less)
+{
+    const std::size_t n = items.size();
+    if (n < 2) return;
+    double lo = key(items[0]), hi = lo;
+    for (const Item& it : items) {
+        const double k = key(it);
+        lo = std::min(lo, k);
+        hi = std::max(hi, k);
     }
+    const double scale = hi > lo ? 4294967295.0 / (hi - lo) : 0.0;
+    for (Item& it : items) it.key = std::uint32_t(std::min(4294967295.0, (key(it) - lo) * scale));
+    for (int shift = 0; shift < 32; shift += 11) {
+        std::size_t count[2049] = {};
+        for (const Item& e : items) ++count[((e.key >> shift) & 2047u) + 1];
+        for (int b = 0; b < 2048; ++b) count[b + 1] += count[b];
+        for (const Item& e : items) scratch[count[(e.key >> shift) & 2047u]++] = e;
+        items.swap(scratch);
+    }
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && items[j].key == items[i].key) ++j;
+        if (j - i > 1) std::sort(items.begin() + long(i), items.begin() + long(j), less);
+        i = j;
+    }
+}
 
-private:
-    struct Node {
-        int level, x, y;
+// An upper convex hull of (t, h) points kept sorted by t, with insertion in any order.
+class UpperHull {
+public:
+    struct Point {
+        double t;
+        float h;
+        std::uint16_t c, r;
     };
 
-    void consider(const Sector& s, int qc, int qr)
+    void clear()
     {
-        const double dx = qc - pc_, dy = qr - pr_;
-        if (!s.contains(dx, dy)) return;
-        const double t = s.along(dx, dy);
-        const double slope = (double(pyr_.base[std::size_t(qr) * w_ + qc]) - double(hp_)) / (cell_ * t);
-        if (slope > best_) {
-            best_ = slope;
-            bestCol_ = qc;
-            bestRow_ = qr;
+        pts_.clear();
+        top_ = -1e30f;
+    }
+    bool empty() const { return pts_.empty(); }
+    float top() const { return top_; }
+
+    void insert(const Point& p)
+    {
+        const std::size_t n = pts_.size();
+        std::size_t pos = std::size_t(std::lower_bound(pts_.begin(), pts_.end(), p.t,
+                                                       [](const Point& a, double t) { return a.t < t; }) -
+                                      pts_.begin());
+        if (pos < n && pts_[pos].t == p.t) { // same t: only the higher point counts
+            if (pts_[pos].h >= p.h) return;
+            pts_.erase(pts_.begin() + long(pos));
+            return insert(p);
         }
+        if (pos > 0 && pos < n && !above(pts_[pos - 1], pts_[pos], p)) return; // under the hull
+        // Points the new one hides on either side.
+        std::size_t left = pos, right = pos;
+        while (left >= 2 && !above(pts_[left - 2], p, pts_[left - 1])) --left;
+        while (right + 1 < n && !above(p, pts_[right + 1], pts_[right])) ++right;
+        if (left < right) {
+            pts_[left] = p;
+            pts_.erase(pts_.begin() + long(left) + 1, pts_.begin() + long(right));
+        } else {
+            pts_.insert(pts_.begin() + long(pos), p);
+        }
+        if (p.h > top_) top_ = p.h;
     }
 
-    void visit(const Sector& s, const Node& n)
+    // Index of the hull point with the steepest slope from (t, h), which lies left of them all.
+    std::size_t tangent(double t, float h) const
     {
-        const int c0 = n.x << n.level, r0 = n.y << n.level;
-        const int c1 = std::min((n.x + 1) << n.level, w_) - 1, r1 = std::min((n.y + 1) << n.level, h_) - 1;
-        const double x0 = c0 - pc_, x1 = c1 - pc_, y0 = r0 - pr_, y1 = r1 - pr_;
-
-        // Blocks that cannot meet the sector: every corner on the wrong side of an edge or behind.
-        const double aMax = std::max(s.ax * y0, s.ax * y1) + std::max(-s.ay * x0, -s.ay * x1);
-        if (aMax <= 0.0) return;
-        const double bMax = std::max(x0 * s.by, x1 * s.by) + std::max(-y0 * s.bx, -y1 * s.bx);
-        if (bMax <= 0.0) return;
-        const double tMax = std::max(x0 * s.cu, x1 * s.cu) + std::max(y0 * s.su, y1 * s.su);
-        if (tMax <= 0.0) return;
-
-        const double rise = double(pyr_.at(n.level, n.x, n.y)) - double(hp_);
-        if (rise <= 0.0) return;
-        // The nearest point of the block along the centre direction bounds every slope in it. The
-        // corner is chosen term by term, so the rounded value is also a lower bound of the rounded
-        // projection of each vertex inside: the pruning never drops the exact maximum.
-        const double tMin = (s.cu >= 0 ? x0 : x1) * s.cu + (s.su >= 0 ? y0 : y1) * s.su;
-        if (tMin > 0.0 && rise / (cell_ * tMin) <= best_) return;
-
-        if (n.level <= kLeafLevel) {
-            for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c) consider(s, c, r);
-            return;
+        std::size_t lo = 0, hi = pts_.size() - 1;
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            const Point &a = pts_[mid], &b = pts_[mid + 1];
+            if ((double(b.h) - h) * (a.t - t) > (double(a.h) - h) * (b.t - t))
+                lo = mid + 1;
+            else
+                hi = mid;
         }
-        // Children, the nearest along the centre direction popped first.
-        Node kids[4];
-        double keys[4];
-        int count = 0;
-        const int cl = n.level - 1, cw = pyr_.widths[cl], ch = pyr_.heights[cl];
-        for (int j = 0; j < 2; ++j) {
-            const int cy = 2 * n.y + j;
-            if (cy >= ch) break;
-            for (int i = 0; i < 2; ++i) {
-                const int cx = 2 * n.x + i;
-                if (cx >= cw) break;
-                kids[count] = {cl, cx, cy};
-                keys[count] = ((cx << cl) - pc_) * s.cu + ((cy << cl) - pr_) * s.su;
-                ++count;
-            }
-        }
-        // Push the farthest first (a tiny insertion sort, at most four entries).
-        for (int i = 1; i < count; ++i)
-            for (int k = i; k > 0 && keys[k] > keys[k - 1]; --k) {
-                std::swap(keys[k], keys[k - 1]);
-                std::swap(kids[k], kids[k - 1]);
-            }
-        for (int i = 0; i < count; ++i) stack_.push_back(kids[i]);
+        return lo;
+    }
+    const Point& operator[](std::size_t i) const { return pts_[i]; }
+    std::size_t size() const { return pts_.size(); }
+
+private:
+    // True when m lies strictly above the line through a and b (a.t < b.t).
+    static bool above(const Point& a, const Point& b, const Point& m)
+    {
+        return (b.t - a.t) * (double(m.h) - a.h) - (double(b.h) - a.h) * (m.t - a.t) > 0.0;
     }
 
-    const MaxPyramid& pyr_;
-    int w_, h_;
-    double cell_;
-    int pc_ = 0, pr_ = 0;
-    float hp_ = 0.0f;
-    double best_ = 0.0;
-    int bestCol_ = -1, bestRow_ = -1;
-    std::vector<Node> stack_;
+    std::vector<Point> pts_;
+    float top_ = -1e30f;
 };
+
+// Largest slope >= 0 from every vertex towards one (sub-)sector.
+void sectorSlopes(const float* heights, int w, int h, double cell, const Geometry& g, std::vector<double>& best,
+                  std::vector<Item>& a, std::vector<Item>& b)
+{
+    // The buffers are the caller's, reused from sector to sector: fresh pages for two arrays of
+    // four million items cost more than the sorting itself.
+    const std::size_t n = std::size_t(w) * h;
+    a.resize(n);
+    b.resize(n);
+    qb::terrain::parallelRows(0, h, [&](int r) {
+        for (int c = 0; c < w; ++c)
+            a[std::size_t(r) * w + c] = {std::uint16_t(c), std::uint16_t(r), heights[std::size_t(r) * w + c], 0, 0};
+    });
+    radixSort(
+        a, b, [&g](const Item& x) { return g.sweepKey(x); }, [&g](const Item& x, const Item& y) { return g.sweepLess(x, y); });
+    for (std::size_t i = 0; i < n; ++i) a[i].sweep = std::uint32_t(i);
+    radixSort(
+        a, b, [&g](const Item& x) { return g.rankKey(x); }, [&g](const Item& x, const Item& y) { return g.rankLess(x, y); });
+
+    auto exactSlope = [&](const Item& p, std::uint16_t qc, std::uint16_t qr) {
+        const double dx = double(qc) - p.c, dy = double(qr) - p.r;
+        const double t = dx * g.cu + dy * g.su;
+        return (double(heights[std::size_t(qr) * w + qc]) - double(p.h)) / (cell * t);
+    };
+
+    for (std::size_t width = 1; width < n; width *= 2) {
+        const std::size_t nodes = (n + 2 * width - 1) / (2 * width);
+        // Enough nodes per task that small levels do not drown in scheduling.
+        const std::size_t perTask = std::max<std::size_t>(1, 32768 / (2 * width));
+        const int tasks = int((nodes + perTask - 1) / perTask);
+        qb::terrain::parallelRows(0, tasks, [&](int task) {
+            UpperHull hull;
+            const std::size_t firstNode = std::size_t(task) * perTask, lastNode = std::min(nodes, firstNode + perTask);
+            for (std::size_t node = firstNode; node < lastNode; ++node) {
+                const std::size_t lo = node * 2 * width, mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+                std::size_t i = lo, j = mid, o = lo;
+                hull.clear();
+                while (i < mid || j < hi) {
+                    if (j < hi && (i >= mid || a[j].sweep < a[i].sweep)) {
+                        const Item& q = a[j++];
+                        hull.insert({g.along(q), q.h, q.c, q.r});
+                        b[o++] = q;
+                    } else {
+                        const Item& p = a[i++];
+                        b[o++] = p;
+                        if (hull.empty() || !(hull.top() > p.h)) continue;
+                        const std::size_t k = hull.tangent(g.along(p), p.h);
+                        double s = exactSlope(p, hull[k].c, hull[k].r);
+                        if (k > 0) s = std::max(s, exactSlope(p, hull[k - 1].c, hull[k - 1].r));
+                        if (k + 1 < hull.size()) s = std::max(s, exactSlope(p, hull[k + 1].c, hull[k + 1].r));
+                        double& slot = best[std::size_t(p.r) * w + p.c];
+                        if (s > slot) slot = s;
+                    }
+                }
+            }
+        });
+        a.swap(b);
+    }
+}
 
 } // namespace
 
@@ -227,38 +290,28 @@ const std::uint16_t* HorizonMapGenerator::wordLayer(int k) const
 
 void HorizonMapGenerator::compute(const float* heights, int width, int height, float cellSize)
 {
-    if (width <= 0 || height <= 0 || layers_.empty()) return;
+    if (width <= 0 || height <= 0 || width > 65535 || height > 65535 || layers_.empty()) return;
     const std::size_t n = std::size_t(width) * height;
-    MaxPyramid pyramid;
-    pyramid.build(heights, width, height);
-
+    const double sectorWidth = 2.0 * kPi / directions_;
+    std::vector<double> best;
+    std::vector<Item> a, b;
     for (Layer& layer : layers_) {
-        const double sectorWidth = 2.0 * kPi / directions_;
         const double theta = layer.direction * sectorWidth;
-        const double alpha = theta - kPi / directions_;
-        std::vector<Sector> sectors;
+        // 0 stands for every slope at or below the horizontal (and for an empty sector): all of
+        // them encode as 0.
+        best.assign(n, 0.0);
         for (int j = 0; j < subSectors_; ++j) {
-            const double a = alpha + j * sectorWidth / subSectors_;
-            sectors.push_back(makeSector(a, a + sectorWidth / subSectors_));
+            const double alpha = theta - kPi / directions_ + j * sectorWidth / subSectors_;
+            const double beta = alpha + sectorWidth / subSectors_;
+            const double centre = theta + (j + 0.5 - 0.5 * subSectors_) * sectorWidth / subSectors_;
+            sectorSlopes(heights, width, height, cellSize, makeGeometry(alpha, beta, centre), best, a, b);
         }
-        if (layer.asBytes)
+        if (layer.asBytes) {
             layer.bytes.assign(n, 0);
-        else
+            for (std::size_t i = 0; i < n; ++i) layer.bytes[i] = encodeByte(best[i]);
+        } else {
             layer.words.assign(n, 0);
-
-        qb::terrain::parallelRows(0, height, [&](int row) {
-            HorizonSearch search(pyramid, width, height, cellSize);
-            std::vector<int> seedCol(sectors.size(), -1), seedRow(sectors.size(), -1);
-            for (int col = 0; col < width; ++col) {
-                double best = 0.0;
-                for (std::size_t j = 0; j < sectors.size(); ++j)
-                    best = std::max(best, search.run(sectors[j], col, row, seedCol[j], seedRow[j]));
-                const std::size_t i = std::size_t(row) * width + col;
-                if (layer.asBytes)
-                    layer.bytes[i] = encodeByte(best);
-                else
-                    layer.words[i] = encodeWord(best);
-            }
-        });
+            for (std::size_t i = 0; i < n; ++i) layer.words[i] = encodeWord(best[i]);
+        }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -53,6 +55,67 @@ void parallelRows(int begin, int end, const std::function<void(int)>& body, cons
     }
     for (std::thread& t : threads) t.join();
     if (progress && reported != total) progress(total);
+}
+
+void wavefrontRows(int rows, int cols, int lag, const std::function<void(int, int, int)>& body,
+                   const std::function<void(int)>& progress)
+{
+    if (rows <= 0 || cols <= 0) {
+        if (progress) progress(0);
+        return;
+    }
+    // Bands of rows, each swept by one worker in skewed tiles: row r of tile j covers columns
+    // [j * kTile - skew * r, (j + 1) * kTile - skew * r). With skew = lag + 1, a row's tile reads
+    // only what the rows above finished in the same tile and what the rows below have not reached
+    // yet, so a band may work on tile j as soon as the band above has finished tile j. Tiles are
+    // large, so the workers meet a few thousand times per sweep, not once per few columns.
+    constexpr int kBand = 16, kTile = 128;
+    const int skew = lag + 1;
+    const int bands = (rows + kBand - 1) / kBand;
+    const int tiles = (cols + skew * (rows - 1)) / kTile + 1;
+    std::vector<int> finished(static_cast<std::size_t>(bands), 0); // tiles done per band, under the lock
+    std::mutex lock;
+    std::condition_variable changed;
+    std::atomic<int> next{0};
+    std::atomic<int> rowsDone{0};
+
+    auto doBand = [&](int band) {
+        const int r0 = band * kBand, r1 = std::min(rows, r0 + kBand);
+        for (int j = 0; j < tiles; ++j) {
+            if (band > 0) {
+                std::unique_lock<std::mutex> guard(lock);
+                changed.wait(guard, [&] { return finished[static_cast<std::size_t>(band - 1)] > j; });
+            }
+            for (int r = r0; r < r1; ++r) {
+                const int c0 = std::max(0, j * kTile - skew * r), c1 = std::min(cols, (j + 1) * kTile - skew * r);
+                if (c0 < c1) body(r, c0, c1);
+            }
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                finished[static_cast<std::size_t>(band)] = j + 1;
+            }
+            changed.notify_all();
+        }
+        return r1 - r0;
+    };
+    auto work = [&] {
+        for (int band = next.fetch_add(1); band < bands; band = next.fetch_add(1))
+            rowsDone.fetch_add(doBand(band), std::memory_order_release);
+    };
+    const int helpers = std::min(workerCount(), bands) - 1;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i) threads.emplace_back(work);
+    int reported = -1;
+    for (int band = next.fetch_add(1); band < bands; band = next.fetch_add(1)) {
+        const int n = doBand(band);
+        const int now = rowsDone.fetch_add(n, std::memory_order_release) + n;
+        if (progress && now != reported) {
+            reported = now;
+            progress(now);
+        }
+    }
+    for (std::thread& t : threads) t.join();
+    if (progress && reported != rows) progress(rows);
 }
 
 } // namespace qb::terrain

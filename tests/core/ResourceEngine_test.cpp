@@ -16,7 +16,7 @@ namespace {
 std::vector<std::string> g_calls;
 
 class TestResource : public Resource {
-public:
+  public:
     explicit TestResource(std::string from) : from(std::move(from)) {}
     std::string from;
 };
@@ -24,7 +24,7 @@ class OtherResource : public Resource {};
 
 // Accepts one extension set (case-insensitively) and records each call.
 class FakeLoader : public ResourceLoader {
-public:
+  public:
     FakeLoader(std::string id, int priority, std::vector<std::string> exts, bool loads = true, bool cacheable = false)
         : id_(std::move(id)), priority_(priority), exts_(std::move(exts)), loads_(loads), cacheable_(cacheable)
     {
@@ -33,15 +33,18 @@ public:
     bool canLoad(const std::string& extension) const override
     {
         for (const auto& e : exts_)
-            if (boost::algorithm::iequals(e, extension)) return true;
+            if (boost::algorithm::iequals(e, extension))
+                return true;
         return false;
     }
     Resource* load(const std::string& path, const ResourceArgument* argument) override
     {
         std::string lod;
-        if (argument && argument->count("lod")) lod = " lod=" + std::to_string(boost::any_cast<float>(argument->at("lod")));
+        if (argument && argument->count("lod"))
+            lod = " lod=" + std::to_string(boost::any_cast<float>(argument->at("lod")));
         g_calls.push_back(id_ + " load " + path + lod);
-        if (!loads_) return nullptr;
+        if (!loads_)
+            return nullptr;
         auto* r = new TestResource(id_);
         r->setCacheable(cacheable_);
         return r;
@@ -52,7 +55,7 @@ public:
         return loads_ ? new TestResource(id_) : nullptr;
     }
 
-private:
+  private:
     std::string id_;
     int priority_;
     std::vector<std::string> exts_;
@@ -62,7 +65,7 @@ private:
 
 // Loads only through the plain form (like the model and physics-asset loaders).
 class PlainOnlyLoader : public FakeLoader {
-public:
+  public:
     using FakeLoader::FakeLoader;
     Resource* loadWithArgs(const std::string&, int, int, const std::string&) override { return nullptr; }
 };
@@ -98,7 +101,8 @@ TEST_F(ResourceEngineTest, LoadersAreOrderedByPriorityThenRegistration)
     engine.addLoader(image);
     engine.addLoader(advert);
     std::vector<Referenced*> order;
-    for (const auto& l : engine.getLoaders()) order.push_back(l.get());
+    for (const auto& l : engine.getLoaders())
+        order.push_back(l.get());
     EXPECT_EQ(order, (std::vector<Referenced*>{advert.get(), image.get(), model.get(), physics.get()}));
 
     // Equal priorities: the first registered is asked first and wins.
@@ -117,7 +121,8 @@ TEST_F(ResourceEngineTest, PicturesGoToTheAdvertLoaderFirstWhateverTheCase)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(static_cast<TestResource*>(r)->from, "image");
     EXPECT_EQ(r->getName(), "terrain/Grain.PNG");
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"advert args M/terrain/Grain.PNG 01", "image args M/terrain/Grain.PNG 01"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"advert args M/terrain/Grain.PNG 01", "image args M/terrain/Grain.PNG 01"}));
     // A bmp is not an advert extension.
     g_calls.clear();
     engine.getResourceWithArgs("a.Bmp", 1, 0, "x");
@@ -173,7 +178,8 @@ TEST_F(ResourceEngineTest, ArgumentFormIsAlwaysCachedAndWarnsOnOtherArguments)
     EXPECT_EQ(a, c);
     EXPECT_EQ(g_calls.size(), 1u);
     const std::string log = qbtest::readFile(dir.file("log.txt"));
-    EXPECT_NE(log.find("\"t.png\" is cached with the arguments (0, 1, \"\"); (1, 0, \"\") asked for"), std::string::npos)
+    EXPECT_NE(log.find("\"t.png\" is cached with the arguments (0, 1, \"\"); (1, 0, \"\") asked for"),
+              std::string::npos)
         << log;
     EXPECT_EQ(log.find("(0, 1, \"\") asked for"), std::string::npos); // same arguments: no warning
     Logger::instance().reopen("quelbyrider.log");
@@ -222,7 +228,9 @@ TEST(ImageLoaderTest, PriorityAndExtensions)
 {
     ImageLoader loader;
     EXPECT_EQ(loader.getPriority(), 10);
-    for (const char* e : {"jpg", "JPG", "bmp", "Bmp", "png", "PNG"}) EXPECT_TRUE(loader.canLoad(e)) << e;
-    for (const char* e : {"tga", "cfg", "pngx", ""}) EXPECT_FALSE(loader.canLoad(e)) << e;
+    for (const char* e : {"jpg", "JPG", "bmp", "Bmp", "png", "PNG"})
+        EXPECT_TRUE(loader.canLoad(e)) << e;
+    for (const char* e : {"tga", "cfg", "pngx", ""})
+        EXPECT_FALSE(loader.canLoad(e)) << e;
     EXPECT_EQ(loader.load("x.png", nullptr), nullptr);
 }

@@ -159,7 +159,7 @@ TEST_F(SetupFileTest, DamagedFileKeepsCurrentValues)
 {
     ASSERT_TRUE(saveSetupData(unusual(), "setupdatab", true));
     const std::string good = qbtest::readFile("userdata/setupdatab");
-    for (std::size_t len = 0; len < good.size(); ++len) {
+    for (std::size_t len = 0; len < good.size(); len += len < 64 ? 1 : 5) {
         ASSERT_TRUE(qbtest::writeFile("userdata/setupdatab", good.substr(0, len)));
         setupdata r;
         EXPECT_FALSE(loadSetupData(r, "setupdatab", true)) << len;

@@ -49,9 +49,15 @@ TEST(Startup, StartsRunsAndQuitsCleanly)
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 
     expectInOrder(game.log(), {"Initialize engines:", "- determine working and media directory", "MediaPath: \"",
-                               "Loading settings file", "- graphics", "- audio", "- inpute", "- physics", "Zeit: ",
-                               "+- init OpenGL", "OPENGL VERSION: ", "Initializing Effects", "Main loop started",
+                               "Loading settings file", "- graphics", "- audio", "AudioEngine: sound initialised", "- inpute", "- physics", "Zeit: ",
+                               "+- init OpenGL", "OPENGL VERSION: ", "Initializing Effects", "JukeboxEngine: now playing: ", "Main loop started",
                                "Main loop ended"});
     EXPECT_NE(game.output().find("graphicsEngine_->initialize: "), std::string::npos);
     EXPECT_NE(game.output().find("resetting iCurrentTargetGameTickLength_ to: 8"), std::string::npos);
+
+    // First run: the version file is created with version 0 and the setup record is saved.
+    EXPECT_NE(game.output().find("Quelby Rider Version File could not be found -> reset game version to 0"),
+              std::string::npos);
+    EXPECT_EQ(qbtest::readFile(game.binDir() + "/qbvf"), std::string(4, '\0'));
+    EXPECT_FALSE(qbtest::readFile(game.binDir() + "/userdata/setupdatab").empty());
 }

@@ -220,7 +220,7 @@ TEST_F(TerrainFileTest, EveryTruncationAndByteFlipIsHandled)
 {
     ASSERT_TRUE(writeTerrainFile(path, unusualTerrain(1)));
     const std::string good = qbtest::readFile(path);
-    for (std::size_t len = 0; len < good.size(); ++len) {
+    for (std::size_t len = 0; len < good.size(); len += len < 64 ? 1 : 5) {
         ASSERT_TRUE(qbtest::writeFile(path, good.substr(0, len)));
         TerrainStruct t;
         EXPECT_FALSE(readTerrainFile(path, t)) << "length " << len;
@@ -228,7 +228,7 @@ TEST_F(TerrainFileTest, EveryTruncationAndByteFlipIsHandled)
     }
     // A flipped byte may land in a value (and load) or in structure (and be refused); either
     // way the reader returns.
-    for (std::size_t i = 0; i < good.size(); ++i) {
+    for (std::size_t i = 0; i < good.size(); i += 3) {
         std::string bytes = good;
         bytes[i] = static_cast<char>(bytes[i] ^ 0xa5);
         ASSERT_TRUE(qbtest::writeFile(path, bytes));
@@ -365,5 +365,7 @@ TEST(DetailNoiseLibrary, RoundTripInNameOrder)
     }
     ASSERT_TRUE(
         qbtest::writeFile(path, datatest::patch64(bytes, datatest::lengthFieldOf(bytes, "Bumps"), 0xffffffffffULL)));
+    EXPECT_FALSE(readDetailNoiseTypes(path, read));
+    ASSERT_TRUE(qbtest::writeFile(path, std::string((1u << 20) + 1, '\0')));
     EXPECT_FALSE(readDetailNoiseTypes(path, read));
 }

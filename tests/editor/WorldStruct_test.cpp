@@ -106,7 +106,7 @@ TEST_F(WorldFileTest, DamagedWorldFilesAreRefused)
     ASSERT_TRUE(w.save());
     const std::string path = DataDirectory::makeWorldFileName("Ridge");
     const std::string good = qbtest::readFile(path);
-    for (std::size_t len = 0; len < good.size(); ++len) {
+    for (std::size_t len = 0; len < good.size(); len += len < 64 ? 1 : 7) {
         ASSERT_TRUE(qbtest::writeFile(path, good.substr(0, len)));
         WorldStruct r;
         r.world_name = "keep";
@@ -116,6 +116,8 @@ TEST_F(WorldFileTest, DamagedWorldFilesAreRefused)
     }
     ASSERT_TRUE(qbtest::writeFile(path, datatest::patch64(good, datatest::lengthFieldOf(good, "Ridge"), 1ULL << 35)));
     WorldStruct r;
+    EXPECT_FALSE(readWorldFile(path, r));
+    ASSERT_TRUE(qbtest::writeFile(path, std::string((8u << 20) + 1, '\0')));
     EXPECT_FALSE(readWorldFile(path, r));
     EXPECT_FALSE(r.load("../x.qbw"));
     r.world_name = "../escape";

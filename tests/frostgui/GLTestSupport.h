@@ -7,7 +7,7 @@
 #include "frostgui/core/Renderer.h"
 #include "support/GLContext.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <IL/il.h>
 
 #include <array>

@@ -92,3 +92,42 @@ inline void initializeToolkit()
 }
 
 } // namespace guitest
+
+#include "frostgui/core/RenderDesc.h"
+#include "frostgui/services/TextRenderer.h"
+
+namespace guitest {
+
+// A text renderer with fixed metrics: every character `advance` wide, lines `height` high.
+class FixedTextRenderer : public Frost::TextRenderer {
+public:
+    FixedTextRenderer(float advance, float height) : Frost::TextRenderer("fixed", 0), advance_(advance), height_(height) {}
+    void render(const std::string& text, const Frost::Rectangle& r, bool, int, int) override
+    {
+        drawn.push_back(text);
+        rectangles.push_back(r);
+    }
+    void release() override {}
+    float lineHeight() override { return height_; }
+    float textWidth(const std::string& text) override { return advance_ * static_cast<float>(text.size() / 2); }
+    int characterIndexAt(const std::string& text, float x) override
+    {
+        if (x < 0) return -1;
+        const int i = static_cast<int>(x / advance_);
+        return i < static_cast<int>(text.size() / 2) ? 2 * i : -1;
+    }
+    std::vector<std::string> drawn;
+    std::vector<Frost::Rectangle> rectangles;
+
+private:
+    float advance_, height_;
+};
+
+// A look that records the rectangles it is drawn into.
+class RecordingDesc : public Frost::RenderDesc {
+public:
+    void draw(const Frost::Rectangle& r) override { rectangles.push_back(r); }
+    std::vector<Frost::Rectangle> rectangles;
+};
+
+} // namespace guitest

@@ -2,6 +2,7 @@
 
 #include "frostgui/core/Exception.h"
 #include "frostgui/core/Timer.h"
+#include "utils/Assert.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -351,4 +352,10 @@ TEST_F(WindowManagerTest, TimeoutHandlersMayStopOrDestroyTimersAndAStoppedTimerN
     fired.clear();
     wm->tickTimers();
     EXPECT_EQ(fired, (std::vector<std::string>{"first"}));
+}
+
+TEST(WindowManagerDeathTest, AMissingDefaultFontStopsTheProgramWithOneClearMessage)
+{
+    EXPECT_EXIT(WindowManager::instance()->initialize("/no/such/font.ttf", nullptr, nullptr, nullptr),
+                ::testing::ExitedWithCode(qb::kFatalExitCode), "the default GUI font \"/no/such/font.ttf\" cannot be opened");
 }

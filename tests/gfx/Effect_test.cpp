@@ -29,7 +29,7 @@ struct Spec {
 };
 
 class TestEffect : public Effect {
-public:
+  public:
     explicit TestEffect(std::string name = "TestEffect", std::vector<Spec> specs = {})
         : Effect(VertexComponent::PositionBit), name_(std::move(name)), specs_(std::move(specs))
     {
@@ -38,28 +38,29 @@ public:
     std::string GetName() const override { return name_; }
     void RegisterTechniques() override
     {
-        for (const Spec& s : specs_) AddTechnique(new RecordingTechnique(s.name, s.priority, &g_log, s.supported, s.initialises));
+        for (const Spec& s : specs_)
+            AddTechnique(new RecordingTechnique(s.name, s.priority, &g_log, s.supported, s.initialises));
     }
     void Prepare() override { g_log.push_back(name_ + " Prepare"); }
 
-private:
+  private:
     std::string name_;
     std::vector<Spec> specs_;
 };
 
 // A GLSL technique as the effects write them: supported only with the GLSL extension.
 class GlslTechnique : public RecordingTechnique {
-public:
+  public:
     GlslTechnique() : RecordingTechnique("glsl", 3, &g_log) {}
     bool IsSupported() override { return GLEW_ARB_shading_language_100 && GLEW_ARB_fragment_program; }
 };
 class ArbTechnique : public RecordingTechnique {
-public:
+  public:
     ArbTechnique() : RecordingTechnique("arb", 2, &g_log) {}
     bool IsSupported() override { return GLEW_ARB_vertex_program; }
 };
 class SwitchEffect : public Effect {
-public:
+  public:
     SwitchEffect() : Effect(0) {}
     Effect* Clone() const override { return new SwitchEffect; }
     std::string GetName() const override { return "SwitchEffect"; }
@@ -70,7 +71,10 @@ public:
     }
 };
 
-std::string currentName(const Effect& e) { return e.GetCurrentTechnique()->GetName(); }
+std::string currentName(const Effect& e)
+{
+    return e.GetCurrentTechnique()->GetName();
+}
 
 struct EffectTest : ::testing::Test {
     void SetUp() override { g_log.clear(); }
@@ -86,10 +90,10 @@ TEST_F(EffectTest, ChoosesTheSupportedTechniqueOfHighestPriority)
     };
     const Case cases[] = {
         {{}, "Standard_Technique"},
-        {{{"zero", 0}}, "Standard_Technique"},                     // priority 0 never displaces the generic one
+        {{{"zero", 0}}, "Standard_Technique"}, // priority 0 never displaces the generic one
         {{{"low", 1}, {"high", 5}, {"mid", 3}}, "high"},
-        {{{"first", 2}, {"second", 2}}, "first"},                 // equal priorities: the first created
-        {{{"best", 9, false}, {"ok", 1}}, "ok"},                  // unsupported ones are dropped
+        {{{"first", 2}, {"second", 2}}, "first"},                    // equal priorities: the first created
+        {{{"best", 9, false}, {"ok", 1}}, "ok"},                     // unsupported ones are dropped
         {{{"broken", 9, true, false}, {"ok", 4}, {"low", 1}}, "ok"}, // Init fails: next best
     };
     for (const Case& c : cases) {
@@ -103,7 +107,7 @@ TEST_F(EffectTest, OnlyTheChosenTechniqueIsInitialisedAndDrawsTheProtocol)
 {
     RefPtr<TestEffect> e(new TestEffect("E", {{"a", 1}, {"b", 2}, {"skip", 7, false}}));
     e->Init();
-    e->Init(); // once only
+    e->Init();                        // once only
     EXPECT_EQ(e->NumTechniques(), 3); // generic, a, b
     EXPECT_EQ(g_log, (std::vector<std::string>{"b Init"}));
 
@@ -286,7 +290,7 @@ TEST(EffectFactoryDeathTest, LookupsThatCannotSucceedAreFatal)
 
 namespace {
 class FlatTerrain : public EffectTerrain {
-public:
+  public:
     float getHeight(float x, float z) const override { return x + z; }
     void getNormal(float, float, Point3D& out) const override { out.set(0.0f, 1.0f, 0.0f); }
     void getMaterialWeights(float, float, float out[2]) const override

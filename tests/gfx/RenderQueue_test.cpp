@@ -6,7 +6,7 @@
 namespace {
 
 class IdEffect : public Effect {
-public:
+  public:
     explicit IdEffect(int id) : Effect(0) { SetId(id); }
     Effect* Clone() const override { return new IdEffect(GetId()); }
     std::string GetName() const override { return "IdEffect"; }
@@ -14,7 +14,7 @@ public:
 };
 
 class Item : public Drawable {
-public:
+  public:
     Item(Effect* e, int bin) : effect(e), bin(bin) {}
     Effect* GetEffect() const override { return effect; }
     int GetBin() const override { return bin; }
@@ -32,7 +32,8 @@ TEST(RenderQueueTest, FreshQueueHasCleanBinsSizedByTheEffects)
         EXPECT_EQ(q.GetBin(i).NumLists(), 3);
     }
     q.Sort();
-    for (int i = 0; i < RenderQueue::kNumBins; ++i) EXPECT_FALSE(q.GetBin(i).IsDirty());
+    for (int i = 0; i < RenderQueue::kNumBins; ++i)
+        EXPECT_FALSE(q.GetBin(i).IsDirty());
 
     // The default size is the number of registered effects.
     RenderQueue global;

@@ -56,7 +56,8 @@ TEST_F(ShaderFilesTest, IncludesThatCannotBeFollowedStayAsTheyAre)
     write("self.glsl", "a\n#include \"self.glsl\"\n");
     write("ping.glsl", "#include \"pong.glsl\"\n");
     write("pong.glsl", "#include \"ping.glsl\"\n");
-    for (int i = 0; i < 20; ++i) write("d" + std::to_string(i) + ".glsl", "#include \"d" + std::to_string(i + 1) + ".glsl\"\n");
+    for (int i = 0; i < 20; ++i)
+        write("d" + std::to_string(i) + ".glsl", "#include \"d" + std::to_string(i + 1) + ".glsl\"\n");
     write("d20.glsl", "bottom\n");
 
     std::string src;

@@ -3,6 +3,7 @@
 
 #include "SoundTestFixture.h"
 #include "sound/SoundLoudness.h"
+#include "Tweaker.h"
 
 using namespace snd;
 
@@ -19,26 +20,19 @@ struct Effects : soundtest::SoundFixture {
         fx->load();
         lib.take();
     }
-    // Plays n updates; returns the update (1-based) in which the effect's sound was started,
-    // 0 if none.
-    int playUntilStarted(int n, void* driver = nullptr)
+    // Plays up to n updates; returns the update (1-based) in which the library saw the call
+    // ("playSound": a start, "stopSound": a stop), 0 if none.
+    int playUntil(const std::string& call, int n, void* driver)
     {
         for (int i = 1; i <= n; ++i) {
-            const int before = lib.count("playSound");
+            const int before = lib.count(call);
             fx->play(driver ? driver : &r);
-            if (lib.count("playSound") > before) return i;
+            if (lib.count(call) > before) return i;
         }
         return 0;
     }
-    int playUntilStopped(int n, void* driver = nullptr)
-    {
-        for (int i = 1; i <= n; ++i) {
-            const int before = lib.count("stopSound");
-            fx->play(driver ? driver : &r);
-            if (lib.count("stopSound") > before) return i;
-        }
-        return 0;
-    }
+    int playUntilStarted(int n, void* driver = nullptr) { return playUntil("playSound", n, driver); }
+    int playUntilStopped(int n, void* driver = nullptr) { return playUntil("stopSound", n, driver); }
     int volume() const { return lib.volumeOf(fx->getChannel()); }
     bool absolute() const { return lib.channels.at(fx->getChannel()).absolute; }
     int scaled(float k) const { return static_cast<int>(sfx() * k); }
@@ -302,24 +296,30 @@ TEST_F(Effects, WindIsHeardWhileTheCameraStandsStill)
 
 TEST_F(Effects, LoudnessValuesAreRegisteredOnceIntoStorageThatOutlivesTheEffects)
 {
+    Tweaker::instance()->resetForTest();
     loudness::jump.registered = false;
-    loudness::jump.values[1].value = 0.4f;
-    services.tweaks.clear();
     for (int i = 0; i < 3; ++i) make("SoundFXRiderJump"); // three activations of the rider
-    ASSERT_EQ(services.tweaks.size(), 2u);
-    EXPECT_EQ(services.tweaks[0].name, "jump_VOL_base");
-    EXPECT_EQ(services.tweaks[1].name, "jump_VOL_dyn");
-    EXPECT_EQ(services.tweaks[1].group, "riderSFX");
-    EXPECT_EQ(services.tweaks[1].value, &loudness::jump.values[1].value);
+    const auto& groups = Tweaker::instance()->groups();
+    ASSERT_TRUE(groups.count("riderSFX"));
+    const Tweaker::Group& group = groups.at("riderSFX");
+    ASSERT_EQ(group.size(), 2u);
+    EXPECT_EQ(group[0]->getName(), "jump_VOL_base");
+    EXPECT_EQ(group[1]->getName(), "jump_VOL_dyn");
+
     fx = nullptr; // every instance gone: the registered value is still there to tweak
-    *services.tweaks[1].value = 0.8f;
+    group[1]->increase();
+    group[1]->increase();
+    std::string text;
+    group[1]->valueText(text);
+    EXPECT_EQ(text, "0.6");
     make("SoundFXRiderJump");
     r.height = 1.0f;
     fx->play(&r);
     r.height = 0;
     fx->play(&r);
-    EXPECT_EQ(volume(), scaled(255 * 0.8f));
+    EXPECT_EQ(volume(), scaled(255 * loudness::jump.get(1)));
     loudness::jump.values[1].value = 0.4f;
+    Tweaker::instance()->resetForTest();
 }
 
 TEST_F(Effects, SilentClassesLoadButNeverPlay)

@@ -27,13 +27,6 @@ struct FakeServices : snd::SoundServices {
     bool barsHidden = true;
     std::vector<std::string> shown;
     int hidden = 0;
-    struct Tweak {
-        std::string name;
-        float* value;
-        float min, max, step;
-        std::string group;
-    };
-    std::vector<Tweak> tweaks;
 
     bool getCamera(snd::CameraView& v) override
     {
@@ -44,11 +37,6 @@ struct FakeServices : snd::SoundServices {
     bool areCinemaBarsHidden() override { return barsHidden; }
     void showMusicWindow(const std::string& text) override { shown.push_back(text); }
     void hideMusicWindow() override { ++hidden; }
-    void addTweakable(const std::string& name, float* value, float min, float max, float step,
-                      const std::string& group) override
-    {
-        tweaks.push_back({name, value, min, max, step, group});
-    }
 };
 
 // A runtime-like tree in a temp folder; the working directory is its bin/ while it lives.

@@ -11,8 +11,10 @@ GLContextInfo ensureGLContext(int width, int height)
 {
     static GLContextInfo info;
     static bool tried = false;
-    if (tried) return info;
+    // A test that shut the window system down (SDL_Quit) took the window with it: open it again.
+    if (tried && (!info.ok || SDL_GetVideoSurface())) return info;
     tried = true;
+    info = GLContextInfo();
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "test GL: SDL_Init failed: %s\n", SDL_GetError());

@@ -11,7 +11,7 @@ struct GLContextInfo {
     int height = 0;
 };
 
-// Opens (once) a width x height compatibility-profile window with a depth buffer, GLEW loaded.
+// Opens (once, and again after SDL_Quit) a width x height compatibility-profile window with a depth buffer, GLEW loaded.
 // Returns ok=false (and the test should fail) when no display or no GL is available.
 GLContextInfo ensureGLContext(int width = 640, int height = 480);
 

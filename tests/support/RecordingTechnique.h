@@ -11,7 +11,7 @@
 namespace qbtest {
 
 class RecordingTechnique : public Technique {
-public:
+  public:
     RecordingTechnique(std::string name, int priority, std::vector<std::string>* log, bool supported = true,
                        bool initialises = true)
         : Technique(priority), name_(std::move(name)), log_(log), supported_(supported), initialises_(initialises)
@@ -34,10 +34,11 @@ public:
 
     GeoChunk* lastChunk = nullptr;
 
-private:
+  private:
     void note(const char* op)
     {
-        if (log_) log_->push_back(name_ + " " + op);
+        if (log_)
+            log_->push_back(name_ + " " + op);
     }
     std::string name_;
     std::vector<std::string>* log_;

@@ -8,9 +8,10 @@ case "$cmd" in
     if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
       kill "$(cat "$pidfile")" 2>/dev/null; sleep 0.5
     fi
-    # A stale server of an earlier run on this display would make ours fail to listen.
-    pkill -f "^Xvfb :${num} " 2>/dev/null && sleep 0.5
-    rm -f "/tmp/.X${num}-lock" "/tmp/.X11-unix/X${num}"
+    # A lock left by a server that no longer runs would make ours refuse to start.
+    if [ -f "/tmp/.X${num}-lock" ] && ! kill -0 "$(tr -d ' ' < "/tmp/.X${num}-lock")" 2>/dev/null; then
+      rm -f "/tmp/.X${num}-lock" "/tmp/.X11-unix/X${num}"
+    fi
     Xvfb ":${num}" -screen 0 1280x1024x24 -nolisten tcp +extension GLX +render -noreset \
       >/dev/null 2>&1 &
     echo $! > "$pidfile"

@@ -209,3 +209,41 @@ TEST(ProfilerFormat, SmallValuesAreCutLargeOnesRounded)
     EXPECT_EQ(Profiler::formatValue(0.5, 2), "0.50");
     EXPECT_EQ(Profiler::formatValue(9.87654, 3), "9.876");
 }
+
+TEST_F(ProfilerFixture, UnsteadyCycleRateWarnsInTheSecondTitleLine)
+{
+    static Profiler::Zone a("W");
+    Profiler::Node* c = fresh();
+    for (int frame = 0; frame < 8; ++frame) {
+        Profiler::enterZone(a, c);
+        spend(frame % 2 ? 1000000000ull : 1000000ull);
+        Profiler::leaveZone();
+        recordFrame();
+    }
+    Profiler::Report* r = Profiler::createReport();
+    EXPECT_EQ(r->title[1], "WARNING: SpeedStep-like timer inconsistencies detected.  Results are unreliable!");
+    EXPECT_NE(r->title[0].find("sort self - current frame"), std::string::npos) << r->title[0];
+    Profiler::freeReport(r);
+}
+
+TEST_F(ProfilerFixture, SteadyRateWithCostlyZonesReportsTheOverhead)
+{
+    // Every counter read advances the cycle count: each enter/leave pair costs cycles, so the
+    // profiler's own cost becomes a large share of a short frame.
+    static uint64_t ticking = 0;
+    Profiler::setClockSourcesForTest([] { return ticking += 1000; }, fakeSeconds);
+    static Profiler::Zone a("busy");
+    Profiler::Node* c = fresh();
+    for (int frame = 0; frame < 8; ++frame) {
+        for (int i = 0; i < 100; ++i) {
+            Profiler::enterZone(a, c);
+            Profiler::leaveZone();
+        }
+        g_seconds += 1.0;
+        Profiler::update(true);
+    }
+    Profiler::Report* r = Profiler::createReport();
+    EXPECT_EQ(r->title[1].rfind("estimated ", 0), 0u) << r->title[1];
+    EXPECT_NE(r->title[1].find("% profile overhead--"), std::string::npos);
+    Profiler::freeReport(r);
+}

@@ -15,6 +15,14 @@
 #include <memory>
 #include <vector>
 
+namespace nx {
+class NxActor;
+class NxJoint;
+class NxScene;
+class NxConvexMesh;
+class NxTriangleMesh;
+} // namespace nx
+
 namespace nxml {
 
 struct SceneDesc {
@@ -72,8 +80,8 @@ public:
     Array<Vec3> vertices; // the hull is made of these points
     Array<int> indices;   // kept, not used for the hull
     Array<int> faces;     // kept, not used for the hull
-    // The mesh cooked at the first instancing, kept for every later one.
-    std::shared_ptr<void> cookedMesh;
+    // The mesh cooked at the first instancing, kept for every later one (owned by the SDK).
+    nx::NxConvexMesh* cookedMesh = nullptr;
 };
 
 class TriMesh : public Geometry {
@@ -81,7 +89,7 @@ public:
     GeometryKind kind() const override { return GeometryKind::TriMesh; }
     Array<Vec3> vertices;
     Array<Int3> triangles;
-    std::shared_ptr<void> cookedMesh;
+    nx::NxTriangleMesh* cookedMesh = nullptr;
 };
 
 class Material {
@@ -92,7 +100,7 @@ public:
     // -1: to be created in the scene; 0 or more: a scene material (from the file, or created).
     int index = -1;
     // The scene a created index belongs to (an index from the file holds in every scene).
-    const void* createdIn = nullptr;
+    const nx::NxScene* createdIn = nullptr;
     String id;
 };
 
@@ -126,7 +134,7 @@ public:
     float density = 0;
     Vec3 linearVelocity, angularVelocity;
     Array<Shape*> shapes;
-    void* actor = nullptr; // the latest created actor (builder)
+    nx::NxActor* actor = nullptr; // the latest created actor (builder)
 };
 
 struct Placement {
@@ -145,7 +153,7 @@ public:
     Placement childPlacement, parentPlacement;
     Vec3 rotlimitmin, rotlimitmax; // degrees
     int interpenetrate = 0;
-    void* created = nullptr; // the latest created joint (builder)
+    nx::NxJoint* created = nullptr; // the latest created joint (builder)
 };
 
 class Model {

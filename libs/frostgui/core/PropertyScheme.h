@@ -3,7 +3,14 @@
 // of its own draws with the scheme's member of its kind. A skin file may hold a whole scheme
 // as its top-level element "Scheme".
 
+#include "frostgui/core/Button.h"
+#include "frostgui/core/CheckBox.h"
+#include "frostgui/core/EditField.h"
+#include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Panel.h"
+#include "frostgui/core/ProgressBar.h"
+#include "frostgui/core/ScrollBar.h"
+#include "frostgui/core/Slideable.h"
 #include "frostgui/core/StaticText.h"
 
 #include <string>
@@ -24,11 +31,25 @@ public:
     template <class Archive>
     void serialize(Archive& ar)
     {
+        ar.nested("buttonDesc", buttonDesc);
         ar.nested("panelDesc", panelDesc);
+        ar.nested("editFieldDesc", editFieldDesc);
+        ar.nested("scrollBarDesc", scrollBarDesc);
+        ar.nested("progressBarDesc", progressBarDesc);
+        ar.nested("checkBoxDesc", checkBoxDesc);
+        ar.nested("sliderDesc", sliderDesc);
+        ar.nested("frameWindowDesc", frameWindowDesc);
         ar.nested("staticTextDesc", staticTextDesc);
     }
 
+    ButtonDesc buttonDesc;
     PanelDesc panelDesc;
+    EditFieldDesc editFieldDesc;
+    ScrollBarDesc scrollBarDesc;
+    ProgressBarDesc progressBarDesc;
+    CheckBoxDesc checkBoxDesc;
+    SliderDesc sliderDesc;
+    FrameWindowDesc frameWindowDesc;
     StaticTextDesc staticTextDesc;
 };
 

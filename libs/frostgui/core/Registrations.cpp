@@ -3,8 +3,15 @@
 // static objects of different files are built. They are never unregistered: the registry stays
 // usable while static objects are destroyed.
 
+#include "frostgui/core/Button.h"
+#include "frostgui/core/CheckBox.h"
 #include "frostgui/core/Descriptions.h"
+#include "frostgui/core/EditField.h"
+#include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Panel.h"
+#include "frostgui/core/ProgressBar.h"
+#include "frostgui/core/ScrollBar.h"
+#include "frostgui/core/Slideable.h"
 #include "frostgui/core/Serialization.h"
 #include "frostgui/core/StaticText.h"
 #include "frostgui/core/TextDesc.h"
@@ -32,8 +39,12 @@ void ensureBuiltinDescriptionsRegistered()
 {
     if (registered || registering) return;
     registering = true;
+    registerClass<ButtonStateDesc>("ButtonStateDesc");
+    registerClass<ButtonDesc>("ButtonDesc");
+    registerClass<FrameWindowDesc>("FrameWindowDesc");
     registerClass<PanelDesc>("PanelDesc");
     registerClass<StaticTextDesc>("StaticTextDesc");
+    registerClass<EditFieldDesc>("EditFieldDesc");
     registerClass<SolidSurfaceDesc>("SolidSurfaceDesc");
     registerClass<GradientSurfaceDesc>("GradientSurfaceDesc");
     registerClass<RectangleDesc>("RectangleDesc", [] { return new RectangleDesc(RectangleDesc::normal); });
@@ -42,6 +53,11 @@ void ensureBuiltinDescriptionsRegistered()
     registerClass<DefaultFrameDesc>("DefaultFrameDesc", [] { return new DefaultFrameDesc(DefaultFrameDesc::top); });
     registerClass<BitmapDesc>("BitmapDesc");
     registerClass<Bitmap1x3Desc>("Bitmap1x3Desc");
+    registerClass<ProgressBarDesc>("ProgressBarDesc");
+    registerClass<CheckDesc>("CheckDesc");
+    registerClass<CheckBoxDesc>("CheckBoxDesc");
+    registerClass<SliderDesc>("SliderDesc");
+    registerClass<ScrollBarDesc>("ScrollBarDesc");
     registering = false;
     registered = true;
 }

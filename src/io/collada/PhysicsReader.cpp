@@ -39,6 +39,24 @@ String generatedName(const char* prefix, int& counter)
     return name;
 }
 
+Library& currentLibrary()
+{
+    QB_ASSERT(readerState().library != nullptr);
+    return *readerState().library;
+}
+
+void loadVelocity(XmlElement* element, Vec3& velocity)
+{
+    float v[3] = {velocity.x, velocity.y, velocity.z};
+    if (LoadParam(element, v, 3, "float3")) velocity = vec3(v[0], v[1], v[2]);
+}
+
+ReferenceStep::ReferenceStep(const String& id) : ok_(readerState().referenceDepth < kMaxReferenceDepth)
+{
+    if (ok_) ++readerState().referenceDepth;
+    else readerLog(LOG_ERROR, "ERROR: references nested too deeply at %s\n", id.c_str());
+}
+
 String stripReference(const String& reference, const char* warning)
 {
     if (warning && !reference.startsWith("#")) readerLog(LOG_WARNING, warning, reference.c_str());

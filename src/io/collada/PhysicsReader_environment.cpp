@@ -9,18 +9,6 @@ namespace nxml {
 
 namespace {
 
-Library& library()
-{
-    QB_ASSERT(readerState().library != nullptr);
-    return *readerState().library;
-}
-
-void loadVelocity(XmlElement* element, Vec3& velocity)
-{
-    float v[3] = {velocity.x, velocity.y, velocity.z};
-    if (LoadParam(element, v, 3, "float3")) velocity = vec3(v[0], v[1], v[2]);
-}
-
 // The object registered under id, or else the element of that id read on the spot.
 template <class T>
 T* referenced(Hash<T*>& table, const String& id, T* (*read)(XmlElement*))
@@ -29,22 +17,15 @@ T* referenced(Hash<T*>& table, const String& id, T* (*read)(XmlElement*))
     ColladaMap* map = ColladaMap::current();
     XmlElement* target = map ? map->find(id) : nullptr;
     if (!target) return nullptr;
-    ReaderState& state = readerState();
-    if (state.referenceDepth >= kMaxReferenceDepth) {
-        readerLog(LOG_ERROR, "ERROR: references nested too deeply at %s\n", id.c_str());
-        return nullptr;
-    }
-    ++state.referenceDepth;
-    T* object = read(target);
-    --state.referenceDepth;
-    return object;
+    ReferenceStep step(id);
+    return step.ok() ? read(target) : nullptr;
 }
 
 } // namespace
 
 Model* readEnvironment(XmlElement* element, Library* lib)
 {
-    Model* model = library().make<Model>();
+    Model* model = currentLibrary().make<Model>();
     model->name = element->hasAttribute("id") ? element->attribute("id") : generatedName("__model", modelCounter);
     for (int i = 0; i < element->children.count(); ++i) {
         XmlElement* child = element->children[i];
@@ -88,7 +69,7 @@ RigidBody* readBodyInstance(XmlElement* element)
             readerLog(LOG_ERROR, "ERROR: unable to find rigidbody %s\n", ref.c_str());
             return nullptr;
         }
-        body = library().make<RigidBody>(*source);
+        body = currentLibrary().make<RigidBody>(*source);
         body->actor = nullptr;
         String suffix;
         suffix.format("_instance%d", bodyInstanceCounter++);
@@ -125,7 +106,7 @@ Joint* readJointInstance(XmlElement* element)
             readerLog(LOG_ERROR, "ERROR: unable to find joint %s\n", ref.c_str());
             return nullptr;
         }
-        joint = library().make<Joint>(*source);
+        joint = currentLibrary().make<Joint>(*source);
         joint->created = nullptr;
         String suffix;
         suffix.format("_instance%d", jointInstanceCounter++);

@@ -12,36 +12,11 @@ namespace {
 
 const char* const kWithinWarning = "WARNING: within <%s> node found unexpected xml node <%s>\n";
 
-Library& library()
-{
-    QB_ASSERT(readerState().library != nullptr);
-    return *readerState().library;
-}
-
 String idOr(XmlElement* element, const char* prefix, int& counter)
 {
     if (element->hasAttribute("id")) return element->attribute("id");
     return generatedName(prefix, counter);
 }
-
-// Follows a reference into the document's id index; false (with a message) when the chain of
-// references is too long, as it is when an element refers to itself.
-class ReferenceStep {
-public:
-    explicit ReferenceStep(const String& id) : ok_(readerState().referenceDepth < kMaxReferenceDepth)
-    {
-        if (ok_) ++readerState().referenceDepth;
-        else readerLog(LOG_ERROR, "ERROR: references nested too deeply at %s\n", id.c_str());
-    }
-    ~ReferenceStep()
-    {
-        if (ok_) --readerState().referenceDepth;
-    }
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_;
-};
 
 XmlElement* indexed(const String& id)
 {
@@ -84,22 +59,16 @@ void loadFriction(XmlElement* element, float& value, float& anisotropic)
     anisotropic = v[1];
 }
 
-void loadVelocity(XmlElement* element, Vec3& velocity)
-{
-    float v[3] = {velocity.x, velocity.y, velocity.z};
-    if (LoadParam(element, v, 3, "float3")) velocity = vec3(v[0], v[1], v[2]);
-}
-
 } // namespace
 
 Geometry* createGeometry(const String& kind)
 {
-    if (kind.equalsIgnoreCase("box")) return library().make<Box>();
-    if (kind.equalsIgnoreCase("sphere")) return library().make<Sphere>();
-    if (kind.equalsIgnoreCase("plane")) return library().make<Plane>();
-    if (kind.equalsIgnoreCase("capsule")) return library().make<Capsule>();
-    if (kind.equalsIgnoreCase("convex")) return library().make<Convex>();
-    if (kind.equalsIgnoreCase("trimesh")) return library().make<TriMesh>();
+    if (kind.equalsIgnoreCase("box")) return currentLibrary().make<Box>();
+    if (kind.equalsIgnoreCase("sphere")) return currentLibrary().make<Sphere>();
+    if (kind.equalsIgnoreCase("plane")) return currentLibrary().make<Plane>();
+    if (kind.equalsIgnoreCase("capsule")) return currentLibrary().make<Capsule>();
+    if (kind.equalsIgnoreCase("convex")) return currentLibrary().make<Convex>();
+    if (kind.equalsIgnoreCase("trimesh")) return currentLibrary().make<TriMesh>();
     return nullptr;
 }
 
@@ -158,7 +127,7 @@ Convex* readMesh(XmlElement* element)
         readerLog(LOG_ERROR, "ERROR: malformed value in <%s>: %s\n", floats->tag.c_str(), error);
         return nullptr;
     }
-    Convex* convex = library().make<Convex>();
+    Convex* convex = currentLibrary().make<Convex>();
     convex->vertices.adopt(block, block ? points : 0);
     return convex;
 }
@@ -178,7 +147,7 @@ Material* readMaterial(XmlElement* element)
         return nullptr;
     }
 
-    Material* m = library().make<Material>();
+    Material* m = currentLibrary().make<Material>();
     m->id = idOr(element, "__material", materialCounter);
     if (XmlElement* technique = element->firstChild("technique")) {
         for (int i = 0; i < technique->children.count(); ++i) {
@@ -195,7 +164,7 @@ Material* readMaterial(XmlElement* element)
 
 Shape* readShape(XmlElement* element)
 {
-    Shape* shape = library().make<Shape>();
+    Shape* shape = currentLibrary().make<Shape>();
     shape->id = idOr(element, "shape_", shapeCounter);
     readerState().shapes[shape->id] = shape;
 
@@ -227,7 +196,7 @@ Shape* readShape(XmlElement* element)
 
 RigidBody* readRigidBody(XmlElement* element)
 {
-    RigidBody* body = library().make<RigidBody>();
+    RigidBody* body = currentLibrary().make<RigidBody>();
     body->id = idOr(element, "__rigidbody", bodyCounter);
     readerState().bodies[body->id] = body;
 
@@ -239,7 +208,7 @@ RigidBody* readRigidBody(XmlElement* element)
             body->shapes.append(readShape(child));
         } else if (tag == "geometry") {
             if (Geometry* g = readGeometry(child)) {
-                Shape* shape = library().make<Shape>();
+                Shape* shape = currentLibrary().make<Shape>();
                 shape->id = "";
                 shape->geometry = g;
                 body->shapes.append(shape);
@@ -272,7 +241,7 @@ void readPlacement(XmlElement* element, Placement& placement)
 
 Joint* readJoint(XmlElement* element)
 {
-    Joint* joint = library().make<Joint>();
+    Joint* joint = currentLibrary().make<Joint>();
     joint->name = idOr(element, "__joint", jointCounter);
     readerState().joints[joint->name] = joint;
 
@@ -319,7 +288,7 @@ Joint* readJoint(XmlElement* element)
 
 Model* readModel(XmlElement* element)
 {
-    Model* model = library().make<Model>();
+    Model* model = currentLibrary().make<Model>();
     model->name = idOr(element, "__model", modelCounter);
     for (int i = 0; i < element->children.count(); ++i) {
         XmlElement* child = element->children[i];

@@ -53,10 +53,30 @@ ReaderState& readerState();
 
 constexpr int kMaxReferenceDepth = 32;
 
+// Follows a reference into the document's id index; false (with a message) when the chain of
+// references is too long, as it is when an element refers to itself.
+class ReferenceStep {
+public:
+    explicit ReferenceStep(const String& id);
+    ~ReferenceStep()
+    {
+        if (ok_) --readerState().referenceDepth;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
 // Generated names: prefix + a process-wide counter per kind that is never reset.
 String generatedName(const char* prefix, int& counter);
 extern int geometryCounter, materialCounter, shapeCounter, bodyCounter, jointCounter, modelCounter;
 extern int bodyInstanceCounter, jointInstanceCounter;
+
+// The library being read (a programming error outside a load).
+Library& currentLibrary();
+// A "float3" typed parameter into a velocity (unchanged when missing or malformed).
+void loadVelocity(XmlElement* element, Vec3& velocity);
 
 // Reference text without its leading "#"; logs warning (with the reference) when there was none.
 String stripReference(const String& reference, const char* warning);

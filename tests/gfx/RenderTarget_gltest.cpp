@@ -1,0 +1,126 @@
+#include "GfxGLTest.h"
+
+#include "gfx/RenderTarget.h"
+
+using namespace gfxtest;
+
+namespace {
+struct RenderTargetGLTest : GLTest {};
+
+Pixel texel(Texture2* t, int x, int y)
+{
+    std::vector<unsigned char> out(static_cast<size_t>(t->GetWidth() * t->GetHeight() * 4));
+    t->Bind();
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    const size_t at = static_cast<size_t>((y * t->GetWidth() + x) * 4);
+    return {out[at], out[at + 1], out[at + 2], out[at + 3]};
+}
+
+void clearTo(float r, float g, float b)
+{
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+} // namespace
+
+TEST_F(RenderTargetGLTest, FramebufferObjectDrawsIntoTheTexture)
+{
+    ASSERT_TRUE(GLEW_EXT_framebuffer_object);
+    RefPtr<RenderTarget> target(new RenderTarget(32, 32, true));
+    EXPECT_TRUE(target->HasPlatform());
+    EXPECT_TRUE(target->Init(32, 32));
+    RefPtr<Texture2> tex(new Texture2(32, 32, gfx::TF_RGBA8));
+    target->SetTexture(tex.get());
+    EXPECT_EQ(tex->getRefCount(), 2);
+
+    testing::internal::CaptureStdout();
+    target->Begin();
+    glViewport(0, 0, 32, 32);
+    clearTo(0, 0, 1);
+    target->End();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // complete: no message
+    glViewport(0, 0, info.width, info.height);
+
+    EXPECT_TRUE(near(texel(tex.get(), 5, 5), Pixel{0, 0, 255, 255})) << str(texel(tex.get(), 5, 5));
+    EXPECT_TRUE(near(readPixel(5, 5), Pixel{0, 0, 0, 255})); // the window is untouched
+
+    // A depth texture replaces the depth buffer.
+    RefPtr<Texture2> depth(new Texture2(32, 32, gfx::TF_Depth));
+    target->SetDepthTexture(depth.get());
+    testing::internal::CaptureStdout();
+    target->Begin();
+    clearTo(0, 1, 0);
+    target->End();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(near(texel(tex.get(), 1, 1), Pixel{0, 255, 0, 255}));
+}
+
+TEST_F(RenderTargetGLTest, WithoutFramebufferObjectsDrawingLandsInTheWindow)
+{
+    const GLboolean saved = __GLEW_EXT_framebuffer_object;
+    __GLEW_EXT_framebuffer_object = GL_FALSE; // what the shader switch does
+    RefPtr<RenderTarget> target(new RenderTarget(256, 256, false));
+    __GLEW_EXT_framebuffer_object = saved;
+    EXPECT_FALSE(target->HasPlatform());
+    EXPECT_FALSE(target->Init(256, 256));
+    RefPtr<Texture2> tex(new Texture2(256, 256, gfx::TF_RGBA8));
+    target->SetTexture(tex.get());
+    EXPECT_TRUE(target->IsValid());
+    target->Begin();
+    clearTo(1, 0, 0);
+    target->End();
+    EXPECT_TRUE(near(readPixel(10, 10), Pixel{255, 0, 0, 255}));
+}
+
+TEST_F(RenderTargetGLTest, ScreenCopyRoundTripStaysInsideTheWindow)
+{
+    EXPECT_EQ(screenCopySize(1024), 1024);
+    EXPECT_EQ(screenCopySize(800), 1024);
+    EXPECT_EQ(screenCopySize(640), 1024);
+    EXPECT_EQ(screenCopySize(1), 1);
+    EXPECT_EQ(screenCopySize(0), 1);
+
+    // Left half red, right half blue, a green strip along the top.
+    const int W = info.width, H = info.height;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, W / 2, H);
+    clearTo(1, 0, 0);
+    glScissor(W / 2, 0, W - W / 2, H);
+    clearTo(0, 0, 1);
+    glScissor(0, H - 8, W, 8);
+    clearTo(0, 1, 0);
+    glDisable(GL_SCISSOR_TEST);
+
+    const int p = screenCopySize(W);
+    RefPtr<Texture2> tex(new Texture2(p, p, gfx::TF_RGBA8));
+    tex->SetMinFilter(Texture::Nearest);
+    tex->SetMagFilter(Texture::Nearest);
+    CopyScreenToTexture(tex.get());
+    EXPECT_TRUE(near(texel(tex.get(), 3, 3), Pixel{255, 0, 0, 255}));
+    EXPECT_TRUE(near(texel(tex.get(), W - 3, H - 3), Pixel{0, 255, 0, 255}));
+
+    clearTo(0, 0, 0);
+    DrawTextureToScreen(tex.get(), 0.0f);
+    const struct {
+        int x, y;
+        Pixel expected;
+    } probes[] = {{2, 2, {255, 0, 0, 255}},
+                  {W - 3, 2, {0, 0, 255, 255}},
+                  {W / 4, H - 3, {0, 255, 0, 255}},
+                  {3 * W / 4, H / 2, {0, 0, 255, 255}},
+                  {W / 4, H / 2, {255, 0, 0, 255}}};
+    for (const auto& pr : probes)
+        EXPECT_TRUE(near(readPixel(pr.x, pr.y), pr.expected))
+            << pr.x << "," << pr.y << " " << str(readPixel(pr.x, pr.y));
+
+    // A margin shrinks the picture towards the centre: the old corners move inwards.
+    clearTo(0, 0, 0);
+    tex->SetWrapMode(Texture::ClampToEdge);
+    DrawTextureToScreen(tex.get(), 0.1f);
+    EXPECT_TRUE(near(readPixel(W / 2 - 4, H / 2), Pixel{255, 0, 0, 255}));
+    EXPECT_TRUE(near(readPixel(W / 2 + 4, H / 2), Pixel{0, 0, 255, 255}));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    glDisable(GL_TEXTURE_2D);
+}

@@ -1,0 +1,165 @@
+#include "Tweaker.h"
+#include "terrain/HeightField.h"
+#include "terrain/HeightFieldGenerator.h"
+#include "terrain/HeightFieldSector.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+void setNormalY(HeightField& f, float y)
+{
+    const float xz = std::sqrt(std::max(0.0f, 1.0f - y * y));
+    for (unsigned i = 0; i < f.getWidth() * f.getHeight(); ++i) f.normals()[i] = Point3D(xz, y, 0.0f);
+}
+void setKinds(HeightField& f, std::uint8_t kind)
+{
+    for (unsigned i = 0; i < f.getWidth() * f.getHeight(); ++i) f.surfaceKinds()[i] = kind;
+}
+} // namespace
+
+TEST(HeightFieldSector, SectorsOwnTheirVerticesInCreationOrder)
+{
+    HeightFieldGenerator gen;
+    const auto& s = gen.sectors();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(gen.findSector(1025, 1025), s[0].get()); // Gen Sector 1-1
+    EXPECT_EQ(gen.findSector(1026, 1025), s[2].get()); // Gen Sector 2-1
+    EXPECT_EQ(gen.findSector(1025, 1026), s[1].get()); // Gen Sector 1-2
+    EXPECT_EQ(gen.findSector(2049, 2049), s[3].get());
+    EXPECT_EQ(gen.findSector(0, 0), s[0].get());
+    EXPECT_EQ(gen.findSector(2050, 3), nullptr);
+    float weight = 0;
+    EXPECT_TRUE(s[3]->contains(1025, 2049, weight));
+    EXPECT_EQ(weight, 1.0f);
+
+    // Each sector asks ice, then steep rock, then rock.
+    for (const auto& sector : s) {
+        const auto& g = sector->generators();
+        ASSERT_EQ(g.size(), 3u);
+        EXPECT_EQ(g[0]->priority(), 20);
+        EXPECT_EQ(g[1]->priority(), 10);
+        EXPECT_EQ(g[2]->priority(), 10);
+    }
+    EXPECT_EQ(static_cast<HeightFieldRockGenerator*>(s[0]->generators()[1].get())->params().disp, -20.0f);
+    EXPECT_EQ(static_cast<HeightFieldRockGenerator*>(s[0]->generators()[2].get())->params().disp, 10.0f);
+    EXPECT_EQ(static_cast<HeightFieldRockGenerator*>(s[2]->generators()[2].get())->params().disp, 30.0f);
+    EXPECT_EQ(static_cast<HeightFieldIceGenerator*>(s[3]->generators()[0].get())->params().minSlope, 0.2f);
+}
+
+TEST(HeightFieldSector, TuningValuesAreRegisteredPerSectorAndRemovedWithTheGenerator)
+{
+    Tweaker::instance()->resetForTest();
+    {
+        HeightFieldGenerator gen;
+        const auto& values = gen.tuningValues();
+        ASSERT_EQ(values.size(), 4u * 35u);
+        EXPECT_EQ(values[0].group, "Gen Sector 1-1");
+        EXPECT_EQ(values[35].group, "Gen Sector 1-2");
+        EXPECT_EQ(values[70].group, "Gen Sector 2-1");
+        EXPECT_EQ(values[0].name, "rock disp");
+        EXPECT_EQ(*values[70].value, 30.0f);
+        EXPECT_EQ(values[14].name, "steep rock disp");
+        EXPECT_EQ(values[26].name, "ice disp");
+        EXPECT_EQ(values[34].name, "ice threshold 2");
+        EXPECT_EQ(values[105 + 25].name, "steep rock height var max");
+        EXPECT_EQ(*values[105 + 25].value, 4.0f);
+        EXPECT_EQ(values[23].step, 0.00001f);
+        std::set<std::string> names;
+        for (int i = 0; i < 35; ++i) names.insert(values[i].name);
+        EXPECT_EQ(names.size(), 35u);
+        const auto& groups = Tweaker::instance()->groups();
+        ASSERT_TRUE(groups.count("Gen Sector 2-2"));
+        EXPECT_EQ(groups.at("Gen Sector 2-2").size(), 35u);
+        // A tuning change reaches the generator's parameters directly.
+        *values[0].value = 11.0f;
+        EXPECT_EQ(static_cast<HeightFieldRockGenerator*>(gen.sectors()[0]->generators()[2].get())->params().disp,
+                  11.0f);
+    }
+    const auto& groups = Tweaker::instance()->groups();
+    EXPECT_TRUE(!groups.count("Gen Sector 1-1") || groups.at("Gen Sector 1-1").empty());
+}
+
+TEST(HeightFieldSector, SelectionBySlope)
+{
+    HeightFieldGenerator gen;
+    HeightFieldSector* sector11 = gen.sectors()[0].get();
+    HeightField f(64, 64);
+    // Slope 0.3 lies between the rock band (0.05 .. 0.25) and the steep band (0.5 .. 0.95) of
+    // sector 1-1, whose ice claims nothing (both thresholds 0).
+    setNormalY(f, 0.7f);
+    for (unsigned r = 0; r < 64; ++r)
+        for (unsigned c = 0; c < 64; ++c) EXPECT_EQ(sector11->pickGenerator(f, c, r), nullptr);
+    // Slope 0.8 is steep rock there; the steep thresholds are 1, so every vertex is claimed.
+    setNormalY(f, 0.2f);
+    HeightFieldMaterialGenerator* steep = sector11->generators()[1].get();
+    for (unsigned r = 0; r < 64; r += 7)
+        for (unsigned c = 0; c < 64; c += 5) {
+            EXPECT_EQ(sector11->pickGenerator(f, c, r), steep);
+            EXPECT_EQ(f.getSurfaceType(c, r), 1);
+        }
+    // Slope 0.15 is rock where both noise masks allow it: some vertices, not all.
+    setNormalY(f, 0.85f);
+    setKinds(f, 0);
+    int rock = 0;
+    for (unsigned r = 0; r < 64; ++r)
+        for (unsigned c = 0; c < 64; ++c) rock += sector11->pickGenerator(f, c, r) != nullptr;
+    EXPECT_GT(rock, 0);
+    EXPECT_LT(rock, 64 * 64);
+}
+
+TEST(HeightFieldSector, RockDisplacementAndFlattening)
+{
+    RockGeneratorParams p;
+    p.disp = 10.0f;
+    p.minFactor = 0.6f;
+    p.heightVarMin = p.heightVarMax = 0.0f;
+    RefPtr<HeightFieldRockGenerator> rock(new HeightFieldRockGenerator(p));
+    HeightField f(16, 16);
+    // All rock around: weight 1, the height rises by exactly disp.
+    setKinds(f, 1);
+    EXPECT_TRUE(rock->apply(f, 8, 8));
+    EXPECT_EQ(f.getHeightAt(8, 8), 10.0f);
+    // A lone rock vertex has a share of 1/25, below the minimum: no displacement, and on level
+    // ground the flattening test turns it back into snow.
+    setKinds(f, 0);
+    f.setSurfaceType(3, 3, 1);
+    EXPECT_FALSE(rock->apply(f, 3, 3));
+    EXPECT_EQ(f.getHeightAt(3, 3), 0.0f);
+    EXPECT_EQ(f.getSurfaceType(3, 3), 0);
+    // Not rock: nothing happens.
+    EXPECT_FALSE(rock->apply(f, 5, 5));
+
+    // Steep rock lowered by 20 into level surroundings comes out level: snow again.
+    RockGeneratorParams steepParams;
+    steepParams.disp = -20.0f;
+    steepParams.minFactor = 0.0f;
+    steepParams.heightVarMin = steepParams.heightVarMax = 0.0f;
+    RefPtr<HeightFieldRockGenerator> steep(new HeightFieldRockGenerator(steepParams));
+    setKinds(f, 1);
+    EXPECT_TRUE(steep->apply(f, 10, 10));
+    EXPECT_EQ(f.getHeightAt(10, 10), -20.0f);
+    EXPECT_EQ(f.getSurfaceType(10, 10), 0);
+}
+
+TEST(HeightFieldSector, IceDisplacement)
+{
+    IceGeneratorParams p;
+    p.disp = 5.0f;
+    p.heightVariation = 2.0f;
+    p.minFactor = 0.5f;
+    RefPtr<HeightFieldIceGenerator> ice(new HeightFieldIceGenerator(p));
+    HeightField f(16, 16);
+    setKinds(f, 2);
+    for (unsigned c = 4; c < 12; ++c) {
+        EXPECT_TRUE(ice->apply(f, c, 6));
+        EXPECT_GE(f.getHeightAt(c, 6), 5.0f);
+        EXPECT_LE(f.getHeightAt(c, 6), 7.0f);
+    }
+    // The jitter changes from vertex to vertex.
+    EXPECT_NE(f.getHeightAt(4, 6), f.getHeightAt(5, 6));
+    setKinds(f, 1);
+    EXPECT_FALSE(ice->apply(f, 8, 8));
+    EXPECT_EQ(f.getHeightAt(8, 8), 0.0f);
+}
