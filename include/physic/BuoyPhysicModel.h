@@ -14,7 +14,8 @@
 
 namespace nx {
 class NxActor;
-}
+class NxTriangleMesh;
+} // namespace nx
 
 class BuoyPhysicModel : public PhysicModel {
   public:
@@ -43,4 +44,5 @@ class BuoyPhysicModel : public PhysicModel {
     Matrix4 matrix_;
     nx::NxActor* trigger_ = nullptr;
     nx::NxActor* gate_ = nullptr;
+    nx::NxTriangleMesh* gateMesh_ = nullptr;
 };

@@ -26,8 +26,10 @@ class NxJoint;
 class NxPhysicsSDK;
 class NxScene;
 class NxShape;
+class NxTriangleMesh;
 struct NxActorDesc;
 struct NxContactPair;
+struct NxJointDesc;
 struct NxShapeDesc;
 } // namespace nx
 
@@ -107,6 +109,11 @@ class PhysicModel : public Referenced {
     // Deletes the actor's record, then releases the actor. Null does nothing.
     void ReleaseActor(nx::NxActor* actor);
 
+    // A joint in the model's scene (null without a scene or when the runtime refuses it); not
+    // registered: the model releases it with ReleaseJoint.
+    nx::NxJoint* CreateJoint(const nx::NxJointDesc& desc);
+    void ReleaseJoint(nx::NxJoint* joint);
+
     // Takes an actor made elsewhere (a physic asset) into the model: record {0, 0, this, entity,
     // actor}, listed; mapped by name when a name is given and not taken yet.
     void RegisterActor(nx::NxActor* actor, const char* name);
@@ -140,6 +147,10 @@ class PhysicModel : public Referenced {
     static void setMediaDir(const std::string& dir);
 
   protected:
+    // Gives a mesh the model cooked back to the runtime (no shape may use it any more) and clears
+    // the pointer. Null does nothing.
+    void ReleaseTriangleMesh(nx::NxTriangleMesh*& mesh);
+
     bool enabled_ = true;
 
   private:

@@ -67,6 +67,8 @@ class StaticPhysicModel : public PhysicModel {
     Matrix4 placement_;
     float scale_ = 1.0f;
     nx::NxActor* actor_ = nullptr;
+    nx::NxTriangleMesh* mesh_ = nullptr;
+    nx::NxMaterialIndex materialIndex_ = 0;
 };
 
 // A tree log: a dynamic capsule (radius 0.20625, height 5.85, collision group 10; object type 14,

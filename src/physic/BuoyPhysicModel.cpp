@@ -48,6 +48,7 @@ NxActor* BuoyPhysicModel::makeGate(int type, const char* file, const char* group
         logMessage(&LOG_ERROR, "BuoyPhysicModel: no mesh %s in %s", group, path.c_str());
         return nullptr;
     }
+    gateMesh_ = mesh.meshData;
     if (smooth)
         mesh.meshFlags |= NX_MESH_SMOOTH_SPHERE_COLLISIONS;
     setShapeCode(mesh, code);
@@ -58,8 +59,10 @@ NxActor* BuoyPhysicModel::makeGate(int type, const char* file, const char* group
     // The cone stays where it is put (its owner teleports it), so a static actor serves it: the
     // runtime keeps triangle meshes on static actors only.
     NxActor* actor = CreateActor(desc, 0, type);
-    if (!actor)
+    if (!actor) {
+        ReleaseTriangleMesh(gateMesh_);
         return nullptr;
+    }
     actor->setName("buoy");
     actor->setGroup(3);
     actor->getShapes()[0]->setGroup(7);
@@ -102,6 +105,7 @@ void BuoyPhysicModel::Destroy()
     trigger_ = nullptr;
     ReleaseActor(gate_);
     gate_ = nullptr;
+    ReleaseTriangleMesh(gateMesh_);
 }
 
 void BuoyPhysicModel::SetPosition(float x, float y, float z)

@@ -133,9 +133,29 @@ bool NxUtils::LoadObjMesh(NxTriangleMeshShapeDesc& desc, NxPhysicsSDK* sdk, cons
     ObjMesh mesh;
     if (!sdk || !ReadObjMesh(file, group, scale, mesh))
         return false;
-    // FIXME: the runtime does not offer triangle meshes yet; until it does no mesh is made.
-    (void)desc;
-    std::printf("NxTriangleMeshDesc <%s> creation failed - invalid Description!\n", group.c_str());
-    std::fflush(stdout);
-    return false;
+
+    NxTriangleMeshDesc meshDesc;
+    meshDesc.numVertices = static_cast<NxU32>(mesh.vertices.size() / 3);
+    meshDesc.numTriangles = static_cast<NxU32>(mesh.indices.size() / 3);
+    meshDesc.pointStrideBytes = 3 * sizeof(float);
+    meshDesc.triangleStrideBytes = 3 * sizeof(uint32_t);
+    meshDesc.points = mesh.vertices.data();
+    meshDesc.triangles = mesh.indices.data();
+    if (!meshDesc.isValid()) {
+        // A group without faces or a file without vertices: the mesh is refused.
+        std::printf("NxTriangleMeshDesc <%s> creation failed - invalid Description!\n", group.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+
+    // Cooked into memory and read back from there: nothing touches the disk.
+    MemoryWriteBuffer cooked;
+    if (!NxCookTriangleMesh(meshDesc, cooked))
+        return false;
+    NxTriangleMesh* triangleMesh = sdk->createTriangleMesh(MemoryReadBuffer(cooked.data, cooked.currentSize));
+    if (!triangleMesh)
+        return false;
+    desc.meshData = triangleMesh;
+    desc.name = file.c_str();
+    return true;
 }

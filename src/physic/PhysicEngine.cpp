@@ -74,8 +74,8 @@ PhysicEngine::PhysicEngine()
         failStart("Cannot load the physics runtime.\nPlease make sure the game is installed completely.");
     sdk_->setParameter(NX_SKIN_WIDTH, 0.01f);
     sdk_->setParameter(NX_BOUNCE_THRESHOLD, 0.0f);
-    // FIXME: mesh cooking starts here (NxInitCooking with the output stream) once the runtime
-    // offers it; cooking is never closed.
+    // Meshes are cooked in memory from here on; cooking is never closed.
+    NxInitCooking(nullptr, &reports_->output);
     createScene();
     setCollisionRules();
     // The hardware-physics holder of the particles gets the runtime and the scene here once it
@@ -117,6 +117,8 @@ PhysicEngine::~PhysicEngine()
         sdk_->releaseScene(*scene_);
         scene_ = nullptr;
     }
+    // Cooking reports to this engine's output stream, which goes with the engine.
+    NxCloseCooking();
     if (PhysicModel::sdk_ == sdk_)
         PhysicModel::sdk_ = nullptr;
     if (sdk_)

@@ -81,6 +81,24 @@ void PhysicModel::ReleaseActor(NxActor* actor)
     actor->getScene().releaseActor(*actor);
 }
 
+NxJoint* PhysicModel::CreateJoint(const NxJointDesc& desc)
+{
+    return pScene_ ? pScene_->createJoint(desc) : nullptr;
+}
+
+void PhysicModel::ReleaseJoint(NxJoint* joint)
+{
+    if (joint)
+        joint->getScene().releaseJoint(*joint);
+}
+
+void PhysicModel::ReleaseTriangleMesh(NxTriangleMesh*& mesh)
+{
+    if (mesh && pScene_)
+        pScene_->getPhysicsSDK().releaseTriangleMesh(*mesh);
+    mesh = nullptr;
+}
+
 void PhysicModel::RegisterActor(NxActor* actor, const char* name)
 {
     if (!actor)
@@ -130,8 +148,8 @@ void PhysicModel::ReleaseAll()
     // release these actors a second time.
     for (NxActor* actor : actors_)
         ReleaseActor(actor);
-    // FIXME: registered joints are released with their actors by the runtime until it offers
-    // joints of its own; then they are released here one by one.
+    for (NxJoint* joint : joints_)
+        ReleaseJoint(joint);
     actors_.clear();
     joints_.clear();
     actorMap_.clear();

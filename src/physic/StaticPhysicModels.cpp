@@ -56,6 +56,8 @@ void BumpPhysicModel::Destroy()
     for (NxActor* actor : actors_)
         ReleaseActor(actor);
     actors_.clear();
+    ReleaseTriangleMesh(shape_.meshData);
+    meshLoaded_ = false;
 }
 
 // ---- static meshes ----
@@ -88,22 +90,26 @@ void StaticPhysicModel::Init()
         material_ = nullptr;
         return;
     }
+    mesh_ = shape.meshData;
     shape.meshFlags |= NX_MESH_SMOOTH_SPHERE_COLLISIONS;
     setShapeCode(shape, 0);
     if (material_) {
         if (NxMaterial* material = getScene()->createMaterial(*material_))
-            shape.materialIndex = material->getMaterialIndex();
+            shape.materialIndex = materialIndex_ = material->getMaterialIndex();
         material_ = nullptr; // read during Init only
     }
     if (!shape.isValid()) {
         logMessage(&LOG_ERROR, "StaticPhysicModel: triDesc.isValid() failed for %s", path_.c_str());
+        Destroy();
         return;
     }
     NxActorDesc desc;
     desc.shapes.push_back(&shape);
     actor_ = CreateActor(desc, 0, PHYSIC_OBJECT_TRIGGER);
-    if (!actor_)
+    if (!actor_) {
+        Destroy();
         return;
+    }
     actor_->setName("static");
     actor_->getShapes()[0]->setLocalPose(glMatrixToNxMat34(placement_));
     actor_->setGroup(3);
@@ -113,6 +119,11 @@ void StaticPhysicModel::Destroy()
 {
     ReleaseActor(actor_);
     actor_ = nullptr;
+    ReleaseTriangleMesh(mesh_);
+    // The mesh's own surface goes with it.
+    if (materialIndex_ && getScene())
+        getScene()->releaseMaterial(*getScene()->getMaterialFromIndex(materialIndex_));
+    materialIndex_ = 0;
 }
 
 void StaticPhysicModel::OnTrigger(const PhysicTriggerInfo& info)

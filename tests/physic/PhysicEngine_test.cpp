@@ -267,7 +267,6 @@ TEST_F(PhysicsTest, RegisteredActorsAreReleasedOnceWithTheModel)
     EXPECT_EQ(model->GetActorData("Box01")->type, 0);
     EXPECT_EQ(model->GetActorData("Box01")->model, model.get());
     EXPECT_EQ(model->GetActorData("Box02"), nullptr);
-    EXPECT_EQ(model->GetJoint("Joint"), nullptr);
     EXPECT_EQ(model->getRegisteredActors().size(), 3u);
 
     // Freezing touches the dynamic actors only; thawing clears all six flags, frozen or not.
@@ -283,9 +282,24 @@ TEST_F(PhysicsTest, RegisteredActorsAreReleasedOnceWithTheModel)
                              NX_BF_FROZEN_ROT_Y, NX_BF_FROZEN_ROT_Z})
             EXPECT_FALSE(x->readBodyFlag(f));
 
+    // Joints: one registered by name, one made and released by the model itself.
+    NxD6JointDesc link;
+    link.actor[0] = a;
+    link.actor[1] = b;
+    NxJoint* joint = model->CreateJoint(link);
+    ASSERT_NE(joint, nullptr);
+    model->RegisterJoint(joint, "Link");
+    EXPECT_EQ(model->GetJoint("Link"), joint);
+    NxJoint* spare = model->CreateJoint(link);
+    EXPECT_EQ(scene->getNbJoints(), 2u);
+    model->ReleaseJoint(spare);
+    EXPECT_EQ(scene->getNbJoints(), 1u);
+
     EXPECT_EQ(scene->getNbActors(), before + 3);
     engine->RemoveModel(model.get());
     EXPECT_EQ(scene->getNbActors(), before);
+    EXPECT_EQ(scene->getNbJoints(), 0u);
+    EXPECT_EQ(model->GetJoint("Link"), nullptr);
     EXPECT_TRUE(model->getRegisteredActors().empty());
     EXPECT_EQ(model->GetActorData("Box01"), nullptr);
 
