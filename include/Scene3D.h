@@ -44,6 +44,7 @@ public:
 
     // The camera manager (not owned); null until one exists.
     void setView(SceneView* view) { view_ = view; }
+    SceneView* getView() const { return view_; }
     // Runs before the entity updates each tick (the input engine's per-tick handler step).
     void setPreUpdateHook(void (*hook)()) { preUpdate_ = hook; }
 

@@ -12,4 +12,6 @@ public:
     virtual const Matrix4& getCameraMatrix() const = 0;
     // 0 outside, 1 inside, 2 intersecting; updates the box's cached plane index.
     virtual int classifyBox(BoundingBox& box) = 0;
+    // The current eye position in world space (lighting, reflections and fades of the effects).
+    virtual Point3D getEyePosition() const { return Point3D(); }
 };

@@ -15,6 +15,9 @@ struct SkyShaderState {
     float betaMie[3] = {0.0f, 0.0f, 0.0f};
     float betaMieAngular[3] = {0.0f, 0.0f, 0.0f};
     float sunColor[3] = {1.0f, 1.0f, 1.0f}; // after extinction
+    // Tints the effects read as they begin a run of objects (not program environment).
+    float daylightColor[3] = {1.0f, 1.0f, 1.0f}; // the light of the time of day
+    float shadowColor[3] = {0.45f, 0.5f, 0.62f}; // flat silhouettes (shadow effects)
 };
 
 // The vertex-program environment parameters 0..11 computed from the state (index 2 is not
