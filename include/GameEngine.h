@@ -15,6 +15,8 @@
 #include <string>
 
 class AudioEngine;
+class CourseIO;
+class WorldStructManager;
 class MessageQueue;
 class ResourceEngine;
 class Settings;
@@ -77,6 +79,8 @@ private:
 
     std::unique_ptr<GraphicsEngine> graphicsEngine_;
     std::unique_ptr<ResourceEngine> resourceEngine_;
+    std::unique_ptr<CourseIO> courseIO_;
+    std::unique_ptr<WorldStructManager> worldStructManager_;
     std::unique_ptr<AudioEngine> audioEngine_;
     std::unique_ptr<MessageQueue> messageQueue_;
     std::unique_ptr<Settings> settings_;

@@ -7,6 +7,8 @@
 #include "Tweaker.h"
 #include "utils/Profiler.h"
 #include "Settings.h"
+#include "editor/CourseIO.h"
+#include "editor/WorldStructManager.h"
 #include "entity/EntityFactory.h"
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxEngine.h"
@@ -143,9 +145,10 @@ void GameEngine::initialize()
 
     clock_.start();
 
-    // Then, in order: the game-state manager, the cloud shapes, the course library, the world
-    // file, world records, outfit file, mesh-config manager, tutorial manager and detail-noise
-    // file objects.
+    // The game-state manager and the cloud shapes come here.
+    courseIO_ = std::make_unique<CourseIO>();
+    worldStructManager_ = std::make_unique<WorldStructManager>();
+    // The outfit file, mesh-config manager and tutorial manager come here.
 
     logMessage(&LOG_PROGRESS, "Zeit: %d", static_cast<int>(SDL_GetTicks()) - clock_.getGameTicks());
 }
@@ -187,7 +190,10 @@ void GameEngine::startup(const VideoConfig& setup)
 
 GameEngine::~GameEngine()
 {
-    // Data managers, window manager and advertising shut down here first once they exist.
+    courseIO_.reset();
+    // The cloud shapes go here.
+    worldStructManager_.reset();
+    // The outfit and mesh-config managers, the window manager and advertising go here.
     EntityFactory::destroy();
     setEntityLookup(nullptr);
     // The 3-D GUI root goes here, before the resources it may hold.

@@ -1,6 +1,7 @@
 // Program entry: starts the window system, reports the joysticks, then creates the engine hub,
 // runs the main loop and shuts down.
 #include "GameEngine.h"
+#include "SetupData.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 
@@ -55,12 +56,35 @@ int main(int, char**)
     }
     reportJoysticks();
 
-    // The launcher and the setup record come here; until then the video defaults are used.
-    VideoConfig setup;
-    setup.fullscreen = false;
+    setupdata local;
+    setupdata& global = theSetupData();
+    loadSetupData(global, "setupdatab", true);
+    const int32_t version = readVersionFile(global, "qbvf");
+    if (version == -1) {
+        std::printf("Quelby Rider Version File could not be found -> reset game version to 0\n");
+        writeVersionFile(global, 0, "qbvf");
+    } else {
+        std::printf("Quelby Rider BETA Version 1.%d\n", version);
+    }
+    std::fflush(stdout);
+    // The launcher's loop runs here once the launcher exists.
+    local = global;
+    saveSetupData(local, "setupdatab", true);
+    if (local.launchAction == 3) {
+        SDL_Quit();
+        return 0;
+    }
+
+    VideoConfig video;
+    video.screenWidth = local.screenWidth;
+    video.screenHeight = local.screenHeight;
+    // Until the launcher lets the player choose, the game opens a window rather than switching
+    // the desktop's video mode.
+    video.fullscreen = false;
+    video.shaderEnabled = local.shaderEnabled;
 
     GameEngine* engine = GameEngine::instance();
-    engine->startup(setup);
+    engine->startup(video);
     logMessage(&LOG_PROGRESS, "Main loop started");
     mainLoop(engine);
     logMessage(&LOG_PROGRESS, "Main loop ended");

@@ -56,9 +56,9 @@ size_t probe(const std::vector<Node*>& table, const Node* parent, const Zone* zo
 
 void clearStat(Stat& s) { s = Stat(); }
 
-void initialize()
+// Frees every node and forgets every zone registration.
+void discardTree(State& st)
 {
-    State& st = state();
     for (Node* n : st.allNodes) {
         delete n->stats;
         delete n;
@@ -70,6 +70,12 @@ void initialize()
     }
     st.zones.clear();
     st.zoneHistory.clear();
+}
+
+void initialize()
+{
+    State& st = state();
+    discardTree(st);
     st.table.assign(256, nullptr);
     st.nodes = 0;
     st.frame = 0;
@@ -298,17 +304,7 @@ double displayMeanSquare(const Stat& s) { return s.meanSquare[state().smoothing]
 void resetForTest()
 {
     State& st = state();
-    for (Node* n : st.allNodes) {
-        delete n->stats;
-        delete n;
-    }
-    st.allNodes.clear();
-    for (Zone* z : st.zones) {
-        z->registered = false;
-        z->scratch = nullptr;
-    }
-    st.zones.clear();
-    st.zoneHistory.clear();
+    discardTree(st);
     st.table.assign(1, nullptr);
     st.nodes = 0;
     st.current = nullptr;

@@ -54,4 +54,10 @@ TEST(Startup, StartsRunsAndQuitsCleanly)
                                "Main loop ended"});
     EXPECT_NE(game.output().find("graphicsEngine_->initialize: "), std::string::npos);
     EXPECT_NE(game.output().find("resetting iCurrentTargetGameTickLength_ to: 8"), std::string::npos);
+
+    // First run: the version file is created with version 0 and the setup record is saved.
+    EXPECT_NE(game.output().find("Quelby Rider Version File could not be found -> reset game version to 0"),
+              std::string::npos);
+    EXPECT_EQ(qbtest::readFile(game.binDir() + "/qbvf"), std::string(4, '\0'));
+    EXPECT_FALSE(qbtest::readFile(game.binDir() + "/userdata/setupdatab").empty());
 }

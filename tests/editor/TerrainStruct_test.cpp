@@ -366,4 +366,6 @@ TEST(DetailNoiseLibrary, RoundTripInNameOrder)
     ASSERT_TRUE(
         qbtest::writeFile(path, datatest::patch64(bytes, datatest::lengthFieldOf(bytes, "Bumps"), 0xffffffffffULL)));
     EXPECT_FALSE(readDetailNoiseTypes(path, read));
+    ASSERT_TRUE(qbtest::writeFile(path, std::string((1u << 20) + 1, '\0')));
+    EXPECT_FALSE(readDetailNoiseTypes(path, read));
 }

@@ -117,6 +117,8 @@ TEST_F(WorldFileTest, DamagedWorldFilesAreRefused)
     ASSERT_TRUE(qbtest::writeFile(path, datatest::patch64(good, datatest::lengthFieldOf(good, "Ridge"), 1ULL << 35)));
     WorldStruct r;
     EXPECT_FALSE(readWorldFile(path, r));
+    ASSERT_TRUE(qbtest::writeFile(path, std::string((8u << 20) + 1, '\0')));
+    EXPECT_FALSE(readWorldFile(path, r));
     EXPECT_FALSE(r.load("../x.qbw"));
     r.world_name = "../escape";
     EXPECT_FALSE(r.save());

@@ -72,7 +72,7 @@ struct NxActorDesc {
     NxU32 flags = 0; // NxActorFlag
     NxActorGroup group = 0;
     void* userData = nullptr;
-    const char* name = nullptr; // copied by the runtime
+    const char* name = nullptr;       // copied by the runtime
     std::vector<NxShapeDesc*> shapes; // not owned; read during createActor only
 
     void setToDefault() { *this = NxActorDesc(); }
@@ -85,7 +85,7 @@ struct NxActorDesc {
 class NxScene;
 
 class NxActor {
-public:
+  public:
     void* userData = nullptr;
 
     NxScene& getScene() const;
@@ -202,7 +202,7 @@ public:
     NxActor(const NxActor&) = delete;
     NxActor& operator=(const NxActor&) = delete;
 
-private:
+  private:
     std::unique_ptr<Core> core_;
 };
 

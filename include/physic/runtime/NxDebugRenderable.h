@@ -24,7 +24,7 @@ struct NxDebugTriangle {
 };
 
 class NxDebugRenderable {
-public:
+  public:
     NxU32 getNbPoints() const { return NxU32(points.size()); }
     const NxDebugPoint* getPoints() const { return points.data(); }
     NxU32 getNbLines() const { return NxU32(lines.size()); }

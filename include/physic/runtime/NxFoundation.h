@@ -56,14 +56,18 @@ struct NxVec3 {
     NxReal normalize()
     {
         NxReal m = magnitude();
-        if (m > 0) *this /= m;
+        if (m > 0)
+            *this /= m;
         return m;
     }
     bool isZero() const { return x == 0 && y == 0 && z == 0; }
     bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 };
 
-inline NxVec3 operator*(NxReal s, const NxVec3& v) { return v * s; }
+inline NxVec3 operator*(NxReal s, const NxVec3& v)
+{
+    return v * s;
+}
 
 // Unit quaternion x, y, z (vector part), w (scalar part).
 struct NxQuat {

@@ -46,7 +46,7 @@ struct NxMaterialDesc {
 class NxScene;
 
 class NxMaterial {
-public:
+  public:
     NxMaterialIndex getMaterialIndex() const { return index_; }
     NxScene& getScene() const { return *scene_; }
 
@@ -79,7 +79,7 @@ public:
     {
     }
 
-private:
+  private:
     NxScene* scene_;
     NxMaterialIndex index_;
     NxMaterialDesc desc_;

@@ -3,7 +3,9 @@
 // shapes share. Create it with NxCreatePhysicsSDK, release it with NxReleasePhysicsSDK.
 
 #include "physic/runtime/NxFoundation.h"
+#include "physic/runtime/NxMeshes.h"
 #include "physic/runtime/NxScene.h"
+#include "physic/runtime/NxStream.h"
 #include "physic/runtime/NxUserOutputStream.h"
 
 #include <memory>
@@ -15,9 +17,9 @@ constexpr NxU32 NX_PHYSICS_SDK_VERSION = 0x02040000;
 // SDK parameters with a meaning in this runtime; every index below NX_PARAMS_NUM_VALUES can be
 // stored and read back.
 enum NxParameter {
-    NX_SKIN_WIDTH = 1,                   // contacts closer than this count as touching (0.025)
-    NX_DEFAULT_SLEEP_LIN_VEL_SQUARED = 2,  // 0.15^2
-    NX_DEFAULT_SLEEP_ANG_VEL_SQUARED = 3,  // 0.14^2
+    NX_SKIN_WIDTH = 1,                    // contacts closer than this count as touching (0.025)
+    NX_DEFAULT_SLEEP_LIN_VEL_SQUARED = 2, // 0.15^2
+    NX_DEFAULT_SLEEP_ANG_VEL_SQUARED = 3, // 0.14^2
     NX_BOUNCE_THRESHOLD = 4,              // approach speed below which nothing bounces (-2, a speed of 2)
     NX_MAX_ANGULAR_VELOCITY = 7,          // default maximum angular velocity of bodies (7)
     NX_VISUALIZATION_SCALE = 9,           // the debug view is recorded while this is positive (0)
@@ -33,13 +35,9 @@ struct NxPhysicsSDKDesc {
 };
 
 class NxUserAllocator;
-class NxTriangleMesh;
-class NxConvexMesh;
-class NxHeightField;
-struct NxHeightFieldDesc;
 
 class NxPhysicsSDK {
-public:
+  public:
     // False for an index outside the table.
     bool setParameter(NxParameter param, NxReal value);
     NxReal getParameter(NxParameter param) const;
@@ -49,6 +47,18 @@ public:
     void releaseScene(NxScene& scene);
     NxU32 getNbScenes() const;
     NxScene* getScene(NxU32 i) const;
+
+    // Meshes from cooked streams (null, reported, when the stream holds no cooked mesh of the kind) and
+    // height fields from their samples. Releasing one that a shape still uses is refused.
+    NxTriangleMesh* createTriangleMesh(const NxStream& stream);
+    void releaseTriangleMesh(NxTriangleMesh& mesh);
+    NxConvexMesh* createConvexMesh(const NxStream& stream);
+    void releaseConvexMesh(NxConvexMesh& mesh);
+    NxHeightField* createHeightField(const NxHeightFieldDesc& desc);
+    void releaseHeightField(NxHeightField& field);
+    NxU32 getNbTriangleMeshes() const;
+    NxU32 getNbConvexMeshes() const;
+    NxU32 getNbHeightFields() const;
 
     NxUserOutputStream* getOutputStream() const;
 
@@ -60,7 +70,7 @@ public:
     NxPhysicsSDK(const NxPhysicsSDK&) = delete;
     NxPhysicsSDK& operator=(const NxPhysicsSDK&) = delete;
 
-private:
+  private:
     std::unique_ptr<Core> core_;
 };
 

@@ -6,6 +6,8 @@
 
 #include "physic/runtime/NxActor.h"
 #include "physic/runtime/NxDebugRenderable.h"
+#include "physic/runtime/NxFluid.h"
+#include "physic/runtime/NxJoint.h"
 #include "physic/runtime/NxMaterial.h"
 #include "physic/runtime/NxUserReports.h"
 
@@ -14,8 +16,6 @@
 namespace nx {
 
 class NxPhysicsSDK;
-class NxJoint;
-struct NxJointDesc;
 
 enum NxTimeStepMethod {
     // Sub-steps of exactly maxTimestep: n = clamp(round(dt / maxTimestep), 1, maxIter).
@@ -45,7 +45,7 @@ struct NxSceneDesc {
 };
 
 class NxScene {
-public:
+  public:
     NxPhysicsSDK& getPhysicsSDK() const;
 
     void setGravity(const NxVec3& gravity);
@@ -59,9 +59,18 @@ public:
     NxU32 getNbActors() const;
     NxActor** getActors();
 
+    // A joint, or null (reported) for an invalid description.
+    NxJoint* createJoint(const NxJointDesc& desc);
+    void releaseJoint(NxJoint& joint);
+    NxU32 getNbJoints() const;
+    NxJoint** getJoints();
+
+    // Fluids are not supported: always null, reported through the output stream.
+    NxFluid* createFluid(const NxFluidDesc& desc);
+
     // Materials: index 0 is the default (friction 0.5, restitution 0). Null for an invalid description.
     NxMaterial* createMaterial(const NxMaterialDesc& desc);
-    void releaseMaterial(NxMaterial& material); // the default material stays
+    void releaseMaterial(NxMaterial& material);              // the default material stays
     NxMaterial* getMaterialFromIndex(NxMaterialIndex index); // the default for an unused index
     NxMaterialIndex getHighestMaterialIndex() const;
     NxU32 getNbMaterials() const;
@@ -110,7 +119,7 @@ public:
     NxScene(const NxScene&) = delete;
     NxScene& operator=(const NxScene&) = delete;
 
-private:
+  private:
     std::unique_ptr<Core> core_;
 };
 

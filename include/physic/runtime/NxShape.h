@@ -58,12 +58,12 @@ struct NxShapeDesc {
     // The common checks (group below 32, density not negative) and those of the kind.
     virtual bool isValid() const;
 
-protected:
+  protected:
     explicit NxShapeDesc(NxShapeType type) : type_(type) {}
     NxShapeDesc(const NxShapeDesc&) = default;
     NxShapeDesc& operator=(const NxShapeDesc&) = default;
 
-private:
+  private:
     NxShapeType type_;
 };
 
@@ -143,7 +143,7 @@ class NxHeightFieldShape;
 
 // A shape of an actor. Made by NxScene::createActor and NxActor::createShape, owned by the actor.
 class NxShape {
-public:
+  public:
     void* userData = nullptr;
 
     NxShapeType getType() const;
@@ -193,26 +193,26 @@ public:
     NxShape(const NxShape&) = delete;
     NxShape& operator=(const NxShape&) = delete;
 
-private:
+  private:
     std::unique_ptr<Core> core_;
 };
 
 class NxSphereShape : public NxShape {
-public:
+  public:
     using NxShape::NxShape;
     void setRadius(NxReal radius); // ignored unless positive
     NxReal getRadius() const;
 };
 
 class NxBoxShape : public NxShape {
-public:
+  public:
     using NxShape::NxShape;
     void setDimensions(const NxVec3& halfExtents); // ignored when a component is negative
     NxVec3 getDimensions() const;
 };
 
 class NxCapsuleShape : public NxShape {
-public:
+  public:
     using NxShape::NxShape;
     void setDimensions(NxReal radius, NxReal height);
     void setRadius(NxReal radius);
@@ -222,26 +222,26 @@ public:
 };
 
 class NxPlaneShape : public NxShape {
-public:
+  public:
     using NxShape::NxShape;
     NxVec3 getNormal() const;
     NxReal getD() const;
 };
 
 class NxConvexShape : public NxShape {
-public:
+  public:
     using NxShape::NxShape;
     NxConvexMesh& getConvexMesh() const;
 };
 
 class NxTriangleMeshShape : public NxShape {
-public:
+  public:
     using NxShape::NxShape;
     NxTriangleMesh& getTriangleMesh() const;
 };
 
 class NxHeightFieldShape : public NxShape {
-public:
+  public:
     using NxShape::NxShape;
     NxHeightField& getHeightField() const;
     NxReal getHeightScale() const;

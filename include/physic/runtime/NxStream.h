@@ -8,7 +8,7 @@
 namespace nx {
 
 class NxStream {
-public:
+  public:
     virtual ~NxStream() = default;
 
     virtual NxU8 readByte() const = 0;

@@ -20,7 +20,7 @@ enum NxErrorCode {
 enum NxAssertResponse { NX_AR_CONTINUE, NX_AR_IGNORE, NX_AR_BREAKPOINT };
 
 class NxUserOutputStream {
-public:
+  public:
     virtual ~NxUserOutputStream() = default;
     // A recoverable problem; the runtime carries on (usually by refusing the call).
     virtual void reportError(NxErrorCode code, const char* message, const char* file, int line) = 0;

@@ -35,7 +35,7 @@ struct NxContactPair {
 };
 
 class NxUserContactReport {
-public:
+  public:
     virtual ~NxUserContactReport() = default;
     // events: the NxContactPairFlag events of this step that the pair's flags ask for.
     virtual void onContactNotify(NxContactPair& pair, NxU32 events) = 0;
@@ -46,7 +46,7 @@ public:
 //   NxContactStreamIterator i(pair.stream);
 //   while (i.goNextPair()) while (i.goNextPatch()) while (i.goNextPoint()) use(i.getPoint());
 class NxContactStreamIterator {
-public:
+  public:
     explicit NxContactStreamIterator(NxConstContactStream stream) : data_(stream) {}
 
     bool goNextPair();
@@ -72,7 +72,7 @@ public:
     NxU32 getFeatureIndex0() const;
     NxU32 getFeatureIndex1() const;
 
-private:
+  private:
     NxConstContactStream data_;
     NxI32 pair_ = -1, patch_ = -1, point_ = -1;
     NxI32 patchEnd_ = 0, pointEnd_ = 0;
@@ -86,7 +86,7 @@ enum NxTriggerFlag {
 };
 
 class NxUserTriggerReport {
-public:
+  public:
     virtual ~NxUserTriggerReport() = default;
     // One call per trigger shape, other shape and event: enter on the first step of an overlap, stay on
     // each later step of it, leave on the first step without it (each only when the trigger shape has
@@ -115,7 +115,7 @@ struct NxRaycastHit {
 };
 
 class NxUserRaycastReport {
-public:
+  public:
     virtual ~NxUserRaycastReport() = default;
     // Answer false to stop the cast.
     virtual bool onHit(const NxRaycastHit& hit) = 0;

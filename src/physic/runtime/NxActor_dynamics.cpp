@@ -9,7 +9,8 @@ namespace nx {
 void NxActor::setMass(NxReal mass)
 {
     Core& a = *core_;
-    if (!a.dynamic || !(mass > 0)) return;
+    if (!a.dynamic || !(mass > 0))
+        return;
     a.mass = mass;
     if (!a.kinematic()) {
         a.body->setMassProps(mass, toBt(a.inertia));
@@ -17,12 +18,16 @@ void NxActor::setMass(NxReal mass)
     }
 }
 
-NxReal NxActor::getMass() const { return core_->dynamic ? core_->mass : 0; }
+NxReal NxActor::getMass() const
+{
+    return core_->dynamic ? core_->mass : 0;
+}
 
 void NxActor::setMassSpaceInertiaTensor(const NxVec3& inertia)
 {
     Core& a = *core_;
-    if (!a.dynamic || inertia.x < 0 || inertia.y < 0 || inertia.z < 0) return;
+    if (!a.dynamic || inertia.x < 0 || inertia.y < 0 || inertia.z < 0)
+        return;
     a.inertia = inertia;
     if (!a.kinematic()) {
         a.body->setMassProps(a.mass, toBt(inertia));
@@ -30,11 +35,15 @@ void NxActor::setMassSpaceInertiaTensor(const NxVec3& inertia)
     }
 }
 
-NxVec3 NxActor::getMassSpaceInertiaTensor() const { return core_->dynamic ? core_->inertia : NxVec3(); }
+NxVec3 NxActor::getMassSpaceInertiaTensor() const
+{
+    return core_->dynamic ? core_->inertia : NxVec3();
+}
 
 NxMat33 NxActor::getGlobalInertiaTensor() const
 {
-    if (!core_->dynamic) return NxMat33::diagonal(NxVec3());
+    if (!core_->dynamic)
+        return NxMat33::diagonal(NxVec3());
     NxMat33 r = core_->comPose().M;
     return r * NxMat33::diagonal(core_->inertia) * r.getTransposed();
 }
@@ -42,7 +51,8 @@ NxMat33 NxActor::getGlobalInertiaTensor() const
 void NxActor::setCMassOffsetLocalPose(const NxMat34& pose)
 {
     Core& a = *core_;
-    if (!a.dynamic) return;
+    if (!a.dynamic)
+        return;
     NxMat34 actorPose = a.globalPose();
     a.massLocal = pose;
     a.body->setCenterOfMassTransform(toBt(actorPose * pose));
@@ -52,6 +62,9 @@ void NxActor::setCMassOffsetLocalPose(const NxMat34& pose)
     a.compound->recalculateLocalAabb();
     a.scene->world->updateSingleAabb(a.body.get());
     a.scene->dropContacts(a.body.get(), -1);
+    // Joint frames are kept in the centre-of-mass frame.
+    for (NxJoint::Core* j : a.joints)
+        j->build();
 }
 
 void NxActor::setCMassOffsetLocalPosition(const NxVec3& pos)
@@ -66,23 +79,39 @@ void NxActor::setCMassOffsetGlobalPosition(const NxVec3& pos)
     setCMassOffsetLocalPosition(core_->globalPose().multiplyByInverseRT(pos));
 }
 
-NxMat34 NxActor::getCMassLocalPose() const { return core_->massLocal; }
-NxVec3 NxActor::getCMassLocalPosition() const { return core_->massLocal.t; }
-NxVec3 NxActor::getCMassGlobalPosition() const { return core_->comPose().t; }
-NxMat34 NxActor::getCMassGlobalPose() const { return core_->comPose(); }
+NxMat34 NxActor::getCMassLocalPose() const
+{
+    return core_->massLocal;
+}
+NxVec3 NxActor::getCMassLocalPosition() const
+{
+    return core_->massLocal.t;
+}
+NxVec3 NxActor::getCMassGlobalPosition() const
+{
+    return core_->comPose().t;
+}
+NxMat34 NxActor::getCMassGlobalPose() const
+{
+    return core_->comPose();
+}
 
 bool NxActor::updateMassFromShapes(NxReal density, NxReal totalMass)
 {
     Core& a = *core_;
-    if (!a.dynamic) return false;
+    if (!a.dynamic)
+        return false;
     std::vector<NxShape::Core*> shapes;
     for (auto& s : a.shapes)
-        if (!s->core().isTrigger()) shapes.push_back(&s->core());
+        if (!s->core().isTrigger())
+            shapes.push_back(&s->core());
     MassProperties mp;
     if (!computeMassProperties(shapes, density, totalMass, mp)) {
         shapes.clear();
-        for (auto& s : a.shapes) shapes.push_back(&s->core());
-        if (!computeMassProperties(shapes, density, totalMass, mp)) return false;
+        for (auto& s : a.shapes)
+            shapes.push_back(&s->core());
+        if (!computeMassProperties(shapes, density, totalMass, mp))
+            return false;
     }
     setCMassOffsetLocalPose(mp.frame);
     a.mass = mp.mass;
@@ -94,25 +123,41 @@ bool NxActor::updateMassFromShapes(NxReal density, NxReal totalMass)
 
 void NxActor::setLinearDamping(NxReal damping)
 {
-    if (damping >= 0) core_->linearDamping = damping;
+    if (damping >= 0)
+        core_->linearDamping = damping;
 }
-NxReal NxActor::getLinearDamping() const { return core_->linearDamping; }
+NxReal NxActor::getLinearDamping() const
+{
+    return core_->linearDamping;
+}
 void NxActor::setAngularDamping(NxReal damping)
 {
-    if (damping >= 0) core_->angularDamping = damping;
+    if (damping >= 0)
+        core_->angularDamping = damping;
 }
-NxReal NxActor::getAngularDamping() const { return core_->angularDamping; }
-void NxActor::setMaxAngularVelocity(NxReal maxAngVel) { core_->maxAngularVelocity = maxAngVel; }
-NxReal NxActor::getMaxAngularVelocity() const { return core_->effectiveMaxAngularVelocity(); }
+NxReal NxActor::getAngularDamping() const
+{
+    return core_->angularDamping;
+}
+void NxActor::setMaxAngularVelocity(NxReal maxAngVel)
+{
+    core_->maxAngularVelocity = maxAngVel;
+}
+NxReal NxActor::getMaxAngularVelocity() const
+{
+    return core_->effectiveMaxAngularVelocity();
+}
 
 // ---- velocities --------------------------------------------------------------------------------
 
 void NxActor::setLinearVelocity(const NxVec3& v)
 {
     Core& a = *core_;
-    if (!a.dynamic || !v.isFinite()) return;
+    if (!a.dynamic || !v.isFinite())
+        return;
     a.body->setLinearVelocity(toBt(v) * a.body->getLinearFactor());
-    if (a.simulated() && !v.isZero()) a.body->activate();
+    if (a.simulated() && !v.isZero())
+        a.body->activate();
 }
 
 NxVec3 NxActor::getLinearVelocity() const
@@ -123,9 +168,11 @@ NxVec3 NxActor::getLinearVelocity() const
 void NxActor::setAngularVelocity(const NxVec3& w)
 {
     Core& a = *core_;
-    if (!a.dynamic || !w.isFinite()) return;
+    if (!a.dynamic || !w.isFinite())
+        return;
     a.body->setAngularVelocity(toBt(w) * a.body->getAngularFactor());
-    if (a.simulated() && !w.isZero()) a.body->activate();
+    if (a.simulated() && !w.isZero())
+        a.body->activate();
 }
 
 NxVec3 NxActor::getAngularVelocity() const
@@ -135,23 +182,33 @@ NxVec3 NxActor::getAngularVelocity() const
 
 void NxActor::setLinearMomentum(const NxVec3& p)
 {
-    if (core_->dynamic && core_->mass > 0) setLinearVelocity(p / core_->mass);
+    if (core_->dynamic && core_->mass > 0)
+        setLinearVelocity(p / core_->mass);
 }
 
-NxVec3 NxActor::getLinearMomentum() const { return getLinearVelocity() * getMass(); }
+NxVec3 NxActor::getLinearMomentum() const
+{
+    return getLinearVelocity() * getMass();
+}
 
 void NxActor::setAngularMomentum(const NxVec3& l)
 {
-    if (!core_->dynamic) return;
+    if (!core_->dynamic)
+        return;
     NxMat33 inv;
-    if (getGlobalInertiaTensor().getInverse(inv)) setAngularVelocity(inv * l);
+    if (getGlobalInertiaTensor().getInverse(inv))
+        setAngularVelocity(inv * l);
 }
 
-NxVec3 NxActor::getAngularMomentum() const { return getGlobalInertiaTensor() * getAngularVelocity(); }
+NxVec3 NxActor::getAngularMomentum() const
+{
+    return getGlobalInertiaTensor() * getAngularVelocity();
+}
 
 NxVec3 NxActor::getPointVelocity(const NxVec3& worldPoint) const
 {
-    if (!core_->dynamic) return NxVec3();
+    if (!core_->dynamic)
+        return NxVec3();
     return getLinearVelocity() + getAngularVelocity().cross(worldPoint - core_->comPose().t);
 }
 
@@ -165,14 +222,27 @@ NxVec3 NxActor::getLocalPointVelocity(const NxVec3& localPoint) const
 void NxActor::addForce(const NxVec3& force, NxForceMode mode)
 {
     Core& a = *core_;
-    if (!a.simulated() || !force.isFinite()) return;
+    if (!a.simulated() || !force.isFinite())
+        return;
     switch (mode) {
-    case NX_FORCE: a.force += force; break;
-    case NX_ACCELERATION: a.force += force * a.mass; break;
-    case NX_IMPULSE: a.dv += force / a.mass; break;
-    case NX_VELOCITY_CHANGE: a.dv += force; break;
-    case NX_SMOOTH_IMPULSE: a.dvSmooth += force / a.mass; break;
-    case NX_SMOOTH_VELOCITY_CHANGE: a.dvSmooth += force; break;
+    case NX_FORCE:
+        a.force += force;
+        break;
+    case NX_ACCELERATION:
+        a.force += force * a.mass;
+        break;
+    case NX_IMPULSE:
+        a.dv += force / a.mass;
+        break;
+    case NX_VELOCITY_CHANGE:
+        a.dv += force;
+        break;
+    case NX_SMOOTH_IMPULSE:
+        a.dvSmooth += force / a.mass;
+        break;
+    case NX_SMOOTH_VELOCITY_CHANGE:
+        a.dvSmooth += force;
+        break;
     }
     a.body->activate();
 }
@@ -180,17 +250,31 @@ void NxActor::addForce(const NxVec3& force, NxForceMode mode)
 void NxActor::addTorque(const NxVec3& torque, NxForceMode mode)
 {
     Core& a = *core_;
-    if (!a.simulated() || !torque.isFinite()) return;
+    if (!a.simulated() || !torque.isFinite())
+        return;
     NxMat33 inertia = getGlobalInertiaTensor();
     NxMat33 inverse;
-    if (!inertia.getInverse(inverse)) inverse.zero();
+    if (!inertia.getInverse(inverse))
+        inverse.zero();
     switch (mode) {
-    case NX_FORCE: a.torque += torque; break;
-    case NX_ACCELERATION: a.torque += inertia * torque; break;
-    case NX_IMPULSE: a.dw += inverse * torque; break;
-    case NX_VELOCITY_CHANGE: a.dw += torque; break;
-    case NX_SMOOTH_IMPULSE: a.dwSmooth += inverse * torque; break;
-    case NX_SMOOTH_VELOCITY_CHANGE: a.dwSmooth += torque; break;
+    case NX_FORCE:
+        a.torque += torque;
+        break;
+    case NX_ACCELERATION:
+        a.torque += inertia * torque;
+        break;
+    case NX_IMPULSE:
+        a.dw += inverse * torque;
+        break;
+    case NX_VELOCITY_CHANGE:
+        a.dw += torque;
+        break;
+    case NX_SMOOTH_IMPULSE:
+        a.dwSmooth += inverse * torque;
+        break;
+    case NX_SMOOTH_VELOCITY_CHANGE:
+        a.dwSmooth += torque;
+        break;
     }
     a.body->activate();
 }
@@ -207,7 +291,8 @@ void NxActor::addLocalTorque(const NxVec3& torque, NxForceMode mode)
 
 void NxActor::addForceAtPos(const NxVec3& force, const NxVec3& pos, NxForceMode mode)
 {
-    if (!core_->simulated()) return;
+    if (!core_->simulated())
+        return;
     addForce(force, mode);
     // The matching torque; for the velocity-change modes the lever acts like one on a unit mass.
     addTorque((pos - core_->comPose().t).cross(force), mode);
@@ -261,7 +346,8 @@ NxReal NxActor::getSleepAngularVelocity() const
 void NxActor::wakeUp(NxReal wakeCounterValue)
 {
     Core& a = *core_;
-    if (!a.simulated()) return;
+    if (!a.simulated())
+        return;
     a.body->activate(true);
     a.body->setDeactivationTime(std::max(NxReal(0), gDeactivationTime - wakeCounterValue));
 }
@@ -269,7 +355,8 @@ void NxActor::wakeUp(NxReal wakeCounterValue)
 void NxActor::putToSleep()
 {
     Core& a = *core_;
-    if (!a.simulated()) return;
+    if (!a.simulated())
+        return;
     a.body->setLinearVelocity(btVector3(0, 0, 0));
     a.body->setAngularVelocity(btVector3(0, 0, 0));
     a.body->setActivationState(ISLAND_SLEEPING);
@@ -283,23 +370,32 @@ bool NxActor::isSleeping() const
 
 void NxActor::setSolverIterationCount(NxU32 iterations)
 {
-    if (iterations >= 1) core_->iterations = std::min<NxU32>(iterations, 255);
+    if (iterations >= 1)
+        core_->iterations = std::min<NxU32>(iterations, 255);
 }
 
-NxU32 NxActor::getSolverIterationCount() const { return core_->iterations; }
+NxU32 NxActor::getSolverIterationCount() const
+{
+    return core_->iterations;
+}
 
 void NxActor::setCCDMotionThreshold(NxReal threshold)
 {
     Core& a = *core_;
     a.ccdThreshold = std::max(NxReal(0), threshold);
-    if (!a.body) return;
+    if (!a.body)
+        return;
     a.body->setCcdMotionThreshold(a.ccdThreshold);
     NxReal radius = a.ccdThreshold;
     for (NxShape::Core* s : a.children)
-        if (s->type == NX_SHAPE_SPHERE || s->type == NX_SHAPE_CAPSULE) radius = std::min(radius, s->radius);
+        if (s->type == NX_SHAPE_SPHERE || s->type == NX_SHAPE_CAPSULE)
+            radius = std::min(radius, s->radius);
     a.body->setCcdSweptSphereRadius(radius * 0.8f);
 }
 
-NxReal NxActor::getCCDMotionThreshold() const { return core_->ccdThreshold; }
+NxReal NxActor::getCCDMotionThreshold() const
+{
+    return core_->ccdThreshold;
+}
 
 } // namespace nx

@@ -16,15 +16,18 @@ bool diagonalizeSymmetric(const NxMat33& tensor, NxVec3& diagonal, NxMat33& rota
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             a[i][j] = 0.5 * (double(tensor.m[i][j]) + double(tensor.m[j][i]));
-            if (!std::isfinite(a[i][j])) return false;
+            if (!std::isfinite(a[i][j]))
+                return false;
         }
     for (int sweep = 0; sweep < 50; ++sweep) {
         double off = std::abs(a[0][1]) + std::abs(a[0][2]) + std::abs(a[1][2]);
         double scale = std::abs(a[0][0]) + std::abs(a[1][1]) + std::abs(a[2][2]);
-        if (off <= 1e-15 * (scale > 0 ? scale : 1)) break;
+        if (off <= 1e-15 * (scale > 0 ? scale : 1))
+            break;
         for (int p = 0; p < 2; ++p)
             for (int q = p + 1; q < 3; ++q) {
-                if (a[p][q] == 0) continue;
+                if (a[p][q] == 0)
+                    continue;
                 double theta = (a[q][q] - a[p][p]) / (2 * a[p][q]);
                 double t = (theta >= 0 ? 1.0 : -1.0) / (std::abs(theta) + std::sqrt(theta * theta + 1));
                 double c = 1 / std::sqrt(t * t + 1), s = t * c;
@@ -47,8 +50,10 @@ bool diagonalizeSymmetric(const NxMat33& tensor, NxVec3& diagonal, NxMat33& rota
     }
     diagonal.set(NxReal(a[0][0]), NxReal(a[1][1]), NxReal(a[2][2]));
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) rotation.m[i][j] = NxReal(v[i][j]);
-    if (rotation.determinant() < 0) rotation.setColumn(2, -rotation.getColumn(2));
+        for (int j = 0; j < 3; ++j)
+            rotation.m[i][j] = NxReal(v[i][j]);
+    if (rotation.determinant() < 0)
+        rotation.setColumn(2, -rotation.getColumn(2));
     return true;
 }
 
@@ -79,8 +84,10 @@ static bool primitiveMass(const NxShape::Core& s, NxReal& volume, NxVec3& centre
         inertia = NxMat33::diagonal(NxVec3(ix, iy, ix) / volume);
         return true;
     }
-    case NX_SHAPE_CONVEX: return s.convex && convexMassProperties(*s.convex, volume, centre, inertia);
-    default: return false;
+    case NX_SHAPE_CONVEX:
+        return s.convex && convexMassProperties(*s.convex, volume, centre, inertia);
+    default:
+        return false;
     }
 }
 
@@ -95,27 +102,32 @@ bool computeMassProperties(const std::vector<NxShape::Core*>& shapes, NxReal den
         NxReal volume;
         NxVec3 centre;
         NxMat33 unit;
-        if (!primitiveMass(*s, volume, centre, unit)) continue;
+        if (!primitiveMass(*s, volume, centre, unit))
+            continue;
         NxReal m = s->mass > 0 ? s->mass : s->density * volume * (density > 0 ? density : 1);
-        if (!(m > 0)) continue;
+        if (!(m > 0))
+            continue;
         const NxMat33& r = s->localPose.M;
         NxVec3 c = s->localPose * centre;
         NxMat33 shift;
         shift.id();
         shift = shift * c.magnitudeSquared();
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) shift.m[i][j] -= c[i] * c[j];
+            for (int j = 0; j < 3; ++j)
+                shift.m[i][j] -= c[i] * c[j];
         tensor = tensor + r * (unit * m) * r.getTransposed() + shift * m;
         moment += c * m;
         mass += m;
     }
-    if (!(mass > 0)) return false;
+    if (!(mass > 0))
+        return false;
     NxVec3 com = moment / mass;
     NxMat33 shift;
     shift.id();
     shift = shift * com.magnitudeSquared();
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) shift.m[i][j] -= com[i] * com[j];
+        for (int j = 0; j < 3; ++j)
+            shift.m[i][j] -= com[i] * com[j];
     NxMat33 centred = tensor + shift * (-mass);
     if (totalMass > 0) {
         centred = centred * (totalMass / mass);
@@ -123,7 +135,8 @@ bool computeMassProperties(const std::vector<NxShape::Core*>& shapes, NxReal den
     }
     NxVec3 diag;
     NxMat33 rot;
-    if (!diagonalizeSymmetric(centred, diag, rot)) return false;
+    if (!diagonalizeSymmetric(centred, diag, rot))
+        return false;
     out.mass = mass;
     out.frame = NxMat34(rot, com);
     out.inertia.set(std::max(diag.x, NxReal(0)), std::max(diag.y, NxReal(0)), std::max(diag.z, NxReal(0)));

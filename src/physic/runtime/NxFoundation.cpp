@@ -35,7 +35,10 @@ NxVec3 NxQuat::rot(const NxVec3& v) const
     return v + t * w + q.cross(t);
 }
 
-NxVec3 NxQuat::invRot(const NxVec3& v) const { return conjugate().rot(v); }
+NxVec3 NxQuat::invRot(const NxVec3& v) const
+{
+    return conjugate().rot(v);
+}
 
 NxMat33 NxMat33::fromRows(const NxVec3& r0, const NxVec3& r1, const NxVec3& r2)
 {
@@ -72,7 +75,8 @@ void NxMat33::id()
 void NxMat33::zero()
 {
     for (auto& row : m)
-        for (NxReal& v : row) v = 0;
+        for (NxReal& v : row)
+            v = 0;
 }
 
 void NxMat33::fromQuat(const NxQuat& q)
@@ -115,7 +119,8 @@ NxMat33 NxMat33::operator*(const NxMat33& o) const
 {
     NxMat33 r;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
     return r;
 }
 
@@ -129,7 +134,8 @@ NxMat33 NxMat33::operator+(const NxMat33& o) const
 {
     NxMat33 r;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r.m[i][j] = m[i][j] + o.m[i][j];
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = m[i][j] + o.m[i][j];
     return r;
 }
 
@@ -137,7 +143,8 @@ NxMat33 NxMat33::operator*(NxReal s) const
 {
     NxMat33 r;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r.m[i][j] = m[i][j] * s;
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = m[i][j] * s;
     return r;
 }
 
@@ -151,16 +158,21 @@ NxMat33 NxMat33::getTransposed() const
 {
     NxMat33 r;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r.m[i][j] = m[j][i];
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = m[j][i];
     return r;
 }
 
-NxReal NxMat33::determinant() const { return getRow(0).dot(getRow(1).cross(getRow(2))); }
+NxReal NxMat33::determinant() const
+{
+    return getRow(0).dot(getRow(1).cross(getRow(2)));
+}
 
 bool NxMat33::getInverse(NxMat33& out) const
 {
     NxReal det = determinant();
-    if (det == 0 || !std::isfinite(det)) return false;
+    if (det == 0 || !std::isfinite(det))
+        return false;
     NxVec3 c0 = getRow(1).cross(getRow(2)), c1 = getRow(2).cross(getRow(0)), c2 = getRow(0).cross(getRow(1));
     out = fromColumns(c0 / det, c1 / det, c2 / det);
     return true;
@@ -170,7 +182,8 @@ bool NxMat33::isIdentity() const
 {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            if (m[i][j] != (i == j ? 1.0f : 0.0f)) return false;
+            if (m[i][j] != (i == j ? 1.0f : 0.0f))
+                return false;
     return true;
 }
 

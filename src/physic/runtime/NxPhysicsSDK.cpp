@@ -20,7 +20,8 @@ NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator*, NxUserOutpu
     detail::setOutputStream(outputStream);
     if ((sdkVersion >> 16) != (NX_PHYSICS_SDK_VERSION >> 16)) {
         NX_REPORT(NXE_INVALID_PARAMETER, "NxCreatePhysicsSDK: unsupported version 0x%08x", sdkVersion);
-        if (errorCode) *errorCode = 1;
+        if (errorCode)
+            *errorCode = 1;
         return nullptr;
     }
     auto core = std::make_unique<NxPhysicsSDK::Core>();
@@ -36,24 +37,29 @@ NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator*, NxUserOutpu
     gDeactivationTime = 0.4f;
     auto* sdk = new NxPhysicsSDK(std::move(core));
     sdk->core().self = sdk;
-    if (errorCode) *errorCode = 0;
+    if (errorCode)
+        *errorCode = 0;
     return sdk;
 }
 
 void NxReleasePhysicsSDK(NxPhysicsSDK* sdk)
 {
-    if (!sdk) return;
-    if (detail::outputStream() == sdk->core().output) detail::setOutputStream(nullptr);
+    if (!sdk)
+        return;
+    if (detail::outputStream() == sdk->core().output)
+        detail::setOutputStream(nullptr);
     delete sdk;
 }
 
 bool NxPhysicsSDK::setParameter(NxParameter param, NxReal value)
 {
-    if (param < 0 || param >= NX_PARAMS_NUM_VALUES) return false;
+    if (param < 0 || param >= NX_PARAMS_NUM_VALUES)
+        return false;
     core_->params[param] = value;
     if (param == NX_DEFAULT_SLEEP_LIN_VEL_SQUARED || param == NX_DEFAULT_SLEEP_ANG_VEL_SQUARED)
         for (NxScene* scene : core_->sceneList)
-            for (auto& actor : scene->core().actors) actor->core().applySleepThresholds();
+            for (auto& actor : scene->core().actors)
+                actor->core().applySleepThresholds();
     return true;
 }
 
@@ -77,14 +83,25 @@ NxScene* NxPhysicsSDK::createScene(const NxSceneDesc& desc)
 
 void NxPhysicsSDK::releaseScene(NxScene& scene)
 {
-    auto it = std::find_if(core_->scenes.begin(), core_->scenes.end(), [&](const auto& s) { return s.get() == &scene; });
-    if (it == core_->scenes.end()) return;
+    auto it =
+        std::find_if(core_->scenes.begin(), core_->scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    if (it == core_->scenes.end())
+        return;
     core_->sceneList.erase(std::find(core_->sceneList.begin(), core_->sceneList.end(), &scene));
     core_->scenes.erase(it);
 }
 
-NxU32 NxPhysicsSDK::getNbScenes() const { return NxU32(core_->sceneList.size()); }
-NxScene* NxPhysicsSDK::getScene(NxU32 i) const { return i < core_->sceneList.size() ? core_->sceneList[i] : nullptr; }
-NxUserOutputStream* NxPhysicsSDK::getOutputStream() const { return core_->output; }
+NxU32 NxPhysicsSDK::getNbScenes() const
+{
+    return NxU32(core_->sceneList.size());
+}
+NxScene* NxPhysicsSDK::getScene(NxU32 i) const
+{
+    return i < core_->sceneList.size() ? core_->sceneList[i] : nullptr;
+}
+NxUserOutputStream* NxPhysicsSDK::getOutputStream() const
+{
+    return core_->output;
+}
 
 } // namespace nx

@@ -12,8 +12,14 @@ namespace {
 NxUserOutputStream* gOutput = nullptr;
 }
 
-void setOutputStream(NxUserOutputStream* stream) { gOutput = stream; }
-NxUserOutputStream* outputStream() { return gOutput; }
+void setOutputStream(NxUserOutputStream* stream)
+{
+    gOutput = stream;
+}
+NxUserOutputStream* outputStream()
+{
+    return gOutput;
+}
 
 void report(NxErrorCode code, const char* file, int line, const char* format, ...)
 {

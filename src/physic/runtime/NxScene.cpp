@@ -5,14 +5,18 @@
 namespace nx {
 
 void buildSceneWorld(NxScene::Core& c);
+void detachJoints(NxActor::Core& actor);
 
 NxScene::NxScene(std::unique_ptr<Core> core) : core_(std::move(core)) {}
 
 NxScene::~NxScene()
 {
     Core& c = *core_;
-    // Actors go first (their objects live in the world), then the world.
-    while (!c.actors.empty()) releaseActor(*c.actors.back());
+    // Joints and actors go first (their objects live in the world), then the world.
+    while (!c.joints.empty())
+        releaseJoint(*c.joints.back());
+    while (!c.actors.empty())
+        releaseActor(*c.actors.back());
     c.world.reset();
     c.solver.reset();
     c.broadphase.reset();
@@ -22,16 +26,21 @@ NxScene::~NxScene()
 
 NxU32 NxScene::Core::pairFlagsOf(NxActorGroup a, NxActorGroup b) const
 {
-    if (a > b) std::swap(a, b);
+    if (a > b)
+        std::swap(a, b);
     auto it = pairFlags.find((NxU32(a) << 16) | b);
     return it == pairFlags.end() ? 0 : it->second;
 }
 
-NxReal NxScene::Core::parameter(NxParameter p) const { return sdk->params[p]; }
+NxReal NxScene::Core::parameter(NxParameter p) const
+{
+    return sdk->params[p];
+}
 
 NxMaterial& NxScene::Core::material(NxMaterialIndex index) const
 {
-    if (index < materials.size() && materials[index]) return *materials[index];
+    if (index < materials.size() && materials[index])
+        return *materials[index];
     return *materials[0];
 }
 
@@ -47,7 +56,8 @@ std::unique_ptr<NxScene> makeScene(NxPhysicsSDK::Core* sdk, const NxSceneDesc& d
     c.maxIter = desc.maxIter;
     c.method = desc.timeStepMethod;
     c.minIterations = std::max<NxU32>(1, desc.solverIterationCount);
-    for (NxU32& row : c.collideRow) row = 0xffffffffu;
+    for (NxU32& row : c.collideRow)
+        row = 0xffffffffu;
     buildSceneWorld(c);
     auto scene = std::make_unique<NxScene>(std::move(core));
     NxScene::Core& sc = scene->core();
@@ -59,22 +69,36 @@ std::unique_ptr<NxScene> makeScene(NxPhysicsSDK::Core* sdk, const NxSceneDesc& d
     return scene;
 }
 
-NxPhysicsSDK& NxScene::getPhysicsSDK() const { return *core_->sdk->self; }
-void NxScene::setGravity(const NxVec3& gravity) { core_->gravity = gravity; }
-void NxScene::getGravity(NxVec3& gravity) const { gravity = core_->gravity; }
+NxPhysicsSDK& NxScene::getPhysicsSDK() const
+{
+    return *core_->sdk->self;
+}
+void NxScene::setGravity(const NxVec3& gravity)
+{
+    core_->gravity = gravity;
+}
+void NxScene::getGravity(NxVec3& gravity) const
+{
+    gravity = core_->gravity;
+}
 
 // ---- actors ------------------------------------------------------------------------------------
 
 static const char* actorDescProblem(const NxActorDesc& desc)
 {
-    if (desc.shapes.empty()) return "no shapes";
+    if (desc.shapes.empty())
+        return "no shapes";
     for (const NxShapeDesc* s : desc.shapes)
-        if (!s || !s->isValid()) return "an invalid shape description";
+        if (!s || !s->isValid())
+            return "an invalid shape description";
     if (desc.body) {
-        if (!desc.body->isValid()) return "an invalid body description";
-        if (!(desc.body->mass > 0) && !(desc.density > 0)) return "a body without mass or density";
+        if (!desc.body->isValid())
+            return "an invalid body description";
+        if (!(desc.body->mass > 0) && !(desc.density > 0))
+            return "a body without mass or density";
         for (const NxShapeDesc* s : desc.shapes)
-            if (!shapeHasVolume(s->getType())) return "a shape without volume on a dynamic actor";
+            if (!shapeHasVolume(s->getType()))
+                return "a shape without volume on a dynamic actor";
     }
     return "an invalid pose or density";
 }
@@ -98,7 +122,8 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
     for (const NxShapeDesc* sd : desc.shapes) {
         std::unique_ptr<NxShape> shape = makeShape(&a, *sd);
         if (!shape) {
-            NX_REPORT(NXE_INVALID_PARAMETER, "createActor: actor <%s> refused: a shape's geometry cannot be used", name);
+            NX_REPORT(NXE_INVALID_PARAMETER, "createActor: actor <%s> refused: a shape's geometry cannot be used",
+                      name);
             return nullptr;
         }
         a.shapeList.push_back(shape.get());
@@ -122,11 +147,13 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
             std::vector<NxShape::Core*> solid, all;
             for (auto& s : a.shapes) {
                 all.push_back(&s->core());
-                if (!s->core().isTrigger()) solid.push_back(&s->core());
+                if (!s->core().isTrigger())
+                    solid.push_back(&s->core());
             }
             NxReal density = b.mass > 0 ? 0 : desc.density;
             MassProperties mp;
-            if (!computeMassProperties(solid, density, b.mass, mp) && !computeMassProperties(all, density, b.mass, mp)) {
+            if (!computeMassProperties(solid, density, b.mass, mp) &&
+                !computeMassProperties(all, density, b.mass, mp)) {
                 NX_REPORT(NXE_INVALID_PARAMETER, "createActor: actor <%s> refused: its shapes give no mass", name);
                 return nullptr;
             }
@@ -146,14 +173,16 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
     auto actor = std::make_unique<NxActor>(std::move(core));
     a.self = actor.get();
     a.id = c.nextActorId++;
-    for (auto& s : a.shapes) s->core().id = c.nextShapeId++;
+    for (auto& s : a.shapes)
+        s->core().id = c.nextShapeId++;
     actor->userData = desc.userData;
     a.addToWorld();
     if (a.dynamic) {
         const NxBodyDesc& b = *desc.body;
         a.applyFreezeFactors();
         a.applySleepThresholds();
-        if (b.CCDMotionThreshold > 0) actor->setCCDMotionThreshold(b.CCDMotionThreshold);
+        if (b.CCDMotionThreshold > 0)
+            actor->setCCDMotionThreshold(b.CCDMotionThreshold);
         if (a.simulated()) {
             actor->setLinearVelocity(b.linearVelocity);
             actor->setAngularVelocity(b.angularVelocity);
@@ -170,16 +199,30 @@ void NxScene::releaseActor(NxActor& actor)
 {
     Core& c = *core_;
     auto it = std::find_if(c.actors.begin(), c.actors.end(), [&](const auto& a) { return a.get() == &actor; });
-    if (it == c.actors.end()) return;
+    if (it == c.actors.end())
+        return;
     NxActor::Core& a = actor.core();
     c.forgetActor(&a);
+    detachJoints(a);
     a.removeFromWorld();
     c.actorList.erase(std::find(c.actorList.begin(), c.actorList.end(), &actor));
     c.actors.erase(it);
 }
 
-NxU32 NxScene::getNbActors() const { return NxU32(core_->actorList.size()); }
-NxActor** NxScene::getActors() { return core_->actorList.data(); }
+NxFluid* NxScene::createFluid(const NxFluidDesc&)
+{
+    NX_REPORT(NXE_INVALID_OPERATION, "createFluid: fluids are not supported by this runtime");
+    return nullptr;
+}
+
+NxU32 NxScene::getNbActors() const
+{
+    return NxU32(core_->actorList.size());
+}
+NxActor** NxScene::getActors()
+{
+    return core_->actorList.data();
+}
 
 // ---- materials ---------------------------------------------------------------------------------
 
@@ -191,12 +234,14 @@ NxMaterial* NxScene::createMaterial(const NxMaterialDesc& desc)
         return nullptr;
     }
     size_t index = 1;
-    while (index < c.materials.size() && c.materials[index]) ++index;
+    while (index < c.materials.size() && c.materials[index])
+        ++index;
     if (index > 0xffff) {
         NX_REPORT(NXE_OUT_OF_MEMORY, "createMaterial: no material index left");
         return nullptr;
     }
-    if (index == c.materials.size()) c.materials.emplace_back();
+    if (index == c.materials.size())
+        c.materials.emplace_back();
     c.materials[index] = std::make_unique<NxMaterial>(this, NxMaterialIndex(index), desc);
     return c.materials[index].get();
 }
@@ -205,17 +250,26 @@ void NxScene::releaseMaterial(NxMaterial& material)
 {
     Core& c = *core_;
     NxMaterialIndex i = material.getMaterialIndex();
-    if (i == 0 || i >= c.materials.size() || c.materials[i].get() != &material) return;
+    if (i == 0 || i >= c.materials.size() || c.materials[i].get() != &material)
+        return;
     c.materials[i].reset();
-    while (c.materials.size() > 1 && !c.materials.back()) c.materials.pop_back();
+    while (c.materials.size() > 1 && !c.materials.back())
+        c.materials.pop_back();
 }
 
-NxMaterial* NxScene::getMaterialFromIndex(NxMaterialIndex index) { return &core_->material(index); }
-NxMaterialIndex NxScene::getHighestMaterialIndex() const { return NxMaterialIndex(core_->materials.size() - 1); }
+NxMaterial* NxScene::getMaterialFromIndex(NxMaterialIndex index)
+{
+    return &core_->material(index);
+}
+NxMaterialIndex NxScene::getHighestMaterialIndex() const
+{
+    return NxMaterialIndex(core_->materials.size() - 1);
+}
 
 NxU32 NxScene::getNbMaterials() const
 {
-    return NxU32(std::count_if(core_->materials.begin(), core_->materials.end(), [](const auto& m) { return m != nullptr; }));
+    return NxU32(
+        std::count_if(core_->materials.begin(), core_->materials.end(), [](const auto& m) { return m != nullptr; }));
 }
 
 // ---- collision rules, timing, reports ----------------------------------------------------------
@@ -223,7 +277,8 @@ NxU32 NxScene::getNbMaterials() const
 void NxScene::setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable)
 {
     Core& c = *core_;
-    if (group1 >= 32 || group2 >= 32 || getGroupCollisionFlag(group1, group2) == enable) return;
+    if (group1 >= 32 || group2 >= 32 || getGroupCollisionFlag(group1, group2) == enable)
+        return;
     if (enable) {
         c.collideRow[group1] |= 1u << group2;
         c.collideRow[group2] |= 1u << group1;
@@ -231,7 +286,8 @@ void NxScene::setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup gr
         c.collideRow[group1] &= ~(1u << group2);
         c.collideRow[group2] &= ~(1u << group1);
     }
-    for (auto& a : c.actors) a->core().recomputeMasks();
+    for (auto& a : c.actors)
+        a->core().recomputeMasks();
     c.refilterAll();
 }
 
@@ -242,7 +298,8 @@ bool NxScene::getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup gr
 
 void NxScene::setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags)
 {
-    if (group1 > group2) std::swap(group1, group2);
+    if (group1 > group2)
+        std::swap(group1, group2);
     core_->pairFlags[(NxU32(group1) << 16) | group2] = flags;
 }
 
@@ -269,10 +326,22 @@ void NxScene::getTiming(NxReal& maxTimestep, NxU32& maxIter, NxTimeStepMethod& m
     method = core_->method;
 }
 
-void NxScene::setUserContactReport(NxUserContactReport* report) { core_->contactReport = report; }
-NxUserContactReport* NxScene::getUserContactReport() const { return core_->contactReport; }
-void NxScene::setUserTriggerReport(NxUserTriggerReport* report) { core_->triggerReport = report; }
-NxUserTriggerReport* NxScene::getUserTriggerReport() const { return core_->triggerReport; }
+void NxScene::setUserContactReport(NxUserContactReport* report)
+{
+    core_->contactReport = report;
+}
+NxUserContactReport* NxScene::getUserContactReport() const
+{
+    return core_->contactReport;
+}
+void NxScene::setUserTriggerReport(NxUserTriggerReport* report)
+{
+    core_->triggerReport = report;
+}
+NxUserTriggerReport* NxScene::getUserTriggerReport() const
+{
+    return core_->triggerReport;
+}
 
 // ---- stepping ----------------------------------------------------------------------------------
 
@@ -295,15 +364,26 @@ void NxScene::simulate(NxReal elapsedTime)
 bool NxScene::fetchResults(NxSimulationStatus, bool, NxU32* errorState)
 {
     Core& c = *core_;
-    if (errorState) *errorState = 0;
-    if (!c.stepPending) return true;
+    if (errorState)
+        *errorState = 0;
+    if (!c.stepPending)
+        return true;
     c.stepPending = false;
     c.step(c.pendingDt);
     return true;
 }
 
-bool NxScene::checkResults(NxSimulationStatus, bool) const { return true; }
-NxU32 NxScene::getLastSubstepCount() const { return core_->lastSubsteps; }
-const NxDebugRenderable* NxScene::getDebugRenderable() const { return &core_->debug; }
+bool NxScene::checkResults(NxSimulationStatus, bool) const
+{
+    return true;
+}
+NxU32 NxScene::getLastSubstepCount() const
+{
+    return core_->lastSubsteps;
+}
+const NxDebugRenderable* NxScene::getDebugRenderable() const
+{
+    return &core_->debug;
+}
 
 } // namespace nx

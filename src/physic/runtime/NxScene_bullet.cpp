@@ -11,19 +11,23 @@ namespace {
 // Object pairs: same actor, both static, never-colliding shapes and trigger-trigger pairs never meet;
 // otherwise the groups present on both sides must collide somewhere.
 class PairFilter : public btOverlapFilterCallback {
-public:
+  public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
     {
         const ObjectTag* a = tagOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         const ObjectTag* b = tagOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b || a->actor == b->actor) return false;
-        if (a->role == ObjectRole::Aux || b->role == ObjectRole::Aux) return false;
-        if (a->role == ObjectRole::Trigger && b->role == ObjectRole::Trigger) return false;
-        if (!a->actor->dynamic && !b->actor->dynamic) return false;
+        if (!a || !b || a->actor == b->actor)
+            return false;
+        if (a->role == ObjectRole::Aux || b->role == ObjectRole::Aux)
+            return false;
+        if (a->role == ObjectRole::Trigger && b->role == ObjectRole::Trigger)
+            return false;
+        if (!a->actor->dynamic && !b->actor->dynamic)
+            return false;
         return (collideMask(*a) & groupBits(*b)) != 0;
     }
 
-private:
+  private:
     static NxU32 groupBits(const ObjectTag& t)
     {
         return t.role == ObjectRole::Body ? t.actor->groupBits : 1u << t.shape->group;
@@ -37,42 +41,65 @@ private:
 // Contacts need a body the solver moves (kinematic against static finds nothing); triggers follow
 // Bullet's own rule (something awake on either side).
 class SceneDispatcher : public btCollisionDispatcher {
-public:
+  public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override
     {
-        if (!btCollisionDispatcher::needsCollision(o0, o1)) return false;
+        if (!btCollisionDispatcher::needsCollision(o0, o1))
+            return false;
         const ObjectTag* a = tagOf(o0);
         const ObjectTag* b = tagOf(o1);
-        if (!a || !b) return true;
-        if (a->role == ObjectRole::Trigger || b->role == ObjectRole::Trigger) return true;
-        return a->actor->simulated() || b->actor->simulated();
+        if (!a || !b)
+            return true;
+        if (a->role == ObjectRole::Trigger || b->role == ObjectRole::Trigger)
+            return true;
+        if (!a->actor->simulated() && !b->actor->simulated())
+            return false;
+        return a->actor->joints.empty() || !jointedWithoutCollision(a->actor, b->actor);
     }
 };
 
 // Bullet gives both friction rows of a contact one coefficient; anisotropic contacts get the second
-// row's own coefficient here, after the rows are built and before they are solved.
+// row's own coefficient here, after the rows are built and before they are solved. Each island is
+// solved on its own with as many iterations as its bodies ask for (the board and ragdoll ask for 30,
+// which the rest of the world need not pay).
 class SceneSolver : public btSequentialImpulseConstraintSolver {
-public:
+  public:
     explicit SceneSolver(NxScene::Core* scene) : scene_(scene) {}
 
-protected:
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                        btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                        btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override
+    {
+        NxU32 iterations = scene_->minIterations;
+        for (int i = 0; i < numBodies; ++i)
+            if (const ObjectTag* t = tagOf(bodies[i]); t && t->role == ObjectRole::Body)
+                iterations = std::max(iterations, t->actor->iterations);
+        btContactSolverInfo own = info;
+        own.m_numIterations = int(iterations);
+        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                                               numConstraints, own, debugDrawer, dispatcher);
+    }
+
+  protected:
     void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override
     {
         int first = m_tmpSolverContactConstraintPool.size();
         btSequentialImpulseConstraintSolver::convertContacts(manifolds, count, info);
-        if (scene_->secondFriction.empty()) return;
+        if (scene_->secondFriction.empty())
+            return;
         for (int i = first; i < m_tmpSolverContactConstraintPool.size(); ++i) {
             const btSolverConstraint& c = m_tmpSolverContactConstraintPool[i];
             auto it = scene_->secondFriction.find(static_cast<const btManifoldPoint*>(c.m_originalContactPoint));
-            if (it == scene_->secondFriction.end()) continue;
+            if (it == scene_->secondFriction.end())
+                continue;
             int second = c.m_frictionIndex + 1;
             if (second < m_tmpSolverContactFrictionConstraintPool.size())
                 m_tmpSolverContactFrictionConstraintPool[second].m_friction = it->second;
         }
     }
 
-private:
+  private:
     NxScene::Core* scene_;
 };
 
@@ -81,7 +108,8 @@ bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1)
 {
     const auto* a = static_cast<const NxShape::Core*>(s0->getUserPointer());
     const auto* b = static_cast<const NxShape::Core*>(s1->getUserPointer());
-    if (!a || !b) return true;
+    if (!a || !b)
+        return true;
     return a->actor->scene->groupsCollide(a->group, b->group);
 }
 
@@ -113,8 +141,8 @@ void buildSceneWorld(NxScene::Core& c)
     c.dispatcher = std::make_unique<SceneDispatcher>(c.configuration.get());
     c.broadphase = std::make_unique<btDbvtBroadphase>();
     c.solver = std::make_unique<SceneSolver>(&c);
-    c.world = std::make_unique<SceneWorld>(&c, c.dispatcher.get(), c.broadphase.get(), c.solver.get(),
-                                           c.configuration.get());
+    c.world =
+        std::make_unique<SceneWorld>(&c, c.dispatcher.get(), c.broadphase.get(), c.solver.get(), c.configuration.get());
     c.filter = std::make_unique<PairFilter>();
     c.world->getPairCache()->setOverlapFilterCallback(c.filter.get());
     // Gravity is applied per body by the scene (bodies can switch it off).
@@ -125,6 +153,7 @@ void buildSceneWorld(NxScene::Core& c)
     info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
                          SOLVER_DISABLE_IMPLICIT_CONE_FRICTION;
     info.m_numIterations = int(c.minIterations);
+    info.m_minimumSolverBatchSize = 1; // islands one by one, each with its own iteration count
 }
 
 void NxScene::Core::refilter(btCollisionObject* object)
@@ -141,10 +170,12 @@ void NxScene::Core::dropContacts(const btCollisionObject* object, int childIndex
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const bool first = m->getBody0() == object;
-        if (!first && m->getBody1() != object) continue;
+        if (!first && m->getBody1() != object)
+            continue;
         for (int j = m->getNumContacts() - 1; j >= 0; --j) {
             const btManifoldPoint& cp = m->getContactPoint(j);
-            if (childIndex < 0 || (first ? cp.m_index0 : cp.m_index1) == childIndex) m->removeContactPoint(j);
+            if (childIndex < 0 || (first ? cp.m_index0 : cp.m_index1) == childIndex)
+                m->removeContactPoint(j);
         }
     }
 }

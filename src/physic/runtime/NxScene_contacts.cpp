@@ -12,18 +12,6 @@ namespace {
 // Below this slip speed (m/s) a contact holds with static friction.
 constexpr NxReal kStaticSlipSpeed = 0.05f;
 
-NxShape::Core* shapeAt(const ObjectTag& tag, int index)
-{
-    if (tag.role != ObjectRole::Body) return tag.shape;
-    const auto& children = tag.actor->children;
-    return index >= 0 && size_t(index) < children.size() ? children[size_t(index)] : nullptr;
-}
-
-bool isContactObject(const ObjectTag* t)
-{
-    return t && (t->role == ObjectRole::Body || t->role == ObjectRole::StaticShape);
-}
-
 } // namespace
 
 // Material of a shape at a contact (per triangle for meshes and height fields).
@@ -47,8 +35,8 @@ static void setContactMaterial(btManifoldPoint& cp, const btCollisionObject* o0,
     // Static friction below dynamic would make a body stick-slip; take the larger one while sticking.
     auto pick = [sticking](NxReal stat, NxReal dyn) { return sticking ? std::max(stat, dyn) : dyn; };
 
-    cp.m_combinedRestitution = NxCombine(m0.restitution, m0.restitutionCombineMode, m1.restitution,
-                                         m1.restitutionCombineMode);
+    cp.m_combinedRestitution =
+        NxCombine(m0.restitution, m0.restitutionCombineMode, m1.restitution, m1.restitutionCombineMode);
     cp.m_combinedRollingFriction = 0;
     cp.m_combinedSpinningFriction = 0;
     if ((m0.flags | m1.flags) & NX_MF_DISABLE_FRICTION) {
@@ -73,10 +61,9 @@ static void setContactMaterial(btManifoldPoint& cp, const btCollisionObject* o0,
             const NxMaterialDesc& other = aniso0 ? m1 : m0;
             NxReal otherStatic = (aniso0 && aniso1) ? other.staticFrictionV : other.staticFriction;
             NxReal otherDynamic = (aniso0 && aniso1) ? other.dynamicFrictionV : other.dynamicFriction;
-            NxReal muAlong = pick(NxCombine(mat.staticFrictionV, mat.frictionCombineMode, otherStatic,
-                                            other.frictionCombineMode),
-                                  NxCombine(mat.dynamicFrictionV, mat.frictionCombineMode, otherDynamic,
-                                            other.frictionCombineMode));
+            NxReal muAlong =
+                pick(NxCombine(mat.staticFrictionV, mat.frictionCombineMode, otherStatic, other.frictionCombineMode),
+                     NxCombine(mat.dynamicFrictionV, mat.frictionCombineMode, otherDynamic, other.frictionCombineMode));
             cp.m_lateralFrictionDir1 = t1;
             cp.m_lateralFrictionDir2 = n.cross(t1);
             cp.m_contactPointFlags |= BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
@@ -97,8 +84,10 @@ void NxScene::Core::prepareContacts()
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const ObjectTag* t0 = tagOf(m->getBody0());
         const ObjectTag* t1 = tagOf(m->getBody1());
-        if (!isContactObject(t0) || !isContactObject(t1)) continue;
-        if (!t0->actor->simulated() && !t1->actor->simulated()) {
+        if (!isContactObject(t0) || !isContactObject(t1))
+            continue;
+        if ((!t0->actor->simulated() && !t1->actor->simulated()) ||
+            (!t0->actor->joints.empty() && jointedWithoutCollision(t0->actor, t1->actor))) {
             m->clearManifold();
             continue;
         }
@@ -125,16 +114,20 @@ void NxScene::Core::recordContacts()
     const int count = dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        if (m->getNumContacts() == 0) continue;
+        if (m->getNumContacts() == 0)
+            continue;
         const ObjectTag* t0 = tagOf(m->getBody0());
         const ObjectTag* t1 = tagOf(m->getBody1());
-        if (!isContactObject(t0) || !isContactObject(t1)) continue;
+        if (!isContactObject(t0) || !isContactObject(t1))
+            continue;
         NxActor::Core* a0 = t0->actor;
         NxActor::Core* a1 = t1->actor;
         NxU32 flags = pairFlagsOf(a0->group, a1->group);
-        if (!(flags & NX_NOTIFY_ALL) || (flags & NX_IGNORE_PAIR)) continue;
+        if (!(flags & NX_NOTIFY_ALL) || (flags & NX_IGNORE_PAIR))
+            continue;
         const bool swap = a0->id > a1->id;
-        if (swap) std::swap(a0, a1);
+        if (swap)
+            std::swap(a0, a1);
         ContactPairState& state = contactPairs[{a0->id, a1->id}];
         state.actor0 = a0;
         state.actor1 = a1;
@@ -146,10 +139,12 @@ void NxScene::Core::recordContacts()
             state.frictionImpulse += toNx((cp.m_lateralFrictionDir1 * cp.m_appliedImpulseLateral1 +
                                            cp.m_lateralFrictionDir2 * cp.m_appliedImpulseLateral2) *
                                           sign);
-            if (cp.getDistance() > skin && cp.m_appliedImpulse <= 0) continue;
+            if (cp.getDistance() > skin && cp.m_appliedImpulse <= 0)
+                continue;
             NxShape::Core* s0 = shapeAt(*t0, cp.m_index0);
             NxShape::Core* s1 = shapeAt(*t1, cp.m_index1);
-            if (!s0 || !s1) continue;
+            if (!s0 || !s1)
+                continue;
             if (state.pointSerial != substepSerial) {
                 state.points.clear();
                 state.pointSerial = substepSerial;
@@ -163,8 +158,10 @@ void NxScene::Core::recordContacts()
             p.impulse = cp.m_appliedImpulse;
             p.feature0 = NxU32(std::max(0, swap ? cp.m_index1 : cp.m_index0));
             p.feature1 = NxU32(std::max(0, swap ? cp.m_index0 : cp.m_index1));
-            if (p.shape0->childIndex >= 0) p.feature0 = 0;
-            if (p.shape1->childIndex >= 0) p.feature1 = 0;
+            if (p.shape0->childIndex >= 0)
+                p.feature0 = 0;
+            if (p.shape1->childIndex >= 0)
+                p.feature1 = 0;
             state.points.push_back(p);
             state.touching = true;
         }

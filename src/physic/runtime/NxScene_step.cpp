@@ -12,7 +12,8 @@ namespace {
 NxQuat slerp(NxQuat a, NxQuat b, NxReal t)
 {
     NxReal d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (d < 0) b = NxQuat(-b.x, -b.y, -b.z, -b.w), d = -d;
+    if (d < 0)
+        b = NxQuat(-b.x, -b.y, -b.z, -b.w), d = -d;
     NxReal wa = 1 - t, wb = t;
     if (d < 0.9995f) {
         NxReal angle = std::acos(d), s = std::sin(angle);
@@ -25,7 +26,10 @@ NxQuat slerp(NxQuat a, NxQuat b, NxReal t)
 }
 
 // Velocity scale of our damping law over one sub-step (any damping >= 0 stays stable).
-NxReal dampingFactor(NxReal damping, NxReal h) { return std::max(NxReal(0), 1 - damping * h); }
+NxReal dampingFactor(NxReal damping, NxReal h)
+{
+    return std::max(NxReal(0), 1 - damping * h);
+}
 
 } // namespace
 
@@ -40,7 +44,8 @@ void NxScene::Core::step(NxReal dt)
             n = NxU32(std::ceil(dt / maxTimestep - 1e-4f));
         }
         n = std::clamp<NxU32>(n, 1, maxIter);
-        if (method == NX_TIMESTEP_VARIABLE) h = dt / NxReal(n);
+        if (method == NX_TIMESTEP_VARIABLE)
+            h = dt / NxReal(n);
     }
     lastSubsteps = n;
     substepCount = n;
@@ -53,7 +58,8 @@ void NxScene::Core::step(NxReal dt)
     }
     for (auto& actor : actors) {
         NxActor::Core& a = actor->core();
-        if (a.dynamic && a.kinematic() && a.hasTarget) a.moveFrom = a.globalPose();
+        if (a.dynamic && a.kinematic() && a.hasTarget)
+            a.moveFrom = a.globalPose();
     }
     for (NxU32 k = 0; k < n; ++k) {
         substepIndex = k;
@@ -70,10 +76,10 @@ void NxScene::Core::beforeSubstep()
     const NxReal h = substepTime;
     const NxU32 n = substepCount;
     const bool first = substepIndex == 0;
-    NxU32 iterations = minIterations;
     for (auto& actor : actors) {
         NxActor::Core& a = actor->core();
-        if (!a.dynamic) continue;
+        if (!a.dynamic)
+            continue;
         btRigidBody& body = *a.body;
         if (a.kinematic()) {
             if (!a.hasTarget) {
@@ -90,22 +96,25 @@ void NxScene::Core::beforeSubstep()
             btQuaternion dq = next.getRotation() * prev.getRotation().inverse();
             dq.normalize();
             btScalar angle = dq.getAngle();
-            if (angle > SIMD_PI) angle -= SIMD_2_PI;
-            if (std::abs(angle) > 1e-7f) w = dq.getAxis() * (angle / h);
+            if (angle > SIMD_PI)
+                angle -= SIMD_2_PI;
+            if (std::abs(angle) > 1e-7f)
+                w = dq.getAxis() * (angle / h);
             body.setLinearVelocity((next.getOrigin() - prev.getOrigin()) / h);
             body.setAngularVelocity(w);
             body.setWorldTransform(next);
             body.setInterpolationWorldTransform(next);
-            if (substepIndex + 1 == n) a.hasTarget = false;
+            if (substepIndex + 1 == n)
+                a.hasTarget = false;
             continue;
         }
         bool pending = !a.force.isZero() || !a.torque.isZero() || !a.dvSmooth.isZero() || !a.dwSmooth.isZero() ||
                        (first && (!a.dv.isZero() || !a.dw.isZero()));
         if (!body.isActive()) {
-            if (!pending) continue;
+            if (!pending)
+                continue;
             body.activate(true);
         }
-        iterations = std::max(iterations, a.iterations);
         btVector3 v = body.getLinearVelocity(), w = body.getAngularVelocity();
         if (first) {
             v += toBt(a.dv);
@@ -118,25 +127,28 @@ void NxScene::Core::beforeSubstep()
         body.setLinearVelocity(v * body.getLinearFactor());
         body.setAngularVelocity(w * body.getAngularFactor());
         body.clearForces();
-        if (!(a.bodyFlags & NX_BF_DISABLE_GRAVITY)) body.applyCentralForce(toBt(gravity * a.mass));
+        if (!(a.bodyFlags & NX_BF_DISABLE_GRAVITY))
+            body.applyCentralForce(toBt(gravity * a.mass));
         body.applyCentralForce(toBt(a.force));
         body.applyTorque(toBt(a.torque));
     }
-    world->getSolverInfo().m_numIterations = int(iterations);
     world->getSolverInfo().m_restitutionVelocityThreshold = std::abs(parameter(NX_BOUNCE_THRESHOLD));
-    if (fullRecollide) broadphase->m_deferedcollide = true;
+    if (fullRecollide)
+        broadphase->m_deferedcollide = true;
 }
 
 void NxScene::Core::limitVelocities()
 {
     for (auto& actor : actors) {
         NxActor::Core& a = actor->core();
-        if (!a.simulated() || !a.body->isActive()) continue;
+        if (!a.simulated() || !a.body->isActive())
+            continue;
         btRigidBody& body = *a.body;
         NxReal maxW = a.effectiveMaxAngularVelocity();
         btVector3 w = body.getAngularVelocity() * body.getAngularFactor();
         btScalar len = w.length();
-        if (maxW >= 0 && len > maxW) w *= maxW / len;
+        if (maxW >= 0 && len > maxW)
+            w *= maxW / len;
         body.setAngularVelocity(w);
         body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
     }
@@ -148,10 +160,16 @@ void NxScene::Core::afterSubstep()
         broadphase->m_deferedcollide = false;
         fullRecollide = false;
     }
+    if (!heightFields.empty())
+        keepAboveHeightFields();
+    if (!joints.empty())
+        projectJoints();
     for (auto& actor : actors) {
         NxActor::Core& a = actor->core();
-        if (!a.dynamic || a.children.size() == a.shapes.size()) continue;
-        if (a.body->isActive() || a.kinematic()) a.syncShapeObjects();
+        if (!a.dynamic || a.children.size() == a.shapes.size())
+            continue;
+        if (a.body->isActive() || a.kinematic())
+            a.syncShapeObjects();
     }
 }
 
@@ -160,14 +178,17 @@ void NxScene::Core::finishStep()
     for (auto& actor : actors) {
         NxActor::Core& a = actor->core();
         a.force.zero(), a.torque.zero(), a.dv.zero(), a.dw.zero(), a.dvSmooth.zero(), a.dwSmooth.zero();
-        if (a.dynamic) a.body->clearForces();
+        if (a.dynamic)
+            a.body->clearForces();
     }
-    if (substepCount == 0) return;
+    if (substepCount == 0)
+        return;
     reportContacts();
     std::vector<std::tuple<NxShape::Core*, NxShape::Core*, NxTriggerFlag>> events;
     collectTriggers(events);
     if (triggerReport)
-        for (auto& [trigger, other, status] : events) triggerReport->onTrigger(*trigger->self, *other->self, status);
+        for (auto& [trigger, other, status] : events)
+            triggerReport->onTrigger(*trigger->self, *other->self, status);
     recordDebugView();
 }
 

@@ -24,7 +24,10 @@ bool NxShapeDesc::isValid() const
     return group < 32 && density >= 0 && localPose.t.isFinite();
 }
 
-bool NxSphereShapeDesc::isValid() const { return NxShapeDesc::isValid() && radius > 0 && std::isfinite(radius); }
+bool NxSphereShapeDesc::isValid() const
+{
+    return NxShapeDesc::isValid() && radius > 0 && std::isfinite(radius);
+}
 
 bool NxBoxShapeDesc::isValid() const
 {
@@ -42,8 +45,14 @@ bool NxPlaneShapeDesc::isValid() const
     return NxShapeDesc::isValid() && normal.isFinite() && normal.magnitudeSquared() > 0 && std::isfinite(d);
 }
 
-bool NxConvexShapeDesc::isValid() const { return NxShapeDesc::isValid() && meshData != nullptr; }
-bool NxTriangleMeshShapeDesc::isValid() const { return NxShapeDesc::isValid() && meshData != nullptr; }
+bool NxConvexShapeDesc::isValid() const
+{
+    return NxShapeDesc::isValid() && meshData != nullptr;
+}
+bool NxTriangleMeshShapeDesc::isValid() const
+{
+    return NxShapeDesc::isValid() && meshData != nullptr;
+}
 
 bool NxHeightFieldShapeDesc::isValid() const
 {
@@ -85,17 +94,23 @@ btCollisionShape* makeHeightFieldBtShape(NxShape::Core& shape);
 static btCollisionShape* makeBtShape(NxShape::Core& s)
 {
     switch (s.type) {
-    case NX_SHAPE_SPHERE: return new btSphereShape(s.radius);
-    case NX_SHAPE_BOX: return makeBox(s.dims);
-    case NX_SHAPE_CAPSULE: return new btCapsuleShape(s.radius, s.height);
+    case NX_SHAPE_SPHERE:
+        return new btSphereShape(s.radius);
+    case NX_SHAPE_BOX:
+        return makeBox(s.dims);
+    case NX_SHAPE_CAPSULE:
+        return new btCapsuleShape(s.radius, s.height);
     case NX_SHAPE_PLANE: {
         NxVec3 n = s.planeNormal;
         n.normalize();
         return new btStaticPlaneShape(toBt(n), s.planeD);
     }
-    case NX_SHAPE_CONVEX: return makeConvexBtShape(s);
-    case NX_SHAPE_MESH: return makeMeshBtShape(s);
-    case NX_SHAPE_HEIGHTFIELD: return makeHeightFieldBtShape(s);
+    case NX_SHAPE_CONVEX:
+        return makeConvexBtShape(s);
+    case NX_SHAPE_MESH:
+        return makeMeshBtShape(s);
+    case NX_SHAPE_HEIGHTFIELD:
+        return makeHeightFieldBtShape(s);
     }
     return nullptr;
 }
@@ -112,10 +127,15 @@ std::unique_ptr<NxShape> makeShape(NxActor::Core* actor, const NxShapeDesc& desc
     s.material = desc.materialIndex;
     s.density = desc.density;
     s.mass = desc.mass;
-    if (desc.name) s.name = desc.name;
+    if (desc.name)
+        s.name = desc.name;
     switch (s.type) {
-    case NX_SHAPE_SPHERE: s.radius = static_cast<const NxSphereShapeDesc&>(desc).radius; break;
-    case NX_SHAPE_BOX: s.dims = static_cast<const NxBoxShapeDesc&>(desc).dimensions; break;
+    case NX_SHAPE_SPHERE:
+        s.radius = static_cast<const NxSphereShapeDesc&>(desc).radius;
+        break;
+    case NX_SHAPE_BOX:
+        s.dims = static_cast<const NxBoxShapeDesc&>(desc).dimensions;
+        break;
     case NX_SHAPE_CAPSULE: {
         const auto& d = static_cast<const NxCapsuleShapeDesc&>(desc);
         s.radius = d.radius;
@@ -128,8 +148,12 @@ std::unique_ptr<NxShape> makeShape(NxActor::Core* actor, const NxShapeDesc& desc
         s.planeD = d.d;
         break;
     }
-    case NX_SHAPE_CONVEX: s.convex = static_cast<const NxConvexShapeDesc&>(desc).meshData; break;
-    case NX_SHAPE_MESH: s.mesh = static_cast<const NxTriangleMeshShapeDesc&>(desc).meshData; break;
+    case NX_SHAPE_CONVEX:
+        s.convex = static_cast<const NxConvexShapeDesc&>(desc).meshData;
+        break;
+    case NX_SHAPE_MESH:
+        s.mesh = static_cast<const NxTriangleMeshShapeDesc&>(desc).meshData;
+        break;
     case NX_SHAPE_HEIGHTFIELD: {
         const auto& d = static_cast<const NxHeightFieldShapeDesc&>(desc);
         s.heightField = d.heightField;
@@ -142,32 +166,70 @@ std::unique_ptr<NxShape> makeShape(NxActor::Core* actor, const NxShapeDesc& desc
     }
     }
     s.btShape.reset(makeBtShape(s));
-    if (!s.btShape) return nullptr;
+    if (!s.btShape)
+        return nullptr;
     s.btShape->setUserPointer(&s);
+    if (s.convex)
+        ++s.convex->core().references;
+    if (s.mesh)
+        ++s.mesh->core().references;
+    if (s.heightField)
+        ++s.heightField->core().references;
 
     std::unique_ptr<NxShape> shape;
     switch (s.type) {
-    case NX_SHAPE_SPHERE: shape = std::make_unique<NxSphereShape>(std::move(core)); break;
-    case NX_SHAPE_BOX: shape = std::make_unique<NxBoxShape>(std::move(core)); break;
-    case NX_SHAPE_CAPSULE: shape = std::make_unique<NxCapsuleShape>(std::move(core)); break;
-    case NX_SHAPE_PLANE: shape = std::make_unique<NxPlaneShape>(std::move(core)); break;
-    case NX_SHAPE_CONVEX: shape = std::make_unique<NxConvexShape>(std::move(core)); break;
-    case NX_SHAPE_MESH: shape = std::make_unique<NxTriangleMeshShape>(std::move(core)); break;
-    case NX_SHAPE_HEIGHTFIELD: shape = std::make_unique<NxHeightFieldShape>(std::move(core)); break;
+    case NX_SHAPE_SPHERE:
+        shape = std::make_unique<NxSphereShape>(std::move(core));
+        break;
+    case NX_SHAPE_BOX:
+        shape = std::make_unique<NxBoxShape>(std::move(core));
+        break;
+    case NX_SHAPE_CAPSULE:
+        shape = std::make_unique<NxCapsuleShape>(std::move(core));
+        break;
+    case NX_SHAPE_PLANE:
+        shape = std::make_unique<NxPlaneShape>(std::move(core));
+        break;
+    case NX_SHAPE_CONVEX:
+        shape = std::make_unique<NxConvexShape>(std::move(core));
+        break;
+    case NX_SHAPE_MESH:
+        shape = std::make_unique<NxTriangleMeshShape>(std::move(core));
+        break;
+    case NX_SHAPE_HEIGHTFIELD:
+        shape = std::make_unique<NxHeightFieldShape>(std::move(core));
+        break;
     }
     shape->core().self = shape.get();
     shape->userData = desc.userData;
     return shape;
 }
 
+NxShape::Core::~Core()
+{
+    if (!btShape)
+        return;
+    if (convex)
+        --convex->core().references;
+    if (mesh)
+        --mesh->core().references;
+    if (heightField)
+        --heightField->core().references;
+}
+
 ObjectRole NxShape::Core::role() const
 {
-    if (isTrigger()) return ObjectRole::Trigger;
-    if ((flags & NX_SF_DISABLE_COLLISION) || (actor->actorFlags & NX_AF_DISABLE_COLLISION)) return ObjectRole::Aux;
+    if (isTrigger())
+        return ObjectRole::Trigger;
+    if ((flags & NX_SF_DISABLE_COLLISION) || (actor->actorFlags & NX_AF_DISABLE_COLLISION))
+        return ObjectRole::Aux;
     return actor->dynamic ? ObjectRole::Body : ObjectRole::StaticShape;
 }
 
-NxMat34 NxShape::Core::globalPose() const { return actor->globalPose() * localPose; }
+NxMat34 NxShape::Core::globalPose() const
+{
+    return actor->globalPose() * localPose;
+}
 
 // Moves the Bullet representation of a shape after its pose or size changed.
 static void refreshShape(NxShape::Core& s)
@@ -179,7 +241,8 @@ static void refreshShape(NxShape::Core& s)
         world->updateSingleAabb(a.body.get());
         a.scene->dropContacts(a.body.get(), s.childIndex);
         // A sleeping body must notice its new shape.
-        if (a.simulated()) a.body->activate(true);
+        if (a.simulated())
+            a.body->activate(true);
     } else if (s.object) {
         s.object->setWorldTransform(toBt(s.globalPose() * s.btOffset));
         world->updateSingleAabb(s.object.get());
@@ -205,19 +268,29 @@ static void replaceBtShape(NxShape::Core& s, btCollisionShape* fresh)
 NxShape::NxShape(std::unique_ptr<Core> core) : core_(std::move(core)) {}
 NxShape::~NxShape() = default;
 
-NxShapeType NxShape::getType() const { return core_->type; }
-NxActor& NxShape::getActor() const { return *core_->actor->self; }
+NxShapeType NxShape::getType() const
+{
+    return core_->type;
+}
+NxActor& NxShape::getActor() const
+{
+    return *core_->actor->self;
+}
 
 void NxShape::setGroup(NxCollisionGroup group)
 {
-    if (group >= 32 || group == core_->group) return;
+    if (group >= 32 || group == core_->group)
+        return;
     core_->group = group;
     NxActor::Core& a = *core_->actor;
     a.recomputeMasks();
     a.scene->refilter(core_->object ? core_->object.get() : a.body.get());
 }
 
-NxCollisionGroup NxShape::getGroup() const { return core_->group; }
+NxCollisionGroup NxShape::getGroup() const
+{
+    return core_->group;
+}
 
 void NxShape::setLocalPose(const NxMat34& pose)
 {
@@ -237,12 +310,30 @@ void NxShape::setLocalOrientation(const NxMat33& orientation)
     refreshShape(*core_);
 }
 
-NxMat34 NxShape::getLocalPose() const { return core_->localPose; }
-NxVec3 NxShape::getLocalPosition() const { return core_->localPose.t; }
-NxMat33 NxShape::getLocalOrientation() const { return core_->localPose.M; }
-NxMat34 NxShape::getGlobalPose() const { return core_->globalPose(); }
-NxVec3 NxShape::getGlobalPosition() const { return core_->globalPose().t; }
-NxMat33 NxShape::getGlobalOrientation() const { return core_->globalPose().M; }
+NxMat34 NxShape::getLocalPose() const
+{
+    return core_->localPose;
+}
+NxVec3 NxShape::getLocalPosition() const
+{
+    return core_->localPose.t;
+}
+NxMat33 NxShape::getLocalOrientation() const
+{
+    return core_->localPose.M;
+}
+NxMat34 NxShape::getGlobalPose() const
+{
+    return core_->globalPose();
+}
+NxVec3 NxShape::getGlobalPosition() const
+{
+    return core_->globalPose().t;
+}
+NxMat33 NxShape::getGlobalOrientation() const
+{
+    return core_->globalPose().M;
+}
 
 void NxShape::setFlag(NxShapeFlag flag, bool value)
 {
@@ -252,19 +343,44 @@ void NxShape::setFlag(NxShapeFlag flag, bool value)
     else
         core_->flags &= ~NxU32(flag);
     if (core_->role() != before) {
-        if (before == ObjectRole::Trigger) core_->inside.clear();
+        if (before == ObjectRole::Trigger)
+            core_->inside.clear();
         core_->actor->rebuild();
     }
 }
 
-bool NxShape::getFlag(NxShapeFlag flag) const { return (core_->flags & flag) != 0; }
-NxU32 NxShape::getFlags() const { return core_->flags; }
-void NxShape::setMaterial(NxMaterialIndex index) { core_->material = index; }
-NxMaterialIndex NxShape::getMaterial() const { return core_->material; }
-void NxShape::setName(const char* name) { core_->name = name ? name : ""; }
-const char* NxShape::getName() const { return core_->name.empty() ? nullptr : core_->name.c_str(); }
-NxReal NxShape::getDensity() const { return core_->density; }
-NxReal NxShape::getMass() const { return core_->mass; }
+bool NxShape::getFlag(NxShapeFlag flag) const
+{
+    return (core_->flags & flag) != 0;
+}
+NxU32 NxShape::getFlags() const
+{
+    return core_->flags;
+}
+void NxShape::setMaterial(NxMaterialIndex index)
+{
+    core_->material = index;
+}
+NxMaterialIndex NxShape::getMaterial() const
+{
+    return core_->material;
+}
+void NxShape::setName(const char* name)
+{
+    core_->name = name ? name : "";
+}
+const char* NxShape::getName() const
+{
+    return core_->name.empty() ? nullptr : core_->name.c_str();
+}
+NxReal NxShape::getDensity() const
+{
+    return core_->density;
+}
+NxReal NxShape::getMass() const
+{
+    return core_->mass;
+}
 
 NxBounds3 NxShape::getWorldBounds() const
 {
@@ -276,13 +392,22 @@ NxBounds3 NxShape::getWorldBounds() const
     return b;
 }
 
-NxSphereShape* NxShape::isSphere() { return core_->type == NX_SHAPE_SPHERE ? static_cast<NxSphereShape*>(this) : nullptr; }
-NxBoxShape* NxShape::isBox() { return core_->type == NX_SHAPE_BOX ? static_cast<NxBoxShape*>(this) : nullptr; }
+NxSphereShape* NxShape::isSphere()
+{
+    return core_->type == NX_SHAPE_SPHERE ? static_cast<NxSphereShape*>(this) : nullptr;
+}
+NxBoxShape* NxShape::isBox()
+{
+    return core_->type == NX_SHAPE_BOX ? static_cast<NxBoxShape*>(this) : nullptr;
+}
 NxCapsuleShape* NxShape::isCapsule()
 {
     return core_->type == NX_SHAPE_CAPSULE ? static_cast<NxCapsuleShape*>(this) : nullptr;
 }
-NxPlaneShape* NxShape::isPlane() { return core_->type == NX_SHAPE_PLANE ? static_cast<NxPlaneShape*>(this) : nullptr; }
+NxPlaneShape* NxShape::isPlane()
+{
+    return core_->type == NX_SHAPE_PLANE ? static_cast<NxPlaneShape*>(this) : nullptr;
+}
 NxConvexShape* NxShape::isConvexMesh()
 {
     return core_->type == NX_SHAPE_CONVEX ? static_cast<NxConvexShape*>(this) : nullptr;
@@ -300,45 +425,91 @@ NxHeightFieldShape* NxShape::isHeightField()
 
 void NxSphereShape::setRadius(NxReal radius)
 {
-    if (!(radius > 0) || radius == core().radius) return;
+    if (!(radius > 0) || radius == core().radius)
+        return;
     core().radius = radius;
     static_cast<btSphereShape*>(core().btShape.get())->setUnscaledRadius(radius);
     refreshShape(core());
 }
 
-NxReal NxSphereShape::getRadius() const { return core().radius; }
+NxReal NxSphereShape::getRadius() const
+{
+    return core().radius;
+}
 
 void NxBoxShape::setDimensions(const NxVec3& halfExtents)
 {
-    if (halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0 || !halfExtents.isFinite()) return;
-    if (halfExtents == core().dims) return;
+    if (halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0 || !halfExtents.isFinite())
+        return;
+    if (halfExtents == core().dims)
+        return;
     core().dims = halfExtents;
     replaceBtShape(core(), makeBox(halfExtents));
 }
 
-NxVec3 NxBoxShape::getDimensions() const { return core().dims; }
+NxVec3 NxBoxShape::getDimensions() const
+{
+    return core().dims;
+}
 
 void NxCapsuleShape::setDimensions(NxReal radius, NxReal height)
 {
-    if (!(radius > 0) || !(height >= 0)) return;
+    if (!(radius > 0) || !(height >= 0))
+        return;
     core().radius = radius;
     core().height = height;
     replaceBtShape(core(), new btCapsuleShape(radius, height));
 }
 
-void NxCapsuleShape::setRadius(NxReal radius) { setDimensions(radius, core().height); }
-void NxCapsuleShape::setHeight(NxReal height) { setDimensions(core().radius, height); }
-NxReal NxCapsuleShape::getRadius() const { return core().radius; }
-NxReal NxCapsuleShape::getHeight() const { return core().height; }
+void NxCapsuleShape::setRadius(NxReal radius)
+{
+    setDimensions(radius, core().height);
+}
+void NxCapsuleShape::setHeight(NxReal height)
+{
+    setDimensions(core().radius, height);
+}
+NxReal NxCapsuleShape::getRadius() const
+{
+    return core().radius;
+}
+NxReal NxCapsuleShape::getHeight() const
+{
+    return core().height;
+}
 
-NxVec3 NxPlaneShape::getNormal() const { return core().planeNormal; }
-NxReal NxPlaneShape::getD() const { return core().planeD; }
+NxVec3 NxPlaneShape::getNormal() const
+{
+    return core().planeNormal;
+}
+NxReal NxPlaneShape::getD() const
+{
+    return core().planeD;
+}
 
-NxConvexMesh& NxConvexShape::getConvexMesh() const { return *core().convex; }
-NxTriangleMesh& NxTriangleMeshShape::getTriangleMesh() const { return *core().mesh; }
-NxHeightField& NxHeightFieldShape::getHeightField() const { return *core().heightField; }
-NxReal NxHeightFieldShape::getHeightScale() const { return core().heightScale; }
-NxReal NxHeightFieldShape::getRowScale() const { return core().rowScale; }
-NxReal NxHeightFieldShape::getColumnScale() const { return core().columnScale; }
+NxConvexMesh& NxConvexShape::getConvexMesh() const
+{
+    return *core().convex;
+}
+NxTriangleMesh& NxTriangleMeshShape::getTriangleMesh() const
+{
+    return *core().mesh;
+}
+NxHeightField& NxHeightFieldShape::getHeightField() const
+{
+    return *core().heightField;
+}
+NxReal NxHeightFieldShape::getHeightScale() const
+{
+    return core().heightScale;
+}
+NxReal NxHeightFieldShape::getRowScale() const
+{
+    return core().rowScale;
+}
+NxReal NxHeightFieldShape::getColumnScale() const
+{
+    return core().columnScale;
+}
 
 } // namespace nx

@@ -11,11 +11,18 @@
 //   has), and per shape pair through Bullet's compound child callbacks and a pass over the contact
 //   manifolds before each solve, which also sets friction and restitution per contact from the two
 //   materials.
+// - Triangle meshes share one Bullet tree per mesh (each shape wraps it); height fields keep their
+//   own float copy of the samples; joints are Bullet constraints between the bodies (or Bullet's
+//   fixed body for the world and static actors).
 
+#include "physic/runtime/NxCooking.h"
 #include "physic/runtime/NxPhysicsSDK.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -25,8 +32,14 @@ namespace nx {
 
 // ---- conversions -------------------------------------------------------------------------------
 
-inline btVector3 toBt(const NxVec3& v) { return btVector3(v.x, v.y, v.z); }
-inline NxVec3 toNx(const btVector3& v) { return NxVec3(v.x(), v.y(), v.z()); }
+inline btVector3 toBt(const NxVec3& v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+inline NxVec3 toNx(const btVector3& v)
+{
+    return NxVec3(v.x(), v.y(), v.z());
+}
 inline btMatrix3x3 toBt(const NxMat33& m)
 {
     return btMatrix3x3(m.m[0][0], m.m[0][1], m.m[0][2], m.m[1][0], m.m[1][1], m.m[1][2], m.m[2][0], m.m[2][1],
@@ -36,8 +49,14 @@ inline NxMat33 toNx(const btMatrix3x3& m)
 {
     return NxMat33::fromRows(toNx(m.getRow(0)), toNx(m.getRow(1)), toNx(m.getRow(2)));
 }
-inline btTransform toBt(const NxMat34& t) { return btTransform(toBt(t.M), toBt(t.t)); }
-inline NxMat34 toNx(const btTransform& t) { return NxMat34(toNx(t.getBasis()), toNx(t.getOrigin())); }
+inline btTransform toBt(const NxMat34& t)
+{
+    return btTransform(toBt(t.M), toBt(t.t));
+}
+inline NxMat34 toNx(const btTransform& t)
+{
+    return NxMat34(toNx(t.getBasis()), toNx(t.getOrigin()));
+}
 
 // ---- reporting ---------------------------------------------------------------------------------
 
@@ -67,7 +86,10 @@ struct ObjectTag {
     NxShape::Core* shape = nullptr; // null for Body
 };
 
-inline const ObjectTag* tagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
+inline const ObjectTag* tagOf(const btCollisionObject* o)
+{
+    return static_cast<const ObjectTag*>(o->getUserPointer());
+}
 
 // ---- shapes ------------------------------------------------------------------------------------
 
@@ -96,6 +118,7 @@ struct NxShape::Core {
     NxMaterialIndex holeMaterial = 0, materialHighBits = 0;
 
     std::unique_ptr<btCollisionShape> btShape;
+    std::vector<float> heightData; // a height field shape's heights, scaled, in Bullet's order
     // Where Bullet's frame of the shape lies in ours (Bullet centres height fields on their bounds).
     NxMat34 btOffset;
 
@@ -108,6 +131,7 @@ struct NxShape::Core {
     // Trigger shapes: the shapes inside at the end of the last step, by id.
     std::vector<std::pair<NxU32, NxShape::Core*>> inside;
 
+    ~Core(); // gives back its use of a mesh or height field
     bool isTrigger() const { return (flags & NX_TRIGGER_ENABLE) != 0; }
     ObjectRole role() const;
     NxMat34 globalPose() const;
@@ -144,13 +168,14 @@ struct NxActor::Core {
 
     std::vector<std::unique_ptr<NxShape>> shapes;
     std::vector<NxShape*> shapeList;
+    std::vector<NxJoint::Core*> joints;
     // Groups of the colliding shapes, and the groups any of them collides with.
     NxU32 groupBits = 0, collideMask = 0;
 
     // Forces of the next step.
-    NxVec3 force, torque;       // N, N m
-    NxVec3 dv, dw;              // velocity changes at the step's start
-    NxVec3 dvSmooth, dwSmooth;  // velocity changes spread over the step's sub-steps
+    NxVec3 force, torque;      // N, N m
+    NxVec3 dv, dw;             // velocity changes at the step's start
+    NxVec3 dvSmooth, dwSmooth; // velocity changes spread over the step's sub-steps
     bool hasTarget = false;
     NxMat34 target, moveFrom;
 
@@ -173,6 +198,21 @@ struct NxActor::Core {
     void removeFromWorld();
     void addToWorld();
 };
+
+// An object whose shapes make contacts (and enter triggers).
+inline bool isContactObject(const ObjectTag* t)
+{
+    return t && (t->role == ObjectRole::Body || t->role == ObjectRole::StaticShape);
+}
+
+// The shape of an object at a contact point: a body names its compound child by index.
+inline NxShape::Core* shapeAt(const ObjectTag& tag, int index)
+{
+    if (tag.role != ObjectRole::Body)
+        return tag.shape;
+    const auto& children = tag.actor->children;
+    return index >= 0 && size_t(index) < children.size() ? children[size_t(index)] : nullptr;
+}
 
 // ---- scene -------------------------------------------------------------------------------------
 
@@ -240,6 +280,9 @@ struct NxScene::Core {
 
     std::vector<std::unique_ptr<NxActor>> actors; // creation order
     std::vector<NxActor*> actorList;
+    std::vector<std::unique_ptr<NxJoint>> joints; // creation order
+    std::vector<NxJoint*> jointList;
+    std::vector<NxShape::Core*> heightFields;           // height field shapes in the world
     std::vector<std::unique_ptr<NxMaterial>> materials; // by index; null for free slots
     NxU32 nextActorId = 1, nextShapeId = 1;
 
@@ -278,10 +321,12 @@ struct NxScene::Core {
     // Stepping phases (NxScene_step.cpp).
     void step(NxReal dt);
     void beforeSubstep();
-    void prepareContacts();   // before the solver
-    void recordContacts();    // after the solver
-    void limitVelocities();   // before integration
+    void prepareContacts(); // before the solver
+    void recordContacts();  // after the solver
+    void limitVelocities(); // before integration
     void afterSubstep();
+    void keepAboveHeightFields();
+    void projectJoints();
     void finishStep();
     // Reports (NxScene_reports.cpp).
     void collectTriggers(std::vector<std::tuple<NxShape::Core*, NxShape::Core*, NxTriggerFlag>>& events);
@@ -294,7 +339,7 @@ struct NxScene::Core {
 
 // Bullet's world with our hooks in the sub-step.
 class SceneWorld : public btDiscreteDynamicsWorld {
-public:
+  public:
     SceneWorld(NxScene::Core* scene, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                btConstraintSolver* solver, btCollisionConfiguration* configuration)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), scene_(scene)
@@ -302,11 +347,11 @@ public:
     }
     void substep(btScalar h) { internalSingleStepSimulation(h); }
 
-protected:
+  protected:
     void solveConstraints(btContactSolverInfo& info) override;
     void integrateTransforms(btScalar timeStep) override;
 
-private:
+  private:
     NxScene::Core* scene_;
 };
 
@@ -318,7 +363,69 @@ struct NxPhysicsSDK::Core {
     NxReal params[NX_PARAMS_NUM_VALUES] = {};
     std::vector<std::unique_ptr<NxScene>> scenes;
     std::vector<NxScene*> sceneList;
+    std::vector<std::unique_ptr<NxTriangleMesh>> triangleMeshes;
+    std::vector<std::unique_ptr<NxConvexMesh>> convexMeshes;
+    std::vector<std::unique_ptr<NxHeightField>> heightFields;
 };
+
+// ---- meshes, height fields, joints -------------------------------------------------------------
+
+struct NxTriangleMesh::Core {
+    std::vector<NxVec3> vertices;
+    std::vector<NxU32> indices;
+    std::vector<NxMaterialIndex> materials; // per triangle, or empty
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> bvh;
+    NxU32 references = 0;
+};
+
+struct NxConvexMesh::Core {
+    std::vector<NxVec3> vertices;  // the hull
+    std::vector<NxU32> indices;    // its faces as triangles
+    std::vector<btVector3> shrunk; // the hull moved inwards by the margin Bullet adds back
+    btScalar margin = 0;
+    NxU32 references = 0;
+};
+
+struct NxHeightField::Core {
+    NxU32 rows = 0, columns = 0;
+    NxReal solidDepth = 0;       // how far below its lowest sample the field is solid
+    std::vector<float> heights;  // row by row
+    std::vector<NxU8> materials; // two per sample (the cell's triangles), row by row
+    NxU32 references = 0;
+};
+
+struct NxJoint::Core {
+    NxJoint* self = nullptr;
+    NxScene::Core* scene = nullptr;
+    std::string name;
+    NxD6JointDesc desc; // actors, frames, limits, drives as given
+    NxActor::Core* actors[2] = {nullptr, nullptr};
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool broken = false;
+
+    // (Re)creates the Bullet constraint from desc; removes the old one.
+    void build();
+    void detach();
+    NxMat34 localFrame(int side) const; // in the actor's frame (world for no actor)
+    NxMat34 globalFrame(int side) const;
+};
+
+// Releases a mesh or height field of the SDK unless a shape still uses it (then reported).
+template <class T> void releaseShared(std::vector<std::unique_ptr<T>>& list, T& item, const char* what)
+{
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &item; });
+    if (it == list.end())
+        return;
+    if (item.core().references) {
+        NX_REPORT(NXE_INVALID_OPERATION, "release: the %s is still used by %u shapes", what, item.core().references);
+        return;
+    }
+    list.erase(it);
+}
+
+// Two actors held by a joint that keeps them from colliding (NxJoint.cpp).
+bool jointedWithoutCollision(const NxActor::Core* a, const NxActor::Core* b);
 
 // Shape creation and checks (NxShape.cpp).
 std::unique_ptr<NxShape> makeShape(NxActor::Core* actor, const NxShapeDesc& desc);

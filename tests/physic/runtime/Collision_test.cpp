@@ -9,13 +9,23 @@ namespace {
 // The collision table of the game's physics engine, rows 0 to 13.
 void setGameGroupTable(NxScene& scene)
 {
-    const std::vector<std::vector<int>> off = {
-        {5, 7, 13}, {2, 3, 4, 5, 6, 9, 11, 12}, {1, 3, 5, 6, 9, 11, 12}, {1, 2, 3, 4, 5, 6, 9, 11, 12},
-        {1, 3, 4, 5, 6, 9, 11, 12}, {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13},
-        {0, 5, 6, 12, 13}, {6, 12}, {1, 2, 3, 4, 5, 6, 11}, {}, {1, 2, 3, 4, 5, 6, 9, 12},
-        {1, 2, 3, 4, 5, 6, 7, 8, 11, 12}, {0, 6, 7, 13}};
+    const std::vector<std::vector<int>> off = {{5, 7, 13},
+                                               {2, 3, 4, 5, 6, 9, 11, 12},
+                                               {1, 3, 5, 6, 9, 11, 12},
+                                               {1, 2, 3, 4, 5, 6, 9, 11, 12},
+                                               {1, 3, 4, 5, 6, 9, 11, 12},
+                                               {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 12},
+                                               {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13},
+                                               {0, 5, 6, 12, 13},
+                                               {6, 12},
+                                               {1, 2, 3, 4, 5, 6, 11},
+                                               {},
+                                               {1, 2, 3, 4, 5, 6, 9, 12},
+                                               {1, 2, 3, 4, 5, 6, 7, 8, 11, 12},
+                                               {0, 6, 7, 13}};
     for (int g = 0; g < int(off.size()); ++g)
-        for (int h : off[g]) scene.setGroupCollisionFlag(NxCollisionGroup(g), NxCollisionGroup(h), false);
+        for (int h : off[g])
+            scene.setGroupCollisionFlag(NxCollisionGroup(g), NxCollisionGroup(h), false);
 }
 
 } // namespace

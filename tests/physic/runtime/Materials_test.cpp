@@ -89,9 +89,8 @@ TEST_F(RuntimeTest, AnisotropicBoardGripsAcrossAndSlidesAlong)
     boardDesc.staticFrictionV = 2.5f;
     boardDesc.flags = NX_MF_ANISOTROPIC;
     Slope slope{scene->createMaterial(boardDesc)->getMaterialIndex(),
-                scene->createMaterial(snowDesc)->getMaterialIndex(),
-                NxVec3(-std::sin(angle), std::cos(angle), 0), NxVec3(-std::cos(angle), -std::sin(angle), 0),
-                NxVec3(0, 0, 1)};
+                scene->createMaterial(snowDesc)->getMaterialIndex(), NxVec3(-std::sin(angle), std::cos(angle), 0),
+                NxVec3(-std::cos(angle), -std::sin(angle), 0), NxVec3(0, 0, 1)};
     NxPlaneShapeDesc plane;
     plane.normal = slope.normal;
     plane.materialIndex = slope.snow;

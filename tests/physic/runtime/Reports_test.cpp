@@ -91,9 +91,26 @@ TEST_F(RuntimeTest, CompoundContactsNameTheirShapes)
     ASSERT_NE(board, nullptr);
     step(0.008f, 100);
     contacts.events.clear();
+    contacts.pairs.clear();
     step();
     ASSERT_EQ(contacts.events.size(), 1u);
     const ContactEvent& e = contacts.events[0];
+    // The queued copy's stream is still readable after the fetch, until the next simulate.
+    ASSERT_EQ(contacts.pairs.size(), 1u);
+    NxContactStreamIterator later(contacts.pairs[0].stream);
+    EXPECT_EQ(later.getNumPairs(), 2u);
+    int points = 0;
+    while (later.goNextPair())
+        while (later.goNextPatch()) {
+            EXPECT_NEAR(later.getPatchNormal().y, -1, 1e-3f); // from the board towards the floor
+            while (later.goNextPoint()) {
+                ++points;
+                EXPECT_NEAR(later.getPoint().y, 0, 0.01f);
+                EXPECT_LT(later.getSeparation(), 0.01f);
+                EXPECT_GT(later.getPointNormalForce(), 0);
+            }
+        }
+    EXPECT_EQ(points, e.points);
     ASSERT_EQ(e.shapePairs.size(), 2u);
     std::vector<void*> codes;
     for (auto& pair : e.shapePairs) {
@@ -134,7 +151,8 @@ TEST_F(RuntimeTest, TriggersReportEnterStayLeaveInOrder)
     ASSERT_GE(seen.size(), 40u);
     EXPECT_EQ(seen.front(), NX_TRIGGER_EVENT_ENTER);
     EXPECT_EQ(seen.back(), NX_TRIGGER_EVENT_LEAVE);
-    for (size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i], NX_TRIGGER_EVENT_STAY);
+    for (size_t i = 1; i + 1 < seen.size(); ++i)
+        EXPECT_EQ(seen[i], NX_TRIGGER_EVENT_STAY);
 }
 
 TEST_F(RuntimeTest, TriggerFlagsAndGroupsSelectEvents)
@@ -182,19 +200,6 @@ TEST_F(RuntimeTest, TriggerFlagsAndGroupsSelectEvents)
     step();
     EXPECT_TRUE(triggers.events.empty());
 }
-
-namespace {
-
-struct HitList : NxUserRaycastReport {
-    std::vector<NxRaycastHit> hits;
-    bool onHit(const NxRaycastHit& hit) override
-    {
-        hits.push_back(hit);
-        return true;
-    }
-};
-
-} // namespace
 
 TEST_F(RuntimeTest, RaysReportEveryShapeOnceNearestFirst)
 {

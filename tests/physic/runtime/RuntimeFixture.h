@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,51 @@ struct RecordingOutput : NxUserOutputStream {
     void print(const char*) override {}
 };
 
+// A byte stream in memory, both directions.
+struct BufferStream : NxStream {
+    std::vector<NxU8> bytes;
+    mutable size_t cursor = 0;
+
+    template <typename T> T read() const
+    {
+        T v{};
+        readBuffer(&v, sizeof v);
+        return v;
+    }
+    NxU8 readByte() const override { return read<NxU8>(); }
+    NxU16 readWord() const override { return read<NxU16>(); }
+    NxU32 readDword() const override { return read<NxU32>(); }
+    NxF32 readFloat() const override { return read<NxF32>(); }
+    NxF64 readDouble() const override { return read<NxF64>(); }
+    void readBuffer(void* buffer, NxU32 size) const override
+    {
+        size_t n = std::min<size_t>(size, bytes.size() - std::min(cursor, bytes.size()));
+        if (n)
+            std::memcpy(buffer, bytes.data() + cursor, n);
+        std::memset(static_cast<char*>(buffer) + n, 0, size - n);
+        cursor += size;
+    }
+    NxStream& storeByte(NxU8 v) override { return storeBuffer(&v, sizeof v); }
+    NxStream& storeWord(NxU16 v) override { return storeBuffer(&v, sizeof v); }
+    NxStream& storeDword(NxU32 v) override { return storeBuffer(&v, sizeof v); }
+    NxStream& storeFloat(NxF32 v) override { return storeBuffer(&v, sizeof v); }
+    NxStream& storeDouble(NxF64 v) override { return storeBuffer(&v, sizeof v); }
+    NxStream& storeBuffer(const void* buffer, NxU32 size) override
+    {
+        bytes.insert(bytes.end(), static_cast<const NxU8*>(buffer), static_cast<const NxU8*>(buffer) + size);
+        return *this;
+    }
+};
+
+struct HitList : NxUserRaycastReport {
+    std::vector<NxRaycastHit> hits;
+    bool onHit(const NxRaycastHit& hit) override
+    {
+        hits.push_back(hit);
+        return true;
+    }
+};
+
 struct ContactEvent {
     NxActor* actors[2];
     NxU32 events;
@@ -34,14 +80,17 @@ struct ContactEvent {
 
 struct RecordingContacts : NxUserContactReport {
     std::vector<ContactEvent> events;
+    std::vector<NxContactPair> pairs; // copies, as the game queues them
     void onContactNotify(NxContactPair& pair, NxU32 ev) override
     {
+        pairs.push_back(pair);
         ContactEvent e{{pair.actors[0], pair.actors[1]}, ev, pair.sumNormalForce, pair.sumFrictionForce, {}, 0};
         NxContactStreamIterator i(pair.stream);
         while (i.goNextPair()) {
             e.shapePairs.emplace_back(i.getShape(0), i.getShape(1));
             while (i.goNextPatch())
-                while (i.goNextPoint()) ++e.points;
+                while (i.goNextPoint())
+                    ++e.points;
         }
         events.push_back(e);
     }
@@ -59,7 +108,7 @@ struct RecordingTriggers : NxUserTriggerReport {
 };
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, &output);
@@ -120,7 +169,8 @@ protected:
         NxBodyDesc body;
         body.mass = mass;
         NxActorDesc a;
-        if (mass > 0) a.body = &body;
+        if (mass > 0)
+            a.body = &body;
         a.shapes.push_back(&s);
         a.globalPose = NxMat34(orientation, pos);
         return scene->createActor(a);

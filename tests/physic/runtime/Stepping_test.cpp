@@ -51,7 +51,8 @@ TEST_F(RuntimeTest, RunsAreDeterministic)
             NxMat34 p = a->getGlobalPose();
             state.insert(state.end(), {p.t.x, p.t.y, p.t.z, p.M(0, 0), p.M(1, 2)});
         }
-        while (scene->getNbActors()) scene->releaseActor(*scene->getActors()[0]);
+        while (scene->getNbActors())
+            scene->releaseActor(*scene->getActors()[0]);
         return state;
     };
     std::vector<float> first = run();
