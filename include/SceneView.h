@@ -1,7 +1,8 @@
 #pragma once
-// What the scene needs of the camera manager: its per-tick update, the current camera matrix
-// and the view-frustum test. The camera manager implements it; until a camera exists the scene
-// uses the identity matrix and marks every box outside (there is no frustum yet).
+// What the scene and the effects need of the camera manager: its per-tick update, the current
+// camera matrix, the view-frustum test, the eye and its last movement. The camera manager
+// implements it; until a camera exists the scene uses the identity matrix and marks every box
+// outside (there is no frustum yet), and the effects see an eye at rest at the origin.
 
 #include "utils/Math3D.h"
 
@@ -12,6 +13,8 @@ public:
     virtual const Matrix4& getCameraMatrix() const = 0;
     // 0 outside, 1 inside, 2 intersecting; updates the box's cached plane index.
     virtual int classifyBox(BoundingBox& box) = 0;
-    // The current eye position in world space (lighting, reflections and fades of the effects).
+    // The current eye position (world space).
     virtual Point3D getEyePosition() const { return Point3D(); }
+    // Current eye minus the eye of the camera's previous update.
+    virtual Point3D getEyeMovement() const { return Point3D(); }
 };

@@ -3,41 +3,58 @@
 #include "GameEngine.h"
 #include "SceneView.h"
 
-#include <memory>
-
 namespace {
+const SkyShaderState* g_sky = nullptr;
+const SceneView* g_view = nullptr;
 
-std::unique_ptr<EffectEnvironment>& installed()
+GraphicsEngine* hubGraphics()
 {
-    static std::unique_ptr<EffectEnvironment> environment;
-    return environment;
+    return GameEngine::exists() ? GameEngine::instance()->getGraphicsEngine() : nullptr;
 }
 
+const SceneView* view()
+{
+    if (g_view)
+        return g_view;
+    GraphicsEngine* gfx = hubGraphics();
+    return gfx ? gfx->getScene().getView() : nullptr;
+}
 } // namespace
 
-EffectEnvironment currentEffectEnvironment()
+const SkyShaderState& effectSky()
 {
-    if (installed())
-        return *installed();
-    EffectEnvironment e;
-    // Asking for the hub when there is none would build one: only look when it exists.
-    if (!GameEngine::exists())
-        return e;
-    GraphicsEngine* graphics = GameEngine::instance()->getGraphicsEngine();
-    if (!graphics)
-        return e;
-    e.sky = graphics->getSkyShaderState();
-    if (SceneView* view = graphics->getScene().getView()) {
-        e.eye = view->getEyePosition();
-        e.cameraMatrix = view->getCameraMatrix();
-    }
-    return e;
+    if (g_sky)
+        return *g_sky;
+    if (GraphicsEngine* gfx = hubGraphics())
+        return gfx->getSkyShaderState();
+    static const SkyShaderState defaults;
+    return defaults;
 }
 
-void setEffectEnvironment(const EffectEnvironment* environment)
+Point3D effectEyePosition()
 {
-    if (environment)
-        installed() = std::make_unique<EffectEnvironment>(*environment);
-    else
-        installed().reset();
+    const SceneView* v = view();
+    return v ? v->getEyePosition() : Point3D();
+}
+
+Point3D effectEyeMovement()
+{
+    const SceneView* v = view();
+    return v ? v->getEyeMovement() : Point3D();
+}
+
+Matrix4 effectCameraMatrix()
+{
+    const SceneView* v = view();
+    return v ? v->getCameraMatrix() : Matrix4();
+}
+
+void setEffectSky(const SkyShaderState* sky)
+{
+    g_sky = sky;
+}
+
+void setEffectView(const SceneView* view)
+{
+    g_view = view;
 }

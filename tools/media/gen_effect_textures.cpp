@@ -4,7 +4,7 @@
 // cloud pictures of the sky ("sky/clouds.png", a 4 x 4 atlas of puffs, and
 // "sky/clouds_ambient.png"). All procedural from fixed seeds.
 #include "MediaWriter.h"
-#include "PngEncoder.h"
+#include "PngWriter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -42,11 +42,12 @@ class GLSL_Technique : public Technique {
     }
     void Begin() override
     {
-        const EffectEnvironment env = currentEffectEnvironment();
-        const float* L = env.sky.lightDirection;
+        const SkyShaderState& sky = effectSky();
+        const Point3D eye = effectEyePosition();
+        const float* L = sky.lightDirection;
         glUseProgramObjectARB(program_);
         glUniform3fARB(lightDir_, L[0], L[1], L[2]);
-        glUniform3fARB(viewPos_, env.eye.x, env.eye.y, env.eye.z);
+        glUniform3fARB(viewPos_, eye.x, eye.y, eye.z);
         glUniform1iARB(normalMap_, 0);
         glUniform1iARB(baseMap_, 1);
         glUniform1iARB(heightMap_, 2);

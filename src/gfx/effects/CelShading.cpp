@@ -35,8 +35,8 @@ void beginUnits(const VertexProgram& program)
 
     program.Bind();
     // The third component repeats red: the programs read the daylight this way.
-    const EffectEnvironment env = currentEffectEnvironment();
-    const float* D = env.sky.daylightColor;
+    const SkyShaderState& sky = effectSky();
+    const float* D = sky.daylightColor;
     program.SetLocalParameter(6, D[0], D[1], D[0], 0.2f);
 }
 
@@ -64,8 +64,8 @@ bool setColourTexture(const EffectParams& params, unsigned int* bound)
 
 void setChunkLocals(const VertexProgram& program, GeoChunk& chunk)
 {
-    const EffectEnvironment env = currentEffectEnvironment();
-    const float* L = env.sky.lightDirection;
+    const SkyShaderState& sky = effectSky();
+    const float* L = sky.lightDirection;
     const Point3D toSun = -fxhelp::toObjectSpace(chunk, Point3D(L[0], L[1], L[2]));
     program.SetLocalParameter(3, toSun.x, toSun.y, toSun.z, 1.0f);
 

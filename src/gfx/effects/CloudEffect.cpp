@@ -132,8 +132,9 @@ class GLSL_Scatter_Technique : public Technique {
     }
     void Begin() override
     {
-        const EffectEnvironment env = currentEffectEnvironment();
-        const SkyShaderState& s = env.sky;
+        const SkyShaderState& sky = effectSky();
+        const Point3D eye = effectEyePosition();
+        const SkyShaderState& s = sky;
         glUseProgramObjectARB(program_);
 
         const float halfPi = 1.5707963267948966f;
@@ -144,7 +145,7 @@ class GLSL_Scatter_Technique : public Technique {
             glUniform3fARB(at(ThetaSun), -1.0f, sn, -1.0f);
         const float* L = s.lightDirection;
         glUniform3fARB(at(LightDir), -L[0], -L[1], -L[2]);
-        glUniform4fARB(at(EyePos), env.eye.x, env.eye.y, env.eye.z, 0.0f);
+        glUniform4fARB(at(EyePos), eye.x, eye.y, eye.z, 0.0f);
 
         const float k = s.inscattering, r = s.rayleigh, m = s.mie, g = s.henyeyGreenstein;
         glUniform4fARB(at(SunColorIntensity), k * s.sunColor[0], k * s.sunColor[1], k * s.sunColor[2],

@@ -48,7 +48,7 @@ void DynamicSnowTechnique::Begin()
     glDisable(GL_POINT_SMOOTH);
     glDisable(GL_LINE_SMOOTH);
     glUseProgramObjectARB(program_);
-    const SkyShaderState sky = currentEffectEnvironment().sky;
+    const SkyShaderState& sky = effectSky();
     const float k = sky.inscattering;
     glUniform4fARB(lightColor_, k * sky.sunColor[0], k * sky.sunColor[1], k * sky.sunColor[2], 1.0f);
     glUniform4fARB(ambientColor_, sky.daylightColor[0], sky.daylightColor[1], sky.daylightColor[2], 1.0f);
@@ -76,11 +76,12 @@ void DynamicSnowTechnique::Render(GeoChunk* chunk)
     }
     fxhelp::activeUnit(0);
 
-    const EffectEnvironment env = currentEffectEnvironment();
-    const Point3D L(env.sky.lightDirection[0], env.sky.lightDirection[1], env.sky.lightDirection[2]);
+    const SkyShaderState& sky = effectSky();
+    const Point3D eye = effectEyePosition();
+    const Point3D L(sky.lightDirection[0], sky.lightDirection[1], sky.lightDirection[2]);
     const Point3D P = fxhelp::chunkPosition(*chunk);
     const Point3D lightPos = -fxhelp::toObjectSpace(*chunk, L);
-    const Point3D eyePos = -fxhelp::toObjectSpace(*chunk, env.eye - P);
+    const Point3D eyePos = -fxhelp::toObjectSpace(*chunk, eye - P);
     glUniform3fARB(lightPos_, lightPos.x, lightPos.y, lightPos.z);
     glUniform3fARB(eyePos_, eyePos.x, eyePos.y, eyePos.z);
 

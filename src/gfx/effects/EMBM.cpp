@@ -32,12 +32,13 @@ class Standard_Technique : public Technique {
         glEnable(GL_TEXTURE_CUBE_MAP);
         QB_ASSERT(params_->IsSet(EffectParams::CubeMap0) && "params_->IsSet( CubeMap0 )");
 
-        const EffectEnvironment env = currentEffectEnvironment();
-        const float* L = env.sky.lightDirection;
+        const SkyShaderState& sky = effectSky();
+        const Point3D eye = effectEyePosition();
+        const float* L = sky.lightDirection;
         light_ = Point3D(L[0], L[1], L[2]);
         program_->Bind();
         program_->SetLocalParameter(0, L[0], L[1], L[2], 1.0f);
-        program_->SetLocalParameter(1, env.eye.x, env.eye.y, env.eye.z, 1.0f);
+        program_->SetLocalParameter(1, eye.x, eye.y, eye.z, 1.0f);
     }
     void Render(GeoChunk* chunk) override
     {

@@ -31,7 +31,7 @@ Settings& settings()
 // Local 0 = (eye, 1), local 1 = (F^2, 1 / G^2, 0, 1).
 void setEyeAndFade(const VertexProgram& program)
 {
-    const Point3D eye = currentEffectEnvironment().eye;
+    const Point3D eye = effectEyePosition();
     const Settings& s = settings();
     program.SetLocalParameter(0, eye.x, eye.y, eye.z, 1.0f);
     program.SetLocalParameter(1, s.fadeStart * s.fadeStart, 1.0f / (s.fadeFactor * s.fadeFactor), 0.0f, 1.0f);
@@ -98,8 +98,8 @@ class Standard_Technique : public Technique {
         setEyeAndFade(*vertexProgram_);
 
         fragmentProgram_->Bind();
-        const EffectEnvironment env = currentEffectEnvironment();
-        const float* D = env.sky.daylightColor;
+        const SkyShaderState& sky = effectSky();
+        const float* D = sky.daylightColor;
         const float light[3] = {1.1f * D[0], 1.1f * D[1], 1.2f * D[2]};
         const Settings& s = settings();
         fragmentProgram_->SetLocalParameter(1, s.ambientFactor * light[0], s.ambientFactor * light[1],

@@ -38,11 +38,12 @@ class Standard_Technique : public Technique {
     }
     void Begin() override
     {
-        const EffectEnvironment env = currentEffectEnvironment();
+        const SkyShaderState& sky = effectSky();
+        const Point3D eye = effectEyePosition();
         vertexProgram_->Bind();
-        vertexProgram_->SetLocalParameter(0, env.eye.x, env.eye.y, env.eye.z, 1.0f);
+        vertexProgram_->SetLocalParameter(0, eye.x, eye.y, eye.z, 1.0f);
         fragmentProgram_->Bind();
-        const float* D = env.sky.daylightColor;
+        const float* D = sky.daylightColor;
         fragmentProgram_->SetLocalParameter(1, kAmbientFactor * D[0], kAmbientFactor * D[1], kAmbientFactor * D[2],
                                             1.0f);
         fragmentProgram_->SetLocalParameter(0, kReflFactor * D[0], kReflFactor * D[1], kReflFactor * D[2], 1.0f);

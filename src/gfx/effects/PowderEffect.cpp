@@ -50,7 +50,7 @@ class ARBvp1_Technique : public Technique {
         glBlendFunc(GL_DST_COLOR, GL_ZERO);
         glDisable(GL_CULL_FACE);
 
-        const Point3D eye = currentEffectEnvironment().eye;
+        const Point3D eye = effectEyePosition();
         program_->Bind();
         program_->SetLocalParameter(0, eye.x, eye.y, eye.z, 1.0f);
         program_->SetLocalParameter(1, kFadeStart * kFadeStart, 1.0f / (kFadeLength * kFadeLength), 0.0f, 1.0f);

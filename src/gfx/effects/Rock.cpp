@@ -34,8 +34,8 @@ class ARBvp1_Technique : public Technique {
         glEnable(GL_TEXTURE_1D);
         fxhelp::combineRGB(GL_MODULATE, GL_TEXTURE, GL_PREVIOUS_ARB);
 
-        const EffectEnvironment env = currentEffectEnvironment();
-        const float* L = env.sky.lightDirection;
+        const SkyShaderState& sky = effectSky();
+        const float* L = sky.lightDirection;
         program_->Bind();
         program_->SetLocalParameter(0, -L[0], -L[1], -L[2], 1.0f);
 

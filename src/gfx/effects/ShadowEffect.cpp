@@ -23,8 +23,8 @@ void beginSilhouette()
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_1D);
     }
-    const EffectEnvironment env = currentEffectEnvironment();
-    const float* c = env.sky.shadowColor;
+    const SkyShaderState& sky = effectSky();
+    const float* c = sky.shadowColor;
     glColor4f(c[0], c[1], c[2], 1.0f);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);

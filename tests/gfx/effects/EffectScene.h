@@ -6,6 +6,7 @@
 #include "../GfxGLTest.h"
 
 #include "ResourceEngine.h"
+#include "SceneView.h"
 #include "gfx/CubeMap.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectEnvironment.h"
@@ -15,7 +16,7 @@
 
 #include <string>
 
-namespace fxtest {
+namespace fxfamily {
 
 struct Textures {
     RefPtr<Texture2> colour;    // opaque checker
@@ -42,7 +43,21 @@ Textures makeTextures(ResourceEngine& resources);
 void setMaterialParams(GeoChunk& chunk, const Textures& t);
 
 // An afternoon sun from behind the camera's right shoulder, with plausible scattering terms.
-EffectEnvironment testEnvironment();
+SkyShaderState testSky();
+
+// The camera the effects see: an eye at (0, 0, 4) looking at the origin.
+class TestCamera : public SceneView {
+  public:
+    TestCamera();
+    void update() override {}
+    const Matrix4& getCameraMatrix() const override { return matrix_; }
+    int classifyBox(BoundingBox&) override { return 1; }
+    Point3D getEyePosition() const override { return eye_; }
+
+  private:
+    Point3D eye_;
+    Matrix4 matrix_;
+};
 
 // Clears to mid grey and sets the camera at (0, 0, 4) looking at the origin, and a plain GL state.
 void beginFrame(int width, int height);
@@ -53,4 +68,4 @@ int changedPixels(int width, int height);
 // Writes the middle of the frame as <output folder>/effects/<name>.png for a person to look at.
 void saveCentre(int width, int height, const std::string& name);
 
-} // namespace fxtest
+} // namespace fxfamily

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-namespace fxtest {
+namespace fxfamily {
 
 namespace {
 
@@ -294,14 +294,14 @@ void setMaterialParams(GeoChunk& chunk, const Textures& t)
     chunk.params_.Set(35, false);
 }
 
-EffectEnvironment testEnvironment()
+TestCamera::TestCamera() : eye_(0.0f, 0.0f, 4.0f)
 {
-    EffectEnvironment e;
-    e.eye = Point3D(0.0f, 0.0f, 4.0f);
-    Matrix4 camera;
-    camera.lookAt(e.eye, Point3D(0.0f, 1.0f, 0.0f), Point3D(0.0f, 0.0f, 0.0f));
-    e.cameraMatrix = camera;
-    SkyShaderState& s = e.sky;
+    matrix_.lookAt(eye_, Point3D(0.0f, 1.0f, 0.0f), Point3D(0.0f, 0.0f, 0.0f));
+}
+
+SkyShaderState testSky()
+{
+    SkyShaderState s;
     const Point3D toSun = Point3D(0.4f, 0.7f, 0.6f).unit();
     s.lightDirection[0] = -toSun.x;
     s.lightDirection[1] = -toSun.y;
@@ -320,7 +320,7 @@ EffectEnvironment testEnvironment()
         s.daylightColor[c] = day[c];
         s.shadowColor[c] = shadow[c];
     }
-    return e;
+    return s;
 }
 
 void beginFrame(int width, int height)
@@ -408,4 +408,4 @@ int changedPixels(int width, int height)
     return changed;
 }
 
-} // namespace fxtest
+} // namespace fxfamily

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace fxtest {
+namespace fxfamily {
 
 // A new instance of the registered effect of that name; null when there is none.
 inline RefPtr<Effect> makeEffect(const std::string& name)
@@ -74,4 +74,4 @@ inline std::string chosenTechnique(const std::string& effectName)
     return e->GetCurrentTechnique()->GetName();
 }
 
-} // namespace fxtest
+} // namespace fxfamily

@@ -19,7 +19,7 @@
 #include <array>
 #include <cmath>
 
-using namespace fxtest;
+using namespace fxfamily;
 
 namespace {
 
@@ -51,7 +51,7 @@ std::string infoLog(GLhandleARB object)
     return log;
 }
 
-struct EffectsGLTest : gfxtest::GLTest {
+struct EffectFamiliesGLTest : gfxtest::GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
@@ -60,8 +60,9 @@ struct EffectsGLTest : gfxtest::GLTest {
         setShaderFolder(qbtest::mediaDir() + "shader/");
         resources.setMediaPath(qbtest::mediaDir());
         resources.addLoader(new ImageLoader);
-        environment = testEnvironment();
-        setEffectEnvironment(&environment);
+        sky = testSky();
+        setEffectSky(&sky);
+        setEffectView(&camera);
         textures = makeTextures(resources);
         ASSERT_TRUE(textures.clouds) << "the cloud atlas of the media tree";
         rigid = makeRigidSphere();
@@ -74,7 +75,8 @@ struct EffectsGLTest : gfxtest::GLTest {
     }
     void TearDown() override
     {
-        setEffectEnvironment(nullptr);
+        setEffectSky(nullptr);
+        setEffectView(nullptr);
         setShaderFolder("");
         GLTest::TearDown();
     }
@@ -101,13 +103,14 @@ struct EffectsGLTest : gfxtest::GLTest {
     }
 
     ResourceEngine resources;
-    EffectEnvironment environment;
+    SkyShaderState sky;
+    TestCamera camera;
     Textures textures;
     BoneMatrices bones;
     RefPtr<GeoChunk> rigid, skinned, cloud;
 };
 
-TEST_F(EffectsGLTest, ProgramsBuildWithEmptyLogs)
+TEST_F(EffectFamiliesGLTest, ProgramsBuildWithEmptyLogs)
 {
     for (const char* file :
          {"fixed_skinned.vp", "CloudEffect.vp", "Powder.vp", "Rock.vp", "crystal.vp", "ice_vs1.vp", "crystal_convex.vp",
@@ -171,7 +174,7 @@ TEST_F(EffectsGLTest, ProgramsBuildWithEmptyLogs)
 }
 
 // Every family with the techniques the full machine chooses, then with the shader switch off.
-TEST_F(EffectsGLTest, EveryFamilyDrawsRigidAndSkinnedChunks)
+TEST_F(EffectFamiliesGLTest, EveryFamilyDrawsRigidAndSkinnedChunks)
 {
     struct Family {
         const char* rigidEffect;
@@ -224,7 +227,7 @@ TEST_F(EffectsGLTest, EveryFamilyDrawsRigidAndSkinnedChunks)
     }
 }
 
-TEST_F(EffectsGLTest, ProgramsReceiveTheFadeAndWaveConstants)
+TEST_F(EffectFamiliesGLTest, ProgramsReceiveTheFadeAndWaveConstants)
 {
     RefPtr<Effect> ice = ready("Ice", "iceeffect::Standard_Technique");
     beginFrame(info.width, info.height);
@@ -271,8 +274,7 @@ TEST_F(EffectsGLTest, ProgramsReceiveTheFadeAndWaveConstants)
     RefPtr<Effect> rock = ready("Rock", "rockshader::ARBvp1_Technique");
     rock->SetParams(rigid->params_);
     rock->Begin();
-    expectVec4(vertexLocal(0), {-environment.sky.lightDirection[0], -environment.sky.lightDirection[1],
-                                -environment.sky.lightDirection[2], 1.0f});
+    expectVec4(vertexLocal(0), {-sky.lightDirection[0], -sky.lightDirection[1], -sky.lightDirection[2], 1.0f});
     rock->Render(rigid.get());
     expectVec4(vertexLocal(4), {0.0f, 0.0f, 0.0f, 1.0f});
     expectVec4(vertexLocal(5), {0.0f, 1.0f, 0.0f, 1.0f});
@@ -280,7 +282,7 @@ TEST_F(EffectsGLTest, ProgramsReceiveTheFadeAndWaveConstants)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(EffectsGLTest, CloudScatteringSeesTheSunAngle)
+TEST_F(EffectFamiliesGLTest, CloudScatteringSeesTheSunAngle)
 {
     RefPtr<Effect> clouds = ready("CloudEffect", "cloudeffect::GLSL_Scatter_Technique");
     const struct {
@@ -290,9 +292,9 @@ TEST_F(EffectsGLTest, CloudScatteringSeesTheSunAngle)
                  {0.7853982f, {0.5f, -1.0f, -1.0f, 0.0f}},
                  {-0.7853982f, {-1.0f, 0.5f, -1.0f, 0.0f}}};
     for (const auto& c : cases) {
-        EffectEnvironment e = environment;
-        e.sky.sunTheta = c.theta;
-        setEffectEnvironment(&e);
+        SkyShaderState s = sky;
+        s.sunTheta = c.theta;
+        setEffectSky(&s);
         clouds->SetParams(cloud->params_);
         clouds->Begin();
         const GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
@@ -304,7 +306,7 @@ TEST_F(EffectsGLTest, CloudScatteringSeesTheSunAngle)
     }
 }
 
-TEST_F(EffectsGLTest, SilhouettesTakeTheShadowColourOfTheMoment)
+TEST_F(EffectFamiliesGLTest, SilhouettesTakeTheShadowColourOfTheMoment)
 {
     for (bool glsl : {true, false}) {
         Machine machine;
@@ -312,10 +314,10 @@ TEST_F(EffectsGLTest, SilhouettesTakeTheShadowColourOfTheMoment)
         MachineScope scope(machine);
         RefPtr<Effect> shadow = makeEffect("ShadowEffect");
         shadow->Init();
-        for (const float* colour : {environment.sky.shadowColor, environment.sky.daylightColor}) {
-            EffectEnvironment e = environment;
-            std::copy(colour, colour + 3, e.sky.shadowColor);
-            setEffectEnvironment(&e);
+        for (const float* colour : {sky.shadowColor, sky.daylightColor}) {
+            SkyShaderState s = sky;
+            std::copy(colour, colour + 3, s.shadowColor);
+            setEffectSky(&s);
             beginFrame(info.width, info.height);
             drawWith(*shadow, *rigid);
             const gfxtest::Pixel centre = gfxtest::readPixel(info.width / 2, info.height / 2);
@@ -333,7 +335,7 @@ TEST_F(EffectsGLTest, SilhouettesTakeTheShadowColourOfTheMoment)
     skinnedShadow->End();
 }
 
-TEST_F(EffectsGLTest, MissingPicturesAndProgramsFallBack)
+TEST_F(EffectFamiliesGLTest, MissingPicturesAndProgramsFallBack)
 {
     qbtest::TempDir dir;
     ASSERT_TRUE(Logger::instance().reopen(dir.file("log.txt")));

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-using fxtest::chosenTechnique;
-using fxtest::Machine;
-using fxtest::MachineScope;
+using fxfamily::chosenTechnique;
+using fxfamily::Machine;
+using fxfamily::MachineScope;
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "PngEncoder.h"
+#include "PngWriter.h"
 
 #include <algorithm>
 #include <array>
 
 namespace mediagen {
-
 namespace {
 
 uint32_t crc32(const std::string& bytes, size_t from)
@@ -44,42 +43,45 @@ void chunk(std::string& out, const char* type, const std::string& data)
 
 std::string encodePng(int width, int height, int channels, const std::vector<uint8_t>& pixels)
 {
-    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string png("\x89PNG\r\n\x1a\n", 8);
     std::string header;
     put32(header, static_cast<uint32_t>(width));
     put32(header, static_cast<uint32_t>(height));
-    header += static_cast<char>(8);                     // bits per channel
-    header += static_cast<char>(channels == 4 ? 6 : 2); // RGBA or RGB
+    header += static_cast<char>(8);                     // bit depth
+    header += static_cast<char>(channels == 4 ? 6 : 2); // colour type: RGBA or RGB
     header += std::string(3, '\0');                     // deflate, adaptive filters, no interlace
     chunk(png, "IHDR", header);
 
-    // Each row starts with filter type 0 (none).
+    // Each row: filter byte 0, then the row's bytes.
     std::string raw;
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    raw.reserve((rowBytes + 1) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
         raw += '\0';
         raw.append(reinterpret_cast<const char*>(pixels.data()) + static_cast<size_t>(y) * rowBytes, rowBytes);
     }
-    std::string z = "\x78\x01"; // zlib header: deflate, 32K window, no preset dictionary
-    size_t at = 0;
-    do {
-        const size_t n = std::min<size_t>(raw.size() - at, 65535);
-        z += static_cast<char>(at + n == raw.size() ? 1 : 0); // stored block, last flag
+
+    std::string z("\x78\x01", 2); // zlib header: deflate, 32K window, no dictionary
+    uint32_t a = 1, b = 0;
+    for (char ch : raw) {
+        a = (a + static_cast<uint8_t>(ch)) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        const bool last = at + n >= raw.size();
+        z += static_cast<char>(last ? 1 : 0);
         z += static_cast<char>(n & 0xFF);
         z += static_cast<char>(n >> 8);
         z += static_cast<char>(~n & 0xFF);
         z += static_cast<char>((~n >> 8) & 0xFF);
         z.append(raw, at, n);
-        at += n;
-    } while (at < raw.size());
-    uint32_t a = 1, b = 0;
-    for (char c : raw) {
-        a = (a + static_cast<uint8_t>(c)) % 65521;
-        b = (b + a) % 65521;
+        if (last)
+            break;
     }
     put32(z, (b << 16) | a);
     chunk(png, "IDAT", z);
-    chunk(png, "IEND", "");
+    chunk(png, "IEND", std::string());
     return png;
 }
 
