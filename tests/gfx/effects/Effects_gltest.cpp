@@ -335,6 +335,34 @@ TEST_F(EffectFamiliesGLTest, SilhouettesTakeTheShadowColourOfTheMoment)
     skinnedShadow->End();
 }
 
+// Data errors never stop the game: empty or mistyped slots read their defaults (logged once).
+TEST_F(EffectFamiliesGLTest, MissingAndMistypedSlotsReadTheirDefaults)
+{
+    qbtest::TempDir dir;
+    ASSERT_TRUE(Logger::instance().reopen(dir.file("log.txt")));
+    RefPtr<GeoChunk> bare = makeRigidSphere();
+    bare->params_.Set(25, 0.5f); // a float where a texture name belongs
+    bare->params_.Set(14, std::string("not a texture"));
+    for (const char* name : {"CelEffect", "FlagEffect", "FlagBannerEffect", "CloudEffect", "GlassEffect", "Ice",
+                             "IceConvex", "PowderEffect", "Rock", "ShadowEffect", "Snow", "BumpEffect", "Wireframe"}) {
+        SCOPED_TRACE(name);
+        for (bool shaders : {true, false}) {
+            Machine machine;
+            machine.fragmentProgram = machine.glsl = shaders;
+            MachineScope scope(machine);
+            RefPtr<Effect> e = makeEffect(name);
+            e->Init();
+            beginFrame(info.width, info.height);
+            drawWith(*e, *bare);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << (shaders ? "with shaders" : "without");
+        }
+    }
+    const std::string log = qbtest::readFile(dir.file("log.txt"));
+    Logger::instance().reopen("quelbyrider.log");
+    EXPECT_NE(log.find("CelEffect: parameter slot 25"), std::string::npos) << log;
+    EXPECT_NE(log.find("PowderEffect: parameter slot 5 is empty"), std::string::npos) << log;
+}
+
 TEST_F(EffectFamiliesGLTest, MissingPicturesAndProgramsFallBack)
 {
     qbtest::TempDir dir;
