@@ -51,6 +51,35 @@ std::string infoLog(GLhandleARB object)
     return log;
 }
 
+bool enabled(GLenum cap)
+{
+    return glIsEnabled(cap) == GL_TRUE;
+}
+
+GLint integer(GLenum what)
+{
+    GLint v = 0;
+    glGetIntegerv(what, &v);
+    return v;
+}
+
+GLint unitEnv(int unit, GLenum what)
+{
+    glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
+    GLint v = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, what, &v);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    return v;
+}
+
+bool unitEnabled(int unit, GLenum cap)
+{
+    glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
+    const bool on = enabled(cap);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    return on;
+}
+
 struct EffectFamiliesGLTest : gfxtest::GLTest {
     void SetUp() override
     {
@@ -333,6 +362,124 @@ TEST_F(EffectFamiliesGLTest, SilhouettesTakeTheShadowColourOfTheMoment)
     expectVec4(vertexLocal(10 + 3 * 28 + 1), {0.0f, 1.0f, 0.0f, 0.15f});
     expectVec4(vertexLocal(10 + 3 * 28 + 2), {0.0f, 0.0f, 1.0f, 0.0f});
     skinnedShadow->End();
+}
+
+// The GL state the techniques leave behind and switch per object.
+TEST_F(EffectFamiliesGLTest, StateBetweenAndAfterObjects)
+{
+    // Ice: depth writes and culling on, blending off after either technique; unit 0's 2-D
+    // texturing on after the standard one, off after the low-level one.
+    for (bool fragmentPrograms : {true, false}) {
+        Machine machine;
+        machine.fragmentProgram = fragmentPrograms;
+        MachineScope scope(machine);
+        RefPtr<Effect> ice = makeEffect("Ice");
+        ice->Init();
+        beginFrame(info.width, info.height);
+        drawWith(*ice, *rigid);
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_TRUE(depthWrites);
+        EXPECT_TRUE(enabled(GL_CULL_FACE));
+        EXPECT_FALSE(enabled(GL_BLEND));
+        EXPECT_EQ(unitEnabled(0, GL_TEXTURE_2D), fragmentPrograms);
+    }
+
+    // Wireframe: filled again, but the depth test stays off and culling on.
+    RefPtr<Effect> wire = ready("Wireframe", "wireframe::Standard_Technique");
+    beginFrame(info.width, info.height);
+    drawWith(*wire, *rigid);
+    GLint modes[2] = {};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], GL_FILL);
+    EXPECT_FALSE(enabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(enabled(GL_CULL_FACE));
+
+    // Cel: without a colour texture unit 1 passes the colour through and nothing blends; an
+    // additive chunk blends (alpha saturate, one) until the next chunk's texture step.
+    {
+        Machine shadersOff;
+        shadersOff.fragmentProgram = shadersOff.glsl = false;
+        MachineScope scope(shadersOff);
+        RefPtr<Effect> cel = ready("CelEffect", "celeffect::ARBvp1_Technique");
+        beginFrame(info.width, info.height);
+        cel->SetParams(rigid->params_);
+        cel->Begin();
+        EffectParams plain = rigid->params_;
+        plain.Clear(14);
+        cel->SetParams(plain);
+        cel->Render(rigid.get());
+        EXPECT_EQ(unitEnv(1, GL_COMBINE_RGB_ARB), GL_REPLACE);
+        EXPECT_FALSE(enabled(GL_BLEND));
+        EffectParams additive = rigid->params_;
+        additive.Set(35, true);
+        cel->SetParams(additive);
+        cel->Render(rigid.get());
+        EXPECT_EQ(unitEnv(1, GL_COMBINE_RGB_ARB), GL_MODULATE);
+        EXPECT_TRUE(enabled(GL_BLEND));
+        EXPECT_EQ(integer(GL_BLEND_SRC), GL_SRC_ALPHA_SATURATE);
+        EXPECT_EQ(integer(GL_BLEND_DST), GL_ONE);
+        cel->End();
+    }
+
+    // Clouds: an additive cloud's blend function stays for the clouds after it in the run.
+    RefPtr<Effect> clouds = ready("CloudEffect", "cloudeffect::GLSL_Scatter_Technique");
+    beginFrame(info.width, info.height);
+    clouds->SetParams(cloud->params_);
+    clouds->Begin();
+    EffectParams additiveCloud = cloud->params_;
+    additiveCloud.Set(34, true);
+    clouds->SetParams(additiveCloud);
+    clouds->Render(cloud.get());
+    EffectParams plainCloud = cloud->params_;
+    plainCloud.Clear(34);
+    clouds->SetParams(plainCloud);
+    clouds->Render(cloud.get());
+    EXPECT_EQ(integer(GL_BLEND_SRC), GL_SRC_ALPHA_SATURATE);
+    clouds->End();
+
+    // Snow: "use_texture" 1 with a texture, 2 without; a mesh at the eye sees "EyePos" (0, 0, 0).
+    RefPtr<Effect> snow = ready("Snow", "DynamicSnowTechnique");
+    beginFrame(info.width, info.height);
+    snow->SetParams(rigid->params_);
+    snow->Begin();
+    const GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
+    auto uniformInt = [&](const char* name) {
+        GLint v = -1;
+        glGetUniformivARB(program, glGetUniformLocationARB(program, name), &v);
+        return v;
+    };
+    snow->Render(rigid.get());
+    EXPECT_EQ(uniformInt("use_texture"), 1);
+    EffectParams untextured = rigid->params_;
+    untextured.Clear(14);
+    snow->SetParams(untextured);
+    RefPtr<GeoChunk> atEye = makeRigidSphere();
+    Matrix4 there;
+    there.m[12] = 0.0f;
+    there.m[13] = 0.0f;
+    there.m[14] = 4.0f;
+    atEye->SetWorldMatrix(there);
+    snow->Render(atEye.get());
+    EXPECT_EQ(uniformInt("use_texture"), 2);
+    float eyePos[3] = {1, 1, 1};
+    glGetUniformfvARB(program, glGetUniformLocationARB(program, "EyePos"), eyePos);
+    for (float c : eyePos)
+        EXPECT_NEAR(c, 0.0f, 1e-6f);
+    snow->End();
+
+    // A rigid silhouette without GLSL runs with no program at all.
+    {
+        Machine noGlsl;
+        noGlsl.glsl = false;
+        MachineScope scope(noGlsl);
+        RefPtr<Effect> shadow = ready("ShadowEffect", "shadoweffect::Standard_Technique");
+        shadow->Begin();
+        EXPECT_FALSE(enabled(GL_VERTEX_PROGRAM_ARB));
+        EXPECT_EQ(glGetHandleARB(GL_PROGRAM_OBJECT_ARB), 0u);
+        shadow->End();
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Data errors never stop the game: empty or mistyped slots read their defaults (logged once).
