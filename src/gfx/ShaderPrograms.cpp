@@ -188,6 +188,13 @@ void setShaderFolder(const std::string& folder)
 
 VertexProgram* loadVertexProgramFile(const std::string& file)
 {
+    // Without a GL context (the extension's entry points not loaded) there is nothing to load
+    // into. The availability flag is not tested here: the shader switch clears it, and the
+    // techniques decide for themselves whether they need it.
+    if (!glGenProgramsARB) {
+        logMessage(&LOG_WARNING, "Vertex program \"%s\": no ARB program support is loaded", file.c_str());
+        return nullptr;
+    }
     std::string text;
     if (!readLines(shaderFolder() + file, text)) {
         logMessage(&LOG_ERROR, "Vertex program \"%s\" not found", file.c_str());
@@ -203,6 +210,10 @@ VertexProgram* loadVertexProgramFile(const std::string& file)
 
 FragmentProgram* loadFragmentProgramFile(const std::string& file)
 {
+    if (!glGenProgramsARB) {
+        logMessage(&LOG_WARNING, "Fragment program \"%s\": no ARB program support is loaded", file.c_str());
+        return nullptr;
+    }
     std::string text;
     if (!readLines(shaderFolder() + file, text)) {
         logMessage(&LOG_ERROR, "Fragment Program source not found! (\"%s\")", file.c_str());
