@@ -3,6 +3,7 @@
 #include "ReaderLog.h"
 #include "io/collada/PhysicsBuilderRules.h"
 #include "io/collada/PhysicsReader.h"
+#include "physic/MemoryStreams.h"
 #include "utils/Assert.h"
 
 #include <vector>
@@ -19,6 +20,16 @@ struct Current {
 Current current;
 
 nx::NxVec3 toNx(const Vec3& v) { return nx::NxVec3(v.x, v.y, v.z); }
+
+nx::NxD6JointMotion toNx(D6Motion m)
+{
+    switch (m) {
+    case D6Motion::Locked: return nx::NX_D6JOINT_MOTION_LOCKED;
+    case D6Motion::Limited: return nx::NX_D6JOINT_MOTION_LIMITED;
+    case D6Motion::Free: return nx::NX_D6JOINT_MOTION_FREE;
+    }
+    return nx::NX_D6JOINT_MOTION_LOCKED;
+}
 
 nx::NxMat34 poseOf(const Quat& orientation, const Vec3& position)
 {
@@ -54,6 +65,43 @@ int materialIndex(Material* material)
     return material->index;
 }
 
+// Meshes are cooked on first use and kept with their geometry, so every later shape and every
+// later instancing reuses the mesh. A mesh that does not cook leaves its shapes out.
+nx::NxConvexMesh* cookConvex(const Convex& convex)
+{
+    nx::NxConvexMeshDesc desc;
+    desc.numVertices = static_cast<nx::NxU32>(convex.vertices.count());
+    desc.pointStrideBytes = sizeof(Vec3);
+    desc.points = convex.vertices.items();
+    desc.flags = nx::NX_CF_COMPUTE_CONVEX; // the hull comes from the points alone
+    nx::NxInitCooking(nullptr, &nx::NxGetFoundationSDK().getErrorStream());
+    MemoryWriteBuffer cooked;
+    nx::NxConvexMesh* mesh = nullptr;
+    if (nx::NxCookConvexMesh(desc, cooked)) mesh = current.sdk->createConvexMesh(MemoryReadBuffer(cooked.data));
+    if (!mesh)
+        readerLog(LOG_ERROR, "ERROR: convex geometry %s cannot be cooked, its shape is left out\n", convex.id.c_str());
+    return mesh;
+}
+
+nx::NxTriangleMesh* cookTriangleMesh(const TriMesh& trimesh)
+{
+    static_assert(sizeof(Vec3) == 12 && sizeof(Int3) == 12, "points and triangles are packed as the cooker reads them");
+    nx::NxTriangleMeshDesc desc;
+    desc.numVertices = static_cast<nx::NxU32>(trimesh.vertices.count());
+    desc.numTriangles = static_cast<nx::NxU32>(trimesh.triangles.count());
+    desc.pointStrideBytes = sizeof(Vec3);
+    desc.triangleStrideBytes = sizeof(Int3);
+    desc.points = trimesh.vertices.items();
+    desc.triangles = trimesh.triangles.items();
+    nx::NxInitCooking();
+    MemoryWriteBuffer cooked;
+    nx::NxTriangleMesh* mesh = nullptr;
+    if (nx::NxCookTriangleMesh(desc, cooked)) mesh = current.sdk->createTriangleMesh(MemoryReadBuffer(cooked.data));
+    if (!mesh)
+        readerLog(LOG_ERROR, "ERROR: mesh geometry %s cannot be cooked, its shape is left out\n", trimesh.id.c_str());
+    return mesh;
+}
+
 std::unique_ptr<nx::NxShapeDesc> geometryDesc(Geometry* geometry)
 {
     switch (geometry->kind()) {
@@ -79,12 +127,22 @@ std::unique_ptr<nx::NxShapeDesc> geometryDesc(Geometry* geometry)
         d->height = static_cast<Capsule*>(geometry)->height;
         return d;
     }
-    case GeometryKind::Convex:
-    case GeometryKind::TriMesh:
-        // FIXME: the runtime cannot cook meshes yet; such shapes are left out until it can.
-        readerLog(LOG_ERROR, "ERROR: mesh geometry %s cannot be cooked, its shape is left out\n",
-                  geometry->id.c_str());
-        return nullptr;
+    case GeometryKind::Convex: {
+        auto* convex = static_cast<Convex*>(geometry);
+        if (!convex->cookedMesh) convex->cookedMesh = cookConvex(*convex);
+        if (!convex->cookedMesh) return nullptr;
+        auto d = std::make_unique<nx::NxConvexShapeDesc>();
+        d->meshData = convex->cookedMesh;
+        return d;
+    }
+    case GeometryKind::TriMesh: {
+        auto* mesh = static_cast<TriMesh*>(geometry);
+        if (!mesh->cookedMesh) mesh->cookedMesh = cookTriangleMesh(*mesh);
+        if (!mesh->cookedMesh) return nullptr;
+        auto d = std::make_unique<nx::NxTriangleMeshShapeDesc>();
+        d->meshData = mesh->cookedMesh;
+        return d;
+    }
     }
     return nullptr;
 }
@@ -166,8 +224,18 @@ nx::NxActor* createActor(RigidBody* body)
     if (mass.hasBody) {
         bodyDesc.mass = mass.mass;
         bodyDesc.massLocalPose.t = toNx(mass.massLocalPosition);
-        // FIXME: a given inertia tensor needs the runtime's diagonalisation, which it does not
-        // offer yet; until then the inertia follows from the shapes.
+        if (mass.diagonaliseInertia) {
+            nx::NxMat33 tensor;
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 3; ++col) tensor(row, col) = body->inertia.at(row, col);
+            // A tensor that does not split keeps the defaults: the inertia follows from the shapes.
+            nx::NxVec3 diagonal;
+            nx::NxMat33 rotation;
+            if (nx::NxGetUtilLib()->NxDiagonalizeInertiaTensor(tensor, diagonal, rotation)) {
+                bodyDesc.massSpaceInertia = diagonal;
+                bodyDesc.massLocalPose.M = rotation;
+            }
+        }
         // The file's initial velocities start the body moving.
         bodyDesc.linearVelocity = toNx(body->linearVelocity);
         bodyDesc.angularVelocity = toNx(body->angularVelocity);
@@ -185,10 +253,37 @@ nx::NxJoint* createJoint(Joint* joint)
     joint->created = nullptr;
     // The reader has already reported a joint whose file gave it no placement.
     if (!joint->parentPlacement.specified || !joint->childPlacement.specified) return nullptr;
-    jointSettings(*joint);
-    // FIXME: the runtime offers no joints yet; every joint fails until it does.
-    readerLog(LOG_ERROR, "Joint Creation Failed\n");
-    return nullptr;
+    const D6JointSettings s = jointSettings(*joint);
+
+    nx::NxD6JointDesc desc;
+    desc.twistLimit.low.value = s.twistLow;
+    desc.twistLimit.high.value = s.twistHigh;
+    desc.swing1Limit.value = s.swing1Limit;
+    desc.swing2Limit.value = s.swing2Limit;
+    desc.twistMotion = toNx(s.twistMotion);
+    desc.swing1Motion = toNx(s.swing1Motion);
+    desc.swing2Motion = toNx(s.swing2Motion);
+    desc.xMotion = toNx(s.xMotion);
+    desc.yMotion = toNx(s.yMotion);
+    desc.zMotion = toNx(s.zMotion);
+    // A body the scene refused (or an empty link) leaves that side on the world.
+    desc.actor[0] = joint->parent ? joint->parent->actor : nullptr;
+    desc.actor[1] = joint->child ? joint->child->actor : nullptr;
+    const Placement* placements[2] = {&joint->parentPlacement, &joint->childPlacement};
+    for (int i = 0; i < 2; ++i) {
+        desc.localAnchor[i] = toNx(placements[i]->position);
+        desc.localAxis[i] = toNx(placements[i]->z);
+        desc.localNormal[i] = toNx(placements[i]->x);
+    }
+    desc.name = joint->name.c_str();
+
+    joint->created = current.scene->createJoint(desc);
+    if (!joint->created) {
+        readerLog(LOG_ERROR, "Joint Creation Failed\n");
+        return nullptr;
+    }
+    if (current.callback) current.callback->onJoint(joint->created, String(joint->created->getName()));
+    return joint->created;
 }
 
 } // namespace nxml

@@ -3,6 +3,7 @@
 #include "ReaderTestSupport.h"
 #include "physic/runtime/RuntimeFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -178,4 +179,140 @@ TEST_F(Builder, IceBridgeInstancesItsBoxesByName)
         EXPECT_NEAR(a->getMass(), 5, 1e-4f);
     }
     EXPECT_EQ(count("ERROR"), 0) << log();
+}
+
+TEST_F(Builder, ASharedConvexIsCookedOnceAndTriangleMeshesCook)
+{
+    auto l = load(lib("<geometry id=\"hull\"><convex_mesh><source id=\"pts\"><float_array count=\"24\">"
+                      "0 0 0 1 0 0 0 1 0 1 1 0 0 0 1 1 0 1 0 1 1 1 1 1</float_array></source>"
+                      "<vertices><input source=\"#pts\"/></vertices></convex_mesh></geometry>"
+                      "<geometry id=\"ground\"><trimesh><vertices count=\"4\">0 0 0 4 0 0 0 0 4 4 0 4</vertices>"
+                      "<triangles count=\"2\">0 2 1 1 2 3</triangles></trimesh></geometry>"
+                      "<rigidbody id=\"a\"><mass>1</mass><shape><geometry url=\"#hull\"/></shape></rigidbody>"
+                      "<rigidbody id=\"b\"><mass>1</mass><position>0 3 0</position>"
+                      "<shape><geometry url=\"#hull\"/></shape></rigidbody>"
+                      "<rigidbody id=\"floor\"><dynamic>0</dynamic><shape><geometry url=\"#ground\"/></shape></rigidbody>"));
+    ASSERT_TRUE(l);
+    const nx::NxU32 convexBefore = sdk->getNbConvexMeshes();
+    const nx::NxU32 meshesBefore = sdk->getNbTriangleMeshes();
+    nxml::instanceLibrary(l.get(), sdk, scene, nullptr);
+    nxml::instanceLibrary(l.get(), sdk, scene, nullptr);
+    EXPECT_EQ(sdk->getNbConvexMeshes(), convexBefore + 1);
+    EXPECT_EQ(sdk->getNbTriangleMeshes(), meshesBefore + 1);
+    EXPECT_EQ(scene->getNbActors(), 6u);
+
+    nx::NxConvexMesh* hull = static_cast<nxml::Convex*>(l->geometries[0])->cookedMesh;
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->getNbVertices(), 8u);
+    for (const char* id : {"a", "b"}) {
+        nx::NxActor* actor = readertest::body(*l, id)->actor;
+        ASSERT_NE(actor, nullptr) << id;
+        ASSERT_EQ(actor->getNbShapes(), 1u) << id;
+        nx::NxConvexShape* shape = actor->getShapes()[0]->isConvexMesh();
+        ASSERT_NE(shape, nullptr) << id;
+        EXPECT_EQ(&shape->getConvexMesh(), hull);
+        EXPECT_STREQ(shape->getName(), "hull");
+    }
+    nx::NxActor* floor = readertest::body(*l, "floor")->actor;
+    ASSERT_NE(floor, nullptr);
+    nx::NxTriangleMeshShape* ground = floor->getShapes()[0]->isTriangleMesh();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->getTriangleMesh().getNbTriangles(), 2u);
+    EXPECT_EQ(ground->getTriangleMesh().getVertices()[3], nx::NxVec3(4, 0, 4));
+    EXPECT_EQ(count("ERROR"), 0) << log();
+}
+
+TEST_F(Builder, AMeshThatDoesNotCookLeavesItsShapeOut)
+{
+    // Three points span no volume.
+    auto l = load(lib("<geometry id=\"flat\"><convex_mesh><source id=\"pts\"><float_array count=\"9\">"
+                      "0 0 0 1 0 0 0 1 0</float_array></source><vertices><input source=\"#pts\"/></vertices>"
+                      "</convex_mesh></geometry>"
+                      "<rigidbody id=\"a\"><dynamic>0</dynamic>" + std::string(kUnitBox) +
+                      "<shape><geometry url=\"#flat\"/></shape></rigidbody>"));
+    ASSERT_TRUE(l);
+    nxml::instanceLibrary(l.get(), sdk, scene, nullptr);
+    nx::NxActor* a = readertest::body(*l, "a")->actor;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getNbShapes(), 1u);
+    EXPECT_NE(a->getShapes()[0]->isBox(), nullptr);
+    EXPECT_EQ(count("ERROR: convex geometry flat cannot be cooked"), 1) << log();
+}
+
+TEST_F(Builder, AGivenInertiaTensorIsDiagonalised)
+{
+    // Principal moments 1, 3 and 5; the first two about the diagonals of the x-y plane.
+    auto l = load(lib("<rigidbody id=\"spun\"><mass>5</mass><inertia>2 1 0 1 2 0 0 0 5</inertia>" +
+                      std::string(kUnitBox) + "</rigidbody>"));
+    ASSERT_TRUE(l);
+    nxml::instanceLibrary(l.get(), sdk, scene, nullptr);
+    nx::NxActor* a = readertest::body(*l, "spun")->actor;
+    ASSERT_NE(a, nullptr);
+    EXPECT_NEAR(a->getMass(), 5, 1e-5f);
+    nx::NxVec3 d = a->getMassSpaceInertiaTensor();
+    std::vector<float> moments{d.x, d.y, d.z};
+    std::sort(moments.begin(), moments.end());
+    EXPECT_NEAR(moments[0], 1, 1e-4f);
+    EXPECT_NEAR(moments[1], 3, 1e-4f);
+    EXPECT_NEAR(moments[2], 5, 1e-4f);
+    // Turned back into the world, the body has the file's tensor.
+    nx::NxMat33 world = a->getGlobalInertiaTensor();
+    const float expected[3][3] = {{2, 1, 0}, {1, 2, 0}, {0, 0, 5}};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) EXPECT_NEAR(world(row, col), expected[row][col], 1e-4f) << row << col;
+}
+
+TEST_F(Builder, JointsAreCreatedWithTheirLimits)
+{
+    constexpr float kDeg = 0.017453292f;
+    struct Case {
+        const char* min;
+        const char* max;
+        nx::NxD6JointMotion swing1, swing2, twist;
+        float swing1Limit, swing2Limit, twistLow, twistHigh; // degrees
+    };
+    const nx::NxD6JointMotion L = nx::NX_D6JOINT_MOTION_LIMITED, F = nx::NX_D6JOINT_MOTION_FREE,
+                              X = nx::NX_D6JOINT_MOTION_LOCKED;
+    const Case cases[] = {
+        {"-30 -30 -45", "30 30 45", L, L, L, 30, 30, -45, 45},
+        {"-180 -10 0", "180 10 0", F, L, X, 180, 10, 0, 0},
+        {"-10 -10 -200", "10 10 200", L, L, F, 10, 10, -180, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min);
+        auto l = load(lib("<rigidbody id=\"P\">" + std::string(kUnitBox) +
+                          "</rigidbody><rigidbody id=\"C\"><position>0 -2 0</position>" + kUnitBox +
+                          "</rigidbody><joint id=\"hinge\" parent=\"#P\" child=\"#C\">"
+                          "<parentplacement><position>0 -1 0</position></parentplacement>"
+                          "<childplacement><position>0 1 0</position></childplacement>"
+                          "<rotlimitmin>" + c.min + "</rotlimitmin><rotlimitmax>" + c.max +
+                          "</rotlimitmax></joint>"));
+        ASSERT_TRUE(l);
+        RecordingCallback callback;
+        nxml::instanceLibrary(l.get(), sdk, scene, &callback);
+        nx::NxJoint* created = readertest::joint(*l, "hinge")->created;
+        ASSERT_NE(created, nullptr) << log();
+        EXPECT_EQ(callback.joints, std::vector<std::string>{"hinge"});
+        EXPECT_STREQ(created->getName(), "hinge");
+        nx::NxActor *parent = nullptr, *child = nullptr;
+        created->getActors(&parent, &child);
+        EXPECT_EQ(parent, readertest::body(*l, "P")->actor);
+        EXPECT_EQ(child, readertest::body(*l, "C")->actor);
+        EXPECT_NEAR(created->getGlobalAnchor().y, -1, 1e-5f);
+
+        ASSERT_NE(created->isD6Joint(), nullptr);
+        nx::NxD6JointDesc d;
+        created->isD6Joint()->saveToDesc(d);
+        EXPECT_EQ(d.swing1Motion, c.swing1);
+        EXPECT_EQ(d.swing2Motion, c.swing2);
+        EXPECT_EQ(d.twistMotion, c.twist);
+        EXPECT_EQ(d.xMotion, X);
+        EXPECT_EQ(d.yMotion, X);
+        EXPECT_EQ(d.zMotion, X);
+        EXPECT_NEAR(d.swing1Limit.value, c.swing1Limit * kDeg, 1e-5f);
+        EXPECT_NEAR(d.swing2Limit.value, c.swing2Limit * kDeg, 1e-5f);
+        EXPECT_NEAR(d.twistLimit.low.value, c.twistLow * kDeg, 1e-5f);
+        EXPECT_NEAR(d.twistLimit.high.value, c.twistHigh * kDeg, 1e-5f);
+        EXPECT_EQ(count("Joint Creation Failed"), 0);
+    }
 }
