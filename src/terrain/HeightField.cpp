@@ -111,14 +111,23 @@ void HeightField::getCurvature(unsigned col, unsigned row, float& out) const
     out = (v < 0.0f || v > 1.0f) ? 0.0f : v;
 }
 
+namespace {
+// Truncation toward zero; positions beyond a billion metres (or NaN) become a far-off negative
+// index instead of an undefined conversion, so callers reject them like any point off the grid.
+inline int truncToInt(float v)
+{
+    return std::fabs(v) < 1.0e9f ? int(v) : -1000000000;
+}
+} // namespace
+
 void HeightField::worldToGrid(float x, float z, int& col, int& row) const
 {
     const float halfX = float(cell_ * float(w_ - 1)) * 0.5f;
     const float halfZ = float(cell_ * float(h_ - 1)) * 0.5f;
-    col = int(x - centre_.x + halfX);
-    col = int(float(col) / cell_);
-    row = int(z - centre_.z + halfZ);
-    row = int(float(row) / cell_);
+    col = truncToInt(x - centre_.x + halfX);
+    col = truncToInt(float(col) / cell_);
+    row = truncToInt(z - centre_.z + halfZ);
+    row = truncToInt(float(row) / cell_);
 }
 
 void HeightField::gridToWorld(int col, int row, float& x, float& z) const

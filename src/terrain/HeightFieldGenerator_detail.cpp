@@ -21,10 +21,13 @@ int truncClamped(double v, int lo, int hi)
 
 void HeightFieldGenerator::applyDetailNoise(HeightField& field, const DetailNoiseStruct& noise)
 {
-    // Only the wrapper's second height variant is used: |Perlin getHeight2| * 0.02.
+    // Only the wrapper's second height variant is used: |Perlin getHeight2| * 0.02. Beyond 64
+    // octaves the lattice frequencies leave the float range and add nothing (the count comes
+    // from a file: an absurd one must neither overflow the conversion nor run for hours).
+    const int octaves = noise.octaves >= 64.0f ? 64 : noise.octaves > 0.0f ? int(noise.octaves) : 0;
     const MultifractalMountainHeightFunction relief(
-        nullptr, new PerlinHeightFunction(int(noise.octaves), noise.amplitude, noise.persistance, noise.basefrequ), 1.0f,
-        1.0f, -1.0f, -1.0f, -1.0f, -1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+        nullptr, new PerlinHeightFunction(octaves, noise.amplitude, noise.persistance, noise.basefrequ), 1.0f, 1.0f,
+        -1.0f, -1.0f, -1.0f, -1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
 
     int cx = 0, cz = 0;
     field.worldToGrid(noise.posx, noise.posz, cx, cz);

@@ -122,19 +122,47 @@ void radixSort(ItemBuffer& items, ItemBuffer& scratch, Key key, Less less)
 {
     const std::size_t n = items.size();
     if (n < 2) return;
-    double lo = key(items[0]), hi = lo;
-    for (const Item& it : items) {
-        const double k = key(it);
-        lo = std::min(lo, k);
-        hi = std::max(hi, k);
-    }
+    // Chunks sorted side by side: each chunk counts its digits, the counts give every chunk its
+    // own slots in each bucket (chunk order kept, so the sort stays stable), then all scatter.
+    const int chunks = std::max(1, std::min(qb::terrain::workerCount(), int(n / 65536)));
+    auto first = [&](int t) { return n * std::size_t(t) / std::size_t(chunks); };
+    std::vector<double> lows(static_cast<std::size_t>(chunks)), highs(static_cast<std::size_t>(chunks));
+    qb::terrain::parallelRows(0, chunks, [&](int t) {
+        double lo = key(items[first(t)]), hi = lo;
+        for (std::size_t i = first(t); i < first(t + 1); ++i) {
+            const double k = key(items[i]);
+            lo = std::min(lo, k);
+            hi = std::max(hi, k);
+        }
+        lows[std::size_t(t)] = lo;
+        highs[std::size_t(t)] = hi;
+    });
+    const double lo = *std::min_element(lows.begin(), lows.end());
+    const double hi = *std::max_element(highs.begin(), highs.end());
     const double scale = hi > lo ? 4294967295.0 / (hi - lo) : 0.0;
-    for (Item& it : items) it.key = std::uint32_t(std::min(4294967295.0, (key(it) - lo) * scale));
+    qb::terrain::parallelRows(0, chunks, [&](int t) {
+        for (std::size_t i = first(t); i < first(t + 1); ++i)
+            items[i].key = std::uint32_t(std::min(4294967295.0, (key(items[i]) - lo) * scale));
+    });
+    std::vector<std::size_t> slots(std::size_t(chunks) * 2048);
     for (int shift = 0; shift < 32; shift += 11) {
-        std::size_t count[2049] = {};
-        for (const Item& e : items) ++count[((e.key >> shift) & 2047u) + 1];
-        for (int b = 0; b < 2048; ++b) count[b + 1] += count[b];
-        for (const Item& e : items) scratch[count[(e.key >> shift) & 2047u]++] = e;
+        qb::terrain::parallelRows(0, chunks, [&](int t) {
+            std::size_t* count = &slots[std::size_t(t) * 2048];
+            std::fill(count, count + 2048, 0);
+            for (std::size_t i = first(t); i < first(t + 1); ++i) ++count[(items[i].key >> shift) & 2047u];
+        });
+        std::size_t total = 0;
+        for (int b = 0; b < 2048; ++b)
+            for (int t = 0; t < chunks; ++t) {
+                std::size_t& c = slots[std::size_t(t) * 2048 + b];
+                const std::size_t here = c;
+                c = total;
+                total += here;
+            }
+        qb::terrain::parallelRows(0, chunks, [&](int t) {
+            std::size_t* slot = &slots[std::size_t(t) * 2048];
+            for (std::size_t i = first(t); i < first(t + 1); ++i) scratch[slot[(items[i].key >> shift) & 2047u]++] = items[i];
+        });
         items.swap(scratch);
     }
     for (std::size_t i = 0; i < n;) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -139,4 +140,22 @@ TEST(DetailNoise, SmoothRegionClampsItsCentresInside)
     Point3D n;
     f.getNormal(4, 4, n);
     EXPECT_NEAR(n.magsquared(), 1.0f, 0.01f); // written vertices get their normals (none before)
+}
+
+TEST(DetailNoise, AbsurdRecordsChangeNothingOrStayFinite)
+{
+    HeightField f(33, 33);
+    HeightFieldGenerator gen;
+    DetailNoiseStruct n = noiseAt(f, 16, 16);
+    n.posx = 3.0e12f; // far beyond the field
+    apply(gen, f, n);
+    for (float h : heights(f)) ASSERT_EQ(h, 0.0f);
+    n = noiseAt(f, 16, 16);
+    n.octaves = 1.0e12f;
+    n.persistance = 3.0f;
+    apply(gen, f, n);
+    for (float h : heights(f)) ASSERT_TRUE(std::isfinite(h));
+    int col = 0, row = 0;
+    f.worldToGrid(std::numeric_limits<float>::quiet_NaN(), 0.0f, col, row);
+    EXPECT_LT(col, 0);
 }

@@ -113,9 +113,10 @@ TEST(HorizonMapGenerator, FlatFieldAndSingleRaisedVertex)
     for (int r = 0; r < n; ++r) EXPECT_EQ(layer[r * n + n - 1], 0);
 }
 
+// Large enough for the sorts to split into chunks on several threads.
 TEST(HorizonMapGenerator, SameResultWithOneThreadAndAll)
 {
-    const int n = 129;
+    const int n = 400;
     const std::vector<float> h = randomField(n, 9, 40.0f);
     auto run = [&](int threads) {
         qb::terrain::setWorkerCount(threads);
@@ -133,4 +134,41 @@ TEST(HorizonMapGenerator, SameResultWithOneThreadAndAll)
     qb::terrain::setWorkerCount(0);
     EXPECT_EQ(one.first, all.first);
     EXPECT_EQ(one.second, all.second);
+}
+
+// Vertices of a larger field checked one by one against the definition.
+TEST(HorizonMapGenerator, SampledVerticesOfALargeFieldMatchTheDefinition)
+{
+    const int n = 400;
+    const std::vector<float> h = randomField(n, 5, 25.0f);
+    HorizonMapGenerator gen;
+    gen.init(n, 32, 1);
+    gen.requestLayer(15, true);
+    gen.requestLayer(1, true);
+    gen.compute(h.data(), n, 4.0f);
+    qb::Random pick(77);
+    for (int layer = 0; layer < 2; ++layer) {
+        const int d = layer == 0 ? 15 : 1;
+        const double theta = d * 2.0 * kPi / 32, half = kPi / 32;
+        int lit = 0;
+        for (int s = 0; s < 60; ++s) {
+            const int pc = pick.next() % n, pr = pick.next() % n;
+            double best = -99999.0 / 4.0;
+            for (int qr = 0; qr < n; ++qr)
+                for (int qc = 0; qc < n; ++qc) {
+                    const int dx = qc - pc, dy = qr - pr;
+                    if (dx == 0 && dy == 0) continue;
+                    double diff = std::atan2(double(dy), double(dx)) - theta;
+                    while (diff > kPi) diff -= 2 * kPi;
+                    while (diff <= -kPi) diff += 2 * kPi;
+                    if (!(std::fabs(diff) < half)) continue;
+                    const double t = dx * std::cos(theta) + dy * std::sin(theta);
+                    best = std::max(best, (double(h[qr * n + qc]) - double(h[pr * n + pc])) / (4.0 * t));
+                }
+            const std::uint8_t expected = HorizonMapGenerator::encodeByte(best);
+            lit += expected != 0;
+            EXPECT_EQ(gen.byteLayer(layer)[pr * n + pc], expected) << "layer " << layer << " at " << pc << "," << pr;
+        }
+        EXPECT_GT(lit, 10);
+    }
 }
