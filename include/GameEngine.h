@@ -11,6 +11,7 @@
 #include "ModelConfig.h"
 #include "gfx/GraphicsEngine.h"
 
+#include <list>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@ class AudioEngine;
 class CourseIO;
 class WorldStructManager;
 class MessageQueue;
+class PostEffect;
 class PhysicEngine;
 class ResourceEngine;
 class Settings;
@@ -64,6 +66,13 @@ public:
     AbstractEntity* getObject(const std::string& name) const;
     bool removeObject(const std::string& name);
 
+    // ---- post effects ----
+    // Appends to the chain (holds a reference).
+    void addPostEffect(const RefPtr<PostEffect>& effect);
+    // Renders every enabled post effect of the chain, in the order added.
+    void renderPostEffects();
+    const std::list<RefPtr<PostEffect>>& getPostEffects() const { return postEffects_; }
+
     // The quit flag that ends the main loop (the window's quit event, or leaving the game).
     void requestQuit() { quit_ = true; }
     bool isQuitRequested() const { return quit_; }
@@ -80,6 +89,9 @@ private:
     // Creates the physics engine (its runtime and scene).
     void initPhysics();
     void pumpWindowEvents();
+    // Keeps a new post effect when it is supported and initialises (else releases it), with the
+    // "GameEngine: <label> Added " or "Not Added " line.
+    void addPostEffectIfWorking(PostEffect* effect, const char* label);
 
     std::unique_ptr<GraphicsEngine> graphicsEngine_;
     std::unique_ptr<PhysicEngine> physicEngine_;
@@ -94,6 +106,7 @@ private:
     ModelConfig modelConfig_;
     GameClock clock_;
     bool quit_ = false;
+    std::list<RefPtr<PostEffect>> postEffects_;
 };
 
 // Counter seconds (the monotonic clock).

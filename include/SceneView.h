@@ -1,8 +1,9 @@
 #pragma once
-// What the scene needs of the camera manager: its per-tick update, the current camera matrix,
-// the view-frustum test and the camera sphere's reports. The camera manager implements it; until
-// a camera exists the scene uses the identity matrix and marks every box outside (there is no
-// frustum yet).
+// What the scene and the effects need of the camera manager: its per-tick update, the current
+// camera matrix, the view-frustum test, the eye and its last movement, and the camera sphere's
+// reports. The camera manager implements it; until a camera exists the scene uses the identity
+// matrix and marks every box outside (there is no frustum yet), and the effects see an eye at
+// rest at the origin.
 
 #include "utils/Math3D.h"
 
@@ -15,6 +16,10 @@ public:
     virtual const Matrix4& getCameraMatrix() const = 0;
     // 0 outside, 1 inside, 2 intersecting; updates the box's cached plane index.
     virtual int classifyBox(BoundingBox& box) = 0;
+    // The current eye position (world space).
+    virtual Point3D getEyePosition() const { return Point3D(); }
+    // Current eye minus the eye of the camera's previous update.
+    virtual Point3D getEyeMovement() const { return Point3D(); }
     // The camera sphere's reports (its physic model calls them): a contact is handed to the
     // current camera, a trigger event only announced.
     virtual void onContact(const PhysicContactInfo& info) { (void)info; }

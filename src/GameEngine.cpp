@@ -1,6 +1,9 @@
 #include "GameEngine.h"
 
+#include "FrostInputHandler.h"
 #include "MessageQueue.h"
+#include "frostgui/core/WindowAnimation.h"
+#include "frostgui/core/WindowManager.h"
 #include "ModelConfig.h"
 #include "ProfilerView.h"
 #include "ResourceEngine.h"
@@ -14,7 +17,11 @@
 #include "sound/JukeboxEngine.h"
 #include "sound/SoundFXFactory.h"
 #include "sound/SoundServices.h"
+#include "gfx/FirstRender3DObject.h"
+#include "gfx/PostEffect.h"
 #include "gfx/VertexBuffer.h"
+#include "gfx/effects/PostFXFog.h"
+#include "gfx/effects/PostFXMotionBlur.h"
 #include "io/ImageLoader.h"
 #include "physic/PhysicEngine.h"
 #include "utils/Assert.h"
@@ -131,7 +138,7 @@ void GameEngine::initialize()
 
     logMessage(&LOG_PROGRESS, "- graphics");
     graphicsEngine_ = std::make_unique<GraphicsEngine>();
-    // FrostInputHandler::initGui() prepares the GUI window manager here.
+    FrostInputHandler::initGui();
 
     logMessage(&LOG_PROGRESS, "- audio");
     snd::setServices(&g_soundServices);
@@ -171,18 +178,34 @@ void GameEngine::startup(const VideoConfig& setup)
 
     t = SDL_GetTicks();
     printStep("registerInputHandlers: ", t);
+    registerWindowEffects();
+    {
+        int w = 0, h = 0;
+        graphicsEngine_->getScreenSize(w, h);
+        Frost::WindowManager::instance()->setScreenSize(w, h);
+    }
     // registerWindowEffects(), then the 3-D GUI root with the loading screen, come here.
 
     t = SDL_GetTicks();
-    // The shadow and blur pass object (render order 1) comes here.
+    RefPtr<AbstractEntity> passes(
+        new FirstRender3DObject("FirstRender3DObject", setup.shadowsEnabled, setup.shaderEnabled));
+    RegisterObject(passes);
+    passes->setKind(1);
+    printStep("graphicsEngine_->RegisterObjects: ShadowRender done at: ", t);
 
+    t = SDL_GetTicks();
     RefPtr<AbstractEntity> anchor(new Empty3DObject("EmptyObject"));
     RegisterObject(anchor);
     anchor->setKind(0);
     printStep("graphicsEngine_->RegisterObjects: Camera glued done at: ", t);
 
-    // Then the rider-track object (order 7), the HUD manager, the camera manager with its physic
-    // model and the post effects.
+    // Then the rider-track object (order 7), the HUD manager and the camera manager with its
+    // physic model.
+
+    if (setup.motionBlurEnabled)
+        addPostEffectIfWorking(new PostFXMotionBlur, "PostFXObjectMotionBlur");
+    if (setup.volumeFogEnabled)
+        addPostEffectIfWorking(new PostFXFog, "PostFXFog");
 
     // The main menu starts the music once the game states exist; until then the jukebox
     // starts with the game.
@@ -191,12 +214,41 @@ void GameEngine::startup(const VideoConfig& setup)
     resetGameTickLength();
 }
 
+void GameEngine::addPostEffectIfWorking(PostEffect* effect, const char* label)
+{
+    RefPtr<PostEffect> hold(effect); // released here unless the chain keeps it
+    if (hold->IsSupported() && hold->Init()) {
+        addPostEffect(hold);
+        std::printf("GameEngine: %s Added \n", label);
+    } else {
+        std::printf("GameEngine: %s Not Added \n", label);
+    }
+    std::fflush(stdout);
+}
+
+void GameEngine::addPostEffect(const RefPtr<PostEffect>& effect)
+{
+    if (effect)
+        postEffects_.push_back(effect);
+}
+
+void GameEngine::renderPostEffects()
+{
+    for (const auto& effect : postEffects_)
+        if (effect->IsEnabled())
+            effect->Render();
+}
+
 GameEngine::~GameEngine()
 {
     courseIO_.reset();
     // The cloud shapes go here.
     worldStructManager_.reset();
-    // The outfit and mesh-config managers, the window manager and advertising go here.
+    // The outfit and mesh-config managers go here.
+    Frost::WindowManager::instance()->removeAllWindows();
+    Frost::WindowManager::instance()->deleteScheme();
+    Frost::WindowTexturePool::destroy();
+    // The advertising kit shuts down here.
     EntityFactory::destroy();
     setEntityLookup(nullptr);
     // The 3-D GUI root goes here, before the resources it may hold.
@@ -283,7 +335,8 @@ void GameEngine::Render()
     QB_PROFILE("GameEngine_Render");
     if (clock_.updateDue()) return;
     graphicsEngine_->render();
-    // The post effects and the GUI root are drawn here.
+    renderPostEffects();
+    // The GUI root is drawn here.
     int w = 0, h = 0;
     getScreenSize(w, h);
     ProfilerView::instance()->update();

@@ -91,6 +91,9 @@ int main(int, char**)
     // the desktop's video mode.
     video.fullscreen = false;
     video.shaderEnabled = local.shaderEnabled;
+    video.shadowsEnabled = local.shadowsEnabled;
+    video.motionBlurEnabled = local.motionBlurEnabled;
+    video.volumeFogEnabled = local.volumeFogEnabled;
 
     GameEngine* engine = GameEngine::instance();
     engine->startup(video);

@@ -16,6 +16,7 @@
 
 class AbstractController;
 class AbstractGamePlayParams;
+class Texture;
 
 // Named creation parameters handed to the factory (valid only inside Init).
 using EntityParams = std::map<std::string, boost::any>;
@@ -59,8 +60,15 @@ public:
     bool followsCamera() const { return followsCamera_ != 0; }
     int getKind() const { return kind_; }
     void setKind(int kind) { kind_ = kind; }
+    // The render-pass mode: 0 normal drawing, 1 while drawn into a shadow texture, 3 while drawn
+    // into a blur texture.
     int getRenderMode() const { return renderMode_; }
     void setRenderMode(int mode) { renderMode_ = mode; }
+    // Ten texture references the shadow and blur passes fill: slot 0 the entity's shadow
+    // texture, slots 1 to 9 its blur history. A slot outside 0..9 is fatal.
+    static constexpr int kNumTextures = 10;
+    void setTexture(int slot, Texture* texture);
+    Texture* getTexture(int slot) const;
     bool usesWorldMatrix() const { return usesWorldMatrix_ != 0; }
     void setUsesWorldMatrix(bool on) { usesWorldMatrix_ = on; }
     bool inFrustum() const { return inFrustum_ != 0; }
@@ -134,6 +142,7 @@ private:
     BoundingBox boundingBox_;
     unsigned char usesWorldMatrix_ = 1;
     unsigned char inFrustum_ = 1;
+    RefPtr<Texture> textures_[kNumTextures];
 };
 
 // Implements clone, getTypeName and isType for an entity class with a default constructor.

@@ -12,12 +12,15 @@
 
 struct SDL_VideoInfo;
 
-// The part of the setup record the window needs.
+// The part of the setup record the window, the shadow pass and the post effects need.
 struct VideoConfig {
     int screenWidth = 800;
     int screenHeight = 600;
     bool fullscreen = true;
     bool shaderEnabled = true;
+    bool shadowsEnabled = true;
+    bool motionBlurEnabled = true;
+    bool volumeFogEnabled = false;
 };
 
 class GraphicsEngine {

@@ -69,7 +69,8 @@ void expandGLSLInclude(std::string& line);
 void printGLSLInfoLog(unsigned int object);
 
 // The GLSL build every GLSL technique follows: compile both sources, print their logs, bind the
-// attribute names to their indices, link, print the program's log. Returns the program object,
+// attribute names to their indices, link, print the program's log. An empty fragment source
+// builds a vertex-only program (fixed-function fragments). Returns the program object,
 // or 0 (logged, objects deleted) when a shader does not compile or the program does not link.
 unsigned int buildGLSLProgram(const std::string& vertexSource, const std::string& fragmentSource,
                               const std::vector<std::pair<std::string, int>>& attributes, const char* what);

@@ -1,11 +1,13 @@
 #pragma once
-// The sun and atmospheric-scattering values that every ARB vertex program reads from its
-// environment parameters. The time-of-day object fills it once per tick; the graphics engine
-// turns it into program.env[0], [1] and [3..11].
+// The sun, atmospheric-scattering and weather values of the time of day. The time-of-day object
+// fills it once per tick; the graphics engine turns it into program.env[0], [1] and [3..11] for
+// every ARB vertex program, and the GLSL techniques and post effects read it directly.
 
 struct SkyShaderState {
     float lightDirection[3] = {0.0f, -1.0f, 0.0f}; // direction of the sunlight (unit)
     float sunTheta = 0.0f;                         // the sun's zenith angle, radians
+    float sunAzimuth = 0.0f;                       // the second sun angle, radians
+    float sunPosition[3] = {0.0f, 4900.0f, 0.0f};  // on a sphere of radius 4900 (= -4900 * light)
     float mie = 0.01f;                             // m
     float rayleigh = 0.5f;                         // r
     float henyeyGreenstein = 0.8f;                 // g
@@ -15,6 +17,10 @@ struct SkyShaderState {
     float betaMie[3] = {0.0f, 0.0f, 0.0f};
     float betaMieAngular[3] = {0.0f, 0.0f, 0.0f};
     float sunColor[3] = {1.0f, 1.0f, 1.0f}; // after extinction
+    float daylightColor[3] = {1.0f, 1.0f, 1.0f};
+    float shadowColor[3] = {0.45f, 0.5f, 0.6f};
+    float badWeather = 0.0f;  // 0 (clear) to 1
+    float fogClampMin = 1.0f; // from the bad weather: 1 up to 0.2, then falling to 0.2
 };
 
 // The vertex-program environment parameters 0..11 computed from the state (index 2 is not

@@ -1,6 +1,7 @@
 #include "entity/AbstractEntity.h"
 
 #include "gameplay/AbstractGamePlayParams.h"
+#include "gfx/Texture.h"
 #include "utils/Assert.h"
 #include "utils/MathLib.h"
 
@@ -23,6 +24,18 @@ void AbstractEntity::setGamePlayParams(AbstractGamePlayParams* p)
     if (p == gamePlayParams_) return;
     delete gamePlayParams_;
     gamePlayParams_ = p;
+}
+
+void AbstractEntity::setTexture(int slot, Texture* texture)
+{
+    QB_ASSERT(slot >= 0 && slot < kNumTextures);
+    textures_[slot] = texture;
+}
+
+Texture* AbstractEntity::getTexture(int slot) const
+{
+    QB_ASSERT(slot >= 0 && slot < kNumTextures);
+    return textures_[slot].get();
 }
 
 void AbstractEntity::composeWorld() { Matrix4::multiply(world_, translation_, rotation_); }

@@ -1,6 +1,6 @@
 #include "gfx/EffectTools.h"
 
-#include "GameEngine.h"
+#include "gfx/EffectEnvironment.h"
 #include "utils/Assert.h"
 
 #include <cmath>
@@ -51,11 +51,8 @@ BoundingBox EffectTools::GetTerrainBounds() const
 
 void EffectTools::GetLightColourAt(float x, float z, Point3D& out) const
 {
-    Point3D light(0.0f, 1.0f, 0.0f);
-    if (GameEngine::exists() && GameEngine::instance()->getGraphicsEngine()) {
-        const SkyShaderState& sky = GameEngine::instance()->getGraphicsEngine()->getSkyShaderState();
-        light.set(sky.lightDirection[0], sky.lightDirection[1], sky.lightDirection[2]);
-    }
+    const SkyShaderState& sky = effectSky();
+    const Point3D light(sky.lightDirection[0], sky.lightDirection[1], sky.lightDirection[2]);
     GetLightColourAt(x, z, light, out);
 }
 

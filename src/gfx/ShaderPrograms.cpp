@@ -317,9 +317,12 @@ unsigned int buildGLSLProgram(const std::string& vertexSource, const std::string
 {
     if (!what)
         what = "GLSL program";
+    // Without a fragment source the program has a vertex shader only and the fixed-function
+    // stage colours the fragments (flat silhouettes need nothing more).
+    const bool withFragment = !fragmentSource.empty();
     GLhandleARB vs = compileShader(GL_VERTEX_SHADER_ARB, vertexSource, what, "vertex");
-    GLhandleARB fs = compileShader(GL_FRAGMENT_SHADER_ARB, fragmentSource, what, "fragment");
-    if (!vs || !fs) {
+    GLhandleARB fs = withFragment ? compileShader(GL_FRAGMENT_SHADER_ARB, fragmentSource, what, "fragment") : 0;
+    if (!vs || (withFragment && !fs)) {
         if (vs)
             glDeleteObjectARB(vs);
         if (fs)
@@ -328,14 +331,16 @@ unsigned int buildGLSLProgram(const std::string& vertexSource, const std::string
     }
     GLhandleARB program = glCreateProgramObjectARB();
     glAttachObjectARB(program, vs);
-    glAttachObjectARB(program, fs);
+    if (fs)
+        glAttachObjectARB(program, fs);
     for (const auto& [attribute, index] : attributes)
         glBindAttribLocationARB(program, index, attribute.c_str());
     glLinkProgramARB(program);
     printGLSLInfoLog(program);
     // The program keeps the shaders; flagging them lets the driver free them with it.
     glDeleteObjectARB(vs);
-    glDeleteObjectARB(fs);
+    if (fs)
+        glDeleteObjectARB(fs);
     GLint ok = 0;
     glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &ok);
     if (!ok) {

@@ -48,6 +48,8 @@ struct WorldLoadTest : ::testing::Test {
     {
         boost::filesystem::create_directories(dir.file("bin"));
         boost::filesystem::create_directories(dir.file("Media/worlddata"));
+        // The hub opens the GUI's default font from the media folder.
+        boost::filesystem::create_directory_symlink(qbtest::mediaDir() + "skin", dir.file("Media/skin"));
         ASSERT_EQ(::chdir(dir.file("bin").c_str()), 0);
     }
     void TearDown() override

@@ -54,6 +54,10 @@ TEST(Startup, StartsRunsAndQuitsCleanly)
                                "Main loop ended"});
     EXPECT_NE(game.output().find("graphicsEngine_->initialize: "), std::string::npos);
     EXPECT_NE(game.output().find("resetting iCurrentTargetGameTickLength_ to: 8"), std::string::npos);
+    // The shadow pass object, then the post effects: motion blur on by default, volume fog off.
+    EXPECT_NE(game.output().find("graphicsEngine_->RegisterObjects: ShadowRender done at: "), std::string::npos);
+    EXPECT_NE(game.output().find("GameEngine: PostFXObjectMotionBlur Added \n"), std::string::npos) << game.output();
+    EXPECT_EQ(game.output().find("PostFXFog"), std::string::npos);
 
     // First run: the version file is created with version 0 and the setup record is saved.
     EXPECT_NE(game.output().find("Quelby Rider Version File could not be found -> reset game version to 0"),

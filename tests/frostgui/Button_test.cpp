@@ -261,3 +261,21 @@ TEST_F(ButtonTest, ProgressBarFillsTheWholePartOfItsInnerLength)
     ProgressBar fresh(nullptr, Rectangle(), 3);
     EXPECT_EQ(fresh.defaultSize(), Vector2(32, 150));
 }
+
+TEST_F(ButtonTest, LooksWithoutTextOrCheckDescriptionsMeasureAndDrawNothing)
+{
+    qbtest::TempDir dir;
+    ASSERT_TRUE(qbtest::writeFile(dir.file("s.xml"), R"(
+<bare><releasedDesc><textDesc className="TextDesc"/></releasedDesc></bare>
+<nocheck><checkDesc className="CheckDesc"><checked className="DefaultCheckDesc"/><unchecked className="RectangleDesc"/></checkDesc></nocheck>)"));
+    Button b(nullptr, std::string("\0a", 2));
+    b.loadLook(dir.file("s.xml"), "bare");
+    EXPECT_EQ(b.look()->releasedDesc.textDesc, nullptr);
+    EXPECT_EQ(b.size(), Vector2(16, 16)); // text size (0, 0)
+    CheckBox box(nullptr, "");
+    box.loadLook(dir.file("s.xml"), "nocheck");
+    ASSERT_NE(box.checkBoxLook()->checkDesc, nullptr);
+    EXPECT_EQ(box.checkBoxLook()->checkDesc->checked, nullptr);
+    EXPECT_EQ(box.checkBoxLook()->checkDesc->unchecked, nullptr);
+    EXPECT_NO_THROW(box.checkBoxLook()->checkDesc->draw(Rectangle::fromSize(0, 0, 10, 10)));
+}

@@ -14,7 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -37,6 +37,16 @@ struct Requested {
 const Requested kRequestedLooks[] = {
     {"Default.xml", "WINDOWFRAMED", "FrameWindowDesc"},
     {"Default.xml", "PANELNORMAL", "PanelDesc"},
+    {"Default.xml", "BUTTON", "ButtonDesc"},
+    {"Default.xml", "EDITFIELD", "EditFieldDesc"},
+    {"Default.xml", "TEXT", "ListBoxDesc"},
+    {"editorskin.xml", "editorbutton", "ButtonDesc"},
+    {"editorskin.xml", "editorbutton_green", "ButtonDesc"},
+    {"editorskin.xml", "editorbutton_red", "ButtonDesc"},
+    {"editorskin.xml", "editFieldDesc3", "EditFieldDesc"},
+    {"setupclientskin2.xml", "setupbutton", "ButtonDesc"},
+    {"setupclientskin2.xml", "text", "ProgressBarDesc"},
+    {"setupclientskin2.xml", "text", "ListBoxDesc"},
     {"editorskin.xml", "framedwindow", "FrameWindowDesc"},
     {"editorskin.xml", "framelesswindow", "FrameWindowDesc"},
     {"editorskin.xml", "framelesswindow_lite", "FrameWindowDesc"},
@@ -94,6 +104,38 @@ std::string readAs(const std::string& file, const std::string& look, const std::
     }
 }
 
+// The (file, look) pairs of loadLook("...", "...") calls written with two string literals.
+std::vector<std::pair<std::string, std::string>> literalLookCalls(const std::string& source)
+{
+    std::vector<std::pair<std::string, std::string>> calls;
+    auto skipSpace = [&](std::size_t& i) {
+        while (i < source.size() && std::isspace(static_cast<unsigned char>(source[i]))) ++i;
+    };
+    auto literal = [&](std::size_t& i, std::string& out) {
+        skipSpace(i);
+        if (i >= source.size() || source[i] != '"') return false;
+        const std::size_t end = source.find('"', i + 1);
+        if (end == std::string::npos) return false;
+        out = source.substr(i + 1, end - i - 1);
+        i = end + 1;
+        return true;
+    };
+    const std::string call = "loadLook(";
+    for (std::size_t at = source.find(call); at != std::string::npos; at = source.find(call, at + 1)) {
+        std::size_t i = at + call.size();
+        std::string file, look;
+        if (!literal(i, file)) continue;
+        skipSpace(i);
+        if (i >= source.size() || source[i] != ',') continue;
+        ++i;
+        if (!literal(i, look)) continue;
+        const std::string prefix = "../Media/skin/data/";
+        if (file.rfind(prefix, 0) == 0) file = file.substr(prefix.size());
+        calls.emplace_back(file, look);
+    }
+    return calls;
+}
+
 void collectFileNames(const TiXmlElement* e, std::vector<std::string>& out)
 {
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
@@ -131,8 +173,6 @@ TEST_F(SkinFilesTest, EveryLookTheProgramLoadsExists)
     for (const Requested& r : kRequestedLooks) EXPECT_EQ(readAs(r.file, r.look, r.className), "") << r.file << " " << r.look;
 
     // loadLook calls with literal arguments anywhere in the sources.
-    const std::regex call(R"re(loadLook\s*\(\s*"(?:\.\./Media/skin/data/)?([^"]+)"\s*,\s*"([^"]+)"\s*\))re");
-    int found = 0;
     for (const char* root : {"src", "libs", "include"}) {
         const fs::path dir = fs::path(qbtest::sourceDir()) / root;
         if (!fs::exists(dir)) continue;
@@ -142,16 +182,13 @@ TEST_F(SkinFilesTest, EveryLookTheProgramLoadsExists)
             std::ifstream in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
-            const std::string source = text.str();
-            for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it) {
-                ++found;
-                TiXmlDocument doc(skinPath((*it)[1]));
-                EXPECT_TRUE(doc.LoadFile() && doc.FirstChildElement((*it)[2].str()))
-                    << entry.path() << " loads " << (*it)[1] << " / " << (*it)[2];
+            for (const auto& [file, look] : literalLookCalls(text.str())) {
+                TiXmlDocument doc(skinPath(file));
+                EXPECT_TRUE(doc.LoadFile() && doc.FirstChildElement(look))
+                    << entry.path() << " loads " << file << " / " << look;
             }
         }
     }
-    (void)found;
 }
 
 TEST_F(SkinFilesTest, TheNeutralPanelIsTheWorkedExample)

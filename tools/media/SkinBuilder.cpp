@@ -178,6 +178,17 @@ bool SkinFile::has(const std::string& lookName) const
     return false;
 }
 
+bool SkinFile::extend(const std::string& lookName, const Element& fields)
+{
+    for (Element& l : looks_) {
+        if (l.name() == lookName) {
+            l.addChildrenOf(fields);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string SkinFile::xml() const
 {
     std::string out = "<?xml version=\"1.0\" ?>\n";

@@ -85,6 +85,9 @@ public:
     // Appends a look (several looks of one name: the reader takes the first).
     SkinFile& add(Element look);
     bool has(const std::string& lookName) const;
+    // Adds the children of `fields` to the first look of that name (a look that another widget
+    // kind loads as well gets that kind's fields); false when there is no such look.
+    bool extend(const std::string& lookName, const Element& fields);
     std::string xml() const;
 
 private:

@@ -44,4 +44,31 @@ Element panelLook(const std::string& name, Element background, Element border);
 // A label: no background or border unless given.
 Element staticTextLook(const std::string& name, const TextStyle& style);
 
+// The colours of one button family (plain, green, red).
+struct ButtonColours {
+    Rgba face;   // released face, top of its gradient
+    Rgba shade;  // released face, bottom
+    Rgba hover;  // roll-over face
+    Rgba down;   // pressed face
+    Rgba text;
+};
+ButtonColours plainButton();
+ButtonColours greenButton();
+ButtonColours redButton();
+// A push button: gradient faces, raised bevel when up, sunken when down.
+Element buttonLook(const std::string& name, const ButtonColours& colours, int pixelHeight = 14);
+// The fields of a button look (to add to a check box look).
+Element buttonFields(const ButtonColours& colours, int pixelHeight);
+Element checkBoxLook(const std::string& name);
+Element editFieldLook(const std::string& name);
+// The fields every list shares (background, border, text, selection and highlight colours).
+Element listFields(const Rgba& background);
+Element listBoxLook(const std::string& name);
+Element listControlLook(const std::string& name);
+Element comboBoxLook(const std::string& name);
+Element progressBarFields();
+Element progressBarLook(const std::string& name);
+Element sliderLook(const std::string& name);
+Element scrollBarLook(const std::string& name);
+
 } // namespace skin

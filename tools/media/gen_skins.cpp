@@ -46,6 +46,17 @@ QB_SKIN_LOOKS(toolkit_dialogs)
     SkinFile& d = s.file("Default.xml");
     d.add(framedWindowLook("WINDOWFRAMED"));
     d.add(neutralPanel("PANELNORMAL"));
+    d.add(buttonLook("BUTTON", plainButton()));
+    d.add(editFieldLook("EDITFIELD"));
+    d.add(listBoxLook("TEXT"));
+    // A look for every other widget kind, in the same style.
+    d.add(staticTextLook("LABEL", bodyText()));
+    d.add(checkBoxLook("CHECKBOX"));
+    d.add(progressBarLook("PROGRESSBAR"));
+    d.add(sliderLook("SLIDER"));
+    d.add(scrollBarLook("SCROLLBAR"));
+    d.add(listControlLook("LISTCONTROL"));
+    d.add(comboBoxLook("COMBOBOX"));
 
     // editorskin.xml: markers, message boxes, the modifier window, tool bars, drop-down boxes.
     SkinFile& e = s.file("editorskin.xml");
@@ -53,6 +64,10 @@ QB_SKIN_LOOKS(toolkit_dialogs)
     e.add(panelLook("panel_white", solid("background", frost), outline("border", glacier, 1)));
     e.add(staticTextLook("text_green", bodyText(14, mint)));
     e.add(staticTextLook("text_red", bodyText(14, coral)));
+    e.add(buttonLook("editorbutton", plainButton()));
+    e.add(buttonLook("editorbutton_green", greenButton()));
+    e.add(buttonLook("editorbutton_red", redButton()));
+    e.add(editFieldLook("editFieldDesc3")); // the spin boxes' number fields
 
     // hudskin.xml: the message-box panels and the frame graph.
     SkinFile& h = s.file("hudskin.xml");
@@ -63,6 +78,14 @@ QB_SKIN_LOOKS(toolkit_dialogs)
     // frame (setupclientskin.xml).
     SkinFile& s2 = s.file("setupclientskin2.xml");
     s2.add(panelLook("panel_transparent", none("background"), none("border", "RectangleDesc")));
+    s2.add(buttonLook("setupbutton", plainButton()));
+    // The launcher's "text" look also draws its progress bars and its file list.
+    s2.extend("text", progressBarFields());
+    s2.extend("text", Element("fields")
+                          .add(colorField("selectionColor", ice))
+                          .add(colorField("selectedTextColor", night.withAlpha(1.0f)))
+                          .add(colorField("highlightColor", glacier.withAlpha(0.6f)))
+                          .add(colorField("highlightedTextColor", snow)));
     SkinFile& s1 = s.file("setupclientskin.xml");
     s1.add(framelessWindowLook("framelesswindow_client", false));
     s1.add(panelLook("panel_transparent_client", none("background"), none("border", "RectangleDesc")));

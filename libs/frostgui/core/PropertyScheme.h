@@ -5,8 +5,11 @@
 
 #include "frostgui/core/Button.h"
 #include "frostgui/core/CheckBox.h"
+#include "frostgui/core/ComboBox.h"
 #include "frostgui/core/EditField.h"
 #include "frostgui/core/FrameWindow.h"
+#include "frostgui/core/ListControl.h"
+#include "frostgui/core/ListWindow.h"
 #include "frostgui/core/Panel.h"
 #include "frostgui/core/ProgressBar.h"
 #include "frostgui/core/ScrollBar.h"
@@ -35,22 +38,28 @@ public:
         ar.nested("panelDesc", panelDesc);
         ar.nested("editFieldDesc", editFieldDesc);
         ar.nested("scrollBarDesc", scrollBarDesc);
+        ar.nested("listBoxDesc", listBoxDesc);
+        ar.nested("listControlDesc", listControlDesc);
         ar.nested("progressBarDesc", progressBarDesc);
         ar.nested("checkBoxDesc", checkBoxDesc);
         ar.nested("sliderDesc", sliderDesc);
         ar.nested("frameWindowDesc", frameWindowDesc);
         ar.nested("staticTextDesc", staticTextDesc);
+        ar.nested("comboBoxDesc", comboBoxDesc);
     }
 
     ButtonDesc buttonDesc;
     PanelDesc panelDesc;
     EditFieldDesc editFieldDesc;
     ScrollBarDesc scrollBarDesc;
+    ListBoxDesc listBoxDesc;
+    ListControlDesc listControlDesc;
     ProgressBarDesc progressBarDesc;
     CheckBoxDesc checkBoxDesc;
     SliderDesc sliderDesc;
     FrameWindowDesc frameWindowDesc;
     StaticTextDesc staticTextDesc;
+    ComboBoxDesc comboBoxDesc;
 };
 
 } // namespace Frost

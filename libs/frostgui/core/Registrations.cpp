@@ -5,9 +5,12 @@
 
 #include "frostgui/core/Button.h"
 #include "frostgui/core/CheckBox.h"
+#include "frostgui/core/ComboBox.h"
 #include "frostgui/core/Descriptions.h"
 #include "frostgui/core/EditField.h"
 #include "frostgui/core/FrameWindow.h"
+#include "frostgui/core/ListControl.h"
+#include "frostgui/core/ListWindow.h"
 #include "frostgui/core/Panel.h"
 #include "frostgui/core/ProgressBar.h"
 #include "frostgui/core/ScrollBar.h"
@@ -43,6 +46,8 @@ void ensureBuiltinDescriptionsRegistered()
     registerClass<ButtonDesc>("ButtonDesc");
     registerClass<FrameWindowDesc>("FrameWindowDesc");
     registerClass<PanelDesc>("PanelDesc");
+    registerClass<ComboBoxDesc>("ComboBoxDesc");
+    registerClass<ListBoxDesc>("ListBoxDesc");
     registerClass<StaticTextDesc>("StaticTextDesc");
     registerClass<EditFieldDesc>("EditFieldDesc");
     registerClass<SolidSurfaceDesc>("SolidSurfaceDesc");
@@ -54,6 +59,7 @@ void ensureBuiltinDescriptionsRegistered()
     registerClass<BitmapDesc>("BitmapDesc");
     registerClass<Bitmap1x3Desc>("Bitmap1x3Desc");
     registerClass<ProgressBarDesc>("ProgressBarDesc");
+    registerClass<ListControlDesc>("ListControlDesc");
     registerClass<CheckDesc>("CheckDesc");
     registerClass<CheckBoxDesc>("CheckBoxDesc");
     registerClass<SliderDesc>("SliderDesc");

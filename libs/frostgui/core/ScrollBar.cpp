@@ -179,6 +179,9 @@ void ScrollBar::layoutButtons()
         forwardButton_->setRectangle(Rectangle::fromSize(p.x + s.x - t, p.y, t, t));
     else
         forwardButton_->setRectangle(Rectangle::fromSize(p.x, p.y + s.y - t, t, t));
+    // Drawing places the thumb every frame; placing it here too keeps it from catching the
+    // pointer at a stale place before the first frame.
+    if (thumb_ && range() > 0) placeThumb();
 }
 
 float ScrollBar::trackLength() const

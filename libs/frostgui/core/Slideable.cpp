@@ -189,7 +189,9 @@ float Slider::thumbOffset() const
 
 void Slider::layoutThumb()
 {
-    if (thumb_) thumb_->setSize(thumbSize());
+    if (!thumb_) return;
+    thumb_->setSize(thumbSize());
+    placeThumb(); // drawing places it again every frame
 }
 
 void Slider::placeThumb()

@@ -1,0 +1,123 @@
+#pragma once
+// The scene entity "FirstRender3DObject" (render order 1, drawn before every other entity)
+// renders two kinds of off-screen textures each frame after a tick:
+// - every shadow caster of the graphics engine's table is drawn from the sun into its own
+//   square shadow texture (entity texture slot 0), which the terrain lays under the entity;
+// - every blur entity is drawn from above into the next texture of its nine-texture history
+//   ring (entity texture slots 1 to 9).
+// Entities are drawn in render-pass mode 1 (shadow) or 3 (blur) and decide themselves what
+// belongs in the texture. At most 28 casters (more is a programming error) and two blur
+// entities (a third is skipped, logged once). Without framebuffer objects the passes draw into
+// the back buffer and copy its lower-left corner; the frame is cleared afterwards.
+
+#include "Tweaker.h"
+#include "entity/AbstractEntity.h"
+#include "gfx/RenderTarget.h"
+#include "gfx/Texture.h"
+#include "utils/MathLib.h"
+
+#include <memory>
+#include <string>
+
+class GraphicsEngine;
+
+// The sun's view shared by both renderers: a 15 degree frustum from 7 to 20 units, 10 units
+// from the look-at point.
+struct LightFrustum {
+    double fov = 15.0;
+    float aspect = 1.0f;
+    double nearPlane = 7.0;
+    double farPlane = 20.0;
+};
+
+class tshadowobject {
+  public:
+    static constexpr int kTableSize = 99;
+    static constexpr int kMaxCasters = 29;
+
+    tshadowobject(GraphicsEngine* graphics, int size, double aspectCorrection);
+    virtual ~tshadowobject();
+
+    // Light view and projection from the sun (nothing when no entity has that name).
+    void prepareShadow(const std::string& name);
+    // Draws the entity into its shadow texture and hands the texture to it.
+    void renderShadow(const std::string& name);
+
+    int getSize() const { return size_; }
+    Texture2* getTexture(int i) const { return textures_[i].get(); }
+    bool hasRenderTarget() const { return target_.valid(); }
+    const Matrix4d& getLightView() const { return view_; }
+    const Matrix4d& getLightProjection() const { return projection_; }
+
+  private:
+    GraphicsEngine* graphics_;
+    RefPtr<Texture2> textures_[kTableSize];
+    RefPtr<RenderTarget> target_;
+    int size_;
+    double aspectCorrection_;
+    LightFrustum frustum_;
+    Matrix4d view_, projection_;
+    double savedProjection_[16] = {}, savedModelView_[16] = {};
+};
+
+class tblurobject {
+  public:
+    static constexpr int kTableSize = 99;
+    static constexpr int kRing = 9;
+    static constexpr int kMaxEntities = 2;
+
+    tblurobject(GraphicsEngine* graphics, int size, double aspectCorrection);
+    virtual ~tblurobject();
+
+    // Looking straight down on the entity (a missing one is logged and changes nothing).
+    void prepareBlur(const std::string& name);
+    // Draws the entity into the next texture of its ring and hands the texture to it.
+    void renderBlur(const std::string& name);
+
+    int getSize() const { return size_; }
+    Texture2* getTexture(int i) const { return textures_[i].get(); }
+    // The ring position of the current frame, 1 to 9 (starts at 1, so the first frame uses 2).
+    int getCounter() const { return counter_; }
+
+  private:
+    GraphicsEngine* graphics_;
+    RefPtr<Texture2> textures_[kTableSize];
+    RefPtr<RenderTarget> target_;
+    int size_;
+    double aspectCorrection_;
+    LightFrustum frustum_;
+    Matrix4d view_, projection_;
+    double savedProjection_[16] = {}, savedModelView_[16] = {};
+    int counter_ = 1;
+    bool warnedTooMany_ = false;
+};
+
+class FirstRender3DObject : public AbstractEntity {
+  public:
+    // The shadow and blur passes of every frame; the program-wide switch, shown as "Toggle
+    // Shadow" in the tweaker's group "General".
+    static bool shadowsEnabled;
+
+    FirstRender3DObject();
+    // shadows: the setup's shadow option (copied into shadowsEnabled); shaders: the setup's shader
+    // switch (textures 512 square with, 256 without). graphics: the engine whose name tables
+    // and scene are used (null: the hub's).
+    FirstRender3DObject(const std::string& name, bool shadows, bool shaders, GraphicsEngine* graphics = nullptr);
+    ~FirstRender3DObject() override;
+    QB_ENTITY_TYPE(FirstRender3DObject, "FirstRender")
+
+    void Init(const char*, float, float, float) override {}
+    void FrameMove() override;
+    void Render() override;
+
+    tshadowobject* getShadowRenderer() const { return shadow_.get(); }
+    tblurobject* getBlurRenderer() const { return blur_.get(); }
+    bool isPending() const { return pending_ != 0; }
+
+  private:
+    GraphicsEngine* graphics_;
+    std::unique_ptr<tshadowobject> shadow_;
+    std::unique_ptr<tblurobject> blur_;
+    int pending_ = 0;
+    TweakableOwner tweakables_;
+};

@@ -1,0 +1,19 @@
+#include "gfx/PostEffect.h"
+
+#include "GameEngine.h"
+#include "gfx/RenderTarget.h"
+
+#include <GL/glew.h>
+
+int postEffectTextureSize()
+{
+    int width = 0, height = 0;
+    if (GameEngine::exists() && GameEngine::instance()->getGraphicsEngine()) {
+        GameEngine::instance()->getScreenSize(width, height);
+    } else {
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        width = viewport[2];
+    }
+    return screenCopySize(width);
+}

@@ -1,0 +1,193 @@
+#include "gfx/effects/TerrainBase.h"
+
+#include "EffectSupport.h"
+#include "gfx/EffectEnvironment.h"
+#include "gfx/EffectFactory.h"
+#include "gfx/EffectTools.h"
+#include "gfx/GeoChunk.h"
+
+#include <algorithm>
+#include <cmath>
+
+TerrainBase::TerrainBase()
+    : Effect(VertexComponent::PositionBit | VertexComponent::NormalBit | VertexComponent::TexCoord0Bit)
+{
+}
+
+void TerrainBase::RegisterTechniques()
+{
+    AddTechnique(new terrainshader::Standard_Technique);
+    AddTechnique(new terrainshader::ARBvp1_Technique);
+    AddTechnique(new terrainshader::PerPixel_GLSL_Technique);
+}
+
+QB_REGISTER_EFFECT(TerrainBase);
+
+namespace terrainshader {
+
+namespace {
+
+void uniform3(GLint location, const float v[3])
+{
+    glUniform3fARB(location, v[0], v[1], v[2]);
+}
+
+void uniform3(GLint location, const Point3D& v)
+{
+    glUniform3fARB(location, v.x, v.y, v.z);
+}
+} // namespace
+
+PerPixel_GLSL_Technique::~PerPixel_GLSL_Technique()
+{
+    if (program_)
+        glDeleteObjectARB(program_);
+}
+
+bool PerPixel_GLSL_Technique::IsSupported()
+{
+    return GLEW_ARB_shading_language_100;
+}
+
+bool PerPixel_GLSL_Technique::Init()
+{
+    rock_ = fxsupport::loadTexture(GetName(), "terrain/rock04.png");
+    if (!rock_)
+        return false;
+    program_ = fxsupport::buildFromSectionedFile(GetName(), "terrain_base.glsl");
+    if (!program_)
+        return false;
+    fxsupport::lookupUniforms(
+        program_, {"lightDir",    "eyePos",      "sunColorIntensity", "betaRayleigh",      "betaDashRayleigh",
+                   "betaMie",     "betaDashMie", "betaRayleighMie",   "oneOverBetaRayMie", "henyeyGreenstein",
+                   "celTex",      "celTypeTex",  "thetaSun",          "gouraudColor",      "volFog",
+                   "normalMap",   "horizonMap",  "rockMap",           "snowColorParams",   "horizonParams",
+                   "morph_factor"},
+        uniforms_);
+    tweakables_.add("dens decay", &densDecay_, -1.0f, 1.0f, 0.001f, "TerrainBase");
+    tweakables_.add("dens ground", &densGround_, -1.0f, 1.0f, 0.001f, "TerrainBase");
+    tweakables_.add("snow softness", &snowSoftness_, 0.0f, 10.0f, 0.01f, "TerrainBase");
+    tweakables_.add("hrz soft", &hrzSoft_, 0.0f, 10.0f, 0.01f, "TerrainBase");
+    tweakables_.add("hrz factor", &hrzFactor_, 0.0f, 10.0f, 0.01f, "TerrainBase");
+    return true;
+}
+
+void PerPixel_GLSL_Technique::Begin()
+{
+    const SkyShaderState& sky = effectSky();
+    const Point3D D = fxsupport::daylight(sky);
+    const Point3D L = fxsupport::lightDirection(sky);
+    const Point3D E = effectEyePosition();
+    EffectTools* tools = EffectTools::instance();
+    // Without a terrain (nothing to draw yet) the fog is measured from height 0.
+    const float h0 = tools && tools->GetTerrain() ? tools->GetTerrainBounds().min.y : 0.0f;
+
+    glUseProgramObjectARB(program_);
+    glUniform4fARB(uniforms_[SnowColorParams], D.x, D.y, D.z, snowSoftness_);
+    glUniform4fARB(uniforms_[HorizonParams], hrzSoft_, hrzFactor_, 0.0f, 0.0f);
+
+    // The sun's height over the horizon as 1 - elevation / (pi/2), in the slot of its side.
+    float qx = sky.sunPosition[0], qy = sky.sunPosition[1];
+    const float len = std::sqrt(qx * qx + qy * qy);
+    if (len > 0.0f) {
+        qx /= len;
+        qy /= len;
+    }
+    const float t = 1.0f - std::asin(std::clamp(qy, -1.0f, 1.0f)) / fxsupport::kHalfPi;
+    if (qx > 0.0f)
+        glUniform3fARB(uniforms_[ThetaSun], t, -1.0f, -1.0f);
+    else
+        glUniform3fARB(uniforms_[ThetaSun], -1.0f, t, -1.0f);
+
+    uniform3(uniforms_[LightDir], -L);
+    glUniform4fARB(uniforms_[EyePos], E.x, E.y, E.z, 0.0f);
+    const float k = sky.inscattering, m = sky.mie, r = sky.rayleigh, g = sky.henyeyGreenstein;
+    glUniform4fARB(uniforms_[SunColorIntensity], k * sky.sunColor[0], k * sky.sunColor[1], k * sky.sunColor[2],
+                   9.2f - 550.0f * m);
+    float bR[3], bRd[3], bM[3], bMd[3], B[3], invB[3];
+    for (int c = 0; c < 3; ++c) {
+        bR[c] = r * sky.betaRayleigh[c];
+        bRd[c] = r * sky.betaRayleighAngular[c];
+        bM[c] = m * sky.betaMie[c];
+        bMd[c] = m * sky.betaMieAngular[c];
+        B[c] = bR[c] + bM[c];
+        invB[c] = 1.0f / B[c];
+    }
+    uniform3(uniforms_[BetaRayleigh], bR);
+    uniform3(uniforms_[BetaDashRayleigh], bRd);
+    uniform3(uniforms_[BetaMie], bM);
+    uniform3(uniforms_[BetaDashMie], bMd);
+    uniform3(uniforms_[BetaRayleighMie], B);
+    uniform3(uniforms_[OneOverBetaRayMie], invB);
+    glUniform4fARB(uniforms_[HenyeyGreenstein], 1.0f - g * g, 1.0f + g * g, 2.0f * g, k);
+    glUniform1iARB(uniforms_[NormalMap], 0);
+    glUniform1iARB(uniforms_[HorizonMap], 1);
+    glUniform1iARB(uniforms_[CelTex], 2);
+    glUniform1iARB(uniforms_[CelTypeTex], 3);
+    glUniform1iARB(uniforms_[RockMap], 5);
+    glUniform3fARB(uniforms_[GouraudColor], 1.0f, 1.0f, 1.0f);
+    const float d = E.y - h0;
+    glUniform4fARB(uniforms_[VolFog], densDecay_, densGround_, d, std::exp(-densDecay_ * d));
+
+    glDisable(GL_BLEND);
+    const unsigned int normalMap = params_->Value(17, 0u, "TerrainBase");
+    const unsigned int horizonMap = params_->Value(6, 0u, "TerrainBase");
+    const unsigned int cel = tools ? tools->GetTerrainCelTexture() : 0;
+    const unsigned int celType = tools ? tools->GetTerrainCelTypeTexture() : 0;
+    const struct {
+        GLenum unit;
+        unsigned int texture;
+    } maps[] = {{GL_TEXTURE0_ARB, normalMap}, {GL_TEXTURE1_ARB, horizonMap}};
+    for (const auto& map : maps) {
+        glActiveTextureARB(map.unit);
+        glDisable(GL_TEXTURE_1D);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, map.texture);
+    }
+    const struct {
+        GLenum unit;
+        unsigned int texture;
+    } gradients[] = {{GL_TEXTURE2_ARB, cel}, {GL_TEXTURE3_ARB, celType}};
+    for (const auto& gradient : gradients) {
+        glActiveTextureARB(gradient.unit);
+        glEnable(GL_TEXTURE_1D);
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_1D, gradient.texture);
+    }
+    glActiveTextureARB(GL_TEXTURE4_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE5_ARB);
+    glEnable(GL_TEXTURE_2D);
+    rock_->Bind();
+    rock_->SetMinFilter(Texture::LinearMipmapLinear);
+    rock_->SetMagFilter(Texture::Linear);
+    glActiveTextureARB(GL_TEXTURE6_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE7_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+}
+
+void PerPixel_GLSL_Technique::Render(GeoChunk* chunk)
+{
+    if (!chunk)
+        return;
+    glUniform1fARB(uniforms_[MorphFactor], fxsupport::floatSlot(*params_, 30));
+    DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit |
+                             VertexComponent::SecondaryColourBit | VertexComponent::TexCoord0Bit);
+}
+
+void PerPixel_GLSL_Technique::End()
+{
+    glUseProgramObjectARB(0);
+    const GLenum units[] = {GL_TEXTURE7_ARB, GL_TEXTURE6_ARB, GL_TEXTURE5_ARB, GL_TEXTURE4_ARB,
+                            GL_TEXTURE1_ARB, GL_TEXTURE2_ARB, GL_TEXTURE3_ARB, GL_TEXTURE0_ARB};
+    for (GLenum unit : units) {
+        glActiveTextureARB(unit);
+        glDisable(GL_TEXTURE_1D);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glDisable(GL_BLEND);
+}
+
+} // namespace terrainshader

@@ -1,0 +1,7 @@
+// Motion blur, vertex part: the screen quad as the post effect draws it.
+void main()
+{
+    gl_TexCoord[0] = gl_MultiTexCoord0;
+    gl_FrontColor = gl_Color;
+    gl_Position = ftransform();
+}

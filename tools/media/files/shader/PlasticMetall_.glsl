@@ -1,0 +1,30 @@
+// Metallic plastic, vertex part: object-space lighting as in Plastic_.glsl, and the reflected
+// view ray in eye space for the environment cube map.
+#include "qb_skinning.glsl"
+
+uniform vec3 LightPos;
+uniform vec3 EyePos;
+
+varying vec3 vNormal;
+varying vec3 vToLight;
+varying vec3 vToEye;
+varying vec3 vReflect;
+
+void main()
+{
+    vec4 position = gl_Vertex;
+    vec3 normal = gl_Normal;
+#ifdef USE_SKINNING
+    mat4 skin = qbSkinMatrix();
+    position = skin * gl_Vertex;
+    normal = (skin * vec4(gl_Normal, 0.0)).xyz;
+#endif
+    vNormal = normal;
+    vToLight = LightPos;
+    vToEye = -EyePos - position.xyz;
+    vec4 eyePosition = gl_ModelViewMatrix * position;
+    vReflect = reflect(eyePosition.xyz, normalize(gl_NormalMatrix * normal));
+    gl_TexCoord[1] = gl_MultiTexCoord1;
+    gl_FrontColor = gl_Color;
+    gl_Position = gl_ModelViewProjectionMatrix * position;
+}

@@ -1,0 +1,108 @@
+// The mountain, per pixel: snow and rock lit in the light bands of the time of day, shadowed
+// from the horizon map, seen through the atmosphere (Rayleigh and Mie in-scattering) and a
+// height fog that gathers in the valleys.
+//
+// Vertex attributes of a terrain chunk: position, normal, secondary colour (horizon layer 1,
+// horizon layer 0, morph delta), texture set 0 (position on the whole field, 0..1).
+// Textures: 0 normal map (n * 0.5 + 0.5), 1 horizon map (horizon towards -x, towards +x, rock
+// factor: 1 - rock share on rock, else 1), 2 light-band gradient, 3 surface gradient (rock
+// colour and share below 0.5), 5 rock.
+
+[Vertex Shader]
+uniform vec3 lightDir;          // towards the sun
+uniform vec4 eyePos;
+uniform vec4 sunColorIntensity; // inscattering factor * sun colour, haze distance scale
+uniform vec3 betaRayleighMie;
+uniform vec3 oneOverBetaRayMie;
+uniform vec3 betaDashRayleigh;
+uniform vec3 betaDashMie;
+uniform vec4 henyeyGreenstein;  // 1 - g^2, 1 + g^2, 2g, inscattering factor
+uniform vec4 volFog;            // decay, ground density, eye height over the lowest ground, exp(-decay * that)
+uniform float morph_factor;
+
+varying vec2 vField;
+varying vec3 vWorld;
+varying vec3 vExtinction;
+varying vec3 vInscatter;
+varying float vFog;
+
+// World units are metres; the fog densities are per kilometre.
+const float kFogScale = 0.025;
+
+void main()
+{
+    vec4 position = gl_Vertex;
+    position.y += morph_factor * gl_SecondaryColor.z;
+    vWorld = position.xyz;
+    vField = gl_MultiTexCoord0.xy;
+    gl_Position = gl_ModelViewProjectionMatrix * position;
+
+    vec3 view = position.xyz - eyePos.xyz;
+    float dist = length(view);
+    vec3 dir = view / max(dist, 0.001);
+
+    // Light scattered into the view ray, and what the ray lets through.
+    float haze = dist * sunColorIntensity.w;
+    vExtinction = exp(-betaRayleighMie * haze);
+    float cosTheta = dot(dir, lightDir);
+    vec3 rayleigh = betaDashRayleigh * (1.0 + cosTheta * cosTheta);
+    vec3 mie = betaDashMie * henyeyGreenstein.x / pow(max(henyeyGreenstein.y - henyeyGreenstein.z * cosTheta, 0.0001), 1.5);
+    vec3 inverseExtinction = min(oneOverBetaRayMie, vec3(1.0e6));
+    vInscatter = (rayleigh + mie) * inverseExtinction * sunColorIntensity.rgb * (vec3(1.0) - vExtinction);
+
+    // Density falls off exponentially with height: integrate it along the ray.
+    float rise = volFog.x * (position.y - eyePos.y);
+    float spread = abs(rise) > 0.0001 ? (1.0 - exp(-rise)) / rise : 1.0;
+    float depth = volFog.y * volFog.w * dist * spread * kFogScale;
+    vFog = clamp(1.0 - exp(-max(depth, 0.0)), 0.0, 1.0);
+}
+
+[Fragment Shader]
+uniform vec3 lightDir;
+uniform vec3 thetaSun;          // 1 - sun elevation / 90 degrees in the slot of its side (+x, -x), -1 in the other
+uniform vec4 snowColorParams;   // daylight colour, snow softness
+uniform vec4 horizonParams;     // shadow softness, horizon scale
+uniform vec3 gouraudColor;
+uniform sampler2D normalMap;
+uniform sampler2D horizonMap;
+uniform sampler1D celTex;
+uniform sampler1D celTypeTex;
+uniform sampler2D rockMap;
+
+varying vec2 vField;
+varying vec3 vWorld;
+varying vec3 vExtinction;
+varying vec3 vInscatter;
+varying float vFog;
+
+void main()
+{
+    vec3 n = normalize(texture2D(normalMap, vField).xyz * 2.0 - 1.0);
+    vec4 horizon = texture2D(horizonMap, vField);
+
+    // In shadow where the terrain towards the sun rises above it.
+    float towardsPlusX = thetaSun.x < 0.0 ? 10.0 : 1.0 - thetaSun.x - horizon.g * horizonParams.y;
+    float towardsMinusX = thetaSun.y < 0.0 ? 10.0 : 1.0 - thetaSun.y - horizon.r * horizonParams.y;
+    float clearance = min(towardsPlusX, towardsMinusX);
+    float sunlit = smoothstep(-horizonParams.x, horizonParams.x, clearance);
+
+    // Snow takes the light softly around its edge; the bands give the colours of the day.
+    float softness = snowColorParams.w;
+    float lambert = clamp((dot(n, lightDir) + softness) / (1.0 + softness), 0.0, 1.0);
+    float light = lambert * mix(0.35, 1.0, sunlit);
+    vec3 band = texture1D(celTex, 0.05 + light * 0.9).rgb;
+
+    // Rock where the surface says so and on faces too steep to hold snow.
+    float rockShare = clamp((0.8 - horizon.b) * 2.5, 0.0, 1.0);
+    rockShare = max(rockShare, smoothstep(0.62, 0.4, n.y));
+    vec3 rockTint = texture1D(celTypeTex, 0.02).rgb;
+    vec3 rockA = texture2D(rockMap, vWorld.xz * 0.04).rgb;
+    vec3 rockB = texture2D(rockMap, vWorld.xz * 0.0113 + vec2(0.37, 0.61)).rgb;
+    vec3 rock = (rockA * 0.6 + rockB * 0.4) * (0.55 + 0.6 * rockTint);
+    vec3 snow = mix(vec3(0.84, 0.88, 0.98), vec3(1.0, 1.0, 0.99), light);
+    vec3 surface = mix(snow, rock, rockShare) * band * gouraudColor;
+
+    vec3 colour = surface * vExtinction + vInscatter;
+    vec3 fogColour = snowColorParams.rgb * vec3(0.86, 0.89, 0.94);
+    gl_FragColor = vec4(mix(colour, fogColour, vFog), 1.0);
+}
