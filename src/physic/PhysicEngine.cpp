@@ -74,7 +74,7 @@ PhysicEngine::PhysicEngine()
         failStart("Cannot load the physics runtime.\nPlease make sure the game is installed completely.");
     sdk_->setParameter(NX_SKIN_WIDTH, 0.01f);
     sdk_->setParameter(NX_BOUNCE_THRESHOLD, 0.0f);
-    // Meshes are cooked in memory from here on; cooking is never closed.
+    // Meshes are cooked in memory from here on, for as long as the engine lives.
     NxInitCooking(nullptr, &reports_->output);
     createScene();
     setCollisionRules();

@@ -146,10 +146,11 @@ void PhysicModel::ReleaseAll()
 {
     // The lists are emptied as well: a model that is added again after its removal must not
     // release these actors a second time.
-    for (NxActor* actor : actors_)
-        ReleaseActor(actor);
+    // Joints before the actors they join: the runtime's joint release still reads its actors.
     for (NxJoint* joint : joints_)
         ReleaseJoint(joint);
+    for (NxActor* actor : actors_)
+        ReleaseActor(actor);
     actors_.clear();
     joints_.clear();
     actorMap_.clear();
