@@ -186,8 +186,22 @@ void setShaderFolder(const std::string& folder)
         g_shaderFolder += '/';
 }
 
+namespace {
+// Without a GL context (or without the extension's entry points) no program can be made; a
+// technique asking for one is then simply not used.
+bool arbProgramsAvailable(const std::string& file)
+{
+    if (glGenProgramsARB && glProgramStringARB && glBindProgramARB)
+        return true;
+    logMessage(&LOG_ERROR, "Program \"%s\" not loaded: ARB programs are not available", file.c_str());
+    return false;
+}
+} // namespace
+
 VertexProgram* loadVertexProgramFile(const std::string& file)
 {
+    if (!arbProgramsAvailable(file))
+        return nullptr;
     std::string text;
     if (!readLines(shaderFolder() + file, text)) {
         logMessage(&LOG_ERROR, "Vertex program \"%s\" not found", file.c_str());
@@ -203,6 +217,8 @@ VertexProgram* loadVertexProgramFile(const std::string& file)
 
 FragmentProgram* loadFragmentProgramFile(const std::string& file)
 {
+    if (!arbProgramsAvailable(file))
+        return nullptr;
     std::string text;
     if (!readLines(shaderFolder() + file, text)) {
         logMessage(&LOG_ERROR, "Fragment Program source not found! (\"%s\")", file.c_str());
