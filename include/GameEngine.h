@@ -20,6 +20,7 @@ class CourseIO;
 class WorldStructManager;
 class MessageQueue;
 class PostEffect;
+class PhysicEngine;
 class ResourceEngine;
 class Settings;
 
@@ -53,6 +54,7 @@ public:
     // ---- engines ----
     GraphicsEngine* getGraphicsEngine() const { return graphicsEngine_.get(); }
     AudioEngine* getAudioEngine() const { return audioEngine_.get(); }
+    PhysicEngine* getPhysicEngine() const { return physicEngine_.get(); }
     MessageQueue* getMessageQueue() const { return messageQueue_.get(); }
     ResourceEngine* getResourceEngine() const { return resourceEngine_.get(); }
     Settings* getSettings() const { return settings_.get(); }
@@ -84,12 +86,15 @@ private:
     ~GameEngine();
     void initialize();
     void determineDirectories();
+    // Creates the physics engine (its runtime and scene).
+    void initPhysics();
     void pumpWindowEvents();
     // Keeps a new post effect when it is supported and initialises (else releases it), with the
     // "GameEngine: <label> Added " or "Not Added " line.
     void addPostEffectIfWorking(PostEffect* effect, const char* label);
 
     std::unique_ptr<GraphicsEngine> graphicsEngine_;
+    std::unique_ptr<PhysicEngine> physicEngine_;
     std::unique_ptr<ResourceEngine> resourceEngine_;
     std::unique_ptr<CourseIO> courseIO_;
     std::unique_ptr<WorldStructManager> worldStructManager_;

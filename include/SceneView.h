@@ -1,10 +1,13 @@
 #pragma once
 // What the scene and the effects need of the camera manager: its per-tick update, the current
-// camera matrix, the view-frustum test, the eye and its last movement. The camera manager
-// implements it; until a camera exists the scene uses the identity matrix and marks every box
-// outside (there is no frustum yet), and the effects see an eye at rest at the origin.
+// camera matrix, the view-frustum test, the eye and its last movement, and the camera sphere's
+// reports. The camera manager implements it; until a camera exists the scene uses the identity
+// matrix and marks every box outside (there is no frustum yet), and the effects see an eye at
+// rest at the origin.
 
 #include "utils/Math3D.h"
+
+struct PhysicContactInfo;
 
 class SceneView {
 public:
@@ -17,4 +20,8 @@ public:
     virtual Point3D getEyePosition() const { return Point3D(); }
     // Current eye minus the eye of the camera's previous update.
     virtual Point3D getEyeMovement() const { return Point3D(); }
+    // The camera sphere's reports (its physic model calls them): a contact is handed to the
+    // current camera, a trigger event only announced.
+    virtual void onContact(const PhysicContactInfo& info) { (void)info; }
+    virtual void onTrigger() {}
 };

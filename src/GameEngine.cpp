@@ -23,6 +23,7 @@
 #include "gfx/effects/PostFXFog.h"
 #include "gfx/effects/PostFXMotionBlur.h"
 #include "io/ImageLoader.h"
+#include "physic/PhysicEngine.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 
@@ -148,7 +149,7 @@ void GameEngine::initialize()
     // The input engine comes here.
 
     logMessage(&LOG_PROGRESS, "- physics");
-    // initPhysics() comes here.
+    initPhysics();
 
     clock_.start();
 
@@ -159,6 +160,8 @@ void GameEngine::initialize()
 
     logMessage(&LOG_PROGRESS, "Zeit: %d", static_cast<int>(SDL_GetTicks()) - clock_.getGameTicks());
 }
+
+void GameEngine::initPhysics() { physicEngine_ = std::make_unique<PhysicEngine>(); }
 
 void GameEngine::startup(const VideoConfig& setup)
 {
@@ -254,7 +257,8 @@ GameEngine::~GameEngine()
     graphicsEngine_.reset();
     audioEngine_.reset();
     snd::setServices(nullptr);
-    // The input engine and the physics engine go here.
+    // The input engine goes here.
+    physicEngine_.reset();
     settings_.reset();
     messageQueue_.reset();
 }

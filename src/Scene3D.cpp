@@ -1,7 +1,9 @@
 #include "Scene3D.h"
 
+#include "GameEngine.h"
 #include "SceneView.h"
 #include "gfx/RenderQueue.h"
+#include "physic/PhysicEngine.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/MathLib.h"
@@ -80,6 +82,8 @@ void Scene3D::FrameMove()
     }
 
     if (preUpdate_) preUpdate_();
+    if (GameEngine::exists())
+        if (PhysicEngine* physics = GameEngine::instance()->getPhysicEngine()) physics->FrameMove();
     renderSet_.clear();
 
     // Entities may add or remove others while they update: walk a copy of the list.

@@ -2,6 +2,7 @@
 // runs the main loop and shuts down.
 #include "GameEngine.h"
 #include "SetupData.h"
+#include "physic/PhysicEngine.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 
@@ -25,10 +26,14 @@ void reportJoysticks()
     std::fflush(stdout);
 }
 
+// Each update is wrapped around a physics step: the step started after one update runs while
+// frames are drawn and is fetched (its reports handed out) just before the next update.
 void mainLoop(GameEngine* engine)
 {
+    PhysicEngine* physics = engine->getPhysicEngine();
     int lastTicks = 0;
     engine->advanceClock();
+    physics->Simulate();
     engine->FrameMove();
     while (!engine->isQuitRequested()) {
         QB_PROFILE("GameLoop");
@@ -36,14 +41,18 @@ void mainLoop(GameEngine* engine)
         const int ticks = engine->getGameTicks();
         if (ticks > lastTicks) {
             QB_PROFILE("GameLoop_Tick");
+            if (physics->isSimulating()) physics->FetchResults();
             engine->FrameMove();
+            if (!engine->isPaused()) physics->Simulate();
             lastTicks = ticks;
         } else {
             QB_PROFILE("GameLoop_Render");
             SDL_GL_SwapBuffers();
             engine->Render();
+            physics->DrawDebug();
         }
     }
+    if (physics->isSimulating()) physics->FetchResults();
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <string>
 
 class AbstractEntity;
-class ContactReport;
-class TriggerReport;
+struct PhysicContactInfo;
+struct PhysicTriggerInfo;
 
 class EntityState : public Referenced {
 public:
@@ -21,10 +21,10 @@ public:
     // One tick while current (the owner's FrameMove decides whether to call it).
     virtual void update() {}
     // The owner's physic model touched another object; other may be null.
-    virtual void collide(AbstractEntity* other, const ContactReport* report) = 0;
+    virtual void collide(AbstractEntity* other, const PhysicContactInfo* report) = 0;
     // Another object is inside one of the owner's trigger shapes (again every physics step);
     // icon is 0 unless the bonus model delivers it.
-    virtual void trigger(AbstractEntity* other, const TriggerReport* report, int icon) = 0;
+    virtual void trigger(AbstractEntity* other, const PhysicTriggerInfo* report, int icon) = 0;
     // The state stops being current.
     virtual void exit() = 0;
 

@@ -12,6 +12,10 @@ namespace qb::terrain {
 void setWorkerCount(int count);
 int workerCount();
 
+// Runs job(i) for i = 0 .. helpers - 1 on worker threads (kept between calls) while the calling
+// thread runs own(); returns when all are done. Workers may wait for each other and for own().
+void runOnWorkers(int helpers, const std::function<void(int)>& job, const std::function<void()>& own);
+
 // Runs body(row) once for every row in [begin, end), spread over the workers; the calling thread
 // works too. progress(rowsDone), when given, is called on the calling thread only (the loading
 // screen redraws in it), each time it sees more rows done, and a last time with end - begin.

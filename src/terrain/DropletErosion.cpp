@@ -112,17 +112,16 @@ int DropletErosion::run(HeightField& field)
             publish(p, kComplete);
         }
     };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < workers; ++i) threads.emplace_back(worker);
-    // Reports in pass order, from the calling thread only.
-    for (int p = 0; p < passes_; ++p) {
-        {
-            std::unique_lock<std::mutex> guard(lock);
-            changed.wait(guard, [&] { return rowsDone[std::size_t(p)] == kComplete; });
+    // The calling thread reports in pass order while the workers run the passes.
+    qb::terrain::runOnWorkers(workers, [&](int) { worker(); }, [&] {
+        for (int p = 0; p < passes_; ++p) {
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                changed.wait(guard, [&] { return rowsDone[std::size_t(p)] == kComplete; });
+            }
+            passDone(p);
         }
-        passDone(p);
-    }
-    for (std::thread& t : threads) t.join();
+    });
     return passes_;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 // How the sweep works. For one sector with edges alpha and beta, q lies strictly inside the
@@ -37,6 +38,35 @@ struct Item {
     float h;
     std::uint32_t sweep; // position in sweep order
     std::uint32_t key;   // scratch for the radix sort
+};
+
+// Storage for millions of items that is not zeroed first (every item is written before it is
+// read): clearing two such arrays cost as much as a tree level of the sweep.
+class ItemBuffer {
+public:
+    std::size_t size() const { return size_; }
+    void resize(std::size_t n)
+    {
+        if (n > capacity_) {
+            data_.reset(new Item[n]);
+            capacity_ = n;
+        }
+        size_ = n;
+    }
+    Item& operator[](std::size_t i) { return data_[i]; }
+    const Item& operator[](std::size_t i) const { return data_[i]; }
+    Item* begin() { return data_.get(); }
+    Item* end() { return data_.get() + size_; }
+    void swap(ItemBuffer& o)
+    {
+        data_.swap(o.data_);
+        std::swap(size_, o.size_);
+        std::swap(capacity_, o.capacity_);
+    }
+
+private:
+    std::unique_ptr<Item[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
 };
 
 struct Geometry {
@@ -88,7 +118,7 @@ Geometry makeGeometry(double alpha, double beta, double centre)
 // four million vertices costs several times more, and scattering them into one bucket each
 // misses the cache on every item. scratch must have the size of items.
 template <class Key, class Less>
-void radixSort(std::vector<Item>& items, std::vector<Item>& scratch, Key key, Less less)
+void radixSort(ItemBuffer& items, ItemBuffer& scratch, Key key, Less less)
 {
     const std::size_t n = items.size();
     if (n < 2) return;
@@ -110,7 +140,7 @@ void radixSort(std::vector<Item>& items, std::vector<Item>& scratch, Key key, Le
     for (std::size_t i = 0; i < n;) {
         std::size_t j = i + 1;
         while (j < n && items[j].key == items[i].key) ++j;
-        if (j - i > 1) std::sort(items.begin() + long(i), items.begin() + long(j), less);
+        if (j - i > 1) std::sort(items.begin() + i, items.begin() + j, less);
         i = j;
     }
 }
@@ -187,7 +217,7 @@ private:
 
 // Largest slope >= 0 from every vertex towards one (sub-)sector.
 void sectorSlopes(const float* heights, int w, int h, double cell, const Geometry& g, std::vector<double>& best,
-                  std::vector<Item>& a, std::vector<Item>& b)
+                  ItemBuffer& a, ItemBuffer& b)
 {
     // The buffers are the caller's, reused from sector to sector: fresh pages for two arrays of
     // four million items cost more than the sorting itself.
@@ -294,7 +324,7 @@ void HorizonMapGenerator::compute(const float* heights, int width, int height, f
     const std::size_t n = std::size_t(width) * height;
     const double sectorWidth = 2.0 * kPi / directions_;
     std::vector<double> best;
-    std::vector<Item> a, b;
+    ItemBuffer a, b;
     for (Layer& layer : layers_) {
         const double theta = layer.direction * sectorWidth;
         // 0 stands for every slope at or below the horizontal (and for an empty sector): all of

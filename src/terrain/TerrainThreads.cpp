@@ -10,7 +10,99 @@
 namespace qb::terrain {
 
 namespace {
+
 std::atomic<int> gWorkerCount{0};
+thread_local bool tInPool = false;
+
+// Threads kept for the passes: starting seven threads for each of the hundred or so parallel
+// steps of a generation cost more than some of the steps. One job at a time; a second caller (or
+// a pool thread asking for helpers) gets threads of its own instead.
+class Pool {
+public:
+    static Pool& instance()
+    {
+        static Pool pool;
+        return pool;
+    }
+    ~Pool()
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    void run(int helpers, const std::function<void(int)>& job, const std::function<void()>& own)
+    {
+        if (helpers <= 0) {
+            if (own) own();
+            return;
+        }
+        if (tInPool || !busy_.try_lock()) {
+            std::vector<std::thread> threads;
+            for (int i = 0; i < helpers; ++i) threads.emplace_back(job, i);
+            if (own) own();
+            for (std::thread& t : threads) t.join();
+            return;
+        }
+        {
+            std::unique_lock<std::mutex> guard(lock_);
+            while (int(threads_.size()) < helpers) {
+                const int index = int(threads_.size());
+                threads_.emplace_back([this, index] { loop(index); });
+            }
+            job_ = &job;
+            helpers_ = helpers;
+            running_ = helpers;
+            ++generation_;
+        }
+        wake_.notify_all();
+        if (own) own();
+        {
+            std::unique_lock<std::mutex> guard(lock_);
+            finished_.wait(guard, [this] { return running_ == 0; });
+            job_ = nullptr;
+        }
+        busy_.unlock();
+    }
+
+private:
+    void loop(int index)
+    {
+        tInPool = true;
+        unsigned seen = 0;
+        std::unique_lock<std::mutex> guard(lock_);
+        for (;;) {
+            wake_.wait(guard, [&] { return stop_ || generation_ != seen; });
+            if (stop_) return;
+            seen = generation_;
+            if (index >= helpers_) continue;
+            const std::function<void(int)>* job = job_;
+            guard.unlock();
+            (*job)(index);
+            guard.lock();
+            if (--running_ == 0) finished_.notify_all();
+        }
+    }
+
+    std::mutex busy_;
+    std::mutex lock_;
+    std::condition_variable wake_, finished_;
+    std::vector<std::thread> threads_;
+    const std::function<void(int)>* job_ = nullptr;
+    int helpers_ = 0;
+    int running_ = 0;
+    unsigned generation_ = 0;
+    bool stop_ = false;
+};
+
+} // namespace
+
+void runOnWorkers(int helpers, const std::function<void(int)>& job, const std::function<void()>& own)
+{
+    Pool::instance().run(helpers, job, own);
 }
 
 void setWorkerCount(int count) { gWorkerCount.store(count < 0 ? 0 : count); }
@@ -38,22 +130,20 @@ void parallelRows(int begin, int end, const std::function<void(int)>& body, cons
             done.fetch_add(1, std::memory_order_release);
         }
     };
-    const int helpers = std::min(workerCount(), total) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(std::max(helpers, 0)));
-    for (int i = 0; i < helpers; ++i) threads.emplace_back(work);
-
     // The calling thread takes rows like the helpers and reports between them.
     int reported = -1;
-    for (int row = next.fetch_add(1); row < end; row = next.fetch_add(1)) {
-        body(row);
-        const int now = done.fetch_add(1, std::memory_order_release) + 1;
-        if (progress && now != reported) {
-            reported = now;
-            progress(now);
-        }
-    }
-    for (std::thread& t : threads) t.join();
+    runOnWorkers(
+        std::min(workerCount(), total) - 1, [&](int) { work(); },
+        [&] {
+            for (int row = next.fetch_add(1); row < end; row = next.fetch_add(1)) {
+                body(row);
+                const int now = done.fetch_add(1, std::memory_order_release) + 1;
+                if (progress && now != reported) {
+                    reported = now;
+                    progress(now);
+                }
+            }
+        });
     if (progress && reported != total) progress(total);
 }
 
@@ -102,19 +192,19 @@ void wavefrontRows(int rows, int cols, int lag, const std::function<void(int, in
         for (int band = next.fetch_add(1); band < bands; band = next.fetch_add(1))
             rowsDone.fetch_add(doBand(band), std::memory_order_release);
     };
-    const int helpers = std::min(workerCount(), bands) - 1;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < helpers; ++i) threads.emplace_back(work);
     int reported = -1;
-    for (int band = next.fetch_add(1); band < bands; band = next.fetch_add(1)) {
-        const int n = doBand(band);
-        const int now = rowsDone.fetch_add(n, std::memory_order_release) + n;
-        if (progress && now != reported) {
-            reported = now;
-            progress(now);
-        }
-    }
-    for (std::thread& t : threads) t.join();
+    runOnWorkers(
+        std::min(workerCount(), bands) - 1, [&](int) { work(); },
+        [&] {
+            for (int band = next.fetch_add(1); band < bands; band = next.fetch_add(1)) {
+                const int n = doBand(band);
+                const int now = rowsDone.fetch_add(n, std::memory_order_release) + n;
+                if (progress && now != reported) {
+                    reported = now;
+                    progress(now);
+                }
+            }
+        });
     if (progress && reported != rows) progress(rows);
 }
 

@@ -42,20 +42,28 @@ inline float grad(int hash, float x, float y, float z)
     return ((h & 1) ? -u : u) + ((h & 2) ? -v : v);
 }
 
-// The lattice cell of a coordinate, modulo 256. Coordinates beyond the 64-bit range (or NaN)
-// land in cell 0 instead of overflowing the conversion.
-inline int cell(float floored)
+// floor(v) as a float and its lattice cell modulo 256. The integer path gives floor's exact
+// result without a library call (the noise is evaluated tens of millions of times per terrain);
+// coordinates beyond the 64-bit range (or NaN) land in cell 0 instead of overflowing.
+inline float floorCell(float v, int& cell)
 {
-    if (!(std::fabs(floored) < 9.0e18f)) return 0;
-    return static_cast<int>(static_cast<std::int64_t>(floored) & 255);
+    if (std::fabs(v) < 2147483520.0f) {
+        int i = static_cast<int>(v);
+        if (v < static_cast<float>(i)) --i;
+        cell = i & 255;
+        return static_cast<float>(i);
+    }
+    const float f = std::floor(v);
+    cell = std::fabs(f) < 9.0e18f ? static_cast<int>(static_cast<std::int64_t>(f) & 255) : 0;
+    return f;
 }
 
 } // namespace
 
 float improvedNoise3(float x, float y, float z)
 {
-    const float fx = std::floor(x), fy = std::floor(y), fz = std::floor(z);
-    const int X = cell(fx), Y = cell(fy), Z = cell(fz);
+    int X, Y, Z;
+    const float fx = floorCell(x, X), fy = floorCell(y, Y), fz = floorCell(z, Z);
     x -= fx;
     y -= fy;
     z -= fz;
@@ -72,8 +80,8 @@ float improvedNoise3(float x, float y, float z)
 
 float improvedNoise2(float x, float y)
 {
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int X = cell(fx), Y = cell(fy);
+    int X, Y;
+    const float fx = floorCell(x, X), fy = floorCell(y, Y);
     x -= fx;
     y -= fy;
     const float u = fade(x), v = fade(y);

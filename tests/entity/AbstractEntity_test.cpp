@@ -15,8 +15,8 @@ public:
     using EntityState::EntityState;
     void enter() override { g_calls.push_back("enter " + getName()); }
     void update() override { g_calls.push_back("update " + getName()); }
-    void collide(AbstractEntity*, const ContactReport*) override {}
-    void trigger(AbstractEntity*, const TriggerReport*, int) override {}
+    void collide(AbstractEntity*, const PhysicContactInfo*) override {}
+    void trigger(AbstractEntity*, const PhysicTriggerInfo*, int) override {}
     void exit() override { g_calls.push_back("exit " + getName()); }
 };
 
