@@ -49,8 +49,8 @@ class FragmentProgram : public ArbProgram {
 std::string shaderFolder();
 void setShaderFolder(const std::string& folder);
 
-// A new program from a file of the shader folder, or null (logged) when the file cannot be read
-// or the program has errors.
+// A new program from a file of the shader folder, or null (logged) when the file cannot be read,
+// the program has errors or there are no ARB program entry points (no GL context).
 VertexProgram* loadVertexProgramFile(const std::string& file);
 FragmentProgram* loadFragmentProgramFile(const std::string& file);
 

@@ -186,15 +186,22 @@ void setShaderFolder(const std::string& folder)
         g_shaderFolder += '/';
 }
 
+namespace {
+// Without a GL context (or without the extension's entry points) no program can be made; a
+// technique asking for one is then simply not used.
+bool arbProgramsAvailable(const std::string& file)
+{
+    if (glGenProgramsARB && glProgramStringARB && glBindProgramARB)
+        return true;
+    logMessage(&LOG_ERROR, "Program \"%s\" not loaded: ARB programs are not available", file.c_str());
+    return false;
+}
+} // namespace
+
 VertexProgram* loadVertexProgramFile(const std::string& file)
 {
-    // Without a GL context (the extension's entry points not loaded) there is nothing to load
-    // into. The availability flag is not tested here: the shader switch clears it, and the
-    // techniques decide for themselves whether they need it.
-    if (!glGenProgramsARB) {
-        logMessage(&LOG_WARNING, "Vertex program \"%s\": no ARB program support is loaded", file.c_str());
+    if (!arbProgramsAvailable(file))
         return nullptr;
-    }
     std::string text;
     if (!readLines(shaderFolder() + file, text)) {
         logMessage(&LOG_ERROR, "Vertex program \"%s\" not found", file.c_str());
@@ -210,10 +217,8 @@ VertexProgram* loadVertexProgramFile(const std::string& file)
 
 FragmentProgram* loadFragmentProgramFile(const std::string& file)
 {
-    if (!glGenProgramsARB) {
-        logMessage(&LOG_WARNING, "Fragment program \"%s\": no ARB program support is loaded", file.c_str());
+    if (!arbProgramsAvailable(file))
         return nullptr;
-    }
     std::string text;
     if (!readLines(shaderFolder() + file, text)) {
         logMessage(&LOG_ERROR, "Fragment Program source not found! (\"%s\")", file.c_str());

@@ -1,8 +1,8 @@
 // Pictures the rendering effects load: the six faces of the sky-box cube map that ice and
-// metal reflect ("skybox/CloudyHills_*.png": a sky fading to the horizon over snowy hills), the
-// ice texture and its normal map ("terrain/ice.png", "terrain/ice_normal.png", tiling), and the
+// metal reflect ("skybox/CloudyHills_*.png": a sky fading to the horizon over snowy hills) and the
 // cloud pictures of the sky ("sky/clouds.png", a 4 x 4 atlas of puffs, and
-// "sky/clouds_ambient.png"). All procedural from fixed seeds.
+// "sky/clouds_ambient.png"). All procedural from fixed seeds. (The ice textures come with the
+// terrain's pictures.)
 #include "MediaWriter.h"
 #include "PngWriter.h"
 
@@ -27,29 +27,25 @@ float lattice(int x, int y, uint32_t seed)
     return static_cast<float>(hash(x, y, seed) & 0xFFFF) / 65535.0f;
 }
 
-// Value noise in 0..1 with a period (in lattice cells) so that textures tile; period 0 does not
-// wrap.
-float valueNoise(float x, float y, uint32_t seed, int period = 0)
+// Value noise in 0..1 on a unit lattice, smoothly interpolated.
+float valueNoise(float x, float y, uint32_t seed)
 {
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    auto wrap = [period](int v) { return period > 0 ? ((v % period) + period) % period : v; };
     const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
-    const float a = lattice(wrap(x0), wrap(y0), seed), b = lattice(wrap(x0 + 1), wrap(y0), seed);
-    const float c = lattice(wrap(x0), wrap(y0 + 1), seed), d = lattice(wrap(x0 + 1), wrap(y0 + 1), seed);
+    const float a = lattice(x0, y0, seed), b = lattice(x0 + 1, y0, seed);
+    const float c = lattice(x0, y0 + 1, seed), d = lattice(x0 + 1, y0 + 1, seed);
     return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
 
-float fbm(float x, float y, uint32_t seed, int octaves, int period = 0)
+float fbm(float x, float y, uint32_t seed, int octaves)
 {
     float sum = 0.0f, amplitude = 0.5f, total = 0.0f;
     for (int o = 0; o < octaves; ++o) {
-        sum += amplitude * valueNoise(x, y, seed + static_cast<uint32_t>(o) * 101u, period);
+        sum += amplitude * valueNoise(x, y, seed + static_cast<uint32_t>(o) * 101u);
         total += amplitude;
         x *= 2.0f;
         y *= 2.0f;
-        if (period)
-            period *= 2;
         amplitude *= 0.5f;
     }
     return sum / total;
@@ -153,52 +149,6 @@ Picture skyBottom()
     return p;
 }
 
-// ---- ice ----
-
-constexpr int kIceSize = 256;
-constexpr int kIceCells = 8; // noise cells across the tile (periodic)
-
-// Height of the ice surface: gentle swells with sunken cracks.
-float iceHeight(int x, int y)
-{
-    const float u = static_cast<float>(x) * kIceCells / kIceSize, v = static_cast<float>(y) * kIceCells / kIceSize;
-    const float swell = fbm(u, v, 21u, 3, kIceCells);
-    const float ridge = std::fabs(fbm(u * 0.5f, v * 0.5f, 29u, 4, kIceCells / 2) - 0.5f) * 2.0f;
-    const float crack = std::clamp(1.0f - ridge * 14.0f, 0.0f, 1.0f);
-    return swell * 0.6f - crack * 0.5f;
-}
-
-Picture iceTexture()
-{
-    Picture p(kIceSize, kIceSize, 4);
-    for (int y = 0; y < kIceSize; ++y)
-        for (int x = 0; x < kIceSize; ++x) {
-            const float u = static_cast<float>(x) * kIceCells / kIceSize,
-                        v = static_cast<float>(y) * kIceCells / kIceSize;
-            const float cloudy = fbm(u, v * 0.5f, 37u, 4, kIceCells);
-            const float h = iceHeight(x, y);
-            const float crack = std::clamp(-h * 2.5f, 0.0f, 1.0f);
-            const float r = mix(0.62f, 0.90f, cloudy) + crack * 0.15f;
-            const float g = mix(0.80f, 0.95f, cloudy) + crack * 0.08f;
-            const float b = mix(0.90f, 0.99f, cloudy);
-            p.set(x, y, r, g, b, 0.72f + 0.2f * cloudy + 0.08f * crack);
-        }
-    return p;
-}
-
-Picture iceNormalMap()
-{
-    Picture p(kIceSize, kIceSize, 3);
-    auto h = [](int x, int y) { return iceHeight((x + kIceSize) % kIceSize, (y + kIceSize) % kIceSize); };
-    for (int y = 0; y < kIceSize; ++y)
-        for (int x = 0; x < kIceSize; ++x) {
-            const float dx = (h(x + 1, y) - h(x - 1, y)) * 2.0f, dy = (h(x, y + 1) - h(x, y - 1)) * 2.0f;
-            const float len = std::sqrt(dx * dx + dy * dy + 1.0f);
-            p.set(x, y, (-dx / len) * 0.5f + 0.5f, (-dy / len) * 0.5f + 0.5f, (1.0f / len) * 0.5f + 0.5f);
-        }
-    return p;
-}
-
 // ---- clouds ----
 
 constexpr int kAtlasCell = 64;
@@ -248,8 +198,6 @@ QB_MEDIA_GENERATOR(effect_textures)
     w.write("skybox/CloudyHills_negx.png", skySide(3).png());
     w.write("skybox/CloudyHills_posy.png", skyTop().png());
     w.write("skybox/CloudyHills_negy.png", skyBottom().png());
-    w.write("terrain/ice.png", iceTexture().png());
-    w.write("terrain/ice_normal.png", iceNormalMap().png());
     w.write("sky/clouds.png", cloudAtlas().png());
     w.write("sky/clouds_ambient.png", cloudAmbient().png());
 }

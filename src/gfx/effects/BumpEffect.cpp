@@ -2,11 +2,11 @@
 // Per chunk: slot 17 the normal map, slot 5 the base map, slot 13 the height map.
 
 #include "EffectHelpers.h"
+#include "EffectSupport.h"
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
-#include "utils/Log.h"
 
 #include <GL/glew.h>
 
@@ -21,23 +21,21 @@ class GLSL_Technique : public Technique {
             glDeleteObjectARB(program_);
     }
     const char* GetName() const override { return "bumpeffect::GLSL_Technique"; }
-    bool IsSupported() override { return fxhelp::glslAvailable(); }
+    bool IsSupported() override { return GLEW_ARB_shading_language_100; }
     bool Init() override
     {
-        std::string vertexSource, fragmentSource;
-        if (!loadGLSLProgramFile("bumpmap.glsl", vertexSource, fragmentSource)) {
-            logMessage(&LOG_ERROR, "Shader \"bumpmap.glsl\" cannot be read");
-            return false;
-        }
-        program_ = buildGLSLProgram(vertexSource, fragmentSource, {{"VertexTangent", 6}}, "bumpeffect::GLSL_Technique");
+        program_ = fxsupport::buildFromSectionedFile(GetName(), "bumpmap.glsl", {{"VertexTangent", 6}});
         if (!program_)
             return false;
-        objectMatrix_ = glGetUniformLocationARB(program_, "object_mtx");
-        normalMap_ = glGetUniformLocationARB(program_, "normal_map");
-        baseMap_ = glGetUniformLocationARB(program_, "base_map");
-        heightMap_ = glGetUniformLocationARB(program_, "height_map");
-        lightDir_ = glGetUniformLocationARB(program_, "light_dir");
-        viewPos_ = glGetUniformLocationARB(program_, "view_pos");
+        GLint locations[6];
+        fxsupport::lookupUniforms(
+            program_, {"object_mtx", "normal_map", "base_map", "height_map", "light_dir", "view_pos"}, locations);
+        objectMatrix_ = locations[0];
+        normalMap_ = locations[1];
+        baseMap_ = locations[2];
+        heightMap_ = locations[3];
+        lightDir_ = locations[4];
+        viewPos_ = locations[5];
         return true;
     }
     void Begin() override

@@ -6,6 +6,7 @@
 
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
+#include "gfx/effects/PlasticTechnique.h"
 
 #include <GL/glew.h>
 
@@ -46,7 +47,7 @@ class ARBvp1_Technique : public Technique {
         int components = fxhelp::kPosition | fxhelp::kNormal | fxhelp::kTex1 | fxhelp::kColour;
         if (skinned_) {
             components |= fxhelp::kBoneIndices | fxhelp::kBoneWeights;
-            fxhelp::uploadBoneRows(*program_, fxhelp::chunkBones(*params_, name));
+            fxhelp::uploadBoneRows(*program_, *params_, name);
         }
         bool additive = false;
         if (params_->Get(35, additive) && additive) {
@@ -76,7 +77,11 @@ class CelEffect : public Effect {
     CelEffect() : Effect(VertexComponent::PositionBit | VertexComponent::NormalBit | VertexComponent::TexCoord0Bit) {}
     Effect* Clone() const override { return new CelEffect; }
     std::string GetName() const override { return "CelEffect"; }
-    void RegisterTechniques() override { AddTechnique(new celeffect::ARBvp1_Technique(false)); }
+    void RegisterTechniques() override
+    {
+        AddTechnique(new celeffect::ARBvp1_Technique(false));
+        AddTechnique(new PlasticTechnique(false));
+    }
 };
 
 class SkinnedCelEffect : public Effect {
@@ -87,7 +92,11 @@ class SkinnedCelEffect : public Effect {
     }
     Effect* Clone() const override { return new SkinnedCelEffect; }
     std::string GetName() const override { return "SkinnedCelEffect"; }
-    void RegisterTechniques() override { AddTechnique(new celeffect::ARBvp1_Technique(true)); }
+    void RegisterTechniques() override
+    {
+        AddTechnique(new celeffect::ARBvp1_Technique(true));
+        AddTechnique(new PlasticTechnique(true));
+    }
 };
 
 QB_REGISTER_EFFECT(CelEffect);

@@ -6,11 +6,11 @@
 // atlas coordinate (texture set 1).
 
 #include "EffectHelpers.h"
+#include "EffectSupport.h"
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
-#include "utils/Log.h"
 
 #include <GL/glew.h>
 
@@ -115,19 +115,18 @@ class GLSL_Scatter_Technique : public Technique {
             glDeleteObjectARB(program_);
     }
     const char* GetName() const override { return "cloudeffect::GLSL_Scatter_Technique"; }
-    bool IsSupported() override { return fxhelp::glslAvailable(); }
+    bool IsSupported() override { return GLEW_ARB_shading_language_100; }
     bool Init() override
     {
-        std::string vertexSource, fragmentSource;
-        if (!loadGLSLProgramFile("cloud.glsl", vertexSource, fragmentSource)) {
-            logMessage(&LOG_ERROR, "Shader \"cloud.glsl\" cannot be read");
-            return false;
-        }
-        program_ = buildGLSLProgram(vertexSource, fragmentSource, {}, "cloudeffect::GLSL_Scatter_Technique");
+        program_ = fxsupport::buildFromSectionedFile(GetName(), "cloud.glsl");
         if (!program_)
             return false;
-        for (int i = 0; i < kUniforms; ++i)
-            location_[i] = glGetUniformLocationARB(program_, kUniformNames[i]);
+        fxsupport::lookupUniforms(program_,
+                                  {"lightDir", "eyePos", "sunColorIntensity", "betaRayleigh", "betaDashRayleigh",
+                                   "betaMie", "betaDashMie", "betaRayleighMie", "oneOverBetaRayMie", "henyeyGreenstein",
+                                   "thetaSun", "cloudTransform", "cloudMinMax", "cloudBarycenter", "cloudScale",
+                                   "skyColor1st", "skyColor2nd", "gradientMap", "cloudMap"},
+                                  location_);
         return true;
     }
     void Begin() override
@@ -137,8 +136,7 @@ class GLSL_Scatter_Technique : public Technique {
         const SkyShaderState& s = sky;
         glUseProgramObjectARB(program_);
 
-        const float halfPi = 1.5707963267948966f;
-        const float sn = 1.0f - std::fabs(s.sunTheta) / halfPi;
+        const float sn = 1.0f - std::fabs(s.sunTheta) / fxsupport::kHalfPi;
         if (s.sunTheta > 0.0f)
             glUniform3fARB(at(ThetaSun), sn, -1.0f, -1.0f);
         else
@@ -212,6 +210,7 @@ class GLSL_Scatter_Technique : public Technique {
     }
 
   private:
+    // In the order of the look-up in Init.
     enum Uniform {
         LightDir,
         EyePos,
@@ -234,11 +233,6 @@ class GLSL_Scatter_Technique : public Technique {
         CloudMap,
         kUniforms
     };
-    static constexpr const char* kUniformNames[kUniforms] = {
-        "lightDir",    "eyePos",         "sunColorIntensity", "betaRayleigh",      "betaDashRayleigh",
-        "betaMie",     "betaDashMie",    "betaRayleighMie",   "oneOverBetaRayMie", "henyeyGreenstein",
-        "thetaSun",    "cloudTransform", "cloudMinMax",       "cloudBarycenter",   "cloudScale",
-        "skyColor1st", "skyColor2nd",    "gradientMap",       "cloudMap"};
     GLint at(Uniform u) const { return location_[u]; }
 
     GLhandleARB program_ = 0;

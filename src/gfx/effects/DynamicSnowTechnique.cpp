@@ -1,11 +1,11 @@
 #include "DynamicSnowTechnique.h"
 
 #include "EffectHelpers.h"
+#include "EffectSupport.h"
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
-#include "utils/Log.h"
 
 #include <GL/glew.h>
 
@@ -19,27 +19,25 @@ DynamicSnowTechnique::~DynamicSnowTechnique()
 
 bool DynamicSnowTechnique::IsSupported()
 {
-    return fxhelp::glslAvailable();
+    return GLEW_ARB_shading_language_100;
 }
 
 bool DynamicSnowTechnique::Init()
 {
-    std::string vertexSource, fragmentSource;
-    if (!loadGLSLProgramFile("Snow_.glsl", vertexSource) || !loadGLSLProgramFile("Snow_PS_.glsl", fragmentSource)) {
-        logMessage(&LOG_ERROR, "Shader \"Snow_.glsl\" or \"Snow_PS_.glsl\" cannot be read");
-        return false;
-    }
-    program_ = buildGLSLProgram(vertexSource, fragmentSource, {}, "DynamicSnowTechnique");
+    program_ = fxsupport::buildFromFiles(GetName(), "Snow_.glsl", "Snow_PS_.glsl");
     if (!program_)
         return false;
-    lightPos_ = glGetUniformLocationARB(program_, "LightPos");
-    eyePos_ = glGetUniformLocationARB(program_, "EyePos");
-    baseTex_ = glGetUniformLocationARB(program_, "base_tex");
-    lightColor_ = glGetUniformLocationARB(program_, "LightColor");
-    ambientColor_ = glGetUniformLocationARB(program_, "AmbientColor");
-    terrainShade_ = glGetUniformLocationARB(program_, "TerrainShade");
-    useTexture_ = glGetUniformLocationARB(program_, "use_texture");
-    printGLSLInfoLog(program_);
+    GLint locations[7];
+    fxsupport::lookupUniforms(
+        program_, {"LightPos", "EyePos", "base_tex", "LightColor", "AmbientColor", "TerrainShade", "use_texture"},
+        locations);
+    lightPos_ = locations[0];
+    eyePos_ = locations[1];
+    baseTex_ = locations[2];
+    lightColor_ = locations[3];
+    ambientColor_ = locations[4];
+    terrainShade_ = locations[5];
+    useTexture_ = locations[6];
     return true;
 }
 
@@ -49,9 +47,9 @@ void DynamicSnowTechnique::Begin()
     glDisable(GL_LINE_SMOOTH);
     glUseProgramObjectARB(program_);
     const SkyShaderState& sky = effectSky();
-    const float k = sky.inscattering;
-    glUniform4fARB(lightColor_, k * sky.sunColor[0], k * sky.sunColor[1], k * sky.sunColor[2], 1.0f);
-    glUniform4fARB(ambientColor_, sky.daylightColor[0], sky.daylightColor[1], sky.daylightColor[2], 1.0f);
+    const Point3D sun = fxsupport::sunLight(sky), day = fxsupport::daylight(sky);
+    glUniform4fARB(lightColor_, sun.x, sun.y, sun.z, 1.0f);
+    glUniform4fARB(ambientColor_, day.x, day.y, day.z, 1.0f);
     glUniform1iARB(baseTex_, 1);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -76,12 +74,10 @@ void DynamicSnowTechnique::Render(GeoChunk* chunk)
     }
     fxhelp::activeUnit(0);
 
-    const SkyShaderState& sky = effectSky();
-    const Point3D eye = effectEyePosition();
-    const Point3D L(sky.lightDirection[0], sky.lightDirection[1], sky.lightDirection[2]);
+    const Point3D L = fxsupport::lightDirection(effectSky());
     const Point3D P = fxhelp::chunkPosition(*chunk);
-    const Point3D lightPos = -fxhelp::toObjectSpace(*chunk, L);
-    const Point3D eyePos = -fxhelp::toObjectSpace(*chunk, eye - P);
+    Point3D lightPos, eyePos;
+    fxsupport::objectSpaceLightEye(*chunk, L, effectEyePosition(), lightPos, eyePos);
     glUniform3fARB(lightPos_, lightPos.x, lightPos.y, lightPos.z);
     glUniform3fARB(eyePos_, eyePos.x, eyePos.y, eyePos.z);
 

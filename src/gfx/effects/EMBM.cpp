@@ -8,6 +8,7 @@
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
+#include "gfx/effects/PlasticMetallTechnique.h"
 #include "utils/Assert.h"
 
 #include <GL/glew.h>
@@ -72,7 +73,7 @@ class Standard_Technique : public Technique {
         int components = fxhelp::kPosition | fxhelp::kNormal | fxhelp::kTex1 | fxhelp::kColour;
         if (skinned_) {
             components |= fxhelp::kBoneIndices | fxhelp::kBoneWeights;
-            fxhelp::uploadBoneRows(*program_, fxhelp::chunkBones(*params_, name));
+            fxhelp::uploadBoneRows(*program_, *params_, name);
         }
         DrawGeoChunk(*chunk, components);
     }
@@ -105,7 +106,11 @@ class EMBM : public Effect {
     EMBM() : Effect(VertexComponent::PositionBit) {}
     Effect* Clone() const override { return new EMBM; }
     std::string GetName() const override { return "EMBM"; }
-    void RegisterTechniques() override { AddTechnique(new embmeffect::Standard_Technique(false)); }
+    void RegisterTechniques() override
+    {
+        AddTechnique(new embmeffect::Standard_Technique(false));
+        AddTechnique(new PlasticMetallTechnique(false));
+    }
 };
 
 class SkinnedEMBM : public Effect {
@@ -113,7 +118,11 @@ class SkinnedEMBM : public Effect {
     SkinnedEMBM() : Effect(VertexComponent::PositionBit) {}
     Effect* Clone() const override { return new SkinnedEMBM; }
     std::string GetName() const override { return "SkinnedEMBM"; }
-    void RegisterTechniques() override { AddTechnique(new embmeffect::Standard_Technique(true)); }
+    void RegisterTechniques() override
+    {
+        AddTechnique(new embmeffect::Standard_Technique(true));
+        AddTechnique(new PlasticMetallTechnique(true));
+    }
 };
 
 QB_REGISTER_EFFECT(EMBM);

@@ -1,30 +1,22 @@
 #include "EffectHelpers.h"
 
-#include "ResourceEngine.h"
+#include "EffectSupport.h"
+
 #include "gfx/GeoChunk.h"
-#include "gfx/Texture.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Platform.h"
 
 #include <GL/glew.h>
 
-#include <algorithm>
-#include <cmath>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace fxhelp {
 
 bool arbVertexProgramPath()
 {
     return GLEW_ARB_vertex_program && GLEW_ARB_multitexture && !isMobilityRadeon9000;
-}
-
-bool glslAvailable()
-{
-    return GLEW_ARB_shading_language_100 && GLEW_ARB_shader_objects;
 }
 
 Point3D chunkPosition(const GeoChunk& chunk)
@@ -41,40 +33,29 @@ Point3D toObjectSpace(GeoChunk& chunk, const Point3D& v)
     return out;
 }
 
-const BoneMatrices& chunkBones(const EffectParams& params, const char* effect)
+void uploadBoneRows(const ArbProgram& program, const EffectParams& params, const char* effect)
 {
-    const BoneMatrices* bones = nullptr;
-    BoneMatrices* mutableBones = nullptr;
-    if (params.Get(2, mutableBones))
-        bones = mutableBones;
+    BoneMatrices* bones = nullptr;
+    const BoneMatrices* constBones = nullptr;
+    if (params.Get(2, bones))
+        constBones = bones;
     else
-        params.Get(2, bones);
+        params.Get(2, constBones);
     // A skinned chunk always carries its bones; without them the model code is wrong.
-    QB_ASSERT(bones && "bones");
-    if (static_cast<int>(bones->size()) > kMaxBones) {
+    QB_ASSERT(constBones && "bones");
+    int n = static_cast<int>(constBones->size());
+    if (n > fxsupport::kMaxBones) {
         static std::set<std::string> reported;
         if (reported.insert(effect).second)
-            logMessage(&LOG_WARNING, "%s: a skinned chunk brings %d bones; only the first %d are used", effect,
-                       static_cast<int>(bones->size()), kMaxBones);
+            logMessage(&LOG_WARNING, "%s: a skinned chunk brings %d bones; only the first %d are used", effect, n,
+                       fxsupport::kMaxBones);
+        n = fxsupport::kMaxBones;
     }
-    return *bones;
-}
-
-void uploadBoneRows(const ArbProgram& program, const BoneMatrices& bones)
-{
-    const int n = std::min(static_cast<int>(bones.size()), kMaxBones);
     for (int i = 0; i < n; ++i) {
-        const float* m = bones[static_cast<size_t>(i)].m;
+        const float* m = (*constBones)[static_cast<size_t>(i)].m;
         for (int r = 0; r < 3; ++r)
             program.SetLocalParameter(kFirstBoneLocal + 3 * i + r, m[r], m[r + 4], m[r + 8], m[r + 12]);
     }
-}
-
-void uploadBoneMatrices(int location, const BoneMatrices& bones)
-{
-    const int n = std::min(static_cast<int>(bones.size()), kMaxBones);
-    if (n > 0)
-        glUniformMatrix4fvARB(location, n, GL_FALSE, bones[0].m);
 }
 
 void activeUnit(int unit)
@@ -111,15 +92,6 @@ void linearFilters(unsigned int target)
 {
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-}
-
-Texture2* loadPicture(const std::string& name, const char* effect)
-{
-    ResourceEngine* resources = ResourceEngine::instance();
-    Texture2* texture = resources ? dynamic_cast<Texture2*>(resources->getResourceWithArgs(name, 0, 1, "")) : nullptr;
-    if (!texture)
-        logMessage(&LOG_ERROR, "%s: picture \"%s\" cannot be loaded", effect, name.c_str());
-    return texture;
 }
 
 } // namespace fxhelp

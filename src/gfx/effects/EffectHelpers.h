@@ -1,17 +1,14 @@
 #pragma once
-// Pieces the effects of this folder share: support tests, the component bits they draw with,
-// fixed-function texture-unit set-up, object-space vectors, the bone upload of skinned chunks and
-// the pictures they load.
+// What the fixed-function and ARB-program techniques of this folder share (the GLSL steps are in
+// EffectSupport.h): the support test of the vertex-program path, the component bits they draw
+// with, texture-unit set-up, object-space vectors and the bone upload of ARB skinning programs.
 
 #include "gfx/EffectParams.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/VertexDescription.h"
 #include "utils/Math3D.h"
 
-#include <string>
-
 class GeoChunk;
-class Texture2;
 
 namespace fxhelp {
 
@@ -28,15 +25,11 @@ enum : int {
     kBinormal = VertexComponent::Attrib1Bit << 6,    // Binormal (attribute 7)
 };
 
-// The largest bone list a skinned chunk may bring: the models split their meshes into chunks of
-// at most this many bones, and the skinning programs hold exactly this many.
-constexpr int kMaxBones = 29;
 // First local parameter of the bone rows in ARB skinning programs (three per bone).
 constexpr int kFirstBoneLocal = 10;
 
 // ARB vertex programs with multitexturing, and not on the chip whose drivers mis-run them.
 bool arbVertexProgramPath();
-bool glslAvailable();
 
 // The translation of the chunk's world matrix.
 Point3D chunkPosition(const GeoChunk& chunk);
@@ -44,13 +37,10 @@ Point3D chunkPosition(const GeoChunk& chunk);
 // the matrix changed).
 Point3D toObjectSpace(GeoChunk& chunk, const Point3D& v);
 
-// The bones of a skinned chunk from slot 2; a chunk without them is a programming error. More
-// than kMaxBones are clipped (logged once).
-const BoneMatrices& chunkBones(const EffectParams& params, const char* effect);
-// Rows 0..2 of each bone's matrix into local parameters 10 + 3i, 11 + 3i, 12 + 3i.
-void uploadBoneRows(const ArbProgram& program, const BoneMatrices& bones);
-// All bones in one untransposed matrix upload to a GLSL "Bones" array.
-void uploadBoneMatrices(int location, const BoneMatrices& bones);
+// The bones of a skinned chunk (slot 2, BoneMatrices*; a chunk without them is a programming
+// error of the model code, fatal): rows 0..2 of bone i's matrix into local parameters 10 + 3i,
+// 11 + 3i and 12 + 3i. Bones past fxsupport::kMaxBones are cut (logged once per effect).
+void uploadBoneRows(const ArbProgram& program, const EffectParams& params, const char* effect);
 
 // Fixed-function helpers on the active texture unit.
 void activeUnit(int unit);
@@ -59,9 +49,4 @@ void combineRGB(unsigned int function, unsigned int source0, unsigned int source
 void combineAlpha(unsigned int function, unsigned int source0, unsigned int source1);
 void envMode(unsigned int mode);
 void linearFilters(unsigned int target);
-
-// A picture of the media tree through the resource engine (the image loader's arguments 0, 1:
-// upper-left origin, mipmapped), or null (logged) when there is no resource engine or no such
-// picture.
-Texture2* loadPicture(const std::string& name, const char* effect);
 } // namespace fxhelp

@@ -17,21 +17,21 @@ GLhandleARB buildFromFiles(const char* what, const char* vertexFile, const char*
         logMessage(&LOG_ERROR, "%s: shader file \"%s\" not found; the technique is not supported", what, vertexFile);
         return 0;
     }
-    if (!loadGLSLProgramFile(fragmentFile, fs)) {
+    if (fragmentFile && !loadGLSLProgramFile(fragmentFile, fs)) {
         logMessage(&LOG_ERROR, "%s: shader file \"%s\" not found; the technique is not supported", what, fragmentFile);
         return 0;
     }
     return buildGLSLProgram(vertexPrefix + vs, fs, attributes, what);
 }
 
-GLhandleARB buildFromSectionedFile(const char* what, const char* file)
+GLhandleARB buildFromSectionedFile(const char* what, const char* file, const AttributeBindings& attributes)
 {
     std::string vs, fs;
     if (!loadGLSLProgramFile(file, vs, fs)) {
         logMessage(&LOG_ERROR, "%s: shader file \"%s\" not found; the technique is not supported", what, file);
         return 0;
     }
-    return buildGLSLProgram(vs, fs, {}, what);
+    return buildGLSLProgram(vs, fs, attributes, what);
 }
 
 Texture2* loadTexture(const char* what, const char* name)

@@ -24,11 +24,13 @@ using AttributeBindings = std::vector<std::pair<std::string, int>>;
 
 // Reads a vertex file and a fragment file of the shader folder (single-source form, includes
 // expanded), puts vertexPrefix in front of the vertex source, binds the attributes and links.
+// Without a fragment file (null) the program has a vertex shader only.
 GLhandleARB buildFromFiles(const char* what, const char* vertexFile, const char* fragmentFile,
                            const std::string& vertexPrefix = std::string(),
                            const AttributeBindings& attributes = AttributeBindings());
 // The same from one sectioned file ("[Vertex Shader]" / "[Fragment Shader]").
-GLhandleARB buildFromSectionedFile(const char* what, const char* file);
+GLhandleARB buildFromSectionedFile(const char* what, const char* file,
+                                   const AttributeBindings& attributes = AttributeBindings());
 
 // A picture of the media tree through the resource engine (origin upper left, mipmaps), or null
 // (logged for `what`) when there is no resource engine or the file cannot be loaded.

@@ -2,6 +2,7 @@
 // for ice. Reflects the sky box, is tinted by the daylight and fades out with distance.
 
 #include "EffectHelpers.h"
+#include "EffectSupport.h"
 
 #include "Tweaker.h"
 #include "gfx/EffectEnvironment.h"
@@ -76,8 +77,8 @@ class Standard_Technique : public Technique {
         tweaks_.add("Ice: FadeStart", &s.fadeStart, 1.0f, 1000.0f, 5.0f, "General");
         tweaks_.add("Ice: FadeFactor", &s.fadeFactor, 1.0f, 1000.0f, 5.0f, "General");
 
-        ice_ = fxhelp::loadPicture("terrain/ice.png", "Ice");
-        iceNormal_ = fxhelp::loadPicture("terrain/ice_normal.png", "Ice");
+        ice_ = fxsupport::loadTexture("Ice", "terrain/ice.png");
+        iceNormal_ = fxsupport::loadTexture("Ice", "terrain/ice_normal.png");
         if (!ice_ || !iceNormal_)
             return false;
         for (Texture2* t : {ice_.get(), iceNormal_.get()}) {

@@ -2,6 +2,7 @@
 // matrix. Slot 5 (optional): a texture that replaces the ice texture.
 
 #include "EffectHelpers.h"
+#include "EffectSupport.h"
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
@@ -25,8 +26,8 @@ class Standard_Technique : public Technique {
     bool IsSupported() override { return true; }
     bool Init() override
     {
-        ice_ = fxhelp::loadPicture("terrain/ice.png", "IceConvex");
-        iceNormal_ = fxhelp::loadPicture("terrain/ice_normal.png", "IceConvex");
+        ice_ = fxsupport::loadTexture("IceConvex", "terrain/ice.png");
+        iceNormal_ = fxsupport::loadTexture("IceConvex", "terrain/ice_normal.png");
         if (!ice_ || !iceNormal_)
             return false;
         vertexProgram_ = loadVertexProgramFile("crystal_convex.vp");

@@ -2,11 +2,11 @@
 // character models draw their shadows with these; skinned chunks with the skinned one.
 
 #include "EffectHelpers.h"
+#include "EffectSupport.h"
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
-#include "utils/Log.h"
 
 #include <GL/glew.h>
 
@@ -60,7 +60,7 @@ class Standard_Technique : public Technique {
     void Render(GeoChunk* chunk) override
     {
         if (skinned_)
-            fxhelp::uploadBoneRows(*program_, fxhelp::chunkBones(*params_, "SkinnedShadowEffect"));
+            fxhelp::uploadBoneRows(*program_, *params_, "SkinnedShadowEffect");
         DrawGeoChunk(*chunk, components(skinned_));
     }
     void End() override
@@ -88,26 +88,20 @@ class GLSL_Technique : public Technique {
             glDeleteObjectARB(program_);
     }
     const char* GetName() const override { return "shadoweffect::GLSL_Technique"; }
-    bool IsSupported() override { return fxhelp::glslAvailable(); }
+    bool IsSupported() override { return GLEW_ARB_shading_language_100; }
     bool Init() override
     {
         glDisable(GL_POINT_SMOOTH);
         glDisable(GL_LINE_SMOOTH);
-        std::string source;
-        if (!loadGLSLProgramFile("fixed_skinned.glsl", source)) {
-            logMessage(&LOG_ERROR, "Shader \"fixed_skinned.glsl\" cannot be read");
-            return false;
-        }
-        std::vector<std::pair<std::string, int>> attributes;
-        if (skinned_) {
-            source = "#define USE_SKINNING 1\n\n" + source;
+        fxsupport::AttributeBindings attributes;
+        if (skinned_)
             attributes = {{"VertexWeight", 1}, {"VertexBoneIdx", 6}};
-        }
-        program_ = buildGLSLProgram(source, "", attributes, "shadoweffect::GLSL_Technique");
+        program_ = fxsupport::buildFromFiles(GetName(), "fixed_skinned.glsl", nullptr,
+                                             skinned_ ? fxsupport::kSkinningPrefix : "", attributes);
         if (!program_)
             return false;
         if (skinned_)
-            bones_ = glGetUniformLocationARB(program_, "Bones");
+            fxsupport::lookupUniforms(program_, {"Bones"}, &bones_);
         return true;
     }
     void Begin() override
@@ -120,7 +114,7 @@ class GLSL_Technique : public Technique {
     void Render(GeoChunk* chunk) override
     {
         if (skinned_)
-            fxhelp::uploadBoneMatrices(bones_, fxhelp::chunkBones(*params_, "ShadowEffect"));
+            fxsupport::uploadBones(bones_, *params_);
         DrawGeoChunk(*chunk, components(skinned_));
     }
     void End() override

@@ -213,10 +213,10 @@ TEST_F(EffectFamiliesGLTest, EveryFamilyDrawsRigidAndSkinnedChunks)
     };
     const Family families[] = {
         {"ShadowEffect", "SkinnedShadowEffect", "shadoweffect::GLSL_Technique", "shadoweffect::Standard_Technique"},
-        {"CelEffect", "SkinnedCelEffect", nullptr, "celeffect::ARBvp1_Technique"},
+        {"CelEffect", "SkinnedCelEffect", "PlasticTechnique", "celeffect::ARBvp1_Technique"},
         {"FlagEffect", "SkinnedCelEffect", "flag_effect::ARBvp1_Technique", "flag_effect::ARBvp1_Technique"},
         {"FlagBannerEffect", "SkinnedCelEffect", "flag_effect::ARBvp1_Technique", "flag_effect::ARBvp1_Technique"},
-        {"EMBM", "SkinnedEMBM", nullptr, "embmeffect::Standard_Technique"},
+        {"EMBM", "SkinnedEMBM", "PlasticMetallTechnique", "embmeffect::Standard_Technique"},
         {"GlassEffect", "SkinnedGlassEffect", "glasseffect::Standard_Technique", "glasseffect::Standard_Technique"},
         {"Ice", "SkinnedShadowEffect", "iceeffect::Standard_Technique", "iceeffect::LowLevel_Technique"},
         {"IceConvex", "SkinnedShadowEffect", "IceConvexeffect::Standard_Technique",
@@ -237,9 +237,7 @@ TEST_F(EffectFamiliesGLTest, EveryFamilyDrawsRigidAndSkinnedChunks)
             RefPtr<Effect> rigidEffect = makeEffect(f.rigidEffect);
             ASSERT_TRUE(rigidEffect);
             rigidEffect->Init();
-            if (technique) {
-                EXPECT_STREQ(rigidEffect->GetCurrentTechnique()->GetName(), technique);
-            }
+            EXPECT_STREQ(rigidEffect->GetCurrentTechnique()->GetName(), technique);
             const int minPixels = std::string(f.rigidEffect) == "Wireframe" ? 500 : 2000;
             expectDraws(*rigidEffect, *rigid, "rigid", minPixels);
             // The rigid effects draw the skinned sphere too (they ignore the bones).

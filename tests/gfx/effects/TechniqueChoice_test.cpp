@@ -77,27 +77,42 @@ TEST(TechniqueChoice, FollowsWhatTheMachineOffers)
     }
 }
 
-TEST(TechniqueChoice, CelEffectsUseTheirVertexProgramsWithoutShadersAndNotOnTheQuirkyChip)
+// The cel and environment-mapped effects draw with the shared plastic techniques where GLSL
+// runs; the cel programs are also avoided on the quirky chip.
+TEST(TechniqueChoice, PlasticTechniquesTakeOverTheModelEffects)
 {
+    const struct {
+        const char* effect;
+        const char* everything;
+        const char* shadersOff;
+        const char* quirk;
+        const char* quirkShadersOff;
+    } cases[] = {
+        {"CelEffect", "PlasticTechnique", "celeffect::ARBvp1_Technique", "PlasticTechnique", kGeneric},
+        {"SkinnedCelEffect", "PlasticTechnique(skinned)", "celeffect::ARBvp1_Technique", "PlasticTechnique(skinned)",
+         kGeneric},
+        {"EMBM", "PlasticMetallTechnique", "embmeffect::Standard_Technique", "PlasticMetallTechnique",
+         "embmeffect::Standard_Technique"},
+        {"SkinnedEMBM", "PlasticMetallTechnique(skinned)", "embmeffect::Standard_Technique",
+         "PlasticMetallTechnique(skinned)", "embmeffect::Standard_Technique"},
+    };
+    Machine everything;
     Machine shadersOff;
     shadersOff.fragmentProgram = shadersOff.glsl = false;
-    Machine quirkNoShaders = shadersOff;
-    quirkNoShaders.quirk = true;
-    for (const char* name : {"CelEffect", "SkinnedCelEffect"}) {
-        SCOPED_TRACE(name);
-        {
-            MachineScope m(shadersOff);
-            EXPECT_EQ(chosenTechnique(name), "celeffect::ARBvp1_Technique");
+    Machine quirk;
+    quirk.quirk = true;
+    Machine quirkShadersOff = shadersOff;
+    quirkShadersOff.quirk = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.effect);
+        const std::pair<const Machine*, const char*> runs[] = {{&everything, c.everything},
+                                                               {&shadersOff, c.shadersOff},
+                                                               {&quirk, c.quirk},
+                                                               {&quirkShadersOff, c.quirkShadersOff}};
+        for (const auto& [machine, expected] : runs) {
+            MachineScope m(*machine);
+            EXPECT_EQ(chosenTechnique(c.effect), expected);
         }
-        {
-            MachineScope m(quirkNoShaders);
-            EXPECT_EQ(chosenTechnique(name), kGeneric);
-        }
-    }
-    for (const char* name : {"EMBM", "SkinnedEMBM"}) {
-        SCOPED_TRACE(name);
-        MachineScope m(shadersOff);
-        EXPECT_EQ(chosenTechnique(name), "embmeffect::Standard_Technique");
     }
 }
 
