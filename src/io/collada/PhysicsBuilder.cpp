@@ -3,7 +3,7 @@
 #include "ReaderLog.h"
 #include "io/collada/PhysicsBuilderRules.h"
 #include "io/collada/PhysicsReader.h"
-#include "physic/MemoryStreams.h"
+#include "physic/NxUtils.h"
 #include "utils/Assert.h"
 
 #include <vector>
