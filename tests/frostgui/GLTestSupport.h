@@ -6,11 +6,14 @@
 
 #include "frostgui/core/Renderer.h"
 #include "support/GLContext.h"
+#include "support/TestSupport.h"
 
 #include <GL/glew.h>
 #include <IL/il.h>
+#include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -71,5 +74,28 @@ inline std::string saveScreenshot(const std::string& name)
     ilDeleteImages(1, &image);
     return path;
 }
+
+// Runs a test in the game's working directory (skins name their fonts from there) with a GL
+// context and an empty window manager.
+class SkinnedGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = std::filesystem::current_path();
+        const std::filesystem::path bin = std::filesystem::path(qbtest::mediaDir()) / ".." / "bin";
+        std::filesystem::create_directories(bin);
+        std::filesystem::current_path(bin);
+        ASSERT_TRUE(openGuiContext());
+        resetWindowManager();
+    }
+    void TearDown() override
+    {
+        resetWindowManager();
+        std::filesystem::current_path(previous_);
+    }
+
+private:
+    std::filesystem::path previous_;
+};
 
 } // namespace guitest

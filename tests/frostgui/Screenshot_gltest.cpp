@@ -18,26 +18,7 @@ using guitest::pixelAt;
 
 namespace {
 
-class ScreenshotTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        const fs::path bin = fs::path(qbtest::mediaDir()) / ".." / "bin";
-        fs::create_directories(bin);
-        fs::current_path(bin); // skins name their fonts from the game's working directory
-        ASSERT_TRUE(guitest::openGuiContext());
-        guitest::resetWindowManager();
-    }
-    void TearDown() override
-    {
-        guitest::resetWindowManager();
-        fs::current_path(previous_);
-    }
-
-private:
-    fs::path previous_;
-};
+using ScreenshotTest = guitest::SkinnedGuiTest;
 
 // Pixels in the rectangle that differ clearly from the colour.
 int pixelsDifferentFrom(int x0, int y0, int x1, int y1, const std::array<int, 4>& colour)

@@ -29,26 +29,7 @@ using guitest::pixelAt;
 
 namespace {
 
-class WidgetsGLTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        const fs::path bin = fs::path(qbtest::mediaDir()) / ".." / "bin";
-        fs::create_directories(bin);
-        fs::current_path(bin); // skins name their fonts from the game's working directory
-        ASSERT_TRUE(guitest::openGuiContext());
-        guitest::resetWindowManager();
-    }
-    void TearDown() override
-    {
-        guitest::resetWindowManager();
-        fs::current_path(previous_);
-    }
-
-private:
-    fs::path previous_;
-};
+using WidgetsGLTest = guitest::SkinnedGuiTest;
 
 } // namespace
 
