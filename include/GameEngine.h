@@ -23,6 +23,8 @@ class PostEffect;
 class PhysicEngine;
 class ResourceEngine;
 class Settings;
+class SceneView;
+class Terrain;
 
 class GameEngine {
 public:
@@ -61,6 +63,11 @@ public:
     const char* getMediaDir() const { return mediaDir_; }
     const char* getExecutableDir() const { return executableDir_; }
     void getScreenSize(int& width, int& height) const;
+
+    // The terrain entity of the running world (the scene's "terrain"), or null.
+    Terrain* getTerrain() const;
+    // The view the scene is drawn through (the camera), or null while there is none.
+    SceneView* getCamera() const;
 
     bool RegisterObject(const RefPtr<AbstractEntity>& entity);
     AbstractEntity* getObject(const std::string& name) const;

@@ -24,6 +24,7 @@
 #include "gfx/effects/PostFXMotionBlur.h"
 #include "io/ImageLoader.h"
 #include "physic/PhysicEngine.h"
+#include "terrain/Terrain.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 
@@ -267,6 +268,16 @@ void GameEngine::getScreenSize(int& width, int& height) const
 {
     if (graphicsEngine_) graphicsEngine_->getScreenSize(width, height);
     else width = height = 0;
+}
+
+Terrain* GameEngine::getTerrain() const
+{
+    return graphicsEngine_ ? dynamic_cast<Terrain*>(graphicsEngine_->getObject("terrain")) : nullptr;
+}
+
+SceneView* GameEngine::getCamera() const
+{
+    return graphicsEngine_ ? graphicsEngine_->getScene().getView() : nullptr;
 }
 
 bool GameEngine::RegisterObject(const RefPtr<AbstractEntity>& entity)

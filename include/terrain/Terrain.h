@@ -1,0 +1,239 @@
+#pragma once
+// The terrain entity: the landscape of the loaded world. It owns the height field and its
+// generator, the surface database, the ground's physic model, the normal and horizon textures,
+// the colour ramps and effects the ground is drawn with, the wind sound and the fog-of-war map,
+// and answers the ground queries every other part of the game asks (height, normal, surface kind,
+// slope, ray picks).
+//
+// Life: construct, Init (allocates the 2049 x 2049 field, effects, ramps, switches), load (reads
+// the height-field cache or generates the field and writes the cache, then builds the surface
+// database, the physics ground and the textures); then FrameMove each tick and Render each frame.
+// Main thread only. World positions: x and z horizontal, y up, the field centred on the origin.
+
+#include "Tweaker.h"
+#include "WorldManager.h"
+#include "entity/AbstractEntity.h"
+#include "frostgui/core/Signal.h"
+#include "gfx/EffectTools.h"
+#include "sky/Enviro.h"
+#include "utils/Math3D.h"
+#include "utils/Referenced.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AlphaGradient;
+class CelGradient;
+class Effect;
+class EnvironmentSoundlogic;
+class HeightField;
+class HeightFieldGenerator;
+class PhysicEngine;
+class StatusCallback;
+class SurfaceDB;
+class TerrainPhysicModel;
+class Texture2;
+struct DetailNoiseStruct;
+struct TerrainStruct;
+
+// Switches shared by every terrain (one copy for the program). Init copies the setup record's
+// video options into shadows, ice and trails; the tuning panel edits query and trailsPasses.
+struct TerrainSwitches {
+    bool query = true;   // Terrain::pickRay casts rays ("tquery 1", "tquery 2")
+    bool trails = true;  // snow-trail update and drawing
+    bool shadows = true; // shadows projected onto the ground
+    bool ice = true;     // the ice pass
+    bool snowPass = true;
+    bool map = true;
+    // Three "Trails" integers of group "Aterrain": [1] gates the powder pass, [2] (with ice) the
+    // ice pass; [0] is not read.
+    int trailsPasses[3] = {1, 1, 1};
+    // Where the shade ramp turns from the rock colour to white (share of the ramp).
+    float bandSplit = 0.5f;
+};
+TerrainSwitches& terrainSwitches();
+
+class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTerrain {
+public:
+    static constexpr unsigned kFieldSize = 2049;
+    static constexpr float kCellSize = 4.0f;
+    static constexpr int kFogSize = 256;
+
+    Terrain();
+    explicit Terrain(const std::string& name);
+    ~Terrain() override;
+    Terrain(const Terrain&) = delete;
+    Terrain& operator=(const Terrain&) = delete;
+    QB_ENTITY_TYPE(Terrain, "Terrain")
+
+    // Creates the wind sound, a fresh 2049 x 2049 height field (replacing an earlier one), looks
+    // up the effects, builds the colour ramps, loads the grain texture, registers the tuning
+    // values and copies the setup record's video options. Needs a GL context.
+    void Init(const char* name, float x, float y, float z) override;
+    void Render() override;
+    void FrameMove() override;
+    void followCamera(Matrix4 camera) override;
+
+    // Fills the field of the terrain set: from its cache <media>cache/<name>.hf (or the
+    // fall-back userdata/cache/<name>.hf) when one of the right length reads back, otherwise by
+    // generating it and writing the cache. Then builds the surface database, the physics ground
+    // (replacing that of an earlier load) and the normal and horizon maps, and registers the
+    // terrain with the effects and the physics height look-up. The status callback hears the
+    // progress. A name that is not a safe file name is generated without a cache. True.
+    bool load(const std::string& name, const TerrainStruct& terrainSet);
+    // The world manager's call: its width and height are not used, the field keeps its size.
+    bool load(const std::string& worldName, TerrainStruct& terrainSet, int width, int height) override;
+    // Generates the field (all passes), then rebuilds the normal and horizon maps.
+    void generate(const TerrainStruct& terrainSet);
+    // Generates, computes the horizon layers, writes the cache file at path and rebuilds the
+    // maps. False (logged, the field kept) when the file cannot be written.
+    bool generateAndSave(const std::string& path, const TerrainStruct& terrainSet);
+    // Editor passes on the present field. Each is followed by a rebuild of everything drawn or
+    // collided with (horizon layers, surface database, physics ground, maps), and the caches of
+    // the loaded terrain set are deleted, since they no longer match the field.
+    void regenerate(const DetailNoiseStruct& noise);
+    void regenerateContour(const TerrainStruct& terrainSet);
+    void regenerateErosion(const TerrainStruct& terrainSet);
+    void regenerateFiltering(const TerrainStruct& terrainSet);
+
+    // Not owned; null = silent. Handed on to the field and the generator.
+    void setStatusCallback(StatusCallback* callback) override;
+    StatusCallback* getStatusCallback() const { return status_; }
+    // Time of day (1) and lighting (7) refill the three cel gradients from the Enviro colours;
+    // other notices are ignored.
+    void onEnviroChange(Enviro::ENotifyProperty property);
+
+    // Replaces the height field by an empty one of w x h vertices, 4 m apart (Init makes it
+    // 2049 x 2049; tools and tests may use other sizes). Everything built from the old field is
+    // rebuilt by the next load.
+    void createHeightField(unsigned w, unsigned h);
+    // Where the height-field caches live: the media folder (its "cache/" subfolder) and the
+    // writable user folder used when the media folder cannot be written ("cache/" below it too).
+    // Empty = the game's media folder and "userdata/".
+    void setCacheFolders(const std::string& mediaDir, const std::string& userDir);
+
+    // ---- queries (read only; positions off the field answer false or the stated default) ----
+    // No field: 0 and true. Off the field (the far edges excluded): 0 and false. Otherwise the
+    // height on the cell's triangle.
+    bool getHeight(float x, float z, float& height) const;
+    // As getHeight (false without a field); the normal is the stored one of the vertex at or
+    // below-left of the point.
+    bool getHeightAndNormal(float x, float z, float& height, Point3D& normal) const;
+    // The far edges included; the stored normal of the vertex at or below-left of the point.
+    bool getNormal(float x, float z, Point3D& normal) const;
+    // The vertex nearest the centre line (truncation toward the middle): 0 snow, 1 rock, 2 ice.
+    // kind is 0 when false.
+    bool getSurfaceType(float x, float z, std::uint8_t& kind) const;
+    // Also the share of equal kinds in the vertex's 5 x 5 neighbourhood.
+    bool getSurfaceType(float x, float z, std::uint8_t& kind, float& share) const;
+    // out[0] = horizon layer 1, out[1] = horizon layer 0 of that vertex (0..1).
+    bool getMaterialWeights(float x, float z, float out[2]) const;
+    // 0..1; 0 off the field.
+    float getCurvature(float x, float z) const;
+    // The height field's grid conversions (0, 0 without a field).
+    void worldToGrid(float x, float z, int& col, int& row) const;
+    void gridToWorld(int col, int row, float& x, float& z) const;
+    // The world positions of the (2n)^2 vertices around the point, row by row: element
+    // (i + n) * 2n + (j + n) for row offset i and column offset j in -n .. n - 1. Elements whose
+    // vertex is off the field are left as they were. False (nothing written) off the field.
+    bool getLocalPatch(float x, float z, int n, Point3D* out) const;
+    // ray: direction x, y, z, then origin x, y, z. The first ground hit of a physics ray; false
+    // with the query switch off, without physics or without a ground hit.
+    bool pickRay(const float ray[6], Point3D& hit) const;
+    // The fog-of-war map: 256 x 256 cells stretched over the field, 1.0 at the start. Positions
+    // off the field read 1.0 and are not written.
+    float getFogOfWar(float x, float z) const;
+    void setFogOfWar(float x, float z, float value);
+    // Lowers the fog in a disc of radius cells around the point (the third argument is unused).
+    void clearFogOfWar(float x, float z, float unused, int radius);
+
+    // ---- parts ----
+    HeightField* getHeightField() const { return field_.get(); }
+    SurfaceDB* getSurfaceDB() const { return surfaceDB_.get(); }
+    HeightFieldGenerator* getGenerator() const { return generator_.get(); }
+    TerrainPhysicModel* getGroundModel() const { return ground_.get(); }
+    Texture2* getNormalMap() const { return normalMap_.get(); }
+    Texture2* getHorizonMap() const { return horizonMap_.get(); }
+    Texture2* getGrainTexture() const { return grain_.get(); }
+    // GL names of the five ramps (0 before Init): cel gradients 1 to 3, alpha gradients 1 and 2.
+    unsigned int getCelGradientTexture(int i) const;
+    unsigned int getAlphaGradientTexture(int i) const;
+    Effect* getBaseEffect() const { return baseEffect_; }
+    Effect* getIceEffect() const { return iceEffect_; }
+    Effect* getPowderEffect() const { return powderEffect_; }
+    // The terrain as the effects see it (registered with EffectTools by load).
+    const EffectTerrain* getEffectTerrain() const;
+
+private:
+    class EffectView;
+
+    void construct();
+    void fillLightBands();
+    void fillShadeRamp();
+    void fillTerrainColors();
+    void registerTweakables();
+    void statusText(const char* text) const;
+    std::string mediaFolder() const;
+    std::string userFolder() const;
+    // Reads the first usable cache of name; true when the field holds it.
+    bool readCache(const std::string& name);
+    // Generation without the maps (the caller builds them).
+    void generateField(const TerrainStruct& terrainSet);
+    bool writeCache(const std::string& path) const;
+    void buildGround();
+    void buildNormalMap();
+    void buildHorizonMap();
+    void rebuildAfterEdit();
+    PhysicEngine* physics() const;
+    void registerWithEngines();
+    void unregisterFromEngines();
+    // The fog cell of a position; false when it is off the map.
+    bool fogCell(float x, float z, int& fx, int& fy) const;
+    // The vertex of a position by truncation toward the centre; false off the field.
+    bool centredVertex(float x, float z, unsigned& col, unsigned& row) const;
+    // Local coordinates (metres from the first vertex).
+    void toLocal(float x, float z, float& lx, float& lz) const;
+
+    RefPtr<CelGradient> cel_[3];
+    RefPtr<AlphaGradient> alpha_[2];
+    RefPtr<Texture2> grain_;
+    Effect* baseEffect_ = nullptr;
+    Effect* iceEffect_ = nullptr;
+    Effect* powderEffect_ = nullptr;
+    std::unique_ptr<HeightField> field_;
+    RefPtr<SurfaceDB> surfaceDB_;
+    std::unique_ptr<HeightFieldGenerator> generator_;
+    std::unique_ptr<EnvironmentSoundlogic> sound_;
+    int fowMapSize_ = kFogSize;
+    std::vector<float> fog_;
+    RefPtr<TerrainPhysicModel> ground_;
+    PhysicEngine* groundEngine_ = nullptr; // the engine the ground was added to
+    RefPtr<Texture2> normalMap_;
+    RefPtr<Texture2> horizonMap_;
+    StatusCallback* status_ = nullptr;
+    std::unique_ptr<EffectView> effectView_;
+    std::string cacheName_; // the terrain set whose caches hold this field
+    std::string mediaDir_;
+    std::string userDir_;
+    TweakableOwner tweakables_;
+};
+
+// ---- queries built on the terrain's (null allowed where stated) ----
+
+// The mean of the normals at 5 x 5 points spacing apart around position (only points on the
+// field count), normalised; (0, 1, 0) for a null terrain or when no point is on the field.
+Point3D getAveragedTerrainNormal(const Terrain* terrain, const Point3D& position, float spacing);
+// The horizontal downhill direction (unit); on flat ground three lines on standard output and
+// (0, 1, 0).
+Point3D queryMostSteepestDirection(const Terrain* terrain, const Point3D& position, float spacing);
+// Puts position on the ground and returns a frame whose third axis points downhill and whose
+// second is near the ground normal (no translation). Identity for a null terrain.
+Matrix4 getSlopeFrame(const Terrain* terrain, Point3D& position);
+// A frame whose second axis is the stored normal, translated to the ground point.
+Matrix4 getNormalFrame(const Terrain* terrain, const Point3D& position);
+// The highest ground point of a size x size square around position, sampled 1 m apart.
+Point3D findHighestPoint(const Terrain* terrain, const Point3D& position, float size);
+// True when the horizon of the point rises above the sun.
+bool isInTerrainShadow(const Terrain* terrain, float x, float z);

@@ -1,0 +1,255 @@
+// Filling the terrain: the height-field cache, generation, editor passes, and what is built from
+// the field (surface database, physics ground, normal and horizon maps).
+#include "terrain/Terrain.h"
+
+#include "editor/TerrainStruct.h"
+#include "game/StatusCallback.h"
+#include "gfx/Texture.h"
+#include "physic/PhysicEngine.h"
+#include "physic/TerrainPhysicModel.h"
+#include "terrain/HeightField.h"
+#include "terrain/HeightFieldCache.h"
+#include "terrain/HeightFieldGenerator.h"
+#include "terrain/SurfaceDB.h"
+#include "terrain/TerrainThreads.h"
+#include "utils/Log.h"
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+using namespace qb::terrain;
+
+namespace {
+
+std::uint8_t toByte(float v)
+{
+    const float b = v * 255.0f + 0.5f;
+    return b <= 0.0f ? 0 : (b >= 255.0f ? 255 : std::uint8_t(b));
+}
+
+// Linear filtering, no mipmaps, clamped: one texel per vertex cell, sampled between them.
+void uploadMap(RefPtr<Texture2>& texture, const std::vector<std::uint8_t>& rgb, int w, int h)
+{
+    if (!texture)
+        texture = new Texture2;
+    texture->SetGenerateMipmap(false);
+    texture->SetImage(rgb.data(), w, h, gfx::TF_RGB8, Texture::UnsignedByte);
+    texture->SetMinFilter(Texture::Linear);
+    texture->SetMagFilter(Texture::Linear);
+    texture->SetWrapMode(Texture::ClampToEdge);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool hasLength(const std::string& path, std::size_t length)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == length &&
+           !ec;
+}
+
+} // namespace
+
+bool Terrain::load(const std::string& worldName, TerrainStruct& terrainSet, int width, int height)
+{
+    if (field_ && (unsigned(width) != field_->getWidth() || unsigned(height) != field_->getHeight()))
+        logMessage(LOG_PROGRESS, "Terrain: a %d x %d field was asked for; the terrain keeps its %u x %u field", width,
+                   height, field_->getWidth(), field_->getHeight());
+    return load(worldName, terrainSet);
+}
+
+bool Terrain::load(const std::string& name, const TerrainStruct& terrainSet)
+{
+    if (!field_) {
+        logMessage(LOG_WARNING, "Terrain: load before Init; allocating the field now");
+        createHeightField(kFieldSize, kFieldSize);
+    }
+    registerWithEngines();
+
+    const std::string mediaPath = heightFieldCachePath(mediaFolder(), name);
+    if (mediaPath.empty())
+        logMessage(LOG_ERROR, "Terrain: the terrain set name \"%s\" cannot name a file; generating without a cache",
+                   name.c_str());
+    cacheName_ = name;
+
+    if (!readCache(name)) {
+        generateField(terrainSet);
+        field_->computeHorizon();
+        if (!mediaPath.empty() && !writeCache(mediaPath)) {
+            // An installed game may not write its media folder: the player's folder takes the cache.
+            const std::string userPath = heightFieldCachePath(userFolder(), name);
+            logMessage(LOG_WARNING, "Terrain: writing the terrain cache to %s instead", userPath.c_str());
+            writeCache(userPath);
+        }
+    }
+
+    statusText("Generating surface database");
+    surfaceDB_->build(*field_, status_);
+
+    statusText("Read terrain collision data");
+    buildGround();
+
+    statusText("Creating overview map");
+    statusText("Creating normal map");
+    buildNormalMap();
+    statusText("Creating horizon map");
+    buildHorizonMap();
+    return true;
+}
+
+bool Terrain::readCache(const std::string& name)
+{
+    // The media folder first, then the player's folder that takes the cache when the media folder
+    // cannot be written.
+    for (const std::string& folder : {mediaFolder(), userFolder()}) {
+        const std::string path = heightFieldCachePath(folder, name);
+        if (path.empty())
+            continue;
+        if (hasLength(path, field_->byteSize()))
+            statusText("Reading terrain data");
+        if (readHeightFieldCache(*field_, path) == CacheRead::Loaded) {
+            statusText("Creating terrain LOD");
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Terrain::writeCache(const std::string& path) const
+{
+    if (writeHeightFieldCache(*field_, path))
+        return true;
+    logMessage(LOG_ERROR, "Terrain: the terrain cache %s could not be written; the generated terrain is used as it is",
+               path.c_str());
+    return false;
+}
+
+void Terrain::generateField(const TerrainStruct& terrainSet)
+{
+    generator_->setStatusCallback(status_);
+    generator_->generate(*field_, terrainSet);
+}
+
+void Terrain::generate(const TerrainStruct& terrainSet)
+{
+    generateField(terrainSet);
+    buildNormalMap();
+    buildHorizonMap();
+}
+
+bool Terrain::generateAndSave(const std::string& path, const TerrainStruct& terrainSet)
+{
+    generateField(terrainSet);
+    field_->computeHorizon();
+    const bool written = writeCache(path);
+    buildNormalMap();
+    buildHorizonMap();
+    return written;
+}
+
+void Terrain::regenerate(const DetailNoiseStruct& noise)
+{
+    generator_->applyDetailNoise(*field_, noise);
+    field_->update();
+    rebuildAfterEdit();
+}
+
+void Terrain::regenerateContour(const TerrainStruct& terrainSet)
+{
+    generator_->contourPass(*field_, terrainSet);
+    field_->update();
+    rebuildAfterEdit();
+}
+
+void Terrain::regenerateErosion(const TerrainStruct& terrainSet)
+{
+    generator_->erosionPass(*field_, terrainSet);
+    field_->update();
+    rebuildAfterEdit();
+}
+
+void Terrain::regenerateFiltering(const TerrainStruct& terrainSet)
+{
+    generator_->filterPass(*field_, terrainSet);
+    field_->update();
+    rebuildAfterEdit();
+}
+
+void Terrain::rebuildAfterEdit()
+{
+    // The edited field must look, collide and place scenery as it now is; a cache of the old
+    // field would bring the old mountain back on the next load.
+    field_->computeHorizon();
+    surfaceDB_->build(*field_, status_);
+    buildGround();
+    buildNormalMap();
+    buildHorizonMap();
+    if (cacheName_.empty())
+        return;
+    for (const std::string& folder : {mediaFolder(), userFolder()}) {
+        const std::string path = heightFieldCachePath(folder, cacheName_);
+        std::error_code ec;
+        if (!path.empty() && std::filesystem::remove(path, ec))
+            logMessage(LOG_PROGRESS, "Terrain: removed the outdated terrain cache %s", path.c_str());
+    }
+}
+
+void Terrain::buildGround()
+{
+    PhysicEngine* engine = physics();
+    if (ground_ && groundEngine_ == engine && engine)
+        engine->RemoveModel(ground_.get());
+    ground_ = nullptr;
+    groundEngine_ = nullptr;
+    if (!engine) {
+        logMessage(LOG_WARNING, "Terrain: no physics engine; the terrain has no ground to collide with");
+        return;
+    }
+    ground_ = new TerrainPhysicModel(this);
+    groundEngine_ = engine;
+    engine->AddModel(ground_.get());
+    ground_->AddHeightField(*field_, 0, 0, field_->getWidth(), field_->getHeight());
+}
+
+void Terrain::buildNormalMap()
+{
+    const int w = int(field_->getWidth()) - 1, h = int(field_->getHeight()) - 1;
+    if (w < 1 || h < 1)
+        return;
+    std::vector<std::uint8_t> rgb(std::size_t(3) * w * h);
+    const Point3D* normals = field_->normals();
+    parallelRows(0, h, [&](int row) {
+        for (int col = 0; col < w; ++col) {
+            const Point3D n = normals[field_->index(unsigned(col), unsigned(row))].unit();
+            std::uint8_t* t = &rgb[(std::size_t(row) * w + col) * 3];
+            t[0] = toByte(n.x * 0.5f + 0.5f);
+            t[1] = toByte(n.y * 0.5f + 0.5f);
+            t[2] = toByte(n.z * 0.5f + 0.5f);
+        }
+    });
+    uploadMap(normalMap_, rgb, w, h);
+}
+
+void Terrain::buildHorizonMap()
+{
+    const int w = int(field_->getWidth()) - 1, h = int(field_->getHeight()) - 1;
+    if (w < 1 || h < 1)
+        return;
+    std::vector<std::uint8_t> rgb(std::size_t(3) * w * h);
+    const std::uint8_t* horizon = field_->horizonBytes();
+    parallelRows(0, h, [&](int row) {
+        for (int col = 0; col < w; ++col) {
+            const std::size_t v = field_->index(unsigned(col), unsigned(row));
+            float share = 0.0f;
+            const std::uint8_t kind = field_->getSurfaceType(unsigned(col), unsigned(row), share);
+            std::uint8_t* t = &rgb[(std::size_t(row) * w + col) * 3];
+            t[0] = horizon[2 * v];
+            t[1] = horizon[2 * v + 1];
+            t[2] = toByte(kind == 1 ? 1.0f - share : 1.0f);
+        }
+    });
+    uploadMap(horizonMap_, rgb, w, h);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Shared set-up of the terrain entity's GL tests: the test window, the generated media (effects,
+// the grain texture), the hub for its physics engine, the log captured to a file, and small
+// field builders.
+
+#include "GameEngine.h"
+#include "ResourceEngine.h"
+#include "Settings.h"
+#include "gfx/EffectFactory.h"
+#include "io/ImageLoader.h"
+#include "physic/PhysicEngine.h"
+#include "physic/TerrainPhysicModel.h"
+#include "terrain/HeightField.h"
+#include "terrain/Terrain.h"
+#include "utils/Log.h"
+
+#include "support/GLContext.h"
+#include "support/TestSupport.h"
+
+#include <GL/glew.h>
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace terraintest {
+
+// Effects and the resource engine, made once per process (the effects need the GL window).
+inline void ensureEffects()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    ilInit();
+    iluInit();
+    ilutRenderer(ILUT_OPENGL);
+    static ResourceEngine* resources = nullptr;
+    if (!ResourceEngine::instance()) {
+        resources = new ResourceEngine; // lives to the end of the process, as the hub's does
+        resources->setMediaPath(qbtest::mediaDir());
+        resources->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
+    }
+    testing::internal::CaptureStdout();
+    fx::Init();
+    testing::internal::GetCapturedStdout();
+}
+
+// The hub's physics engine (the hub is made on first use).
+inline PhysicEngine* physics()
+{
+    return GameEngine::instance()->getPhysicEngine();
+}
+
+inline int groundModels(PhysicEngine* engine)
+{
+    int n = 0;
+    for (const RefPtr<PhysicModel>& m : engine->getModels())
+        if (dynamic_cast<TerrainPhysicModel*>(m.get()))
+            ++n;
+    return n;
+}
+
+// Sets every height from f(col, row), then updates the field (lowest height 0, normals).
+inline void shape(HeightField& field, const std::function<float(unsigned, unsigned)>& f)
+{
+    for (unsigned r = 0; r < field.getHeight(); ++r)
+        for (unsigned c = 0; c < field.getWidth(); ++c)
+            field.setHeight(c, r, f(c, r), false);
+    testing::internal::CaptureStdout();
+    field.update();
+    testing::internal::GetCapturedStdout();
+}
+
+// The log written to a file of the test's own while it lives; text() reads what was logged.
+class LogCapture {
+public:
+    LogCapture() : path_(dir_.file("log.txt")) { Logger::instance().reopen(path_); }
+    ~LogCapture() { Logger::instance().reopen(dir_.file("after.txt")); }
+    std::string text() const { return qbtest::readFile(path_); }
+
+private:
+    qbtest::TempDir dir_;
+    std::string path_;
+};
+
+struct TerrainGLTest : ::testing::Test {
+    void SetUp() override
+    {
+        info = qbtest::ensureGLContext();
+        ASSERT_TRUE(info.ok);
+        ensureEffects();
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+    qbtest::GLContextInfo info;
+};
+
+} // namespace terraintest
