@@ -55,6 +55,12 @@ struct TerrainSwitches {
 };
 TerrainSwitches& terrainSwitches();
 
+// Which passes Render draws under the switches.
+struct TerrainRenderPasses {
+    bool snow, powder, ice, trails, map, shadows;
+};
+TerrainRenderPasses terrainRenderPasses(const TerrainSwitches& switches);
+
 class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTerrain {
 public:
     static constexpr unsigned kFieldSize = 2049;

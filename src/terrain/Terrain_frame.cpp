@@ -5,6 +5,18 @@
 #include "sound/SoundLogic.h"
 #include "utils/Profiler.h"
 
+TerrainRenderPasses terrainRenderPasses(const TerrainSwitches& s)
+{
+    TerrainRenderPasses p;
+    p.snow = s.snowPass;
+    p.powder = s.trailsPasses[1] != 0;
+    p.ice = s.ice && s.trailsPasses[2] != 0;
+    p.trails = s.trails;
+    p.map = s.map;
+    p.shadows = s.shadows;
+    return p;
+}
+
 void Terrain::FrameMove()
 {
     // The scene runs this twice per tick (once more after every other entity has moved): each
