@@ -165,8 +165,8 @@ void Terrain::Init(const char*, float, float, float)
     // The geometry chunk map, the forest and the snow-trail grid are sized to the field here once
     // they exist.
 
-    baseEffect_ = fx::Get("TerrainBase");
     iceEffect_ = fx::Get("Ice");
+    baseEffect_ = fx::Get("TerrainBase");
     powderEffect_ = fx::Get("PowderEffect");
     {
         QB_PROFILE("Terrain_Render_Computeambient");
