@@ -27,7 +27,8 @@ struct LodWorld {
         float* h = field->heights();
         for (unsigned r = 0; r < 2049; ++r)
             for (unsigned c = 0; c < 2049; ++c)
-                h[std::size_t(r) * 2049 + c] = 300.0f + 250.0f * std::sin(float(c) * 0.004f) * std::cos(float(r) * 0.003f) +
+                h[std::size_t(r) * 2049 + c] = 300.0f +
+                                               250.0f * std::sin(float(c) * 0.004f) * std::cos(float(r) * 0.003f) +
                                                60.0f * std::sin(float(c) * 0.05f + float(r) * 0.031f);
         field->update();
         tree->init(*field);

@@ -36,8 +36,7 @@ class ChunkLODSelector {
 
     // Replaces out with the selected nodes in depth-first quadrant order (children 4i+1 .. 4i+4).
     // Nothing is selected from an empty tree or when the root box is outside the frustum.
-    void select(QuadTree& tree, SceneView& camera, float screenScale, float threshold,
-                std::vector<QuadTreeNode*>& out);
+    void select(QuadTree& tree, SceneView& camera, float screenScale, float threshold, std::vector<QuadTreeNode*>& out);
 
   private:
     enum Mark : std::uint8_t { Unmarked = 0, Selected = 1, Split = 2 };

@@ -15,7 +15,7 @@ constexpr std::uint8_t kRock = 1, kIce = 2;
 
 const VertexDescription& TerrainVertex::GetVertexDescription()
 {
-    static const VertexDescription& d = [] () -> const VertexDescription& {
+    static const VertexDescription& d = []() -> const VertexDescription& {
         static VertexDescription description;
         description.Add(VertexComponent::Position3D())
             .Add(VertexComponent::Normal())
@@ -138,7 +138,8 @@ ChunkLODTerrain::FillResult ChunkLODTerrain::fillChunkVertices(const HeightField
                 if (ice)
                     v.a = share;
                 else
-                    ice = field.getSurfaceType(ucol + 1, urow) == kIce || field.getSurfaceType(ucol, urow + 1) == kIce ||
+                    ice = field.getSurfaceType(ucol + 1, urow) == kIce ||
+                          field.getSurfaceType(ucol, urow + 1) == kIce ||
                           field.getSurfaceType(ucol + 1, urow + 1) == kIce;
                 if (ice && c <= 32 && r <= 32) {
                     // The same diagonal as the shared list, so ice lies exactly on the snow.

@@ -57,8 +57,8 @@ struct Fixture {
 
 // Height of the triangle list over (x, z), the vertices lifted by morph * their morph delta;
 // false when no triangle covers the point.
-bool surfaceAt(const std::vector<TerrainVertex>& v, const std::uint16_t* idx, int count, float x, float z,
-               float morph, float& y)
+bool surfaceAt(const std::vector<TerrainVertex>& v, const std::uint16_t* idx, int count, float x, float z, float morph,
+               float& y)
 {
     for (int t = 0; t + 2 < count; t += 3) {
         const TerrainVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
@@ -174,8 +174,7 @@ TEST(ChunkLODFill, SkirtsHangTwentyBelowTheirInnerNeighbours)
                 if (r != 0 && c != 0 && r != 34 && c != 34)
                     continue;
                 const TerrainVertex& s = fx.vertices[std::size_t(kSide * r + c)];
-                const TerrainVertex& in =
-                    fx.vertices[std::size_t(kSide * std::clamp(r, 1, 33) + std::clamp(c, 1, 33))];
+                const TerrainVertex& in = fx.vertices[std::size_t(kSide * std::clamp(r, 1, 33) + std::clamp(c, 1, 33))];
                 EXPECT_EQ(s.x, in.x) << r << "," << c;
                 EXPECT_EQ(s.z, in.z) << r << "," << c;
                 EXPECT_EQ(s.y, in.y - 20.0f) << r << "," << c;
@@ -210,8 +209,10 @@ TEST(ChunkLODFill, MorphDeltaTargetsTheCoarserSurface)
             }
         // Halfway along a coarse cell edge: the edge's mean minus the sample's own height.
         const int g = 4 * S;
-        EXPECT_NEAR(ChunkLODTerrain::morphDelta(f, g + S / 2, g, S), (h(g, g) + h(g + S, g)) / 2 - h(g + S / 2, g), 1e-3f);
-        EXPECT_NEAR(ChunkLODTerrain::morphDelta(f, g, g + S / 2, S), (h(g, g) + h(g, g + S)) / 2 - h(g, g + S / 2), 1e-3f);
+        EXPECT_NEAR(ChunkLODTerrain::morphDelta(f, g + S / 2, g, S), (h(g, g) + h(g + S, g)) / 2 - h(g + S / 2, g),
+                    1e-3f);
+        EXPECT_NEAR(ChunkLODTerrain::morphDelta(f, g, g + S / 2, S), (h(g, g) + h(g, g + S)) / 2 - h(g, g + S / 2),
+                    1e-3f);
         // The last column and row use the coarse cell before them.
         EXPECT_NEAR(ChunkLODTerrain::morphDelta(f, 128, g + S / 2, S),
                     (h(128, g) + h(128, g + S)) / 2 - h(128, g + S / 2), 1e-3f);

@@ -60,8 +60,8 @@ TEST(ChunkLODQuadTree, ChildRectangles)
     EXPECT_EQ(root.x1, 2049);
     EXPECT_EQ(root.z1, 2049);
     // Quadrants in index order; the odd sample goes to the far quadrant.
-    const int expected[4][4] = {{0, 0, 1024, 1024}, {1024, 0, 2049, 1024}, {0, 1024, 1024, 2049},
-                                {1024, 1024, 2049, 2049}};
+    const int expected[4][4] = {
+        {0, 0, 1024, 1024}, {1024, 0, 2049, 1024}, {0, 1024, 1024, 2049}, {1024, 1024, 2049, 2049}};
     for (unsigned k = 0; k < 4; ++k) {
         const QuadTreeNode& c = tree->getNode(1 + k);
         EXPECT_EQ(c.x0, expected[k][0]);
@@ -70,8 +70,8 @@ TEST(ChunkLODQuadTree, ChildRectangles)
         EXPECT_EQ(c.z1, expected[k][3]);
     }
     // Node 4 (1024..2049 square): its children are 4*4+1 .. 4*4+4.
-    const int expected4[4][4] = {{1024, 1024, 1536, 1536}, {1536, 1024, 2049, 1536}, {1024, 1536, 1536, 2049},
-                                 {1536, 1536, 2049, 2049}};
+    const int expected4[4][4] = {
+        {1024, 1024, 1536, 1536}, {1536, 1024, 2049, 1536}, {1024, 1536, 1536, 2049}, {1536, 1536, 2049, 2049}};
     for (unsigned k = 0; k < 4; ++k) {
         const QuadTreeNode& c = tree->getNode(17 + k);
         EXPECT_EQ(c.x0, expected4[k][0]);

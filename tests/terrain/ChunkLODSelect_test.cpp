@@ -84,7 +84,7 @@ TEST(ChunkLODSelect, MorphFactor)
 {
     const struct {
         float e, threshold, factor;
-    } cases[] = {{0.0f, 5.0f, 1.0f}, {1.25f, 5.0f, 0.5f}, {2.5f, 5.0f, 0.0f}, {4.0f, 5.0f, 0.0f},
+    } cases[] = {{0.0f, 5.0f, 1.0f},   {1.25f, 5.0f, 0.5f}, {2.5f, 5.0f, 0.0f}, {4.0f, 5.0f, 0.0f},
                  {100.0f, 5.0f, 0.0f}, {0.5f, 10.0f, 0.9f}, {1e-6f, 5.0f, 1.0f}};
     for (const auto& c : cases)
         EXPECT_NEAR(ChunkLODSelector::morphFactor(c.e, c.threshold), c.factor, 1e-6f) << c.e << " " << c.threshold;
