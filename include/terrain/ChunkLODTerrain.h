@@ -46,7 +46,10 @@ class ChunkLODTerrain : public Referenced {
 
     // Stores both pointers (neither owned; the surface database is kept for its owner only),
     // forgets every cached patch and rebuilds the quadtree from the field's current heights.
-    // Returns false.
+    // Returns false. The sides must be 2^k + 1 samples with k >= 5 (the game's 2049): then every
+    // node that can be drawn (a render leaf, or any node above one) is at least 32 samples wide,
+    // which a 33-sample patch needs for a step of at least 1; other sizes stop at the fill's
+    // step assertion.
     bool init(HeightField* field, SurfaceDB* surfaces);
     // The per-tick selection: the screen scale from the GL viewport and the camera's field of
     // view, the nodes, a slot for each (filled when the cache misses) and its morph factor.
