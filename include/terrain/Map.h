@@ -12,8 +12,6 @@
 
 #include <vector>
 
-class SceneView;
-
 template <> struct SpatialItemTraits<GeoChunk> {
     static const BoundingBox& bounds(const GeoChunk& chunk) { return chunk.boundingBox_; }
 };

@@ -7,6 +7,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 int Map::renderSwitch = 1;
 int Map::updateSwitch = 1;
 
