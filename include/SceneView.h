@@ -1,9 +1,9 @@
 #pragma once
-// What the scene and the effects need of the camera manager: its per-tick update, the current
-// camera matrix, the view-frustum test, the eye and its last movement, and the camera sphere's
-// reports. The camera manager implements it; until a camera exists the scene uses the identity
-// matrix and marks every box outside (there is no frustum yet), and the effects see an eye at
-// rest at the origin.
+// What the scene, the terrain and the effects need of the camera manager: its per-tick update,
+// the current camera matrix, the view-frustum test, the eye, the field of view, the eye's last
+// movement, and the camera sphere's reports. The camera manager implements it; until a camera
+// exists the scene uses the identity matrix and marks every box outside (there is no frustum
+// yet), and the effects see an eye at rest at the origin.
 
 #include "utils/Math3D.h"
 
@@ -18,6 +18,8 @@ public:
     virtual int classifyBox(BoundingBox& box) = 0;
     // The current eye position (world space).
     virtual Point3D getEyePosition() const { return Point3D(); }
+    // The current vertical field of view in degrees (the camera manager starts at 60).
+    virtual float getFieldOfView() const { return 60.0f; }
     // Current eye minus the eye of the camera's previous update.
     virtual Point3D getEyeMovement() const { return Point3D(); }
     // The camera sphere's reports (its physic model calls them): a contact is handed to the

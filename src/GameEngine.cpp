@@ -23,6 +23,7 @@
 #include "gfx/effects/PostFXFog.h"
 #include "gfx/effects/PostFXMotionBlur.h"
 #include "io/ImageLoader.h"
+#include "io/PXLLoader.h"
 #include "physic/PhysicEngine.h"
 #include "terrain/Terrain.h"
 #include "utils/Assert.h"
@@ -123,10 +124,10 @@ void GameEngine::initialize()
     resourceEngine_ = std::make_unique<ResourceEngine>();
     resourceEngine_->setMediaPath(mediaDir_);
     // Registration order: CalResourceLoader, PXLLoader, ImageLoader, AdvertisingLoader. The
-    // model and physics-asset loaders come with the character models and the physics assets,
-    // the advertising loader (given the spot manager) with the advertising spots.
+    // model loader comes with the character models, the advertising loader (given the spot
+    // manager) with the advertising spots.
     // resourceEngine_->addLoader(new CalResourceLoader);
-    // resourceEngine_->addLoader(new PXLLoader);
+    resourceEngine_->addLoader(RefPtr<ResourceLoader>(new PXLLoader));
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
     // resourceEngine_->addLoader(new AdvertisingLoader(adSpotManager_));
 

@@ -1,13 +1,15 @@
 #pragma once
 // One drawable piece of geometry: vertex buffer, optional index buffer, world matrix with a
-// cached inverse, bounding box, effect parameters and a render range. The model and terrain code
-// builds chunks; techniques draw them with DrawGeoChunk.
+// cached inverse, bounding box, the effect it is drawn with, effect parameters and a render
+// range. The model and terrain code builds chunks; techniques draw them with DrawGeoChunk.
 
 #include "gfx/EffectParams.h"
 #include "gfx/IndexBuffer.h"
 #include "gfx/VertexBuffer.h"
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
+
+class Effect;
 
 class GeoChunk : public Referenced {
   public:
@@ -21,7 +23,10 @@ class GeoChunk : public Referenced {
     bool matrixChanged_ = true;
     int userInt_ = 0;
     BoundingBox boundingBox_;
-    void* userData_ = nullptr;
+    // The effect that draws the chunk where a draw loop takes it from the chunk (the terrain's
+    // geometry map, the models). Effects live in the registry for the whole run, so a plain
+    // pointer; null means the chunk is not drawn by those loops.
+    Effect* effect_ = nullptr;
     EffectParams params_;
     // Drawn as Render(first_, last_) when first_ < last_ and last_ != 0, else whole.
     int first_ = 0;

@@ -18,6 +18,7 @@
 #include <string>
 
 class AbstractEntity;
+class PhysicAsset;
 class PhysicModel;
 
 namespace nx {
@@ -90,7 +91,8 @@ class PhysicModel : public Referenced {
   public:
     // owner may be null.
     PhysicModel(AbstractEntity* owner, const std::string& name);
-    // Empties the lists; releases no actor (Destroy and ReleaseAll do, through RemoveModel).
+    // Empties the lists and drops the asset references; releases no actor (Destroy and ReleaseAll
+    // do, through RemoveModel).
     ~PhysicModel() override;
     PhysicModel(const PhysicModel&) = delete;
     PhysicModel& operator=(const PhysicModel&) = delete;
@@ -123,8 +125,13 @@ class PhysicModel : public Referenced {
     nx::NxJoint* GetJoint(const std::string& name) const;
     // Raises (or clears) the six freeze flags of every registered dynamic actor.
     void SetFrozen(bool frozen);
-    // Releases every registered actor (with its record) and joint, and forgets them.
+    // Releases every registered actor (with its record) and joint, and forgets them. The asset
+    // references stay until the model is destroyed.
     void ReleaseAll();
+    // Keeps a reference to an asset instantiated into this model (PhysicAsset::Instantiate); an
+    // asset already at the end of the list is not added again.
+    void AddAsset(PhysicAsset* asset);
+    const std::list<RefPtr<PhysicAsset>>& getAssets() const { return assets_; }
 
     // OnContact, then (enabled, with an entity that has a current state) the state's collide.
     void HandleContact(const PhysicContactInfo& info);
@@ -164,4 +171,5 @@ class PhysicModel : public Referenced {
     std::map<std::string, nx::NxJoint*> jointMap_;
     std::list<nx::NxActor*> actors_;
     std::list<nx::NxJoint*> joints_;
+    std::list<RefPtr<PhysicAsset>> assets_;
 };

@@ -2,6 +2,7 @@
 
 #include "GameEngine.h"
 #include "entity/AbstractEntity.h"
+#include "physic/PhysicAsset.h"
 #include "physic/PhysicMessages.h"
 #include "physic/runtime/NxPhysics.h"
 
@@ -59,6 +60,7 @@ PhysicModel::~PhysicModel()
     jointMap_.clear();
     actors_.clear();
     joints_.clear();
+    assets_.clear();
 }
 
 NxActor* PhysicModel::CreateActor(const NxActorDesc& desc, int kind, int type)
@@ -155,6 +157,15 @@ void PhysicModel::ReleaseAll()
     joints_.clear();
     actorMap_.clear();
     jointMap_.clear();
+}
+
+void PhysicModel::AddAsset(PhysicAsset* asset)
+{
+    if (!asset)
+        return;
+    assets_.emplace_back(asset);
+    // Instancing one asset several times in a row keeps one reference.
+    assets_.unique();
 }
 
 void PhysicModel::HandleContact(const PhysicContactInfo& info)
