@@ -4,10 +4,16 @@
 // with DISPLAY set (an Xvfb with Mesa's llvmpipe for the reference figures); without one they are
 // skipped.
 
+#include "../tests/support/FakeCamera.h"
+
 #include "GameEngine.h"
 #include "ResourceEngine.h"
 #include "editor/TerrainStruct.h"
+#include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/SkyShaderState.h"
+#include "terrain/ChunkLODTerrain.h"
+#include "terrain/HeightField.h"
 #include "utils/Log.h"
 #include "terrain/Terrain.h"
 
@@ -162,5 +168,65 @@ void BM_TerrainWarmLoad(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TerrainWarmLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// One frame of the terrain at 1280 x 720: its tick (chunk selection, run twice as the scene does)
+// and its drawing, finished. Argument 0: from high above the southern half over the whole
+// mountain; 1: low over a slope looking down the fall line.
+void BM_TerrainFrame(benchmark::State& state)
+{
+    if (!ensureGraphics()) {
+        state.SkipWithError("no GL window (set DISPLAY, e.g. an Xvfb)");
+        return;
+    }
+    const TerrainStruct set = gameTerrainSet();
+    RefPtr<Terrain> t = makeTerrain(benchFolder());
+    {
+        Quiet quiet;
+        t->load("test7", set);
+    }
+    qbtest::FakeCamera camera;
+    camera.aspect = float(kWidth) / float(kHeight);
+    if (state.range(0) == 0) {
+        const float peak = t->getHeightField()->getBoundsMax().y;
+        camera.lookAt(Point3D(0.0f, peak + 2500.0f, 3000.0f), Point3D(0.0f, 0.0f, -1500.0f));
+    } else {
+        Point3D p(-1200.0f, 0.0f, 900.0f);
+        t->getHeight(p.x, p.z, p.y);
+        const Point3D down = queryMostSteepestDirection(t.get(), p, 8.0f);
+        Point3D eye = p - Point3D(down.x, 0.0f, down.z) * 60.0f;
+        t->getHeight(eye.x, eye.z, eye.y);
+        eye.y += 25.0f;
+        Point3D look = p + Point3D(down.x, 0.0f, down.z) * 300.0f;
+        t->getHeight(look.x, look.z, look.y);
+        camera.lookAt(eye, look);
+    }
+    SkyShaderState sky;
+    setEffectSky(&sky);
+    setEffectView(&camera);
+    GameEngine::instance()->getGraphicsEngine()->getScene().setView(&camera);
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(camera.getProjectionMatrix().m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(camera.getViewMatrix().m);
+    float env[12][4] = {};
+    computeVertexProgramEnv(sky, env);
+    for (int i = 0; i < 12; ++i)
+        if (i != 2)
+            glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, i, env[i][0], env[i][1], env[i][2], env[i][3]);
+    glEnable(GL_DEPTH_TEST);
+    for (auto _ : state) {
+        t->FrameMove();
+        t->FrameMove();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        t->Render();
+        glFinish();
+    }
+    state.counters["chunks"] = double(t->getLODTerrain()->renderList.size());
+    GameEngine::instance()->getGraphicsEngine()->getScene().setView(nullptr);
+    setEffectView(nullptr);
+    setEffectSky(nullptr);
+}
+BENCHMARK(BM_TerrainFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

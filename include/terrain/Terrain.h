@@ -26,10 +26,12 @@
 
 class AlphaGradient;
 class CelGradient;
+class ChunkLODTerrain;
 class Effect;
 class EnvironmentSoundlogic;
 class HeightField;
 class HeightFieldGenerator;
+class Map;
 class PhysicEngine;
 class StatusCallback;
 class SurfaceDB;
@@ -67,6 +69,8 @@ public:
     static constexpr float kCellSize = 4.0f;
     static constexpr int kFogSize = 256;
 
+    // Builds the parts (surface database, level-of-detail renderer, geometry chunk map,
+    // generator); needs a current GL context.
     Terrain();
     explicit Terrain(const std::string& name);
     ~Terrain() override;
@@ -74,11 +78,17 @@ public:
     Terrain& operator=(const Terrain&) = delete;
     QB_ENTITY_TYPE(Terrain, "Terrain")
 
-    // Creates the wind sound, a fresh 2049 x 2049 height field (replacing an earlier one), looks
-    // up the effects, builds the colour ramps, loads the grain texture, registers the tuning
-    // values and copies the setup record's video options. Needs a GL context.
+    // Creates the wind sound, a fresh 2049 x 2049 height field (replacing an earlier one), sizes
+    // the geometry chunk map to it, looks up the effects, builds the colour ramps, loads the
+    // grain texture, registers the tuning values and copies the setup record's video options.
+    // Needs a GL context and the registered effects.
     void Init(const char* name, float x, float y, float z) override;
+    // Per frame: the snow, powder and ice passes over the chunks the last FrameMove selected,
+    // then the geometry chunk map. Nothing before the field is loaded.
     void Render() override;
+    // Per tick (the scene runs it twice; a repetition changes nothing): the level-of-detail
+    // threshold from the "terrain_detail" setting, the chunk selection and the map's cull
+    // against the camera, the wind sound.
     void FrameMove() override;
     void followCamera(Matrix4 camera) override;
 
@@ -155,8 +165,14 @@ public:
     // Lowers the fog in a disc of radius cells around the point (the third argument is unused).
     void clearFogOfWar(float x, float z, float unused, int radius);
 
+    // The level-of-detail threshold in pixels (FrameMove sets it from the settings).
+    float getLodThreshold() const;
+    void setLodThreshold(float threshold);
+
     // ---- parts ----
     HeightField* getHeightField() const { return field_.get(); }
+    ChunkLODTerrain* getLODTerrain() const { return lod_.get(); }
+    Map* getMap() const { return map_.get(); }
     SurfaceDB* getSurfaceDB() const { return surfaceDB_.get(); }
     HeightFieldGenerator* getGenerator() const { return generator_.get(); }
     TerrainPhysicModel* getGroundModel() const { return ground_.get(); }
@@ -187,6 +203,8 @@ private:
     bool readCache(const std::string& name);
     // Generation without the maps (the caller builds them).
     void generateField(const TerrainStruct& terrainSet);
+    // Rebuilds the level-of-detail quadtree from the present field.
+    void initLOD();
     bool writeCache(const std::string& path) const;
     void buildGround();
     void buildNormalMap();
@@ -209,7 +227,10 @@ private:
     Effect* iceEffect_ = nullptr;
     Effect* powderEffect_ = nullptr;
     std::unique_ptr<HeightField> field_;
+    RefPtr<ChunkLODTerrain> lod_;
+    bool lodReady_ = false; // the renderer holds the present field
     RefPtr<SurfaceDB> surfaceDB_;
+    RefPtr<Map> map_;
     std::unique_ptr<HeightFieldGenerator> generator_;
     std::unique_ptr<EnvironmentSoundlogic> sound_;
     int fowMapSize_ = kFogSize;

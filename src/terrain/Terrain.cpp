@@ -14,8 +14,10 @@
 #include "physic/PhysicEngine.h"
 #include "physic/TerrainPhysicModel.h"
 #include "sound/SoundLogic.h"
+#include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldGenerator.h"
+#include "terrain/Map.h"
 #include "terrain/SurfaceDB.h"
 #include "utils/Gradient.h"
 #include "utils/Log.h"
@@ -110,6 +112,8 @@ void Terrain::construct()
     // The change signal of the time of day does not exist yet; onEnviroChange is called directly
     // until it does.
     surfaceDB_ = new SurfaceDB;
+    lod_ = new ChunkLODTerrain;
+    map_ = new Map;
     generator_ = std::make_unique<HeightFieldGenerator>();
     fog_.assign(std::size_t(fowMapSize_) * fowMapSize_, 1.0f);
     effectView_ = std::make_unique<EffectView>(*this);
@@ -162,8 +166,8 @@ void Terrain::Init(const char*, float, float, float)
 
     createHeightField(kFieldSize, kFieldSize);
 
-    // The geometry chunk map, the forest and the snow-trail grid are sized to the field here once
-    // they exist.
+    map_->init(field_->getExtentX(), field_->getExtentZ());
+    // The forest and the snow-trail grid are sized to the field here once they exist.
 
     iceEffect_ = fx::Get("Ice");
     baseEffect_ = fx::Get("TerrainBase");
@@ -281,6 +285,9 @@ void Terrain::statusText(const char* text) const
 
 void Terrain::createHeightField(unsigned w, unsigned h)
 {
+    // The renderer must not draw from the old field, which goes now.
+    lodReady_ = false;
+    lod_->renderList.clear();
     field_ = std::make_unique<HeightField>(w, h);
     field_->setStatusCallback(status_);
     field_->setCellSize(kCellSize);
@@ -317,6 +324,16 @@ unsigned int Terrain::getCelGradientTexture(int i) const
 unsigned int Terrain::getAlphaGradientTexture(int i) const
 {
     return (i >= 1 && i <= 2 && alpha_[i - 1]) ? alpha_[i - 1]->getTexture() : 0u;
+}
+
+float Terrain::getLodThreshold() const
+{
+    return lod_->lodThreshold;
+}
+
+void Terrain::setLodThreshold(float threshold)
+{
+    lod_->lodThreshold = threshold;
 }
 
 void Terrain::followCamera(Matrix4)

@@ -1,9 +1,38 @@
-// The terrain's per-tick and per-frame work.
+// The terrain's per-tick and per-frame work: the level-of-detail selection and the map's cull
+// against the camera, and the snow, powder and ice passes over the selected chunks.
 #include "terrain/Terrain.h"
 
 #include "GameEngine.h"
+#include "SceneView.h"
+#include "Settings.h"
+#include "gfx/Effect.h"
+#include "gfx/EffectParams.h"
+#include "gfx/Texture.h"
 #include "sound/SoundLogic.h"
+#include "terrain/ChunkLODTerrain.h"
+#include "terrain/Map.h"
+#include "utils/Assert.h"
 #include "utils/Profiler.h"
+
+#include <GL/glew.h>
+
+#include <vector>
+
+namespace {
+
+// The base effect's texture slots.
+constexpr int kHorizonMapSlot = 6;
+constexpr int kNormalMapSlot = 17;
+// The powder effect's grain texture and the ice effect's gradient.
+constexpr int kPowderTextureSlot = 5;
+constexpr int kIceGradientSlot = 26;
+
+SceneView* currentCamera()
+{
+    return GameEngine::exists() ? GameEngine::instance()->getCamera() : nullptr;
+}
+
+} // namespace
 
 TerrainRenderPasses terrainRenderPasses(const TerrainSwitches& s)
 {
@@ -22,6 +51,29 @@ void Terrain::FrameMove()
     // The scene runs this twice per tick (once more after every other entity has moved): each
     // step only brings its part up to date with the camera, so a repetition changes nothing.
     QB_PROFILE("Terrain_FrameMove");
+    SceneView* camera = currentCamera();
+    {
+        QB_PROFILE("Terrain_FrameMove_NxUpdate");
+        // The collision block store would follow the camera here; the ground is one height-field
+        // shape instead, so there is none.
+    }
+    {
+        QB_PROFILE("Terrain_FrameMove_LOD");
+        float detail = 0.0f;
+        const Settings* settings = Settings::instance();
+        if (settings && settings->isChanged() && settings->getFloat("terrain_detail", detail)) {
+            detail = detail > 1.0f ? 1.0f : (detail >= 0.0f ? detail : 0.0f); // NaN counts as 0
+            lod_->lodThreshold = 10.0f * (1.0f - detail) + 5.0f * detail;
+        }
+        if (lodReady_)
+            lod_->update(camera);
+    }
+    // The snow trails follow the camera here (with the trails switch) once they exist.
+    {
+        QB_PROFILE("Terrain_FrameMove_Map");
+        if (camera)
+            map_->update(camera);
+    }
     {
         QB_PROFILE("Terrain_FrameMove_Material");
     }
@@ -32,8 +84,82 @@ void Terrain::FrameMove()
 void Terrain::Render()
 {
     QB_PROFILE("Terrain_Render");
+    if (!lodReady_ || !baseEffect_)
+        return;
+    const std::vector<TerrainChunk*> slots = lod_->renderList;
     if (EffectTools* tools = EffectTools::instance()) {
         tools->SetTerrainCelTexture(getCelGradientTexture(2));
         tools->SetTerrainCelTypeTexture(getCelGradientTexture(3));
     }
+    glDepthMask(GL_TRUE);
+    const TerrainRenderPasses passes = terrainRenderPasses(terrainSwitches());
+    const unsigned int normalMap = normalMap_ ? normalMap_->GetName() : 0u;
+    const unsigned int horizonMap = horizonMap_ ? horizonMap_->GetName() : 0u;
+
+    if (passes.snow) {
+        QB_PROFILE("Terrain_Render_SnowFXPass");
+        baseEffect_->GetParams().Set(kNormalMapSlot, normalMap);
+        baseEffect_->GetParams().Set(kHorizonMapSlot, horizonMap);
+        baseEffect_->Begin();
+        for (TerrainChunk* chunk : slots) {
+            QB_ASSERT(chunk);
+            QB_ASSERT(chunk->vb_.valid());
+            EffectParams params = chunk->terrainGeo_->params_;
+            params.Set(kNormalMapSlot, normalMap);
+            params.Set(kHorizonMapSlot, horizonMap);
+            chunk->terrainGeo_->params_ = params;
+            baseEffect_->SetParams(params);
+            baseEffect_->Render(chunk->terrainGeo_.get());
+            glDepthMask(GL_TRUE);
+        }
+        baseEffect_->End();
+    }
+
+    if (passes.powder) {
+        QB_PROFILE("Terrain_Render_PowderFXPass");
+        powderEffect_->GetParams().Set(kPowderTextureSlot, grain_ ? grain_->GetName() : 0u);
+        powderEffect_->Begin();
+        glDepthMask(GL_FALSE);
+        for (TerrainChunk* chunk : slots) {
+            QB_ASSERT(chunk);
+            QB_ASSERT(chunk->vb_.valid());
+            if (chunk->isFinest)
+                powderEffect_->Render(chunk->terrainGeo_.get());
+        }
+        powderEffect_->End();
+    }
+
+    // The ice lies exactly on the ground it covers: pulled toward the eye so that it wins.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-6.0f, -1.0f);
+    if (passes.ice) {
+        QB_PROFILE("Terrain_Render_IceFXPass");
+        iceEffect_->GetParams().Set(kIceGradientSlot, getCelGradientTexture(2));
+        iceEffect_->Begin();
+        glDepthMask(GL_FALSE);
+        for (TerrainChunk* chunk : slots) {
+            QB_ASSERT(chunk);
+            QB_ASSERT(chunk->vb_.valid());
+            if (chunk->hasIce)
+                iceEffect_->Render(chunk->iceGeo_.get());
+        }
+        iceEffect_->End();
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    // The powder pass leaves depth writes off when the ice pass does not run; what is drawn after
+    // the terrain needs them.
+    glDepthMask(GL_TRUE);
+
+    {
+        QB_PROFILE("Terrain_RenderTrails");
+        // The snow trails are drawn here (with the trails switch) once they exist.
+    }
+    {
+        QB_PROFILE("Terrain_RenderMap");
+        if (passes.map)
+            map_->render(0);
+    }
+    // The forest draws here, and with the shadows switch the shadow casters are projected onto
+    // the ground, once both exist.
 }

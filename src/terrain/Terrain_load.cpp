@@ -7,6 +7,7 @@
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
 #include "physic/TerrainPhysicModel.h"
+#include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldCache.h"
 #include "terrain/HeightFieldGenerator.h"
@@ -112,6 +113,7 @@ bool Terrain::readCache(const std::string& name)
             statusText("Reading terrain data");
         if (readHeightFieldCache(*field_, path) == CacheRead::Loaded) {
             statusText("Creating terrain LOD");
+            initLOD();
             return true;
         }
     }
@@ -131,6 +133,13 @@ void Terrain::generateField(const TerrainStruct& terrainSet)
 {
     generator_->setStatusCallback(status_);
     generator_->generate(*field_, terrainSet);
+    initLOD();
+}
+
+void Terrain::initLOD()
+{
+    lod_->init(field_.get(), surfaceDB_.get());
+    lodReady_ = true;
 }
 
 void Terrain::generate(const TerrainStruct& terrainSet)
@@ -182,6 +191,7 @@ void Terrain::rebuildAfterEdit()
 {
     // The edited field must look, collide and place scenery as it now is; a cache of the old
     // field would bring the old mountain back on the next load.
+    initLOD();
     field_->computeHorizon();
     surfaceDB_->build(*field_, status_);
     buildGround();

@@ -1,0 +1,98 @@
+// The terrain's tick: the level-of-detail threshold from the settings, the chunk selection
+// against the scene's camera, and a second run in the same tick changing nothing.
+
+#include "TerrainTestSupport.h"
+
+#include "editor/TerrainStruct.h"
+#include "terrain/ChunkLODTerrain.h"
+#include "terrain/HeightFieldCache.h"
+
+#include "support/FakeCamera.h"
+
+#include <cmath>
+#include <optional>
+
+using namespace terraintest;
+
+namespace {
+
+struct TerrainFrame : TerrainGLTest {
+    qbtest::TempDir media;
+
+    // A terrain with a loaded 257 x 257 field of gentle hills.
+    RefPtr<Terrain> loaded()
+    {
+        HeightField field(257, 257);
+        shape(field, [](unsigned c, unsigned r) { return 30.0f * std::sin(float(c) / 20.0f) * std::cos(float(r) / 25.0f); });
+        EXPECT_TRUE(qb::terrain::writeHeightFieldCache(field, media.path() + "/cache/hills.hf"));
+        RefPtr<Terrain> t(new Terrain);
+        testing::internal::CaptureStdout();
+        t->Init("terrain", 0.0f, 0.0f, 0.0f);
+        t->createHeightField(257, 257);
+        t->setCacheFolders(media.path() + "/", media.path() + "/");
+        EXPECT_TRUE(t->load("hills", TerrainStruct()));
+        testing::internal::GetCapturedStdout();
+        return t;
+    }
+};
+
+} // namespace
+
+TEST_F(TerrainFrame, DetailSettingSetsTheThreshold)
+{
+    RefPtr<Terrain> t(new Terrain);
+    const struct {
+        std::optional<float> detail;
+        float expected;
+    } cases[] = {{std::nullopt, 6.25f}, {0.5f, 7.5f}, {-3.0f, 10.0f}, {7.0f, 5.0f}, {0.0f, 10.0f}, {1.0f, 5.0f}};
+    for (const auto& c : cases) {
+        Settings settings; // a fresh, changed set (the first value of a key wins)
+        if (c.detail)
+            settings.set("terrain_detail", *c.detail);
+        t->setLodThreshold(6.25f);
+        t->FrameMove();
+        EXPECT_FLOAT_EQ(t->getLodThreshold(), c.expected) << (c.detail ? *c.detail : -99.0f);
+    }
+    // Unchanged settings are not read again.
+    Settings settings;
+    settings.set("terrain_detail", 0.5f);
+    settings.clearChanged();
+    t->setLodThreshold(6.25f);
+    t->FrameMove();
+    EXPECT_FLOAT_EQ(t->getLodThreshold(), 6.25f);
+}
+
+TEST_F(TerrainFrame, SelectsChunksForTheCameraAndRepeatsHarmlessly)
+{
+    RefPtr<Terrain> t = loaded();
+    // No camera yet: nothing selected, nothing drawn.
+    t->FrameMove();
+    EXPECT_TRUE(t->getLODTerrain()->renderList.empty());
+    t->Render();
+
+    qbtest::FakeCamera camera;
+    camera.lookAt(Point3D(0.0f, 120.0f, 300.0f), Point3D(0.0f, 0.0f, 0.0f));
+    Scene3D& scene = GameEngine::instance()->getGraphicsEngine()->getScene();
+    scene.setView(&camera);
+    glViewport(0, 0, info.width, info.height);
+    t->FrameMove();
+    const std::vector<TerrainChunk*> first = t->getLODTerrain()->renderList;
+    const unsigned fills = t->getLODTerrain()->getFillCount();
+    EXPECT_FALSE(first.empty());
+    // The scene's second run in the same tick: the same chunks, none filled again.
+    t->FrameMove();
+    EXPECT_EQ(t->getLODTerrain()->renderList, first);
+    EXPECT_EQ(t->getLODTerrain()->getFillCount(), fills);
+    t->Render();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // A field replaced by Init is not drawn from until it is loaded again.
+    testing::internal::CaptureStdout();
+    t->Init("terrain", 0.0f, 0.0f, 0.0f);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(t->getLODTerrain()->renderList.empty());
+    t->FrameMove();
+    EXPECT_TRUE(t->getLODTerrain()->renderList.empty());
+    t->Render();
+    scene.setView(nullptr);
+}
