@@ -14,8 +14,8 @@
 #include "gfx/SkyShaderState.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightField.h"
-#include "utils/Log.h"
 #include "terrain/Terrain.h"
+#include "utils/Log.h"
 
 #include <GL/glew.h>
 #include <IL/il.h>
@@ -37,7 +37,7 @@ constexpr int kHeight = 720;
 
 // Generation and the effects print progress; the table keeps standard output.
 class Quiet {
-public:
+  public:
     Quiet()
     {
         std::fflush(stdout);
@@ -56,7 +56,7 @@ public:
         }
     }
 
-private:
+  private:
     int saved_ = -1;
 };
 

@@ -7,7 +7,7 @@
 #include "utils/Math3D.h"
 
 class Enviro {
-public:
+  public:
     // What a change notice is about.
     enum ENotifyProperty {
         Time = 1,
@@ -36,7 +36,7 @@ public:
     // sun overhead).
     void getSunAngles(float& zenith, float& azimuth) const;
 
-private:
+  private:
     Enviro() = default;
 
     float timeOfDay_ = 10.0f;

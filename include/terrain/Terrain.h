@@ -64,7 +64,7 @@ struct TerrainRenderPasses {
 TerrainRenderPasses terrainRenderPasses(const TerrainSwitches& switches);
 
 class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTerrain {
-public:
+  public:
     static constexpr unsigned kFieldSize = 2049;
     static constexpr float kCellSize = 4.0f;
     static constexpr int kFogSize = 256;
@@ -188,7 +188,7 @@ public:
     // The terrain as the effects see it (registered with EffectTools by load).
     const EffectTerrain* getEffectTerrain() const;
 
-private:
+  private:
     class EffectView;
 
     void construct();

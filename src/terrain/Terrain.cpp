@@ -6,10 +6,10 @@
 #include "ResourceEngine.h"
 #include "SetupData.h"
 #include "entity/EntityFactory.h"
+#include "game/StatusCallback.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectParams.h"
-#include "game/StatusCallback.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
 #include "physic/TerrainPhysicModel.h"
@@ -67,7 +67,7 @@ TerrainSwitches& terrainSwitches()
 
 // What the effects ask of the ground.
 class Terrain::EffectView : public EffectTerrain {
-public:
+  public:
     explicit EffectView(const Terrain& terrain) : terrain_(terrain) {}
     float getHeight(float x, float z) const override
     {
@@ -91,7 +91,7 @@ public:
         return box;
     }
 
-private:
+  private:
     const Terrain& terrain_;
 };
 

@@ -48,8 +48,8 @@ void uploadMap(RefPtr<Texture2>& texture, const std::vector<std::uint8_t>& rgb, 
 bool hasLength(const std::string& path, std::size_t length)
 {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == length &&
-           !ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec) &&
+           std::filesystem::file_size(path, ec) == length && !ec;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "TerrainTestSupport.h"
 
 #include "editor/TerrainStruct.h"
+#include "gfx/Effect.h"
+#include "gfx/Texture.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightFieldCache.h"
 
@@ -23,7 +25,8 @@ struct TerrainFrame : TerrainGLTest {
     RefPtr<Terrain> loaded()
     {
         HeightField field(257, 257);
-        shape(field, [](unsigned c, unsigned r) { return 30.0f * std::sin(float(c) / 20.0f) * std::cos(float(r) / 25.0f); });
+        shape(field,
+              [](unsigned c, unsigned r) { return 30.0f * std::sin(float(c) / 20.0f) * std::cos(float(r) / 25.0f); });
         EXPECT_TRUE(qb::terrain::writeHeightFieldCache(field, media.path() + "/cache/hills.hf"));
         RefPtr<Terrain> t(new Terrain);
         testing::internal::CaptureStdout();
@@ -84,6 +87,34 @@ TEST_F(TerrainFrame, SelectsChunksForTheCameraAndRepeatsHarmlessly)
     EXPECT_EQ(t->getLODTerrain()->renderList, first);
     EXPECT_EQ(t->getLODTerrain()->getFillCount(), fills);
     t->Render();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // The ice pass needs the ice option and the third "Trails" integer (it hands the ice effect
+    // its gradient when it runs); the powder pass needs the second.
+    TerrainSwitches& s = terrainSwitches();
+    const TerrainSwitches saved = s;
+    Effect* ice = t->getIceEffect();
+    Effect* powder = t->getPowderEffect();
+    s.ice = true;
+    s.trailsPasses[2] = 0;
+    s.trailsPasses[1] = 0;
+    ice->GetParams().Clear(26);
+    powder->GetParams().Clear(5);
+    t->Render();
+    EXPECT_FALSE(ice->GetParams().IsSet(26));
+    EXPECT_FALSE(powder->GetParams().IsSet(5));
+    s.trailsPasses[2] = 1;
+    s.trailsPasses[1] = 1;
+    t->Render();
+    unsigned int gradient = 0, grain = 0;
+    EXPECT_TRUE(ice->GetParams().Get(26, gradient));
+    EXPECT_EQ(gradient, t->getCelGradientTexture(2));
+    EXPECT_TRUE(powder->GetParams().Get(5, grain));
+    EXPECT_EQ(grain, t->getGrainTexture()->GetName());
+    s = saved;
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites); // left on for what is drawn next
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // A field replaced by Init is not drawn from until it is loaded again.

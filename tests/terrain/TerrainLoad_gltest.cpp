@@ -34,8 +34,7 @@ TerrainStruct cheapSet()
 }
 
 const std::vector<std::string> kAfterField = {"Generating surface database", "Read terrain collision data",
-                                              "Creating overview map", "Creating normal map",
-                                              "Creating horizon map"};
+                                              "Creating overview map", "Creating normal map", "Creating horizon map"};
 
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b)
 {
@@ -139,8 +138,7 @@ TEST_F(TerrainLoad, FullFieldCacheWrittenReadAndRefused)
         ASSERT_TRUE(load(*t, "Cheap Set"));
         EXPECT_NE(log.text().find("Loading " + path + " (29388807 byte)\n"), std::string::npos) << log.text();
     }
-    EXPECT_EQ(status.texts,
-              concat({"Reading terrain data", "Creating terrain LOD"}, kAfterField));
+    EXPECT_EQ(status.texts, concat({"Reading terrain data", "Creating terrain LOD"}, kAfterField));
     EXPECT_EQ(groundModels(engine), 1);
     EXPECT_EQ(t->getHeightField()->getBoundsMax().y, peak);
 
@@ -346,7 +344,7 @@ TEST_F(TerrainLoad, RampsFollowTheTimeOfDay)
     Enviro::instance()->getTerrainColors(rock);
 
     const std::vector<float> bands = ramp(t->getCelGradientTexture(2));
-    EXPECT_NEAR(bands[4 * 0], light[6], 0.01f);   // texel 0: the third light colour
+    EXPECT_NEAR(bands[4 * 0], light[6], 0.01f);      // texel 0: the third light colour
     EXPECT_NEAR(bands[4 * 10 + 1], light[4], 0.01f); // texel 10: the second
     EXPECT_NEAR(bands[4 * 31 + 2], light[2], 0.01f); // texel 31: the first
     const std::vector<float> shade = ramp(t->getCelGradientTexture(3));
@@ -405,7 +403,7 @@ TEST_F(TerrainLoad, MapsHoldNormalsAndHorizon)
     EXPECT_EQ(hz[0], 40);
     EXPECT_EQ(hz[1], 200);
     EXPECT_NEAR(hz[2], 255 * (1.0 - 1.0 / 25.0), 1); // a lone rock vertex: share 1/25
-    EXPECT_EQ(h[(0 * 16 + 0) * 3 + 2], 255);          // snow
+    EXPECT_EQ(h[(0 * 16 + 0) * 3 + 2], 255);         // snow
     EXPECT_EQ(t->getNormalMap()->GetMinFilter(), 1);
     EXPECT_EQ(t->getNormalMap()->GetWrapMode(), 1);
 }

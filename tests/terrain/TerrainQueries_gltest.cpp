@@ -247,9 +247,9 @@ TEST_F(TerrainQueries, FogOfWar)
     EXPECT_EQ(t->getFogOfWar(4098.0f, 4098.0f), 0.75f); // the last cell holds only the last column
     // Clearing at the low corner: a disc around cell (0, 0), never outside the map.
     t->clearFogOfWar(-4096.0f, -4096.0f, 0.0f, 3);
-    EXPECT_FLOAT_EQ(t->getFogOfWar(-4096.0f, -4096.0f), -0.5f);   // lowered by 1 - 0
+    EXPECT_FLOAT_EQ(t->getFogOfWar(-4096.0f, -4096.0f), -0.5f);               // lowered by 1 - 0
     EXPECT_FLOAT_EQ(t->getFogOfWar(-4096.0f + 40.0f, -4096.0f), 1.0f / 3.0f); // cell (1, 0)
-    EXPECT_EQ(t->getFogOfWar(-4096.0f + 100.0f, -4096.0f), 1.0f);            // cell (3, 0): outside
+    EXPECT_EQ(t->getFogOfWar(-4096.0f + 100.0f, -4096.0f), 1.0f);             // cell (3, 0): outside
     t->clearFogOfWar(4096.0f, 4096.0f, 0.0f, 3);
     EXPECT_FLOAT_EQ(t->getFogOfWar(4098.0f, 4098.0f), -0.25f);
 }

@@ -79,12 +79,12 @@ inline void shape(HeightField& field, const std::function<float(unsigned, unsign
 
 // The log written to a file of the test's own while it lives; text() reads what was logged.
 class LogCapture {
-public:
+  public:
     LogCapture() : path_(dir_.file("log.txt")) { Logger::instance().reopen(path_); }
     ~LogCapture() { Logger::instance().reopen(dir_.file("after.txt")); }
     std::string text() const { return qbtest::readFile(path_); }
 
-private:
+  private:
     qbtest::TempDir dir_;
     std::string path_;
 };

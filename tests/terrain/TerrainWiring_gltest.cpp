@@ -16,12 +16,12 @@ using namespace terraintest;
 namespace {
 
 class StillCamera : public SceneView {
-public:
+  public:
     void update() override {}
     const Matrix4& getCameraMatrix() const override { return matrix_; }
     int classifyBox(BoundingBox&) override { return 1; }
 
-private:
+  private:
     Matrix4 matrix_;
 };
 
