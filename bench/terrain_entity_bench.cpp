@@ -4,6 +4,7 @@
 // with DISPLAY set (an Xvfb with Mesa's llvmpipe for the reference figures); without one they are
 // skipped.
 
+#include "../tests/support/AfternoonSky.h"
 #include "../tests/support/FakeCamera.h"
 
 #include "GameEngine.h"
@@ -201,6 +202,7 @@ void BM_TerrainFrame(benchmark::State& state)
         camera.lookAt(eye, look);
     }
     SkyShaderState sky;
+    qbtest::afternoonSky(sky);
     setEffectSky(&sky);
     setEffectView(&camera);
     GameEngine::instance()->getGraphicsEngine()->getScene().setView(&camera);
