@@ -10,6 +10,8 @@
 #include "terrain/SurfaceDB.h"
 #include "terrain/TerrainThreads.h"
 
+#include "support/QuietStdout.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,37 +23,11 @@ namespace {
 
 constexpr unsigned kSize = 2049;
 
-// Generation prints progress lines; benchmarks keep standard output for their table.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        saved_ = dup(1);
-        std::FILE* null = std::fopen("/dev/null", "w");
-        if (null) {
-            dup2(fileno(null), 1);
-            std::fclose(null);
-        }
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        if (saved_ >= 0) {
-            dup2(saved_, 1);
-            close(saved_);
-        }
-    }
-
-private:
-    int saved_ = -1;
-};
-
 // The default terrain set's field after generation (without horizon), made once.
 const HeightField& generatedField()
 {
     static std::unique_ptr<HeightField> field = [] {
-        QuietStdout quiet;
+        qbbench::QuietStdout quiet;
         auto f = std::make_unique<HeightField>(kSize, kSize);
         HeightFieldGenerator gen;
         gen.generate(*f, TerrainStruct());
@@ -72,7 +48,7 @@ void BM_TerrainFullGeneration(benchmark::State& state)
 {
     qb::terrain::setWorkerCount(int(state.range(0)));
     const TerrainStruct terrain;
-    QuietStdout quiet;
+    qbbench::QuietStdout quiet;
     for (auto _ : state) {
         HeightField field(kSize, kSize);
         HeightFieldGenerator gen;
@@ -103,7 +79,7 @@ BENCHMARK(BM_TerrainHorizon)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Ite
 void BM_TerrainErosionPass(benchmark::State& state)
 {
     HeightField field(kSize, kSize);
-    QuietStdout quiet;
+    qbbench::QuietStdout quiet;
     const ErosionStruct e;
     for (auto _ : state) {
         state.PauseTiming();
@@ -129,7 +105,7 @@ void BM_TerrainCacheRead(benchmark::State& state)
     const std::string path = "/tmp/qb_bench_cache_" + std::to_string(getpid()) + ".hf";
     qb::terrain::writeHeightFieldCache(generatedField(), path);
     HeightField field(kSize, kSize);
-    QuietStdout quiet;
+    qbbench::QuietStdout quiet;
     for (auto _ : state)
         if (qb::terrain::readHeightFieldCache(field, path) != qb::terrain::CacheRead::Loaded)
             state.SkipWithError("cache not loaded");

@@ -23,6 +23,8 @@
 #include <IL/ilu.h>
 #include <IL/ilut.h>
 #include <SDL.h>
+#include "support/QuietStdout.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -35,31 +37,6 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-// Generation and the effects print progress; the table keeps standard output.
-class Quiet {
-  public:
-    Quiet()
-    {
-        std::fflush(stdout);
-        saved_ = dup(1);
-        if (std::FILE* null = std::fopen("/dev/null", "w")) {
-            dup2(fileno(null), 1);
-            std::fclose(null);
-        }
-    }
-    ~Quiet()
-    {
-        std::fflush(stdout);
-        if (saved_ >= 0) {
-            dup2(saved_, 1);
-            close(saved_);
-        }
-    }
-
-  private:
-    int saved_ = -1;
-};
 
 // The window, DevIL, the resource engine and the effects, once; false without a display.
 bool ensureGraphics()
@@ -87,7 +64,7 @@ bool ensureGraphics()
     ilInit();
     iluInit();
     ilutRenderer(ILUT_OPENGL);
-    Quiet quiet;
+    qbbench::QuietStdout quiet;
     Logger::instance().setMask(LOG_ERROR);
     // The hub brings the physics engine the terrain's ground goes into (and the resource engine).
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -111,7 +88,7 @@ TerrainStruct gameTerrainSet()
 // A terrain after Init, caching into folder.
 RefPtr<Terrain> makeTerrain(const std::string& folder)
 {
-    Quiet quiet;
+    qbbench::QuietStdout quiet;
     RefPtr<Terrain> t(new Terrain);
     t->Init("terrain", 0.0f, 0.0f, 0.0f);
     t->setCacheFolders(folder, folder);
@@ -140,7 +117,7 @@ void BM_TerrainColdLoad(benchmark::State& state)
         std::filesystem::remove(benchFolder() + "cache/test7.hf");
         RefPtr<Terrain> t = makeTerrain(benchFolder());
         state.ResumeTiming();
-        Quiet quiet;
+        qbbench::QuietStdout quiet;
         t->load("test7", set);
         glFinish();
     }
@@ -156,14 +133,14 @@ void BM_TerrainWarmLoad(benchmark::State& state)
     const TerrainStruct set = gameTerrainSet();
     if (!std::filesystem::exists(benchFolder() + "cache/test7.hf")) {
         RefPtr<Terrain> t = makeTerrain(benchFolder());
-        Quiet quiet;
+        qbbench::QuietStdout quiet;
         t->load("test7", set);
     }
     for (auto _ : state) {
         state.PauseTiming();
         RefPtr<Terrain> t = makeTerrain(benchFolder());
         state.ResumeTiming();
-        Quiet quiet;
+        qbbench::QuietStdout quiet;
         t->load("test7", set);
         glFinish();
     }
@@ -182,7 +159,7 @@ void BM_TerrainFrame(benchmark::State& state)
     const TerrainStruct set = gameTerrainSet();
     RefPtr<Terrain> t = makeTerrain(benchFolder());
     {
-        Quiet quiet;
+        qbbench::QuietStdout quiet;
         t->load("test7", set);
     }
     qbtest::FakeCamera camera;

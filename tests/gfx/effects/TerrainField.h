@@ -8,36 +8,12 @@
 #include "gfx/IndexBuffer.h"
 #include "gfx/Texture.h"
 #include "terrain/HeightField.h"
+#include "terrain/TerrainChunk.h"
 #include "utils/Noise.h"
 
 #include <memory>
 
 namespace fxtest {
-
-// The terrain's chunk vertex: position, normal, colour (curvature, ice share), secondary colour
-// (horizon layer 1, horizon layer 0, morph delta), field coordinates, rock factor, tangent.
-struct TerrainVertex {
-    float x, y, z;
-    float nx, ny, nz;
-    float r, g, b, a;
-    float h1, h0, morph;
-    float u, v;
-    float rock;
-    float tx, ty, tz;
-    static const VertexDescription& GetVertexDescription()
-    {
-        static VertexDescription d;
-        if (d.NumComponents() == 0)
-            d.Add(VertexComponent::Position3D())
-                .Add(VertexComponent::Normal())
-                .Add(VertexComponent::Colour())
-                .Add(VertexComponent::SecondaryColour3())
-                .Add(VertexComponent::TexCoord2D0())
-                .Add(VertexComponent::TexCoord1D1())
-                .Add(VertexComponent::Tangent());
-        return d;
-    }
-};
 
 class TerrainField : public EffectTerrain {
   public:
@@ -196,8 +172,9 @@ class TerrainField : public EffectTerrain {
         for (unsigned row = 0; row + 1 < kSize; ++row)
             for (unsigned col = 0; col + 1 < kSize; ++col) {
                 const uint32_t c = row * kSize + col;
-                // Counter-clockwise seen from above (+y), like the terrain's chunks.
-                const uint32_t tri[6] = {c, c + kSize, c + 1, c + kSize, c + kSize + 1, c + 1};
+                // Counter-clockwise seen from above (+y) and split along the (col, row) -
+                // (col + 1, row + 1) diagonal, like the terrain's chunks.
+                const uint32_t tri[6] = {c, c + kSize, c + kSize + 1, c, c + kSize + 1, c + 1};
                 std::copy(tri, tri + 6, idx);
                 idx += 6;
             }
