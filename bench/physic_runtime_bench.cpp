@@ -3,6 +3,7 @@
 // solver iterations), a ragdoll-like set of 20 jointed capsules hanging from a kinematic body that
 // follows the board, ten kinematic trees with trigger capsules, a camera sphere with a trigger, and
 // 25 boxes, spheres and capsules that never fall asleep.
+#include "physic/PhysicEngine.h"
 #include "physic/runtime/NxPhysics.h"
 
 #include <benchmark/benchmark.h>
@@ -35,24 +36,7 @@ struct BenchScene {
         desc.gravity = NxVec3(0, -9.81f, 0);
         scene = sdk->createScene(desc);
         scene->setTiming(0.008f, 8, NX_TIMESTEP_FIXED);
-        // The game's collision table.
-        const std::vector<std::vector<int>> off = {{5, 7, 13},
-                                                   {2, 3, 4, 5, 6, 9, 11, 12},
-                                                   {1, 3, 5, 6, 9, 11, 12},
-                                                   {1, 2, 3, 4, 5, 6, 9, 11, 12},
-                                                   {1, 3, 4, 5, 6, 9, 11, 12},
-                                                   {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 12},
-                                                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13},
-                                                   {0, 5, 6, 12, 13},
-                                                   {6, 12},
-                                                   {1, 2, 3, 4, 5, 6, 11},
-                                                   {},
-                                                   {1, 2, 3, 4, 5, 6, 9, 12},
-                                                   {1, 2, 3, 4, 5, 6, 7, 8, 11, 12},
-                                                   {0, 6, 7, 13}};
-        for (int g = 0; g < int(off.size()); ++g)
-            for (int h : off[g])
-                scene->setGroupCollisionFlag(NxCollisionGroup(g), NxCollisionGroup(h), false);
+        PhysicEngine::applyGroupCollisionTable(*scene);
         scene->setActorGroupPairFlags(1, 2, NX_NOTIFY_ON_TOUCH);
         scene->setActorGroupPairFlags(2, 3, NX_NOTIFY_ALL);
         scene->setActorGroupPairFlags(2, 4, NX_NOTIFY_ALL);

@@ -49,6 +49,10 @@ class PhysicEngine {
     PhysicEngine(const PhysicEngine&) = delete;
     PhysicEngine& operator=(const PhysicEngine&) = delete;
 
+    // Turns off collision between the shape groups that never touch in the game (the table the
+    // engine's own scene gets); for other scenes built to the game's rules.
+    static void applyGroupCollisionTable(nx::NxScene& scene);
+
     // Starts a step of the hub's update interval / 1000 s. A step must not be running.
     void Simulate();
     // Finishes the running step, then delivers its contacts and afterwards its trigger events to

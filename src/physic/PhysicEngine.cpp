@@ -94,10 +94,15 @@ void PhysicEngine::createScene()
     scene_->setUserTriggerReport(&reports_->triggers);
 }
 
-void PhysicEngine::setCollisionRules()
+void PhysicEngine::applyGroupCollisionTable(NxScene& scene)
 {
     for (const auto& pair : kNoCollision)
-        scene_->setGroupCollisionFlag(pair[0], pair[1], false);
+        scene.setGroupCollisionFlag(pair[0], pair[1], false);
+}
+
+void PhysicEngine::setCollisionRules()
+{
+    applyGroupCollisionTable(*scene_);
     for (const PairFlags& p : kReportedPairs)
         scene_->setActorGroupPairFlags(p.a, p.b, p.flags);
 }

@@ -1,38 +1,14 @@
 #include "RuntimeFixture.h"
 
+#include "physic/PhysicEngine.h"
+
 #include <algorithm>
 
 using namespace rtest;
 
-namespace {
-
-// The collision table of the game's physics engine, rows 0 to 13.
-void setGameGroupTable(NxScene& scene)
-{
-    const std::vector<std::vector<int>> off = {{5, 7, 13},
-                                               {2, 3, 4, 5, 6, 9, 11, 12},
-                                               {1, 3, 5, 6, 9, 11, 12},
-                                               {1, 2, 3, 4, 5, 6, 9, 11, 12},
-                                               {1, 3, 4, 5, 6, 9, 11, 12},
-                                               {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 12},
-                                               {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13},
-                                               {0, 5, 6, 12, 13},
-                                               {6, 12},
-                                               {1, 2, 3, 4, 5, 6, 11},
-                                               {},
-                                               {1, 2, 3, 4, 5, 6, 9, 12},
-                                               {1, 2, 3, 4, 5, 6, 7, 8, 11, 12},
-                                               {0, 6, 7, 13}};
-    for (int g = 0; g < int(off.size()); ++g)
-        for (int h : off[g])
-            scene.setGroupCollisionFlag(NxCollisionGroup(g), NxCollisionGroup(h), false);
-}
-
-} // namespace
-
 TEST_F(RuntimeTest, GroupTableIsSymmetric)
 {
-    setGameGroupTable(*scene);
+    PhysicEngine::applyGroupCollisionTable(*scene); // the game's table
     for (int g = 0; g < 32; ++g)
         for (int h = 0; h < 32; ++h)
             ASSERT_EQ(scene->getGroupCollisionFlag(g, h), scene->getGroupCollisionFlag(h, g)) << g << " " << h;
@@ -46,7 +22,7 @@ TEST_F(RuntimeTest, GroupTableIsSymmetric)
 
 TEST_F(RuntimeTest, GroupSixFallsThroughGroupOneAndRestsOnGroupZero)
 {
-    setGameGroupTable(*scene);
+    PhysicEngine::applyGroupCollisionTable(*scene); // the game's table
     ground(0);
     NxActor* board = box(NxVec3(0, 0.5f, 0), NxVec3(1, 0.5f, 1), 80, 1);
     NxActor* cam = sphere(NxVec3(0, 3, 0), 0.3f, 1, 6);
