@@ -35,15 +35,8 @@ Point3D toObjectSpace(GeoChunk& chunk, const Point3D& v)
 
 void uploadBoneRows(const ArbProgram& program, const EffectParams& params, const char* effect)
 {
-    BoneMatrices* bones = nullptr;
-    const BoneMatrices* constBones = nullptr;
-    if (params.Get(2, bones))
-        constBones = bones;
-    else
-        params.Get(2, constBones);
-    // A skinned chunk always carries its bones; without them the model code is wrong.
-    QB_ASSERT(constBones && "bones");
-    int n = static_cast<int>(constBones->size());
+    const BoneMatrices& bones = fxsupport::boneSlot(params);
+    int n = static_cast<int>(bones.size());
     if (n > fxsupport::kMaxBones) {
         static std::set<std::string> reported;
         if (reported.insert(effect).second)
@@ -52,7 +45,7 @@ void uploadBoneRows(const ArbProgram& program, const EffectParams& params, const
         n = fxsupport::kMaxBones;
     }
     for (int i = 0; i < n; ++i) {
-        const float* m = (*constBones)[static_cast<size_t>(i)].m;
+        const float* m = bones[static_cast<size_t>(i)].m;
         for (int r = 0; r < 3; ++r)
             program.SetLocalParameter(kFirstBoneLocal + 3 * i + r, m[r], m[r + 4], m[r + 8], m[r + 12]);
     }

@@ -71,7 +71,7 @@ float floatSlot(const EffectParams& params, int slot)
     return value;
 }
 
-void uploadBones(GLint location, const EffectParams& params)
+const BoneMatrices& boneSlot(const EffectParams& params)
 {
     BoneMatrices* bones = nullptr;
     const BoneMatrices* constBones = nullptr;
@@ -80,11 +80,17 @@ void uploadBones(GLint location, const EffectParams& params)
     else
         params.Get(2, constBones);
     QB_ASSERT(constBones && "bones");
-    int n = static_cast<int>(constBones->size());
+    return *constBones;
+}
+
+void uploadBones(GLint location, const EffectParams& params)
+{
+    const BoneMatrices& bones = boneSlot(params);
+    int n = static_cast<int>(bones.size());
     if (n > kMaxBones)
         n = kMaxBones;
     if (n > 0)
-        glUniformMatrix4fvARB(location, n, GL_FALSE, (*constBones)[0].m);
+        glUniformMatrix4fvARB(location, n, GL_FALSE, bones[0].m);
 }
 
 } // namespace fxsupport

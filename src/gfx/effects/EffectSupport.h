@@ -4,6 +4,7 @@
 // out for the next best), looking up uniform locations, the object-space sun and eye of a chunk
 // and the sun values of the time of day.
 
+#include "gfx/EffectParams.h"
 #include "gfx/SkyShaderState.h"
 #include "utils/Math3D.h"
 
@@ -55,6 +56,9 @@ float floatSlot(const EffectParams& params, int slot);
 // The skinned vertex shaders' bone array holds this many matrices: the models split their meshes
 // into chunks of at most 29 bones. Longer lists are cut.
 constexpr int kMaxBones = 29;
+// The bone list of slot 2 (BoneMatrices*, const or not). A skinned chunk always carries its
+// bones; without them the model code is wrong (fatal).
+const BoneMatrices& boneSlot(const EffectParams& params);
 // Uploads the bone list of slot 2 (BoneMatrices*) in one call. A skinned chunk without one is a
 // programming error of the model code (fatal).
 void uploadBones(GLint location, const EffectParams& params);
