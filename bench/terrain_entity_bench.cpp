@@ -188,11 +188,7 @@ void BM_TerrainFrame(benchmark::State& state)
     glLoadMatrixf(camera.getProjectionMatrix().m);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(camera.getViewMatrix().m);
-    float env[12][4] = {};
-    computeVertexProgramEnv(sky, env);
-    for (int i = 0; i < 12; ++i)
-        if (i != 2)
-            glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, i, env[i][0], env[i][1], env[i][2], env[i][3]);
+    uploadVertexProgramEnv(sky);
     glEnable(GL_DEPTH_TEST);
     for (auto _ : state) {
         t->FrameMove();

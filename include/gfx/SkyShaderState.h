@@ -26,3 +26,6 @@ struct SkyShaderState {
 // The vertex-program environment parameters 0..11 computed from the state (index 2 is not
 // written by the engine and is left untouched in env).
 void computeVertexProgramEnv(const SkyShaderState& s, float env[12][4]);
+// Computes them and loads them into the current context's vertex-program environment (index 2
+// untouched). Needs ARB_vertex_program.
+void uploadVertexProgramEnv(const SkyShaderState& s);

@@ -129,14 +129,8 @@ void GraphicsEngine::resetView()
 
 void GraphicsEngine::update()
 {
-    if (GLEW_ARB_vertex_program) {
-        float env[12][4] = {};
-        computeVertexProgramEnv(sky_, env);
-        for (int i = 0; i < 12; ++i) {
-            if (i == 2) continue;
-            glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, i, env[i][0], env[i][1], env[i][2], env[i][3]);
-        }
-    }
+    if (GLEW_ARB_vertex_program)
+        uploadVertexProgramEnv(sky_);
     refreshNameTables();
     scene_.FrameMove();
 }

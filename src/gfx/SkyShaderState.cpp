@@ -1,5 +1,7 @@
 #include "gfx/SkyShaderState.h"
 
+#include <GL/glew.h>
+
 #include <cmath>
 
 void computeVertexProgramEnv(const SkyShaderState& s, float env[12][4])
@@ -29,4 +31,13 @@ void computeVertexProgramEnv(const SkyShaderState& s, float env[12][4])
     set(9, 1.0f / E[0], 1.0f / E[1], 1.0f / E[2], 1.0f);
     set(10, 1.0f - g * g, 1.0f + g * g, 2.0f * g, k);
     set(11, -E[0], -E[1], -E[2], 1.0f);
+}
+
+void uploadVertexProgramEnv(const SkyShaderState& s)
+{
+    float env[12][4] = {};
+    computeVertexProgramEnv(s, env);
+    for (int i = 0; i < 12; ++i)
+        if (i != 2)
+            glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, i, env[i][0], env[i][1], env[i][2], env[i][3]);
 }

@@ -155,11 +155,7 @@ struct TerrainRender : TerrainGLTest {
         glLoadMatrixf(camera.getProjectionMatrix().m);
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(camera.getViewMatrix().m);
-        float env[12][4] = {};
-        computeVertexProgramEnv(sky, env);
-        for (int i = 0; i < 12; ++i)
-            if (i != 2)
-                glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, i, env[i][0], env[i][1], env[i][2], env[i][3]);
+        uploadVertexProgramEnv(sky);
         // The scene runs the terrain's tick twice.
         terrain.FrameMove();
         terrain.FrameMove();

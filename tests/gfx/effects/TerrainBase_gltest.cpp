@@ -300,11 +300,7 @@ TEST_F(TerrainGLTest, GeneratedMountainWithEveryTechnique)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         // The vertex programs read the sun from their environment, as the graphics engine sets it.
-        float env[12][4] = {};
-        computeVertexProgramEnv(sky, env);
-        for (int i = 0; i < 12; ++i)
-            if (i != 2)
-                glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, i, env[i][0], env[i][1], env[i][2], env[i][3]);
+        uploadVertexProgramEnv(sky);
         effect->GetParams().Set(17, terrain.normalMap->GetName());
         effect->GetParams().Set(6, terrain.horizonMap->GetName());
         effect->Begin();
