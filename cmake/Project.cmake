@@ -1,24 +1,21 @@
 # Source folders of the layout. Each becomes one static library named after its path
-# (src/gfx/effects -> qb_gfx_effects); the top folder src/ is qb_core (without main.cpp).
+# (src/gfx/effects -> qb_gfx_effects). src/ itself holds only main.cpp.
 set(QB_SOURCE_FOLDERS
-  src/utils src
+  src/utils src/platform src/core src/debug
   src/gfx src/gfx/effects
-  src/editor
+  src/world src/data
   src/terrain src/forest
-  src/physic src/physic/runtime src/hwphysic src/io src/io/collada src/lua
-  src/entity src/ai src/riderentity src/helientity src/avalancheentity src/gameplay
-  src/camera src/game src/mesh
-  src/sky src/sky/clouds src/particlesystem
+  src/physic src/physic/runtime src/io src/io/collada src/lua
+  src/input src/camera src/entity src/ai src/rider src/heli src/avalanche
+  src/game src/mesh
+  src/sky src/sky/clouds src/particles
   src/sound src/sound/layer
-  src/gui src/net
+  src/ui src/ui/widgets src/ui/dialogs src/ui/hud src/ui/screens src/ui/menus src/ui/launcher
+  src/net src/editor
   libs/frostgui/core libs/frostgui/services
 )
 
 function(qb_library_name folder out)
-  if(folder STREQUAL "src")
-    set(${out} qb_core PARENT_SCOPE)
-    return()
-  endif()
   string(REGEX REPLACE "^(src|libs)/" "" n "${folder}")
   string(REPLACE "/" "_" n "${n}")
   set(${out} qb_${n} PARENT_SCOPE)
@@ -28,7 +25,6 @@ function(qb_add_source_libraries)
   set(libs)
   foreach(folder ${QB_SOURCE_FOLDERS})
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
-    list(FILTER srcs EXCLUDE REGEX "/src/main\\.cpp$")
     if(NOT srcs)
       continue()
     endif()

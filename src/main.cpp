@@ -1,7 +1,7 @@
 // Program entry: starts the window system, reports the joysticks, then creates the engine hub,
 // runs the main loop and shuts down.
-#include "GameEngine.h"
-#include "SetupData.h"
+#include "core/GameEngine.h"
+#include "core/SetupData.h"
 #include "physic/PhysicEngine.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"

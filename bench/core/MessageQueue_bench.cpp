@@ -1,4 +1,4 @@
-#include "MessageQueue.h"
+#include "core/MessageQueue.h"
 
 #include <benchmark/benchmark.h>
 

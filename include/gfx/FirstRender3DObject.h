@@ -10,7 +10,7 @@
 // entities (a third is skipped, logged once). Without framebuffer objects the passes draw into
 // the back buffer and copy its lower-left corner; the frame is cleared afterwards.
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "entity/AbstractEntity.h"
 #include "gfx/RenderTarget.h"
 #include "gfx/Texture.h"

@@ -4,7 +4,7 @@
 // publishes the sun and scattering to every ARB vertex program, refreshes the shadow-caster and
 // blur-object name tables and runs the scene's tick; render clears the frame and draws the scene.
 
-#include "Scene3D.h"
+#include "world/Scene3D.h"
 #include "gfx/SkyShaderState.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // three-argument form loads: a = origin at the lower left (else upper left), b = generated
 // mipmaps with trilinear minification; c is not read. Needs a GL context and an initialised DevIL.
 
-#include "ResourceEngine.h"
+#include "core/ResourceEngine.h"
 
 class ImageLoader : public ResourceLoader {
   public:

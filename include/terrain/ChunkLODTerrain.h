@@ -16,7 +16,7 @@
 // writes lodThreshold, calls update every tick (repeating it in a tick is harmless) and draws
 // renderList. Main thread only.
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "terrain/ChunkLODSelector.h"
 #include "terrain/QuadTree.h"
 #include "terrain/TerrainChunk.h"

@@ -7,7 +7,7 @@
 //
 // Progress goes to the status callback (not owned; null = silent), on the calling thread only.
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "terrain/HeightFieldSector.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // each frame it draws those lists effect by effect, so every effect is bound once per frame
 // however many chunks use it. Main thread only.
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "gfx/GeoChunk.h"
 #include "terrain/SpatialContainer.h"
 #include "utils/Referenced.h"

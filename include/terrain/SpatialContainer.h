@@ -12,7 +12,7 @@
 // groups four consecutive cells of that order (usually four neighbours within one row) rather
 // than a square block; its box is still exact because it is the union of its children's boxes.
 
-#include "SceneView.h"
+#include "world/SceneView.h"
 #include "utils/Assert.h"
 #include "utils/Math3D.h"
 #include "utils/Profiler.h"

@@ -10,8 +10,8 @@
 // database, the physics ground and the textures); then FrameMove each tick and Render each frame.
 // Main thread only. World positions: x and z horizontal, y up, the field centred on the origin.
 
-#include "Tweaker.h"
-#include "WorldManager.h"
+#include "debug/Tweaker.h"
+#include "world/WorldManager.h"
 #include "entity/AbstractEntity.h"
 #include "frostgui/core/Signal.h"
 #include "gfx/EffectTools.h"

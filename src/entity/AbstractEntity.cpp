@@ -1,6 +1,6 @@
 #include "entity/AbstractEntity.h"
 
-#include "gameplay/AbstractGamePlayParams.h"
+#include "entity/AbstractGamePlayParams.h"
 #include "gfx/Texture.h"
 #include "utils/Assert.h"
 #include "utils/MathLib.h"

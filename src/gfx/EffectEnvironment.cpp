@@ -1,7 +1,7 @@
 #include "gfx/EffectEnvironment.h"
 
-#include "GameEngine.h"
-#include "SceneView.h"
+#include "core/GameEngine.h"
+#include "world/SceneView.h"
 
 namespace {
 const SkyShaderState* g_sky = nullptr;

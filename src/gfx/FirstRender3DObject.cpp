@@ -1,6 +1,6 @@
 #include "gfx/FirstRender3DObject.h"
 
-#include "GameEngine.h"
+#include "core/GameEngine.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/GraphicsEngine.h"
 #include "utils/Assert.h"

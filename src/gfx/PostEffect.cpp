@@ -1,6 +1,6 @@
 #include "gfx/PostEffect.h"
 
-#include "GameEngine.h"
+#include "core/GameEngine.h"
 #include "gfx/RenderTarget.h"
 
 #include <GL/glew.h>

@@ -1,6 +1,6 @@
 #include "gfx/ShaderPrograms.h"
 
-#include "GameEngine.h"
+#include "core/GameEngine.h"
 #include "utils/Log.h"
 
 #include <GL/glew.h>

@@ -1,7 +1,7 @@
 #include "gfx/SkyBoxCubeMap.h"
 
-#include "GameEngine.h"
-#include "ResourceEngine.h"
+#include "core/GameEngine.h"
+#include "core/ResourceEngine.h"
 #include "gfx/Image.h"
 #include "utils/Log.h"
 

@@ -1,7 +1,7 @@
 #include "physic/CameraPhysicModels.h"
 
-#include "GameEngine.h"
-#include "SceneView.h"
+#include "core/GameEngine.h"
+#include "world/SceneView.h"
 #include "entity/AbstractEntity.h"
 #include "physic/PhysicMath.h"
 #include "physic/runtime/NxPhysics.h"

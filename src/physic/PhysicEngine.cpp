@@ -1,6 +1,6 @@
 #include "physic/PhysicEngine.h"
 
-#include "GameEngine.h"
+#include "core/GameEngine.h"
 #include "PhysicDebugDrawer.h"
 #include "PhysicReports.h"
 #include "physic/runtime/NxPhysics.h"

@@ -1,6 +1,6 @@
 #include "PhysicDebugDrawer.h"
 
-#include "GameEngine.h"
+#include "core/GameEngine.h"
 #include "physic/PhysicEngine.h"
 #include "physic/runtime/NxPhysics.h"
 #include "utils/MathLib.h"

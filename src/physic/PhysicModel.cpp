@@ -1,6 +1,6 @@
 #include "physic/PhysicModel.h"
 
-#include "GameEngine.h"
+#include "core/GameEngine.h"
 #include "entity/AbstractEntity.h"
 #include "physic/PhysicAsset.h"
 #include "physic/PhysicMessages.h"

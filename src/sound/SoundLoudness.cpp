@@ -1,6 +1,6 @@
 #include "sound/SoundLoudness.h"
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 
 namespace snd {
 namespace loudness {

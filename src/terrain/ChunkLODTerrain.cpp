@@ -1,6 +1,6 @@
 #include "terrain/ChunkLODTerrain.h"
 
-#include "SceneView.h"
+#include "world/SceneView.h"
 #include "terrain/HeightField.h"
 #include "utils/Assert.h"
 #include "utils/Profiler.h"

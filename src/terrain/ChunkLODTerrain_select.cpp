@@ -1,5 +1,5 @@
 // Node selection of the level-of-detail renderer (ChunkLODSelector).
-#include "SceneView.h"
+#include "world/SceneView.h"
 #include "terrain/ChunkLODSelector.h"
 #include "terrain/QuadTree.h"
 #include "utils/Assert.h"

@@ -1,6 +1,6 @@
 #include "terrain/DropletErosion.h"
 
-#include "game/StatusCallback.h"
+#include "world/StatusCallback.h"
 #include "terrain/HeightField.h"
 #include "terrain/TerrainThreads.h"
 #include "utils/Noise.h"

@@ -1,6 +1,6 @@
 #include "terrain/HeightFieldCache.h"
 
-#include "editor/DataDirectory.h"
+#include "data/DataDirectory.h"
 #include "terrain/HeightField.h"
 #include "utils/Log.h"
 #include "utils/Platform.h"

@@ -1,7 +1,7 @@
 #include "terrain/HeightFieldGenerator.h"
 
-#include "editor/TerrainStruct.h"
-#include "game/StatusCallback.h"
+#include "data/TerrainStruct.h"
+#include "world/StatusCallback.h"
 #include "terrain/DropletErosion.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFunctions.h"

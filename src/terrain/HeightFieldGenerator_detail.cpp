@@ -1,7 +1,7 @@
 // Detail noises: circular patches of extra relief the level designer places in the editor.
 #include "terrain/HeightFieldGenerator.h"
 
-#include "editor/DetailNoiseStruct.h"
+#include "data/DetailNoiseStruct.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFunctions.h"
 

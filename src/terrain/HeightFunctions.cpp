@@ -1,6 +1,6 @@
 #include "terrain/HeightFunctions.h"
 
-#include "editor/TerrainStruct.h"
+#include "data/TerrainStruct.h"
 #include "terrain/FractalSums.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "terrain/Map.h"
 
-#include "SceneView.h"
+#include "world/SceneView.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "utils/Assert.h"

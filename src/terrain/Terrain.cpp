@@ -2,11 +2,11 @@
 // reaction to the time of day, and the hand-over to the effects and the physics.
 #include "terrain/Terrain.h"
 
-#include "GameEngine.h"
-#include "ResourceEngine.h"
-#include "SetupData.h"
+#include "core/GameEngine.h"
+#include "core/ResourceEngine.h"
+#include "core/SetupData.h"
 #include "entity/EntityFactory.h"
-#include "game/StatusCallback.h"
+#include "world/StatusCallback.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectParams.h"

@@ -2,9 +2,9 @@
 // against the camera, and the snow, powder and ice passes over the selected chunks.
 #include "terrain/Terrain.h"
 
-#include "GameEngine.h"
-#include "SceneView.h"
-#include "Settings.h"
+#include "core/GameEngine.h"
+#include "world/SceneView.h"
+#include "core/Settings.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectParams.h"
 #include "gfx/Texture.h"

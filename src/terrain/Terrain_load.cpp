@@ -2,8 +2,8 @@
 // the field (surface database, physics ground, normal and horizon maps).
 #include "terrain/Terrain.h"
 
-#include "editor/TerrainStruct.h"
-#include "game/StatusCallback.h"
+#include "data/TerrainStruct.h"
+#include "world/StatusCallback.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
 #include "physic/TerrainPhysicModel.h"

@@ -1,4 +1,4 @@
-#include "GlobalMessageDatabase.h"
+#include "core/GlobalMessageDatabase.h"
 
 #include "utils/Assert.h"
 #include "utils/Log.h"

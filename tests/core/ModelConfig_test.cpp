@@ -1,4 +1,4 @@
-#include "ModelConfig.h"
+#include "core/ModelConfig.h"
 
 #include "utils/Assert.h"
 #include "utils/Log.h"

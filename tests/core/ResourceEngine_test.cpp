@@ -1,4 +1,4 @@
-#include "ResourceEngine.h"
+#include "core/ResourceEngine.h"
 #include "io/ImageLoader.h"
 #include "utils/Log.h"
 

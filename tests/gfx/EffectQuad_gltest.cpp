@@ -4,7 +4,7 @@
 
 #include "GfxGLTest.h"
 
-#include "ResourceEngine.h"
+#include "core/ResourceEngine.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/RenderTarget.h"

@@ -3,7 +3,7 @@
 
 #include "GfxGLTest.h"
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/FirstRender3DObject.h"
 #include "gfx/GraphicsEngine.h"

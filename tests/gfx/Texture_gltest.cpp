@@ -1,6 +1,6 @@
 #include "GfxGLTest.h"
 
-#include "ResourceEngine.h"
+#include "core/ResourceEngine.h"
 #include "gfx/CubeMap.h"
 #include "gfx/Image.h"
 #include "gfx/Texture.h"

@@ -1,4 +1,4 @@
-#include "SceneView.h"
+#include "world/SceneView.h"
 #include "physic/CameraPhysicModels.h"
 #include "support/PhysicFixture.h"
 

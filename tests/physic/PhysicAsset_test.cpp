@@ -2,7 +2,7 @@
 // repeated instancing, joints, and files that do not load.
 #include "physic/PhysicAsset.h"
 
-#include "ResourceEngine.h"
+#include "core/ResourceEngine.h"
 #include "io/PXLLoader.h"
 #include "io/collada/PhysicsBuilder.h"
 #include "io/collada/PhysicsLibrary.h"

@@ -3,7 +3,7 @@
 
 #include "SoundTestFixture.h"
 #include "sound/SoundLoudness.h"
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 
 using namespace snd;
 

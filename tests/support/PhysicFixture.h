@@ -3,8 +3,8 @@
 // probe models that build one actor each and record what reaches them, an entity whose state
 // records what it is told, and a recorder of the messages the models post.
 
-#include "GameEngine.h"
-#include "MessageQueue.h"
+#include "core/GameEngine.h"
+#include "core/MessageQueue.h"
 #include "TestSupport.h"
 #include "entity/AbstractEntity.h"
 #include "physic/PhysicEngine.h"

@@ -1,7 +1,7 @@
 #include "WorldEntityFakes.h"
 
-#include "GameEngine.h"
-#include "editor/TerrainStruct.h"
+#include "core/GameEngine.h"
+#include "data/TerrainStruct.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "support/FakeCamera.h"
 #include "support/GLContext.h"
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "gfx/GeoChunk.h"
 #include "terrain/ChunkLODTerrain.h"
 

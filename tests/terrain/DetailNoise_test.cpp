@@ -1,4 +1,4 @@
-#include "editor/DetailNoiseStruct.h"
+#include "data/DetailNoiseStruct.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/HeightFunctions.h"

@@ -1,4 +1,4 @@
-#include "editor/TerrainStruct.h"
+#include "data/TerrainStruct.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/HeightFunctions.h"

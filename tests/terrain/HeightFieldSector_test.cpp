@@ -1,4 +1,4 @@
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/HeightFieldSector.h"

@@ -3,7 +3,7 @@
 // effects with recording techniques registered in the process-wide registry, and chunks placed
 // at a ground position.
 
-#include "SceneView.h"
+#include "world/SceneView.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
 #include "terrain/Map.h"

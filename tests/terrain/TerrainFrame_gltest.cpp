@@ -3,7 +3,7 @@
 
 #include "TerrainTestSupport.h"
 
-#include "editor/TerrainStruct.h"
+#include "data/TerrainStruct.h"
 #include "gfx/Effect.h"
 #include "gfx/Texture.h"
 #include "terrain/ChunkLODTerrain.h"

@@ -4,9 +4,9 @@
 
 #include "TerrainTestSupport.h"
 
-#include "SetupData.h"
-#include "Tweaker.h"
-#include "editor/TerrainStruct.h"
+#include "core/SetupData.h"
+#include "debug/Tweaker.h"
+#include "data/TerrainStruct.h"
 #include "gfx/Texture.h"
 #include "sky/Enviro.h"
 #include "terrain/HeightFieldCache.h"

@@ -3,7 +3,7 @@
 
 #include "TerrainTestSupport.h"
 
-#include "editor/TerrainStruct.h"
+#include "data/TerrainStruct.h"
 #include "terrain/HeightFieldCache.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "TerrainTestSupport.h"
 
-#include "editor/TerrainStruct.h"
+#include "data/TerrainStruct.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/RenderTarget.h"
 #include "gfx/SkyShaderState.h"

@@ -3,9 +3,9 @@
 // the grain texture), the hub for its physics engine, the log captured to a file, and small
 // field builders.
 
-#include "GameEngine.h"
-#include "ResourceEngine.h"
-#include "Settings.h"
+#include "core/GameEngine.h"
+#include "core/ResourceEngine.h"
+#include "core/Settings.h"
 #include "gfx/EffectFactory.h"
 #include "io/ImageLoader.h"
 #include "physic/PhysicEngine.h"

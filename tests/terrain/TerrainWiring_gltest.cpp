@@ -3,9 +3,9 @@
 
 #include "TerrainTestSupport.h"
 
-#include "SceneView.h"
-#include "WorldManager.h"
-#include "editor/DataDirectory.h"
+#include "world/SceneView.h"
+#include "world/WorldManager.h"
+#include "data/DataDirectory.h"
 #include "entity/EntityFactory.h"
 #include "terrain/HeightFieldCache.h"
 

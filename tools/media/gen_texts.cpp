@@ -3,7 +3,7 @@
 #include "MediaWriter.h"
 #include "TextTable.h"
 
-#include "GlobalMessageDatabase.h"
+#include "core/GlobalMessageDatabase.h"
 
 #include <algorithm>
 #include <cstdio>

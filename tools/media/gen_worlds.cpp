@@ -5,9 +5,9 @@
 // themselves onto the ground, so heights are left at 0.
 #include "MediaWriter.h"
 
-#include "editor/ArchiveFile.h"
-#include "editor/TerrainStruct.h"
-#include "editor/WorldStruct.h"
+#include "data/ArchiveFile.h"
+#include "data/TerrainStruct.h"
+#include "data/WorldStruct.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 // --mountain replaces the defaults (a basin ringed by a 500 m rim) with a single ridged peak of
 // about a kilometre and erosion strong enough to cut channels.
 
-#include "editor/TerrainStruct.h"
+#include "data/TerrainStruct.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/SurfaceDB.h"

@@ -4,7 +4,7 @@
 // update, at most 0.75 times "Blur Intensity"). The blended picture becomes the next frame's
 // previous frame. Needs GLSL, framebuffer objects and depth textures.
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "gfx/PostEffect.h"
 #include "gfx/Texture.h"
 #include "gfx/effects/MotionTechnique.h"

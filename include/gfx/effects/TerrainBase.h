@@ -11,7 +11,7 @@
 // default 0). The cel and cel-type textures come from EffectTools, the sky from the time of day,
 // the eye from the camera.
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "gfx/Effect.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/Texture.h"

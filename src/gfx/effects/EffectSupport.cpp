@@ -1,6 +1,6 @@
 #include "EffectSupport.h"
 
-#include "ResourceEngine.h"
+#include "core/ResourceEngine.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/Texture.h"

@@ -4,7 +4,7 @@
 #include "EffectHelpers.h"
 #include "EffectSupport.h"
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"

@@ -5,8 +5,8 @@
 
 #include "../GfxGLTest.h"
 
-#include "ResourceEngine.h"
-#include "SceneView.h"
+#include "core/ResourceEngine.h"
+#include "world/SceneView.h"
 #include "gfx/CubeMap.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectEnvironment.h"

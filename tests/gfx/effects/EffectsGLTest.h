@@ -5,7 +5,7 @@
 
 #include "gfx/GfxGLTest.h"
 
-#include "SceneView.h"
+#include "world/SceneView.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"

@@ -6,7 +6,7 @@
 #include "EffectScene.h"
 #include "EffectTestSupport.h"
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/SkyBoxCubeMap.h"
 #include "io/ImageLoader.h"

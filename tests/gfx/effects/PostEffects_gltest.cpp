@@ -3,7 +3,7 @@
 
 #include "EffectsGLTest.h"
 
-#include "Tweaker.h"
+#include "debug/Tweaker.h"
 #include "gfx/effects/PostFXFog.h"
 #include "gfx/effects/PostFXMotionBlur.h"
 

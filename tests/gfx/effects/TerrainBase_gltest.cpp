@@ -4,7 +4,7 @@
 
 #include "TerrainField.h"
 
-#include "ResourceEngine.h"
+#include "core/ResourceEngine.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/effects/TerrainBase.h"
 #include "io/ImageLoader.h"

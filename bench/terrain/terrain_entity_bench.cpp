@@ -1,0 +1,207 @@
+// The terrain entity with the game's terrain set ("test7", 2049 x 2049): a cold load (generation,
+// horizon, cache write, surface database, physics ground, maps), a warm load (the same from the
+// cache) and one frame of the terrain's drawing at 1280 x 720. They need a GL window: run them
+// with DISPLAY set (an Xvfb with Mesa's llvmpipe for the reference figures); without one they are
+// skipped.
+
+#include "../../tests/support/AfternoonSky.h"
+#include "../../tests/support/FakeCamera.h"
+
+#include "core/GameEngine.h"
+#include "core/ResourceEngine.h"
+#include "data/TerrainStruct.h"
+#include "gfx/EffectEnvironment.h"
+#include "gfx/EffectFactory.h"
+#include "gfx/SkyShaderState.h"
+#include "terrain/ChunkLODTerrain.h"
+#include "terrain/HeightField.h"
+#include "terrain/Terrain.h"
+#include "utils/Log.h"
+
+#include <GL/glew.h>
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
+#include <SDL.h>
+#include "support/QuietStdout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// The window, DevIL, the resource engine and the effects, once; false without a display.
+bool ensureGraphics()
+{
+    static int state = 0; // 0 untried, 1 ready, 2 failed
+    if (state)
+        return state == 1;
+    state = 2;
+    if (!std::getenv("DISPLAY"))
+        return false;
+    // The effects read their programs from "../Media/": work from the game's own folder.
+    const std::string bin = std::string(QB_MEDIA_DIR) + "../bin";
+    std::filesystem::create_directories(bin);
+    if (chdir(bin.c_str()) != 0)
+        return false;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    if (!SDL_SetVideoMode(kWidth, kHeight, 32, SDL_OPENGL))
+        return false;
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK)
+        return false;
+    ilInit();
+    iluInit();
+    ilutRenderer(ILUT_OPENGL);
+    qbbench::QuietStdout quiet;
+    Logger::instance().setMask(LOG_ERROR);
+    // The hub brings the physics engine the terrain's ground goes into (and the resource engine).
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    GameEngine::instance();
+    ResourceEngine* resources = ResourceEngine::instance();
+    resources->setMediaPath(QB_MEDIA_DIR);
+    fx::Init();
+    state = 1;
+    return true;
+}
+
+TerrainStruct gameTerrainSet()
+{
+    TerrainStruct set;
+    readTerrainFile(std::string(QB_MEDIA_DIR) + "worlddata/test7.qbt", set);
+    set.erosion.enabled = true; // as the world manager loads it
+    return set;
+}
+
+// A terrain after Init, caching into folder.
+RefPtr<Terrain> makeTerrain(const std::string& folder)
+{
+    qbbench::QuietStdout quiet;
+    RefPtr<Terrain> t(new Terrain);
+    t->Init("terrain", 0.0f, 0.0f, 0.0f);
+    t->setCacheFolders(folder, folder);
+    return t;
+}
+
+const std::string& benchFolder()
+{
+    static const std::string folder = [] {
+        const std::string f = std::filesystem::temp_directory_path().string() + "/qb_terrain_entity_bench/";
+        std::filesystem::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+void BM_TerrainColdLoad(benchmark::State& state)
+{
+    if (!ensureGraphics()) {
+        state.SkipWithError("no GL window (set DISPLAY, e.g. an Xvfb)");
+        return;
+    }
+    const TerrainStruct set = gameTerrainSet();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(benchFolder() + "cache/test7.hf");
+        RefPtr<Terrain> t = makeTerrain(benchFolder());
+        state.ResumeTiming();
+        qbbench::QuietStdout quiet;
+        t->load("test7", set);
+        glFinish();
+    }
+}
+BENCHMARK(BM_TerrainColdLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_TerrainWarmLoad(benchmark::State& state)
+{
+    if (!ensureGraphics()) {
+        state.SkipWithError("no GL window (set DISPLAY, e.g. an Xvfb)");
+        return;
+    }
+    const TerrainStruct set = gameTerrainSet();
+    if (!std::filesystem::exists(benchFolder() + "cache/test7.hf")) {
+        RefPtr<Terrain> t = makeTerrain(benchFolder());
+        qbbench::QuietStdout quiet;
+        t->load("test7", set);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        RefPtr<Terrain> t = makeTerrain(benchFolder());
+        state.ResumeTiming();
+        qbbench::QuietStdout quiet;
+        t->load("test7", set);
+        glFinish();
+    }
+}
+BENCHMARK(BM_TerrainWarmLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// One frame of the terrain at 1280 x 720: its tick (chunk selection, run twice as the scene does)
+// and its drawing, finished. Argument 0: from high above the southern half over the whole
+// mountain; 1: low over a slope looking down the fall line.
+void BM_TerrainFrame(benchmark::State& state)
+{
+    if (!ensureGraphics()) {
+        state.SkipWithError("no GL window (set DISPLAY, e.g. an Xvfb)");
+        return;
+    }
+    const TerrainStruct set = gameTerrainSet();
+    RefPtr<Terrain> t = makeTerrain(benchFolder());
+    {
+        qbbench::QuietStdout quiet;
+        t->load("test7", set);
+    }
+    qbtest::FakeCamera camera;
+    camera.aspect = float(kWidth) / float(kHeight);
+    if (state.range(0) == 0) {
+        const float peak = t->getHeightField()->getBoundsMax().y;
+        camera.lookAt(Point3D(0.0f, peak + 2500.0f, 3000.0f), Point3D(0.0f, 0.0f, -1500.0f));
+    } else {
+        Point3D p(-1200.0f, 0.0f, 900.0f);
+        t->getHeight(p.x, p.z, p.y);
+        const Point3D down = queryMostSteepestDirection(t.get(), p, 8.0f);
+        Point3D eye = p - Point3D(down.x, 0.0f, down.z) * 60.0f;
+        t->getHeight(eye.x, eye.z, eye.y);
+        eye.y += 25.0f;
+        Point3D look = p + Point3D(down.x, 0.0f, down.z) * 300.0f;
+        t->getHeight(look.x, look.z, look.y);
+        camera.lookAt(eye, look);
+    }
+    SkyShaderState sky;
+    qbtest::afternoonSky(sky);
+    setEffectSky(&sky);
+    setEffectView(&camera);
+    GameEngine::instance()->getGraphicsEngine()->getScene().setView(&camera);
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(camera.getProjectionMatrix().m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(camera.getViewMatrix().m);
+    uploadVertexProgramEnv(sky);
+    glEnable(GL_DEPTH_TEST);
+    for (auto _ : state) {
+        t->FrameMove();
+        t->FrameMove();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        t->Render();
+        glFinish();
+    }
+    state.counters["chunks"] = double(t->getLODTerrain()->renderList.size());
+    GameEngine::instance()->getGraphicsEngine()->getScene().setView(nullptr);
+    setEffectView(nullptr);
+    setEffectSky(nullptr);
+}
+BENCHMARK(BM_TerrainFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,120 @@
+#pragma once
+// The engine hub: creates every engine and manager in a fixed order, owns them for the whole run,
+// drives them once per game tick (FrameMove) and once per frame (Render), and destroys them in
+// order at the end. Every subsystem reaches the engines through GameEngine::instance().
+//
+// The creation order lives in initialize() and startup(), the per-tick and per-frame order in
+// FrameMove() and Render(), the destruction order in the destructor: an engine that is added to
+// the game is wired into each of these at its place.
+
+#include "core/GameClock.h"
+#include "core/ModelConfig.h"
+#include "gfx/GraphicsEngine.h"
+
+#include <list>
+#include <memory>
+#include <string>
+
+class AudioEngine;
+class CourseIO;
+class WorldStructManager;
+class MessageQueue;
+class PostEffect;
+class PhysicEngine;
+class ResourceEngine;
+class Settings;
+class SceneView;
+class Terrain;
+
+class GameEngine {
+public:
+    // The hub; the first call constructs it and runs initialize().
+    static GameEngine* instance();
+    // Destroys the hub (shut-down order), if there is one.
+    static void destroy();
+    // True between the start of the first instance() and destroy().
+    static bool exists();
+
+    // Second start-up stage: opens the window and registers the scene's fixed objects.
+    void startup(const VideoConfig& setup);
+
+    // One engine update / one frame (without the buffer swap).
+    void FrameMove();
+    void Render();
+
+    // ---- clock ----
+    void advanceClock() { clock_.advanceClock(); }
+    int getGameTicks() const { return clock_.getGameTicks(); }
+    void resetGameTickLength() { clock_.resetGameTickLength(); }
+    void pause() { clock_.pause(); }
+    void resume() { clock_.resume(); }
+    bool isPaused() const { return clock_.paused(); }
+    // The current update interval in ms (the physics step is this / 1000 s).
+    uint32_t getUpdateInterval() const { return clock_.interval(); }
+    GameClock& getClock() { return clock_; }
+
+    // ---- engines ----
+    GraphicsEngine* getGraphicsEngine() const { return graphicsEngine_.get(); }
+    AudioEngine* getAudioEngine() const { return audioEngine_.get(); }
+    PhysicEngine* getPhysicEngine() const { return physicEngine_.get(); }
+    MessageQueue* getMessageQueue() const { return messageQueue_.get(); }
+    ResourceEngine* getResourceEngine() const { return resourceEngine_.get(); }
+    Settings* getSettings() const { return settings_.get(); }
+    const char* getMediaDir() const { return mediaDir_; }
+    const char* getExecutableDir() const { return executableDir_; }
+    void getScreenSize(int& width, int& height) const;
+
+    // The terrain entity of the running world (the scene's "terrain"), or null.
+    Terrain* getTerrain() const;
+    // The view the scene is drawn through (the camera), or null while there is none.
+    SceneView* getCamera() const;
+
+    bool RegisterObject(const RefPtr<AbstractEntity>& entity);
+    AbstractEntity* getObject(const std::string& name) const;
+    bool removeObject(const std::string& name);
+
+    // ---- post effects ----
+    // Appends to the chain (holds a reference).
+    void addPostEffect(const RefPtr<PostEffect>& effect);
+    // Renders every enabled post effect of the chain, in the order added.
+    void renderPostEffects();
+    const std::list<RefPtr<PostEffect>>& getPostEffects() const { return postEffects_; }
+
+    // The quit flag that ends the main loop (the window's quit event, or leaving the game).
+    void requestQuit() { quit_ = true; }
+    bool isQuitRequested() const { return quit_; }
+
+    // "GameEngine Modul:" (0 stops the engine update) and "VB Size" (MB of vertex buffers).
+    int engineModule_ = 10;
+    int vbSizeMB_ = 0;
+
+private:
+    GameEngine();
+    ~GameEngine();
+    void initialize();
+    void determineDirectories();
+    // Creates the physics engine (its runtime and scene).
+    void initPhysics();
+    void pumpWindowEvents();
+    // Keeps a new post effect when it is supported and initialises (else releases it), with the
+    // "GameEngine: <label> Added " or "Not Added " line.
+    void addPostEffectIfWorking(PostEffect* effect, const char* label);
+
+    std::unique_ptr<GraphicsEngine> graphicsEngine_;
+    std::unique_ptr<PhysicEngine> physicEngine_;
+    std::unique_ptr<ResourceEngine> resourceEngine_;
+    std::unique_ptr<CourseIO> courseIO_;
+    std::unique_ptr<WorldStructManager> worldStructManager_;
+    std::unique_ptr<AudioEngine> audioEngine_;
+    std::unique_ptr<MessageQueue> messageQueue_;
+    std::unique_ptr<Settings> settings_;
+    char executableDir_[4096] = {0};
+    char mediaDir_[4096] = {0};
+    ModelConfig modelConfig_;
+    GameClock clock_;
+    bool quit_ = false;
+    std::list<RefPtr<PostEffect>> postEffects_;
+};
+
+// Counter seconds (the monotonic clock).
+float getTimeInSeconds();

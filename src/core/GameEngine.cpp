@@ -1,0 +1,363 @@
+#include "core/GameEngine.h"
+
+#include "input/FrostInputHandler.h"
+#include "core/MessageQueue.h"
+#include "frostgui/core/WindowAnimation.h"
+#include "frostgui/core/WindowManager.h"
+#include "core/ModelConfig.h"
+#include "debug/ProfilerView.h"
+#include "core/ResourceEngine.h"
+#include "debug/Tweaker.h"
+#include "utils/Profiler.h"
+#include "core/Settings.h"
+#include "data/CourseIO.h"
+#include "data/WorldStructManager.h"
+#include "entity/EntityFactory.h"
+#include "sound/AudioEngine.h"
+#include "sound/JukeboxEngine.h"
+#include "sound/SoundFXFactory.h"
+#include "sound/SoundServices.h"
+#include "gfx/FirstRender3DObject.h"
+#include "gfx/PostEffect.h"
+#include "gfx/VertexBuffer.h"
+#include "gfx/effects/PostFXFog.h"
+#include "gfx/effects/PostFXMotionBlur.h"
+#include "io/ImageLoader.h"
+#include "io/PXLLoader.h"
+#include "physic/PhysicEngine.h"
+#include "terrain/Terrain.h"
+#include "utils/Assert.h"
+#include "utils/Log.h"
+
+#include <SDL.h>
+
+#include <boost/filesystem.hpp>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+GameEngine* g_engine = nullptr;
+bool g_constructing = false;
+
+AbstractEntity* sceneLookup(const std::string& name)
+{
+    return g_engine && g_engine->getGraphicsEngine() ? g_engine->getGraphicsEngine()->getObject(name) : nullptr;
+}
+
+// What the sound effects ask of the running game.
+class HubSoundServices : public snd::SoundServices {
+public:
+    int tickLengthMs() override
+    {
+        return g_engine ? static_cast<int>(g_engine->getUpdateInterval()) : 8;
+    }
+};
+HubSoundServices g_soundServices;
+
+// Start-up steps print their time on standard output.
+void printStep(const char* text, uint32_t since)
+{
+    std::printf("%s%u\n", text, SDL_GetTicks() - since);
+    std::fflush(stdout);
+}
+} // namespace
+
+float getTimeInSeconds()
+{
+    return static_cast<float>(GameClock::systemCounter() / GameClock::kSystemFrequency);
+}
+
+GameEngine* GameEngine::instance()
+{
+    if (!g_engine) {
+        // Constructors of the engines that initialize() creates may ask for the hub: they get the
+        // one being initialised.
+        g_constructing = true;
+        g_engine = new GameEngine();
+        g_engine->initialize();
+        g_constructing = false;
+    }
+    return g_engine;
+}
+
+void GameEngine::destroy()
+{
+    delete g_engine;
+    g_engine = nullptr;
+}
+
+bool GameEngine::exists() { return g_engine != nullptr; }
+
+GameEngine::GameEngine()
+{
+    Tweaker::instance()->addTweakable("GameEngine Modul:", &engineModule_, 0, 10, 1, "tune");
+    Tweaker::instance()->addTweakable("VB Size", &vbSizeMB_, 0, 1000000, 0, "Stats");
+}
+
+void GameEngine::determineDirectories()
+{
+    const std::string base = boost::filesystem::initial_path().string();
+    logMessage(&LOG_PATH, "Base Directory: %s", base.c_str());
+    std::snprintf(executableDir_, sizeof executableDir_, "%s/", base.c_str());
+    std::string media = (boost::filesystem::path(base) / ".." / "Media").lexically_normal().string();
+    media += "/";
+    std::snprintf(mediaDir_, sizeof mediaDir_, "%s", media.c_str());
+    logMessage(&LOG_PATH, "ExecutableDir %s", executableDir_);
+    logMessage(&LOG_PATH, "MediaDir %s", mediaDir_);
+}
+
+void GameEngine::initialize()
+{
+    logMessage(&LOG_PROGRESS, "Initialize engines:");
+    logMessage(&LOG_PROGRESS, "- determine working and media directory");
+    determineDirectories();
+    modelConfig_.setMediaDir(mediaDir_);
+    logMessage(&LOG_PROGRESS, "MediaPath: \"%s\"", mediaDir_);
+
+    logMessage(&LOG_PROGRESS, "Loading settings file");
+    settings_ = std::make_unique<Settings>();
+    settings_->load("quelbyrider.cfg");
+
+    // The advertising spot manager ("IGA Spot Manager") comes here.
+
+    logMessage(&LOG_PROGRESS, "- resource");
+    resourceEngine_ = std::make_unique<ResourceEngine>();
+    resourceEngine_->setMediaPath(mediaDir_);
+    // Registration order: CalResourceLoader, PXLLoader, ImageLoader, AdvertisingLoader. The
+    // model loader comes with the character models, the advertising loader (given the spot
+    // manager) with the advertising spots.
+    // resourceEngine_->addLoader(new CalResourceLoader);
+    resourceEngine_->addLoader(RefPtr<ResourceLoader>(new PXLLoader));
+    resourceEngine_->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
+    // resourceEngine_->addLoader(new AdvertisingLoader(adSpotManager_));
+
+    messageQueue_ = std::make_unique<MessageQueue>();
+
+    // The Lua host comes here.
+
+    EntityFactory::instance()->init();
+    setEntityLookup(&sceneLookup);
+
+    logMessage(&LOG_PROGRESS, "- graphics");
+    graphicsEngine_ = std::make_unique<GraphicsEngine>();
+    FrostInputHandler::initGui();
+
+    logMessage(&LOG_PROGRESS, "- audio");
+    snd::setServices(&g_soundServices);
+    audioEngine_ = std::make_unique<AudioEngine>();
+    audioEngine_->init();
+
+    logMessage(&LOG_PROGRESS, "- inpute");
+    // The input engine comes here.
+
+    logMessage(&LOG_PROGRESS, "- physics");
+    initPhysics();
+
+    clock_.start();
+
+    // The game-state manager and the cloud shapes come here.
+    courseIO_ = std::make_unique<CourseIO>();
+    worldStructManager_ = std::make_unique<WorldStructManager>();
+    // The outfit file, mesh-config manager and tutorial manager come here.
+
+    logMessage(&LOG_PROGRESS, "Zeit: %d", static_cast<int>(SDL_GetTicks()) - clock_.getGameTicks());
+}
+
+void GameEngine::initPhysics() { physicEngine_ = std::make_unique<PhysicEngine>(); }
+
+void GameEngine::startup(const VideoConfig& setup)
+{
+    // The advertising connection comes first here.
+    uint32_t t = SDL_GetTicks();
+    graphicsEngine_->initialize(setup);
+    Tweaker::instance()->setText(makePanelText(mediaDir_));
+    ProfilerView::instance()->setText(makePanelText(mediaDir_));
+    printStep("graphicsEngine_->initialize: ", t);
+
+    t = SDL_GetTicks();
+    snd::Init();
+    printStep("snd::Init: ", t);
+
+    t = SDL_GetTicks();
+    printStep("registerInputHandlers: ", t);
+    registerWindowEffects();
+    {
+        int w = 0, h = 0;
+        graphicsEngine_->getScreenSize(w, h);
+        Frost::WindowManager::instance()->setScreenSize(w, h);
+    }
+    // registerWindowEffects(), then the 3-D GUI root with the loading screen, come here.
+
+    t = SDL_GetTicks();
+    RefPtr<AbstractEntity> passes(
+        new FirstRender3DObject("FirstRender3DObject", setup.shadowsEnabled, setup.shaderEnabled));
+    RegisterObject(passes);
+    passes->setKind(1);
+    printStep("graphicsEngine_->RegisterObjects: ShadowRender done at: ", t);
+
+    t = SDL_GetTicks();
+    RefPtr<AbstractEntity> anchor(new Empty3DObject("EmptyObject"));
+    RegisterObject(anchor);
+    anchor->setKind(0);
+    printStep("graphicsEngine_->RegisterObjects: Camera glued done at: ", t);
+
+    // Then the rider-track object (order 7), the HUD manager and the camera manager with its
+    // physic model.
+
+    if (setup.motionBlurEnabled)
+        addPostEffectIfWorking(new PostFXMotionBlur, "PostFXObjectMotionBlur");
+    if (setup.volumeFogEnabled)
+        addPostEffectIfWorking(new PostFXFog, "PostFXFog");
+
+    // The main menu starts the music once the game states exist; until then the jukebox
+    // starts with the game.
+    if (audioEngine_->getJukebox()) audioEngine_->getJukebox()->play();
+
+    resetGameTickLength();
+}
+
+void GameEngine::addPostEffectIfWorking(PostEffect* effect, const char* label)
+{
+    RefPtr<PostEffect> hold(effect); // released here unless the chain keeps it
+    if (hold->IsSupported() && hold->Init()) {
+        addPostEffect(hold);
+        std::printf("GameEngine: %s Added \n", label);
+    } else {
+        std::printf("GameEngine: %s Not Added \n", label);
+    }
+    std::fflush(stdout);
+}
+
+void GameEngine::addPostEffect(const RefPtr<PostEffect>& effect)
+{
+    if (effect)
+        postEffects_.push_back(effect);
+}
+
+void GameEngine::renderPostEffects()
+{
+    for (const auto& effect : postEffects_)
+        if (effect->IsEnabled())
+            effect->Render();
+}
+
+GameEngine::~GameEngine()
+{
+    courseIO_.reset();
+    // The cloud shapes go here.
+    worldStructManager_.reset();
+    // The outfit and mesh-config managers go here.
+    Frost::WindowManager::instance()->removeAllWindows();
+    Frost::WindowManager::instance()->deleteScheme();
+    Frost::WindowTexturePool::destroy();
+    // The advertising kit shuts down here.
+    EntityFactory::destroy();
+    setEntityLookup(nullptr);
+    // The 3-D GUI root goes here, before the resources it may hold.
+    resourceEngine_.reset();
+    // The game-state manager goes here.
+    graphicsEngine_.reset();
+    audioEngine_.reset();
+    snd::setServices(nullptr);
+    // The input engine goes here.
+    physicEngine_.reset();
+    settings_.reset();
+    messageQueue_.reset();
+}
+
+void GameEngine::getScreenSize(int& width, int& height) const
+{
+    if (graphicsEngine_) graphicsEngine_->getScreenSize(width, height);
+    else width = height = 0;
+}
+
+Terrain* GameEngine::getTerrain() const
+{
+    return graphicsEngine_ ? dynamic_cast<Terrain*>(graphicsEngine_->getObject("terrain")) : nullptr;
+}
+
+SceneView* GameEngine::getCamera() const
+{
+    return graphicsEngine_ ? graphicsEngine_->getScene().getView() : nullptr;
+}
+
+bool GameEngine::RegisterObject(const RefPtr<AbstractEntity>& entity)
+{
+    return graphicsEngine_->RegisterObject(entity);
+}
+
+AbstractEntity* GameEngine::getObject(const std::string& name) const { return graphicsEngine_->getObject(name); }
+
+bool GameEngine::removeObject(const std::string& name)
+{
+    (void)getObject(name);
+    graphicsEngine_->removeObject(name);
+    return true;
+}
+
+void GameEngine::pumpWindowEvents()
+{
+    // Until the input engine reads the window events, the hub takes them itself so that the
+    // window's quit event ends the game.
+    // The tweaker and the profiler panel see each event first.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYUP && Tweaker::instance()->processKeyRelease(event.key.keysym.sym)) continue;
+        if (ProfilerView::instance()->handleEvent(event)) continue;
+        if (event.type == SDL_QUIT) requestQuit();
+    }
+}
+
+void GameEngine::FrameMove()
+{
+    vbSizeMB_ = static_cast<int>(VertexBuffer::GetTotalBytes() >> 20);
+    if (engineModule_ == 0) return;
+
+    QB_PROFILE("GameEngine_FrameMove");
+    {
+        QB_PROFILE("GameEngine_Messaging");
+        messageQueue_->flush();
+    }
+    {
+        QB_PROFILE("GameEngine_Input");
+        pumpWindowEvents();
+    }
+    // "GameEngine_Enviro": unless paused, the time of day (Enviro::update) here.
+    // "GameEngine_FSM": the game-state manager's update here.
+    if (!isPaused()) {
+        QB_PROFILE("GameEngine_gfx_fm");
+        graphicsEngine_->update();
+    }
+    // The restart action comes here.
+    if (!isPaused()) {
+        QB_PROFILE("GameEngine_Audio");
+        audioEngine_->update();
+    }
+    {
+        QB_PROFILE("GameEngine_Messaging_After");
+        messageQueue_->flush();
+    }
+    // "GameEngine_UI": the 3-D GUI root's FrameMove, then the advertising tracking here.
+    settings_->clearChanged();
+    ProfilerView::instance()->update();
+}
+
+void GameEngine::Render()
+{
+    QB_PROFILE("GameEngine_Render");
+    if (clock_.updateDue()) return;
+    graphicsEngine_->render();
+    renderPostEffects();
+    // The GUI root is drawn here.
+    int w = 0, h = 0;
+    getScreenSize(w, h);
+    ProfilerView::instance()->update();
+    {
+        QB_PROFILE("Profiler_Draw");
+        ProfilerView::instance()->render(w, h, 10, 10, 400, h - 10);
+    }
+    {
+        QB_PROFILE("TweakerUpdate");
+        Tweaker::instance()->render(w, h, w - 260, 10, 250, h - 10);
+    }
+}

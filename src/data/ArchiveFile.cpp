@@ -1,0 +1,90 @@
+#include "data/ArchiveFile.h"
+
+#include "utils/Log.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+namespace archivefile {
+
+namespace {
+std::atomic<unsigned> g_tempCounter{0};
+}
+
+bool writeBytes(const std::string& path, const std::string& bytes)
+{
+    // A unique temporary name: two threads saving the same file must not share one.
+    const std::string temp = path + ".tmp" + std::to_string(static_cast<long>(::getpid())) + "_" +
+                             std::to_string(g_tempCounter.fetch_add(1));
+    {
+        std::ofstream out(temp, std::ios::out | std::ios::binary | std::ios::trunc);
+        if (!out) {
+            logWriteFailed(path, std::strerror(errno));
+            return false;
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temp.c_str());
+            logWriteFailed(path, "write failed");
+            return false;
+        }
+        out.close();
+        if (out.fail()) {
+            std::remove(temp.c_str());
+            logWriteFailed(path, "close failed");
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        std::remove(temp.c_str());
+        logWriteFailed(path, std::strerror(err));
+        return false;
+    }
+    return true;
+}
+
+bool readBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& why)
+{
+    why.clear();
+    std::ifstream in(path, std::ios::in | std::ios::binary);
+    if (!in)
+        return false; // missing: the callers report it in their own words
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        why = "cannot tell its size";
+        return false;
+    }
+    if (static_cast<unsigned long long>(size) > maxBytes) {
+        why = "larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    if (size > 0)
+        in.read(&bytes[0], size);
+    if (!in) {
+        why = "read failed";
+        return false;
+    }
+    return true;
+}
+
+void logRefused(const std::string& path, const std::string& why)
+{
+    logMessage(LOG_WARNING, "Cannot read data file %s: %s", path.c_str(), why.c_str());
+}
+
+void logWriteFailed(const std::string& path, const std::string& why)
+{
+    logMessage(LOG_ERROR, "Cannot write data file %s: %s", path.c_str(), why.c_str());
+}
+
+} // namespace archivefile

@@ -1,0 +1,115 @@
+#include "data/CourseStruct.h"
+
+#include "data/ArchiveFile.h"
+#include "data/DataDirectory.h"
+#include "utils/Log.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <cstdio>
+
+namespace {
+// A full course (10 buoys, 11 bonuses, 100 highscores, a few hundred assets) is a few tens of
+// kilobytes.
+constexpr std::size_t kMaxCourseFileBytes = 4u << 20;
+
+bool checkAssets(const AssetObjectManager& assets, std::string& why)
+{
+    if (static_cast<std::size_t>(assets.getNumAssets()) > kMaxAssets) {
+        why = "too many assets";
+        return false;
+    }
+    for (int i = 0; i < assets.getNumAssets(); ++i) {
+        if (static_cast<std::size_t>(assets.getAsset(i).getNumParams()) > kMaxAssetParams) {
+            why = "too many asset parameters";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkCourse(CourseStruct& c, std::string& why)
+{
+    if (static_cast<std::size_t>(c.buoys.getNumBuoys()) > kMaxCourseBuoys) {
+        why = "too many buoys";
+        return false;
+    }
+    if (static_cast<std::size_t>(c.bonuses.getNumBonuses()) > kMaxCourseBonuses) {
+        why = "too many bonuses";
+        return false;
+    }
+    if (static_cast<std::size_t>(c.highscores.getCount()) > kMaxCourseHighscores) {
+        why = "too many highscores";
+        return false;
+    }
+    if (!checkAssets(c.assets, why))
+        return false;
+    for (const std::string* name : {&c.course_name, &c.terrain_name, &c.world_name}) {
+        if (name->size() > kMaxDataNameLength) {
+            why = "name too long";
+            return false;
+        }
+    }
+    for (const std::string* text : {&c.replay_filename, &c.track_filename, &c.best_playername}) {
+        if (text->size() > kMaxCourseText) {
+            why = "text too long";
+            return false;
+        }
+    }
+    for (const BuoyStruct& b : c.buoys.getBuoys()) {
+        if (b.entity_name.size() > kMaxCourseText) {
+            why = "buoy name too long";
+            return false;
+        }
+    }
+    for (const HighscoreStruct& h : c.highscores) {
+        if (h.userid.size() > kMaxCourseText) {
+            why = "player name too long";
+            return false;
+        }
+    }
+    // The buoy count is derived from the list; the course places buoy 0 by it, so a count
+    // that disagrees with the list would point at buoys that do not exist.
+    if (c.num_buoys != c.buoys.getNumBuoys()) {
+        logMessage(LOG_WARNING, "Course %s: buoy count %d corrected to %d", c.course_name.c_str(), c.num_buoys,
+                   c.buoys.getNumBuoys());
+        c.num_buoys = c.buoys.getNumBuoys();
+    }
+    return true;
+}
+} // namespace
+
+void CourseStruct::printVersion(unsigned int version)
+{
+    std::printf(" CourseStruct Version Number: %u\n", version);
+}
+
+std::string courseFileName(const std::string& name)
+{
+    return name + ".qbc";
+}
+
+std::string courseDirectory()
+{
+    return "userdata/";
+}
+
+bool writeCourseFile(const CourseStruct& course)
+{
+    if (!isSafeDataName(courseFileName(course.course_name)) || course.course_name.empty()) {
+        logMessage(LOG_ERROR, "Course not written: \"%s\" is not a usable file name", course.course_name.c_str());
+        return false;
+    }
+    boost::system::error_code ec; // an existing folder is fine; a real failure shows at the write
+    boost::filesystem::create_directory(courseDirectory(), ec);
+    return writeArchiveFile(courseDirectory() + courseFileName(course.course_name), course);
+}
+
+bool readCourseFile(const std::string& fileName, CourseStruct& course)
+{
+    std::printf("Filename :%s\n", fileName.c_str());
+    if (!isSafeDataName(fileName)) {
+        logMessage(LOG_ERROR, "Course not read: \"%s\" is not a usable file name", fileName.c_str());
+        return false;
+    }
+    return readArchiveFile<CourseStruct>(courseDirectory() + fileName, course, kMaxCourseFileBytes, checkCourse);
+}

@@ -1,0 +1,119 @@
+#include "data/EditorFileManager.h"
+
+#include "utils/Log.h"
+
+#include <boost/filesystem.hpp>
+
+#include <atomic>
+#include <cstdio>
+
+namespace fs = boost::filesystem;
+
+namespace {
+std::atomic<EditorFileManager*> g_instance{nullptr};
+
+fs::path complete(const std::string& path, boost::system::error_code& ec)
+{
+    return fs::absolute(fs::path(path), fs::current_path(ec));
+}
+} // namespace
+
+EditorFileManager::EditorFileManager()
+{
+    g_instance = this;
+}
+
+EditorFileManager::~EditorFileManager()
+{
+    EditorFileManager* self = this;
+    g_instance.compare_exchange_strong(self, nullptr);
+}
+
+EditorFileManager& EditorFileManager::instance()
+{
+    if (EditorFileManager* m = g_instance.load())
+        return *m;
+    static EditorFileManager* fallback = new EditorFileManager();
+    return *fallback;
+}
+
+int EditorFileManager::existsFile(const std::string& path)
+{
+    std::printf("EditorFileManager::existsFile %s\n", path.c_str());
+    boost::system::error_code ec;
+    const fs::path p = complete(path, ec);
+    std::printf("EditorFileManager::existsFile %s\n", p.filename().string().c_str());
+    if (ec || !fs::exists(p, ec))
+        return -1;
+    const boost::uintmax_t size = fs::file_size(p, ec);
+    if (ec) // a folder, or no rights to look
+        return -1;
+    return static_cast<int>(size);
+}
+
+bool EditorFileManager::deleteFile(const std::string& path)
+{
+    std::printf("deleteFile: %s\n", path.c_str());
+    boost::system::error_code ec;
+    const fs::path p = complete(path, ec);
+    if (ec || !fs::exists(p, ec))
+        return false;
+    fs::remove(p, ec);
+    if (ec) {
+        logMessage(LOG_WARNING, "deleteFile: %s could not be removed: %s", path.c_str(), ec.message().c_str());
+    }
+    return true;
+}
+
+bool EditorFileManager::listFiles(const std::string& folder, const std::string& extension,
+                                  std::vector<std::string>& names)
+{
+    boost::system::error_code ec;
+    const fs::path p = complete(folder, ec);
+    if (ec || !fs::exists(p, ec))
+        return false;
+    if (!fs::is_directory(p, ec))
+        return true;
+    fs::directory_iterator it(p, ec);
+    const fs::directory_iterator end;
+    while (!ec && it != end) {
+        boost::system::error_code entryError;
+        const bool isFolder = fs::is_directory(it->path(), entryError);
+        if (!entryError && !isFolder && it->path().extension().string() == extension)
+            names.push_back(it->path().filename().string());
+        it.increment(ec);
+    }
+    return true;
+}
+
+bool EditorFileManager::copyFile(const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.empty()) {
+        std::printf("Error File Renam\n");
+        return false;
+    }
+    boost::system::error_code ec;
+    if (!fs::exists(from, ec)) {
+        std::printf("file does not exists\n");
+        return false;
+    }
+    fs::copy_file(from, to, ec);
+    if (fs::exists(to, ec)) {
+        std::printf("File copy successfull \n");
+        return true;
+    }
+    return false;
+}
+
+void EditorFileManager::renameFile(const std::string& from, const std::string& to)
+{
+    boost::system::error_code ec;
+    if (from.empty() || to.empty())
+        std::printf("Error File Renam\n");
+    else if (fs::exists(from, ec))
+        fs::rename(from, to, ec);
+    else
+        std::printf("file does not exists\n");
+    if (!to.empty() && fs::exists(to, ec))
+        std::printf("file has been renamed \n");
+}

@@ -1,0 +1,145 @@
+#include "data/TerrainStruct.h"
+
+#include "data/ArchiveFile.h"
+#include "data/DataDirectory.h"
+#include "utils/Log.h"
+
+#include <iostream>
+
+namespace {
+// A terrain set with kMaxDetailNoises noises is about 90 KB.
+constexpr std::size_t kMaxTerrainFileBytes = 1u << 20;
+} // namespace
+
+FractalStruct::FractalStruct()
+    : fractype(0), H(0.9), lacunarity(2.218), octaves(3.2), offset(0.3), threshold(0.8), gain(2.1), fractal_scale(1.0),
+      enabled(true), offset_x(0.0f), offset_y(0.0f), offset_z(0.0f), terrain_scale(1.0f), height_scale(1.0f),
+      heightfield_fade_start(0.1f), heightfield_fade_end(4.0f), heightfield_raise_start(2.0f),
+      heightfield_raise_end(4.0f), heightfield_raise_factor(1.0f)
+{
+}
+
+TerrainStruct::TerrainStruct() = default;
+
+void FilterStruct::dump() const
+{
+    std::cout << "FilterStruct Dump Start\n"
+              << "enabled " << enabled << "\n"
+              << "filter_size " << filter_size << "\n"
+              << "offset_x " << offset_x << "\n"
+              << "offset_y " << offset_y << "\n"
+              << "radius " << radius << "\n"
+              << "FilterStruct Dump End" << std::endl;
+}
+
+void ErosionStruct::dump() const
+{
+    std::cout << "Erosion Struct Dump Start\n"
+              << "enabled " << enabled << "\n"
+              << "sediment_saturation " << sediment_saturation << "\n"
+              << "soil_transport " << soil_transport << "\n"
+              << "erosion_path_length " << erosion_path_length << "\n"
+              << "num_passes " << num_passes << "\n"
+              << "Erosion Struct Dump End" << std::endl;
+}
+
+void MeshStruct::dump() const
+{
+    std::cout << "MeshStruct Dump Start\n"
+              << "octaves " << octaves << "\n"
+              << "amplitude " << amplitude << "\n"
+              << "persistance " << persistance << "\n"
+              << "basefrequ " << basefrequ << "\n"
+              << "ice " << ice << "\n"
+              << "rock " << rock << "\n"
+              << "snow " << snow << "\n"
+              << "MeshStruct Dump End" << std::endl;
+}
+
+void FractalStruct::dump() const
+{
+    std::cout << "FractalStruct Dump Start\n"
+              << "H " << H << "\n"
+              << "lacunarity " << lacunarity << "\n"
+              << "octaves " << octaves << "\n"
+              << "offset " << offset << "\n"
+              << "threshold " << threshold << "\n"
+              << "gain " << gain << "\n"
+              << "scale " << fractal_scale << "\n"
+              << "terrain scale " << terrain_scale << "\n"
+              << "height scale " << height_scale << "\n"
+              << "enabled " << enabled << "\n"
+              << "heightfield_fade_start " << heightfield_fade_start << "\n"
+              << "heightfield_fade_end " << heightfield_fade_end << "\n"
+              << "heightfield_raise_start " << heightfield_raise_start << "\n"
+              << "heightfield_raise_end " << heightfield_raise_end << "\n"
+              << "heightfield_raise_factor " << heightfield_raise_factor << "\n"
+              << "FractalStruct Dump End" << std::endl;
+}
+
+void TerrainStruct::dump() const
+{
+    std::cout << "TerrainStruct Dump Start\n"
+              << "terrain_identifier " << terrain_identifier << "\n"
+              << "terrain_name " << terrain_name << std::endl;
+    filter.dump();
+    erosion.dump();
+    mesh.dump();
+    fractal.dump();
+    std::cout << "TerrainStruct Dump End" << std::endl;
+}
+
+int TerrainStruct::addDefaultDetailNoise()
+{
+    detail_noises.emplace_back();
+    const int index = static_cast<int>(detail_noises.size()) - 1;
+    detail_noises.back().detail_noise_id = static_cast<float>(index);
+    return index;
+}
+
+int TerrainStruct::addDetailNoise(const DetailNoiseStruct& noise)
+{
+    detail_noises.push_back(noise);
+    const int index = static_cast<int>(detail_noises.size()) - 1;
+    detail_noises.back().detail_noise_id = static_cast<float>(index);
+    return index;
+}
+
+bool TerrainStruct::save() const
+{
+    if (!isSafeDataName(terrain_name)) {
+        logMessage(LOG_ERROR, "Terrain set not saved: \"%s\" is not a usable file name", terrain_name.c_str());
+        return false;
+    }
+    return writeTerrainFile(DataDirectory::makeTerrainFileName(terrain_name), *this);
+}
+
+bool TerrainStruct::load(const std::string& fileName)
+{
+    if (!isSafeDataName(fileName)) {
+        logMessage(LOG_ERROR, "Terrain set not loaded: \"%s\" is not a usable file name", fileName.c_str());
+        return false;
+    }
+    return readTerrainFile(DataDirectory::makePath(fileName), *this);
+}
+
+bool writeTerrainFile(const std::string& path, const TerrainStruct& terrain)
+{
+    return writeArchiveFile(path, terrain);
+}
+
+bool readTerrainFile(const std::string& path, TerrainStruct& terrain)
+{
+    return readArchiveFile<TerrainStruct>(path, terrain, kMaxTerrainFileBytes,
+                                          [](const TerrainStruct& t, std::string& why) {
+                                              if (t.detail_noises.size() > kMaxDetailNoises) {
+                                                  why = "too many detail noises";
+                                                  return false;
+                                              }
+                                              if (t.terrain_name.size() > kMaxDataNameLength) {
+                                                  why = "terrain name too long";
+                                                  return false;
+                                              }
+                                              return true;
+                                          });
+}

@@ -1,0 +1,113 @@
+#include "data/WorldStructManager.h"
+
+#include "world/WorldManager.h"
+#include "data/DataDirectory.h"
+#include "data/EditorFileManager.h"
+#include "entity/EntityFactory.h"
+#include "utils/Log.h"
+
+namespace {
+WorldStructManager* g_manager = nullptr;
+int g_current = -1;
+} // namespace
+
+WorldStructManager::WorldStructManager()
+{
+    g_manager = this;
+}
+
+WorldStructManager::~WorldStructManager()
+{
+    worldManager_ = nullptr;
+    if (g_manager == this)
+        g_manager = nullptr;
+}
+
+WorldStructManager* WorldStructManager::instance()
+{
+    return g_manager;
+}
+
+int WorldStructManager::currentIndex()
+{
+    return g_current;
+}
+
+void WorldStructManager::listWorldFiles(const std::string& directory)
+{
+    worldFiles_.clear();
+    g_current = 0;
+    EditorFileManager::instance().listFiles(directory, ".qbw", worldFiles_);
+}
+
+int WorldStructManager::newWorld(const std::string& name)
+{
+    worlds_.emplace_back();
+    worlds_.back().setName(name);
+    g_current = static_cast<int>(worlds_.size()) - 1;
+    return g_current;
+}
+
+int WorldStructManager::loadWorld(const std::string& fileName)
+{
+    worlds_.clear();
+    g_current = 0;
+    WorldStruct world;
+    if (!world.load(fileName))
+        return -1;
+    worlds_.push_back(world);
+    return static_cast<int>(worlds_.size()) - 1;
+}
+
+WorldStruct* WorldStructManager::getCurrentWorld()
+{
+    if (g_current < 0 || g_current >= static_cast<int>(worlds_.size()))
+        return nullptr;
+    return &worlds_[static_cast<std::size_t>(g_current)];
+}
+
+bool WorldStructManager::saveCurrent()
+{
+    WorldStruct* w = getCurrentWorld();
+    return w ? w->save() : false;
+}
+
+bool WorldStructManager::saveCurrentAs(const std::string& name)
+{
+    WorldStruct* w = getCurrentWorld();
+    if (!w)
+        return false;
+    w->setName(name);
+    return w->save();
+}
+
+void WorldStructManager::addCurrentClouds()
+{
+    if (WorldStruct* w = getCurrentWorld())
+        w->addAllClouds();
+}
+
+void WorldStructManager::addCurrentAssets()
+{
+    WorldStruct* w = getCurrentWorld();
+    if (!w || !worldManager_)
+        return;
+    w->assets.setWorldManager(worldManager_);
+    w->addAllAssets();
+}
+
+void WorldStructManager::removeEntityFromWorld(const std::string& name)
+{
+    AbstractEntity* entity = EntityFactory::instance()->findEntity(name.c_str());
+    if (entity && worldManager_)
+        worldManager_->removeEntity(entity);
+}
+
+bool WorldStructManager::deleteWorldFile(const std::string& fileName)
+{
+    if (!isSafeDataName(fileName)) {
+        logMessage(LOG_ERROR, "World file \"%s\" not deleted: not a usable file name", fileName.c_str());
+        return false;
+    }
+    return EditorFileManager::instance().deleteFile(DataDirectory::makePath(fileName));
+}

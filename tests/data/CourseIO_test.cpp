@@ -1,0 +1,205 @@
+#include "data/CourseIO.h"
+#include "data/DataDirectory.h"
+
+#include "CourseTestSupport.h"
+
+#include <atomic>
+#include <ctime>
+#include <thread>
+
+using coursetest::CourseFixture;
+using fakeworld::FakeWorldScope;
+
+namespace {
+
+struct CourseIOTest : CourseFixture {
+    // A course file made on `terrain`.
+    void writeCourse(const std::string& name, const std::string& terrain, int buoys = 1)
+    {
+        CourseStruct c;
+        c.course_name = name;
+        c.terrain_name = terrain;
+        c.best_playername = "Ann";
+        c.height_diff = 321.5f;
+        c.replay_filename = name + ".qbr";
+        c.track_filename = name + ".qbct";
+        c.buoys.setCourseName(name);
+        for (int i = 0; i < buoys; ++i)
+            c.buoys.addBuoyAt(0, 100.0f - i, 0, 0);
+        c.num_buoys = buoys;
+        ASSERT_TRUE(writeCourseFile(c));
+    }
+};
+
+} // namespace
+
+TEST_F(CourseIOTest, LoadsOnlyCoursesOfTheSelectedWorld)
+{
+    CourseIO lib;
+    EXPECT_EQ(CourseIO::instance(), &lib);
+    EXPECT_EQ(lib.getNumLocalCourses(), 0);
+    writeCourse("Here", "test7");
+    writeCourse("There", "Alps");
+    lib.setWorldManager(world);
+    ::testing::internal::CaptureStdout();
+    lib.loadLocalCourses();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lib.getCourseFileNames().size(), 2u);
+    ASSERT_EQ(lib.getNumLocalCourses(), 1);
+    EXPECT_EQ(lib.getCourse(0)->course_name, "Here");
+    EXPECT_NE(out.find("COURSE IO ERROR: Terrain Name Not Valid TEST7\n"), std::string::npos);
+    EXPECT_EQ(lib.getCourse(-1), nullptr);
+    EXPECT_EQ(lib.getCourse(1), nullptr);
+    EXPECT_EQ(lib.findCourseIndex("Here"), 0);
+    EXPECT_FALSE(lib.existsCourse("There"));
+    std::string name;
+    int count = -1;
+    EXPECT_EQ(lib.getCourseSummary(0, name, count), 1);
+    EXPECT_EQ(name, "Here");
+    EXPECT_EQ(lib.getCourseSummary(-1, name, count), 0);
+    EXPECT_EQ(lib.getBuoyMatrixByName("Nowhere", 0)[12], 0.0f);
+
+    lib.showCourseTracks(true, false);
+    EXPECT_NE(FakeWorldScope::find("buoyHere0"), nullptr);
+    EXPECT_NE(FakeWorldScope::find("buoyHere0_hud"), nullptr);
+    const coursetest::NullLabel* label = static_cast<coursetest::NullLabel*>(lib.getCourse(0)->buoys.getLabel());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "Ann 321.500000");
+    EXPECT_FALSE(label->visible); // hud off
+    lib.storeStartBuoys();
+    EXPECT_EQ(FakeWorldScope::find("buoyHere0"), nullptr);
+}
+
+TEST_F(CourseIOTest, CreateWriteRenameDelete)
+{
+    CourseIO lib;
+    lib.setWorldManager(world);
+    const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+    const int i = lib.createCourse("Ridge");
+    Course* c = lib.getCourse(i);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->course_name.rfind("Ridge_", 0), 0u);
+    EXPECT_GE(c->birth_day, before);
+    EXPECT_EQ(c->course_name, "Ridge_" + std::to_string(c->birth_day));
+    EXPECT_EQ(c->course_id, 33);
+    EXPECT_EQ(c->course_type, 7);
+    EXPECT_FALSE(c->isFromServer());
+    const std::string firstName = c->course_name;
+    EXPECT_FALSE(boost::filesystem::exists("userdata/" + firstName + ".qbc"));
+    EXPECT_TRUE(lib.addBuoy(i, at(0, 100, 0), 0));
+    EXPECT_TRUE(lib.addBuoy(i, at(0, 90, 10), 0));
+    EXPECT_TRUE(lib.writeCourse(i));
+    EXPECT_EQ(c->getFileName(), firstName + ".qbc");
+    ASSERT_TRUE(qbtest::writeFile("userdata/" + firstName + ".qbct", "track"));
+
+    // A name that is taken, or that would leave the folder, is refused and nothing changes.
+    writeCourse("Taken", "test7");
+    EXPECT_FALSE(lib.renameCourse(i, "Taken"));
+    EXPECT_FALSE(lib.renameCourse(i, "../Escape"));
+    EXPECT_EQ(c->course_name, firstName);
+
+    // The data directory elsewhere must not matter: course files live in userdata/.
+    DataDirectory::setDirectory("../Media/worlddata");
+    EXPECT_TRUE(lib.renameCourse(i, "Renamed"));
+    DataDirectory::setDirectory("./");
+    EXPECT_FALSE(boost::filesystem::exists("userdata/" + firstName + ".qbc"));
+    EXPECT_FALSE(boost::filesystem::exists("userdata/" + firstName + ".qbct"));
+    ASSERT_TRUE(boost::filesystem::exists("userdata/Renamed.qbc"));
+    CourseStruct onDisk;
+    ASSERT_TRUE(readCourseFile("Renamed.qbc", onDisk));
+    EXPECT_EQ(onDisk.buoys.getNumBuoys(), 2);
+    EXPECT_NE(FakeWorldScope::find("buoyRenamed0"), nullptr);
+
+    lib.getCourse(i)->replay_filename = "Renamed.qbr";
+    lib.getCourse(i)->track_filename = "../outside.qbct";
+    ASSERT_TRUE(qbtest::writeFile("userdata/Renamed.qbr", "replay"));
+    ASSERT_TRUE(qbtest::writeFile("outside.qbct", "keep"));
+    EXPECT_TRUE(lib.deleteCourseFiles(i));
+    EXPECT_FALSE(boost::filesystem::exists("userdata/Renamed.qbc"));
+    EXPECT_FALSE(boost::filesystem::exists("userdata/Renamed.qbr"));
+    EXPECT_TRUE(boost::filesystem::exists("outside.qbct")); // not a usable name: left alone
+    EXPECT_EQ(lib.getNumLocalCourses(), 0);
+    EXPECT_EQ(FakeWorldScope::find("buoyRenamed0"), nullptr);
+}
+
+TEST_F(CourseIOTest, QueuedDownloadThatDoesNotLoadIsDropped)
+{
+    CourseIO lib;
+    lib.setWorldManager(world);
+    lib.queueCourseToLoad("Missing");
+    ::testing::internal::CaptureStdout();
+    lib.loadQueuedCourse();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Missing  COURSEBUFFER  \n"), std::string::npos);
+    EXPECT_NE(out.find("-1  CINDEX  \n"), std::string::npos);
+    lib.loadQueuedCourse(); // the queue is empty now
+    writeCourse("Fresh", "test7", 2);
+    lib.queueCourseToLoad("Fresh");
+    lib.loadQueuedCourse();
+    ASSERT_EQ(lib.getNumLocalCourses(), 1);
+    EXPECT_NE(FakeWorldScope::find("buoyFresh1"), nullptr); // the whole course is in the world
+    lib.addCourseToWorld(5);
+    lib.clearLocalCourses();
+    EXPECT_EQ(FakeWorldScope::find("buoyFresh0"), nullptr);
+}
+
+TEST_F(CourseIOTest, ServerCourses)
+{
+    CourseIO lib;
+    CourseStruct record;
+    record.course_name = "Online";
+    record.course_id = 77;
+    record.birth_day = 1160000000;
+    const int i = lib.addServerCourse(record);
+    EXPECT_EQ(lib.getServerCourse(i)->course_id, 77);
+    EXPECT_TRUE(lib.getServerCourse(i)->isFromServer());
+    EXPECT_THROW(lib.getServerCourse(1), std::out_of_range);
+    ::testing::internal::CaptureStdout();
+    lib.printServerCourses();
+    lib.removeServerCourse("Nobody");
+    lib.removeServerCourse(4);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Online 1160000000\nCourseIO::removeServerCourse: course_num out of range\n"
+              "CourseIO::removeServerCourse: course_num out of range\n");
+    EXPECT_EQ(lib.getNumServerCourses(), 1);
+    lib.removeServerCourse("Online");
+    EXPECT_EQ(lib.getNumServerCourses(), 0);
+}
+
+TEST_F(CourseIOTest, WorkerThreadsAndMainThreadShareTheLibrary)
+{
+    CourseIO lib;
+    lib.setWorldManager(world);
+    writeCourse("Local", "test7");
+    lib.loadLocalCourses();
+    std::atomic<int> running{3};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 3; ++t) {
+        workers.emplace_back([&lib, &running, t] {
+            for (int n = 0; n < 400;) {
+                CourseStruct r;
+                r.course_name = "S" + std::to_string(t) + "_" + std::to_string(n++ % 20);
+                lib.addServerCourse(r);
+                lib.existsCourse("Local");
+                lib.insertHighscore(0, HighscoreStruct("W" + std::to_string(t), 1000 + n, 0));
+                if (n % 5 == 0)
+                    lib.removeServerCourse(r.course_name);
+                if (n % 50 == 0)
+                    lib.removeAllServerCourses();
+            }
+            --running;
+        });
+    }
+    int seen = 0;
+    while (running > 0) {
+        for (const CourseIO::CoursePtr& c : lib.serverCoursesSnapshot())
+            seen += !c->course_name.empty();
+        for (const CourseIO::CoursePtr& c : lib.localCoursesSnapshot())
+            seen += c->course_name == "Local";
+        lib.findCourseIndex("Local");
+    }
+    for (std::thread& w : workers)
+        w.join();
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(lib.getCourse(0)->highscores.getCount(), 100);
+}
