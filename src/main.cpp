@@ -17,12 +17,15 @@ void reportJoysticks()
     const int count = SDL_NumJoysticks();
     std::printf("Found joysticks: %d\n", count);
     std::fflush(stdout);
-    if (count < 1) return;
+    if (count < 1)
+        return;
     std::printf("Found joysticks name: %s\n", SDL_JoystickName(0));
     std::fflush(stdout);
     // The joystick stays open for the whole run.
-    if (SDL_Joystick* stick = SDL_JoystickOpen(0)) std::printf("Joystick num buttons: %d\n", SDL_JoystickNumButtons(stick));
-    else std::printf("Cannot open joystick \n");
+    if (SDL_Joystick* stick = SDL_JoystickOpen(0))
+        std::printf("Joystick num buttons: %d\n", SDL_JoystickNumButtons(stick));
+    else
+        std::printf("Cannot open joystick \n");
     std::fflush(stdout);
 }
 
@@ -41,9 +44,11 @@ void mainLoop(GameEngine* engine)
         const int ticks = engine->getGameTicks();
         if (ticks > lastTicks) {
             QB_PROFILE("GameLoop_Tick");
-            if (physics->isSimulating()) physics->FetchResults();
+            if (physics->isSimulating())
+                physics->FetchResults();
             engine->FrameMove();
-            if (!engine->isPaused()) physics->Simulate();
+            if (!engine->isPaused())
+                physics->Simulate();
             lastTicks = ticks;
         } else {
             QB_PROFILE("GameLoop_Render");
@@ -52,7 +57,8 @@ void mainLoop(GameEngine* engine)
             physics->DrawDebug();
         }
     }
-    if (physics->isSimulating()) physics->FetchResults();
+    if (physics->isSimulating())
+        physics->FetchResults();
 }
 
 } // namespace

@@ -61,7 +61,8 @@ BENCHMARK(BM_RiderSoundUpdate)->Unit(benchmark::kMicrosecond);
 void BM_ReadMusicTags(benchmark::State& state)
 {
     const std::string file = std::string(QB_MEDIA_DIR) + "music/song1.mp3";
-    for (auto _ : state) benchmark::DoNotOptimize(sndlib::readTags(file));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sndlib::readTags(file));
 }
 BENCHMARK(BM_ReadMusicTags)->Unit(benchmark::kMicrosecond);
 

@@ -60,7 +60,13 @@ void BM_TerrainFullGeneration(benchmark::State& state)
     }
     qb::terrain::setWorkerCount(0);
 }
-BENCHMARK(BM_TerrainFullGeneration)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TerrainFullGeneration)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_TerrainHorizon(benchmark::State& state)
 {
@@ -94,7 +100,8 @@ void BM_TerrainCacheWrite(benchmark::State& state)
 {
     const std::string path = "/tmp/qb_bench_cache_" + std::to_string(getpid()) + ".hf";
     const HeightField& field = generatedField();
-    for (auto _ : state) benchmark::DoNotOptimize(qb::terrain::writeHeightFieldCache(field, path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qb::terrain::writeHeightFieldCache(field, path));
     std::remove(path.c_str());
 }
 BENCHMARK(BM_TerrainCacheWrite)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -18,12 +18,12 @@
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 
+#include "support/QuietStdout.h"
 #include <GL/glew.h>
 #include <IL/il.h>
 #include <IL/ilu.h>
 #include <IL/ilut.h>
 #include <SDL.h>
-#include "support/QuietStdout.h"
 
 #include <benchmark/benchmark.h>
 

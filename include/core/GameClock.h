@@ -8,7 +8,7 @@
 #include <functional>
 
 class GameClock {
-public:
+  public:
     // Reads the counter: low 32 bits of a monotonic counter and its frequency (counts per second).
     using CounterSource = std::function<uint32_t()>;
     // Asked once per advance for each of the two rider control handlers (normal, replay): the
@@ -46,7 +46,7 @@ public:
     // Counter seconds (the counter divided by its frequency).
     float timeInSeconds() const;
 
-private:
+  private:
     uint32_t read() const { return counter_(); }
 
     CounterSource counter_;

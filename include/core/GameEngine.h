@@ -27,7 +27,7 @@ class SceneView;
 class Terrain;
 
 class GameEngine {
-public:
+  public:
     // The hub; the first call constructs it and runs initialize().
     static GameEngine* instance();
     // Destroys the hub (shut-down order), if there is one.
@@ -88,7 +88,7 @@ public:
     int engineModule_ = 10;
     int vbSizeMB_ = 0;
 
-private:
+  private:
     GameEngine();
     ~GameEngine();
     void initialize();

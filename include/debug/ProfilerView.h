@@ -7,7 +7,7 @@
 union SDL_Event;
 
 class ProfilerView {
-public:
+  public:
     static ProfilerView* instance();
     static constexpr int kToggleKey = 293; // F12
 
@@ -24,7 +24,7 @@ public:
     void setReportMode(int mode) { mode_ = mode; }
     void setText(PanelText text) { text_ = std::move(text); }
 
-private:
+  private:
     ProfilerView();
     bool inside(int x, int y) const;
 

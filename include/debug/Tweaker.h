@@ -16,7 +16,7 @@
 #include <vector>
 
 class TweakableBase : public Referenced {
-public:
+  public:
     explicit TweakableBase(std::string name, const void* owner) : name_(std::move(name)), owner_(owner) {}
     std::string getName() const { return name_; }
     const void* owner() const { return owner_; }
@@ -24,14 +24,13 @@ public:
     virtual void decrease() = 0;
     virtual void valueText(std::string& out) const = 0;
 
-private:
+  private:
     std::string name_;
     const void* owner_;
 };
 
-template <class T>
-class Tweakable : public TweakableBase {
-public:
+template <class T> class Tweakable : public TweakableBase {
+  public:
     Tweakable(const std::string& name, T* value, T min, T max, T step, const void* owner)
         : TweakableBase(name, owner), step_(step), min_(min), max_(max), value_(value)
     {
@@ -39,12 +38,14 @@ public:
     void increase() override
     {
         *value_ = static_cast<T>(*value_ + step_);
-        if (*value_ > max_) *value_ = max_;
+        if (*value_ > max_)
+            *value_ = max_;
     }
     void decrease() override
     {
         *value_ = static_cast<T>(*value_ - step_);
-        if (*value_ < min_) *value_ = min_;
+        if (*value_ < min_)
+            *value_ = min_;
     }
     void valueText(std::string& out) const override
     {
@@ -53,7 +54,7 @@ public:
         out = s.str();
     }
 
-private:
+  private:
     T step_, min_, max_;
     T* value_;
 };
@@ -66,7 +67,7 @@ struct PanelText {
 };
 
 class Tweaker {
-public:
+  public:
     using Group = std::vector<RefPtr<TweakableBase>>;
 
     static Tweaker* instance();
@@ -101,7 +102,7 @@ public:
     // Tests start from an empty registry.
     void resetForTest();
 
-private:
+  private:
     Tweaker();
     Group* currentGroup();
     const std::string& currentGroupName();
@@ -118,7 +119,7 @@ private:
 
 // An owner's handle: registrations made through it are removed when it is destroyed.
 class TweakableOwner {
-public:
+  public:
     TweakableOwner() = default;
     TweakableOwner(const TweakableOwner&) = delete;
     TweakableOwner& operator=(const TweakableOwner&) = delete;

@@ -22,7 +22,7 @@ class Texture;
 using EntityParams = std::map<std::string, boost::any>;
 
 class AbstractEntity : public Referenced {
-public:
+  public:
     // Rotation axis codes of setRotationAxis/rotate.
     static constexpr int kAxisY = 10; // second Euler position
     static constexpr int kAxisX = 11; // first
@@ -114,11 +114,11 @@ public:
     EntityState* findState(const std::string& name) const;
     void setState(const std::string& name);
 
-protected:
+  protected:
     // Calls update() of the current state when there is one (most FrameMoves do this each tick).
     void updateCurrentState();
 
-private:
+  private:
     void composeWorld();
     static void axisRotation(Matrix4& out, int axis, float angle);
 
@@ -146,7 +146,16 @@ private:
 };
 
 // Implements clone, getTypeName and isType for an entity class with a default constructor.
-#define QB_ENTITY_TYPE(Class, TypeName)                                                   \
-    AbstractEntity* clone() const override { return new Class(); }                        \
-    const char* getTypeName() const override { return TypeName; }                         \
-    bool isType(const std::type_info& type) const override { return type == typeid(Class); }
+#define QB_ENTITY_TYPE(Class, TypeName)                                                                                \
+    AbstractEntity* clone() const override                                                                             \
+    {                                                                                                                  \
+        return new Class();                                                                                            \
+    }                                                                                                                  \
+    const char* getTypeName() const override                                                                           \
+    {                                                                                                                  \
+        return TypeName;                                                                                               \
+    }                                                                                                                  \
+    bool isType(const std::type_info& type) const override                                                             \
+    {                                                                                                                  \
+        return type == typeid(Class);                                                                                  \
+    }

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the rider's and the helicopter's gameplay parameter sets; entities own theirs.
 class AbstractGamePlayParams {
-public:
+  public:
     virtual ~AbstractGamePlayParams() = default;
 };

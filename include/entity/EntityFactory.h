@@ -10,20 +10,19 @@
 #include <string>
 
 class EntityFactory {
-public:
+  public:
     class TemplateBase : public Referenced {
-    public:
+      public:
         explicit TemplateBase(std::string typeName) : typeName_(std::move(typeName)) {}
         const std::string& getTypeName() const { return typeName_; }
         virtual AbstractEntity* create() const = 0;
 
-    private:
+      private:
         std::string typeName_;
     };
 
-    template <class T>
-    class TypedTemplate : public TemplateBase {
-    public:
+    template <class T> class TypedTemplate : public TemplateBase {
+      public:
         using TemplateBase::TemplateBase;
         AbstractEntity* create() const override { return new T(); }
     };
@@ -49,7 +48,7 @@ public:
     bool isRegistered(const std::string& typeName) const { return templates_.count(typeName) != 0; }
     size_t templateCount() const { return templates_.size(); }
 
-private:
+  private:
     EntityFactory() = default;
     ~EntityFactory() = default;
 
@@ -61,12 +60,12 @@ using EntityLookup = AbstractEntity* (*)(const std::string& name);
 void setEntityLookup(EntityLookup lookup);
 
 // In the entity's source file: QB_REGISTER_ENTITY(IgloEntity, "Iglo");
-#define QB_REGISTER_ENTITY(Class, TypeName)                                                          \
-    namespace {                                                                                      \
-    struct Class##Registrar {                                                                        \
-        Class##Registrar()                                                                           \
-        {                                                                                            \
-            EntityFactory::instance()->registerTemplate(new EntityFactory::TypedTemplate<Class>(TypeName)); \
-        }                                                                                            \
-    } g_##Class##Registrar;                                                                          \
+#define QB_REGISTER_ENTITY(Class, TypeName)                                                                            \
+    namespace {                                                                                                        \
+    struct Class##Registrar {                                                                                          \
+        Class##Registrar()                                                                                             \
+        {                                                                                                              \
+            EntityFactory::instance()->registerTemplate(new EntityFactory::TypedTemplate<Class>(TypeName));            \
+        }                                                                                                              \
+    } g_##Class##Registrar;                                                                                            \
     }

@@ -12,7 +12,7 @@ struct PhysicContactInfo;
 struct PhysicTriggerInfo;
 
 class EntityState : public Referenced {
-public:
+  public:
     explicit EntityState(std::string name) : name_(std::move(name)) {}
     const std::string& getName() const { return name_; }
 
@@ -28,6 +28,6 @@ public:
     // The state stops being current.
     virtual void exit() = 0;
 
-private:
+  private:
     std::string name_;
 };

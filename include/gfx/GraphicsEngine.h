@@ -4,8 +4,8 @@
 // publishes the sun and scattering to every ARB vertex program, refreshes the shadow-caster and
 // blur-object name tables and runs the scene's tick; render clears the frame and draws the scene.
 
-#include "world/Scene3D.h"
 #include "gfx/SkyShaderState.h"
+#include "world/Scene3D.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ struct VideoConfig {
 };
 
 class GraphicsEngine {
-public:
+  public:
     static constexpr int kNameTableSize = 99;
     static constexpr const char* kInitialCaption = "Quelby Rider - The first freeride snowboarding game";
     static constexpr const char* kRunningCaption = "Quelby Rider - The first snowboard freeride game";
@@ -68,7 +68,7 @@ public:
     // Clears GLEW's fragment-program, GLSL and framebuffer-object flags (the shader switch off).
     static void applyShaderSwitch(bool shaderEnabled);
 
-private:
+  private:
     int updateWindowCaption();
     void refreshNameTables();
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class FrostInputHandler {
-public:
+  public:
     // The default GUI font, as seen from the working directory.
     static const char* const kDefaultFontFile; // "../Media/skin/data/digibi.ttf"
 

@@ -15,7 +15,7 @@ class JukeboxEngine;
 class JukeboxClient;
 
 class AudioEngine {
-public:
+  public:
     // Sound disabled. The new engine becomes the one audioEngine() returns.
     AudioEngine();
     // When enabled: destroys the jukebox (closing its stream), then the playlist client (which
@@ -49,7 +49,7 @@ public:
     // Remaining countdown steps of the music window, -1 when idle.
     int getTrackInfoCountdown() const { return trackInfoCountdown_; }
 
-private:
+  private:
     int trackInfoCountdown_ = -1;
     std::unique_ptr<JukeboxEngine> jukebox_;
     std::unique_ptr<JukeboxClient> client_;

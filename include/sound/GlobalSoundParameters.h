@@ -4,7 +4,7 @@
 // first use and kept to the end of the program; the values are not saved by the sound code.
 
 class GlobalSoundParameters {
-public:
+  public:
     static GlobalSoundParameters* instance();
     virtual ~GlobalSoundParameters() = default;
 
@@ -17,7 +17,7 @@ public:
     void setMusicVolume(int value);
     int getMusicVolume() const { return musicVolume_; }
 
-private:
+  private:
     GlobalSoundParameters() = default;
 
     float sfxVolume_ = 0.784f;

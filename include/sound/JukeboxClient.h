@@ -10,7 +10,7 @@
 #include <vector>
 
 class JukeboxClient {
-public:
+  public:
     // setFilelist(playlist), then removeBuiltInTracks(): the playlist's files without the game's
     // own tracks.
     explicit JukeboxClient(const std::string& playlist);
@@ -46,7 +46,7 @@ public:
     // The full path of a name: absolute against the current directory, '/' separators.
     static std::string fullPath(const std::string& name);
 
-private:
+  private:
     int readLines(const std::string& path, const std::string* folder);
 
     std::string playlistPath_;

@@ -12,7 +12,7 @@
 #include <vector>
 
 class JukeboxEngine {
-public:
+  public:
     static constexpr int kMaxFiles = 100;
     static constexpr unsigned kStreamMode = 0x20130;
 
@@ -65,11 +65,10 @@ public:
     const std::string& getPlaylistPath() const { return playlistPath_; }
     const std::vector<std::string>& getFiles() const { return files_; }
 
-private:
+  private:
     bool locked(int position) const;
     void closeStream();
-    std::string tagText(const char* id3v2, const char* id3v1, const char* other1, const char* other2,
-                        const char* none);
+    std::string tagText(const char* id3v2, const char* id3v1, const char* other1, const char* other2, const char* none);
 
     sndlib::Stream stream_ = 0;
     int volume_ = 150;

@@ -15,7 +15,7 @@
 namespace snd {
 
 class SoundFX : public Referenced {
-public:
+  public:
     explicit SoundFX(const char* name) : name_(name) {}
     ~SoundFX() override = default;
 
@@ -32,7 +32,7 @@ public:
     sndlib::Channel getChannel() const { return channel_; }
     int getStarted() const { return started_; }
 
-protected:
+  protected:
     std::string name_;
     sndlib::Channel channel_ = sndlib::kNoChannel;
     int started_ = 0;
@@ -40,19 +40,19 @@ protected:
 
 // The silent stand-in for every effect while sound is disabled.
 class NoSoundFX : public SoundFX {
-public:
+  public:
     NoSoundFX() : SoundFX("NoSoundFX") {}
     SoundFX* clone() const override { return new NoSoundFX; }
 };
 
 // Shared machinery of the effects that play samples.
 class SampleSoundFX : public SoundFX {
-public:
+  public:
     using SoundFX::SoundFX;
     // Stops the channel (a stale channel is a no-op).
     ~SampleSoundFX() override;
 
-protected:
+  protected:
     // "../Media/" + file through the sample cache, then the sample's distances and mode. 0 when
     // the file could not be loaded (the distances and mode are then not set).
     static sndlib::Sample loadSample(const char* file, float minDistance, float maxDistance, unsigned mode);
@@ -70,9 +70,8 @@ protected:
 };
 
 // clone() for an effect class T with a default constructor.
-template <class T, class Base = SampleSoundFX>
-class SoundFXImpl : public Base {
-public:
+template <class T, class Base = SampleSoundFX> class SoundFXImpl : public Base {
+  public:
     using Base::Base;
     SoundFX* clone() const override { return new T; }
 };

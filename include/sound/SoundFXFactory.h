@@ -10,7 +10,7 @@
 #include <vector>
 
 class SoundFXFactory {
-public:
+  public:
     // The factory, created empty (not initialised) on first use and kept for the whole run.
     static SoundFXFactory* instance();
     // Tests install a factory of their own; null goes back to the global one.
@@ -31,7 +31,7 @@ public:
     // Registered names in registration order.
     const std::vector<std::string>& names() const { return order_; }
 
-private:
+  private:
     std::map<std::string, RefPtr<snd::SoundFX>> prototypes_;
     std::vector<std::string> order_;
     bool initialized_ = false;

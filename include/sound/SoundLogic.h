@@ -9,7 +9,7 @@
 
 // The rider's sixteen effects.
 class RiderSoundlogic {
-public:
+  public:
     virtual ~RiderSoundlogic() = default;
     // Creates the sixteen effects (replacing earlier ones), then loads them. Called by the rider
     // at every activation.
@@ -18,31 +18,31 @@ public:
     // update; the speed-critical sound may clear state.restartSignal.
     void update(snd::RiderSoundState& state);
 
-private:
+  private:
     RefPtr<snd::SoundFX> edge_, driftSnow_, driftIce_, bail_, gameOver_, landing_, jump_, vorspann_, flutter_,
         bonusSpeed_, bonusScore_, bonusGrab_, bonusFlip_, bonusSpin_, nearDead_, speedCritical_;
 };
 
 // The helicopter's rotor and release signal.
 class HeliSoundlogic {
-public:
+  public:
     virtual ~HeliSoundlogic() = default;
     void init();
     // Called once per helicopter update, after it wrote its position into the record.
     void update(snd::HeliSoundState& state);
 
-private:
+  private:
     RefPtr<snd::SoundFX> rotor_, releaseSignal_;
 };
 
 // The terrain's ambient wind.
 class EnvironmentSoundlogic {
-public:
+  public:
     virtual ~EnvironmentSoundlogic() = default;
     void init();
     // The argument is handed on unchanged; the wind reads the camera.
     void update(void* argument);
 
-private:
+  private:
     RefPtr<snd::SoundFX> wind_;
 };

@@ -19,7 +19,7 @@ struct CameraView {
 };
 
 class SoundServices {
-public:
+  public:
     virtual ~SoundServices() = default;
 
     // The current view; false when there is no camera (the listener then stays where it is).

@@ -11,7 +11,7 @@
 namespace snd {
 
 class SoundTools {
-public:
+  public:
     virtual ~SoundTools() = default;
 
     // The global cache made by snd::Init, null before.
@@ -26,7 +26,7 @@ public:
     void clear() { samples_.clear(); }
     size_t size() const { return samples_.size(); }
 
-private:
+  private:
     std::map<std::string, sndlib::Sample> samples_;
 };
 

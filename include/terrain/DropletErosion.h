@@ -17,7 +17,7 @@ class HeightField;
 class StatusCallback;
 
 class DropletErosion {
-public:
+  public:
     DropletErosion() = default;
     DropletErosion(float saturation, float soilTransit, int maxPathLength, int passes, StatusCallback* status)
         : saturation_(saturation), soilTransit_(soilTransit), maxPathLength_(maxPathLength), passes_(passes),
@@ -46,7 +46,7 @@ public:
     // Vertices where pass p releases a droplet, in release order (column, row pairs flattened).
     static void seeds(int width, int height, int pass, std::vector<int>& out);
 
-private:
+  private:
     HeightField* field_ = nullptr;
     float saturation_ = 2.8f;
     float soilTransit_ = 5.0f;

@@ -15,7 +15,7 @@
 class StatusCallback;
 
 class HeightField {
-public:
+  public:
     // Allocates a w x h field: heights and horizon bytes 0, kinds 0 (snow), normals (0, 0, 0),
     // cell size 4, centre (0, 0, 0), no status callback, an empty (inverted) bounding box.
     HeightField(unsigned w, unsigned h);
@@ -98,7 +98,7 @@ public:
 
     std::size_t index(unsigned col, unsigned row) const { return std::size_t(row) * w_ + col; }
 
-private:
+  private:
     unsigned h_;
     unsigned w_;
     Point3D centre_;

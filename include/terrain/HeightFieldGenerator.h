@@ -19,7 +19,7 @@ struct TerrainStruct;
 struct DetailNoiseStruct;
 
 class HeightFieldGenerator {
-public:
+  public:
     // One tuning value of a sector's generators: registered under group "Gen Sector A-B".
     struct TuningValue {
         std::string group;
@@ -65,7 +65,7 @@ public:
     // addresses stay valid as long as the generator lives.
     const std::vector<TuningValue>& tuningValues() const { return tuning_; }
 
-private:
+  private:
     void statusText(const char* text) const;
 
     StatusCallback* status_ = nullptr;

@@ -13,7 +13,7 @@
 class HeightField;
 
 class HeightFieldMaterialGenerator : public Referenced {
-public:
+  public:
     explicit HeightFieldMaterialGenerator(int priority) : priority_(priority) {}
     // Displaces a claimed vertex; false (nothing changed) when the vertex is not of this
     // generator's kind any more.
@@ -23,7 +23,7 @@ public:
     virtual bool select(HeightField& field, unsigned col, unsigned row) = 0;
     int priority() const { return priority_; }
 
-private:
+  private:
     int priority_;
 };
 
@@ -60,33 +60,33 @@ struct IceGeneratorParams {
 // varying noise term, weighted by the share of rock around the vertex. A displaced vertex that
 // comes out nearly level (normal y >= 0.85) turns back into snow. Priority 10.
 class HeightFieldRockGenerator : public HeightFieldMaterialGenerator {
-public:
+  public:
     explicit HeightFieldRockGenerator(const RockGeneratorParams& params = RockGeneratorParams());
     bool apply(HeightField& field, unsigned col, unsigned row) override;
     bool select(HeightField& field, unsigned col, unsigned row) override;
     RockGeneratorParams& params() { return params_; }
 
-private:
+  private:
     RockGeneratorParams params_;
 };
 
 // Marks surface kind 2 and adds disp (weighted by the squared share of ice around) plus a
 // per-vertex jitter. Priority 20.
 class HeightFieldIceGenerator : public HeightFieldMaterialGenerator {
-public:
+  public:
     explicit HeightFieldIceGenerator(const IceGeneratorParams& params = IceGeneratorParams());
     bool apply(HeightField& field, unsigned col, unsigned row) override;
     bool select(HeightField& field, unsigned col, unsigned row) override;
     IceGeneratorParams& params() { return params_; }
 
-private:
+  private:
     IceGeneratorParams params_;
 };
 
 // An inclusive rectangle of vertices with its generators, kept sorted by priority (higher first,
 // equal priorities in insertion order).
 class HeightFieldSector : public Referenced {
-public:
+  public:
     HeightFieldSector(int firstCol, int firstRow, int lastCol, int lastRow);
     // Writes 1 to weight; true when the vertex lies in the rectangle.
     bool contains(int col, int row, float& weight) const;
@@ -96,7 +96,7 @@ public:
     HeightFieldMaterialGenerator* pickGenerator(HeightField& field, unsigned col, unsigned row) const;
     const std::vector<RefPtr<HeightFieldMaterialGenerator>>& generators() const { return generators_; }
 
-private:
+  private:
     int firstCol_, firstRow_, lastCol_, lastRow_;
     std::vector<RefPtr<HeightFieldMaterialGenerator>> generators_;
 };

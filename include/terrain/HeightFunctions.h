@@ -7,7 +7,7 @@
 struct TerrainStruct;
 
 class AbstractHeightFunction {
-public:
+  public:
     AbstractHeightFunction() = default;
     virtual ~AbstractHeightFunction() = default;
     AbstractHeightFunction(const AbstractHeightFunction&) = delete;
@@ -26,7 +26,7 @@ public:
     void setTransform(float scale, float offsetX, float offsetZ);
     void getTransform(float& scale, float& offsetX, float& offsetZ) const;
 
-private:
+  private:
     float scale_ = 1.0f;
     float offsetX_ = 0.0f;
     float offsetZ_ = 0.0f;
@@ -37,35 +37,35 @@ class FlatHeightFunction : public AbstractHeightFunction {};
 
 // The inner function (owned) lifted by a base height.
 class FlatMountainHeightFunction : public AbstractHeightFunction {
-public:
+  public:
     FlatMountainHeightFunction(float baseHeight, AbstractHeightFunction* inner);
     ~FlatMountainHeightFunction() override;
     float getHeight(float x, float z) const override;
 
-private:
+  private:
     float baseHeight_;
     AbstractHeightFunction* inner_;
 };
 
 // A cone: factor * distance from (0.5, 0.45). The inner function (owned) does not contribute.
 class PerlinMountainHeightFunction : public AbstractHeightFunction {
-public:
+  public:
     PerlinMountainHeightFunction(float factor, AbstractHeightFunction* inner);
     ~PerlinMountainHeightFunction() override;
     float getHeight(float x, float z) const override;
 
-private:
+  private:
     float factor_;
     AbstractHeightFunction* inner_;
 };
 
 // sin(x * frequency) * amplitude * sin(z * frequency).
 class SinusHeightFunction : public AbstractHeightFunction {
-public:
+  public:
     SinusHeightFunction(float amplitude, float frequency);
     float getHeight(float x, float z) const override;
 
-private:
+  private:
     float amplitude_, frequency_;
 };
 
@@ -73,12 +73,12 @@ private:
 // interpolates bicubically; getHeight2 reads the smoothed lattice value of the cell (constant over
 // cells of size 1 / frequency), the variant detail noises use. Fewer than 1 octave gives 0.
 class PerlinHeightFunction : public AbstractHeightFunction {
-public:
+  public:
     PerlinHeightFunction(int octaves, float amplitude, float persistence, float baseFrequency);
     float getHeight(float x, float z) const override;
     float getHeight2(float x, float z) const override;
 
-private:
+  private:
     int octaves_;
     float amplitude_, persistence_, baseFrequency_;
 };
@@ -88,7 +88,7 @@ private:
 // octaves, offset, threshold (the ridged sum's gain), gain (the hybrid sum's gain) and a seventh
 // value no sum reads.
 class RidgedMultiFractalFunction : public AbstractHeightFunction {
-public:
+  public:
     RidgedMultiFractalFunction(unsigned type, double p1, double p2, double p3, double p4, double p5, double p6,
                                double p7);
     float getHeight(float x, float z) const override;
@@ -98,7 +98,7 @@ public:
     unsigned type() const { return type_; }
     float parameter(int i) const { return p_[i - 1]; } // 1..7
 
-private:
+  private:
     unsigned type_;
     float p_[7];
 };
@@ -107,7 +107,7 @@ private:
 // distance from the centre and raised towards the rim. Distances of -1 switch fade or raise off.
 // getHeight2 is the detail function's (owned, may be null) relief, |detail.sample2| * 0.02.
 class MultifractalMountainHeightFunction : public AbstractHeightFunction {
-public:
+  public:
     // Prints the fade and raise parameters as one line on standard output.
     MultifractalMountainHeightFunction(AbstractHeightFunction* base, AbstractHeightFunction* detail, float scale,
                                        float heightScale, float fadeStart, float fadeEnd, float raiseStart,
@@ -121,7 +121,7 @@ public:
     // at the centre (d = 0) instead of dividing 0 by 0.
     float shape(float h, float u, float v) const;
 
-private:
+  private:
     float fadeStart_, fadeEnd_, raiseStart_, raiseEnd_, raiseFactor_;
     float baseOffsetX_, heightBias_, baseOffsetZ_;
     float heightScale_, scale_;

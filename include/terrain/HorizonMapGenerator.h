@@ -17,7 +17,7 @@
 #include <vector>
 
 class HorizonMapGenerator {
-public:
+  public:
     HorizonMapGenerator() = default;
     HorizonMapGenerator(const HorizonMapGenerator&) = delete;
     HorizonMapGenerator& operator=(const HorizonMapGenerator&) = delete;
@@ -42,7 +42,7 @@ public:
     static std::uint8_t encodeByte(double slope);
     static std::uint16_t encodeWord(double slope);
 
-private:
+  private:
     struct Layer {
         int direction = 0;
         bool asBytes = true;

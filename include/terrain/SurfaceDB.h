@@ -12,7 +12,7 @@ class HeightField;
 class StatusCallback;
 
 class SurfaceDB : public Referenced {
-public:
+  public:
     static constexpr std::uint16_t kPlacement = 0x08; // open, level, more than 400 vertices in
     static constexpr std::uint16_t kInner = 0x20;     // more than 200 vertices from every border
     static constexpr std::uint16_t kRidge = 0x40;
@@ -34,7 +34,7 @@ public:
     unsigned height() const { return h_; }
     const std::uint16_t* flags() const { return flags_.data(); }
 
-private:
+  private:
     std::vector<std::uint16_t> flags_;
     unsigned w_ = 0;
     unsigned h_ = 0;

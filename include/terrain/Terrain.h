@@ -11,13 +11,13 @@
 // Main thread only. World positions: x and z horizontal, y up, the field centred on the origin.
 
 #include "debug/Tweaker.h"
-#include "world/WorldManager.h"
 #include "entity/AbstractEntity.h"
 #include "frostgui/core/Signal.h"
 #include "gfx/EffectTools.h"
 #include "sky/Enviro.h"
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
+#include "world/WorldManager.h"
 
 #include <cstdint>
 #include <memory>

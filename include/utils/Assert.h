@@ -17,9 +17,10 @@ constexpr int kFatalExitCode = 3;
 
 } // namespace qb
 
-#define QB_ASSERT(cond)                                          \
-    do {                                                         \
-        if (!(cond)) ::qb::fatalAssertion(__FILE__, __LINE__, #cond); \
+#define QB_ASSERT(cond)                                                                                                \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            ::qb::fatalAssertion(__FILE__, __LINE__, #cond);                                                           \
     } while (0)
 
 // A fatal stop with a fixed reason, e.g. QB_FATAL("unknown game state").

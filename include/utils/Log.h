@@ -18,7 +18,7 @@ void logMessage(const int* level, const char* format, ...) __attribute__((format
 void logMessage(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 class Logger {
-public:
+  public:
     static Logger& instance();
 
     // Writes text when level & mask is not 0: "(log) text\n" to stderr and "text\n" to the log
@@ -31,7 +31,7 @@ public:
     // (the log then goes to stderr only).
     bool reopen(const std::string& path);
 
-private:
+  private:
     Logger();
     ~Logger();
     Logger(const Logger&) = delete;

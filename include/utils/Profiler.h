@@ -91,7 +91,7 @@ double zoneHierSeconds(const Zone& zone);
 
 // RAII zone: QB_PROFILE("Scene3D_Render");
 class ScopedZone {
-public:
+  public:
     ScopedZone(Zone& zone, Node*& cache) { enterZone(zone, cache); }
     ~ScopedZone() { leaveZone(); }
     ScopedZone(const ScopedZone&) = delete;
@@ -102,8 +102,8 @@ public:
 
 #define QB_PROFILE_CAT2(a, b) a##b
 #define QB_PROFILE_CAT(a, b) QB_PROFILE_CAT2(a, b)
-#define QB_PROFILE(name)                                                                     \
-    static ::Profiler::Zone QB_PROFILE_CAT(qbZone_, __LINE__)(name);                         \
-    static ::Profiler::Node* QB_PROFILE_CAT(qbCache_, __LINE__) = ::Profiler::emptyNode();   \
-    ::Profiler::ScopedZone QB_PROFILE_CAT(qbScope_, __LINE__)(QB_PROFILE_CAT(qbZone_, __LINE__), \
-                                                               QB_PROFILE_CAT(qbCache_, __LINE__))
+#define QB_PROFILE(name)                                                                                               \
+    static ::Profiler::Zone QB_PROFILE_CAT(qbZone_, __LINE__)(name);                                                   \
+    static ::Profiler::Node* QB_PROFILE_CAT(qbCache_, __LINE__) = ::Profiler::emptyNode();                             \
+    ::Profiler::ScopedZone QB_PROFILE_CAT(qbScope_, __LINE__)(QB_PROFILE_CAT(qbZone_, __LINE__),                       \
+                                                              QB_PROFILE_CAT(qbCache_, __LINE__))

@@ -9,7 +9,7 @@
 namespace qb {
 
 class Random {
-public:
+  public:
     static constexpr int kMax = 32767;
 
     explicit Random(uint32_t seed = 1) : state_(seed) {}
@@ -23,13 +23,19 @@ public:
     float nextUnit() { return static_cast<float>(next()) / static_cast<float>(kMax); }
     uint32_t state() const { return state_; }
 
-private:
+  private:
     uint32_t state_;
 };
 
 // The shared generator of the main thread (what the game's code calls rand/srand).
 Random& globalRandom();
-inline int rand() { return globalRandom().next(); }
-inline void srand(uint32_t seed) { globalRandom().seed(seed); }
+inline int rand()
+{
+    return globalRandom().next();
+}
+inline void srand(uint32_t seed)
+{
+    globalRandom().seed(seed);
+}
 
 } // namespace qb

@@ -19,7 +19,7 @@ struct CaseInsensitiveLess {
 };
 
 class Scene3D {
-public:
+  public:
     using ObjectMap = std::map<std::string, RefPtr<AbstractEntity>, CaseInsensitiveLess>;
     using RenderSet = std::multimap<int, RefPtr<AbstractEntity>>;
 
@@ -54,7 +54,7 @@ public:
     // Created by the first per-tick update (after every effect has registered); null before.
     RenderQueue* getRenderQueue() const { return renderQueue_.get(); }
 
-private:
+  private:
     ObjectMap objects_;
     RenderSet renderSet_;
     ObjectMap shadowCasters_;
@@ -69,7 +69,7 @@ private:
 
 // The invisible entity the camera manager is attached to (render order 0).
 class Empty3DObject : public AbstractEntity {
-public:
+  public:
     Empty3DObject() = default;
     explicit Empty3DObject(const std::string& name) : AbstractEntity(name) {}
     QB_ENTITY_TYPE(Empty3DObject, "Empty")

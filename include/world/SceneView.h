@@ -10,7 +10,7 @@
 struct PhysicContactInfo;
 
 class SceneView {
-public:
+  public:
     virtual ~SceneView() = default;
     virtual void update() = 0;
     virtual const Matrix4& getCameraMatrix() const = 0;

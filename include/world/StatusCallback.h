@@ -8,7 +8,7 @@
 #include <string>
 
 class StatusCallback : public Referenced {
-public:
+  public:
     // percent 0..100
     virtual void setProgress(int percent) = 0;
     virtual void setStatusText(const std::string& text) = 0;

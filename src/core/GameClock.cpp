@@ -36,7 +36,8 @@ void GameClock::advanceClock()
 
     if (elapsedMs_ < iCurrentTargetGameTickLength_) {
         if (!replaying) {
-            if (iCurrentTargetGameTickLength_ > kTickLength) iCurrentTargetGameTickLength_ -= kTickLength;
+            if (iCurrentTargetGameTickLength_ > kTickLength)
+                iCurrentTargetGameTickLength_ -= kTickLength;
         } else {
             for (uint32_t len : replayLength) {
                 if (len != 0 && iCurrentTargetGameTickLength_ > len && iCurrentTargetGameTickLength_ > kTickLength)
@@ -50,7 +51,8 @@ void GameClock::advanceClock()
     gameTicks_ += static_cast<int>(elapsedMs_ / kTickLength);
     lastUpdateCount_ = now;
     for (uint32_t len : replayLength)
-        if (len != 0) iCurrentTargetGameTickLength_ = len;
+        if (len != 0)
+            iCurrentTargetGameTickLength_ = len;
     iCurrentTargetGameTickLength_ += kTickLength;
 }
 
@@ -74,14 +76,16 @@ void GameClock::resetGameTickLength()
 
 void GameClock::pause()
 {
-    if (paused_) return;
+    if (paused_)
+        return;
     paused_ = true;
     pauseStartCount_ = read();
 }
 
 void GameClock::resume()
 {
-    if (!paused_) return;
+    if (!paused_)
+        return;
     paused_ = false;
     // Readings are taken less the span of the latest pause, while the last update count was taken
     // during the pause with the previous span subtracted. Shifting the last update count by the
@@ -92,4 +96,7 @@ void GameClock::resume()
     pausedCount_ = span;
 }
 
-float GameClock::timeInSeconds() const { return static_cast<float>(static_cast<double>(read()) / frequency_); }
+float GameClock::timeInSeconds() const
+{
+    return static_cast<float>(static_cast<double>(read()) / frequency_);
+}

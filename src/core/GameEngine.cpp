@@ -1,33 +1,33 @@
 #include "core/GameEngine.h"
 
-#include "input/FrostInputHandler.h"
 #include "core/MessageQueue.h"
-#include "frostgui/core/WindowAnimation.h"
-#include "frostgui/core/WindowManager.h"
 #include "core/ModelConfig.h"
-#include "debug/ProfilerView.h"
 #include "core/ResourceEngine.h"
-#include "debug/Tweaker.h"
-#include "utils/Profiler.h"
 #include "core/Settings.h"
 #include "data/CourseIO.h"
 #include "data/WorldStructManager.h"
+#include "debug/ProfilerView.h"
+#include "debug/Tweaker.h"
 #include "entity/EntityFactory.h"
-#include "sound/AudioEngine.h"
-#include "sound/JukeboxEngine.h"
-#include "sound/SoundFXFactory.h"
-#include "sound/SoundServices.h"
+#include "frostgui/core/WindowAnimation.h"
+#include "frostgui/core/WindowManager.h"
 #include "gfx/FirstRender3DObject.h"
 #include "gfx/PostEffect.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/effects/PostFXFog.h"
 #include "gfx/effects/PostFXMotionBlur.h"
+#include "input/FrostInputHandler.h"
 #include "io/ImageLoader.h"
 #include "io/PXLLoader.h"
 #include "physic/PhysicEngine.h"
+#include "sound/AudioEngine.h"
+#include "sound/JukeboxEngine.h"
+#include "sound/SoundFXFactory.h"
+#include "sound/SoundServices.h"
 #include "terrain/Terrain.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
+#include "utils/Profiler.h"
 
 #include <SDL.h>
 
@@ -46,11 +46,8 @@ AbstractEntity* sceneLookup(const std::string& name)
 
 // What the sound effects ask of the running game.
 class HubSoundServices : public snd::SoundServices {
-public:
-    int tickLengthMs() override
-    {
-        return g_engine ? static_cast<int>(g_engine->getUpdateInterval()) : 8;
-    }
+  public:
+    int tickLengthMs() override { return g_engine ? static_cast<int>(g_engine->getUpdateInterval()) : 8; }
 };
 HubSoundServices g_soundServices;
 
@@ -86,7 +83,10 @@ void GameEngine::destroy()
     g_engine = nullptr;
 }
 
-bool GameEngine::exists() { return g_engine != nullptr; }
+bool GameEngine::exists()
+{
+    return g_engine != nullptr;
+}
 
 GameEngine::GameEngine()
 {
@@ -163,7 +163,10 @@ void GameEngine::initialize()
     logMessage(&LOG_PROGRESS, "Zeit: %d", static_cast<int>(SDL_GetTicks()) - clock_.getGameTicks());
 }
 
-void GameEngine::initPhysics() { physicEngine_ = std::make_unique<PhysicEngine>(); }
+void GameEngine::initPhysics()
+{
+    physicEngine_ = std::make_unique<PhysicEngine>();
+}
 
 void GameEngine::startup(const VideoConfig& setup)
 {
@@ -211,7 +214,8 @@ void GameEngine::startup(const VideoConfig& setup)
 
     // The main menu starts the music once the game states exist; until then the jukebox
     // starts with the game.
-    if (audioEngine_->getJukebox()) audioEngine_->getJukebox()->play();
+    if (audioEngine_->getJukebox())
+        audioEngine_->getJukebox()->play();
 
     resetGameTickLength();
 }
@@ -267,8 +271,10 @@ GameEngine::~GameEngine()
 
 void GameEngine::getScreenSize(int& width, int& height) const
 {
-    if (graphicsEngine_) graphicsEngine_->getScreenSize(width, height);
-    else width = height = 0;
+    if (graphicsEngine_)
+        graphicsEngine_->getScreenSize(width, height);
+    else
+        width = height = 0;
 }
 
 Terrain* GameEngine::getTerrain() const
@@ -286,7 +292,10 @@ bool GameEngine::RegisterObject(const RefPtr<AbstractEntity>& entity)
     return graphicsEngine_->RegisterObject(entity);
 }
 
-AbstractEntity* GameEngine::getObject(const std::string& name) const { return graphicsEngine_->getObject(name); }
+AbstractEntity* GameEngine::getObject(const std::string& name) const
+{
+    return graphicsEngine_->getObject(name);
+}
 
 bool GameEngine::removeObject(const std::string& name)
 {
@@ -302,16 +311,20 @@ void GameEngine::pumpWindowEvents()
     // The tweaker and the profiler panel see each event first.
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_KEYUP && Tweaker::instance()->processKeyRelease(event.key.keysym.sym)) continue;
-        if (ProfilerView::instance()->handleEvent(event)) continue;
-        if (event.type == SDL_QUIT) requestQuit();
+        if (event.type == SDL_KEYUP && Tweaker::instance()->processKeyRelease(event.key.keysym.sym))
+            continue;
+        if (ProfilerView::instance()->handleEvent(event))
+            continue;
+        if (event.type == SDL_QUIT)
+            requestQuit();
     }
 }
 
 void GameEngine::FrameMove()
 {
     vbSizeMB_ = static_cast<int>(VertexBuffer::GetTotalBytes() >> 20);
-    if (engineModule_ == 0) return;
+    if (engineModule_ == 0)
+        return;
 
     QB_PROFILE("GameEngine_FrameMove");
     {
@@ -345,7 +358,8 @@ void GameEngine::FrameMove()
 void GameEngine::Render()
 {
     QB_PROFILE("GameEngine_Render");
-    if (clock_.updateDue()) return;
+    if (clock_.updateDue())
+        return;
     graphicsEngine_->render();
     renderPostEffects();
     // The GUI root is drawn here.

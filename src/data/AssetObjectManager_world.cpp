@@ -1,8 +1,8 @@
 // The asset manager's side in the running world: asset entities and their names.
 #include "data/AssetObjectManager.h"
 
-#include "world/WorldManager.h"
 #include "data/WorldEntities.h"
+#include "world/WorldManager.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // The bonus manager's side in the running world: the bonus entities.
 #include "data/BonusManager.h"
 
-#include "world/WorldManager.h"
 #include "data/DataDirectory.h"
 #include "data/WorldEntities.h"
 #include "utils/Assert.h"
+#include "world/WorldManager.h"
 
 #include <cstring>
 

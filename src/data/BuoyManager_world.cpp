@@ -1,9 +1,9 @@
 // The buoy manager's side in the running world: buoy and HUD entities, beams, race lines.
 #include "data/BuoyManager.h"
 
-#include "world/WorldManager.h"
 #include "data/WorldEntities.h"
 #include "utils/Assert.h"
+#include "world/WorldManager.h"
 
 #include <cstdio>
 

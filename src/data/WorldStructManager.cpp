@@ -1,10 +1,10 @@
 #include "data/WorldStructManager.h"
 
-#include "world/WorldManager.h"
 #include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
 #include "entity/EntityFactory.h"
 #include "utils/Log.h"
+#include "world/WorldManager.h"
 
 namespace {
 WorldStructManager* g_manager = nullptr;

@@ -22,7 +22,8 @@ PanelText makePanelText(const char* mediaDir)
         logMessage(&LOG_WARNING, "panel font %s cannot be opened", file.c_str());
     }
     PanelText text;
-    if (!font) return text;
+    if (!font)
+        return text;
     text.draw = [font](float x, float y, const std::string& s) {
         font->render(GlobalMessageDatabase::toUnicode(s), Frost::Rectangle(x, y + 2, x + 400, y + 50), false,
                      Frost::TextRenderer::Left, Frost::TextRenderer::Top);
@@ -41,7 +42,8 @@ ProfilerView::ProfilerView() = default;
 
 void ProfilerView::update()
 {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     Profiler::update(true);
     // A call graph needs a selected zone; until one is selected the panel lists the zones by
     // self time, so that there is a row to select.
@@ -55,7 +57,8 @@ void ProfilerView::update()
 
 void ProfilerView::render(int screenWidth, int screenHeight, int left, int top, int width, int height)
 {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     left_ = left;
     top_ = top;
     width_ = width;
@@ -86,7 +89,8 @@ void ProfilerView::render(int screenWidth, int screenHeight, int left, int top, 
     Profiler::draw(
         left, top, width, height, 18, 2,
         [&](float x, float y, const char* s) {
-            if (text.draw) text.draw(x, y, s);
+            if (text.draw)
+                text.draw(x, y, s);
         },
         [&](const char* s) { return text.width ? text.width(s) : 8.0f * static_cast<float>(std::string(s).size()); });
     glMatrixMode(GL_PROJECTION);
@@ -107,27 +111,42 @@ bool ProfilerView::handleEvent(const SDL_Event& event)
         visible_ = !visible_;
         return true;
     }
-    if (!visible_) return false;
+    if (!visible_)
+        return false;
     switch (event.type) {
     case SDL_KEYUP:
         switch (event.key.keysym.sym) {
-        case 273: Profiler::moveCursor(-1); return true;
-        case 274: Profiler::moveCursor(+1); return true;
-        case 275: Profiler::select(); return true;
-        case 276: Profiler::selectParent(); return true;
-        default: return false;
+        case 273:
+            Profiler::moveCursor(-1);
+            return true;
+        case 274:
+            Profiler::moveCursor(+1);
+            return true;
+        case 275:
+            Profiler::select();
+            return true;
+        case 276:
+            Profiler::selectParent();
+            return true;
+        default:
+            return false;
         }
     case SDL_MOUSEMOTION:
-        if (!inside(event.motion.x, event.motion.y)) return false;
+        if (!inside(event.motion.x, event.motion.y))
+            return false;
         Profiler::setCursor((event.motion.y - top_) / 18 - 1);
         return true;
     case SDL_MOUSEBUTTONDOWN:
         return inside(event.button.x, event.button.y) && (event.button.button == 1 || event.button.button == 3);
     case SDL_MOUSEBUTTONUP:
-        if (!inside(event.button.x, event.button.y)) return false;
-        if (event.button.button == 1) Profiler::select();
-        else if (event.button.button == 3) Profiler::selectParent();
+        if (!inside(event.button.x, event.button.y))
+            return false;
+        if (event.button.button == 1)
+            Profiler::select();
+        else if (event.button.button == 3)
+            Profiler::selectParent();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }

@@ -21,7 +21,8 @@ AbstractEntity::~AbstractEntity()
 
 void AbstractEntity::setGamePlayParams(AbstractGamePlayParams* p)
 {
-    if (p == gamePlayParams_) return;
+    if (p == gamePlayParams_)
+        return;
     delete gamePlayParams_;
     gamePlayParams_ = p;
 }
@@ -38,7 +39,10 @@ Texture* AbstractEntity::getTexture(int slot) const
     return textures_[slot].get();
 }
 
-void AbstractEntity::composeWorld() { Matrix4::multiply(world_, translation_, rotation_); }
+void AbstractEntity::composeWorld()
+{
+    Matrix4::multiply(world_, translation_, rotation_);
+}
 
 void AbstractEntity::setPosition(const Point3D& p)
 {
@@ -67,16 +71,24 @@ void AbstractEntity::setRotation(const Matrix4& m)
 void AbstractEntity::axisRotation(Matrix4& out, int axis, float angle)
 {
     switch (axis) {
-    case kAxisY: Matrix4::fromEuler(out, 0.0f, angle, 0.0f); break;
-    case kAxisX: Matrix4::fromEuler(out, angle, 0.0f, 0.0f); break;
-    case kAxisZ: Matrix4::fromEuler(out, 0.0f, 0.0f, angle); break;
-    default: break;
+    case kAxisY:
+        Matrix4::fromEuler(out, 0.0f, angle, 0.0f);
+        break;
+    case kAxisX:
+        Matrix4::fromEuler(out, angle, 0.0f, 0.0f);
+        break;
+    case kAxisZ:
+        Matrix4::fromEuler(out, 0.0f, 0.0f, angle);
+        break;
+    default:
+        break;
     }
 }
 
 void AbstractEntity::setRotationAxis(int axis, float angle)
 {
-    if (axis == kAxisX || axis == kAxisY || axis == kAxisZ) axisRotation(rotation_, axis, angle);
+    if (axis == kAxisX || axis == kAxisY || axis == kAxisZ)
+        axisRotation(rotation_, axis, angle);
     transformChanged_ = 1;
     composeWorld();
 }
@@ -148,12 +160,15 @@ void AbstractEntity::setState(const std::string& name)
     QB_ASSERT(state != 0);
     // Hold the state while it runs: exit() of the old state may release the last other reference.
     RefPtr<EntityState> keep(state);
-    if (currentState_) currentState_->exit();
-    if (state != currentState_.get()) currentState_ = state;
+    if (currentState_)
+        currentState_->exit();
+    if (state != currentState_.get())
+        currentState_ = state;
     currentState_->enter();
 }
 
 void AbstractEntity::updateCurrentState()
 {
-    if (currentState_) currentState_->update();
+    if (currentState_)
+        currentState_->update();
 }

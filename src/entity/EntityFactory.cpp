@@ -8,11 +8,15 @@ EntityFactory* g_factory = nullptr;
 EntityLookup g_lookup = nullptr;
 } // namespace
 
-void setEntityLookup(EntityLookup lookup) { g_lookup = lookup; }
+void setEntityLookup(EntityLookup lookup)
+{
+    g_lookup = lookup;
+}
 
 EntityFactory* EntityFactory::instance()
 {
-    if (!g_factory) g_factory = new EntityFactory();
+    if (!g_factory)
+        g_factory = new EntityFactory();
     return g_factory;
 }
 
@@ -32,7 +36,8 @@ void EntityFactory::registerTemplate(TemplateBase* pTpl)
 
 void EntityFactory::init()
 {
-    for (auto& entry : templates_) (void)entry;
+    for (auto& entry : templates_)
+        (void)entry;
 }
 
 AbstractEntity* EntityFactory::createEntity(const char* typeName, const char* instanceName, const char* initName,
@@ -45,7 +50,8 @@ AbstractEntity* EntityFactory::createEntity(const char* typeName, const char* in
     }
     AbstractEntity* entity = it->second->create();
     entity->setName(instanceName ? instanceName : "");
-    if (rotation) entity->setRotation(*rotation);
+    if (rotation)
+        entity->setRotation(*rotation);
     entity->setPosition(position);
     entity->setCreationParams(params);
     entity->Init(initName ? initName : "", position.x, position.y, position.z);

@@ -5,7 +5,6 @@
 #include "utils/Log.h"
 #include "utils/Platform.h"
 
-
 #include <GL/glew.h>
 #include <GL/glu.h>
 #include <IL/il.h>
@@ -27,17 +26,21 @@ GraphicsEngine::~GraphicsEngine()
 uint32_t GraphicsEngine::videoFlags(bool fullscreen, const SDL_VideoInfo* info)
 {
     uint32_t flags = SDL_OPENGL | SDL_HWPALETTE | SDL_SRCALPHA;
-    if (fullscreen) flags |= SDL_FULLSCREEN;
+    if (fullscreen)
+        flags |= SDL_FULLSCREEN;
     if (info) {
-        if (info->hw_available) flags |= SDL_HWSURFACE;
-        if (info->blit_hw) flags |= SDL_HWACCEL;
+        if (info->hw_available)
+            flags |= SDL_HWSURFACE;
+        if (info->blit_hw)
+            flags |= SDL_HWACCEL;
     }
     return flags;
 }
 
 void GraphicsEngine::applyShaderSwitch(bool shaderEnabled)
 {
-    if (shaderEnabled) return;
+    if (shaderEnabled)
+        return;
     // Every later support test reads these flags, so GLSL and fragment-program techniques drop
     // out and render targets get no framebuffer objects; vertex programs and VBOs stay.
     __GLEW_ARB_fragment_program = GL_FALSE;
@@ -143,12 +146,14 @@ void GraphicsEngine::refreshNameTables()
     // The tables hold 99 names; the passes accept far fewer, so extra names are dropped.
     numShadowCasters_ = 0;
     for (const auto& entry : casters) {
-        if (numShadowCasters_ >= kNameTableSize) break;
+        if (numShadowCasters_ >= kNameTableSize)
+            break;
         shadowCasters_[numShadowCasters_++] = entry.first;
     }
     numBlurObjects_ = 0;
     for (const auto& entry : blur) {
-        if (numBlurObjects_ >= kNameTableSize) break;
+        if (numBlurObjects_ >= kNameTableSize)
+            break;
         blurObjects_[numBlurObjects_++] = entry.first;
     }
 }
@@ -190,7 +195,10 @@ void GraphicsEngine::getBlurObjectName(std::string& out, int index) const
     out = (index >= 0 && index < numBlurObjects_) ? blurObjects_[index] : "NULL";
 }
 
-void GraphicsEngine::getCelColours(float out[9]) const { std::memcpy(out, celColours_, sizeof celColours_); }
+void GraphicsEngine::getCelColours(float out[9]) const
+{
+    std::memcpy(out, celColours_, sizeof celColours_);
+}
 
 void ProjectToScreen(Point3D p, float& x, float& y)
 {

@@ -16,12 +16,15 @@ void computeVertexProgramEnv(const SkyShaderState& s, float env[12][4])
 
     const float halfPi = 1.5707963267948966f;
     const float sn = 1.0f - std::fabs(s.sunTheta / halfPi);
-    if (s.sunTheta < 0.0f) set(1, sn, -1.0f, sn, 1.0f);
-    else set(1, -1.0f, sn, sn, 1.0f);
+    if (s.sunTheta < 0.0f)
+        set(1, sn, -1.0f, sn, 1.0f);
+    else
+        set(1, -1.0f, sn, sn, 1.0f);
 
     const float k = s.inscattering, r = s.rayleigh, m = s.mie, g = s.henyeyGreenstein;
     float E[3];
-    for (int c = 0; c < 3; ++c) E[c] = r * s.betaRayleigh[c] + m * s.betaMie[c];
+    for (int c = 0; c < 3; ++c)
+        E[c] = r * s.betaRayleigh[c] + m * s.betaMie[c];
     set(3, k * s.sunColor[0], k * s.sunColor[1], k * s.sunColor[2], 1.0f);
     set(4, r * s.betaRayleigh[0], r * s.betaRayleigh[1], r * s.betaRayleigh[2], 1.0f);
     set(5, r * s.betaRayleighAngular[0], r * s.betaRayleighAngular[1], r * s.betaRayleighAngular[2], 1.0f);

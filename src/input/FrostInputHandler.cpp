@@ -16,7 +16,10 @@ void FrostInputHandler::initGui()
         [] { return (SDL_GetModState() & KMOD_ALT) != 0; }, [] { return (SDL_GetModState() & KMOD_CTRL) != 0; });
 }
 
-bool FrostInputHandler::isMouseOverGui() { return WindowManager::instance()->windowUnderMouse() != nullptr; }
+bool FrostInputHandler::isMouseOverGui()
+{
+    return WindowManager::instance()->windowUnderMouse() != nullptr;
+}
 
 uint16_t FrostInputHandler::translateKey(SDLKey key)
 {
@@ -55,7 +58,8 @@ bool FrostInputHandler::handleEvent(const SDL_Event& event, bool keyUpAfterPress
             handled = wm->onChar(static_cast<uint8_t>(event.key.keysym.unicode & 0xff));
         else
             handled = wm->onKeyDown(code);
-        if (keyUpAfterPress && code != 0) wm->onKeyUp(code);
+        if (keyUpAfterPress && code != 0)
+            wm->onKeyUp(code);
         return handled;
     }
     case SDL_KEYUP: {
@@ -88,7 +92,8 @@ bool registerWindowEffects()
 {
     using Frost::CWindowAnimation;
     namespace Effects = Frost::WindowEffects;
-    if (!CWindowAnimation::initialize([] { return static_cast<uint32_t>(SDL_GetTicks()); })) return false;
+    if (!CWindowAnimation::initialize([] { return static_cast<uint32_t>(SDL_GetTicks()); }))
+        return false;
     CWindowAnimation::setEnabled(true);
     CWindowAnimation::initTexturePool(512, 10);
     CWindowAnimation::registerFadeInEffect("Fade", Effects::fadeIn);

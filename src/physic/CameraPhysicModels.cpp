@@ -1,11 +1,11 @@
 #include "physic/CameraPhysicModels.h"
 
 #include "core/GameEngine.h"
-#include "world/SceneView.h"
 #include "entity/AbstractEntity.h"
 #include "physic/PhysicMath.h"
 #include "physic/runtime/NxPhysics.h"
 #include "utils/Log.h"
+#include "world/SceneView.h"
 
 using namespace nx;
 

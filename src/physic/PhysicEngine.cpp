@@ -1,8 +1,8 @@
 #include "physic/PhysicEngine.h"
 
-#include "core/GameEngine.h"
 #include "PhysicDebugDrawer.h"
 #include "PhysicReports.h"
+#include "core/GameEngine.h"
 #include "physic/runtime/NxPhysics.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"

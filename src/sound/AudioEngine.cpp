@@ -20,11 +20,20 @@ constexpr float kRequiredVersion = 3.70f;
 } // namespace
 
 namespace snd {
-AudioEngine* audioEngine() { return liveEngine; }
-bool soundEnabled() { return liveEngine && liveEngine->isEnabled(); }
+AudioEngine* audioEngine()
+{
+    return liveEngine;
+}
+bool soundEnabled()
+{
+    return liveEngine && liveEngine->isEnabled();
+}
 } // namespace snd
 
-AudioEngine::AudioEngine() { liveEngine = this; }
+AudioEngine::AudioEngine()
+{
+    liveEngine = this;
+}
 
 AudioEngine::~AudioEngine()
 {
@@ -35,14 +44,17 @@ AudioEngine::~AudioEngine()
         client_.reset();
         sndlib::library().close();
         // Closing freed every sample: cached handles would name nothing.
-        if (snd::SoundTools* tools = snd::SoundTools::instance()) tools->clear();
+        if (snd::SoundTools* tools = snd::SoundTools::instance())
+            tools->clear();
     }
-    if (liveEngine == this) liveEngine = nullptr;
+    if (liveEngine == this)
+        liveEngine = nullptr;
 }
 
 void AudioEngine::init()
 {
-    if (enabled_) return; // one initialisation per engine
+    if (enabled_)
+        return; // one initialisation per engine
     enabled_ = false;
     sndlib::SoundLibrary& lib = sndlib::library();
     if (static_cast<double>(lib.getVersion()) < static_cast<double>(kRequiredVersion)) {
@@ -68,13 +80,16 @@ void AudioEngine::init()
 
 void AudioEngine::update()
 {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     snd::SoundServices& services = snd::services();
 
     // Falls by two per update: 300 keeps the window up for 150 updates.
     if (trackInfoCountdown_ > 0) {
-        if (--trackInfoCountdown_ == 0) services.hideMusicWindow();
-        if (trackInfoCountdown_ > 0) --trackInfoCountdown_;
+        if (--trackInfoCountdown_ == 0)
+            services.hideMusicWindow();
+        if (trackInfoCountdown_ > 0)
+            --trackInfoCountdown_;
         if (trackInfoCountdown_ == 0) {
             services.hideMusicWindow();
             trackInfoCountdown_ = -1;
@@ -89,16 +104,21 @@ void AudioEngine::update()
         lib.setListener(eye, zero, view.forward.x, view.forward.y, view.forward.z, view.up.x, view.up.y, view.up.z);
     }
 
-    if (jukebox_) jukebox_->handleTrackEnd();
+    if (jukebox_)
+        jukebox_->handleTrackEnd();
     lib.update();
 }
 
 void AudioEngine::showTrackInfo()
 {
-    if (enabled_) trackInfoCountdown_ = 300;
+    if (enabled_)
+        trackInfoCountdown_ = 300;
 }
 
-void AudioEngine::setSfxVolume(int value) { GlobalSoundParameters::instance()->setSfxVolume(value); }
+void AudioEngine::setSfxVolume(int value)
+{
+    GlobalSoundParameters::instance()->setSfxVolume(value);
+}
 
 int AudioEngine::getSfxVolume() const
 {
@@ -107,17 +127,23 @@ int AudioEngine::getSfxVolume() const
 
 void AudioEngine::setMusicVolume(int value)
 {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     GlobalSoundParameters::instance()->setMusicVolume(value);
-    if (jukebox_) jukebox_->setMusicVolume();
+    if (jukebox_)
+        jukebox_->setMusicVolume();
 }
 
-int AudioEngine::getMusicVolume() const { return enabled_ ? GlobalSoundParameters::instance()->getMusicVolume() : 0; }
+int AudioEngine::getMusicVolume() const
+{
+    return enabled_ ? GlobalSoundParameters::instance()->getMusicVolume() : 0;
+}
 
 void AudioEngine::resetVolumes()
 {
     GlobalSoundParameters::instance()->setSfxVolume(200);
     GlobalSoundParameters::instance()->setMusicVolume(50);
     // Without sound there is no jukebox to tell.
-    if (jukebox_) jukebox_->setMusicVolume();
+    if (jukebox_)
+        jukebox_->setMusicVolume();
 }

@@ -15,4 +15,7 @@ void GlobalSoundParameters::setSfxVolume(int value)
     sfxVolume_ = static_cast<float>(std::clamp(value, 0, 255) / 255.0);
 }
 
-void GlobalSoundParameters::setMusicVolume(int value) { musicVolume_ = std::clamp(value, 0, 255); }
+void GlobalSoundParameters::setMusicVolume(int value)
+{
+    musicVolume_ = std::clamp(value, 0, 255);
+}

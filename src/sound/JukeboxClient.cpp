@@ -14,10 +14,11 @@ namespace {
 
 bool acceptedExtension(const std::string& ext)
 {
-    static const char* const kAccepted[] = {".mp3", ".MP3", ".mp2", ".MP2", ".ogg", ".OGG", ".wav",  ".WAV",
+    static const char* const kAccepted[] = {".mp3", ".MP3", ".mp2",  ".MP2",  ".ogg", ".OGG", ".wav", ".WAV",
                                             ".raw", ".RAW", ".aiff", ".AIFF", ".aif", ".AIF", ".snd", ".SND"};
     for (const char* a : kAccepted)
-        if (ext == a) return true;
+        if (ext == a)
+            return true;
     return false;
 }
 
@@ -51,7 +52,10 @@ void JukeboxClient::setFilelist(const std::string& name)
     readPlaylist(playlistPath_);
 }
 
-int JukeboxClient::readPlaylist(const std::string& path) { return readLines(path, nullptr); }
+int JukeboxClient::readPlaylist(const std::string& path)
+{
+    return readLines(path, nullptr);
+}
 
 int JukeboxClient::readPlaylistRelative(const std::string& path, const std::string& folder)
 {
@@ -61,12 +65,15 @@ int JukeboxClient::readPlaylistRelative(const std::string& path, const std::stri
 int JukeboxClient::readLines(const std::string& path, const std::string* folder)
 {
     std::ifstream in(path);
-    if (!in) return 0;
+    if (!in)
+        return 0;
     int added = 0;
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
         std::printf(" LINE >>>> %s\n", line.c_str());
         if (line[0] == '#') {
             std::printf(" LINE FOUND # %s\n", line.c_str());
@@ -77,7 +84,8 @@ int JukeboxClient::readLines(const std::string& path, const std::string* folder)
         if (line.find('\0') == std::string::npos && addFile(full)) {
             ++added;
         } else {
-            std::printf(" ERROR : %s not added \n ERROR : %s\n", line.c_str(), fs::path(full).filename().string().c_str());
+            std::printf(" ERROR : %s not added \n ERROR : %s\n", line.c_str(),
+                        fs::path(full).filename().string().c_str());
         }
     }
     return added;
@@ -92,7 +100,8 @@ int JukeboxClient::importPlaylist(const std::string& playlistName, const std::st
         return 0;
     }
     const std::string folder = fullPath(folderName);
-    if (!fs::is_directory(folder, ec)) return 0;
+    if (!fs::is_directory(folder, ec))
+        return 0;
     std::printf("JukeboxClient: directory og !\n");
     return readPlaylistRelative(playlist, folder);
 }
@@ -101,13 +110,18 @@ bool JukeboxClient::addFile(const std::string& fullPath)
 {
     boost::system::error_code ec;
     fs::path p(fullPath);
-    if (!fs::exists(p, ec) || fs::is_directory(p, ec)) return false;
-    if (!acceptedExtension(p.extension().string())) return false;
+    if (!fs::exists(p, ec) || fs::is_directory(p, ec))
+        return false;
+    if (!acceptedExtension(p.extension().string()))
+        return false;
     files_.push_back(fullPath);
     return true;
 }
 
-bool JukeboxClient::addFileByName(const std::string& name) { return addFile(fullPath(name)); }
+bool JukeboxClient::addFileByName(const std::string& name)
+{
+    return addFile(fullPath(name));
+}
 
 bool JukeboxClient::removeFile(const std::string& fullPath)
 {
@@ -120,7 +134,8 @@ bool JukeboxClient::removeBuiltInTracks()
 {
     bool all = true;
     for (const char* track : snd::kBuiltInTracks)
-        if (!removeFile(fullPath(track))) all = false;
+        if (!removeFile(fullPath(track)))
+            all = false;
     return all;
 }
 
@@ -131,11 +146,14 @@ bool JukeboxClient::writePlaylist()
     const std::string temp = playlistPath_ + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
-        if (!out) return false;
+        if (!out)
+            return false;
         if (files_.empty()) {
-            for (const char* track : snd::kBuiltInTracks) out << fullPath(track) << '\n';
+            for (const char* track : snd::kBuiltInTracks)
+                out << fullPath(track) << '\n';
         } else {
-            for (const std::string& f : files_) out << f << '\n';
+            for (const std::string& f : files_)
+                out << f << '\n';
         }
         out.flush();
         if (!out) {

@@ -11,13 +11,22 @@
 
 namespace {
 
-int wrap(int value, int count) { return ((value % count) + count) % count; }
+int wrap(int value, int count)
+{
+    return ((value % count) + count) % count;
+}
 
 } // namespace
 
-JukeboxEngine::JukeboxEngine(const std::string& playlist) { loadPlaylist(playlist); }
+JukeboxEngine::JukeboxEngine(const std::string& playlist)
+{
+    loadPlaylist(playlist);
+}
 
-JukeboxEngine::~JukeboxEngine() { closeStream(); }
+JukeboxEngine::~JukeboxEngine()
+{
+    closeStream();
+}
 
 bool JukeboxEngine::loadPlaylist(const std::string& path)
 {
@@ -35,11 +44,13 @@ bool JukeboxEngine::loadPlaylist(const std::string& path)
             tooMany = true;
             break;
         }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         files.push_back(line);
     }
     // A longer list keeps its first 100 entries, so count, list and path always agree.
-    if (tooMany) logMessage(LOG_WARNING, "JukeboxEngine: there are too much files in the filelist !");
+    if (tooMany)
+        logMessage(LOG_WARNING, "JukeboxEngine: there are too much files in the filelist !");
     files_ = std::move(files);
     count_ = static_cast<int>(files_.size());
     playlistPath_ = path;
@@ -64,10 +75,12 @@ void JukeboxEngine::closeStream()
 
 void JukeboxEngine::play()
 {
-    if (!snd::soundEnabled()) return;
+    if (!snd::soundEnabled())
+        return;
     sndlib::SoundLibrary& lib = sndlib::library();
     if (playing_) {
-        if (lib.getPaused(channel_)) lib.setPaused(channel_, false);
+        if (lib.getPaused(channel_))
+            lib.setPaused(channel_, false);
         return;
     }
     if (count_ == 0) {
@@ -106,14 +119,16 @@ void JukeboxEngine::play()
 
         const std::string text = "now playing: " + getTitle() + " by " + getArtist();
         logMessage(LOG_PROGRESS, "JukeboxEngine: %s", text.c_str());
-        if (snd::services().areCinemaBarsHidden()) snd::services().showMusicWindow(text);
+        if (snd::services().areCinemaBarsHidden())
+            snd::services().showMusicWindow(text);
         return;
     }
 }
 
 void JukeboxEngine::next()
 {
-    if (!snd::soundEnabled()) return;
+    if (!snd::soundEnabled())
+        return;
     closeStream();
     ++position_;
     playing_ = false;
@@ -122,7 +137,8 @@ void JukeboxEngine::next()
 
 void JukeboxEngine::previous()
 {
-    if (!snd::soundEnabled()) return;
+    if (!snd::soundEnabled())
+        return;
     closeStream();
     if (count_ > 0) {
         position_ = wrap(position_ - 1, count_);
@@ -130,7 +146,8 @@ void JukeboxEngine::previous()
         // came from: step over it instead.
         if (locked(position_)) {
             const int before = rangeStart_ > 0 ? rangeStart_ - 1 : count_ - 1;
-            if (!locked(before)) position_ = before;
+            if (!locked(before))
+                position_ = before;
         }
     }
     playing_ = false;
@@ -139,25 +156,30 @@ void JukeboxEngine::previous()
 
 void JukeboxEngine::stop()
 {
-    if (!snd::soundEnabled()) return;
-    if (stream_) sndlib::library().stopStream(stream_);
+    if (!snd::soundEnabled())
+        return;
+    if (stream_)
+        sndlib::library().stopStream(stream_);
     playing_ = false;
     position_ = 0;
 }
 
 void JukeboxEngine::selectTrack(int position)
 {
-    if (!snd::soundEnabled()) return;
+    if (!snd::soundEnabled())
+        return;
     closeStream();
     playing_ = false;
     position_ = position;
     play();
-    if (AudioEngine* engine = snd::audioEngine()) engine->showTrackInfo();
+    if (AudioEngine* engine = snd::audioEngine())
+        engine->showTrackInfo();
 }
 
 void JukeboxEngine::setPlayRange(int start, int stop)
 {
-    if (stop < start) start = stop = 0;
+    if (stop < start)
+        start = stop = 0;
     rangeStart_ = start;
     rangeStop_ = stop;
 }
@@ -165,43 +187,60 @@ void JukeboxEngine::setPlayRange(int start, int stop)
 void JukeboxEngine::setMusicVolume()
 {
     std::printf("JukeboxEngine::setMusicVolume()\n");
-    if (!snd::soundEnabled()) return;
+    if (!snd::soundEnabled())
+        return;
     sndlib::library().setVolume(channel_, GlobalSoundParameters::instance()->getMusicVolume());
 }
 
 void JukeboxEngine::setVolume(int value)
 {
     volume_ = std::clamp(value, 0, 255);
-    if (snd::soundEnabled() && channel_ != sndlib::kNoChannel) sndlib::library().setVolumeAbsolute(channel_, volume_);
+    if (snd::soundEnabled() && channel_ != sndlib::kNoChannel)
+        sndlib::library().setVolumeAbsolute(channel_, volume_);
 }
 
 std::string JukeboxEngine::tagText(const char* id3v2, const char* id3v1, const char* other1, const char* other2,
                                    const char* none)
 {
-    if (!snd::soundEnabled()) return "no name";
-    if (!playing_) return none;
+    if (!snd::soundEnabled())
+        return "no name";
+    if (!playing_)
+        return none;
     sndlib::SoundLibrary& lib = sndlib::library();
-    if (lib.getNumTagFields(stream_) <= 0) return none;
+    if (lib.getNumTagFields(stream_) <= 0)
+        return none;
     sndlib::TagField first, field;
-    if (!lib.getTagField(stream_, 0, first)) return none;
+    if (!lib.getTagField(stream_, 0, first))
+        return none;
     if (first.type == sndlib::kTagId3v1 || first.type == sndlib::kTagId3v2) {
         // ID3v2 text starts with its encoding byte.
-        if (lib.findTagField(stream_, sndlib::kTagId3v2, id3v2, field)) return field.value.empty() ? "" : field.value.substr(1);
-        if (lib.findTagField(stream_, sndlib::kTagId3v1, id3v1, field)) return field.value;
+        if (lib.findTagField(stream_, sndlib::kTagId3v2, id3v2, field))
+            return field.value.empty() ? "" : field.value.substr(1);
+        if (lib.findTagField(stream_, sndlib::kTagId3v1, id3v1, field))
+            return field.value;
         return none;
     }
-    if (lib.findTagField(stream_, first.type, other1, field)) return field.value;
-    if (other2 && lib.findTagField(stream_, first.type, other2, field)) return field.value;
+    if (lib.findTagField(stream_, first.type, other1, field))
+        return field.value;
+    if (other2 && lib.findTagField(stream_, first.type, other2, field))
+        return field.value;
     return none;
 }
 
-std::string JukeboxEngine::getTitle() { return tagText("TIT2", "TITLE", "TITLE", nullptr, "no title"); }
+std::string JukeboxEngine::getTitle()
+{
+    return tagText("TIT2", "TITLE", "TITLE", nullptr, "no title");
+}
 
-std::string JukeboxEngine::getArtist() { return tagText("TPE1", "ARTIST", "ARTIST", "AUTHOR", "no artist"); }
+std::string JukeboxEngine::getArtist()
+{
+    return tagText("TPE1", "ARTIST", "ARTIST", "AUTHOR", "no artist");
+}
 
 bool JukeboxEngine::onStreamEnd(sndlib::Stream stream, void* buffer, int /*length*/, void* userData)
 {
-    if (buffer) return false;
+    if (buffer)
+        return false;
     static_cast<JukeboxEngine*>(userData)->trackEnded_.store(stream);
     return true;
 }
@@ -210,7 +249,8 @@ void JukeboxEngine::handleTrackEnd()
 {
     const sndlib::Stream ended = trackEnded_.exchange(0);
     // A mark for a stream that was already closed is stale: stream ids are never reused.
-    if (!ended || ended != stream_) return;
+    if (!ended || ended != stream_)
+        return;
     closeStream();
     ++position_;
     playing_ = false;

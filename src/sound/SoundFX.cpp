@@ -10,14 +10,19 @@ namespace {
 const float kZero[3] = {0, 0, 0};
 }
 
-SampleSoundFX::~SampleSoundFX() { sndlib::library().stopSound(channel_); }
+SampleSoundFX::~SampleSoundFX()
+{
+    sndlib::library().stopSound(channel_);
+}
 
 sndlib::Sample SampleSoundFX::loadSample(const char* file, float minDistance, float maxDistance, unsigned mode)
 {
     SoundTools* tools = SoundTools::instance();
-    if (!tools) return 0;
+    if (!tools)
+        return 0;
     sndlib::Sample sample = tools->LoadSample(std::string("../Media/") + file);
-    if (!sample) return 0;
+    if (!sample)
+        return 0;
     sndlib::SoundLibrary& lib = sndlib::library();
     lib.setSampleMinMaxDistance(sample, minDistance, maxDistance);
     lib.setSampleMode(sample, mode);
@@ -54,8 +59,14 @@ void SampleSoundFX::finishAbsolute(const Point3D& position, float volume)
     lib.setPaused(channel_, false);
 }
 
-float SampleSoundFX::sfx() { return GlobalSoundParameters::instance()->getSfxVolume(); }
+float SampleSoundFX::sfx()
+{
+    return GlobalSoundParameters::instance()->getSfxVolume();
+}
 
-int SampleSoundFX::tick() { return services().tickLengthMs(); }
+int SampleSoundFX::tick()
+{
+    return services().tickLengthMs();
+}
 
 } // namespace snd

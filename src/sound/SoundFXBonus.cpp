@@ -24,7 +24,8 @@ void SoundFXBonusTimed::play(void* driver)
     }
     if (started_ && timer_ >= 0) {
         timer_ -= tick();
-        if (timer_ < 0) stop();
+        if (timer_ < 0)
+            stop();
     }
     finish(r.position, 255);
 }
@@ -75,7 +76,8 @@ void SoundFXBonusSpeed::play(void* driver)
 void SoundFXRudidir::load()
 {
     // Seven handles of one file: the cache gives the same sample each time.
-    for (int i = 1; i <= kHandles; ++i) samples_[i] = loadSample("sound/woow.wav", 0.8f, 50, kLoopOff);
+    for (int i = 1; i <= kHandles; ++i)
+        samples_[i] = loadSample("sound/woow.wav", 0.8f, 50, kLoopOff);
     started_ = 0;
     lastCount_ = 0;
 }
@@ -87,7 +89,8 @@ void SoundFXRudidir::play(void* driver)
     if (n > lastCount_) {
         lastCount_ = n;
         // Letters past the seventh have no handle and play nothing.
-        if (n <= kHandles) start(samples_[n]);
+        if (n <= kHandles)
+            start(samples_[n]);
     }
     SoundLibrary& lib = library();
     lib.setPaused(channel_, false);

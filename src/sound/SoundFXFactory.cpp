@@ -17,12 +17,17 @@ SoundFXFactory* installedFactory = nullptr;
 
 SoundFXFactory* SoundFXFactory::instance()
 {
-    if (installedFactory) return installedFactory;
-    if (!globalFactory) globalFactory = new SoundFXFactory; // kept for the whole run
+    if (installedFactory)
+        return installedFactory;
+    if (!globalFactory)
+        globalFactory = new SoundFXFactory; // kept for the whole run
     return globalFactory;
 }
 
-void SoundFXFactory::setInstance(SoundFXFactory* factory) { installedFactory = factory; }
+void SoundFXFactory::setInstance(SoundFXFactory* factory)
+{
+    installedFactory = factory;
+}
 
 void SoundFXFactory::registerEffect(snd::SoundFX* fx)
 {
@@ -43,7 +48,8 @@ void SoundFXFactory::registerEffect(snd::SoundFX* fx)
 
 RefPtr<snd::SoundFX> SoundFXFactory::create(const std::string& name)
 {
-    if (!snd::soundEnabled()) return RefPtr<snd::SoundFX>(new snd::NoSoundFX);
+    if (!snd::soundEnabled())
+        return RefPtr<snd::SoundFX>(new snd::NoSoundFX);
     if (!initialized_) {
         // The hub has not run snd::Init yet: a wiring mistake, reported loudly but not fatal,
         // since every client copes with a missing effect.
@@ -61,7 +67,8 @@ RefPtr<snd::SoundFX> SoundFXFactory::create(const std::string& name)
 RefPtr<snd::SoundFX> CreateEffect(const std::string& name)
 {
     RefPtr<snd::SoundFX> fx = SoundFXFactory::instance()->create(name);
-    if (!fx) logMessage(LOG_WARNING, "CreateEffect: Something went wrong with %s!", name.c_str());
+    if (!fx)
+        logMessage(LOG_WARNING, "CreateEffect: Something went wrong with %s!", name.c_str());
     return fx;
 }
 
@@ -70,7 +77,8 @@ namespace snd {
 void Init()
 {
     SoundFXFactory* factory = SoundFXFactory::instance();
-    if (!SoundTools::instance()) SoundTools::setInstance(new SoundTools); // kept for the whole run
+    if (!SoundTools::instance())
+        SoundTools::setInstance(new SoundTools); // kept for the whole run
     factory->initialize();
 }
 
@@ -82,8 +90,7 @@ void Init()
 
 namespace {
 
-template <class T>
-struct Registration {
+template <class T> struct Registration {
     Registration() { SoundFXFactory::instance()->registerEffect(new T); }
 };
 

@@ -12,7 +12,10 @@ using namespace sndlib;
 namespace {
 const float kZero[3] = {0, 0, 0};
 
-float airRamp(const RiderSoundState& r) { return std::min(r.airTime / 3000.0f, 1.0f); }
+float airRamp(const RiderSoundState& r)
+{
+    return std::min(r.airTime / 3000.0f, 1.0f);
+}
 } // namespace
 
 void SoundFXNearDead::load()
@@ -25,8 +28,10 @@ void SoundFXNearDead::play(void* driver)
 {
     const auto& r = *static_cast<const RiderSoundState*>(driver);
     const float level = r.impactLevel;
-    if (level > 0 && !started_) start(sample_);
-    if (level == 0 && started_) stop();
+    if (level > 0 && !started_)
+        start(sample_);
+    if (level == 0 && started_)
+        stop();
     finish(r.position, 255 * level);
 }
 
@@ -40,7 +45,8 @@ void SoundFXRiderAirstream::load()
 void SoundFXRiderAirstream::play(void* driver)
 {
     const auto& r = *static_cast<const RiderSoundState*>(driver);
-    if (!started_) start(sample_);
+    if (!started_)
+        start(sample_);
     CameraView view;
     services().getCamera(view);
     const float base = loudness::airstream.get(0), gain = loudness::airstream.get(1);
@@ -60,7 +66,8 @@ void SoundFXRiderBail::play(void* driver)
         stop();
         return;
     }
-    if (!started_ && sample_ && r.bailing) start(sample_);
+    if (!started_ && sample_ && r.bailing)
+        start(sample_);
     finish(r.position, 255);
 }
 
@@ -73,7 +80,8 @@ void SoundFXRiderFlutter::load()
 void SoundFXRiderFlutter::play(void* driver)
 {
     const auto& r = *static_cast<const RiderSoundState*>(driver);
-    if (!started_) start(sample_);
+    if (!started_)
+        start(sample_);
     finish(r.position, 255 * std::min(r.speed * (1 + airRamp(r)), 1.0f));
 }
 
@@ -88,11 +96,14 @@ void SoundFXRiderGameOver::play(void* driver)
 {
     const auto& r = *static_cast<const RiderSoundState*>(driver);
     const bool g = r.gameOver;
-    if (started_ && sample_ && !g) stop();
-    if (!started_ && sample_ && g && delay_ == -1) delay_ = 1000;
+    if (started_ && sample_ && !g)
+        stop();
+    if (!started_ && sample_ && g && delay_ == -1)
+        delay_ = 1000;
     if (delay_ > 0) {
         delay_ -= tick();
-        if (delay_ < 0) delay_ = 0;
+        if (delay_ < 0)
+            delay_ = 0;
     }
     if (!started_ && sample_ && delay_ == 0) {
         start(sample_);
@@ -148,7 +159,8 @@ void SoundFXRiderLanding::play(void* driver)
         remaining_ = 1000;
         level_ = 0.5f + 0.5f * r.speed;
     }
-    if (started_) remaining_ -= static_cast<float>(tick());
+    if (started_)
+        remaining_ -= static_cast<float>(tick());
     if (remaining_ < 0) {
         remaining_ = 0;
         stop();
@@ -157,7 +169,10 @@ void SoundFXRiderLanding::play(void* driver)
     finish(r.position, 255 * level_);
 }
 
-void SoundFXRiderSpray::load() { loadSample("sound/SoundFXRiderSpray.ogg", 10, 10000, kLoopNormal); }
+void SoundFXRiderSpray::load()
+{
+    loadSample("sound/SoundFXRiderSpray.ogg", 10, 10000, kLoopNormal);
+}
 
 void SoundFXRiderVorspann::load()
 {
@@ -169,7 +184,8 @@ void SoundFXRiderVorspann::load()
 void SoundFXRiderVorspann::play(void* driver)
 {
     const auto& r = *static_cast<const RiderSoundState*>(driver);
-    if (r.height > 0.6f && !started_) start(sample_);
+    if (r.height > 0.6f && !started_)
+        start(sample_);
     if (r.airTime > 1000 && started_) {
         stop();
         return;
@@ -194,7 +210,8 @@ void SoundFXSpeedCritical::play(void* driver)
     }
     if (started_) {
         timer_ -= tick();
-        if (timer_ <= 0) stop();
+        if (timer_ <= 0)
+            stop();
     }
     finish(r.position, 255);
 }

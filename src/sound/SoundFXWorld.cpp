@@ -23,7 +23,8 @@ void SoundFXAlienJingle::load()
 void SoundFXAlienJingle::play(void* driver)
 {
     const auto& e = *static_cast<const EntitySoundState*>(driver);
-    if (!started_ && sample_ && e.state == 1) start(sample_);
+    if (!started_ && sample_ && e.state == 1)
+        start(sample_);
     finish(e.position, 205);
 }
 
@@ -41,7 +42,8 @@ void SoundFXHeli::play(void* driver)
         sample_ = h.variant >= 0 && h.variant < 3 ? loadSample(kHeliSamples[h.variant], 4, 1e9f, kLoopNormal) : 0;
         variant_ = h.variant;
     }
-    if (!started_ && sample_) start(sample_);
+    if (!started_ && sample_)
+        start(sample_);
     finish(h.position, 150);
 }
 
@@ -55,7 +57,8 @@ void SoundFXHeliReleaseSignal::play(void* driver)
 {
     const auto& h = *static_cast<const HeliSoundState*>(driver);
     // started is never cleared: the signal sounds once per instance.
-    if (!started_ && h.released && sample_) start(sample_);
+    if (!started_ && h.released && sample_)
+        start(sample_);
     finish(h.position, 100);
 }
 
@@ -68,11 +71,15 @@ void SoundFXTotem::load()
 void SoundFXTotem::play(void* driver)
 {
     const auto& e = *static_cast<const EntitySoundState*>(driver);
-    if (!started_) start(sample_);
+    if (!started_)
+        start(sample_);
     finish(e.position, 255);
 }
 
-void SoundFXUfo::load() { loadSample("sound/SoundFXUfo1.mp3", 0.001f, 50, kLoopNormal); }
+void SoundFXUfo::load()
+{
+    loadSample("sound/SoundFXUfo1.mp3", 0.001f, 50, kLoopNormal);
+}
 
 void SoundFXWind::load()
 {
@@ -92,7 +99,8 @@ void SoundFXWind::play(void* /*driver*/)
     const float zero[3] = {0, 0, 0};
     lib.set3DAttributes(channel_, at, zero);
     lib.setVolume(channel_, static_cast<int>(sfx() * 255 * factor));
-    if (!started_) start(sample_);
+    if (!started_)
+        start(sample_);
     lib.setPaused(channel_, false);
 }
 
@@ -105,8 +113,10 @@ void SoundFXRocketBag::load()
 void SoundFXRocketBag::play(void* driver)
 {
     const auto& r = *static_cast<const RiderSoundState*>(driver);
-    if (r.rocketBag > 0.1f && !started_) start(sample_);
-    if (r.rocketBag < 0.01f && started_) stop();
+    if (r.rocketBag > 0.1f && !started_)
+        start(sample_);
+    if (r.rocketBag < 0.01f && started_)
+        stop();
     finish(r.position, r.rocketBag * 55 + 200);
 }
 

@@ -6,12 +6,14 @@ namespace {
 
 void loadIf(const RefPtr<snd::SoundFX>& fx)
 {
-    if (fx) fx->load();
+    if (fx)
+        fx->load();
 }
 
 void playIf(const RefPtr<snd::SoundFX>& fx, void* driver)
 {
-    if (fx) fx->play(driver);
+    if (fx)
+        fx->play(driver);
 }
 
 } // namespace
@@ -69,4 +71,7 @@ void EnvironmentSoundlogic::init()
     loadIf(wind_);
 }
 
-void EnvironmentSoundlogic::update(void* argument) { playIf(wind_, argument); }
+void EnvironmentSoundlogic::update(void* argument)
+{
+    playIf(wind_, argument);
+}

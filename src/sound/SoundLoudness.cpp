@@ -5,7 +5,8 @@
 namespace snd {
 namespace loudness {
 
-LoudnessGroup driftSnow{{{"driftsnow_VOL_drift", 0.6f, 0, 1, 0.1f}, {"driftsnow_VOL_speed", 0.5f, 0, 1, 0.1f}}, 2, false};
+LoudnessGroup driftSnow{
+    {{"driftsnow_VOL_drift", 0.6f, 0, 1, 0.1f}, {"driftsnow_VOL_speed", 0.5f, 0, 1, 0.1f}}, 2, false};
 LoudnessGroup driftSnowLeft{
     {{"driftsnow_VOL_drift", 0.6f, 0, 1, 0.1f}, {"driftsnow_VOL_speed", 0.5f, 0, 1, 0.1f}}, 2, false};
 LoudnessGroup driftSnowRight{
@@ -26,7 +27,8 @@ LoudnessGroup vorspann{{{"vorspann_VOL_base", 0, 0, 1, 0.1f}, {"vorspann_VOL_dyn
 
 void registerLoudness(LoudnessGroup& group)
 {
-    if (group.registered) return;
+    if (group.registered)
+        return;
     group.registered = true;
     for (int i = 0; i < group.count; ++i) {
         LoudnessValue& v = group.values[i];

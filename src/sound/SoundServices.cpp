@@ -12,6 +12,9 @@ SoundServices& services()
     return installed ? *installed : defaults;
 }
 
-void setServices(SoundServices* s) { installed = s; }
+void setServices(SoundServices* s)
+{
+    installed = s;
+}
 
 } // namespace snd

@@ -8,14 +8,21 @@ namespace {
 SoundTools* global = nullptr;
 }
 
-SoundTools* SoundTools::instance() { return global; }
+SoundTools* SoundTools::instance()
+{
+    return global;
+}
 
-void SoundTools::setInstance(SoundTools* tools) { global = tools; }
+void SoundTools::setInstance(SoundTools* tools)
+{
+    global = tools;
+}
 
 sndlib::Sample SoundTools::LoadSample(const std::string& name)
 {
     auto it = samples_.find(name);
-    if (it != samples_.end()) return it->second;
+    if (it != samples_.end())
+        return it->second;
     sndlib::SoundLibrary& lib = sndlib::library();
     sndlib::Sample sample = lib.loadSample(name, sndlib::kHardware3D);
     if (!sample) {

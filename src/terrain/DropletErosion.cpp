@@ -1,13 +1,13 @@
 #include "terrain/DropletErosion.h"
 
-#include "world/StatusCallback.h"
 #include "terrain/HeightField.h"
 #include "terrain/TerrainThreads.h"
 #include "utils/Noise.h"
+#include "world/StatusCallback.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -19,21 +19,24 @@ void DropletErosion::seeds(int width, int height, int pass, std::vector<int>& ou
     // and joined in release order (row k outer, column l inner).
     out.clear();
     const int first = 5, rows = height - 10;
-    if (rows <= 0 || width - 10 <= 0) return;
+    if (rows <= 0 || width - 10 <= 0)
+        return;
     std::vector<std::vector<int>> perRow(static_cast<std::size_t>(rows));
     qb::terrain::parallelRows(0, rows, [&](int i) {
         const int k = first + i;
         std::vector<int>& list = perRow[std::size_t(i)];
         for (int l = first; l < width - 5; ++l) {
-            const float v = improvedNoise2(float(l * 113.5345 + pass * 103.02123), float(k * 107.92342 - pass * 503.02124)) *
-                                0.5f + 0.5f;
+            const float v =
+                improvedNoise2(float(l * 113.5345 + pass * 103.02123), float(k * 107.92342 - pass * 503.02124)) * 0.5f +
+                0.5f;
             if (v < 0.15f) {
                 list.push_back(l);
                 list.push_back(k);
             }
         }
     });
-    for (const std::vector<int>& list : perRow) out.insert(out.end(), list.begin(), list.end());
+    for (const std::vector<int>& list : perRow)
+        out.insert(out.end(), list.begin(), list.end());
 }
 
 int DropletErosion::run(HeightField& field)
@@ -45,15 +48,18 @@ int DropletErosion::run(HeightField& field)
     std::printf("soilTransit_: %g\n", soilTransit_);
     std::printf("saturation_: %g\n", saturation_);
     std::fflush(stdout);
-    if (passes_ <= 0) return 0;
+    if (passes_ <= 0)
+        return 0;
 
     const int w = int(field.getWidth()), h = int(field.getHeight());
     std::vector<std::vector<int>> starts(static_cast<std::size_t>(passes_));
-    for (int p = 0; p < passes_; ++p) seeds(w, h, p, starts[std::size_t(p)]);
+    for (int p = 0; p < passes_; ++p)
+        seeds(w, h, p, starts[std::size_t(p)]);
     auto passDone = [&](int p) {
         std::printf("Hole pass: %d done with number of seeds: %d\n", p, int(starts[std::size_t(p)].size() / 2));
         std::fflush(stdout);
-        if (status_) status_->setProgress((100 * p) / passes_);
+        if (status_)
+            status_->setProgress((100 * p) / passes_);
     };
 
     // A droplet never leaves the square of maxPathLength - 1 steps around its start, and reads
@@ -67,7 +73,8 @@ int DropletErosion::run(HeightField& field)
     if (workers <= 1 || 2 * reach + 1 >= h) {
         for (int p = 0; p < passes_; ++p) {
             const std::vector<int>& s = starts[std::size_t(p)];
-            for (std::size_t i = 0; i < s.size(); i += 2) flowDroplet(s[i], s[i + 1]);
+            for (std::size_t i = 0; i < s.size(); i += 2)
+                flowDroplet(s[i], s[i + 1]);
             passDone(p);
         }
         return passes_;
@@ -91,7 +98,8 @@ int DropletErosion::run(HeightField& field)
     // publishes), so the distance of 2 * reach rows holds between every pair of passes, also
     // across rows without droplets.
     auto waitFor = [&](int p, long needed) {
-        if (p == 0) return;
+        if (p == 0)
+            return;
         std::unique_lock<std::mutex> guard(lock);
         changed.wait(guard, [&] { return rowsDone[std::size_t(p - 1)] >= needed; });
     };
@@ -113,15 +121,17 @@ int DropletErosion::run(HeightField& field)
         }
     };
     // The calling thread reports in pass order while the workers run the passes.
-    qb::terrain::runOnWorkers(workers, [&](int) { worker(); }, [&] {
-        for (int p = 0; p < passes_; ++p) {
-            {
-                std::unique_lock<std::mutex> guard(lock);
-                changed.wait(guard, [&] { return rowsDone[std::size_t(p)] == kComplete; });
+    qb::terrain::runOnWorkers(
+        workers, [&](int) { worker(); },
+        [&] {
+            for (int p = 0; p < passes_; ++p) {
+                {
+                    std::unique_lock<std::mutex> guard(lock);
+                    changed.wait(guard, [&] { return rowsDone[std::size_t(p)] == kComplete; });
+                }
+                passDone(p);
             }
-            passDone(p);
-        }
-    });
+        });
     return passes_;
 }
 
@@ -145,7 +155,8 @@ float DropletErosion::averageHeight(int col, int row) const
     }
     for (int r = row - 2; r <= row + 1; ++r) {
         const float* line = heights + std::size_t(std::clamp(r, 0, h - 1)) * w;
-        for (int c = col - 2; c <= col + 1; ++c) sum += line[std::clamp(c, 0, w - 1)];
+        for (int c = col - 2; c <= col + 1; ++c)
+            sum += line[std::clamp(c, 0, w - 1)];
     }
     return sum / 25.0f;
 }
@@ -157,7 +168,8 @@ Point3D DropletErosion::averageNormal(int col, int row) const
     Point3D sum(0.0f, 0.0f, 0.0f);
     for (int r = row - 2; r <= row + 1; ++r) {
         const Point3D* line = normals + std::size_t(std::clamp(r, 0, h - 1)) * w;
-        for (int c = col - 2; c <= col + 1; ++c) sum += line[std::clamp(c, 0, w - 1)];
+        for (int c = col - 2; c <= col + 1; ++c)
+            sum += line[std::clamp(c, 0, w - 1)];
     }
     return Point3D(sum.x / 25.0f, sum.y / 25.0f, sum.z / 25.0f);
 }
@@ -169,7 +181,8 @@ bool DropletErosion::isPit(int col, int row) const
     for (int i = -2; i <= 1; ++i)
         for (int k = 0; k <= 3; ++k) {
             const int c = std::clamp(col + i, 0, w - 1), r = std::clamp(row - 2 + k, 0, h - 1);
-            if (averageHeight(c, r) < own) return false;
+            if (averageHeight(c, r) < own)
+                return false;
         }
     return true;
 }
@@ -191,7 +204,8 @@ void DropletErosion::smoothVertex(int col, int row)
     } else {
         for (int r = row - 2; r <= row + 2; ++r) {
             const float* line = heights + std::size_t(std::clamp(r, 0, h - 1)) * w;
-            for (int c = col - 2; c <= col + 2; ++c) sum += line[std::clamp(c, 0, w - 1)];
+            for (int c = col - 2; c <= col + 2; ++c)
+                sum += line[std::clamp(c, 0, w - 1)];
         }
     }
     field_->setHeight(unsigned(col), unsigned(row), sum / 25.0f, true);
@@ -199,13 +213,15 @@ void DropletErosion::smoothVertex(int col, int row)
 
 void DropletErosion::flowDroplet(int x, int y)
 {
-    if (maxPathLength_ <= 0 || !field_) return;
+    if (maxPathLength_ <= 0 || !field_)
+        return;
     const int w = int(field_->getWidth()), h = int(field_->getHeight());
     const float S = saturation_, T = soilTransit_;
     float sediment = 0.0f;
     int steps = 0;
     for (;;) {
-        if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) return; // the load is lost
+        if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2)
+            return; // the load is lost
         float height = field_->getHeightAt(unsigned(x), unsigned(y));
 
         if (isPit(x, y)) {
@@ -245,9 +261,11 @@ void DropletErosion::flowDroplet(int x, int y)
         }
 
         static const int ring[9][2] = {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-        for (const auto& o : ring) smoothVertex(x + o[0], y + o[1]);
+        for (const auto& o : ring)
+            smoothVertex(x + o[0], y + o[1]);
 
-        if (++steps >= maxPathLength_) return; // the load is lost
+        if (++steps >= maxPathLength_)
+            return; // the load is lost
         x += dx;
         y += dz;
     }

@@ -18,7 +18,8 @@ struct ExponentTable {
     const double* get(double h, double lac)
     {
         if (!filled || h != H || lac != lacunarity) {
-            for (int i = 0; i < kFractalTableSize; ++i) e[i] = std::pow(lac, -i * h);
+            for (int i = 0; i < kFractalTableSize; ++i)
+                e[i] = std::pow(lac, -i * h);
             filled = true;
             H = h;
             lacunarity = lac;
@@ -36,7 +37,8 @@ struct FloatExponentTable {
     const float* get(float h, float lac)
     {
         if (!filled || h != H || lac != lacunarity) {
-            for (int i = 0; i < kFractalTableSize; ++i) e[i] = std::pow(lac, -static_cast<float>(i * h));
+            for (int i = 0; i < kFractalTableSize; ++i)
+                e[i] = std::pow(lac, -static_cast<float>(i * h));
             filled = true;
             H = h;
             lacunarity = lac;
@@ -45,11 +47,17 @@ struct FloatExponentTable {
     }
 };
 
-inline float noise(double x, double y) { return improvedNoise2(static_cast<float>(x), static_cast<float>(y)); }
+inline float noise(double x, double y)
+{
+    return improvedNoise2(static_cast<float>(x), static_cast<float>(y));
+}
 
 // Octave counts beyond the table act as the table's size; the fractional part of a count that is
 // cut this way is dropped with it.
-inline double boundOctaves(double octaves) { return octaves > kFractalTableSize ? kFractalTableSize : octaves; }
+inline double boundOctaves(double octaves)
+{
+    return octaves > kFractalTableSize ? kFractalTableSize : octaves;
+}
 
 } // namespace
 
@@ -57,21 +65,25 @@ float ridgedMultifractal(float x, float y, float H, float lacunarity, float octa
 {
     thread_local FloatExponentTable table;
     const float* e = table.get(H, lacunarity);
-    if (octaves > kFractalTableSize) octaves = kFractalTableSize;
+    if (octaves > kFractalTableSize)
+        octaves = kFractalTableSize;
 
     float s = offset - std::fabs(improvedNoise2(x, y));
     s = s * s;
     float result = s;
     for (int i = 1; i < octaves; ++i) {
         float w = s * gain;
-        if (w > 1.0f) w = 1.0f;
-        if (w < 0.0f) w = 0.0f;
+        if (w > 1.0f)
+            w = 1.0f;
+        if (w < 0.0f)
+            w = 0.0f;
         x *= lacunarity;
         y *= lacunarity;
         s = offset - std::fabs(improvedNoise2(x, y));
         s = s * s * w;
         result += s * e[i];
-        if (w <= 0.001f) return result;
+        if (w <= 0.001f)
+            return result;
     }
     return result;
 }
@@ -90,14 +102,16 @@ float hybridMultifractal(float xf, float yf, double H, double lacunarity, double
     y *= lacunarity;
     int i = 1;
     for (; w > 0.001 && i < octaves; ++i) {
-        if (w > 1.0) w = 1.0;
+        if (w > 1.0)
+            w = 1.0;
         const double s = (noise(x, y) + offset) * e[i];
         result += w * s;
         w *= gain * s;
         x *= lacunarity;
         y *= lacunarity;
     }
-    if (remainder != 0.0 && i < kFractalTableSize) result += remainder * noise(x, y) * e[i];
+    if (remainder != 0.0 && i < kFractalTableSize)
+        result += remainder * noise(x, y) * e[i];
     return static_cast<float>(result);
 }
 
@@ -118,7 +132,8 @@ float heteroTerrain(float xf, float yf, double H, double lacunarity, double octa
         x *= lacunarity;
         y *= lacunarity;
     }
-    if (remainder != 0.0 && i < kFractalTableSize) v += remainder * (noise(x, y) + offset) * e[i] * v;
+    if (remainder != 0.0 && i < kFractalTableSize)
+        v += remainder * (noise(x, y) + offset) * e[i] * v;
     return static_cast<float>(v);
 }
 
@@ -137,7 +152,8 @@ float multiplicativeMultifractal(float xf, float yf, double H, double lacunarity
         x *= lacunarity;
         y *= lacunarity;
     }
-    if (remainder != 0.0 && i < kFractalTableSize) return static_cast<float>(v + (noise(x, y) * e[i] * remainder + 1.0));
+    if (remainder != 0.0 && i < kFractalTableSize)
+        return static_cast<float>(v + (noise(x, y) * e[i] * remainder + 1.0));
     return static_cast<float>(v);
 }
 
@@ -156,7 +172,8 @@ float fractalBrownianMotion(float xf, float yf, double H, double lacunarity, dou
         x *= lacunarity;
         y *= lacunarity;
     }
-    if (remainder != 0.0 && i < kFractalTableSize) v += remainder * noise(x, y) * e[i];
+    if (remainder != 0.0 && i < kFractalTableSize)
+        v += remainder * noise(x, y) * e[i];
     return static_cast<float>(v);
 }
 
@@ -175,6 +192,7 @@ float absoluteOctaveSum(float xf, float yf, double H, double lacunarity, double 
         x *= lacunarity;
         y *= lacunarity;
     }
-    if (remainder != 0.0 && i < kFractalTableSize) v += std::fabs(remainder * noise(x, y) * e[i]);
+    if (remainder != 0.0 && i < kFractalTableSize)
+        v += std::fabs(remainder * noise(x, y) * e[i]);
     return static_cast<float>(v);
 }

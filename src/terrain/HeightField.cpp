@@ -16,14 +16,21 @@ HeightField::HeightField(unsigned w, unsigned h)
 {
 }
 
-float HeightField::getExtentX() const { return cell_ * float(w_ - 1); }
-float HeightField::getExtentZ() const { return cell_ * float(h_ - 1); }
+float HeightField::getExtentX() const
+{
+    return cell_ * float(w_ - 1);
+}
+float HeightField::getExtentZ() const
+{
+    return cell_ * float(h_ - 1);
+}
 
 void HeightField::setHeight(unsigned col, unsigned row, float height, bool recompute)
 {
     QB_ASSERT(col < w_ && row < h_);
     heights_[index(col, row)] = height;
-    if (recompute) computeNormal(col, row, normals_[index(col, row)]);
+    if (recompute)
+        computeNormal(col, row, normals_[index(col, row)]);
 }
 
 void HeightField::setSurfaceType(unsigned col, unsigned row, std::uint8_t kind)
@@ -48,7 +55,8 @@ std::uint8_t HeightField::getSurfaceType(unsigned col, unsigned row, float& shar
         const std::uint8_t* line = &kinds_[std::size_t(r) * w_];
         for (int dc = -2; dc <= 2; ++dc) {
             const int c = std::clamp(int(col) + dc, 0, int(w_) - 1);
-            if (line[c] == k) ++same;
+            if (line[c] == k)
+                ++same;
         }
     }
     share = float(same) / 25.0f;
@@ -79,7 +87,8 @@ void HeightField::computeNormalAtLocal(float x, float z, Point3D& out) const
 void HeightField::computeNormals()
 {
     qb::terrain::parallelRows(0, int(h_), [this](int row) {
-        for (unsigned col = 0; col < w_; ++col) computeNormal(col, unsigned(row), normals_[index(col, unsigned(row))]);
+        for (unsigned col = 0; col < w_; ++col)
+            computeNormal(col, unsigned(row), normals_[index(col, unsigned(row))]);
     });
 }
 
@@ -189,15 +198,18 @@ void HeightField::update()
         lo = std::min(lo, rowMin[r]);
         hi = std::max(hi, rowMax[r]);
     }
-    if (heights_.empty()) lo = hi = 0.0f;
+    if (heights_.empty())
+        lo = hi = 0.0f;
     std::printf("update heightfield: non negative i \n");
     std::fflush(stdout);
     qb::terrain::parallelRows(0, int(h_), [&](int row) {
         float* line = &heights_[std::size_t(row) * w_];
-        for (unsigned c = 0; c < w_; ++c) line[c] -= lo;
+        for (unsigned c = 0; c < w_; ++c)
+            line[c] -= lo;
     });
     boundsMin_.set(centre_.x + cell_ * (1.0f - float(w_)) / 2.0f, 0.0f, centre_.z + cell_ * (1.0f - float(h_)) / 2.0f);
-    boundsMax_.set(centre_.x + cell_ * (float(w_) - 1.0f) / 2.0f, hi - lo, centre_.z + cell_ * (float(h_) - 1.0f) / 2.0f);
+    boundsMax_.set(centre_.x + cell_ * (float(w_) - 1.0f) / 2.0f, hi - lo,
+                   centre_.z + cell_ * (float(h_) - 1.0f) / 2.0f);
     std::printf("update heightfield: normals \n");
     std::fflush(stdout);
     computeNormals();
@@ -207,7 +219,8 @@ void HeightField::update()
 
 void HeightField::computeHorizon()
 {
-    if (w_ == 0 || h_ == 0) return;
+    if (w_ == 0 || h_ == 0)
+        return;
     HorizonMapGenerator generator;
     generator.init(int(w_), 32, 1);
     generator.requestLayer(15, true);
@@ -224,25 +237,29 @@ void HeightField::computeHorizon()
 
 bool HeightField::write(std::FILE* file) const
 {
-    if (!file) return false;
+    if (!file)
+        return false;
     const std::size_t n = std::size_t(w_) * h_;
-    return std::fwrite(heights_.data(), sizeof(float), n, file) == n &&
-           std::fwrite(kinds_.data(), 1, n, file) == n && std::fwrite(horizon_.data(), 1, 2 * n, file) == 2 * n;
+    return std::fwrite(heights_.data(), sizeof(float), n, file) == n && std::fwrite(kinds_.data(), 1, n, file) == n &&
+           std::fwrite(horizon_.data(), 1, 2 * n, file) == 2 * n;
 }
 
 bool HeightField::read(const void* data, std::size_t size)
 {
-    if (!data || size != byteSize()) return false;
+    if (!data || size != byteSize())
+        return false;
     const std::size_t n = std::size_t(w_) * h_;
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     // Check everything before touching the field, so a damaged cache leaves it as it was.
     for (std::size_t i = 0; i < n; ++i) {
         float v;
         std::memcpy(&v, bytes + 4 * i, sizeof v);
-        if (!std::isfinite(v)) return false;
+        if (!std::isfinite(v))
+            return false;
     }
     for (std::size_t i = 0; i < n; ++i)
-        if (bytes[4 * n + i] > 2) return false;
+        if (bytes[4 * n + i] > 2)
+            return false;
     std::memcpy(heights_.data(), bytes, 4 * n);
     std::memcpy(kinds_.data(), bytes + 4 * n, n);
     std::memcpy(horizon_.data(), bytes + 5 * n, 2 * n);

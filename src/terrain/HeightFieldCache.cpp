@@ -13,18 +13,21 @@ namespace qb::terrain {
 
 std::string heightFieldCachePath(const std::string& mediaDir, const std::string& name)
 {
-    if (!isSafeDataName(name)) return std::string();
+    if (!isSafeDataName(name))
+        return std::string();
     return mediaDir + "cache/" + name + ".hf";
 }
 
 CacheRead readHeightFieldCache(HeightField& field, const std::string& path)
 {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return CacheRead::Missing;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        return CacheRead::Missing;
     const std::size_t expected = field.byteSize();
     logMessage(LOG_PROGRESS, "Loading %s (%d byte)", path.c_str(), int(expected));
     const std::uintmax_t length = std::filesystem::file_size(path, ec);
-    if (ec) return CacheRead::Unreadable;
+    if (ec)
+        return CacheRead::Unreadable;
     if (length != expected) {
         logMessage(LOG_ERROR, "Invalid file size: %s is %d, but should be %d!", path.c_str(), int(length),
                    int(expected));
@@ -46,10 +49,12 @@ CacheRead readHeightFieldCache(HeightField& field, const std::string& path)
 
 bool writeHeightFieldCache(const HeightField& field, const std::string& path)
 {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     std::error_code ec;
     const std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    if (target.has_parent_path())
+        std::filesystem::create_directories(target.parent_path(), ec);
     const std::string temp = path + ".tmp";
     std::FILE* file = std::fopen(temp.c_str(), "wb");
     if (!file) {
@@ -58,7 +63,8 @@ bool writeHeightFieldCache(const HeightField& field, const std::string& path)
     }
     bool ok = field.write(file);
     ok = (std::fclose(file) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (ok)
+        ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         std::remove(temp.c_str());
         logMessage(LOG_ERROR, "Cannot write the terrain cache %s", path.c_str());

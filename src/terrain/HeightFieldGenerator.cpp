@@ -1,11 +1,11 @@
 #include "terrain/HeightFieldGenerator.h"
 
 #include "data/TerrainStruct.h"
-#include "world/StatusCallback.h"
 #include "terrain/DropletErosion.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFunctions.h"
 #include "terrain/TerrainThreads.h"
+#include "world/StatusCallback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,26 +32,27 @@ const SectorDefaults kSectorDefaults[4] = {
 // several threads, so every value is sent once, in rising order, as soon as enough rows are done:
 // the callback sees the same sequence as with a single thread.
 class RowProgress {
-public:
+  public:
     RowProgress(StatusCallback* status, int rows, int offset = 0, int divisor = -1)
         : status_(status), rows_(rows), offset_(offset), divisor_(divisor < 0 ? rows - 1 : divisor)
     {
     }
     // Returns the newly reached values through report().
-    template <class Report>
-    void rowsDone(int done, Report report)
+    template <class Report> void rowsDone(int done, Report report)
     {
         const int p = divisor_ <= 0 ? 100 : std::min(100, ((done - 1 + offset_) * 100) / divisor_);
-        while (last_ < p) report(++last_);
+        while (last_ < p)
+            report(++last_);
     }
     void operator()(int done)
     {
         rowsDone(done, [this](int p) {
-            if (status_) status_->setProgress(p);
+            if (status_)
+                status_->setProgress(p);
         });
     }
 
-private:
+  private:
     StatusCallback* status_;
     int rows_, offset_, divisor_;
     int last_ = -1;
@@ -154,7 +155,8 @@ HeightFieldGenerator::HeightFieldGenerator()
                 {group, "ice threshold 2", &c.threshold2, 0, 1, 0.01f},
             };
             tuning_.insert(tuning_.end(), std::begin(values), std::end(values));
-            for (const TuningValue& v : values) tweakables_.add(v.name, v.value, v.min, v.max, v.step, v.group);
+            for (const TuningValue& v : values)
+                tweakables_.add(v.name, v.value, v.min, v.max, v.step, v.group);
 
             sector->addGenerator(steepGen);
             sector->addGenerator(rockGen);
@@ -166,16 +168,21 @@ HeightFieldGenerator::HeightFieldGenerator()
 
 void HeightFieldGenerator::statusText(const char* text) const
 {
-    if (status_) status_->setStatusText(text);
+    if (status_)
+        status_->setStatusText(text);
 }
 
-void HeightFieldGenerator::addSector(HeightFieldSector* sector) { sectors_.push_back(RefPtr<HeightFieldSector>(sector)); }
+void HeightFieldGenerator::addSector(HeightFieldSector* sector)
+{
+    sectors_.push_back(RefPtr<HeightFieldSector>(sector));
+}
 
 HeightFieldSector* HeightFieldGenerator::findSector(int col, int row) const
 {
     float weight = 0.0f;
     for (const RefPtr<HeightFieldSector>& s : sectors_)
-        if (s->contains(col, row, weight)) return s.get();
+        if (s->contains(col, row, weight))
+            return s.get();
     return nullptr;
 }
 
@@ -199,7 +206,8 @@ bool HeightFieldGenerator::generate(HeightField& field, const TerrainStruct& ter
 bool HeightFieldGenerator::contourPass(HeightField& field, const TerrainStruct& terrain)
 {
     const FractalStruct& f = terrain.fractal;
-    if (!f.enabled) return true;
+    if (!f.enabled)
+        return true;
     statusText("Generating mountain pass #1: contour");
     MultifractalMountainHeightFunction mountain(
         new RidgedMultiFractalFunction(0, f.H, f.lacunarity, f.octaves, f.offset, f.threshold, f.gain, f.fractal_scale),
@@ -218,7 +226,8 @@ bool HeightFieldGenerator::contourPass(HeightField& field, const TerrainStruct& 
         [&](int r) {
             const float z = float(2 * (r - halfH));
             float* line = heights + std::size_t(r) * w;
-            for (int c = 0; c < w; ++c) line[c] = mountain.sample(float(2 * (c - halfW)), z);
+            for (int c = 0; c < w; ++c)
+                line[c] = mountain.sample(float(2 * (c - halfW)), z);
         },
         std::ref(progress));
 
@@ -230,7 +239,8 @@ bool HeightFieldGenerator::contourPass(HeightField& field, const TerrainStruct& 
 bool HeightFieldGenerator::erosionPass(HeightField& field, const TerrainStruct& terrain)
 {
     const ErosionStruct& e = terrain.erosion;
-    if (!e.enabled) return true;
+    if (!e.enabled)
+        return true;
     statusText("Generating mountain pass #3: erosion");
     field.computeNormals(); // the droplets steer by the normals
     DropletErosion erosion(e.sediment_saturation, e.soil_transport, e.erosion_path_length, e.num_passes, status_);
@@ -266,14 +276,16 @@ bool HeightFieldGenerator::detailPass(HeightField& field, const TerrainStruct&)
     qb::terrain::wavefrontRows(
         int(h), int(w), 2,
         [&](int r, int c0, int c1) {
-            if (!haveTable) return;
+            if (!haveTable)
+                return;
             for (int c = c0; c < c1; ++c)
                 if (HeightFieldMaterialGenerator* g = materials_[std::size_t(r) * w + unsigned(c)])
                     g->apply(field, unsigned(c), unsigned(r));
         },
         [&](int rowsDone) {
             progress.rowsDone(rowsDone, [&](int p) {
-                if (status_) status_->setProgress(p);
+                if (status_)
+                    status_->setProgress(p);
                 std::printf("generating material geometry: %d\n", p);
             });
         });
@@ -283,11 +295,13 @@ bool HeightFieldGenerator::detailPass(HeightField& field, const TerrainStruct&)
 
 bool HeightFieldGenerator::filterPass(HeightField& field, const TerrainStruct& terrain)
 {
-    if (!terrain.filter.enabled) return true;
+    if (!terrain.filter.enabled)
+        return true;
     statusText("Generating mountain pass #4: filtering");
     const int w = int(field.getWidth()), h = int(field.getHeight());
     float* heights = field.heights();
-    if (h - 4 <= 0 || w - 4 <= 0) return true;
+    if (h - 4 <= 0 || w - 4 <= 0)
+        return true;
     const std::vector<float> copy(heights, heights + std::size_t(w) * h);
     // Rows 2 .. h - 3, reported as (100 * r) / (h - 3).
     RowProgress progress(status_, h - 4, 2, h - 3);
@@ -298,7 +312,8 @@ bool HeightFieldGenerator::filterPass(HeightField& field, const TerrainStruct& t
                 const float height = heights[std::size_t(r) * w + c];
                 const float t = std::min(height / 1500.0f, 1.0f);
                 const float rho = 2.0f * (1.0f - t);
-                if (!(rho > 0.0f)) continue;
+                if (!(rho > 0.0f))
+                    continue;
                 // Offsets k0 <= d < rho: -2..1 for rho = 2, -1..1 for 1 < rho < 2, the vertex
                 // alone for rho <= 1.
                 const int k0 = int(-rho);

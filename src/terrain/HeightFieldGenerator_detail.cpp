@@ -13,8 +13,10 @@ namespace {
 // trunc(v) limited to [lo, hi]; NaN gives lo.
 int truncClamped(double v, int lo, int hi)
 {
-    if (!(v > lo)) return lo;
-    if (v >= hi) return hi;
+    if (!(v > lo))
+        return lo;
+    if (v >= hi)
+        return hi;
     return int(v);
 }
 } // namespace
@@ -47,10 +49,12 @@ void HeightFieldGenerator::applyDetailNoise(HeightField& field, const DetailNois
                 weight = 1.0 - (d2 - inner2) / band2;
             else // equal diameters: a hard edge at the inner radius instead of a division by zero
                 weight = d2 <= inner2 ? 1.0 : 0.0;
-            if (!(weight > 0.0)) continue; // also NaN radii
+            if (!(weight > 0.0))
+                continue; // also NaN radii
             weight = std::min(weight, 1.0);
             const float add = relief.sample2(float(2 * (c - halfW)), float(2 * (r - halfH))) * float(weight);
-            if (std::isfinite(add)) heights[std::size_t(r) * w + c] += add;
+            if (std::isfinite(add))
+                heights[std::size_t(r) * w + c] += add;
         }
     }
 
@@ -67,12 +71,14 @@ void HeightFieldGenerator::applyDetailNoise(HeightField& field, const DetailNois
 void HeightFieldGenerator::smoothRegion(HeightField& field, int c0, int r0, int c1, int r1)
 {
     const int w = int(field.getWidth()), h = int(field.getHeight());
-    if (w < 3 || h < 3) return;
+    if (w < 3 || h < 3)
+        return;
     c0 = std::max(c0, 0);
     r0 = std::max(r0, 0);
     c1 = std::min(c1, w);
     r1 = std::min(r1, h);
-    if (c0 >= c1 || r0 >= r1) return;
+    if (c0 >= c1 || r0 >= r1)
+        return;
     const int cols = c1 - c0;
     std::vector<float> scratch(std::size_t(cols) * (r1 - r0));
     float* heights = field.heights();
@@ -82,7 +88,8 @@ void HeightFieldGenerator::smoothRegion(HeightField& field, int c0, int r0, int 
             const int cc = std::clamp(c, 1, w - 2);
             float sum = 0.0f;
             for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc) sum += heights[std::size_t(rc + dr) * w + (cc + dc)];
+                for (int dc = -1; dc <= 1; ++dc)
+                    sum += heights[std::size_t(rc + dr) * w + (cc + dc)];
             scratch[std::size_t(r - r0) * cols + (c - c0)] = sum / 9.0f;
         }
     }

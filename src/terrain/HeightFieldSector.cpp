@@ -9,7 +9,10 @@ namespace {
 
 // improvedNoise2 remapped to about 0..1; the coordinates are formed in double and rounded to
 // float for the call.
-inline float noise01(double x, double y) { return improvedNoise2(float(x), float(y)) * 0.5f + 0.5f; }
+inline float noise01(double x, double y)
+{
+    return improvedNoise2(float(x), float(y)) * 0.5f + 0.5f;
+}
 
 // The slope window and the two noise masks shared by rock and ice.
 bool masksAccept(const HeightField& field, unsigned col, unsigned row, float minSlope, float maxSlope, float phase1,
@@ -18,10 +21,11 @@ bool masksAccept(const HeightField& field, unsigned col, unsigned row, float min
     Point3D n;
     field.getNormal(col, row, n);
     const float slope = 1.0f - n.y;
-    if (!(minSlope <= slope && slope <= maxSlope)) return false;
+    if (!(minSlope <= slope && slope <= maxSlope))
+        return false;
     const double c = float(col), r = float(row);
-    const float g = noise01(offsetX + 124352.0234375 + phase1 * 0.01204324 * c,
-                            offsetZ + 124352.0234375 + phase1 * 0.01204324 * r);
+    const float g =
+        noise01(offsetX + 124352.0234375 + phase1 * 0.01204324 * c, offsetZ + 124352.0234375 + phase1 * 0.01204324 * r);
     const float l = noise01(offsetX + 12.023423 + phase2 * 0.1204324 * c, offsetZ + 122.24234 + phase2 * 0.1204324 * r);
     return g <= threshold1 && l <= threshold2;
 }
@@ -38,8 +42,8 @@ HeightFieldRockGenerator::HeightFieldRockGenerator(const RockGeneratorParams& pa
 bool HeightFieldRockGenerator::select(HeightField& field, unsigned col, unsigned row)
 {
     const RockGeneratorParams& p = params_;
-    if (!masksAccept(field, col, row, p.minSlope, p.maxSlope, p.phase1, p.phase2, p.threshold1, p.threshold2,
-                     p.offsetX, p.offsetZ))
+    if (!masksAccept(field, col, row, p.minSlope, p.maxSlope, p.phase1, p.phase2, p.threshold1, p.threshold2, p.offsetX,
+                     p.offsetZ))
         return false;
     field.setSurfaceType(col, row, 1);
     return true;
@@ -50,7 +54,8 @@ bool HeightFieldRockGenerator::apply(HeightField& field, unsigned col, unsigned 
     const RockGeneratorParams& p = params_;
     const float h0 = field.getHeightAt(col, row);
     float share = 0.0f;
-    if (field.getSurfaceType(col, row, share) != 1) return false;
+    if (field.getSurfaceType(col, row, share) != 1)
+        return false;
     bool changed = false;
     if (share >= p.minFactor) {
         const double c = float(col), r = float(row);
@@ -65,7 +70,8 @@ bool HeightFieldRockGenerator::apply(HeightField& field, unsigned col, unsigned 
     // Flattened rock is snow again.
     Point3D n;
     field.computeNormal(col, row, n);
-    if (n.y >= 0.85f) field.setSurfaceType(col, row, 0);
+    if (n.y >= 0.85f)
+        field.setSurfaceType(col, row, 0);
     return changed;
 }
 
@@ -91,8 +97,10 @@ bool HeightFieldIceGenerator::apply(HeightField& field, unsigned col, unsigned r
     const IceGeneratorParams& p = params_;
     const float h0 = field.getHeightAt(col, row);
     float share = 0.0f;
-    if (field.getSurfaceType(col, row, share) != 2) return false;
-    if (share < p.minFactor) return false;
+    if (field.getSurfaceType(col, row, share) != 2)
+        return false;
+    if (share < p.minFactor)
+        return false;
     const double c = float(col), r = float(row);
     const float q = noise01(c * 1352.3304 + 1032.4235, r * 1342.3302 + 32.234234);
     const float v = q * p.heightVariation;
@@ -126,6 +134,7 @@ void HeightFieldSector::addGenerator(HeightFieldMaterialGenerator* generator)
 HeightFieldMaterialGenerator* HeightFieldSector::pickGenerator(HeightField& field, unsigned col, unsigned row) const
 {
     for (const RefPtr<HeightFieldMaterialGenerator>& g : generators_)
-        if (g->select(field, col, row)) return g.get();
+        if (g->select(field, col, row))
+            return g.get();
     return nullptr;
 }

@@ -22,7 +22,8 @@ float smoothedLatticeNoise(int ix, int iy)
 {
     // Neighbour indices wrap like the hash itself does.
     auto at = [](std::int64_t x, std::int64_t y) {
-        return latticeNoise(static_cast<int>(static_cast<std::uint32_t>(x)), static_cast<int>(static_cast<std::uint32_t>(y)));
+        return latticeNoise(static_cast<int>(static_cast<std::uint32_t>(x)),
+                            static_cast<int>(static_cast<std::uint32_t>(y)));
     };
     const std::int64_t x = ix, y = iy;
     const float sides = at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1);
@@ -43,7 +44,8 @@ namespace {
 // Coordinates beyond the 64-bit range (an absurd octave count) or NaN land on 0.
 inline int latticeIndex(float v)
 {
-    if (!(std::fabs(v) < 9.0e18f)) return 0;
+    if (!(std::fabs(v) < 9.0e18f))
+        return 0;
     return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(v)));
 }
 
@@ -51,7 +53,8 @@ float intPower(float base, int exponent)
 {
     float result = 1.0f;
     while (exponent > 0) {
-        if (exponent & 1) result *= base;
+        if (exponent & 1)
+            result *= base;
         base *= base;
         exponent >>= 1;
     }
@@ -78,9 +81,18 @@ using namespace qb::terrain;
 
 // --- AbstractHeightFunction ------------------------------------------------------------------
 
-float AbstractHeightFunction::getHeight(float, float) const { return 0.0f; }
-float AbstractHeightFunction::getHeight2(float, float) const { return 0.0f; }
-float AbstractHeightFunction::getHeight3(float, float) const { return 0.0f; }
+float AbstractHeightFunction::getHeight(float, float) const
+{
+    return 0.0f;
+}
+float AbstractHeightFunction::getHeight2(float, float) const
+{
+    return 0.0f;
+}
+float AbstractHeightFunction::getHeight3(float, float) const
+{
+    return 0.0f;
+}
 void AbstractHeightFunction::configure(const TerrainStruct&) {}
 
 float AbstractHeightFunction::sample(float x, float z) const
@@ -113,7 +125,10 @@ FlatMountainHeightFunction::FlatMountainHeightFunction(float baseHeight, Abstrac
     : baseHeight_(baseHeight), inner_(inner)
 {
 }
-FlatMountainHeightFunction::~FlatMountainHeightFunction() { delete inner_; }
+FlatMountainHeightFunction::~FlatMountainHeightFunction()
+{
+    delete inner_;
+}
 float FlatMountainHeightFunction::getHeight(float x, float z) const
 {
     return (inner_ ? inner_->sample(x, z) : 0.0f) + baseHeight_;
@@ -123,14 +138,18 @@ PerlinMountainHeightFunction::PerlinMountainHeightFunction(float factor, Abstrac
     : factor_(factor), inner_(inner)
 {
 }
-PerlinMountainHeightFunction::~PerlinMountainHeightFunction() { delete inner_; }
+PerlinMountainHeightFunction::~PerlinMountainHeightFunction()
+{
+    delete inner_;
+}
 float PerlinMountainHeightFunction::getHeight(float x, float z) const
 {
     const float dx = x - 0.5f, dz = z - 0.45f;
     return factor_ * std::sqrt(dx * dx + dz * dz);
 }
 
-SinusHeightFunction::SinusHeightFunction(float amplitude, float frequency) : amplitude_(amplitude), frequency_(frequency)
+SinusHeightFunction::SinusHeightFunction(float amplitude, float frequency)
+    : amplitude_(amplitude), frequency_(frequency)
 {
 }
 float SinusHeightFunction::getHeight(float x, float z) const
@@ -178,13 +197,20 @@ RidgedMultiFractalFunction::RidgedMultiFractalFunction(unsigned type, double p1,
 float RidgedMultiFractalFunction::getHeight(float x, float z) const
 {
     switch (type_) {
-    case 0: return ridgedMultifractal(x, z, p_[0], p_[1], p_[2], p_[3], p_[4]);
-    case 1: return hybridMultifractal(x, z, p_[0], p_[1], p_[2], p_[3], p_[5]);
-    case 2: return heteroTerrain(x, z, p_[0], p_[1], p_[2], p_[3]);
-    case 3: return multiplicativeMultifractal(x, z, p_[0], p_[1], p_[2]);
-    case 4: return fractalBrownianMotion(x, z, p_[0], p_[1], p_[2]);
-    case 5: return absoluteOctaveSum(x, z, p_[0], p_[1], p_[2]);
-    default: return 0.0f;
+    case 0:
+        return ridgedMultifractal(x, z, p_[0], p_[1], p_[2], p_[3], p_[4]);
+    case 1:
+        return hybridMultifractal(x, z, p_[0], p_[1], p_[2], p_[3], p_[5]);
+    case 2:
+        return heteroTerrain(x, z, p_[0], p_[1], p_[2], p_[3]);
+    case 3:
+        return multiplicativeMultifractal(x, z, p_[0], p_[1], p_[2]);
+    case 4:
+        return fractalBrownianMotion(x, z, p_[0], p_[1], p_[2]);
+    case 5:
+        return absoluteOctaveSum(x, z, p_[0], p_[1], p_[2]);
+    default:
+        return 0.0f;
     }
 }
 
@@ -193,18 +219,21 @@ void RidgedMultiFractalFunction::configure(const TerrainStruct& terrain)
     const FractalStruct& f = terrain.fractal;
     type_ = static_cast<unsigned>(f.fractype);
     const double values[7] = {f.H, f.lacunarity, f.octaves, f.offset, f.threshold, f.gain, f.fractal_scale};
-    for (int i = 0; i < 7; ++i) p_[i] = static_cast<float>(values[i]);
+    for (int i = 0; i < 7; ++i)
+        p_[i] = static_cast<float>(values[i]);
 }
 
 // --- MultifractalMountainHeightFunction ------------------------------------------------------
 
-MultifractalMountainHeightFunction::MultifractalMountainHeightFunction(
-    AbstractHeightFunction* base, AbstractHeightFunction* detail, float scale, float heightScale, float fadeStart,
-    float fadeEnd, float raiseStart, float raiseEnd, float raiseFactor, float baseOffsetX, float heightBias,
-    float baseOffsetZ)
-    : fadeStart_(fadeStart), fadeEnd_(fadeEnd), raiseStart_(raiseStart), raiseEnd_(raiseEnd),
-      raiseFactor_(raiseFactor), baseOffsetX_(baseOffsetX), heightBias_(heightBias), baseOffsetZ_(baseOffsetZ),
-      heightScale_(heightScale), scale_(scale), base_(base), detail_(detail)
+MultifractalMountainHeightFunction::MultifractalMountainHeightFunction(AbstractHeightFunction* base,
+                                                                       AbstractHeightFunction* detail, float scale,
+                                                                       float heightScale, float fadeStart,
+                                                                       float fadeEnd, float raiseStart, float raiseEnd,
+                                                                       float raiseFactor, float baseOffsetX,
+                                                                       float heightBias, float baseOffsetZ)
+    : fadeStart_(fadeStart), fadeEnd_(fadeEnd), raiseStart_(raiseStart), raiseEnd_(raiseEnd), raiseFactor_(raiseFactor),
+      baseOffsetX_(baseOffsetX), heightBias_(heightBias), baseOffsetZ_(baseOffsetZ), heightScale_(heightScale),
+      scale_(scale), base_(base), detail_(detail)
 {
     std::printf("%g %g %g %g %g\n", fadeStart_, fadeEnd_, raiseStart_, raiseEnd_, raiseFactor_);
     std::fflush(stdout);
@@ -228,7 +257,8 @@ float MultifractalMountainHeightFunction::getHeight(float x, float z) const
 
 float MultifractalMountainHeightFunction::getHeight2(float x, float z) const
 {
-    if (!detail_) return 0.0f;
+    if (!detail_)
+        return 0.0f;
     return std::fabs(detail_->sample2(x, z)) * 0.02f;
 }
 
@@ -243,11 +273,13 @@ float MultifractalMountainHeightFunction::shape(float h, float u, float v) const
             h = 0.0f;
         }
     }
-    if (raiseStart_ == -1.0f || raiseEnd_ == -1.0f) return h;
+    if (raiseStart_ == -1.0f || raiseEnd_ == -1.0f)
+        return h;
     if (raiseStart_ <= d && d < raiseEnd_) {
         const float l = (d - raiseStart_) / (raiseEnd_ - raiseStart_);
         return h + l * (l * h) + 500.0f * l;
     }
-    if (d > raiseEnd_) return 2.0f * h + 500.0f;
+    if (d > raiseEnd_)
+        return 2.0f * h + 500.0f;
     return h;
 }

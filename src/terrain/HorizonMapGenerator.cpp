@@ -43,7 +43,7 @@ struct Item {
 // Storage for millions of items that is not zeroed first (every item is written before it is
 // read): clearing two such arrays cost as much as a tree level of the sweep.
 class ItemBuffer {
-public:
+  public:
     std::size_t size() const { return size_; }
     void resize(std::size_t n)
     {
@@ -64,15 +64,15 @@ public:
         std::swap(capacity_, o.capacity_);
     }
 
-private:
+  private:
     std::unique_ptr<Item[]> data_;
     std::size_t size_ = 0, capacity_ = 0;
 };
 
 struct Geometry {
-    double rankX, rankY, rankTieX, rankTieY;   // nBeta and eBeta
+    double rankX, rankY, rankTieX, rankTieY;     // nBeta and eBeta
     double sweepX, sweepY, sweepTieX, sweepTieY; // nAlpha and -eAlpha
-    double cu, su;                              // centre direction
+    double cu, su;                               // centre direction
 
     double rankKey(const Item& a) const { return a.c * rankX + a.r * rankY; }
     double sweepKey(const Item& a) const { return a.c * sweepX + a.r * sweepY; }
@@ -81,17 +81,21 @@ struct Geometry {
     bool rankLess(const Item& a, const Item& b) const
     {
         const double ka = rankKey(a), kb = rankKey(b);
-        if (ka != kb) return ka < kb;
+        if (ka != kb)
+            return ka < kb;
         const double ta = a.c * rankTieX + a.r * rankTieY, tb = b.c * rankTieX + b.r * rankTieY;
-        if (ta != tb) return ta < tb;
+        if (ta != tb)
+            return ta < tb;
         return a.r != b.r ? a.r < b.r : a.c < b.c;
     }
     bool sweepLess(const Item& a, const Item& b) const
     {
         const double ka = sweepKey(a), kb = sweepKey(b);
-        if (ka != kb) return ka < kb;
+        if (ka != kb)
+            return ka < kb;
         const double ta = a.c * sweepTieX + a.r * sweepTieY, tb = b.c * sweepTieX + b.r * sweepTieY;
-        if (ta != tb) return ta < tb;
+        if (ta != tb)
+            return ta < tb;
         return a.r != b.r ? a.r < b.r : a.c < b.c;
     }
 };
@@ -117,11 +121,11 @@ Geometry makeGeometry(double alpha, double beta, double centre)
 // runs of equal integers are then put in order with the full comparison. A comparison sort of
 // four million vertices costs several times more, and scattering them into one bucket each
 // misses the cache on every item. scratch must have the size of items.
-template <class Key, class Less>
-void radixSort(ItemBuffer& items, ItemBuffer& scratch, Key key, Less less)
+template <class Key, class Less> void radixSort(ItemBuffer& items, ItemBuffer& scratch, Key key, Less less)
 {
     const std::size_t n = items.size();
-    if (n < 2) return;
+    if (n < 2)
+        return;
     // Chunks sorted side by side: each chunk counts its digits, the counts give every chunk its
     // own slots in each bucket (chunk order kept, so the sort stays stable), then all scatter.
     const int chunks = std::max(1, std::min(qb::terrain::workerCount(), int(n / 65536)));
@@ -149,7 +153,8 @@ void radixSort(ItemBuffer& items, ItemBuffer& scratch, Key key, Less less)
         qb::terrain::parallelRows(0, chunks, [&](int t) {
             std::size_t* count = &slots[std::size_t(t) * 2048];
             std::fill(count, count + 2048, 0);
-            for (std::size_t i = first(t); i < first(t + 1); ++i) ++count[(items[i].key >> shift) & 2047u];
+            for (std::size_t i = first(t); i < first(t + 1); ++i)
+                ++count[(items[i].key >> shift) & 2047u];
         });
         std::size_t total = 0;
         for (int b = 0; b < 2048; ++b)
@@ -161,21 +166,24 @@ void radixSort(ItemBuffer& items, ItemBuffer& scratch, Key key, Less less)
             }
         qb::terrain::parallelRows(0, chunks, [&](int t) {
             std::size_t* slot = &slots[std::size_t(t) * 2048];
-            for (std::size_t i = first(t); i < first(t + 1); ++i) scratch[slot[(items[i].key >> shift) & 2047u]++] = items[i];
+            for (std::size_t i = first(t); i < first(t + 1); ++i)
+                scratch[slot[(items[i].key >> shift) & 2047u]++] = items[i];
         });
         items.swap(scratch);
     }
     for (std::size_t i = 0; i < n;) {
         std::size_t j = i + 1;
-        while (j < n && items[j].key == items[i].key) ++j;
-        if (j - i > 1) std::sort(items.begin() + i, items.begin() + j, less);
+        while (j < n && items[j].key == items[i].key)
+            ++j;
+        if (j - i > 1)
+            std::sort(items.begin() + i, items.begin() + j, less);
         i = j;
     }
 }
 
 // An upper convex hull of (t, h) points kept sorted by t, with insertion in any order.
 class UpperHull {
-public:
+  public:
     struct Point {
         double t;
         float h;
@@ -193,26 +201,31 @@ public:
     void insert(const Point& p)
     {
         const std::size_t n = pts_.size();
-        std::size_t pos = std::size_t(std::lower_bound(pts_.begin(), pts_.end(), p.t,
-                                                       [](const Point& a, double t) { return a.t < t; }) -
-                                      pts_.begin());
+        std::size_t pos = std::size_t(
+            std::lower_bound(pts_.begin(), pts_.end(), p.t, [](const Point& a, double t) { return a.t < t; }) -
+            pts_.begin());
         if (pos < n && pts_[pos].t == p.t) { // same t: only the higher point counts
-            if (pts_[pos].h >= p.h) return;
+            if (pts_[pos].h >= p.h)
+                return;
             pts_.erase(pts_.begin() + long(pos));
             return insert(p);
         }
-        if (pos > 0 && pos < n && !above(pts_[pos - 1], pts_[pos], p)) return; // under the hull
+        if (pos > 0 && pos < n && !above(pts_[pos - 1], pts_[pos], p))
+            return; // under the hull
         // Points the new one hides on either side.
         std::size_t left = pos, right = pos;
-        while (left >= 2 && !above(pts_[left - 2], p, pts_[left - 1])) --left;
-        while (right + 1 < n && !above(p, pts_[right + 1], pts_[right])) ++right;
+        while (left >= 2 && !above(pts_[left - 2], p, pts_[left - 1]))
+            --left;
+        while (right + 1 < n && !above(p, pts_[right + 1], pts_[right]))
+            ++right;
         if (left < right) {
             pts_[left] = p;
             pts_.erase(pts_.begin() + long(left) + 1, pts_.begin() + long(right));
         } else {
             pts_.insert(pts_.begin() + long(pos), p);
         }
-        if (p.h > top_) top_ = p.h;
+        if (p.h > top_)
+            top_ = p.h;
     }
 
     // Index of the hull point with the steepest slope from (t, h), which lies left of them all.
@@ -232,7 +245,7 @@ public:
     const Point& operator[](std::size_t i) const { return pts_[i]; }
     std::size_t size() const { return pts_.size(); }
 
-private:
+  private:
     // True when m lies strictly above the line through a and b (a.t < b.t).
     static bool above(const Point& a, const Point& b, const Point& m)
     {
@@ -257,10 +270,13 @@ void sectorSlopes(const float* heights, int w, int h, double cell, const Geometr
             a[std::size_t(r) * w + c] = {std::uint16_t(c), std::uint16_t(r), heights[std::size_t(r) * w + c], 0, 0};
     });
     radixSort(
-        a, b, [&g](const Item& x) { return g.sweepKey(x); }, [&g](const Item& x, const Item& y) { return g.sweepLess(x, y); });
-    for (std::size_t i = 0; i < n; ++i) a[i].sweep = std::uint32_t(i);
+        a, b, [&g](const Item& x) { return g.sweepKey(x); },
+        [&g](const Item& x, const Item& y) { return g.sweepLess(x, y); });
+    for (std::size_t i = 0; i < n; ++i)
+        a[i].sweep = std::uint32_t(i);
     radixSort(
-        a, b, [&g](const Item& x) { return g.rankKey(x); }, [&g](const Item& x, const Item& y) { return g.rankLess(x, y); });
+        a, b, [&g](const Item& x) { return g.rankKey(x); },
+        [&g](const Item& x, const Item& y) { return g.rankLess(x, y); });
 
     auto exactSlope = [&](const Item& p, std::uint16_t qc, std::uint16_t qr) {
         const double dx = double(qc) - p.c, dy = double(qr) - p.r;
@@ -277,7 +293,8 @@ void sectorSlopes(const float* heights, int w, int h, double cell, const Geometr
             UpperHull hull;
             const std::size_t firstNode = std::size_t(task) * perTask, lastNode = std::min(nodes, firstNode + perTask);
             for (std::size_t node = firstNode; node < lastNode; ++node) {
-                const std::size_t lo = node * 2 * width, mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+                const std::size_t lo = node * 2 * width, mid = std::min(lo + width, n),
+                                  hi = std::min(lo + 2 * width, n);
                 std::size_t i = lo, j = mid, o = lo;
                 hull.clear();
                 while (i < mid || j < hi) {
@@ -288,13 +305,17 @@ void sectorSlopes(const float* heights, int w, int h, double cell, const Geometr
                     } else {
                         const Item& p = a[i++];
                         b[o++] = p;
-                        if (hull.empty() || !(hull.top() > p.h)) continue;
+                        if (hull.empty() || !(hull.top() > p.h))
+                            continue;
                         const std::size_t k = hull.tangent(g.along(p), p.h);
                         double s = exactSlope(p, hull[k].c, hull[k].r);
-                        if (k > 0) s = std::max(s, exactSlope(p, hull[k - 1].c, hull[k - 1].r));
-                        if (k + 1 < hull.size()) s = std::max(s, exactSlope(p, hull[k + 1].c, hull[k + 1].r));
+                        if (k > 0)
+                            s = std::max(s, exactSlope(p, hull[k - 1].c, hull[k - 1].r));
+                        if (k + 1 < hull.size())
+                            s = std::max(s, exactSlope(p, hull[k + 1].c, hull[k + 1].r));
                         double& slot = best[std::size_t(p.r) * w + p.c];
-                        if (s > slot) slot = s;
+                        if (s > slot)
+                            slot = s;
                     }
                 }
             }
@@ -324,7 +345,8 @@ void HorizonMapGenerator::requestLayer(int direction, bool asBytes)
 std::uint8_t HorizonMapGenerator::encodeByte(double slope)
 {
     const double a = std::atan(slope);
-    if (a < 0.0) return 0;
+    if (a < 0.0)
+        return 0;
     return std::uint8_t(std::min(a / (kPi / 2) * 255.0, 255.0));
 }
 
@@ -336,19 +358,22 @@ std::uint16_t HorizonMapGenerator::encodeWord(double slope)
 
 const std::uint8_t* HorizonMapGenerator::byteLayer(int k) const
 {
-    if (k < 0 || k >= layerCount() || layers_[k].bytes.empty()) return nullptr;
+    if (k < 0 || k >= layerCount() || layers_[k].bytes.empty())
+        return nullptr;
     return layers_[k].bytes.data();
 }
 
 const std::uint16_t* HorizonMapGenerator::wordLayer(int k) const
 {
-    if (k < 0 || k >= layerCount() || layers_[k].words.empty()) return nullptr;
+    if (k < 0 || k >= layerCount() || layers_[k].words.empty())
+        return nullptr;
     return layers_[k].words.data();
 }
 
 void HorizonMapGenerator::compute(const float* heights, int width, int height, float cellSize)
 {
-    if (width <= 0 || height <= 0 || width > 65535 || height > 65535 || layers_.empty()) return;
+    if (width <= 0 || height <= 0 || width > 65535 || height > 65535 || layers_.empty())
+        return;
     const std::size_t n = std::size_t(width) * height;
     const double sectorWidth = 2.0 * kPi / directions_;
     std::vector<double> best;
@@ -366,10 +391,12 @@ void HorizonMapGenerator::compute(const float* heights, int width, int height, f
         }
         if (layer.asBytes) {
             layer.bytes.assign(n, 0);
-            for (std::size_t i = 0; i < n; ++i) layer.bytes[i] = encodeByte(best[i]);
+            for (std::size_t i = 0; i < n; ++i)
+                layer.bytes[i] = encodeByte(best[i]);
         } else {
             layer.words.assign(n, 0);
-            for (std::size_t i = 0; i < n; ++i) layer.words[i] = encodeWord(best[i]);
+            for (std::size_t i = 0; i < n; ++i)
+                layer.words[i] = encodeWord(best[i]);
         }
     }
 }

@@ -1,9 +1,9 @@
 #include "terrain/Map.h"
 
-#include "world/SceneView.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "utils/Assert.h"
+#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

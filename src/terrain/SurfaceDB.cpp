@@ -1,10 +1,10 @@
 #include "terrain/SurfaceDB.h"
 
-#include "world/StatusCallback.h"
 #include "terrain/HeightField.h"
 #include "terrain/TerrainThreads.h"
 #include "utils/Assert.h"
 #include "utils/Noise.h"
+#include "world/StatusCallback.h"
 
 #include <cmath>
 
@@ -21,12 +21,15 @@ void SurfaceDB::build(const HeightField& field, StatusCallback* status)
                 improvedNoise2(float(c * 13.235343), float(r * 11.432)) > 0.72f) {
                 Point3D n;
                 field.getNormal(unsigned(c), unsigned(r), n);
-                if (std::fabs(n.y) > 0.85f) line[c] |= kPlacement;
+                if (std::fabs(n.y) > 0.85f)
+                    line[c] |= kPlacement;
             }
-            if (200 < c && c < w - 200 && 200 < r && r < h - 200) line[c] |= kInner;
+            if (200 < c && c < w - 200 && 200 < r && r < h - 200)
+                line[c] |= kInner;
         }
     });
-    if (status) status->setProgress(100);
+    if (status)
+        status->setProgress(100);
 }
 
 std::uint16_t SurfaceDB::getFlags(unsigned aX, unsigned aZ) const
@@ -48,12 +51,14 @@ void SurfaceDB::markRidges(const HeightField& field, std::uint16_t* flags, float
     std::vector<float> d(std::size_t(w) * h, 0.0f);
     qb::terrain::parallelRows(0, h, [&](int r) {
         const std::size_t row = std::size_t(r) * w;
-        for (int c = 3; c < w - 3; ++c) d[row + c] = n[row + c - 3].y - 2.0f * n[row + c].y + n[row + c + 3].y;
+        for (int c = 3; c < w - 3; ++c)
+            d[row + c] = n[row + c - 3].y - 2.0f * n[row + c].y + n[row + c + 3].y;
     });
     qb::terrain::parallelRows(3, h - 3, [&](int r) {
         for (int c = 0; c < w; ++c) {
             const std::size_t i = std::size_t(r) * w + c;
-            if (threshold <= d[i - 3 * std::size_t(w)] - 2.0f * d[i] + d[i + 3 * std::size_t(w)]) flags[i] |= kRidge;
+            if (threshold <= d[i - 3 * std::size_t(w)] - 2.0f * d[i] + d[i + 3 * std::size_t(w)])
+                flags[i] |= kRidge;
         }
     });
 }

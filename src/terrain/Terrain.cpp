@@ -6,7 +6,6 @@
 #include "core/ResourceEngine.h"
 #include "core/SetupData.h"
 #include "entity/EntityFactory.h"
-#include "world/StatusCallback.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectParams.h"
@@ -22,6 +21,7 @@
 #include "utils/Gradient.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
+#include "world/StatusCallback.h"
 
 #include <GL/glew.h>
 

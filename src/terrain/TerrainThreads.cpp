@@ -18,7 +18,7 @@ thread_local bool tInPool = false;
 // steps of a generation cost more than some of the steps. One job at a time; a second caller (or
 // a pool thread asking for helpers) gets threads of its own instead.
 class Pool {
-public:
+  public:
     static Pool& instance()
     {
         static Pool pool;
@@ -31,20 +31,25 @@ public:
             stop_ = true;
         }
         wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
+        for (std::thread& t : threads_)
+            t.join();
     }
 
     void run(int helpers, const std::function<void(int)>& job, const std::function<void()>& own)
     {
         if (helpers <= 0) {
-            if (own) own();
+            if (own)
+                own();
             return;
         }
         if (tInPool || !busy_.try_lock()) {
             std::vector<std::thread> threads;
-            for (int i = 0; i < helpers; ++i) threads.emplace_back(job, i);
-            if (own) own();
-            for (std::thread& t : threads) t.join();
+            for (int i = 0; i < helpers; ++i)
+                threads.emplace_back(job, i);
+            if (own)
+                own();
+            for (std::thread& t : threads)
+                t.join();
             return;
         }
         {
@@ -59,7 +64,8 @@ public:
             ++generation_;
         }
         wake_.notify_all();
-        if (own) own();
+        if (own)
+            own();
         {
             std::unique_lock<std::mutex> guard(lock_);
             finished_.wait(guard, [this] { return running_ == 0; });
@@ -68,7 +74,7 @@ public:
         busy_.unlock();
     }
 
-private:
+  private:
     void loop(int index)
     {
         tInPool = true;
@@ -76,14 +82,17 @@ private:
         std::unique_lock<std::mutex> guard(lock_);
         for (;;) {
             wake_.wait(guard, [&] { return stop_ || generation_ != seen; });
-            if (stop_) return;
+            if (stop_)
+                return;
             seen = generation_;
-            if (index >= helpers_) continue;
+            if (index >= helpers_)
+                continue;
             const std::function<void(int)>* job = job_;
             guard.unlock();
             (*job)(index);
             guard.lock();
-            if (--running_ == 0) finished_.notify_all();
+            if (--running_ == 0)
+                finished_.notify_all();
         }
     }
 
@@ -105,12 +114,16 @@ void runOnWorkers(int helpers, const std::function<void(int)>& job, const std::f
     Pool::instance().run(helpers, job, own);
 }
 
-void setWorkerCount(int count) { gWorkerCount.store(count < 0 ? 0 : count); }
+void setWorkerCount(int count)
+{
+    gWorkerCount.store(count < 0 ? 0 : count);
+}
 
 int workerCount()
 {
     const int n = gWorkerCount.load();
-    if (n > 0) return n;
+    if (n > 0)
+        return n;
     const unsigned hw = std::thread::hardware_concurrency();
     return hw == 0 ? 1 : static_cast<int>(hw);
 }
@@ -119,7 +132,8 @@ void parallelRows(int begin, int end, const std::function<void(int)>& body, cons
 {
     const int total = end - begin;
     if (total <= 0) {
-        if (progress) progress(0);
+        if (progress)
+            progress(0);
         return;
     }
     std::atomic<int> next{begin};
@@ -144,14 +158,16 @@ void parallelRows(int begin, int end, const std::function<void(int)>& body, cons
                 }
             }
         });
-    if (progress && reported != total) progress(total);
+    if (progress && reported != total)
+        progress(total);
 }
 
 void wavefrontRows(int rows, int cols, int lag, const std::function<void(int, int, int)>& body,
                    const std::function<void(int)>& progress)
 {
     if (rows <= 0 || cols <= 0) {
-        if (progress) progress(0);
+        if (progress)
+            progress(0);
         return;
     }
     // Bands of rows, each swept by one worker in skewed tiles: row r of tile j covers columns
@@ -178,7 +194,8 @@ void wavefrontRows(int rows, int cols, int lag, const std::function<void(int, in
             }
             for (int r = r0; r < r1; ++r) {
                 const int c0 = std::max(0, j * kTile - skew * r), c1 = std::min(cols, (j + 1) * kTile - skew * r);
-                if (c0 < c1) body(r, c0, c1);
+                if (c0 < c1)
+                    body(r, c0, c1);
             }
             {
                 std::lock_guard<std::mutex> guard(lock);
@@ -205,7 +222,8 @@ void wavefrontRows(int rows, int cols, int lag, const std::function<void(int, in
                 }
             }
         });
-    if (progress && reported != rows) progress(rows);
+    if (progress && reported != rows)
+        progress(rows);
 }
 
 } // namespace qb::terrain

@@ -3,7 +3,6 @@
 #include "terrain/Terrain.h"
 
 #include "core/GameEngine.h"
-#include "world/SceneView.h"
 #include "core/Settings.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectParams.h"
@@ -13,6 +12,7 @@
 #include "terrain/Map.h"
 #include "utils/Assert.h"
 #include "utils/Profiler.h"
+#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

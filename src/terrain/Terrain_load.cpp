@@ -3,7 +3,6 @@
 #include "terrain/Terrain.h"
 
 #include "data/TerrainStruct.h"
-#include "world/StatusCallback.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
 #include "physic/TerrainPhysicModel.h"
@@ -14,6 +13,7 @@
 #include "terrain/SurfaceDB.h"
 #include "terrain/TerrainThreads.h"
 #include "utils/Log.h"
+#include "world/StatusCallback.h"
 
 #include <GL/glew.h>
 

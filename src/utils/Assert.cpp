@@ -9,7 +9,10 @@ namespace {
 std::atomic<FatalHook> g_fatalHook{nullptr};
 }
 
-void setFatalHook(FatalHook hook) { g_fatalHook.store(hook); }
+void setFatalHook(FatalHook hook)
+{
+    g_fatalHook.store(hook);
+}
 
 void fatalAssertion(const char* file, int line, const char* condition)
 {
@@ -17,7 +20,8 @@ void fatalAssertion(const char* file, int line, const char* condition)
     std::snprintf(text, sizeof(text), "Assertion <%s> failed, file: %s, line: %d", condition, file, line);
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
-    if (FatalHook hook = g_fatalHook.load()) hook(text);
+    if (FatalHook hook = g_fatalHook.load())
+        hook(text);
     // _Exit, not exit: static destructors of a half-built engine are not safe to run here.
     std::fflush(nullptr);
     std::_Exit(kFatalExitCode);

@@ -13,7 +13,10 @@ namespace {
 
 constexpr size_t kLogBuffer = 4000;
 
-void fatalToLog(const char* text) { Logger::instance().write(LOG_ERROR, text); }
+void fatalToLog(const char* text)
+{
+    Logger::instance().write(LOG_ERROR, text);
+}
 
 void vlog(int level, const char* format, va_list args)
 {
@@ -41,20 +44,23 @@ Logger::Logger()
 Logger::~Logger()
 {
     qb::setFatalHook(nullptr);
-    if (file_) std::fclose(file_);
+    if (file_)
+        std::fclose(file_);
     file_ = nullptr;
 }
 
 bool Logger::reopen(const std::string& path)
 {
-    if (file_) std::fclose(file_);
+    if (file_)
+        std::fclose(file_);
     file_ = std::fopen(path.c_str(), "w");
     return file_ != nullptr;
 }
 
 void Logger::write(int level, const char* text)
 {
-    if (!(level & mask_)) return;
+    if (!(level & mask_))
+        return;
     std::fprintf(stderr, "(log) %s\n", text);
     if (file_) {
         std::fprintf(file_, "%s\n", text);

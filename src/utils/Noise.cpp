@@ -25,14 +25,21 @@ struct Table {
     int p[512];
     Table()
     {
-        for (int i = 0; i < 256; ++i) p[i] = p[i + 256] = kPermutation[i];
+        for (int i = 0; i < 256; ++i)
+            p[i] = p[i + 256] = kPermutation[i];
     }
 };
 const Table kTable;
 
-inline float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+inline float fade(float t)
+{
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 
-inline float lerp(float t, float a, float b) { return a + t * (b - a); }
+inline float lerp(float t, float a, float b)
+{
+    return a + t * (b - a);
+}
 
 inline float grad(int hash, float x, float y, float z)
 {
@@ -49,7 +56,8 @@ inline float floorCell(float v, int& cell)
 {
     if (std::fabs(v) < 2147483520.0f) {
         int i = static_cast<int>(v);
-        if (v < static_cast<float>(i)) --i;
+        if (v < static_cast<float>(i))
+            --i;
         cell = i & 255;
         return static_cast<float>(i);
     }
@@ -93,5 +101,8 @@ float improvedNoise2(float x, float y)
 }
 
 namespace qb::noise {
-const int* permutation() { return kPermutation; }
+const int* permutation()
+{
+    return kPermutation;
+}
 } // namespace qb::noise

@@ -25,7 +25,8 @@ double (*g_secondsSource)() = nullptr;
 
 double nowSeconds()
 {
-    if (g_secondsSource) return g_secondsSource();
+    if (g_secondsSource)
+        return g_secondsSource();
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -49,12 +50,16 @@ size_t probe(const std::vector<Node*>& table, const Node* parent, const Zone* zo
     hashPosition(parent, zone, mask, slot, step);
     while (true) {
         Node* n = table[slot];
-        if (!n || (n->parent == parent && n->zone == zone)) return slot;
+        if (!n || (n->parent == parent && n->zone == zone))
+            return slot;
         slot = (slot + step) & mask;
     }
 }
 
-void clearStat(Stat& s) { s = Stat(); }
+void clearStat(Stat& s)
+{
+    s = Stat();
+}
 
 // Frees every node and forgets every zone registration.
 void discardTree(State& st)
@@ -129,7 +134,10 @@ State& state()
     return s;
 }
 
-Node* emptyNode() { return &g_empty; }
+Node* emptyNode()
+{
+    return &g_empty;
+}
 
 void setClockSourcesForTest(uint64_t (*timestamp)(), double (*seconds)())
 {
@@ -139,7 +147,8 @@ void setClockSourcesForTest(uint64_t (*timestamp)(), double (*seconds)())
 
 uint64_t readTimestamp()
 {
-    if (g_timestampSource) return g_timestampSource();
+    if (g_timestampSource)
+        return g_timestampSource();
 #if defined(__x86_64__) || defined(__i386__)
     return __rdtsc();
 #else
@@ -153,7 +162,8 @@ Node* findZoneNode(Zone& zone)
     State& st = state();
     while (true) {
         size_t slot = probe(st.table, st.current, &zone);
-        if (st.table[slot]) return st.table[slot];
+        if (st.table[slot])
+            return st.table[slot];
         if (!zone.registered && st.table.size() == 1) {
             initialize();
             continue;
@@ -168,12 +178,14 @@ Node* findZoneNode(Zone& zone)
         n->parent = st.current;
         n->zone = &zone;
         for (Node* a = st.current; a; a = a->parent)
-            if (a->zone == &zone) ++n->recursionDepth;
+            if (a->zone == &zone)
+                ++n->recursionDepth;
         st.allNodes.push_back(n);
         if (st.table.size() < 2 * static_cast<size_t>(st.nodes)) {
             std::vector<Node*> bigger(st.table.size() * 2, nullptr);
             for (Node* old : st.table)
-                if (old) bigger[probe(bigger, old->parent, old->zone)] = old;
+                if (old)
+                    bigger[probe(bigger, old->parent, old->zone)] = old;
             st.table.swap(bigger);
             slot = probe(st.table, st.current, &zone);
         }
@@ -186,7 +198,8 @@ Node* findZoneNode(Zone& zone)
 void enterZone(Zone& zone, Node*& cache)
 {
     State& st = state();
-    if (cache->parent != st.current || !st.current) cache = findZoneNode(zone);
+    if (cache->parent != st.current || !st.current)
+        cache = findZoneNode(zone);
     Node* n = cache;
     ++n->entryCount;
     const uint64_t now = readTimestamp();
@@ -200,7 +213,8 @@ void leaveZone()
     State& st = state();
     const uint64_t now = readTimestamp();
     st.current->selfTicks += now - st.current->selfStart;
-    if (st.current->parent) st.current = st.current->parent;
+    if (st.current->parent)
+        st.current = st.current->parent;
     st.current->selfStart = now;
 }
 
@@ -216,28 +230,33 @@ void update(bool record)
     // Hierarchical pass: a node's self time goes to itself and each ancestor, once per zone.
     for (Node* n : st.allNodes) {
         for (Node* w = n; w && w->zone; w = w->parent) {
-            if (w->zone->visited) continue;
+            if (w->zone->visited)
+                continue;
             w->hierTicks += n->selfTicks;
             w->zone->visited = true;
         }
-        for (Node* w = n; w && w->zone; w = w->parent) w->zone->visited = false;
+        for (Node* w = n; w && w->zone; w = w->parent)
+            w->zone->visited = false;
     }
 
     const double now = nowSeconds();
     double dt = st.haveLastTime ? now - st.lastTime : 0.001;
-    if (dt == 0) dt = 0.001;
+    if (dt == 0)
+        dt = 0.001;
     st.lastTime = now;
     st.haveLastTime = true;
 
     const double halfLife[kSlots] = {0.1, 0.8, 2.5};
-    for (int i = 0; i < kSlots; ++i) st.factor[i] = std::pow(0.1, dt / halfLife[i]);
+    for (int i = 0; i < kSlots; ++i)
+        st.factor[i] = std::pow(0.1, dt / halfLife[i]);
     st.factor[0] = 0;
 
     const uint64_t counter = readTimestamp();
     double cycles;
     if (st.updates == 0) {
         uint64_t sum = 0;
-        for (Node* n : st.allNodes) sum += n->selfTicks;
+        for (Node* n : st.allNodes)
+            sum += n->selfTicks;
         cycles = sum ? static_cast<double>(sum) : 1.0;
     } else {
         cycles = counter != st.lastCounter ? static_cast<double>(counter - st.lastCounter) : 1.0;
@@ -260,13 +279,16 @@ void update(bool record)
         }
         uint64_t totalCalls = 0;
         for (Node* n : st.allNodes) {
-            if (!n->stats) n->stats = new NodeStats();
+            if (!n->stats)
+                n->stats = new NodeStats();
             const double self = n->selfTicks * secondsPerCycle;
             smooth(n->stats->self, self, direct);
             smooth(n->stats->hier, n->hierTicks * secondsPerCycle, direct);
             smooth(n->stats->count, n->entryCount, direct);
-            if (n->recursionDepth > n->stats->maxRecursion) n->stats->maxRecursion = n->recursionDepth;
-            if (n->zone && n->zone->scratch) *static_cast<float*>(n->zone->scratch) += static_cast<float>(self);
+            if (n->recursionDepth > n->stats->maxRecursion)
+                n->stats->maxRecursion = n->recursionDepth;
+            if (n->zone && n->zone->scratch)
+                *static_cast<float*>(n->zone->scratch) += static_cast<float>(self);
             totalCalls += n->entryCount;
         }
         smooth(st.frameTime, dt, direct);
@@ -288,18 +310,31 @@ void update(bool record)
     leaveZone();
 }
 
-void setFrame(int offset) { state().frameOffset = offset < 0 ? 0 : (offset > kHistory - 1 ? kHistory - 1 : offset); }
-void moveFrame(int delta) { setFrame(state().frameOffset - delta); }
-void setSmoothing(int slot) { state().smoothing = slot <= 0 ? 0 : (slot >= 3 ? 2 : slot); }
+void setFrame(int offset)
+{
+    state().frameOffset = offset < 0 ? 0 : (offset > kHistory - 1 ? kHistory - 1 : offset);
+}
+void moveFrame(int delta)
+{
+    setFrame(state().frameOffset - delta);
+}
+void setSmoothing(int slot)
+{
+    state().smoothing = slot <= 0 ? 0 : (slot >= 3 ? 2 : slot);
+}
 
 double displayValue(const Stat& s)
 {
     const State& st = state();
-    if (st.frameOffset == 0) return s.mean[st.smoothing];
+    if (st.frameOffset == 0)
+        return s.mean[st.smoothing];
     return s.history[(st.historyIndex - st.frameOffset + kHistory) % kHistory];
 }
 
-double displayMeanSquare(const Stat& s) { return s.meanSquare[state().smoothing]; }
+double displayMeanSquare(const Stat& s)
+{
+    return s.meanSquare[state().smoothing];
+}
 
 void resetForTest()
 {
@@ -318,14 +353,21 @@ void resetForTest()
     g_updateCache = g_overheadCache = &g_empty;
 }
 
-int nodeCount() { return state().nodes; }
-int tableSize() { return static_cast<int>(state().table.size()); }
+int nodeCount()
+{
+    return state().nodes;
+}
+int tableSize()
+{
+    return static_cast<int>(state().table.size());
+}
 
 double zoneSelfSeconds(const Zone& zone)
 {
     double sum = 0;
     for (Node* n : state().allNodes)
-        if (n->zone == &zone && n->stats) sum += displayValue(n->stats->self);
+        if (n->zone == &zone && n->stats)
+            sum += displayValue(n->stats->self);
     return sum;
 }
 
@@ -333,7 +375,8 @@ double zoneHierSeconds(const Zone& zone)
 {
     double sum = 0;
     for (Node* n : state().allNodes)
-        if (n->zone == &zone && n->stats) sum += displayValue(n->stats->hier);
+        if (n->zone == &zone && n->stats)
+            sum += displayValue(n->stats->hier);
     return sum;
 }
 

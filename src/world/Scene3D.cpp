@@ -1,13 +1,13 @@
 #include "world/Scene3D.h"
 
 #include "core/GameEngine.h"
-#include "world/SceneView.h"
 #include "gfx/RenderQueue.h"
 #include "physic/PhysicEngine.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/MathLib.h"
 #include "utils/Profiler.h"
+#include "world/SceneView.h"
 
 #include <GL/glew.h>
 
@@ -34,8 +34,10 @@ Scene3D::~Scene3D()
 bool Scene3D::addObject(const RefPtr<AbstractEntity>& entity)
 {
     QB_PROFILE("Scene3D_addObject");
-    if (!entity) return false;
-    if (!objects_.emplace(entity->getName(), entity).second) return false;
+    if (!entity)
+        return false;
+    if (!objects_.emplace(entity->getName(), entity).second)
+        return false;
     entityList_.push_back(entity);
     entity->onActivation();
     return true;
@@ -81,18 +83,22 @@ void Scene3D::FrameMove()
         needsInit_ = false;
     }
 
-    if (preUpdate_) preUpdate_();
+    if (preUpdate_)
+        preUpdate_();
     if (GameEngine::exists())
-        if (PhysicEngine* physics = GameEngine::instance()->getPhysicEngine()) physics->FrameMove();
+        if (PhysicEngine* physics = GameEngine::instance()->getPhysicEngine())
+            physics->FrameMove();
     renderSet_.clear();
 
     // Entities may add or remove others while they update: walk a copy of the list.
     const std::list<RefPtr<AbstractEntity>> walk = entityList_;
     for (const auto& e : walk)
-        if (e->getKind() != 0) e->FrameMove();
+        if (e->getKind() != 0)
+            e->FrameMove();
 
     // The terrain runs its per-tick work once more, after every other entity has moved.
-    if (AbstractEntity* terrain = getObject("Terrain")) terrain->FrameMove();
+    if (AbstractEntity* terrain = getObject("Terrain"))
+        terrain->FrameMove();
 
     if (view_) {
         view_->update();
@@ -101,20 +107,25 @@ void Scene3D::FrameMove()
 
     renderSet_.clear();
     for (const auto& e : entityList_)
-        if (e->getKind() != 0 && e->followsCamera()) e->followCamera(cameraMatrix_);
+        if (e->getKind() != 0 && e->followsCamera())
+            e->followCamera(cameraMatrix_);
 
     shadowCasters_.clear();
     blurObjects_.clear();
     for (const auto& [name, e] : objects_) {
-        if (e->getKind() != 0) renderSet_.emplace(e->getKind(), e);
-        if (e->castsShadow()) shadowCasters_.emplace(name, e);
-        if (e->isMotionBlurred()) blurObjects_.emplace(name, e);
+        if (e->getKind() != 0)
+            renderSet_.emplace(e->getKind(), e);
+        if (e->castsShadow())
+            shadowCasters_.emplace(name, e);
+        if (e->isMotionBlurred())
+            blurObjects_.emplace(name, e);
     }
 
     for (auto& [kind, e] : renderSet_) {
         BoundingBox& box = e->getBoundingBox();
         const bool valid = box.max.x >= box.min.x && box.max.y >= box.min.y && box.max.z >= box.min.z;
-        if (valid) e->setInFrustum(view_ ? view_->classifyBox(box) != 0 : false);
+        if (valid)
+            e->setInFrustum(view_ ? view_->classifyBox(box) != 0 : false);
     }
 }
 
@@ -133,12 +144,15 @@ void Scene3D::RenderScene()
     invertMatrix(inverse, cameraMatrix_);
     glMultMatrixf(inverse.m);
 
-    if (renderQueue_) renderQueue_->Sort();
+    if (renderQueue_)
+        renderQueue_->Sort();
 
     for (auto& [kind, e] : renderSet_) {
-        if (!e || !e->inFrustum()) continue;
+        if (!e || !e->inFrustum())
+            continue;
         glPushMatrix();
-        if (e->usesWorldMatrix()) glMultMatrixf(e->getWorldMatrix().m);
+        if (e->usesWorldMatrix())
+            glMultMatrixf(e->getWorldMatrix().m);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
@@ -150,6 +164,7 @@ void Scene3D::RenderScene()
 
 void Scene3D::dumpObjects() const
 {
-    for (const auto& [name, e] : objects_) logMessage(&LOG_PROGRESS, "%s", name.c_str());
+    for (const auto& [name, e] : objects_)
+        logMessage(&LOG_PROGRESS, "%s", name.c_str());
     logMessage(&LOG_PROGRESS, "found: %d objects", static_cast<int>(objects_.size()));
 }

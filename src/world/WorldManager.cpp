@@ -3,9 +3,9 @@
 #include "core/GameEngine.h"
 #include "data/DataDirectory.h"
 #include "data/TerrainStruct.h"
-#include "world/StatusCallback.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
+#include "world/StatusCallback.h"
 
 #include <cstdio>
 

@@ -30,7 +30,8 @@ int countBright(const Pixels& p, int x0, int y0, int x1, int y1)
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (p.at(x, y)[0] > 160 && p.at(x, y)[1] > 160 && p.at(x, y)[2] > 160) ++n;
+            if (p.at(x, y)[0] > 160 && p.at(x, y)[1] > 160 && p.at(x, y)[2] > 160)
+                ++n;
     return n;
 }
 
@@ -91,7 +92,8 @@ TEST(Panels, ProfilerPanelDrawsTheReport)
     int text = 0;
     for (int y = 10; y < 120; ++y)
         for (int x = 10; x < 410; ++x)
-            if (p.at(x, y)[1] > 150) ++text;
+            if (p.at(x, y)[1] > 150)
+                ++text;
     EXPECT_GT(text, 30);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -65,7 +65,8 @@ TEST_F(TweakerFixture, FloatIsClampedAtMaxAndFormattedShortest)
 TEST_F(TweakerFixture, SelectionWrapsAndGroupsCycle)
 {
     int v[5] = {};
-    for (int i = 0; i < 5; ++i) t->addTweakable("v" + std::to_string(i), &v[i], 0, 9, 1, "General");
+    for (int i = 0; i < 5; ++i)
+        t->addTweakable("v" + std::to_string(i), &v[i], 0, 9, 1, "General");
     t->processKeyRelease(Up);
     EXPECT_EQ(t->selectedIndex(), 4);
     t->processKeyRelease(Down);
@@ -85,10 +86,11 @@ TEST_F(TweakerFixture, SelectionWrapsAndGroupsCycle)
 TEST_F(TweakerFixture, SelectionBeyondANewGroupIsClamped)
 {
     int v[5] = {};
-    for (int i = 0; i < 5; ++i) t->addTweakable("v" + std::to_string(i), &v[i], 0, 9, 1, "General");
+    for (int i = 0; i < 5; ++i)
+        t->addTweakable("v" + std::to_string(i), &v[i], 0, 9, 1, "General");
     int one = 3;
     t->addTweakable("one", &one, 0, 9, 1, "tune");
-    t->processKeyRelease(Up); // index 4 in General
+    t->processKeyRelease(Up);  // index 4 in General
     t->processKeyRelease('2'); // "tune" holds one value
     t->processKeyRelease(Right);
     EXPECT_EQ(one, 4);

@@ -11,7 +11,7 @@ namespace {
 std::vector<std::string> g_calls;
 
 class RecordingState : public EntityState {
-public:
+  public:
     using EntityState::EntityState;
     void enter() override { g_calls.push_back("enter " + getName()); }
     void update() override { g_calls.push_back("update " + getName()); }
@@ -21,7 +21,7 @@ public:
 };
 
 class TestEntity : public AbstractEntity {
-public:
+  public:
     QB_ENTITY_TYPE(TestEntity, "TestEntity")
     void Init(const char* name, float x, float y, float z) override
     {
@@ -67,7 +67,8 @@ TEST(AbstractEntity, SetStateExitsThenEntersEvenForTheCurrentState)
     e->tick();
     e->setState("run");
     e->setState("run");
-    std::vector<std::string> expected = {"enter idle", "update idle", "exit idle", "enter run", "exit run", "enter run"};
+    std::vector<std::string> expected = {"enter idle", "update idle", "exit idle",
+                                         "enter run",  "exit run",    "enter run"};
     EXPECT_EQ(g_calls, expected);
     EXPECT_EQ(e->getCurrentState()->getName(), "run");
 }
@@ -100,7 +101,8 @@ TEST(AbstractEntity, TransformRules)
     EXPECT_EQ(p.x, 1.5f);
     EXPECT_EQ(p.y, -2.25f);
     EXPECT_EQ(p.z, 3.0f);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(e->getRotation().m[i], rot.m[i]);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(e->getRotation().m[i], rot.m[i]);
     const Matrix4& w = e->getWorldMatrix();
     EXPECT_EQ(w.m[12], 1.5f);
 
@@ -124,7 +126,8 @@ TEST(AbstractEntity, TransformRules)
     t.m[13] = -2.25f;
     t.m[14] = 3.0f;
     Matrix4::multiply(expectedWorld, t, expectedRot);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(e->getWorldMatrix().m[i], expectedWorld.m[i], 1e-6);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(e->getWorldMatrix().m[i], expectedWorld.m[i], 1e-6);
 }
 
 TEST(AbstractEntity, IsTypeMatchesOnlyTheExactClass)
@@ -142,7 +145,8 @@ TEST(EntityFactory, CreatesWithNameAndPositionBeforeInit)
     EntityParams params;
     params["type"] = 3;
     Point3D pos(10.0f, 20.0f, 30.0f);
-    RefPtr<AbstractEntity> e(EntityFactory::instance()->createEntity("TestEntity", "obj1", "variant", pos, nullptr, &params));
+    RefPtr<AbstractEntity> e(
+        EntityFactory::instance()->createEntity("TestEntity", "obj1", "variant", pos, nullptr, &params));
     ASSERT_TRUE(e);
     auto* t = static_cast<TestEntity*>(e.get());
     EXPECT_EQ(t->nameDuringInit, "obj1");

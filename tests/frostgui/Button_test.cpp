@@ -40,7 +40,7 @@ struct SelectionLog : MessageListener {
 };
 
 class ButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         guitest::initializeToolkit();
@@ -50,8 +50,7 @@ protected:
     }
     void TearDown() override { guitest::resetWindowManager(); }
     // A registered button at (100, 100, 80, 30).
-    template <class B>
-    void place(B& b)
+    template <class B> void place(B& b)
     {
         b.setRectangle(Rectangle::fromSize(100, 100, 80, 30));
         wm->addWindow(&b);
@@ -130,7 +129,8 @@ TEST_F(ButtonTest, ADoubleClickDeliversASecondPress)
     wm->onLeftButtonDown(120, 110);
     EXPECT_EQ(b.pressCount(), 1);
     wm->onLeftButtonUp(120, 110);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"pressed", "released", "clicked", "pressed", "released", "clicked"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"pressed", "released", "clicked", "pressed", "released", "clicked"}));
 }
 
 TEST_F(ButtonTest, AButtonDeletedByItsOwnClickHandlerIsSafe)
@@ -224,7 +224,8 @@ TEST_F(ButtonTest, ACheckedGroupMemberUnchecksThePreviousOne)
     selection.events = &events;
     CheckBox a(nullptr, "", &group), b(nullptr, "", &group), c(nullptr, "", &group);
     SignalLog la(a), lc(c);
-    for (CheckBox* box : {&a, &b, &c}) box->addMessageListener(&selection);
+    for (CheckBox* box : {&a, &b, &c})
+        box->addMessageListener(&selection);
     a.check();
     events.clear();
     la.events.clear();

@@ -16,7 +16,7 @@ namespace {
 
 // Records what a text description hands its renderer.
 class RecordingRenderer : public TextRenderer {
-public:
+  public:
     RecordingRenderer() : TextRenderer("fake", 10) {}
     void render(const std::string& text, const Rectangle& r, bool multiLine, int, int) override
     {
@@ -30,7 +30,7 @@ public:
 };
 
 class DescriptionsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(guitest::openGuiContext());
@@ -53,7 +53,8 @@ TEST_F(DescriptionsTest, TextGoesInsideTheMarginShadowFirstAndEmptyTextDrawsNoth
     EXPECT_TRUE(fake.calls.empty());
     desc.text = std::string("\0a\0b", 4);
     desc.draw(Rectangle::fromSize(10, 20, 100, 30));
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"[(15, 25) -> (109, 49)] single 4", "[(13, 23) -> (107, 47)] single 4"}));
+    EXPECT_EQ(fake.calls,
+              (std::vector<std::string>{"[(15, 25) -> (109, 49)] single 4", "[(13, 23) -> (107, 47)] single 4"}));
     // Wrapping is asked for only when the text is at least as wide as its rectangle.
     fake.calls.clear();
     desc.shadowEnabled = false;

@@ -16,7 +16,7 @@ bool shiftHeld = false;
 bool ctrlHeld = false;
 
 class EditFieldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         WindowManager::instance()->initialize(
@@ -46,7 +46,8 @@ protected:
     }
     void type(const std::string& keys)
     {
-        for (char c : keys) WindowManager::instance()->onChar(static_cast<uint8_t>(c));
+        for (char c : keys)
+            WindowManager::instance()->onChar(static_cast<uint8_t>(c));
     }
     void key(uint16_t k, bool shift = false, bool ctrl = false)
     {
@@ -176,7 +177,7 @@ TEST_F(EditFieldTest, PressesPlaceTheCursorAndAlwaysCapture)
 {
     auto* wm = WindowManager::instance();
     auto f = field("abcdef");
-    const float margin = f->description()->textDesc->margin; // 3
+    const float margin = f->description()->textDesc->margin;        // 3
     wm->onLeftButtonDown(static_cast<int>(100 + margin + 25), 110); // inside the third character
     EXPECT_EQ(f->cursorPosition(), 4);
     EXPECT_EQ(wm->captureWindow(), f.get());

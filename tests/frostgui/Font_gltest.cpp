@@ -17,11 +17,17 @@ using namespace Frost::Font;
 
 namespace {
 
-std::string font() { return qbtest::mediaDir() + "skin/data/digibi.ttf"; }
-std::string bp(const std::string& s) { return bytePairsFromLatin1(s); }
+std::string font()
+{
+    return qbtest::mediaDir() + "skin/data/digibi.ttf";
+}
+std::string bp(const std::string& s)
+{
+    return bytePairsFromLatin1(s);
+}
 
 class FontTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(qbtest::ensureGLContext().ok); }
 };
 
@@ -96,7 +102,8 @@ TEST_F(FontTest, WidthsAndCharacterPositions)
     const float a = r.textWidth(bp("S"));
     EXPECT_EQ(r.characterIndexAt(text, a), 0); // a boundary belongs to the left character
     EXPECT_EQ(r.characterIndexAt(text, a + 0.01f), 2);
-    for (float x = 0; x < w; x += 1.5f) EXPECT_EQ(r.characterIndexAt(text, x) % 2, 0);
+    for (float x = 0; x < w; x += 1.5f)
+        EXPECT_EQ(r.characterIndexAt(text, x) % 2, 0);
     // Bytes 0x80..0xFF are characters 128..255; an odd trailing byte is a character with low byte 0.
     EXPECT_GT(r.textWidth(std::string("\0\xe9", 2)), 0.0f);
     EXPECT_EQ(decodeBytePairs(std::string("\x01\x02\x03", 3)), (std::vector<uint16_t>{0x0102, 0x0300}));
@@ -111,7 +118,8 @@ TEST_F(FontTest, WrapsAtSpacesSplitsLongWordsAndDropsWhatCannotFit)
     const Rectangle four = Rectangle::fromSize(10, 20, 4.5f * advance + 4.0f, 100);
     auto texts = [&](const std::string& s, const Rectangle& rect) {
         std::vector<std::string> out;
-        for (const auto& line : r.wrapLines(bp(s), rect, TextRenderer::Left)) out.push_back(lowBytes(line.text));
+        for (const auto& line : r.wrapLines(bp(s), rect, TextRenderer::Left))
+            out.push_back(lowBytes(line.text));
         return out;
     };
     EXPECT_EQ(texts("ab cd", four), (std::vector<std::string>{"ab", "cd"}));
@@ -140,7 +148,8 @@ TEST_F(FontTest, AlignmentPlacesTheLine)
     EXPECT_EQ(r.lineStartX(t, rect, 7), 0.0f);
     TypeFace& f = r.typeFace();
     EXPECT_EQ(r.baselineY(rect, TextRenderer::Top), 20.0f + f.ascent());
-    EXPECT_EQ(r.baselineY(rect, TextRenderer::VCenter), 20.0f + std::floor((30.0f - f.lineHeight()) * 0.5f) + f.ascent());
+    EXPECT_EQ(r.baselineY(rect, TextRenderer::VCenter),
+              20.0f + std::floor((30.0f - f.lineHeight()) * 0.5f) + f.ascent());
     EXPECT_EQ(r.baselineY(rect, TextRenderer::Bottom), 50.0f - f.descent());
     EXPECT_EQ(r.baselineY(rect, -1), 0.0f);
 }
@@ -164,7 +173,8 @@ TEST_F(FontTest, GlyphsArePackedWithoutOverlapAcrossTextures)
     std::vector<unsigned> seen;
     for (unsigned c = 33; c < 33 + 220; ++c) {
         const unsigned index = face.glyphIndex(c);
-        if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue; // one entry per glyph
+        if (std::find(seen.begin(), seen.end(), index) != seen.end())
+            continue; // one entry per glyph
         seen.push_back(index);
         const CacheEntry& e = face.cacheEntry(index);
         ASSERT_LT(static_cast<std::size_t>(e.textureIndex_), face.textureCount());
@@ -180,7 +190,8 @@ TEST_F(FontTest, GlyphsArePackedWithoutOverlapAcrossTextures)
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
             const Box &a = boxes[i], &b = boxes[j];
-            if (a.texture != b.texture || a.w == 0 || b.w == 0) continue;
+            if (a.texture != b.texture || a.w == 0 || b.w == 0)
+                continue;
             const bool apart = a.x + a.w < b.x + 1 || b.x + b.w < a.x + 1 || a.y + a.h < b.y + 1 || b.y + b.h < a.y + 1;
             EXPECT_TRUE(apart) << "glyph boxes " << i << " and " << j << " overlap";
         }

@@ -12,7 +12,7 @@ using namespace Frost;
 namespace {
 
 class FrameWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         guitest::initializeToolkit();

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,7 +25,8 @@ constexpr int kScreenHeight = 480;
 
 inline bool openGuiContext()
 {
-    if (!qbtest::ensureGLContext(kScreenWidth, kScreenHeight).ok) return false;
+    if (!qbtest::ensureGLContext(kScreenWidth, kScreenHeight).ok)
+        return false;
     initializeToolkit();
     Frost::WindowManager::instance()->setScreenSize(kScreenWidth, kScreenHeight);
     glViewport(0, 0, kScreenWidth, kScreenHeight);
@@ -78,7 +79,7 @@ inline std::string saveScreenshot(const std::string& name)
 // Runs a test in the game's working directory (skins name their fonts from there) with a GL
 // context and an empty window manager.
 class SkinnedGuiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         previous_ = std::filesystem::current_path();
@@ -94,7 +95,7 @@ protected:
         std::filesystem::current_path(previous_);
     }
 
-private:
+  private:
     std::filesystem::path previous_;
 };
 

@@ -13,7 +13,7 @@
 namespace guitest {
 
 class TestWindow : public Frost::Window {
-public:
+  public:
     explicit TestWindow(const std::string& name = "", Frost::Window* parent = nullptr,
                         Frost::Vector2 defaultSize = Frost::Vector2(100, 50))
         : Frost::Window(parent, name), name(name), defaultSize_(defaultSize)
@@ -33,13 +33,13 @@ public:
     std::string name;
     std::vector<std::string> events;
 
-private:
+  private:
     Frost::Vector2 defaultSize_;
 };
 
 // Records every message as "<window> <type>[/<button>/<event>]" and answers `answer`.
 class RecordingListener : public Frost::MessageListener {
-public:
+  public:
     explicit RecordingListener(std::vector<std::string>* log, bool answer = true) : log_(log), answer_(answer) {}
     bool onMessage(const Frost::Message& m, Frost::Window* w) override
     {
@@ -57,7 +57,7 @@ public:
 
 // Installs a clock the test advances by hand; restores the real one when destroyed.
 class FakeClock {
-public:
+  public:
     FakeClock()
     {
         Frost::Clock::setSource([this] { return now; });
@@ -82,7 +82,10 @@ inline void resetWindowManager()
 
 namespace guitest {
 
-inline std::string defaultFont() { return qbtest::mediaDir() + "skin/data/digibi.ttf"; }
+inline std::string defaultFont()
+{
+    return qbtest::mediaDir() + "skin/data/digibi.ttf";
+}
 
 // The window manager as the program sets it up: default font, modifier queries, default scheme.
 inline void initializeToolkit()
@@ -100,8 +103,10 @@ namespace guitest {
 
 // A text renderer with fixed metrics: every character `advance` wide, lines `height` high.
 class FixedTextRenderer : public Frost::TextRenderer {
-public:
-    FixedTextRenderer(float advance, float height) : Frost::TextRenderer("fixed", 0), advance_(advance), height_(height) {}
+  public:
+    FixedTextRenderer(float advance, float height) : Frost::TextRenderer("fixed", 0), advance_(advance), height_(height)
+    {
+    }
     void render(const std::string& text, const Frost::Rectangle& r, bool, int, int) override
     {
         drawn.push_back(text);
@@ -112,20 +117,21 @@ public:
     float textWidth(const std::string& text) override { return advance_ * static_cast<float>(text.size() / 2); }
     int characterIndexAt(const std::string& text, float x) override
     {
-        if (x < 0) return -1;
+        if (x < 0)
+            return -1;
         const int i = static_cast<int>(x / advance_);
         return i < static_cast<int>(text.size() / 2) ? 2 * i : -1;
     }
     std::vector<std::string> drawn;
     std::vector<Frost::Rectangle> rectangles;
 
-private:
+  private:
     float advance_, height_;
 };
 
 // A look that records the rectangles it is drawn into.
 class RecordingDesc : public Frost::RenderDesc {
-public:
+  public:
     void draw(const Frost::Rectangle& r) override { rectangles.push_back(r); }
     std::vector<Frost::Rectangle> rectangles;
 };

@@ -14,7 +14,7 @@ using guitest::TestWindow;
 namespace {
 
 class LayouterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { guitest::initializeToolkit(); }
     TestWindow& make(Vector2 size = Vector2(30, 20))
     {
@@ -72,7 +72,8 @@ TEST_F(LayouterTest, SizesResolveFixedEntriesAndShareTheRest)
     };
     for (const Case& c : cases) {
         ComplexGridLayouter grid;
-        for (int i = 0; i < c.columns; ++i) grid.addWindow(&make());
+        for (int i = 0; i < c.columns; ++i)
+            grid.addWindow(&make());
         grid.setColumnWidths(c.widths);
         grid.buildCellMap();
         EXPECT_EQ(grid.resolveColumnWidths(c.available), c.expected) << c.available;
@@ -111,8 +112,8 @@ TEST_F(LayouterTest, FlowRowsFollowTheAlignment)
         FlowLayouter::Alignment alignment;
         float first, second;
     };
-    for (const Case& c : {Case{FlowLayouter::Left, 4, 38}, Case{FlowLayouter::Center, 18, 52},
-                          Case{FlowLayouter::Right, 32, 66}}) {
+    for (const Case& c :
+         {Case{FlowLayouter::Left, 4, 38}, Case{FlowLayouter::Center, 18, 52}, Case{FlowLayouter::Right, 32, 66}}) {
         TestWindow container("container");
         container.setRectangle(Rectangle::fromSize(0, 0, 100, 100));
         FlowLayouter flow(c.alignment);

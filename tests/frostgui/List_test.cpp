@@ -32,7 +32,7 @@ struct ListLog : SlotHolder, MessageListener {
 };
 
 class ListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         guitest::initializeToolkit();
@@ -64,7 +64,8 @@ TEST_F(ListTest, LineGeometryAndScrollSteps)
     ListBox list(nullptr, Rectangle::fromSize(0, -100, 150, 100)); // placed at (0, 0)
     EXPECT_EQ(list.rectangle(), Rectangle::fromSize(0, 0, 150, 100));
     EXPECT_EQ(list.lineHeight(), 19.0f);
-    for (const char* s : {"a", "b", "c", "d", "e"}) list.addString(s);
+    for (const char* s : {"a", "b", "c", "d", "e"})
+        list.addString(s);
     EXPECT_EQ(list.contentHeight(), 85.5f);
     EXPECT_EQ(list.scrollBar().maximum(), 85);
     EXPECT_EQ(list.visibleHeight(), 85.5f);
@@ -84,7 +85,8 @@ TEST_F(ListTest, LineGeometryAndScrollSteps)
 TEST_F(ListTest, PressesSelectAndReportChanges)
 {
     ListBox list(nullptr, Rectangle::fromSize(0, -100, 150, 100));
-    for (const char* s : {"a", "b", "c", "d", "e"}) list.addString(s);
+    for (const char* s : {"a", "b", "c", "d", "e"})
+        list.addString(s);
     wm->addWindow(&list);
     ListLog log(list);
     wm->onMouseMove(10, 25);
@@ -115,7 +117,8 @@ TEST_F(ListTest, PressesSelectAndReportChanges)
 TEST_F(ListTest, RemovingLinesKeepsTheSelectedString)
 {
     ListBox list(nullptr, Rectangle::fromSize(0, 0, 150, 100));
-    for (const char* s : {"a", "b", "c", "d"}) list.addString(s);
+    for (const char* s : {"a", "b", "c", "d"})
+        list.addString(s);
     ListLog log(list);
     list.setSelectedIndex(2);
     log.events.clear();

@@ -10,14 +10,14 @@ namespace {
 
 // Records which hooks ran; answers true for moves so eligibility is visible in the result.
 class HookRecorder : public MouseListener {
-public:
+  public:
     explicit HookRecorder(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
     bool onMouseButton(const MouseClickMessage&) override { return note("button"); }
     bool onMouseEnter(const MouseMessage&) override { return note("enter"); }
     bool onMouseLeave(const MouseMessage&) override { return note("leave"); }
     bool onMouseMove(const MouseMessage&) override { return note("move"); }
 
-private:
+  private:
     bool note(const char* what)
     {
         log_->push_back(name_ + " " + what);
@@ -28,13 +28,13 @@ private:
 };
 
 class KeyRecorder : public KeyListener {
-public:
+  public:
     explicit KeyRecorder(std::vector<std::string>* log) : log_(log) {}
     bool onChar(uint8_t c) override { return note("char " + std::to_string(c)); }
     bool onKeyDown(uint16_t k) override { return note("down " + std::to_string(k)); }
     bool onKeyUp(uint16_t k) override { return note("up " + std::to_string(k)); }
 
-private:
+  private:
     bool note(const std::string& s)
     {
         log_->push_back(s);
@@ -43,10 +43,13 @@ private:
     std::vector<std::string>* log_;
 };
 
-MouseMessage move(float x, float y) { return MouseMessage(MessageType::MouseMove, Vector2(x, y)); }
+MouseMessage move(float x, float y)
+{
+    return MouseMessage(MessageType::MouseMove, Vector2(x, y));
+}
 
 class MessageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { guitest::resetWindowManager(); }
     void TearDown() override { guitest::resetWindowManager(); }
 };

@@ -12,16 +12,13 @@ namespace {
 std::vector<std::string> calls;
 
 class Receiver : public SlotHolder {
-public:
+  public:
     explicit Receiver(std::string name) : name_(std::move(name)) {}
     void onFire() { calls.push_back(name_); }
     void onConst() const { calls.push_back(name_ + " const"); }
     void onValue(int v) { calls.push_back(name_ + " " + std::to_string(v)); }
     void onText(const std::string& t) { calls.push_back(name_ + " " + t); }
-    void onThree(float a, float b, float c)
-    {
-        calls.push_back(name_ + " " + std::to_string(int(a + b + c)));
-    }
+    void onThree(float a, float b, float c) { calls.push_back(name_ + " " + std::to_string(int(a + b + c))); }
     void destroySelf()
     {
         calls.push_back(name_ + " dies");
@@ -43,13 +40,13 @@ public:
 };
 
 class Derived : public Receiver {
-public:
+  public:
     Derived() : Receiver("derived") {}
     void own() { calls.push_back("own"); }
 };
 
 class SignalTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { calls.clear(); }
 };
 

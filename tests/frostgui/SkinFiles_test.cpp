@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -23,8 +23,8 @@ using namespace Frost;
 
 namespace {
 
-const char* const kSkinFiles[] = {"Default.xml",    "editorskin.xml",         "hudskin.xml",
-                                  "hudelements.xml", "menuskin.xml",          "sdpskin.xml",
+const char* const kSkinFiles[] = {"Default.xml",         "editorskin.xml",       "hudskin.xml",
+                                  "hudelements.xml",     "menuskin.xml",         "sdpskin.xml",
                                   "setupclientskin.xml", "setupclientskin2.xml", "weatherskin.xml"};
 
 struct Requested {
@@ -66,11 +66,14 @@ const Requested kRequestedLooks[] = {
     {"setupclientskin.xml", "panel_transparent_client", "PanelDesc"},
 };
 
-std::string skinPath(const std::string& file) { return "../Media/skin/data/" + file; }
+std::string skinPath(const std::string& file)
+{
+    return "../Media/skin/data/" + file;
+}
 
 // Skins name their fonts as the game sees them, from run/bin.
 class SkinFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         previous_ = fs::current_path();
@@ -81,7 +84,7 @@ protected:
     }
     void TearDown() override { fs::current_path(previous_); }
 
-private:
+  private:
     fs::path previous_;
 };
 
@@ -91,11 +94,13 @@ std::string readAs(const std::string& file, const std::string& look, const std::
 {
     try {
         Core::XMLInputArchive archive(skinPath(file));
-        if (!archive.enterTopLevel(look)) return "look missing";
+        if (!archive.enterTopLevel(look))
+            return "look missing";
         const Core::FactoryInterface& factory = Core::findFactoryByClassName(className);
         std::unique_ptr<RenderDesc> desc(factory.create());
         factory.serialize(Core::typeNameOf<Core::XMLInputArchive>(), &archive, desc.get());
-        if (out) *out = std::move(desc);
+        if (out)
+            *out = std::move(desc);
         return "";
     } catch (const std::exception& e) {
         return e.what();
@@ -109,13 +114,16 @@ std::vector<std::pair<std::string, std::string>> literalLookCalls(const std::str
 {
     std::vector<std::pair<std::string, std::string>> calls;
     auto skipSpace = [&](std::size_t& i) {
-        while (i < source.size() && std::isspace(static_cast<unsigned char>(source[i]))) ++i;
+        while (i < source.size() && std::isspace(static_cast<unsigned char>(source[i])))
+            ++i;
     };
     auto literal = [&](std::size_t& i, std::string& out) {
         skipSpace(i);
-        if (i >= source.size() || source[i] != '"') return false;
+        if (i >= source.size() || source[i] != '"')
+            return false;
         const std::size_t end = source.find('"', i + 1);
-        if (end == std::string::npos) return false;
+        if (end == std::string::npos)
+            return false;
         out = source.substr(i + 1, end - i - 1);
         i = end + 1;
         return true;
@@ -124,13 +132,17 @@ std::vector<std::pair<std::string, std::string>> literalLookCalls(const std::str
     for (std::size_t at = source.find(call); at != std::string::npos; at = source.find(call, at + 1)) {
         std::size_t i = at + call.size();
         std::string file, look;
-        if (!literal(i, file)) continue;
+        if (!literal(i, file))
+            continue;
         skipSpace(i);
-        if (i >= source.size() || source[i] != ',') continue;
+        if (i >= source.size() || source[i] != ',')
+            continue;
         ++i;
-        if (!literal(i, look)) continue;
+        if (!literal(i, look))
+            continue;
         const std::string prefix = "../Media/skin/data/";
-        if (file.rfind(prefix, 0) == 0) file = file.substr(prefix.size());
+        if (file.rfind(prefix, 0) == 0)
+            file = file.substr(prefix.size());
         calls.emplace_back(file, look);
     }
     return calls;
@@ -139,7 +151,8 @@ std::vector<std::pair<std::string, std::string>> literalLookCalls(const std::str
 void collectFileNames(const TiXmlElement* e, std::vector<std::string>& out)
 {
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
-        if (std::string(c->Value()) == "fileName" && c->GetText()) out.push_back(c->GetText());
+        if (std::string(c->Value()) == "fileName" && c->GetText())
+            out.push_back(c->GetText());
         collectFileNames(c, out);
     }
 }
@@ -162,7 +175,8 @@ TEST_F(SkinFilesTest, EveryLookReadsAsItsClassAndNamesExistingFiles)
             EXPECT_EQ(readAs(file, name, className), "") << file << ": " << name;
             std::vector<std::string> files;
             collectFileNames(l, files);
-            for (const std::string& f : files) EXPECT_TRUE(fs::exists(f)) << file << ": " << name << " names " << f;
+            for (const std::string& f : files)
+                EXPECT_TRUE(fs::exists(f)) << file << ": " << name << " names " << f;
         }
         EXPECT_GT(looks, 0) << file;
     }
@@ -170,15 +184,18 @@ TEST_F(SkinFilesTest, EveryLookReadsAsItsClassAndNamesExistingFiles)
 
 TEST_F(SkinFilesTest, EveryLookTheProgramLoadsExists)
 {
-    for (const Requested& r : kRequestedLooks) EXPECT_EQ(readAs(r.file, r.look, r.className), "") << r.file << " " << r.look;
+    for (const Requested& r : kRequestedLooks)
+        EXPECT_EQ(readAs(r.file, r.look, r.className), "") << r.file << " " << r.look;
 
     // loadLook calls with literal arguments anywhere in the sources.
     for (const char* root : {"src", "libs", "include"}) {
         const fs::path dir = fs::path(qbtest::sourceDir()) / root;
-        if (!fs::exists(dir)) continue;
+        if (!fs::exists(dir))
+            continue;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
             const std::string ext = entry.path().extension().string();
-            if (ext != ".cpp" && ext != ".h") continue;
+            if (ext != ".cpp" && ext != ".h")
+                continue;
             std::ifstream in(entry.path());
             std::stringstream text;
             text << in.rdbuf();

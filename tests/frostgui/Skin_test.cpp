@@ -18,7 +18,7 @@ using namespace Frost::Core;
 namespace {
 
 class SkinTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { guitest::initializeToolkit(); }
 
     // Writes a skin file with the given top-level elements.
@@ -36,8 +36,7 @@ protected:
 // A small description with one field of every value kind.
 struct Probe : RenderDesc {
     void draw(const Rectangle&) override {}
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.value("flag", flag);
         ar.value("count", count);
@@ -58,8 +57,7 @@ struct Probe : RenderDesc {
     TextDescPtr textDesc;
 };
 
-template <class Desc>
-void readLook(Desc& desc, const std::string& file, const std::string& look)
+template <class Desc> void readLook(Desc& desc, const std::string& file, const std::string& look)
 {
     XMLInputArchive archive(file);
     ASSERT_TRUE(archive.enterTopLevel(look));
@@ -138,7 +136,7 @@ TEST_F(SkinTest, ColoursEnumerationsAndPointers)
 
     readLook(p, file, "second");
     EXPECT_EQ(p.orientation, GradientSurfaceDesc::vertical); // no "enum" child: kept
-    EXPECT_EQ(p.background, nullptr);                         // className but no children: null
+    EXPECT_EQ(p.background, nullptr);                        // className but no children: null
 
     EXPECT_EQ(errorOf([&] { readLook(p, file, "badEnum"); }), "Name cannot be converted to enum value");
     EXPECT_EQ(errorOf([&] { readLook(p, file, "unknown"); }).rfind("Assertion <factory != 0> failed", 0), 0u);
@@ -286,7 +284,8 @@ TEST_F(SkinTest, BrokenLooksAreLoggedAndKeepTheRestOfTheirDefaults)
 
 TEST_F(SkinTest, SchemeElementWithoutAMemberLeavesItsDefaults)
 {
-    const std::string file = skin(R"(<Scheme><staticTextDesc><border className="RectangleDesc"><lineWidth>3</lineWidth></border></staticTextDesc></Scheme>)");
+    const std::string file = skin(
+        R"(<Scheme><staticTextDesc><border className="RectangleDesc"><lineWidth>3</lineWidth></border></staticTextDesc></Scheme>)");
     PropertyScheme scheme;
     scheme.load(file);
     ASSERT_NE(scheme.staticTextDesc.border, nullptr);

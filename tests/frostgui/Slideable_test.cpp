@@ -21,14 +21,15 @@ struct ValueLog : SlotHolder, MessageListener {
     void onMoved(int v) { moved.push_back(v); }
     bool onMessage(const Message& m, Window*) override
     {
-        if (auto* s = dynamic_cast<const SlideableMessage*>(&m)) messages.push_back(s->value);
+        if (auto* s = dynamic_cast<const SlideableMessage*>(&m))
+            messages.push_back(s->value);
         return false;
     }
     std::vector<int> values, moved, messages;
 };
 
 class SlideableTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         guitest::initializeToolkit();

@@ -93,7 +93,8 @@ TEST_F(WidgetsGLTest, OneOfEachWidgetInAFrameWindow)
     tips.check();
     ComboBox board(&panel, Rectangle());
     board.loadLook(skin, "COMBOBOX");
-    for (const char* b : {"Powder 162", "Park 152", "Carver 158"}) board.addString(bytePairsFromLatin1(b));
+    for (const char* b : {"Powder 162", "Park 152", "Carver 158"})
+        board.addString(bytePairsFromLatin1(b));
     board.setSelectedIndex(0);
     ProgressBar loading(&panel, Rectangle(), 0);
     loading.loadLook(skin, "PROGRESSBAR");

@@ -21,7 +21,7 @@ uint32_t fadeClock = 1000;
 // A frame whose client is a panel of one solid colour, without frame sections, so the pixels
 // tell what the effect drew.
 class ColourFrame : public FrameWindow {
-public:
+  public:
     ColourFrame(const Rectangle& r, const Color& colour, const std::string& skinFile, const std::string& look)
         : FrameWindow(r, nullptr, ""), panel(Rectangle(), this, "")
     {
@@ -38,7 +38,7 @@ public:
 };
 
 class WindowFadeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(guitest::openGuiContext());
@@ -52,17 +52,22 @@ protected:
         CWindowAnimation::registerFadeOutEffect("Fade", WindowEffects::fadeOut);
         CWindowAnimation::registerFadeOutEffect("Ripple", WindowEffects::rippleOut);
         CWindowAnimation::registerFadeOutEffect("Snow", WindowEffects::snowOut);
-        const std::string frameless = "<topLeftDesc className='SolidSurfaceDesc'/><titleDesc/><topDesc/>"
-                                      "<topRightDesc/><rightDesc/><bottomRightDesc/><bottomDesc/><bottomLeftDesc/>"
-                                      "<leftDesc/><topBorderWidth>0</topBorderWidth><leftBorderWidth>0</leftBorderWidth>"
-                                      "<rightBorderWidth>0</rightBorderWidth><bottomBorderWidth>0</bottomBorderWidth>";
+        const std::string frameless =
+            "<topLeftDesc className='SolidSurfaceDesc'/><titleDesc/><topDesc/>"
+            "<topRightDesc/><rightDesc/><bottomRightDesc/><bottomDesc/><bottomLeftDesc/>"
+            "<leftDesc/><topBorderWidth>0</topBorderWidth><leftBorderWidth>0</leftBorderWidth>"
+            "<rightBorderWidth>0</rightBorderWidth><bottomBorderWidth>0</bottomBorderWidth>";
         ASSERT_TRUE(qbtest::writeFile(
             skin(),
             "<fade>" + frameless +
                 "<enableEffects>True</enableEffects><fadeInEffect>Fade</fadeInEffect><fadeInTime>500</fadeInTime>"
                 "<fadeOutEffect>Fade</fadeOutEffect><fadeOutTime>400</fadeOutTime></fade>"
-                "<snow>" + frameless + "<enableEffects>True</enableEffects><fadeOutEffect>Snow</fadeOutEffect></snow>"
-                "<none>" + frameless + "<enableEffects>True</enableEffects></none>"
+                "<snow>" +
+                frameless +
+                "<enableEffects>True</enableEffects><fadeOutEffect>Snow</fadeOutEffect></snow>"
+                "<none>" +
+                frameless +
+                "<enableEffects>True</enableEffects></none>"
                 "<plain className='PanelDesc'><background className='SolidSurfaceDesc'><color/></background>"
                 "<border/></plain>"));
     }

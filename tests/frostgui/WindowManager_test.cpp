@@ -2,8 +2,8 @@
 
 #include "frostgui/core/Exception.h"
 #include "frostgui/core/Timer.h"
-#include "utils/Assert.h"
 #include "support/TestSupport.h"
+#include "utils/Assert.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using guitest::TestWindow;
 namespace {
 
 class WindowManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         guitest::resetWindowManager();
@@ -113,10 +113,11 @@ TEST_F(WindowManagerTest, StackingOrderAndBringToFront)
     EXPECT_EQ(wm->windowUnderMouse(), &a);
     wm->bringToFront(nullptr); // accepted: only re-sorts
     EXPECT_EQ(wm->topLevelWindows().front().window, &a);
-    EXPECT_EQ(messageOf([&] { wm->zValue(&child); }).rfind("Trying to get the zValue of a window that is not a "
-                                                           "top level windowfilename: libs/frostgui/core/"
-                                                           "WindowManager.cpp   line: ",
-                                                           0),
+    EXPECT_EQ(messageOf([&] { wm->zValue(&child); })
+                  .rfind("Trying to get the zValue of a window that is not a "
+                         "top level windowfilename: libs/frostgui/core/"
+                         "WindowManager.cpp   line: ",
+                         0),
               0u);
 }
 
@@ -244,19 +245,17 @@ TEST_F(WindowManagerTest, CaptureChecksThrowTheKitAssertion)
     TestWindow& b = add("b", Rectangle::fromSize(0, 0, 10, 10));
     const std::string prefix = "filename: libs/frostgui/core/WindowManager.cpp   line: ";
     EXPECT_EQ(messageOf([&] { wm->releaseMouse(); }).rfind("Assertion <windowCapture_ != 0> failed" + prefix, 0), 0u);
-    EXPECT_EQ(messageOf([&] { wm->captureMouse(nullptr); }).rfind("Assertion <window != 0> failed" + prefix, 0),
-              0u);
+    EXPECT_EQ(messageOf([&] { wm->captureMouse(nullptr); }).rfind("Assertion <window != 0> failed" + prefix, 0), 0u);
     wm->captureMouse(&a);
-    EXPECT_EQ(messageOf([&] { wm->captureMouse(&b); }).rfind("Assertion <windowCapture_ == 0> failed" + prefix, 0),
-              0u);
+    EXPECT_EQ(messageOf([&] { wm->captureMouse(&b); }).rfind("Assertion <windowCapture_ == 0> failed" + prefix, 0), 0u);
     EXPECT_EQ(wm->captureWindow(), &a);
 }
 
 TEST_F(WindowManagerTest, ModifierQueriesAndClipboard)
 {
     bool shift = true;
-    wm->initialize(qbtest::mediaDir() + "skin/data/digibi.ttf", [&] { return shift; }, [] { return false; },
-                   [] { return true; });
+    wm->initialize(
+        qbtest::mediaDir() + "skin/data/digibi.ttf", [&] { return shift; }, [] { return false; }, [] { return true; });
     EXPECT_EQ(WindowManager::defaultFontFile(), qbtest::mediaDir() + "skin/data/digibi.ttf");
     EXPECT_TRUE(wm->isShiftPressed());
     shift = false;
@@ -290,7 +289,8 @@ TEST_F(WindowManagerTest, TimerFiresOnTheFirstTickPastItsIntervalThenCountsFromT
         clock.advance(frame % 3 == 0 ? 16 : 17); // about 60 frames per second
         const int before = fired;
         wm->tickTimers();
-        if (fired != before) firedAtFrame.push_back(frame);
+        if (fired != before)
+            firedAtFrame.push_back(frame);
     }
     // 16 frames are 266 ms > 250 ms; the next period starts at the firing.
     EXPECT_EQ(firedAtFrame, (std::vector<int>{16, 32}));
@@ -357,5 +357,6 @@ TEST_F(WindowManagerTest, TimeoutHandlersMayStopOrDestroyTimersAndAStoppedTimerN
 TEST(WindowManagerDeathTest, AMissingDefaultFontStopsTheProgramWithOneClearMessage)
 {
     EXPECT_EXIT(WindowManager::instance()->initialize("/no/such/font.ttf", nullptr, nullptr, nullptr),
-                ::testing::ExitedWithCode(qb::kFatalExitCode), "the default GUI font \"/no/such/font.ttf\" cannot be opened");
+                ::testing::ExitedWithCode(qb::kFatalExitCode),
+                "the default GUI font \"/no/such/font.ttf\" cannot be opened");
 }

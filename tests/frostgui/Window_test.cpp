@@ -7,7 +7,7 @@ using guitest::RecordingListener;
 using guitest::TestWindow;
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { guitest::resetWindowManager(); }
 };
 

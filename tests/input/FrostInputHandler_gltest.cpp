@@ -1,7 +1,7 @@
-#include "input/FrostInputHandler.h"
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/WindowAnimation.h"
 #include "frostgui/core/WindowManager.h"
+#include "input/FrostInputHandler.h"
 #include "support/GLContext.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "input/FrostInputHandler.h"
 #include "frostgui/GuiTestSupport.h"
+#include "input/FrostInputHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ SDL_Event button(Uint8 type, Uint8 which, Uint16 x, Uint16 y)
 }
 
 class FrostInputHandlerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         guitest::resetWindowManager();
@@ -49,9 +49,10 @@ protected:
 
 TEST_F(FrostInputHandlerTest, NavigationKeysMapTo100To108AndEverythingElseTo0)
 {
-    const SDLKey keys[] = {SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_PAGEUP,
-                           SDLK_PAGEDOWN, SDLK_HOME, SDLK_END, SDLK_INSERT};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(FrostInputHandler::translateKey(keys[i]), 100 + i);
+    const SDLKey keys[] = {SDLK_LEFT,     SDLK_UP,   SDLK_RIGHT, SDLK_DOWN,  SDLK_PAGEUP,
+                           SDLK_PAGEDOWN, SDLK_HOME, SDLK_END,   SDLK_INSERT};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(FrostInputHandler::translateKey(keys[i]), 100 + i);
     for (SDLKey other : {SDLK_a, SDLK_DELETE, SDLK_BACKSPACE, SDLK_F1, SDLK_LSHIFT, SDLK_RETURN, SDLK_KP8})
         EXPECT_EQ(FrostInputHandler::translateKey(other), 0) << other;
 }

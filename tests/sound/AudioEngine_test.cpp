@@ -92,7 +92,8 @@ TEST_F(SoundFixture, TrackInfoWindowStaysUpFor150Updates)
 {
     engine->showTrackInfo();
     EXPECT_EQ(engine->getTrackInfoCountdown(), 300);
-    for (int i = 1; i < 150; ++i) engine->update();
+    for (int i = 1; i < 150; ++i)
+        engine->update();
     EXPECT_EQ(services.hidden, 0);
     EXPECT_EQ(engine->getTrackInfoCountdown(), 2);
     engine->update();

@@ -47,7 +47,8 @@ TEST_F(Playlists, EveryAcceptedExtensionAndWhatIsRefused)
 TEST_F(Playlists, BuiltInTracksAreDroppedAndWrittenBackOnlyWhenNothingElseRemains)
 {
     std::string builtIns;
-    for (const char* t : snd::kBuiltInTracks) builtIns += std::string(t) + "\n";
+    for (const char* t : snd::kBuiltInTracks)
+        builtIns += std::string(t) + "\n";
     qbtest::writeFile(tree.playlist, builtIns);
     {
         JukeboxClient client(tree.playlist);

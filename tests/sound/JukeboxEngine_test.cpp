@@ -11,7 +11,8 @@ struct Jukebox : soundtest::SoundFixture {
     void loadTracks(int n)
     {
         std::string list;
-        for (int i = 0; i < n; ++i) list += "track" + std::to_string(i) + ".mp3\n";
+        for (int i = 0; i < n; ++i)
+            list += "track" + std::to_string(i) + ".mp3\n";
         qbtest::writeFile(tree.dir.file("list.m3u"), list);
         ASSERT_TRUE(jukebox()->loadPlaylist(tree.dir.file("list.m3u")));
     }
@@ -37,7 +38,8 @@ TEST_F(Jukebox, PlaylistLimitsAndLineEnds)
 {
     auto write = [&](int lines, bool finalBreak) {
         std::string s;
-        for (int i = 0; i < lines; ++i) s += "f" + std::to_string(i) + ".ogg" + (i + 1 < lines || finalBreak ? "\n" : "");
+        for (int i = 0; i < lines; ++i)
+            s += "f" + std::to_string(i) + ".ogg" + (i + 1 < lines || finalBreak ? "\n" : "");
         qbtest::writeFile(tree.dir.file("p.m3u"), s);
         return tree.dir.file("p.m3u");
     };
@@ -166,10 +168,12 @@ TEST_F(Jukebox, AStreamEndingDuringAPauseMovesOnAtTheFirstUpdateAfterIt)
 TEST_F(Jukebox, EveryFileMissingGivesOneLinePerFileThenSilence)
 {
     loadTracks(4);
-    for (int i = 0; i < 4; ++i) lib.missingFiles.insert("track" + std::to_string(i) + ".mp3");
+    for (int i = 0; i < 4; ++i)
+        lib.missingFiles.insert("track" + std::to_string(i) + ".mp3");
     const std::string out = quiet([&] { jukebox()->play(); });
     size_t lines = 0;
-    for (size_t at = out.find("JukeboxEngine: track"); at != std::string::npos; at = out.find("JukeboxEngine: track", at + 1))
+    for (size_t at = out.find("JukeboxEngine: track"); at != std::string::npos;
+         at = out.find("JukeboxEngine: track", at + 1))
         ++lines;
     EXPECT_EQ(lines, 4u) << out;
     EXPECT_NE(out.find("JukeboxEngine: track0.mp3: " + std::to_string(sndlib::kErrFileNotFound) + "\n"),

@@ -50,7 +50,8 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
+        if (done())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
@@ -69,7 +70,8 @@ TEST_F(RealSound, TheJukeboxPlaysTheFirstThemeWithItsTags)
     EXPECT_NE(log.find("JukeboxEngine: now playing: First Tracks by Nordwand Ensemble"), std::string::npos) << log;
     EXPECT_EQ(jukebox->getTitle(), "First Tracks");
     ASSERT_EQ(services.shown.size(), 1u);
-    for (int i = 0; i < 5; ++i) engine->update();
+    for (int i = 0; i < 5; ++i)
+        engine->update();
     EXPECT_TRUE(jukebox->isPlaying());
 }
 

@@ -2,8 +2,8 @@
 #include "sound/SoundFXClasses.h"
 
 #include "SoundTestFixture.h"
-#include "sound/SoundLoudness.h"
 #include "debug/Tweaker.h"
+#include "sound/SoundLoudness.h"
 
 using namespace snd;
 
@@ -27,7 +27,8 @@ struct Effects : soundtest::SoundFixture {
         for (int i = 1; i <= n; ++i) {
             const int before = lib.count(call);
             fx->play(driver ? driver : &r);
-            if (lib.count(call) > before) return i;
+            if (lib.count(call) > before)
+                return i;
         }
         return 0;
     }
@@ -100,15 +101,15 @@ TEST_F(Effects, DriftLoudnessTable)
         // Ice: F = d s share + share s 0.2, faded in over the first second on the ground.
         {"SoundFXDriftIce", 0.5f, 0.5f, 0.5f, 0, 2, 0, 500, 0.175f * 0.5f},
         {"SoundFXDriftIce", 0.5f, 0.5f, 0.5f, 0, 2, 0, 2000, 0.175f},
-        {"SoundFXDriftIce", 0.5f, 0.5f, 0.5f, 0, 0, 0, 2000, 0},       // not on ice
-        {"SoundFXDriftIce", 0.5f, 0.5f, 0.5f, 0, 2, 301, 2000, 0},     // airborne
-        {"SoundFXDriftIce", 0.5f, 0.5f, 0.0f, 0, 2, 0, 2000, 0},       // no drift
+        {"SoundFXDriftIce", 0.5f, 0.5f, 0.5f, 0, 0, 0, 2000, 0},   // not on ice
+        {"SoundFXDriftIce", 0.5f, 0.5f, 0.5f, 0, 2, 301, 2000, 0}, // airborne
+        {"SoundFXDriftIce", 0.5f, 0.5f, 0.0f, 0, 2, 0, 2000, 0},   // no drift
         // Snow: F = min(s + d s, 1); with the brake held G = d c; speed ramp below s = 0.1.
         {"SoundFXDriftSnow", 1, 0.5f, 0.5f, 0, 0, 300, 2000, 0.75f},
         {"SoundFXDriftSnow", 1, 0.8f, 1.0f, 0, 0, 0, 2000, 1.0f},
         {"SoundFXDriftSnow", 1, 0.5f, -0.5f, 0.4f, 0, 0, 2000, 0.2f},
         {"SoundFXDriftSnow", 1, 0.05f, 0.2f, 0, 0, 0, 2000, 0.5f * 0.06f},
-        {"SoundFXDriftSnow", 1, 0.5f, 0.5f, 0, 2, 0, 2000, 0},         // on ice
+        {"SoundFXDriftSnow", 1, 0.5f, 0.5f, 0, 2, 0, 2000, 0}, // on ice
     };
     for (const Case& c : cases) {
         make(c.name);
@@ -298,7 +299,8 @@ TEST_F(Effects, LoudnessValuesAreRegisteredOnceIntoStorageThatOutlivesTheEffects
 {
     Tweaker::instance()->resetForTest();
     loudness::jump.registered = false;
-    for (int i = 0; i < 3; ++i) make("SoundFXRiderJump"); // three activations of the rider
+    for (int i = 0; i < 3; ++i)
+        make("SoundFXRiderJump"); // three activations of the rider
     const auto& groups = Tweaker::instance()->groups();
     ASSERT_TRUE(groups.count("riderSFX"));
     const Tweaker::Group& group = groups.at("riderSFX");

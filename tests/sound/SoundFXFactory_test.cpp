@@ -9,14 +9,16 @@ using soundtest::SoundFixture;
 TEST(SoundFXFactory, TheThirtyClassesAreRegisteredInTableOrder)
 {
     const std::vector<std::string> expected = {
-        "SoundFXAlienJingle",   "SoundFXHeli",           "SoundFXHeliReleaseSignal", "SoundFXJump",
-        "SoundFXTotem",         "SoundFXUfo",            "SoundFXWind",              "SoundFXBonusFlip",
-        "SoundFXBonusGrab",     "SoundFXBonusScore",     "SoundFXBonusSpeed",        "SoundFXBonusSpin",
-        "SoundFXDriftIce",      "SoundFXDriftSnow",      "SoundFXDriftSnowLeft",     "SoundFXDriftSnowRight",
-        "SoundFXEdge",          "SoundFXNearDead",       "SoundFXRiderAirstream",    "SoundFXRiderBail",
-        "SoundFXRiderBrake",    "SoundFXRiderFlutter",   "SoundFXRiderGameOver",     "SoundFXRiderJump",
-        "SoundFXRiderLanding",  "SoundFXRiderSpray",     "SoundFXRiderVorspann",     "SoundFXRocketBag",
-        "SoundFXSpeedCritical", "SoundFXRudidir"};
+        "SoundFXAlienJingle",    "SoundFXHeli",          "SoundFXHeliReleaseSignal",
+        "SoundFXJump",           "SoundFXTotem",         "SoundFXUfo",
+        "SoundFXWind",           "SoundFXBonusFlip",     "SoundFXBonusGrab",
+        "SoundFXBonusScore",     "SoundFXBonusSpeed",    "SoundFXBonusSpin",
+        "SoundFXDriftIce",       "SoundFXDriftSnow",     "SoundFXDriftSnowLeft",
+        "SoundFXDriftSnowRight", "SoundFXEdge",          "SoundFXNearDead",
+        "SoundFXRiderAirstream", "SoundFXRiderBail",     "SoundFXRiderBrake",
+        "SoundFXRiderFlutter",   "SoundFXRiderGameOver", "SoundFXRiderJump",
+        "SoundFXRiderLanding",   "SoundFXRiderSpray",    "SoundFXRiderVorspann",
+        "SoundFXRocketBag",      "SoundFXSpeedCritical", "SoundFXRudidir"};
     EXPECT_EQ(SoundFXFactory::instance()->names(), expected);
 }
 

@@ -19,25 +19,25 @@ struct Spy : snd::SoundFX {
 };
 
 const std::vector<std::string> kRiderCreation = {
-    "SoundFXEdge",        "SoundFXDriftSnow",     "SoundFXDriftIce",     "SoundFXRiderBail",
-    "SoundFXRiderGameOver", "SoundFXRiderLanding", "SoundFXRiderJump",    "SoundFXRiderVorspann",
-    "SoundFXRiderFlutter", "SoundFXBonusSpeed",   "SoundFXBonusScore",   "SoundFXBonusGrab",
-    "SoundFXBonusFlip",   "SoundFXBonusSpin",     "SoundFXNearDead",     "SoundFXSpeedCritical"};
+    "SoundFXEdge",          "SoundFXDriftSnow",    "SoundFXDriftIce",   "SoundFXRiderBail",
+    "SoundFXRiderGameOver", "SoundFXRiderLanding", "SoundFXRiderJump",  "SoundFXRiderVorspann",
+    "SoundFXRiderFlutter",  "SoundFXBonusSpeed",   "SoundFXBonusScore", "SoundFXBonusGrab",
+    "SoundFXBonusFlip",     "SoundFXBonusSpin",    "SoundFXNearDead",   "SoundFXSpeedCritical"};
 const std::vector<std::string> kRiderLoad = {
-    "SoundFXSpeedCritical", "SoundFXNearDead",   "SoundFXEdge",        "SoundFXDriftSnow",
-    "SoundFXDriftIce",      "SoundFXBonusSpeed", "SoundFXRiderBail",   "SoundFXRiderGameOver",
+    "SoundFXSpeedCritical", "SoundFXNearDead",   "SoundFXEdge",          "SoundFXDriftSnow",
+    "SoundFXDriftIce",      "SoundFXBonusSpeed", "SoundFXRiderBail",     "SoundFXRiderGameOver",
     "SoundFXRiderLanding",  "SoundFXRiderJump",  "SoundFXRiderVorspann", "SoundFXRiderFlutter",
-    "SoundFXBonusScore",    "SoundFXBonusGrab",  "SoundFXBonusFlip",   "SoundFXBonusSpin"};
+    "SoundFXBonusScore",    "SoundFXBonusGrab",  "SoundFXBonusFlip",     "SoundFXBonusSpin"};
 const std::vector<std::string> kRiderUpdate = {
-    "SoundFXRiderFlutter", "SoundFXBonusScore",   "SoundFXBonusSpin",     "SoundFXSpeedCritical",
-    "SoundFXNearDead",     "SoundFXDriftSnow",    "SoundFXRiderLanding",  "SoundFXRiderJump",
-    "SoundFXRiderVorspann", "SoundFXRiderGameOver", "SoundFXRiderBail",   "SoundFXDriftIce",
-    "SoundFXBonusGrab",    "SoundFXBonusFlip",    "SoundFXBonusSpeed"};
+    "SoundFXRiderFlutter", "SoundFXBonusScore",   "SoundFXBonusSpin", "SoundFXSpeedCritical", "SoundFXNearDead",
+    "SoundFXDriftSnow",    "SoundFXRiderLanding", "SoundFXRiderJump", "SoundFXRiderVorspann", "SoundFXRiderGameOver",
+    "SoundFXRiderBail",    "SoundFXDriftIce",     "SoundFXBonusGrab", "SoundFXBonusFlip",     "SoundFXBonusSpeed"};
 
 std::vector<std::string> prefixed(const std::string& verb, const std::vector<std::string>& names)
 {
     std::vector<std::string> out;
-    for (auto& n : names) out.push_back(verb + " " + n);
+    for (auto& n : names)
+        out.push_back(verb + " " + n);
     return out;
 }
 
@@ -48,7 +48,8 @@ struct SpyFactory : soundtest::SoundFixture {
     void SetUp() override
     {
         SoundFixture::SetUp();
-        for (const auto& n : kRiderCreation) factory.registerEffect(new Spy(n, &journal));
+        for (const auto& n : kRiderCreation)
+            factory.registerEffect(new Spy(n, &journal));
         for (const char* n : {"SoundFXHeli", "SoundFXHeliReleaseSignal", "SoundFXWind"})
             factory.registerEffect(new Spy(n, &journal));
         factory.initialize();
@@ -74,7 +75,8 @@ TEST_F(SpyFactory, RiderDriverCreatesLoadsAndPlaysInItsOrders)
     RiderSoundlogic rider;
     rider.init();
     std::vector<std::string> expected = prefixed("create", kRiderCreation);
-    for (auto& l : prefixed("load", kRiderLoad)) expected.push_back(l);
+    for (auto& l : prefixed("load", kRiderLoad))
+        expected.push_back(l);
     EXPECT_EQ(take(), expected);
 
     snd::RiderSoundState state;
@@ -136,7 +138,8 @@ TEST_F(RealEffects, RiderDriverWithTheRealEffects)
     state.speed = 0.5f;
     state.groundTime = 2000;
     state.drift = 0.3f;
-    for (int i = 0; i < 10; ++i) rider.update(state);
+    for (int i = 0; i < 10; ++i)
+        rider.update(state);
     const int live = lib.liveChannels();
     EXPECT_GE(live, 3); // drift on snow and ice, flutter: started at their first play
     rider.init();       // re-activation: the first set is released and its loops stop

@@ -51,7 +51,8 @@ struct RuntimeTree {
     {
         std::filesystem::create_directories(bin);
         std::filesystem::create_directories(music);
-        for (const char* t : snd::kBuiltInTracks) qbtest::writeFile(bin + "/" + t, "track");
+        for (const char* t : snd::kBuiltInTracks)
+            qbtest::writeFile(bin + "/" + t, "track");
         std::filesystem::current_path(bin);
     }
     ~RuntimeTree() { std::filesystem::current_path(oldCwd); }
@@ -60,7 +61,8 @@ struct RuntimeTree {
     std::string builtInList() const
     {
         std::string s;
-        for (const char* t : snd::kBuiltInTracks) s += full(t) + "\n";
+        for (const char* t : snd::kBuiltInTracks)
+            s += full(t) + "\n";
         return s;
     }
 };

@@ -12,7 +12,8 @@ GLContextInfo ensureGLContext(int width, int height)
     static GLContextInfo info;
     static bool tried = false;
     // A test that shut the window system down (SDL_Quit) took the window with it: open it again.
-    if (tried && (!info.ok || SDL_GetVideoSurface())) return info;
+    if (tried && (!info.ok || SDL_GetVideoSurface()))
+        return info;
     tried = true;
     info = GLContextInfo();
 
@@ -39,6 +40,9 @@ GLContextInfo ensureGLContext(int width, int height)
     return info;
 }
 
-void swapGL() { SDL_GL_SwapBuffers(); }
+void swapGL()
+{
+    SDL_GL_SwapBuffers();
+}
 
 } // namespace qbtest

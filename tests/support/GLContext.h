@@ -11,8 +11,8 @@ struct GLContextInfo {
     int height = 0;
 };
 
-// Opens (once, and again after SDL_Quit) a width x height compatibility-profile window with a depth buffer, GLEW loaded.
-// Returns ok=false (and the test should fail) when no display or no GL is available.
+// Opens (once, and again after SDL_Quit) a width x height compatibility-profile window with a depth buffer, GLEW
+// loaded. Returns ok=false (and the test should fail) when no display or no GL is available.
 GLContextInfo ensureGLContext(int width = 640, int height = 480);
 
 // Swaps the buffers of the shared window.

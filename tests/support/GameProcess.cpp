@@ -17,27 +17,34 @@ GameProcess::GameProcess()
     std::error_code ec;
     fs::create_directories(binDir() + "/userdata", ec);
     std::string media = mediaDir();
-    if (!media.empty() && media.back() == '/') media.pop_back();
+    if (!media.empty() && media.back() == '/')
+        media.pop_back();
     fs::create_directory_symlink(media, root_.path() + "/Media", ec);
 }
 
-GameProcess::~GameProcess() { kill(); }
+GameProcess::~GameProcess()
+{
+    kill();
+}
 
 bool GameProcess::start(const std::vector<std::string>& extraEnv)
 {
     const std::string exe = gameExecutable();
     const std::string out = root_.path() + "/output.txt";
     pid_ = fork();
-    if (pid_ < 0) return false;
+    if (pid_ < 0)
+        return false;
     if (pid_ == 0) {
-        if (chdir(binDir().c_str()) != 0) _exit(127);
+        if (chdir(binDir().c_str()) != 0)
+            _exit(127);
         int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
             dup2(fd, 1);
             dup2(fd, 2);
             close(fd);
         }
-        for (const auto& kv : extraEnv) putenv(const_cast<char*>(kv.c_str()));
+        for (const auto& kv : extraEnv)
+            putenv(const_cast<char*>(kv.c_str()));
         char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
         execv(exe.c_str(), argv);
         _exit(127);
@@ -47,8 +54,10 @@ bool GameProcess::start(const std::vector<std::string>& extraEnv)
 
 int GameProcess::wait(double timeoutSeconds)
 {
-    if (ended_) return status_;
-    if (pid_ <= 0) return -1;
+    if (ended_)
+        return status_;
+    if (pid_ <= 0)
+        return -1;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
         int st = 0;
@@ -67,8 +76,10 @@ bool GameProcess::waitForLog(const std::string& text, double timeoutSeconds)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (log().find(text) != std::string::npos) return true;
-        if (wait(0) != -1) return log().find(text) != std::string::npos;
+        if (log().find(text) != std::string::npos)
+            return true;
+        if (wait(0) != -1)
+            return log().find(text) != std::string::npos;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -76,7 +87,8 @@ bool GameProcess::waitForLog(const std::string& text, double timeoutSeconds)
 
 void GameProcess::kill()
 {
-    if (pid_ <= 0 || ended_) return;
+    if (pid_ <= 0 || ended_)
+        return;
     ::kill(pid_, SIGTERM);
     if (wait(3.0) == -1) {
         ::kill(pid_, SIGKILL);
@@ -84,7 +96,13 @@ void GameProcess::kill()
     }
 }
 
-std::string GameProcess::log() const { return readFile(binDir() + "/quelbyrider.log"); }
-std::string GameProcess::output() const { return readFile(root_.path() + "/output.txt"); }
+std::string GameProcess::log() const
+{
+    return readFile(binDir() + "/quelbyrider.log");
+}
+std::string GameProcess::output() const
+{
+    return readFile(root_.path() + "/output.txt");
+}
 
 } // namespace qbtest

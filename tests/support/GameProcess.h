@@ -11,7 +11,7 @@
 namespace qbtest {
 
 class GameProcess {
-public:
+  public:
     GameProcess();
     ~GameProcess(); // kills the game if it still runs
 
@@ -32,7 +32,7 @@ public:
     std::string output() const; // captured stdout + stderr
     int pid() const { return pid_; }
 
-private:
+  private:
     TempDir root_;
     int pid_ = -1;
     int status_ = -1;

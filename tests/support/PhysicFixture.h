@@ -3,9 +3,9 @@
 // probe models that build one actor each and record what reaches them, an entity whose state
 // records what it is told, and a recorder of the messages the models post.
 
+#include "TestSupport.h"
 #include "core/GameEngine.h"
 #include "core/MessageQueue.h"
-#include "TestSupport.h"
 #include "entity/AbstractEntity.h"
 #include "physic/PhysicEngine.h"
 #include "physic/PhysicModel.h"

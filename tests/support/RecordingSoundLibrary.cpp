@@ -34,7 +34,10 @@ int RecordingSoundLibrary::count(const std::string& prefix) const
         std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
-int RecordingSoundLibrary::loads(const std::string& file) const { return count("loadSample " + file + " "); }
+int RecordingSoundLibrary::loads(const std::string& file) const
+{
+    return count("loadSample " + file + " ");
+}
 
 int RecordingSoundLibrary::volumeOf(sndlib::Channel c) const
 {
@@ -76,16 +79,19 @@ sndlib::Channel RecordingSoundLibrary::newChannel(const ChannelInfo& info)
 bool RecordingSoundLibrary::endStream(sndlib::Stream s)
 {
     auto it = streams.find(s);
-    if (it == streams.end() || !it->second.open || it->second.channel == sndlib::kNoChannel) return false;
+    if (it == streams.end() || !it->second.open || it->second.channel == sndlib::kNoChannel)
+        return false;
     channels[it->second.channel].live = false;
     it->second.channel = sndlib::kNoChannel;
-    if (it->second.callback) it->second.callback(s, nullptr, 0, it->second.userData);
+    if (it->second.callback)
+        it->second.callback(s, nullptr, 0, it->second.userData);
     return true;
 }
 
 void RecordingSoundLibrary::endChannel(sndlib::Channel c)
 {
-    if (ChannelInfo* ch = live(c)) ch->live = false;
+    if (ChannelInfo* ch = live(c))
+        ch->live = false;
 }
 
 bool RecordingSoundLibrary::init(int mixRate, int maxCh, unsigned flags)
@@ -103,8 +109,10 @@ void RecordingSoundLibrary::close()
 {
     record("close");
     initialised = false;
-    for (auto& [id, ch] : channels) ch.live = false;
-    for (auto& [id, st] : streams) st.open = false;
+    for (auto& [id, ch] : channels)
+        ch.live = false;
+    for (auto& [id, st] : streams)
+        st.open = false;
     samples.clear();
 }
 
@@ -122,7 +130,10 @@ void RecordingSoundLibrary::setListener(const float* position, const float*, flo
     std::copy(position, position + 3, listener);
 }
 
-void RecordingSoundLibrary::update() { record("update"); }
+void RecordingSoundLibrary::update()
+{
+    record("update");
+}
 
 sndlib::Sample RecordingSoundLibrary::loadSample(const std::string& fileName, unsigned mode)
 {
@@ -139,7 +150,8 @@ bool RecordingSoundLibrary::setSampleMinMaxDistance(sndlib::Sample sample, float
 {
     record(fmt("setSampleMinMaxDistance s%d %g %g", sample, minDistance, maxDistance));
     auto it = samples.find(sample);
-    if (it == samples.end()) return false;
+    if (it == samples.end())
+        return false;
     it->second.minDistance = minDistance;
     it->second.maxDistance = maxDistance;
     return true;
@@ -149,7 +161,8 @@ bool RecordingSoundLibrary::setSampleMode(sndlib::Sample sample, unsigned mode)
 {
     record(fmt("setSampleMode s%d 0x%x", sample, mode));
     auto it = samples.find(sample);
-    if (it == samples.end()) return false;
+    if (it == samples.end())
+        return false;
     it->second.mode = mode;
     return true;
 }
@@ -174,8 +187,10 @@ bool RecordingSoundLibrary::set3DAttributes(sndlib::Channel channel, const float
     record(fmt("set3DAttributes c%d %g %g %g", channel, position ? position[0] : 0, position ? position[1] : 0,
                position ? position[2] : 0));
     ChannelInfo* ch = live(channel);
-    if (!ch) return false;
-    if (position) std::copy(position, position + 3, ch->position);
+    if (!ch)
+        return false;
+    if (position)
+        std::copy(position, position + 3, ch->position);
     return true;
 }
 
@@ -183,7 +198,8 @@ bool RecordingSoundLibrary::setVolume(sndlib::Channel channel, int volume)
 {
     record(fmt("setVolume c%d %d", channel, volume));
     ChannelInfo* ch = live(channel);
-    if (!ch) return false;
+    if (!ch)
+        return false;
     ch->volume = volume;
     ch->absolute = false;
     return true;
@@ -193,7 +209,8 @@ bool RecordingSoundLibrary::setVolumeAbsolute(sndlib::Channel channel, int volum
 {
     record(fmt("setVolumeAbsolute c%d %d", channel, volume));
     ChannelInfo* ch = live(channel);
-    if (!ch) return false;
+    if (!ch)
+        return false;
     ch->volume = volume;
     ch->absolute = true;
     return true;
@@ -203,7 +220,8 @@ bool RecordingSoundLibrary::setPaused(sndlib::Channel channel, bool paused)
 {
     record(fmt("setPaused c%d %d", channel, paused ? 1 : 0));
     ChannelInfo* ch = live(channel);
-    if (!ch) return false;
+    if (!ch)
+        return false;
     ch->paused = paused;
     return true;
 }
@@ -218,9 +236,11 @@ bool RecordingSoundLibrary::stopSound(sndlib::Channel channel)
 {
     record(fmt("stopSound c%d", channel));
     ChannelInfo* ch = live(channel);
-    if (!ch) return false;
+    if (!ch)
+        return false;
     ch->live = false;
-    if (ch->stream && streams.count(ch->stream)) streams[ch->stream].channel = sndlib::kNoChannel;
+    if (ch->stream && streams.count(ch->stream))
+        streams[ch->stream].channel = sndlib::kNoChannel;
     return true;
 }
 
@@ -242,7 +262,8 @@ bool RecordingSoundLibrary::setStreamEndCallback(sndlib::Stream stream, sndlib::
 {
     record(fmt("setStreamEndCallback %d", stream));
     auto it = streams.find(stream);
-    if (it == streams.end() || !it->second.open) return false;
+    if (it == streams.end() || !it->second.open)
+        return false;
     it->second.callback = callback;
     it->second.userData = userData;
     return true;
@@ -253,7 +274,8 @@ sndlib::Channel RecordingSoundLibrary::playStream(sndlib::Channel channel, sndli
     sndlib::Channel c = sndlib::kNoChannel;
     auto it = streams.find(stream);
     if (it != streams.end() && it->second.open) {
-        if (it->second.channel != sndlib::kNoChannel) channels[it->second.channel].live = false;
+        if (it->second.channel != sndlib::kNoChannel)
+            channels[it->second.channel].live = false;
         ChannelInfo info;
         info.stream = stream;
         info.paused = paused;
@@ -268,8 +290,10 @@ bool RecordingSoundLibrary::stopStream(sndlib::Stream stream)
 {
     record(fmt("stopStream %d", stream));
     auto it = streams.find(stream);
-    if (it == streams.end() || !it->second.open) return false;
-    if (it->second.channel != sndlib::kNoChannel) channels[it->second.channel].live = false;
+    if (it == streams.end() || !it->second.open)
+        return false;
+    if (it->second.channel != sndlib::kNoChannel)
+        channels[it->second.channel].live = false;
     it->second.channel = sndlib::kNoChannel;
     return true;
 }
@@ -278,8 +302,10 @@ bool RecordingSoundLibrary::closeStream(sndlib::Stream stream)
 {
     record(fmt("closeStream %d", stream));
     auto it = streams.find(stream);
-    if (it == streams.end() || !it->second.open) return false;
-    if (it->second.channel != sndlib::kNoChannel) channels[it->second.channel].live = false;
+    if (it == streams.end() || !it->second.open)
+        return false;
+    if (it->second.channel != sndlib::kNoChannel)
+        channels[it->second.channel].live = false;
     it->second.channel = sndlib::kNoChannel;
     it->second.open = false;
     return true;
@@ -288,7 +314,8 @@ bool RecordingSoundLibrary::closeStream(sndlib::Stream stream)
 int RecordingSoundLibrary::getNumTagFields(sndlib::Stream stream)
 {
     auto it = streams.find(stream);
-    if (it == streams.end() || !it->second.open) return -1;
+    if (it == streams.end() || !it->second.open)
+        return -1;
     auto t = tags.find(it->second.file);
     return t == tags.end() ? 0 : static_cast<int>(t->second.size());
 }
@@ -296,9 +323,11 @@ int RecordingSoundLibrary::getNumTagFields(sndlib::Stream stream)
 bool RecordingSoundLibrary::getTagField(sndlib::Stream stream, int index, sndlib::TagField& field)
 {
     auto it = streams.find(stream);
-    if (it == streams.end() || !it->second.open) return false;
+    if (it == streams.end() || !it->second.open)
+        return false;
     auto t = tags.find(it->second.file);
-    if (t == tags.end() || index < 0 || index >= static_cast<int>(t->second.size())) return false;
+    if (t == tags.end() || index < 0 || index >= static_cast<int>(t->second.size()))
+        return false;
     field = t->second[index];
     return true;
 }
@@ -307,9 +336,11 @@ bool RecordingSoundLibrary::findTagField(sndlib::Stream stream, int type, const 
                                          sndlib::TagField& field)
 {
     auto it = streams.find(stream);
-    if (it == streams.end() || !it->second.open) return false;
+    if (it == streams.end() || !it->second.open)
+        return false;
     auto t = tags.find(it->second.file);
-    if (t == tags.end()) return false;
+    if (t == tags.end())
+        return false;
     for (auto& f : t->second) {
         if (f.type == type && f.name == name) {
             field = f;
@@ -319,7 +350,13 @@ bool RecordingSoundLibrary::findTagField(sndlib::Stream stream, int type, const 
     return false;
 }
 
-ScopedRecordingLibrary::ScopedRecordingLibrary() { sndlib::setLibrary(&lib); }
-ScopedRecordingLibrary::~ScopedRecordingLibrary() { sndlib::setLibrary(nullptr); }
+ScopedRecordingLibrary::ScopedRecordingLibrary()
+{
+    sndlib::setLibrary(&lib);
+}
+ScopedRecordingLibrary::~ScopedRecordingLibrary()
+{
+    sndlib::setLibrary(nullptr);
+}
 
 } // namespace qbtest

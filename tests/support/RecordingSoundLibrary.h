@@ -16,7 +16,7 @@
 namespace qbtest {
 
 class RecordingSoundLibrary : public sndlib::SoundLibrary {
-public:
+  public:
     struct SampleInfo {
         std::string file;
         unsigned loadMode = 0;
@@ -102,7 +102,7 @@ public:
     bool getTagField(sndlib::Stream stream, int index, sndlib::TagField& field) override;
     bool findTagField(sndlib::Stream stream, int type, const std::string& name, sndlib::TagField& field) override;
 
-private:
+  private:
     void record(const std::string& line) { calls.push_back(line); }
     ChannelInfo* live(sndlib::Channel c);
     sndlib::Channel newChannel(const ChannelInfo& info);

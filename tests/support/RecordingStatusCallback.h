@@ -10,7 +10,7 @@
 namespace qbtest {
 
 class RecordingStatusCallback : public StatusCallback {
-public:
+  public:
     void setProgress(int percent) override
     {
         progress.push_back(percent);

@@ -22,11 +22,23 @@ TempDir::~TempDir()
     fs::remove_all(path_, ec);
 }
 
-std::string TempDir::file(const std::string& name) const { return path_ + "/" + name; }
+std::string TempDir::file(const std::string& name) const
+{
+    return path_ + "/" + name;
+}
 
-std::string mediaDir() { return QB_MEDIA_DIR; }
-std::string sourceDir() { return QB_SOURCE_DIR; }
-std::string gameExecutable() { return QB_GAME_EXECUTABLE; }
+std::string mediaDir()
+{
+    return QB_MEDIA_DIR;
+}
+std::string sourceDir()
+{
+    return QB_SOURCE_DIR;
+}
+std::string gameExecutable()
+{
+    return QB_GAME_EXECUTABLE;
+}
 
 std::string outputDir()
 {

@@ -25,7 +25,10 @@ uint32_t get32(const std::string& s, size_t at)
            uint32_t(uint8_t(s[at + 3])) << 24;
 }
 
-uint16_t get16(const std::string& s, size_t at) { return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8); }
+uint16_t get16(const std::string& s, size_t at)
+{
+    return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8);
+}
 
 } // namespace
 
@@ -44,7 +47,8 @@ std::string makeWave(const std::vector<int16_t>& samples, int rate, int channels
     put16(s, 16);
     s += "data";
     put32(s, dataBytes);
-    for (int16_t v : samples) put16(s, static_cast<uint16_t>(v));
+    for (int16_t v : samples)
+        put16(s, static_cast<uint16_t>(v));
     return s;
 }
 
@@ -54,14 +58,16 @@ std::vector<int16_t> sineTone(double seconds, double frequency, int amplitude, i
     std::vector<int16_t> out(frames * channels);
     for (size_t i = 0; i < frames; ++i) {
         int16_t v = static_cast<int16_t>(amplitude * std::sin(2 * M_PI * frequency * i / rate));
-        for (int c = 0; c < channels; ++c) out[i * channels + c] = v;
+        for (int c = 0; c < channels; ++c)
+            out[i * channels + c] = v;
     }
     return out;
 }
 
 bool readWave(const std::string& bytes, WaveData& out)
 {
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return false;
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return false;
     size_t pos = 12;
     bool haveFormat = false;
     while (pos + 8 <= bytes.size()) {
@@ -74,10 +80,12 @@ bool readWave(const std::string& bytes, WaveData& out)
             out.bitsPerSample = get16(bytes, pos + 14);
             haveFormat = true;
         } else if (id == "data") {
-            if (!haveFormat || out.bitsPerSample != 16) return false;
+            if (!haveFormat || out.bitsPerSample != 16)
+                return false;
             size_t n = std::min<size_t>(size == 0 ? bytes.size() - pos : size, bytes.size() - pos) / 2;
             out.samples.resize(n);
-            for (size_t i = 0; i < n; ++i) out.samples[i] = static_cast<int16_t>(get16(bytes, pos + 2 * i));
+            for (size_t i = 0; i < n; ++i)
+                out.samples[i] = static_cast<int16_t>(get16(bytes, pos + 2 * i));
             return true;
         }
         pos += size + (size & 1);

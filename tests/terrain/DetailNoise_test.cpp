@@ -79,19 +79,22 @@ TEST(DetailNoise, OutsideTheFieldAndClippedAtTheBorder)
     DetailNoiseStruct n = noiseAt(f, 30, 30);
     n.posx = 5000.0f; // far outside
     apply(gen, f, n);
-    for (float h : heights(f)) ASSERT_EQ(h, 0.0f);
+    for (float h : heights(f))
+        ASSERT_EQ(h, 0.0f);
     n = noiseAt(f, 2, 63); // overlapping the corner
     n.smooth = 3.0f;
     apply(gen, f, n);
     EXPECT_NE(f.getHeightAt(0, 64), 0.0f);
-    for (float h : heights(f)) ASSERT_TRUE(std::isfinite(h));
+    for (float h : heights(f))
+        ASSERT_TRUE(std::isfinite(h));
 }
 
 TEST(DetailNoise, AmplitudeZeroOnlySmooths)
 {
     HeightField f(40, 40);
     for (unsigned r = 0; r < 40; ++r)
-        for (unsigned c = 0; c < 40; ++c) f.setHeight(c, r, float((c * 13 + r * 7) % 11), false);
+        for (unsigned c = 0; c < 40; ++c)
+            f.setHeight(c, r, float((c * 13 + r * 7) % 11), false);
     HeightField g(40, 40);
     std::copy(f.heights(), f.heights() + 1600, g.heights());
     HeightFieldGenerator gen;
@@ -99,7 +102,8 @@ TEST(DetailNoise, AmplitudeZeroOnlySmooths)
     n.amplitude = 0.0f;
     n.smooth = 2.5f; // three smoothing runs over the window
     apply(gen, f, n);
-    for (int i = 0; i < 3; ++i) gen.smoothRegion(g, 4, 4, 35, 35);
+    for (int i = 0; i < 3; ++i)
+        gen.smoothRegion(g, 4, 4, 35, 35);
     EXPECT_EQ(heights(f), heights(g));
 }
 
@@ -127,14 +131,16 @@ TEST(DetailNoise, SmoothRegionClampsItsCentresInside)
 {
     HeightField f(8, 8);
     for (unsigned r = 0; r < 8; ++r)
-        for (unsigned c = 0; c < 8; ++c) f.setHeight(c, r, float(c * 10 + r), false);
+        for (unsigned c = 0; c < 8; ++c)
+            f.setHeight(c, r, float(c * 10 + r), false);
     const std::vector<float> before = heights(f);
     HeightFieldGenerator gen;
     gen.smoothRegion(f, 0, 0, 8, 8);
     // The corner takes the mean of the 3 x 3 block next to it (centred on (1, 1)).
     float sum = 0;
     for (int r = 0; r <= 2; ++r)
-        for (int c = 0; c <= 2; ++c) sum += before[r * 8 + c];
+        for (int c = 0; c <= 2; ++c)
+            sum += before[r * 8 + c];
     EXPECT_FLOAT_EQ(f.getHeightAt(0, 0), sum / 9.0f);
     EXPECT_FLOAT_EQ(f.getHeightAt(1, 1), sum / 9.0f);
     Point3D n;
@@ -149,12 +155,14 @@ TEST(DetailNoise, AbsurdRecordsChangeNothingOrStayFinite)
     DetailNoiseStruct n = noiseAt(f, 16, 16);
     n.posx = 3.0e12f; // far beyond the field
     apply(gen, f, n);
-    for (float h : heights(f)) ASSERT_EQ(h, 0.0f);
+    for (float h : heights(f))
+        ASSERT_EQ(h, 0.0f);
     n = noiseAt(f, 16, 16);
     n.octaves = 1.0e12f;
     n.persistance = 3.0f;
     apply(gen, f, n);
-    for (float h : heights(f)) ASSERT_TRUE(std::isfinite(h));
+    for (float h : heights(f))
+        ASSERT_TRUE(std::isfinite(h));
     int col = 0, row = 0;
     f.worldToGrid(std::numeric_limits<float>::quiet_NaN(), 0.0f, col, row);
     EXPECT_LT(col, 0);

@@ -14,13 +14,15 @@ namespace {
 void fillPlane(HeightField& f, float slopeX, float slopeZ, float base)
 {
     for (unsigned r = 0; r < f.getHeight(); ++r)
-        for (unsigned c = 0; c < f.getWidth(); ++c) f.setHeight(c, r, base + slopeX * c + slopeZ * r, false);
+        for (unsigned c = 0; c < f.getWidth(); ++c)
+            f.setHeight(c, r, base + slopeX * c + slopeZ * r, false);
     f.computeNormals();
 }
 double total(const HeightField& f)
 {
     double s = 0;
-    for (unsigned i = 0; i < f.getWidth() * f.getHeight(); ++i) s += f.heights()[i];
+    for (unsigned i = 0; i < f.getWidth() * f.getHeight(); ++i)
+        s += f.heights()[i];
     return s;
 }
 std::vector<float> heights(const HeightField& f)
@@ -67,7 +69,8 @@ TEST(DropletErosion, LevelGroundStopsTheDropletAtOnce)
     erosion.setField(f);
     EXPECT_TRUE(erosion.isPit(16, 16));
     erosion.flowDroplet(16, 16);
-    for (float h : heights(f)) ASSERT_EQ(h, 7.0f);
+    for (float h : heights(f))
+        ASSERT_EQ(h, 7.0f);
 }
 
 // The pit test looks at the blocks around the droplet, not at blocks near five times its
@@ -80,7 +83,8 @@ TEST(DropletErosion, PitTestSamplesAroundTheDroplet)
         for (unsigned c = 0; c < 64; ++c) {
             const float d2 = float((int(c) - 10) * (int(c) - 10) + (int(r) - 10) * (int(r) - 10));
             float h = 100.0f + 0.5f * d2;
-            if (c >= 44 && r >= 44) h = 0.0f;
+            if (c >= 44 && r >= 44)
+                h = 0.0f;
             f.setHeight(c, r, h, false);
         }
     f.computeNormals();
@@ -100,7 +104,8 @@ TEST(DropletErosion, ErosionAndSmoothingOnASlope)
     DropletErosion smoothOnly(0.5f, 1.0f, 20, 1, nullptr);
     smoothOnly.setField(f);
     smoothOnly.flowDroplet(10, 24);
-    for (std::size_t i = 0; i < before.size(); ++i) ASSERT_NEAR(f.heights()[i], before[i], 1e-3f);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ASSERT_NEAR(f.heights()[i], before[i], 1e-3f);
 
     // Saturation 0.3 on the same gentle slope: material is taken and carried off (the load is
     // lost when the path ends), so the ground is lower along the path. Most of each step's cut
@@ -111,7 +116,8 @@ TEST(DropletErosion, ErosionAndSmoothingOnASlope)
     erode.setField(f);
     erode.flowDroplet(10, 24);
     EXPECT_LT(total(f), volume - 0.2);
-    for (unsigned c = 12; c < 28; ++c) EXPECT_LT(f.getHeightAt(c, 24), before[24 * 48 + c] - 0.004f) << c;
+    for (unsigned c = 12; c < 28; ++c)
+        EXPECT_LT(f.getHeightAt(c, 24), before[24 * 48 + c] - 0.004f) << c;
     EXPECT_NEAR(f.getHeightAt(10, 40), before[40 * 48 + 10], 1e-4f); // off the path
 
     // A droplet starting in the border band loses everything at once.
@@ -130,8 +136,10 @@ TEST(DropletErosion, SaturationsOfZeroAndOneStayFinite)
         f.computeNormals();
         DropletErosion erosion(saturation, 2.0f, 60, 1, nullptr);
         erosion.setField(f);
-        for (int start = 5; start < 43; start += 4) erosion.flowDroplet(start, 40);
-        for (unsigned i = 0; i < 48 * 48; ++i) ASSERT_TRUE(std::isfinite(f.heights()[i])) << saturation;
+        for (int start = 5; start < 43; start += 4)
+            erosion.flowDroplet(start, 40);
+        for (unsigned i = 0; i < 48 * 48; ++i)
+            ASSERT_TRUE(std::isfinite(f.heights()[i])) << saturation;
     }
 }
 

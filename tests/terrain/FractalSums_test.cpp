@@ -7,8 +7,14 @@
 #include <thread>
 
 namespace {
-double e(double lacunarity, double H, int i) { return std::pow(lacunarity, -i * H); }
-float n(double x, double y) { return improvedNoise2(float(x), float(y)); }
+double e(double lacunarity, double H, int i)
+{
+    return std::pow(lacunarity, -i * H);
+}
+float n(double x, double y)
+{
+    return improvedNoise2(float(x), float(y));
+}
 } // namespace
 
 TEST(FractalSums, FirstOctaveTermsAndEarlyStops)
@@ -30,7 +36,8 @@ TEST(FractalSums, FractionalOctaves)
 {
     const double x = 1.37, y = 5.91, H = 0.8, lac = 2.0;
     double expected = 0.0, px = float(x), py = float(y);
-    for (int i = 0; i < 4; ++i, px *= lac, py *= lac) expected += n(px, py) * e(lac, H, i);
+    for (int i = 0; i < 4; ++i, px *= lac, py *= lac)
+        expected += n(px, py) * e(lac, H, i);
     expected += 0.5 * n(px, py) * e(lac, H, 4);
     EXPECT_FLOAT_EQ(fractalBrownianMotion(float(x), float(y), H, lac, 3.5), float(expected));
 
@@ -38,7 +45,8 @@ TEST(FractalSums, FractionalOctaves)
     double v = 1.0;
     px = float(x);
     py = float(y);
-    for (int i = 0; i < 4; ++i, px *= lac, py *= lac) v *= n(px, py) * e(lac, H, i) + 1.0;
+    for (int i = 0; i < 4; ++i, px *= lac, py *= lac)
+        v *= n(px, py) * e(lac, H, i) + 1.0;
     EXPECT_FLOAT_EQ(multiplicativeMultifractal(float(x), float(y), H, lac, 3.5),
                     float(v + (n(px, py) * e(lac, H, 4) * 0.5 + 1.0)));
     // A negative count runs no loop; only the remainder term is left.
@@ -54,7 +62,8 @@ TEST(FractalSums, OctaveCountsBeyondTheTableActAsTen)
     EXPECT_EQ(heteroTerrain(x, y, 0.5, 1.9, 12.7, 0.4), heteroTerrain(x, y, 0.5, 1.9, 10.0, 0.4));
     EXPECT_EQ(hybridMultifractal(x, y, 0.5, 1.9, 30.0, 0.9, 0.6), hybridMultifractal(x, y, 0.5, 1.9, 10.0, 0.9, 0.6));
     EXPECT_EQ(multiplicativeMultifractal(x, y, 0.5, 1.9, 11.5), multiplicativeMultifractal(x, y, 0.5, 1.9, 10.0));
-    EXPECT_EQ(ridgedMultifractal(x, y, 0.5f, 1.9f, 99.0f, 1.0f, 2.0f), ridgedMultifractal(x, y, 0.5f, 1.9f, 10.0f, 1.0f, 2.0f));
+    EXPECT_EQ(ridgedMultifractal(x, y, 0.5f, 1.9f, 99.0f, 1.0f, 2.0f),
+              ridgedMultifractal(x, y, 0.5f, 1.9f, 10.0f, 1.0f, 2.0f));
 }
 
 // Every sum refreshes its exponents when H or the lacunarity change, so a value does not depend

@@ -39,7 +39,8 @@ std::uint64_t fieldHash(const HeightField& f)
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, std::size_t bytes) {
         const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        for (std::size_t i = 0; i < bytes; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
     };
     mix(f.heights(), 4 * n);
     mix(f.surfaceKinds(), n);
@@ -68,10 +69,9 @@ TEST(HeightFieldGenerator, StatusTextsInPipelineOrderAndContourProgress)
     testing::internal::CaptureStdout();
     EXPECT_TRUE(gen.generate(field, busyTerrain()));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status.texts, (std::vector<std::string>{"Generating mountain pass #1: contour",
-                                                      "Generating mountain pass #3: erosion",
-                                                      "Generating mountain pass #2: detail",
-                                                      "Generating mountain pass #4: filtering"}));
+    EXPECT_EQ(status.texts, (std::vector<std::string>{
+                                "Generating mountain pass #1: contour", "Generating mountain pass #3: erosion",
+                                "Generating mountain pass #2: detail", "Generating mountain pass #4: filtering"}));
     // The contour's progress runs from 0 to 100 without going back.
     std::vector<int> contour;
     for (std::size_t i = 1; i < status.events.size() && status.events[i].rfind("progress:", 0) == 0; ++i)
@@ -95,7 +95,8 @@ TEST(HeightFieldGenerator, EverythingDisabledOnlyUpdates)
     t.filter.enabled = false;
     HeightField field(21, 21);
     for (unsigned r = 0; r < 21; ++r)
-        for (unsigned c = 0; c < 21; ++c) field.setHeight(c, r, 10.0f + float(r), false);
+        for (unsigned c = 0; c < 21; ++c)
+            field.setHeight(c, r, 10.0f + float(r), false);
     HeightFieldGenerator gen;
     qbtest::RecordingStatusCallback status;
     gen.setStatusCallback(&status);
@@ -134,8 +135,10 @@ TEST(HeightFieldGenerator, FilterChangesOnlyLowInteriorVertices)
     TerrainStruct t;
     HeightField field(24, 24);
     for (unsigned r = 0; r < 24; ++r)
-        for (unsigned c = 0; c < 24; ++c) field.setHeight(c, r, float((c * 37 + r * 91) % 17) * 10.0f, false);
-    for (unsigned c = 0; c < 24; ++c) field.setHeight(c, 12, 1600.0f + float(c), false);
+        for (unsigned c = 0; c < 24; ++c)
+            field.setHeight(c, r, float((c * 37 + r * 91) % 17) * 10.0f, false);
+    for (unsigned c = 0; c < 24; ++c)
+        field.setHeight(c, 12, 1600.0f + float(c), false);
     field.setHeight(6, 6, 0.0f, false);
     const std::vector<float> before(field.heights(), field.heights() + 24 * 24);
     HeightFieldGenerator gen;
@@ -150,7 +153,8 @@ TEST(HeightFieldGenerator, FilterChangesOnlyLowInteriorVertices)
     // Height 0: the mean over the 4 x 4 offsets -2 .. 1 of the unfiltered heights.
     float sum = 0;
     for (int dr = -2; dr <= 1; ++dr)
-        for (int dc = -2; dc <= 1; ++dc) sum += before[(6 + dr) * 24 + (6 + dc)];
+        for (int dc = -2; dc <= 1; ++dc)
+            sum += before[(6 + dr) * 24 + (6 + dc)];
     EXPECT_FLOAT_EQ(field.getHeightAt(6, 6), sum / 16.0f);
     // Between 750 and 1500 (radius at most 1) a vertex keeps its height.
     EXPECT_EQ(field.getHeightAt(5, 12), before[12 * 24 + 5]);
@@ -183,7 +187,8 @@ TEST(HeightFieldGenerator, MaterialsFollowTheSectorsOfTheirVertices)
     EXPECT_GT(kinds[2], 0);
     // Sector 1-1 has no ice.
     for (unsigned r = 0; r <= 1025; r += 5)
-        for (unsigned c = 0; c <= 1025; c += 5) ASSERT_NE(field.getSurfaceType(c, r), 2);
+        for (unsigned c = 0; c <= 1025; c += 5)
+            ASSERT_NE(field.getSurfaceType(c, r), 2);
 }
 
 // The multi-threaded passes (contour, materials, the wavefront detail pass, filter, normals) give
@@ -212,7 +217,8 @@ TEST(HeightFieldGenerator, PinnedResultOfASmallField)
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, std::size_t bytes) {
         const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        for (std::size_t i = 0; i < bytes; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
     };
     mix(field.heights(), 4 * 257 * 257);
     mix(field.surfaceKinds(), 257 * 257);

@@ -11,11 +11,13 @@ namespace {
 void setNormalY(HeightField& f, float y)
 {
     const float xz = std::sqrt(std::max(0.0f, 1.0f - y * y));
-    for (unsigned i = 0; i < f.getWidth() * f.getHeight(); ++i) f.normals()[i] = Point3D(xz, y, 0.0f);
+    for (unsigned i = 0; i < f.getWidth() * f.getHeight(); ++i)
+        f.normals()[i] = Point3D(xz, y, 0.0f);
 }
 void setKinds(HeightField& f, std::uint8_t kind)
 {
-    for (unsigned i = 0; i < f.getWidth() * f.getHeight(); ++i) f.surfaceKinds()[i] = kind;
+    for (unsigned i = 0; i < f.getWidth() * f.getHeight(); ++i)
+        f.surfaceKinds()[i] = kind;
 }
 } // namespace
 
@@ -67,7 +69,8 @@ TEST(HeightFieldSector, TuningValuesAreRegisteredPerSectorAndRemovedWithTheGener
         EXPECT_EQ(*values[105 + 25].value, 4.0f);
         EXPECT_EQ(values[23].step, 0.00001f);
         std::set<std::string> names;
-        for (int i = 0; i < 35; ++i) names.insert(values[i].name);
+        for (int i = 0; i < 35; ++i)
+            names.insert(values[i].name);
         EXPECT_EQ(names.size(), 35u);
         const auto& groups = Tweaker::instance()->groups();
         ASSERT_TRUE(groups.count("Gen Sector 2-2"));
@@ -90,7 +93,8 @@ TEST(HeightFieldSector, SelectionBySlope)
     // sector 1-1, whose ice claims nothing (both thresholds 0).
     setNormalY(f, 0.7f);
     for (unsigned r = 0; r < 64; ++r)
-        for (unsigned c = 0; c < 64; ++c) EXPECT_EQ(sector11->pickGenerator(f, c, r), nullptr);
+        for (unsigned c = 0; c < 64; ++c)
+            EXPECT_EQ(sector11->pickGenerator(f, c, r), nullptr);
     // Slope 0.8 is steep rock there; the steep thresholds are 1, so every vertex is claimed.
     setNormalY(f, 0.2f);
     HeightFieldMaterialGenerator* steep = sector11->generators()[1].get();
@@ -104,7 +108,8 @@ TEST(HeightFieldSector, SelectionBySlope)
     setKinds(f, 0);
     int rock = 0;
     for (unsigned r = 0; r < 64; ++r)
-        for (unsigned c = 0; c < 64; ++c) rock += sector11->pickGenerator(f, c, r) != nullptr;
+        for (unsigned c = 0; c < 64; ++c)
+            rock += sector11->pickGenerator(f, c, r) != nullptr;
     EXPECT_GT(rock, 0);
     EXPECT_LT(rock, 64 * 64);
 }

@@ -11,7 +11,8 @@ namespace {
 void fill(HeightField& f, float (*height)(unsigned c, unsigned r))
 {
     for (unsigned r = 0; r < f.getHeight(); ++r)
-        for (unsigned c = 0; c < f.getWidth(); ++c) f.setHeight(c, r, height(c, r), false);
+        for (unsigned c = 0; c < f.getWidth(); ++c)
+            f.setHeight(c, r, height(c, r), false);
 }
 } // namespace
 
@@ -37,7 +38,8 @@ TEST(HeightField, InterpolationOnTheCellTriangles)
     fill(f, [](unsigned c, unsigned r) { return float(c * c) + 3.0f * float(r) + float((c * 7 + r * 3) % 5); });
     const float cell = f.getCellSize();
     for (unsigned r = 0; r < 9; ++r)
-        for (unsigned c = 0; c < 9; ++c) EXPECT_FLOAT_EQ(f.getInterpolatedHeight(c * cell, r * cell), f.getHeightAt(c, r));
+        for (unsigned c = 0; c < 9; ++c)
+            EXPECT_FLOAT_EQ(f.getInterpolatedHeight(c * cell, r * cell), f.getHeightAt(c, r));
     // On the diagonal both triangles agree: the mean of the diagonal's ends in the middle.
     const float mid = (f.getHeightAt(2, 3) + f.getHeightAt(3, 4)) * 0.5f;
     EXPECT_FLOAT_EQ(f.getInterpolatedHeight(2.5f * cell, 3.5f * cell), mid);
@@ -59,7 +61,8 @@ TEST(HeightField, SurfaceShare)
     EXPECT_EQ(f.getSurfaceType(0, 0, share), 0);
     EXPECT_FLOAT_EQ(share, 1.0f);
     for (unsigned r = 0; r < 11; ++r)
-        for (unsigned c = 0; c < 11; ++c) f.setSurfaceType(c, r, (c + r) % 2);
+        for (unsigned c = 0; c < 11; ++c)
+            f.setSurfaceType(c, r, (c + r) % 2);
     EXPECT_EQ(f.getSurfaceType(5, 5, share), 0);
     EXPECT_FLOAT_EQ(share, 13.0f / 25.0f);
     // Clamped positions count repeatedly: the corner (0, 0) sees itself 9 times.
@@ -195,5 +198,6 @@ TEST(HeightField, CacheBodyRoundTripAndRejectedBlocks)
     bad = bytes;
     bad[4 * 13 * 9 + 5] = 3;
     EXPECT_FALSE(c.read(bad.data(), bad.size()));
-    for (unsigned i = 0; i < 13 * 9; ++i) ASSERT_EQ(c.heights()[i], 0.0f);
+    for (unsigned i = 0; i < 13 * 9; ++i)
+        ASSERT_EQ(c.heights()[i], 0.0f);
 }

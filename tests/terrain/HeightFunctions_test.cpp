@@ -32,7 +32,8 @@ TEST(HeightFunctions, PerlinIsMirroredAndItsSecondVariantIsAStepFunction)
             EXPECT_EQ(perlin.getHeight(x, z), perlin.getHeight(x, -z));
         }
     const PerlinHeightFunction one(1, 1.0f, 0.5f, 0.25f); // cells of 4 units
-    for (float x = 8.0f; x < 12.0f; x += 0.5f) EXPECT_EQ(one.getHeight2(x, 1.0f), one.getHeight2(8.0f, 1.0f));
+    for (float x = 8.0f; x < 12.0f; x += 0.5f)
+        EXPECT_EQ(one.getHeight2(x, 1.0f), one.getHeight2(8.0f, 1.0f));
     EXPECT_NE(one.getHeight2(12.0f, 1.0f), one.getHeight2(11.9f, 1.0f));
     EXPECT_EQ(PerlinHeightFunction(0, 1.0f, 1.0f, 1.0f).getHeight(3.0f, 4.0f), 0.0f);
     // An absurd octave count stays defined.
@@ -101,7 +102,8 @@ TEST(HeightFunctions, MountainFadeAndRaise)
     const MultifractalMountainHeightFunction mountain(new SinusHeightFunction(1.0f, 1.0f), nullptr, 2.0f, 3.0f, -1, -1,
                                                       -1, -1, 1, 0.5f, 10.0f, 0.25f);
     const float u = 100.0f * 2.0f * 0.001625f, v = 40.0f * 2.0f * 0.001625f;
-    EXPECT_FLOAT_EQ(mountain.getHeight(100.0f, 40.0f), 10.0f + std::sin(0.5f + u) * std::sin(0.25f + v) * 3.0f / 0.001625f);
+    EXPECT_FLOAT_EQ(mountain.getHeight(100.0f, 40.0f),
+                    10.0f + std::sin(0.5f + u) * std::sin(0.25f + v) * 3.0f / 0.001625f);
     // The detail term: |detail.sample2| * 0.02.
     const MultifractalMountainHeightFunction detail(nullptr, new PerlinHeightFunction(2, 3.0f, 0.5f, 0.1f), 1, 1, -1,
                                                     -1, -1, -1, 1, 0, 0, 0);

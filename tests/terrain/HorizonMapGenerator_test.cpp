@@ -22,10 +22,13 @@ std::vector<std::uint8_t> bruteForce(const std::vector<float>& h, int n, float c
     std::vector<char> inside(std::size_t(span) * span, 0);
     for (int dy = -(n - 1); dy < n; ++dy)
         for (int dx = -(n - 1); dx < n; ++dx) {
-            if (dx == 0 && dy == 0) continue;
+            if (dx == 0 && dy == 0)
+                continue;
             double diff = std::atan2(double(dy), double(dx)) - theta;
-            while (diff > kPi) diff -= 2 * kPi;
-            while (diff <= -kPi) diff += 2 * kPi;
+            while (diff > kPi)
+                diff -= 2 * kPi;
+            while (diff <= -kPi)
+                diff += 2 * kPi;
             const std::size_t o = std::size_t(dy + n - 1) * span + (dx + n - 1);
             inside[o] = std::fabs(diff) < half;
             along[o] = dx * std::cos(theta) + dy * std::sin(theta);
@@ -37,7 +40,8 @@ std::vector<std::uint8_t> bruteForce(const std::vector<float>& h, int n, float c
             for (int qr = 0; qr < n; ++qr)
                 for (int qc = 0; qc < n; ++qc) {
                     const std::size_t o = std::size_t(qr - pr + n - 1) * span + (qc - pc + n - 1);
-                    if (!inside[o]) continue;
+                    if (!inside[o])
+                        continue;
                     const double slope = (double(h[qr * n + qc]) - double(h[pr * n + pc])) / (cell * along[o]);
                     best = std::max(best, slope);
                 }
@@ -65,7 +69,8 @@ TEST(HorizonMapGenerator, EqualsBruteForceOnRandomFieldsForAllDirections)
         const std::vector<float> h = randomField(n, seed, seed == 1 ? 100.0f : 8.0f);
         HorizonMapGenerator gen;
         gen.init(n, 32, 1);
-        for (int d = 0; d < 32; ++d) gen.requestLayer(d, true);
+        for (int d = 0; d < 32; ++d)
+            gen.requestLayer(d, true);
         gen.compute(h.data(), n, 4.0f);
         for (int d = 0; d < 32; ++d) {
             const std::vector<std::uint8_t> expected = bruteForce(h, n, 4.0f, 32, d);
@@ -110,7 +115,8 @@ TEST(HorizonMapGenerator, FlatFieldAndSingleRaisedVertex)
     EXPECT_EQ(layer[16 * n + 21], 0); // beyond it
     EXPECT_EQ(layer[10 * n + 19], 0); // off to the side, outside the sector
     // The last column looks at nothing along direction 0.
-    for (int r = 0; r < n; ++r) EXPECT_EQ(layer[r * n + n - 1], 0);
+    for (int r = 0; r < n; ++r)
+        EXPECT_EQ(layer[r * n + n - 1], 0);
 }
 
 // Large enough for the sorts to split into chunks on several threads.
@@ -157,11 +163,15 @@ TEST(HorizonMapGenerator, SampledVerticesOfALargeFieldMatchTheDefinition)
             for (int qr = 0; qr < n; ++qr)
                 for (int qc = 0; qc < n; ++qc) {
                     const int dx = qc - pc, dy = qr - pr;
-                    if (dx == 0 && dy == 0) continue;
+                    if (dx == 0 && dy == 0)
+                        continue;
                     double diff = std::atan2(double(dy), double(dx)) - theta;
-                    while (diff > kPi) diff -= 2 * kPi;
-                    while (diff <= -kPi) diff += 2 * kPi;
-                    if (!(std::fabs(diff) < half)) continue;
+                    while (diff > kPi)
+                        diff -= 2 * kPi;
+                    while (diff <= -kPi)
+                        diff += 2 * kPi;
+                    if (!(std::fabs(diff) < half))
+                        continue;
                     const double t = dx * std::cos(theta) + dy * std::sin(theta);
                     best = std::max(best, (double(h[qr * n + qc]) - double(h[pr * n + pc])) / (4.0 * t));
                 }

@@ -3,10 +3,10 @@
 // effects with recording techniques registered in the process-wide registry, and chunks placed
 // at a ground position.
 
-#include "world/SceneView.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
 #include "terrain/Map.h"
+#include "world/SceneView.h"
 
 #include "support/RecordingTechnique.h"
 

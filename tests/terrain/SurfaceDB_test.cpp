@@ -36,10 +36,12 @@ TEST(SurfaceDB, FlagBandsOfTheFullField)
     EXPECT_FALSE(db->testFlags(100, 1000, SurfaceDB::kInner));
 
     // Steep ground (normal y <= 0.85) never gets a placement spot, whatever the noise.
-    for (unsigned i = 0; i < 2049u * 2049u; ++i) field.normals()[i] = Point3D(0.6f, 0.8f, 0.0f);
+    for (unsigned i = 0; i < 2049u * 2049u; ++i)
+        field.normals()[i] = Point3D(0.6f, 0.8f, 0.0f);
     db->build(field, nullptr);
     for (unsigned r = 401; r < 1649; r += 3)
-        for (unsigned c = 401; c < 1649; c += 3) ASSERT_FALSE(db->testFlags(c, r, SurfaceDB::kPlacement));
+        for (unsigned c = 401; c < 1649; c += 3)
+            ASSERT_FALSE(db->testFlags(c, r, SurfaceDB::kPlacement));
 }
 
 TEST(SurfaceDB, RidgesFromTheSecondDifferenceOfNormals)
@@ -47,7 +49,8 @@ TEST(SurfaceDB, RidgesFromTheSecondDifferenceOfNormals)
     HeightField field(40, 40);
     // A roof ridge along column 20.
     for (unsigned r = 0; r < 40; ++r)
-        for (unsigned c = 0; c < 40; ++c) field.setHeight(c, r, 100.0f - 3.0f * std::fabs(float(c) - 20.0f), false);
+        for (unsigned c = 0; c < 40; ++c)
+            field.setHeight(c, r, 100.0f - 3.0f * std::fabs(float(c) - 20.0f), false);
     field.computeNormals();
     std::vector<std::uint16_t> flags(40 * 40, 0);
     SurfaceDB::markRidges(field, flags.data(), 0.0f);
@@ -56,5 +59,6 @@ TEST(SurfaceDB, RidgesFromTheSecondDifferenceOfNormals)
     std::fill(flags.begin(), flags.end(), 0);
     SurfaceDB::markRidges(field, flags.data(), 0.01f);
     // Along rows the normals do not change, so no vertex reaches a positive threshold.
-    for (std::uint16_t f : flags) ASSERT_EQ(f, 0);
+    for (std::uint16_t f : flags)
+        ASSERT_EQ(f, 0);
 }

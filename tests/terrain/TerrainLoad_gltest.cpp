@@ -5,8 +5,8 @@
 #include "TerrainTestSupport.h"
 
 #include "core/SetupData.h"
-#include "debug/Tweaker.h"
 #include "data/TerrainStruct.h"
+#include "debug/Tweaker.h"
 #include "gfx/Texture.h"
 #include "sky/Enviro.h"
 #include "terrain/HeightFieldCache.h"

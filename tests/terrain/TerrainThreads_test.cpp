@@ -16,7 +16,8 @@ TEST(TerrainThreads, ParallelRowsRunsEachRowOnceAndReportsInOrder)
         std::vector<int> reports;
         parallelRows(
             0, 517, [&](int r) { hits[std::size_t(r)].fetch_add(1); }, [&](int done) { reports.push_back(done); });
-        for (auto& h : hits) ASSERT_EQ(h.load(), 1);
+        for (auto& h : hits)
+            ASSERT_EQ(h.load(), 1);
         ASSERT_FALSE(reports.empty());
         EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
         EXPECT_EQ(reports.back(), 517);
@@ -42,10 +43,12 @@ TEST(TerrainThreads, WavefrontEqualsASequentialSweep)
     };
     for (auto [rows, cols] : {std::pair{37, 300}, std::pair{200, 41}, std::pair{1, 9}, std::pair{129, 129}}) {
         std::vector<std::uint32_t> start(std::size_t(rows) * cols);
-        for (std::size_t i = 0; i < start.size(); ++i) start[i] = std::uint32_t(i * 2654435761u);
+        for (std::size_t i = 0; i < start.size(); ++i)
+            start[i] = std::uint32_t(i * 2654435761u);
         std::vector<std::uint32_t> expected = start;
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) update(expected, rows, cols, r, c);
+            for (int c = 0; c < cols; ++c)
+                update(expected, rows, cols, r, c);
         for (int threads : {1, 4, 0}) {
             setWorkerCount(threads);
             std::vector<std::uint32_t> g = start;
@@ -53,7 +56,8 @@ TEST(TerrainThreads, WavefrontEqualsASequentialSweep)
             wavefrontRows(
                 rows, cols, 2,
                 [&](int r, int c0, int c1) {
-                    for (int c = c0; c < c1; ++c) update(g, rows, cols, r, c);
+                    for (int c = c0; c < c1; ++c)
+                        update(g, rows, cols, r, c);
                 },
                 [&](int done) { lastReport = done; });
             EXPECT_EQ(g, expected) << rows << "x" << cols << " threads " << threads;

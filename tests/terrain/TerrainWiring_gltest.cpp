@@ -3,11 +3,11 @@
 
 #include "TerrainTestSupport.h"
 
-#include "world/SceneView.h"
-#include "world/WorldManager.h"
 #include "data/DataDirectory.h"
 #include "entity/EntityFactory.h"
 #include "terrain/HeightFieldCache.h"
+#include "world/SceneView.h"
+#include "world/WorldManager.h"
 
 #include <filesystem>
 

@@ -8,7 +8,8 @@ TEST(AssertDeathTest, FailedAssertionNamesConditionAndExitsNonZero)
         int x = 2;
         QB_ASSERT(x == 3);
     };
-    EXPECT_EXIT(fail(), ::testing::ExitedWithCode(qb::kFatalExitCode), "Assertion <x == 3> failed.*Assert_test.cpp, line: ");
+    EXPECT_EXIT(fail(), ::testing::ExitedWithCode(qb::kFatalExitCode),
+                "Assertion <x == 3> failed.*Assert_test.cpp, line: ");
 }
 
 TEST(Assert, PassingAssertionDoesNothing)
@@ -19,8 +20,11 @@ TEST(Assert, PassingAssertionDoesNothing)
 }
 
 namespace {
-void recordHook(const char* text) { std::fprintf(stderr, "HOOK:%s\n", text); }
+void recordHook(const char* text)
+{
+    std::fprintf(stderr, "HOOK:%s\n", text);
 }
+} // namespace
 
 TEST(AssertDeathTest, HookSeesTheText)
 {

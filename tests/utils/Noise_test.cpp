@@ -15,7 +15,8 @@ TEST(Noise, PermutationIsPerlinsPublishedTable)
     EXPECT_EQ(p[255], 180);
     std::vector<int> sorted(p, p + 256);
     std::sort(sorted.begin(), sorted.end());
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(sorted[i], i);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(sorted[i], i);
 }
 
 // Golden values from an independent evaluation of the same arithmetic (float rounding after
@@ -33,13 +34,15 @@ TEST(Noise, GoldenValues)
         {0.1f, 0.9f, 0, -0.007703989744186401f},
         {300.7f, -12.2f, 0, -0.05092215538024902f},
     };
-    for (const Case& c : cases2) EXPECT_EQ(improvedNoise2(c.x, c.y), c.expected) << c.x << "," << c.y;
+    for (const Case& c : cases2)
+        EXPECT_EQ(improvedNoise2(c.x, c.y), c.expected) << c.x << "," << c.y;
     const Case cases3[] = {
         {0.5f, 0.5f, 0.5f, -0.125f},
         {1.25f, 3.75f, -2.5f, 0.2759575843811035f},
         {10.1f, 20.2f, 30.3f, -0.4249812066555023f},
     };
-    for (const Case& c : cases3) EXPECT_EQ(improvedNoise3(c.x, c.y, c.z), c.expected) << c.x << "," << c.y;
+    for (const Case& c : cases3)
+        EXPECT_EQ(improvedNoise3(c.x, c.y, c.z), c.expected) << c.x << "," << c.y;
 }
 
 TEST(Noise, ZeroAtLatticePointsPeriodicAndPlaneOfThreeD)

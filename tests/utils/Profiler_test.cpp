@@ -13,8 +13,14 @@ namespace {
 // A fake cycle counter (1000 cycles per ms is irrelevant: only ratios matter) and clock.
 uint64_t g_cycles = 0;
 double g_seconds = 100.0;
-uint64_t fakeCycles() { return g_cycles; }
-double fakeSeconds() { return g_seconds; }
+uint64_t fakeCycles()
+{
+    return g_cycles;
+}
+double fakeSeconds()
+{
+    return g_seconds;
+}
 
 struct ProfilerFixture : ::testing::Test {
     void SetUp() override
@@ -39,7 +45,10 @@ struct ProfilerFixture : ::testing::Test {
     }
 };
 
-Profiler::Node* fresh() { return Profiler::emptyNode(); }
+Profiler::Node* fresh()
+{
+    return Profiler::emptyNode();
+}
 
 } // namespace
 
@@ -96,7 +105,8 @@ TEST_F(ProfilerFixture, TableDoublesWhenMoreThanHalfFull)
     static std::vector<std::unique_ptr<Profiler::Zone>> zones;
     zones.clear();
     std::vector<Profiler::Node*> caches;
-    for (int i = 0; i < 140; ++i) zones.push_back(std::make_unique<Profiler::Zone>("z"));
+    for (int i = 0; i < 140; ++i)
+        zones.push_back(std::make_unique<Profiler::Zone>("z"));
     caches.assign(140, fresh());
     // The root takes one node; zone i adds node i + 2.
     int i = 0;
@@ -145,7 +155,8 @@ TEST_F(ProfilerFixture, ReportSortsBySelfOrHierAndSelectsCallGraphs)
     auto names = [] {
         std::vector<std::string> n;
         Profiler::Report* r = Profiler::createReport();
-        for (int i = 0; i < r->numRecords; ++i) n.push_back(std::string(1, r->records[i].prefix ? r->records[i].prefix : ' ') + r->records[i].name);
+        for (int i = 0; i < r->numRecords; ++i)
+            n.push_back(std::string(1, r->records[i].prefix ? r->records[i].prefix : ' ') + r->records[i].name);
         Profiler::freeReport(r);
         return n;
     };
@@ -158,7 +169,8 @@ TEST_F(ProfilerFixture, ReportSortsBySelfOrHierAndSelectsCallGraphs)
     auto self = names();
     auto pos = [](const std::vector<std::string>& v, const std::string& n) {
         for (size_t i = 0; i < v.size(); ++i)
-            if (v[i].substr(1) == n) return static_cast<int>(i);
+            if (v[i].substr(1) == n)
+                return static_cast<int>(i);
         return -1;
     };
     EXPECT_LT(pos(self, "X"), pos(self, "Y"));
@@ -192,7 +204,8 @@ TEST_F(ProfilerFixture, ReportSortsBySelfOrHierAndSelectsCallGraphs)
             EXPECT_EQ(line.substr(30, 8), "    self");
             continue;
         }
-        if (!pastHeader || line.empty()) continue;
+        if (!pastHeader || line.empty())
+            continue;
         const size_t lead = line.size() >= 3 && line.compare(0, 3, "   ") == 0 ? 3 : 0;
         EXPECT_EQ(line[lead + 30], ' ') << line;
         EXPECT_NO_THROW(std::stod(line.substr(lead + 30, 8))) << line;

@@ -1,7 +1,7 @@
-#include "world/Scene3D.h"
-#include "world/SceneView.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/RenderQueue.h"
+#include "world/Scene3D.h"
+#include "world/SceneView.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class Probe : public AbstractEntity {
-public:
+  public:
     Probe() = default;
     Probe(const std::string& name, int kind) : AbstractEntity(name) { setKind(kind); }
     QB_ENTITY_TYPE(Probe, "Probe")
@@ -25,7 +25,7 @@ public:
 };
 
 class FakeView : public SceneView {
-public:
+  public:
     int answer = 1;
     int updates = 0;
     Matrix4 matrix;
@@ -34,12 +34,16 @@ public:
     int classifyBox(BoundingBox&) override { return answer; }
 };
 
-RefPtr<AbstractEntity> probe(const std::string& name, int kind = 8) { return RefPtr<AbstractEntity>(new Probe(name, kind)); }
+RefPtr<AbstractEntity> probe(const std::string& name, int kind = 8)
+{
+    return RefPtr<AbstractEntity>(new Probe(name, kind));
+}
 
 std::vector<std::string> renderOrder(const Scene3D& scene)
 {
     std::vector<std::string> names;
-    for (const auto& entry : scene.getRenderSet()) names.push_back(entry.second->getName());
+    for (const auto& entry : scene.getRenderSet())
+        names.push_back(entry.second->getName());
     return names;
 }
 

@@ -17,17 +17,17 @@ constexpr double kTwoPi = 6.283185307179586;
 
 // White noise in -1..1 from a seeded generator.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : rng_(seed) {}
     float next() { return rng_.nextUnit() * 2.0f - 1.0f; }
 
-private:
+  private:
     qb::Random rng_;
 };
 
 // Chamberlin state-variable filter: low, band and high outputs of one input sample.
 class SvFilter {
-public:
+  public:
     void set(double cutoffHz, double rate, double damping)
     {
         f_ = static_cast<float>(2.0 * std::sin(M_PI * std::min(cutoffHz, rate / 6.0) / rate));
@@ -41,7 +41,7 @@ public:
     }
     float low = 0, band = 0, high = 0;
 
-private:
+  private:
     float f_ = 0.1f, q_ = 1.0f;
 };
 
@@ -56,7 +56,10 @@ void mixInto(Signal& dst, const Signal& src, size_t offset, float gain);
 // A decaying sine tone (bell-like with a few partials when bright is true).
 Signal tone(double frequency, double seconds, int rate, double decay, bool bright);
 // Equal-tempered frequency of a MIDI note number.
-inline double noteHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+inline double noteHz(int note)
+{
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // Encoders: the finished file's bytes, empty on failure.
 std::string encodeWav(const Signal& s, int rate);

@@ -25,15 +25,23 @@ std::map<std::string, GeneratorFn>& generators()
 
 static bool safeRelative(const std::string& rel)
 {
-    if (rel.empty() || rel[0] == '/') return false;
+    if (rel.empty() || rel[0] == '/')
+        return false;
     for (const auto& part : fs::path(rel))
-        if (part == "..") return false;
+        if (part == "..")
+            return false;
     return true;
 }
 
-std::string MediaWriter::absolute(const std::string& relativePath) const { return root_ + "/" + relativePath; }
+std::string MediaWriter::absolute(const std::string& relativePath) const
+{
+    return root_ + "/" + relativePath;
+}
 
-bool MediaWriter::exists(const std::string& relativePath) const { return fs::exists(absolute(relativePath)); }
+bool MediaWriter::exists(const std::string& relativePath) const
+{
+    return fs::exists(absolute(relativePath));
+}
 
 void MediaWriter::write(const std::string& relativePath, const std::string& bytes)
 {

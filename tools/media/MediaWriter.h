@@ -11,7 +11,7 @@
 namespace mediagen {
 
 class MediaWriter {
-public:
+  public:
     explicit MediaWriter(std::string root) : root_(std::move(root)) {}
 
     // Writes root/relativePath (creating folders) unless it already holds exactly these bytes.
@@ -28,7 +28,7 @@ public:
     int unchanged() const { return unchanged_; }
     int failed() const { return failed_; }
 
-private:
+  private:
     std::string root_;
     int written_ = 0;
     int unchanged_ = 0;
@@ -45,7 +45,7 @@ struct GeneratorRegistration {
 } // namespace mediagen
 
 // Usage in a gen_*.cpp file: QB_MEDIA_GENERATOR(fonts) { w.write(...); }
-#define QB_MEDIA_GENERATOR(name)                                                          \
-    static void mediagen_##name(::mediagen::MediaWriter& w);                              \
-    static ::mediagen::GeneratorRegistration mediagen_reg_##name(#name, mediagen_##name); \
+#define QB_MEDIA_GENERATOR(name)                                                                                       \
+    static void mediagen_##name(::mediagen::MediaWriter& w);                                                           \
+    static ::mediagen::GeneratorRegistration mediagen_reg_##name(#name, mediagen_##name);                              \
     static void mediagen_##name(::mediagen::MediaWriter& w)

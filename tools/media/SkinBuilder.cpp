@@ -11,11 +11,20 @@ std::string escape(const std::string& s)
     std::string out;
     for (char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -49,7 +58,8 @@ Element& Element::add(Element child)
 
 Element& Element::addChildrenOf(const Element& other)
 {
-    for (const Element& c : other.children_) children_.push_back(c);
+    for (const Element& c : other.children_)
+        children_.push_back(c);
     return *this;
 }
 
@@ -57,12 +67,16 @@ std::string Element::xml(int indent) const
 {
     const std::string pad(static_cast<std::size_t>(indent) * 2, ' ');
     std::string out = pad + "<" + name_;
-    for (const auto& [k, v] : attributes_) out += " " + k + "=\"" + escape(v) + "\"";
-    if (children_.empty() && text_.empty()) return out + "/>\n";
+    for (const auto& [k, v] : attributes_)
+        out += " " + k + "=\"" + escape(v) + "\"";
+    if (children_.empty() && text_.empty())
+        return out + "/>\n";
     out += ">";
-    if (children_.empty()) return out + escape(text_) + "</" + name_ + ">\n";
+    if (children_.empty())
+        return out + escape(text_) + "</" + name_ + ">\n";
     out += "\n";
-    for (const Element& c : children_) out += c.xml(indent + 1);
+    for (const Element& c : children_)
+        out += c.xml(indent + 1);
     return out + pad + "</" + name_ + ">\n";
 }
 
@@ -73,10 +87,22 @@ std::string number(float v)
     return buf;
 }
 
-Element floatField(const std::string& field, float v) { return Element(field).text(number(v)); }
-Element intField(const std::string& field, int v) { return Element(field).text(std::to_string(v)); }
-Element boolField(const std::string& field, bool v) { return Element(field).text(v ? "True" : "False"); }
-Element stringField(const std::string& field, const std::string& v) { return Element(field).text(v); }
+Element floatField(const std::string& field, float v)
+{
+    return Element(field).text(number(v));
+}
+Element intField(const std::string& field, int v)
+{
+    return Element(field).text(std::to_string(v));
+}
+Element boolField(const std::string& field, bool v)
+{
+    return Element(field).text(v ? "True" : "False");
+}
+Element stringField(const std::string& field, const std::string& v)
+{
+    return Element(field).text(v);
+}
 
 Element colorField(const std::string& field, const Rgba& c)
 {
@@ -145,7 +171,8 @@ Element text(const std::string& field, const TextStyle& s)
 {
     Element e(field);
     e.attribute("className", "TextDesc");
-    if (!s.font.empty()) e.add(stringField("fileName", s.font));
+    if (!s.font.empty())
+        e.add(stringField("fileName", s.font));
     e.add(intField("pixelHeight", s.pixelHeight))
         .add(floatField("margin", s.margin))
         .add(colorField("color", s.color))
@@ -174,7 +201,8 @@ SkinFile& SkinFile::add(Element l)
 bool SkinFile::has(const std::string& lookName) const
 {
     for (const Element& l : looks_)
-        if (l.name() == lookName) return true;
+        if (l.name() == lookName)
+            return true;
     return false;
 }
 
@@ -192,17 +220,25 @@ bool SkinFile::extend(const std::string& lookName, const Element& fields)
 std::string SkinFile::xml() const
 {
     std::string out = "<?xml version=\"1.0\" ?>\n";
-    for (const Element& l : looks_) out += l.xml(0);
+    for (const Element& l : looks_)
+        out += l.xml(0);
     return out;
 }
 
-SkinFile& SkinSet::file(const std::string& name) { return files_[name]; }
+SkinFile& SkinSet::file(const std::string& name)
+{
+    return files_[name];
+}
 
-LooksRegistration::LooksRegistration(const char* name, LooksFn fn) { registry()[name] = std::move(fn); }
+LooksRegistration::LooksRegistration(const char* name, LooksFn fn)
+{
+    registry()[name] = std::move(fn);
+}
 
 void buildSkins(SkinSet& set)
 {
-    for (auto& [name, fn] : registry()) fn(set);
+    for (auto& [name, fn] : registry())
+        fn(set);
 }
 
 } // namespace skin

@@ -25,7 +25,7 @@ struct Rgba {
 };
 
 class Element {
-public:
+  public:
     explicit Element(std::string name) : name_(std::move(name)) {}
     Element& attribute(const std::string& name, const std::string& value);
     Element& text(const std::string& text);
@@ -35,7 +35,7 @@ public:
     const std::string& name() const { return name_; }
     std::string xml(int indent = 0) const;
 
-private:
+  private:
     std::string name_;
     std::vector<std::pair<std::string, std::string>> attributes_;
     std::string text_;
@@ -64,7 +64,7 @@ Element frameSection(const std::string& field, const std::string& section, const
                      const Rgba& foreground, int lineWidth);
 
 struct TextStyle {
-    std::string font;    // empty: the window manager's default font
+    std::string font; // empty: the window manager's default font
     int pixelHeight = 14;
     Rgba color{1, 1, 1, 1};
     std::string horizontal = "hCenter";
@@ -81,7 +81,7 @@ Element look(const std::string& name, const std::string& className);
 
 // --- the registry of skin files
 class SkinFile {
-public:
+  public:
     // Appends a look (several looks of one name: the reader takes the first).
     SkinFile& add(Element look);
     bool has(const std::string& lookName) const;
@@ -90,17 +90,17 @@ public:
     bool extend(const std::string& lookName, const Element& fields);
     std::string xml() const;
 
-private:
+  private:
     std::vector<Element> looks_;
 };
 
 class SkinSet {
-public:
+  public:
     // The file of that name under skin/data/, created empty on first use.
     SkinFile& file(const std::string& name);
     const std::map<std::string, SkinFile>& files() const { return files_; }
 
-private:
+  private:
     std::map<std::string, SkinFile> files_;
 };
 
@@ -113,7 +113,7 @@ void buildSkins(SkinSet& set);
 
 } // namespace skin
 
-#define QB_SKIN_LOOKS(name)                                                     \
-    static void skinlooks_##name(::skin::SkinSet& s);                           \
-    static ::skin::LooksRegistration skinlooks_reg_##name(#name, skinlooks_##name); \
+#define QB_SKIN_LOOKS(name)                                                                                            \
+    static void skinlooks_##name(::skin::SkinSet& s);                                                                  \
+    static ::skin::LooksRegistration skinlooks_reg_##name(#name, skinlooks_##name);                                    \
     static void skinlooks_##name(::skin::SkinSet& s)

@@ -15,10 +15,10 @@ const Rgba ice{0.56f, 0.75f, 0.91f, 1.0f};
 const Rgba frost{0.83f, 0.91f, 0.97f, 0.96f};
 const Rgba snow{0.97f, 0.98f, 1.0f, 1.0f};
 const Rgba slate{0.27f, 0.32f, 0.40f, 0.92f};
-const Rgba pine{0.20f, 0.52f, 0.42f, 0.95f};   // the cool green of confirmations
-const Rgba ember{0.66f, 0.22f, 0.30f, 0.95f};  // the muted red of warnings
-const Rgba mint{0.62f, 0.92f, 0.78f, 1.0f};    // green text
-const Rgba coral{1.0f, 0.62f, 0.64f, 1.0f};    // red text
+const Rgba pine{0.20f, 0.52f, 0.42f, 0.95f};  // the cool green of confirmations
+const Rgba ember{0.66f, 0.22f, 0.30f, 0.95f}; // the muted red of warnings
+const Rgba mint{0.62f, 0.92f, 0.78f, 1.0f};   // green text
+const Rgba coral{1.0f, 0.62f, 0.64f, 1.0f};   // red text
 const Rgba clear{0.0f, 0.0f, 0.0f, 0.0f};
 const Rgba shadow{0.0f, 0.02f, 0.08f, 0.7f};
 } // namespace palette
@@ -46,10 +46,10 @@ Element staticTextLook(const std::string& name, const TextStyle& style);
 
 // The colours of one button family (plain, green, red).
 struct ButtonColours {
-    Rgba face;   // released face, top of its gradient
-    Rgba shade;  // released face, bottom
-    Rgba hover;  // roll-over face
-    Rgba down;   // pressed face
+    Rgba face;  // released face, top of its gradient
+    Rgba shade; // released face, bottom
+    Rgba hover; // roll-over face
+    Rgba down;  // pressed face
     Rgba text;
 };
 ButtonColours plainButton();

@@ -16,7 +16,7 @@ struct Track {
     const char* title;
     const char* artist;
     int bpm;
-    int root; // MIDI note of the key
+    int root;           // MIDI note of the key
     int progression[4]; // scale degrees 0..6
     uint32_t seed;
     bool theme;
@@ -85,7 +85,8 @@ Signal renderTrack(const Track& tr)
         const size_t at = barLen * bar;
         // Pad: the chord, soft and long.
         for (int k : {0, 2, 4}) {
-            Signal pad = tone(noteHz(scaleNote(tr.root, degree + k)), 4 * beat + 0.3, kRate, tr.theme ? 0.4 : 0.8, false);
+            Signal pad =
+                tone(noteHz(scaleNote(tr.root, degree + k)), 4 * beat + 0.3, kRate, tr.theme ? 0.4 : 0.8, false);
             fadeEdges(pad, static_cast<size_t>(0.15 * kRate), static_cast<size_t>(0.3 * kRate));
             mixInto(mix, pad, at, tr.theme ? 0.16f : 0.10f);
         }
@@ -98,21 +99,24 @@ Signal renderTrack(const Track& tr)
         const int steps = tr.theme ? 4 : 8;
         const size_t stepLen = barLen / steps;
         for (int n = 0; n < steps; ++n) {
-            if (rng.next() % 100 < (tr.theme ? 20 : 30)) continue; // a rest
+            if (rng.next() % 100 < (tr.theme ? 20 : 30))
+                continue; // a rest
             melody = std::clamp(melody + static_cast<int>(rng.next() % 5) - 2, 0, 9);
             const int note = tr.root + 12 * (melody / 5) + kPentatonic[melody % 5];
             const double len = stepLen / static_cast<double>(kRate) * (tr.theme ? 1.6 : 1.2);
             mixInto(mix, tone(noteHz(note), len, kRate, tr.theme ? 2.5 : 6, true), at + stepLen * n,
                     tr.theme ? 0.22f : 0.2f);
         }
-        if (tr.theme) continue;
+        if (tr.theme)
+            continue;
         // Drums.
         for (int b = 0; b < 4; ++b) {
             mixInto(mix, b % 2 == 0 ? kickHit : snare, at + beatLen * b, b % 2 == 0 ? 0.7f : 0.35f);
             mixInto(mix, hat, at + beatLen * b + beatLen / 2, 0.12f);
         }
     }
-    for (float& v : mix) v = std::tanh(v * 1.1f);
+    for (float& v : mix)
+        v = std::tanh(v * 1.1f);
     normalize(mix, 0.85f);
     fadeEdges(mix, static_cast<size_t>(0.05 * kRate), static_cast<size_t>(1.8 * kRate));
     return mix;
@@ -143,5 +147,6 @@ QB_MEDIA_GENERATOR(music)
     }
     // The playlist belongs to the player once the game has run (it is rewritten with their
     // choice): written only when it is missing.
-    if (!w.exists("music/filelist.m3u")) w.write("music/filelist.m3u", playlist);
+    if (!w.exists("music/filelist.m3u"))
+        w.write("music/filelist.m3u", playlist);
 }

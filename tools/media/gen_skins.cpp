@@ -11,8 +11,8 @@ using namespace skin;
 using namespace skin::palette;
 
 // The nine skin files the game reads; each exists even while no screen loads from it.
-const char* const kSkinFiles[] = {"Default.xml",    "editorskin.xml",         "hudskin.xml",
-                                  "hudelements.xml", "menuskin.xml",          "sdpskin.xml",
+const char* const kSkinFiles[] = {"Default.xml",         "editorskin.xml",       "hudskin.xml",
+                                  "hudelements.xml",     "menuskin.xml",         "sdpskin.xml",
                                   "setupclientskin.xml", "setupclientskin2.xml", "weatherskin.xml"};
 
 // The panel of editor tools and of the toolkit's dialogs: a vertical glacier gradient under a
@@ -94,7 +94,9 @@ QB_SKIN_LOOKS(toolkit_dialogs)
 QB_MEDIA_GENERATOR(skins)
 {
     SkinSet set;
-    for (const char* name : kSkinFiles) set.file(name);
+    for (const char* name : kSkinFiles)
+        set.file(name);
     buildSkins(set);
-    for (const auto& [name, file] : set.files()) w.write("skin/data/" + name, file.xml());
+    for (const auto& [name, file] : set.files())
+        w.write("skin/data/" + name, file.xml());
 }

@@ -9,7 +9,10 @@ namespace {
 
 constexpr int kRate = 22050;
 
-size_t samples(double seconds) { return static_cast<size_t>(seconds * kRate); }
+size_t samples(double seconds)
+{
+    return static_cast<size_t>(seconds * kRate);
+}
 
 // Filtered noise: band-pass around `center` Hz with a slowly swelling loudness; `swellHz` should
 // fit whole cycles into the loop so the swell loops too.
@@ -74,7 +77,8 @@ Signal rotor(double bladeHz, double turbineHz, bool twin, uint32_t seed)
         const double t = static_cast<double>(i) / kRate;
         double phase = std::fmod(t * bladeHz, 1.0);
         double chop = std::exp(-phase * 9.0);
-        if (twin) chop = std::max(chop, 0.8 * std::exp(-std::fmod(t * bladeHz + 0.5, 1.0) * 9.0));
+        if (twin)
+            chop = std::max(chop, 0.8 * std::exp(-std::fmod(t * bladeHz + 0.5, 1.0) * 9.0));
         body.process(noise.next());
         s[i] = static_cast<float>(chop * (0.9 * body.low + 0.35 * std::sin(kTwoPi * bladeHz * 4 * t)) +
                                   0.05 * std::sin(kTwoPi * turbineHz * t));
@@ -110,9 +114,15 @@ Signal ice()
     return seamless(s, 2.0);
 }
 
-Signal brake() { return carve(51, 600, 4.0); }
+Signal brake()
+{
+    return carve(51, 600, 4.0);
+}
 
-Signal spray() { return seamless(bandNoise(1.8, 61, 4500, 1.4, 2.0, 0.3), 1.5); }
+Signal spray()
+{
+    return seamless(bandNoise(1.8, 61, 4500, 1.4, 2.0, 0.3), 1.5);
+}
 
 Signal flutter()
 {
@@ -136,7 +146,8 @@ Signal heartbeat()
 Signal bonusTicker()
 {
     Signal s(samples(0.5));
-    for (int k = 0; k < 8; ++k) mixInto(s, tone(1568, 0.05, kRate, 60, true), samples(k / 16.0), 1.0f);
+    for (int k = 0; k < 8; ++k)
+        mixInto(s, tone(1568, 0.05, kRate, 60, true), samples(k / 16.0), 1.0f);
     normalize(s, 0.6f);
     return s;
 }
@@ -266,7 +277,9 @@ Signal whoosh(double seconds, double from, double to, uint32_t seed)
 QB_MEDIA_GENERATOR(sounds)
 {
     using namespace mediagen;
-    auto ogg = [&](const char* name, const Signal& s) { w.write(std::string("sound/") + name, encodeOgg(s, kRate, 0.3)); };
+    auto ogg = [&](const char* name, const Signal& s) {
+        w.write(std::string("sound/") + name, encodeOgg(s, kRate, 0.3));
+    };
     auto mp3 = [&](const char* name, const Signal& s) { w.write(std::string("sound/") + name, encodeMp3(s, kRate)); };
 
     ogg("SoundFXEnvironmentWind.ogg", wind());

@@ -19,10 +19,14 @@ int main(int argc, char** argv)
 {
     std::string out, files, userdata, only;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--files")) files = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--userdata")) userdata = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
+        if (!std::strcmp(argv[i], "--out"))
+            out = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--files"))
+            files = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--userdata"))
+            userdata = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--only"))
+            only = argv[i + 1];
     }
     if (out.empty()) {
         std::fprintf(stderr, "usage: qb_mediagen --out DIR [--files DIR] [--userdata DIR] [--only NAME]\n");
@@ -31,19 +35,23 @@ int main(int argc, char** argv)
     std::error_code ec;
     fs::create_directories(out, ec);
     // The player's folder beside the media: created when missing, never emptied or replaced.
-    if (!userdata.empty()) fs::create_directories(userdata, ec);
+    if (!userdata.empty())
+        fs::create_directories(userdata, ec);
 
     mediagen::MediaWriter writer(out);
     if (!files.empty() && fs::is_directory(files) && only.empty()) {
         for (const auto& e : fs::recursive_directory_iterator(files)) {
-            if (!e.is_regular_file()) continue;
+            if (!e.is_regular_file())
+                continue;
             writer.copy(e.path().string(), fs::relative(e.path(), files).generic_string());
         }
     }
     for (auto& [name, fn] : mediagen::generators()) {
-        if (!only.empty() && only != name) continue;
+        if (!only.empty() && only != name)
+            continue;
         fn(writer);
     }
-    std::printf("mediagen: %d written, %d unchanged, %d failed\n", writer.written(), writer.unchanged(), writer.failed());
+    std::printf("mediagen: %d written, %d unchanged, %d failed\n", writer.written(), writer.unchanged(),
+                writer.failed());
     return writer.failed() ? 1 : 0;
 }

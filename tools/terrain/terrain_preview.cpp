@@ -89,7 +89,8 @@ int main(int argc, char** argv)
             out = argv[i];
     }
     if (out.empty() || size < 5) {
-        std::fprintf(stderr, "usage: qb_terrain_preview [--size N] [--set file.qbt | --mountain] [--threads T] out.png\n");
+        std::fprintf(stderr,
+                     "usage: qb_terrain_preview [--size N] [--set file.qbt | --mountain] [--threads T] out.png\n");
         return 2;
     }
     TerrainStruct terrain;
@@ -133,7 +134,8 @@ int main(int argc, char** argv)
     lap("filter");
     field.update();
     lap("update");
-    for (const DetailNoiseStruct& noise : terrain.detail_noises) generator.applyDetailNoise(field, noise);
+    for (const DetailNoiseStruct& noise : terrain.detail_noises)
+        generator.applyDetailNoise(field, noise);
     if (!terrain.detail_noises.empty()) {
         field.update();
         lap("detail noises");

@@ -16,9 +16,8 @@
 
 namespace nxml {
 
-template <class T>
-class Array {
-public:
+template <class T> class Array {
+  public:
     Array() = default;
     Array(const Array& other) { copyFrom(other); }
     Array(Array&& other) noexcept { swap(other); }
@@ -57,7 +56,8 @@ public:
 
     void append(const T& item)
     {
-        if (count_ == capacity_) grow();
+        if (count_ == capacity_)
+            grow();
         new (items_ + count_) T(item);
         ++count_;
     }
@@ -67,9 +67,11 @@ public:
     {
         QB_ASSERT(position >= 0 && position <= count_);
         T copy(item); // item may live in this array
-        if (count_ == capacity_) grow();
+        if (count_ == capacity_)
+            grow();
         new (items_ + count_) T();
-        for (int i = count_; i > position; --i) items_[i] = std::move(items_[i - 1]);
+        for (int i = count_; i > position; --i)
+            items_[i] = std::move(items_[i - 1]);
         items_[position] = std::move(copy);
         ++count_;
     }
@@ -84,7 +86,8 @@ public:
     void removeAt(int position)
     {
         QB_ASSERT(position >= 0 && position < count_);
-        for (int i = position; i + 1 < count_; ++i) items_[i] = std::move(items_[i + 1]);
+        for (int i = position; i + 1 < count_; ++i)
+            items_[i] = std::move(items_[i + 1]);
         removeLast();
     }
 
@@ -93,7 +96,8 @@ public:
     int indexOf(const T& item) const
     {
         for (int i = 0; i < count_; ++i)
-            if (items_[i] == item) return i;
+            if (items_[i] == item)
+                return i;
         return -1;
     }
 
@@ -135,7 +139,7 @@ public:
         std::swap(capacity_, other.capacity_);
     }
 
-private:
+  private:
     void grow()
     {
         QB_ASSERT(capacity_ <= INT_MAX / 2);
@@ -156,7 +160,8 @@ private:
 
     void copyFrom(const Array& other)
     {
-        if (other.count_ == 0) return;
+        if (other.count_ == 0)
+            return;
         items_ = static_cast<T*>(::operator new(sizeof(T) * static_cast<std::size_t>(other.count_)));
         capacity_ = other.count_;
         for (int i = 0; i < other.count_; ++i) {
@@ -167,7 +172,8 @@ private:
 
     void release()
     {
-        for (int i = 0; i < count_; ++i) items_[i].~T();
+        for (int i = 0; i < count_; ++i)
+            items_[i].~T();
         ::operator delete(items_);
     }
 

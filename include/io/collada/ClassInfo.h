@@ -27,7 +27,7 @@ struct MemberInfo {
 };
 
 class ClassInfo {
-public:
+  public:
     // Stores the name and enters this class in the registry under the lower-cased name,
     // replacing an earlier entry of that name.
     explicit ClassInfo(const char* name);
@@ -49,13 +49,11 @@ Hash<ClassInfo*>& classRegistry();
 ClassInfo* findClass(const String& name);
 
 namespace detail {
-template <class C, class F, F C::*M>
-void* fieldOf(void* object)
+template <class C, class F, F C::*M> void* fieldOf(void* object)
 {
     return &(static_cast<C*>(object)->*M);
 }
-template <class R>
-void adoptInto(void* field, void* block, int n)
+template <class R> void adoptInto(void* field, void* block, int n)
 {
     static_cast<Array<R>*>(field)->adopt(block, n);
 }
@@ -65,17 +63,15 @@ MemberInfo checkedMember(const char* name, const char* format, void* (*field)(vo
 
 // A member whose value of the given type code is written into field M of a C. The field's size
 // must equal the code's record size (checked when the member is made).
-template <class C, class F, F C::*M>
-MemberInfo makeMember(const char* name, const char* format)
+template <class C, class F, F C::*M> MemberInfo makeMember(const char* name, const char* format)
 {
     static_assert(std::is_trivially_copyable<F>::value, "member fields are plain values");
-    return detail::checkedMember(name, format, &detail::fieldOf<C, F, M>, static_cast<int>(sizeof(F)), false,
-                                 nullptr, typeid(C));
+    return detail::checkedMember(name, format, &detail::fieldOf<C, F, M>, static_cast<int>(sizeof(F)), false, nullptr,
+                                 typeid(C));
 }
 
 // A member whose element holds "count" items of the type code, kept in the Array<R> field M.
-template <class C, class R, Array<R> C::*M>
-MemberInfo makeArrayMember(const char* name, const char* format)
+template <class C, class R, Array<R> C::*M> MemberInfo makeArrayMember(const char* name, const char* format)
 {
     return detail::checkedMember(name, format, &detail::fieldOf<C, Array<R>, M>, static_cast<int>(sizeof(R)), true,
                                  &detail::adoptInto<R>, typeid(C));
@@ -84,7 +80,7 @@ MemberInfo makeArrayMember(const char* name, const char* format)
 } // namespace nxml
 
 // QB_NXML_MEMBER(Box, size, "size", "fff"): the member element "size" written into Box::size.
-#define QB_NXML_MEMBER(Class, field, element, format) \
+#define QB_NXML_MEMBER(Class, field, element, format)                                                                  \
     ::nxml::makeMember<Class, decltype(Class::field), &Class::field>(element, format)
-#define QB_NXML_ARRAY_MEMBER(Class, Item, field, element, format) \
+#define QB_NXML_ARRAY_MEMBER(Class, Item, field, element, format)                                                      \
     ::nxml::makeArrayMember<Class, Item, &Class::field>(element, format)

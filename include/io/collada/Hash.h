@@ -13,9 +13,8 @@
 
 namespace nxml {
 
-template <class V>
-class Hash {
-public:
+template <class V> class Hash {
+  public:
     static constexpr int kFirstSlots = 31;
 
     Hash() = default;
@@ -27,9 +26,11 @@ public:
     // Looks the key up, inserting it with a default value when absent.
     V& operator[](const String& key)
     {
-        if (slots_.empty()) rebuild(kFirstSlots);
+        if (slots_.empty())
+            rebuild(kFirstSlots);
         int i = probe(key);
-        if (slots_[i].used) return slots_[i].value;
+        if (slots_[i].used)
+            return slots_[i].value;
         slots_[i].used = true;
         slots_[i].key = key;
         slots_[i].value = V();
@@ -44,7 +45,8 @@ public:
     // The stored value, or null when the key is absent (no insertion).
     const V* find(const String& key) const
     {
-        if (slots_.empty()) return nullptr;
+        if (slots_.empty())
+            return nullptr;
         int i = probe(key);
         return slots_[i].used ? &slots_[i].value : nullptr;
     }
@@ -62,9 +64,11 @@ public:
     // chains of the other keys stay whole. An absent key changes nothing.
     void remove(const String& key)
     {
-        if (slots_.empty()) return;
+        if (slots_.empty())
+            return;
         int i = probe(key);
-        if (!slots_[i].used) return;
+        if (!slots_[i].used)
+            return;
         slots_[i] = Slot();
         --count_;
         rebuild(slotCount());
@@ -78,14 +82,14 @@ public:
     }
 
     // Visits every stored key and value (slot order).
-    template <class F>
-    void forEach(F&& f) const
+    template <class F> void forEach(F&& f) const
     {
         for (const Slot& s : slots_)
-            if (s.used) f(s.key, s.value);
+            if (s.used)
+                f(s.key, s.value);
     }
 
-private:
+  private:
     struct Slot {
         bool used = false;
         String key;
@@ -98,7 +102,8 @@ private:
     {
         int n = slotCount();
         int i = key.hash(n);
-        while (slots_[i].used && slots_[i].key != key) i = (i + 1) % n;
+        while (slots_[i].used && slots_[i].key != key)
+            i = (i + 1) % n;
         return i;
     }
 
@@ -108,7 +113,8 @@ private:
         std::vector<Slot> old(static_cast<size_t>(slots));
         old.swap(slots_);
         for (Slot& s : old) {
-            if (!s.used) continue;
+            if (!s.used)
+                continue;
             int i = probe(s.key);
             slots_[i] = std::move(s);
         }

@@ -15,7 +15,7 @@
 
 // Told of every actor and joint that instancing creates. The name is valid during the call only.
 class PMLInstanceCallback {
-public:
+  public:
     virtual ~PMLInstanceCallback() = default;
     // Answers the number of the actor's shapes (the builder does not use it).
     virtual int onActor(nx::NxActor* actor, const nxml::String& name) = 0;

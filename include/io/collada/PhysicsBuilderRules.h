@@ -22,10 +22,10 @@ struct D6JointSettings {
 D6JointSettings jointSettings(Joint& joint);
 
 struct BodyMassSettings {
-    bool hasBody = false;      // dynamic bodies only
+    bool hasBody = false; // dynamic bodies only
     float mass = 0;
-    float density = 0;         // 1 when a dynamic body's mass is not positive
-    Vec3 massLocalPosition;    // the centre of mass
+    float density = 0;               // 1 when a dynamic body's mass is not positive
+    Vec3 massLocalPosition;          // the centre of mass
     bool diagonaliseInertia = false; // when the tensor's first element is positive
 };
 BodyMassSettings bodyMassSettings(const RigidBody& body);

@@ -32,7 +32,7 @@ struct SceneDesc {
 enum class GeometryKind { Box, Sphere, Plane, Capsule, Convex, TriMesh };
 
 class Geometry {
-public:
+  public:
     virtual ~Geometry() = default;
     virtual GeometryKind kind() const = 0;
 
@@ -40,20 +40,20 @@ public:
 };
 
 class Box : public Geometry {
-public:
+  public:
     GeometryKind kind() const override { return GeometryKind::Box; }
     Vec3 halfExtents() const { return size * 0.5f; }
     Vec3 size; // full edge lengths
 };
 
 class Sphere : public Geometry {
-public:
+  public:
     GeometryKind kind() const override { return GeometryKind::Sphere; }
     float radius = 1.0f;
 };
 
 class Plane : public Geometry {
-public:
+  public:
     GeometryKind kind() const override { return GeometryKind::Plane; }
     Vec3 normal{0, 1, 0};
     float d = 0.0f;
@@ -62,7 +62,7 @@ public:
 // Read with its end-cap centres p0 and p1; the reader's post-processing centres the capsule on
 // its shape and turns it to run along the shape's y axis, which sets the height.
 class Capsule : public Geometry {
-public:
+  public:
     GeometryKind kind() const override { return GeometryKind::Capsule; }
     float radius = 1.0f;
     float height = 1.0f;
@@ -75,7 +75,7 @@ public:
 };
 
 class Convex : public Geometry {
-public:
+  public:
     GeometryKind kind() const override { return GeometryKind::Convex; }
     Array<Vec3> vertices; // the hull is made of these points
     Array<int> indices;   // kept, not used for the hull
@@ -85,7 +85,7 @@ public:
 };
 
 class TriMesh : public Geometry {
-public:
+  public:
     GeometryKind kind() const override { return GeometryKind::TriMesh; }
     Array<Vec3> vertices;
     Array<Int3> triangles;
@@ -93,7 +93,7 @@ public:
 };
 
 class Material {
-public:
+  public:
     float dynamicFriction = 0, staticFriction = 0, restitution = 0;
     float dynamicFrictionV = 0, staticFrictionV = 0; // along the anisotropy direction
     Vec3 dirOfAnisotropy{1, 0, 0};
@@ -105,7 +105,7 @@ public:
 };
 
 class Shape {
-public:
+  public:
     String id;
     Vec3 position; // in the body's (or the parent shape's) frame
     Quat orientation;
@@ -123,14 +123,14 @@ public:
 };
 
 class RigidBody {
-public:
+  public:
     String id;
     int dynamic = 1;
     Vec3 position;
     Quat orientation;
-    Vec3 com;        // centre of mass in body coordinates
-    Mat33 inertia;   // used when its first element is positive
-    float mass = 0;  // not positive: the mass follows from the shapes at density 1
+    Vec3 com;       // centre of mass in body coordinates
+    Mat33 inertia;  // used when its first element is positive
+    float mass = 0; // not positive: the mass follows from the shapes at density 1
     float density = 0;
     Vec3 linearVelocity, angularVelocity;
     Array<Shape*> shapes;
@@ -146,7 +146,7 @@ struct Placement {
 };
 
 class Joint {
-public:
+  public:
     String name;
     RigidBody* parent = nullptr; // null: the world
     RigidBody* child = nullptr;
@@ -157,22 +157,21 @@ public:
 };
 
 class Model {
-public:
+  public:
     String name;
     Array<RigidBody*> bodies;
     Array<Joint*> joints;
 };
 
 class Library {
-public:
+  public:
     Library() = default;
     ~Library() = default;
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
 
     // Makes an object owned by this library.
-    template <class T, class... Args>
-    T* make(Args&&... args)
+    template <class T, class... Args> T* make(Args&&... args)
     {
         auto object = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = object.get();
@@ -186,7 +185,7 @@ public:
     SceneDesc sceneDesc;
     Array<String> extraTexts;
 
-private:
+  private:
     std::vector<std::shared_ptr<void>> owned_;
 };
 

@@ -17,7 +17,10 @@ namespace nxml {
 // is not well-formed XML. The caller owns the result.
 Library* loadLibrary(const char* path);
 // The same, under the name the resource loader of physics assets uses.
-inline Library* loadPhysicsCollection(const char* path) { return loadLibrary(path); }
+inline Library* loadPhysicsCollection(const char* path)
+{
+    return loadLibrary(path);
+}
 // The library of a text held in memory; name labels messages.
 Library* loadLibraryFromText(const char* text, const char* name);
 

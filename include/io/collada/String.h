@@ -12,7 +12,7 @@
 namespace nxml {
 
 class String {
-public:
+  public:
     String();
     String(const char* text);
     // Exactly length characters of text followed by a zero. text must not be null and length
@@ -68,7 +68,7 @@ public:
     bool startsWith(const char* prefix) const;
     bool equalsIgnoreCase(const char* other) const;
 
-private:
+  private:
     char* buf;
 };
 

@@ -18,7 +18,7 @@
 namespace nxml {
 
 class XmlElement {
-public:
+  public:
     XmlElement() = default;
     // Destroys the children first (depth first).
     ~XmlElement();
@@ -31,10 +31,10 @@ public:
     // The first child with exactly this tag, or null.
     XmlElement* firstChild(const char* tag) const;
 
-    String tag;                   // name as written (the reader lower-cases it later)
-    Hash<String> attributes;      // by name; a later attribute of a name replaces the earlier one
-    Array<XmlElement*> children;  // owned, in document order
-    String text;                  // empty when there is none
+    String tag;                  // name as written (the reader lower-cases it later)
+    Hash<String> attributes;     // by name; a later attribute of a name replaces the earlier one
+    Array<XmlElement*> children; // owned, in document order
+    String text;                 // empty when there is none
 };
 
 // Limits that keep damaged files from costing unbounded time or memory.
@@ -58,17 +58,16 @@ void* readMember(XmlElement* child, void* object, const ClassInfo& cls);
 void* readMembers(XmlElement* element, void* object, const ClassInfo& cls);
 
 // Typed forms: T must be the exact class whose fields the class's members describe.
-template <class T>
-void* readMember(XmlElement* child, T* object, const ClassInfo& cls)
+template <class T> void* readMember(XmlElement* child, T* object, const ClassInfo& cls)
 {
     const MemberInfo* m = cls.findMember(child->tag);
     QB_ASSERT(m == nullptr || *m->owner == typeid(T));
     return readMember(child, static_cast<void*>(object), cls);
 }
-template <class T>
-T* readMembers(XmlElement* element, T* object, const ClassInfo& cls)
+template <class T> T* readMembers(XmlElement* element, T* object, const ClassInfo& cls)
 {
-    for (int i = 0; i < cls.members.count(); ++i) QB_ASSERT(*cls.members[i].owner == typeid(T));
+    for (int i = 0; i < cls.members.count(); ++i)
+        QB_ASSERT(*cls.members[i].owner == typeid(T));
     readMembers(element, static_cast<void*>(object), cls);
     return object;
 }

@@ -16,7 +16,7 @@ namespace sndlib {
 struct ChannelState {
     bool positional = false;
     bool looping = false;
-    bool playing = false;  // the source is running (not paused, not ended)
+    bool playing = false; // the source is running (not paused, not ended)
     bool paused = false;
     float gain = 0;
     float referenceDistance = 0;
@@ -25,7 +25,7 @@ struct ChannelState {
 };
 
 class OpenALLibrary : public SoundLibrary {
-public:
+  public:
     // The version this library reports.
     static constexpr float kVersion = 3.70f;
 
@@ -71,7 +71,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

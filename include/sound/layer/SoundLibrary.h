@@ -27,17 +27,17 @@ constexpr Channel kNoChannel = -1;
 constexpr Channel kFreeChannel = -1;
 
 // Mode bits of loadSample, setSampleMode and openStream.
-constexpr unsigned kLoopOff = 0x1;     // one shot
-constexpr unsigned kLoopNormal = 0x2;  // repeats until stopped
-constexpr unsigned kLoopBidi = 0x4;    // played as kLoopNormal
-constexpr unsigned k8Bits = 0x8;       // raw-data hint, ignored: files carry their format
-constexpr unsigned k16Bits = 0x10;     // raw-data hint, ignored
-constexpr unsigned kMono = 0x20;       // raw-data hint, ignored
-constexpr unsigned kStereo = 0x40;     // raw-data hint, ignored
-constexpr unsigned kUnsigned = 0x80;   // raw-data hint, ignored
-constexpr unsigned kSigned = 0x100;    // raw-data hint, ignored
-constexpr unsigned kHardware3D = 0x1000; // a positional sample (decoded to mono)
-constexpr unsigned k2D = 0x2000;       // never positional
+constexpr unsigned kLoopOff = 0x1;          // one shot
+constexpr unsigned kLoopNormal = 0x2;       // repeats until stopped
+constexpr unsigned kLoopBidi = 0x4;         // played as kLoopNormal
+constexpr unsigned k8Bits = 0x8;            // raw-data hint, ignored: files carry their format
+constexpr unsigned k16Bits = 0x10;          // raw-data hint, ignored
+constexpr unsigned kMono = 0x20;            // raw-data hint, ignored
+constexpr unsigned kStereo = 0x40;          // raw-data hint, ignored
+constexpr unsigned kUnsigned = 0x80;        // raw-data hint, ignored
+constexpr unsigned kSigned = 0x100;         // raw-data hint, ignored
+constexpr unsigned kHardware3D = 0x1000;    // a positional sample (decoded to mono)
+constexpr unsigned k2D = 0x2000;            // never positional
 constexpr unsigned kMpegAccurate = 0x20000; // exact length and seeking: always the case here
 
 // Tag field types.
@@ -48,16 +48,16 @@ constexpr int kTagId3v2 = 2;
 // Error codes of getError().
 enum Error {
     kErrNone = 0,
-    kErrBusy,             // init() while already initialised
-    kErrUninitialized,    // a call before init()
-    kErrInit,             // the output device could not be opened
-    kErrPlay,             // starting a sound failed
+    kErrBusy,          // init() while already initialised
+    kErrUninitialized, // a call before init()
+    kErrInit,          // the output device could not be opened
+    kErrPlay,          // starting a sound failed
     kErrFileNotFound,
-    kErrFileFormat,       // a file that cannot be decoded
-    kErrFileBad,          // a file that could not be read to its end
+    kErrFileFormat, // a file that cannot be decoded
+    kErrFileBad,    // a file that could not be read to its end
     kErrMemory,
-    kErrInvalidParam,     // stale or unknown handle, bad argument
-    kErrChannelAlloc,     // every channel is busy
+    kErrInvalidParam, // stale or unknown handle, bad argument
+    kErrChannelAlloc, // every channel is busy
     kErrCount
 };
 
@@ -83,7 +83,7 @@ struct TagField {
 using StreamEndCallback = bool (*)(Stream stream, void* buffer, int length, void* userData);
 
 class SoundLibrary {
-public:
+  public:
     virtual ~SoundLibrary() = default;
 
     // The library's version; the audio engine requires 3.7 or newer.

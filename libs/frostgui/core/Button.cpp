@@ -14,8 +14,8 @@ namespace Frost {
 // --- looks
 
 ButtonStateDesc::ButtonStateDesc()
-    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))), border(new RectangleDesc(RectangleDesc::normal)),
-      textDesc(new TextDesc())
+    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))),
+      border(new RectangleDesc(RectangleDesc::normal)), textDesc(new TextDesc())
 {
 }
 
@@ -24,15 +24,22 @@ ButtonStateDesc::ButtonStateDesc(RenderDesc* aBackground, RenderDesc* aBorder)
 {
 }
 
-Color ButtonStateDesc::textColor() const { return textDesc ? textDesc->color() : Color(); }
+Color ButtonStateDesc::textColor() const
+{
+    return textDesc ? textDesc->color() : Color();
+}
 
 void ButtonStateDesc::draw(const Rectangle& r)
 {
-    if (background) background->draw(r);
-    if (border) border->draw(r);
-    if (!button || !textDesc) return;
+    if (background)
+        background->draw(r);
+    if (border)
+        border->draw(r);
+    if (!button || !textDesc)
+        return;
     const std::string text = button->text();
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     textDesc->text = text;
     Rectangle textRect = r;
     if (button->reservesCheckSquare()) {
@@ -70,7 +77,8 @@ ButtonStateDesc& ButtonDesc::stateDesc(int visualState)
 
 void ButtonDesc::draw(const Rectangle&)
 {
-    if (!button_) return;
+    if (!button_)
+        return;
     const Rectangle r(button_->position(), button_->position() + button_->size());
     Renderer::setClipRectangle(r);
     ButtonStateDesc& state = stateDesc(button_->visualState());
@@ -106,7 +114,8 @@ void ButtonDesc::draw(const Rectangle&)
 Vector2 ButtonDesc::preferredSize()
 {
     FROST_ASSERT(button_ != 0);
-    if (!releasedDesc.textDesc) return Vector2(8, 8);
+    if (!releasedDesc.textDesc)
+        return Vector2(8, 8);
     releasedDesc.textDesc->text = button_->text();
     return releasedDesc.textDesc->textSize() + Vector2(8, 8);
 }
@@ -116,7 +125,8 @@ Vector2 ButtonDesc::preferredSize()
 int BasicButtonGroup::indexOf(const BasicButton* button) const
 {
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        if (buttons[i] == button) return static_cast<int>(i);
+        if (buttons[i] == button)
+            return static_cast<int>(i);
     FROST_FAIL("A group does not contain the button which was to be retrieved");
 }
 
@@ -124,11 +134,13 @@ int BasicButtonGroup::indexOf(const BasicButton* button) const
 
 bool ButtonMouseListener::onMouseButton(const MouseClickMessage& message)
 {
-    if (message.button != MouseClickMessage::Left) return false;
+    if (message.button != MouseClickMessage::Left)
+        return false;
     BasicButton* b = button_;
     WindowManager* wm = WindowManager::instance();
     if (message.event == MouseClickMessage::Pressed || message.event == MouseClickMessage::DoubleClicked) {
-        if (wm->captureWindow() != b) wm->captureMouse(b);
+        if (wm->captureWindow() != b)
+            wm->captureMouse(b);
         ++b->pressCount_;
         b->state_ = BasicButton::Pressed;
         b->pressed.emit();
@@ -140,12 +152,15 @@ bool ButtonMouseListener::onMouseButton(const MouseClickMessage& message)
         // The capture is given back before the signals run: a receiver may close the dialog
         // or delete the button itself. (The capture may already be gone when the button's
         // window was removed meanwhile.)
-        if (b->pressCount_ == 1 && wm->captureWindow() == b) wm->releaseMouse();
-        if (b->pressCount_ > 0) --b->pressCount_;
+        if (b->pressCount_ == 1 && wm->captureWindow() == b)
+            wm->releaseMouse();
+        if (b->pressCount_ > 0)
+            --b->pressCount_;
         if (over) {
             const auto alive = b->aliveFlag();
             b->released.emit();
-            if (*alive) b->clicked.emit();
+            if (*alive)
+                b->clicked.emit();
         }
         return true;
     }
@@ -155,7 +170,8 @@ bool ButtonMouseListener::onMouseButton(const MouseClickMessage& message)
 bool ButtonMouseListener::onMouseEnter(const MouseMessage&)
 {
     BasicButton* b = button_;
-    if (b->state_ != BasicButton::Pressed) b->state_ = BasicButton::RollOver;
+    if (b->state_ != BasicButton::Pressed)
+        b->state_ = BasicButton::RollOver;
     if (b->pressCount_ > 0) {
         b->state_ = BasicButton::Pressed;
         b->pressed.emit();
@@ -177,7 +193,10 @@ bool ButtonMouseListener::onMouseLeave(const MouseMessage&)
     return true;
 }
 
-bool ButtonMouseListener::onMouseMove(const MouseMessage&) { return button_->state_ == BasicButton::RollOver; }
+bool ButtonMouseListener::onMouseMove(const MouseMessage&)
+{
+    return button_->state_ == BasicButton::RollOver;
+}
 
 // --- button
 
@@ -186,7 +205,8 @@ BasicButton::BasicButton(Window* parent, const std::string& text, BasicButtonGro
 {
     mouseListener_ = std::make_unique<ButtonMouseListener>(this);
     addMessageListener(mouseListener_.get());
-    if (group_) group_->buttons.push_back(this);
+    if (group_)
+        group_->buttons.push_back(this);
     // First receiver of pressed, so a toggle button has flipped before anyone else hears it.
     pressed.connect(this, &BasicButton::toggleChecked);
 }
@@ -195,8 +215,8 @@ BasicButton::~BasicButton()
 {
     *alive_ = false;
     removeMessageListener(mouseListener_.get());
-    if (group_) group_->buttons.erase(std::remove(group_->buttons.begin(), group_->buttons.end(), this),
-                                      group_->buttons.end());
+    if (group_)
+        group_->buttons.erase(std::remove(group_->buttons.begin(), group_->buttons.end(), this), group_->buttons.end());
 }
 
 ButtonDesc* BasicButton::look() const
@@ -204,7 +224,8 @@ ButtonDesc* BasicButton::look() const
     ButtonDesc* desc = desc_.get();
     if (!desc) {
         PropertyScheme* scheme = WindowManager::instance()->scheme();
-        if (!scheme) return nullptr;
+        if (!scheme)
+            return nullptr;
         desc = &scheme->buttonDesc;
     }
     desc->button_ = const_cast<BasicButton*>(this);
@@ -213,13 +234,16 @@ ButtonDesc* BasicButton::look() const
 
 void BasicButton::drawLook()
 {
-    if (ButtonDesc* desc = look()) desc->draw(Rectangle(position(), position() + size()));
+    if (ButtonDesc* desc = look())
+        desc->draw(Rectangle(position(), position() + size()));
 }
 
 int BasicButton::visualState() const
 {
-    if (!isToggle_) return state_;
-    if (state_ == RollOver) return isChecked_ ? 3 : 2;
+    if (!isToggle_)
+        return state_;
+    if (state_ == RollOver)
+        return isChecked_ ? 3 : 2;
     return isChecked_ ? 1 : 0;
 }
 
@@ -231,32 +255,38 @@ Vector2 BasicButton::defaultSize() const
 
 void BasicButton::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!desc_) desc_ = std::make_unique<ButtonDesc>();
+    if (!desc_)
+        desc_ = std::make_unique<ButtonDesc>();
     loadLookInto(*desc_, skinFile, lookName);
 }
 
 void BasicButton::setChecked(bool checked)
 {
-    if (!isToggle_) return;
+    if (!isToggle_)
+        return;
     if (checked) {
-        if (isChecked_) return;
+        if (isChecked_)
+            return;
         isChecked_ = true;
         if (group_) {
             processMessage(SelectionMessage(MessageType::Selected, group_->indexOf(this)));
             const std::vector<BasicButton*> members = group_->buttons;
             for (BasicButton* other : members)
-                if (other != this) other->setChecked(false);
+                if (other != this)
+                    other->setChecked(false);
         } else {
             processMessage(SelectionMessage(MessageType::Selected, 0));
         }
         checkedChanged.emit(true);
         return;
     }
-    if (!isChecked_) return;
+    if (!isChecked_)
+        return;
     if (group_) {
         const bool anotherChecked = std::any_of(group_->buttons.begin(), group_->buttons.end(),
                                                 [this](const BasicButton* b) { return b != this && b->isChecked_; });
-        if (!anotherChecked) return;
+        if (!anotherChecked)
+            return;
     }
     isChecked_ = false;
     processMessage(SelectionMessage(MessageType::Deselected, group_ ? group_->indexOf(this) : 0));
@@ -265,7 +295,8 @@ void BasicButton::setChecked(bool checked)
 
 void BasicButton::toggleChecked()
 {
-    if (isToggle_) setChecked(!isChecked_);
+    if (isToggle_)
+        setChecked(!isChecked_);
 }
 
 } // namespace Frost

@@ -18,7 +18,7 @@ namespace Frost {
 class BasicButton;
 
 class ButtonStateDesc : public RenderDesc {
-public:
+  public:
     // A solid (0.35, 0.35, 0.35, 0.5) background, a "normal" border and a default text look.
     ButtonStateDesc();
     ButtonStateDesc(RenderDesc* background, RenderDesc* border);
@@ -26,8 +26,7 @@ public:
     void draw(const Rectangle& r) override;
     // The text look's colour, or a default colour without a text look.
     Color textColor() const;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.object("background", background);
         ar.object("border", border);
@@ -40,7 +39,7 @@ public:
 };
 
 class ButtonDesc : public RenderDesc {
-public:
+  public:
     enum ArrowDirection { None = 0, Up = 1, Down = 2, Left = 3, Right = 4 };
     ButtonDesc();
     // Draws the state of button_ into its rectangle (the argument is not used), then the arrow
@@ -48,8 +47,7 @@ public:
     void draw(const Rectangle& ignored) override;
     // The button's text extent in the released look, plus (8, 8). Throws without button_.
     Vector2 preferredSize();
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.nested("pressedDesc", pressedDesc);
         ar.nested("releasedDesc", releasedDesc);
@@ -64,33 +62,33 @@ public:
     ArrowDirection arrowDirection = None;
     BasicButton* button_ = nullptr;
 
-protected:
+  protected:
     ButtonStateDesc& stateDesc(int visualState);
 };
 
 // The ordered members of an exclusive group (not owned). Buttons join in their constructor and
 // leave in their destructor; the group must outlive them.
 class BasicButtonGroup {
-public:
+  public:
     // Throws StandardException for a button that is not a member.
     int indexOf(const BasicButton* button) const;
     std::vector<BasicButton*> buttons;
 };
 
 class ButtonMouseListener : public MouseListener {
-public:
+  public:
     explicit ButtonMouseListener(BasicButton* button) : button_(button) {}
     bool onMouseButton(const MouseClickMessage& message) override;
     bool onMouseEnter(const MouseMessage& message) override;
     bool onMouseLeave(const MouseMessage& message) override;
     bool onMouseMove(const MouseMessage& message) override;
 
-private:
+  private:
     BasicButton* button_;
 };
 
 class BasicButton : public Window {
-public:
+  public:
     enum State { Released = 0, Pressed = 1, RollOver = 2 };
 
     BasicButton(Window* parent, const std::string& text, BasicButtonGroup* group);
@@ -131,10 +129,10 @@ public:
     // False once the button is destroyed (for callers that emit several signals in a row).
     std::shared_ptr<const bool> aliveFlag() const { return alive_; }
 
-protected:
+  protected:
     std::unique_ptr<ButtonDesc> desc_;
 
-private:
+  private:
     friend class ButtonMouseListener;
     std::unique_ptr<ButtonMouseListener> mouseListener_;
     State state_ = Released;
@@ -147,7 +145,7 @@ private:
 };
 
 class Button : public BasicButton {
-public:
+  public:
     Button(Window* parent, const std::string& text, BasicButtonGroup* group = nullptr)
         : BasicButton(parent, text, group)
     {

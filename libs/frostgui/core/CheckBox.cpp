@@ -15,7 +15,8 @@ CheckDesc::CheckDesc()
 void CheckDesc::draw(const Rectangle& r)
 {
     RenderDesc* desc = (button && button->isChecked()) ? checked.get() : unchecked.get();
-    if (desc) desc->draw(r);
+    if (desc)
+        desc->draw(r);
 }
 
 CheckBoxDesc::CheckBoxDesc() : checkDesc(new CheckDesc()) {}
@@ -23,7 +24,8 @@ CheckBoxDesc::CheckBoxDesc() : checkDesc(new CheckDesc()) {}
 void CheckBoxDesc::draw(const Rectangle& r)
 {
     ButtonDesc::draw(r);
-    if (!checkBox || !checkDesc) return;
+    if (!checkBox || !checkDesc)
+        return;
     const float a = checkBox->size().y * 0.66f;
     const float b = (r.height - a) * 0.5f;
     const Vector2 corner = checkBox->position() + Vector2(4, b);
@@ -31,8 +33,7 @@ void CheckBoxDesc::draw(const Rectangle& r)
     checkDesc->draw(Rectangle(corner, corner + Vector2(a, a)));
 }
 
-CheckBox::CheckBox(Window* parent, const std::string& text, BasicButtonGroup* group)
-    : BasicButton(parent, text, group)
+CheckBox::CheckBox(Window* parent, const std::string& text, BasicButtonGroup* group) : BasicButton(parent, text, group)
 {
     setToggle();
 }
@@ -41,7 +42,8 @@ CheckBox::~CheckBox() = default;
 
 CheckBoxDesc* CheckBox::checkBoxLook() const
 {
-    if (checkDesc_) return checkDesc_.get();
+    if (checkDesc_)
+        return checkDesc_.get();
     PropertyScheme* scheme = WindowManager::instance()->scheme();
     return scheme ? &scheme->checkBoxDesc : nullptr;
 }
@@ -55,14 +57,16 @@ Vector2 CheckBox::defaultSize() const
 
 void CheckBox::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!checkDesc_) checkDesc_ = std::make_unique<CheckBoxDesc>();
+    if (!checkDesc_)
+        checkDesc_ = std::make_unique<CheckBoxDesc>();
     loadLookInto(*checkDesc_, skinFile, lookName);
 }
 
 void CheckBox::draw()
 {
     CheckBoxDesc* desc = checkBoxLook();
-    if (!desc) return;
+    if (!desc)
+        return;
     desc->button_ = this;
     desc->checkBox = this;
     desc->draw(Rectangle(position(), position() + size()));

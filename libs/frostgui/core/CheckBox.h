@@ -7,12 +7,11 @@ namespace Frost {
 
 // Draws "checked" or "unchecked" by the state of its button.
 class CheckDesc : public RenderDesc {
-public:
+  public:
     // A white cross (DefaultCheckDesc) when checked, a "normal" rectangle otherwise.
     CheckDesc();
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.object("checked", checked);
         ar.object("unchecked", unchecked);
@@ -25,13 +24,12 @@ public:
 class CheckBox;
 
 class CheckBoxDesc : public ButtonDesc {
-public:
+  public:
     CheckBoxDesc();
     // The button look (text shifted right by the height), then the check square: side 0.66 x
     // height, 4 pixels from the left, centred vertically.
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ButtonDesc::serialize(ar);
         ar.object("checkDesc", checkDesc);
@@ -41,7 +39,7 @@ public:
 };
 
 class CheckBox : public BasicButton {
-public:
+  public:
     CheckBox(Window* parent, const std::string& text, BasicButtonGroup* group = nullptr);
     ~CheckBox() override;
 
@@ -57,7 +55,7 @@ public:
     void draw() override;
     bool reservesCheckSquare() const override { return true; }
 
-private:
+  private:
     std::unique_ptr<CheckBoxDesc> checkDesc_;
 };
 

@@ -29,7 +29,10 @@ uint32_t milliseconds()
     return fn ? fn() : monotonicMilliseconds();
 }
 
-void setSource(std::function<uint32_t()> fn) { source() = std::move(fn); }
+void setSource(std::function<uint32_t()> fn)
+{
+    source() = std::move(fn);
+}
 
 } // namespace Clock
 } // namespace Frost

@@ -4,7 +4,7 @@
 namespace Frost {
 
 class Color {
-public:
+  public:
     Color() = default;
     Color(float r, float g, float b, float a) : red(r), green(g), blue(b), alpha(a) {}
     virtual ~Color() = default;

@@ -11,17 +11,21 @@
 namespace Frost {
 
 ComboBoxDesc::ComboBoxDesc()
-    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))), border(new RectangleDesc(RectangleDesc::normal)),
-      textDesc(new TextDesc())
+    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))),
+      border(new RectangleDesc(RectangleDesc::normal)), textDesc(new TextDesc())
 {
 }
 
 void ComboBoxDesc::draw(const Rectangle& r)
 {
-    if (textDesc) textDesc->horizontalAlignment = TextDesc::left;
-    if (background) background->draw(r);
-    if (border) border->draw(r);
-    if (!window) return;
+    if (textDesc)
+        textDesc->horizontalAlignment = TextDesc::left;
+    if (background)
+        background->draw(r);
+    if (border)
+        border->draw(r);
+    if (!window)
+        return;
     if (textDesc) {
         textDesc->text = window->text();
         Rectangle area = r;
@@ -40,7 +44,8 @@ void ComboBoxDesc::draw(const Rectangle& r)
 
 bool ComboBoxMouseListener::onMouseButton(const MouseClickMessage& message)
 {
-    if (message.button != MouseClickMessage::Left) return false;
+    if (message.button != MouseClickMessage::Left)
+        return false;
     if (message.event == MouseClickMessage::Pressed) {
         if (combo_->isOpen())
             combo_->close();
@@ -50,9 +55,15 @@ bool ComboBoxMouseListener::onMouseButton(const MouseClickMessage& message)
     return true;
 }
 
-void ComboBoxMouseListener::onListSelection(int index) { combo_->setSelectedIndex(static_cast<unsigned>(index)); }
+void ComboBoxMouseListener::onListSelection(int index)
+{
+    combo_->setSelectedIndex(static_cast<unsigned>(index));
+}
 
-void ComboBoxMouseListener::onListClicked() { combo_->close(); }
+void ComboBoxMouseListener::onListClicked()
+{
+    combo_->close();
+}
 
 ComboBox::ComboBox(Window* parent, const Rectangle& r) : Window(parent, "")
 {
@@ -60,7 +71,8 @@ ComboBox::ComboBox(Window* parent, const Rectangle& r) : Window(parent, "")
     setSize(Vector2(r.width, r.height));
     mouseListener_ = std::make_unique<ComboBoxMouseListener>(this);
     addMessageListener(mouseListener_.get());
-    list_ = std::make_unique<ListBox>(this, Rectangle(Vector2(r.x, r.y + r.height), Vector2(r.x + r.width, r.y + r.height + 30)));
+    list_ = std::make_unique<ListBox>(
+        this, Rectangle(Vector2(r.x, r.y + r.height), Vector2(r.x + r.width, r.y + r.height + 30)));
     WindowManager::instance()->addWindow(list_.get());
     list_->selectionChanged.connect(mouseListener_.get(), &ComboBoxMouseListener::onListSelection);
     list_->clicked.connect(mouseListener_.get(), &ComboBoxMouseListener::onListClicked);
@@ -77,7 +89,8 @@ ComboBox::~ComboBox()
 
 ComboBoxDesc* ComboBox::look() const
 {
-    if (look_) return look_.get();
+    if (look_)
+        return look_.get();
     PropertyScheme* scheme = WindowManager::instance()->scheme();
     return scheme ? &scheme->comboBoxDesc : nullptr;
 }
@@ -98,7 +111,8 @@ void ComboBox::selectString(const std::string& s)
 
 void ComboBox::setSelectedIndex(unsigned index)
 {
-    if (index < count()) selectString(stringAt(index));
+    if (index < count())
+        selectString(stringAt(index));
 }
 
 void ComboBox::open()
@@ -116,27 +130,31 @@ void ComboBox::close()
     closed.emit();
     // Another box (or a screen) may own the modal window by now; only our own is cleared.
     WindowManager* wm = WindowManager::instance();
-    if (wm->modalWindow == list_.get()) wm->modalWindow = nullptr;
+    if (wm->modalWindow == list_.get())
+        wm->modalWindow = nullptr;
 }
 
 void ComboBox::onLoseFocus()
 {
     Window* hover = WindowManager::instance()->windowUnderMouse();
-    if (isOpen_ && hover && (hover == list_.get() || list_->isOrContains(hover))) return;
+    if (isOpen_ && hover && (hover == list_.get() || list_->isOrContains(hover)))
+        return;
     close();
 }
 
 Vector2 ComboBox::defaultSize() const
 {
     ComboBoxDesc* desc = look();
-    if (!desc || !desc->textDesc) return Vector2(30, 8);
+    if (!desc || !desc->textDesc)
+        return Vector2(30, 8);
     desc->textDesc->text = text();
     return desc->textDesc->textSize() + Vector2(30, 8);
 }
 
 void ComboBox::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!look_) look_ = std::make_unique<ComboBoxDesc>();
+    if (!look_)
+        look_ = std::make_unique<ComboBoxDesc>();
     loadLookInto(*look_, skinFile, lookName);
 }
 

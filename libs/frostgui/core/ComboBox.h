@@ -10,12 +10,11 @@ namespace Frost {
 class ComboBox;
 
 class ComboBoxDesc : public RenderDesc {
-public:
+  public:
     ComboBoxDesc();
     // Background, border, the text left of a 20-pixel arrow area, a downward arrow.
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.object("background", background);
         ar.object("border", border);
@@ -28,19 +27,19 @@ public:
 };
 
 class ComboBoxMouseListener : public MouseListener, public SlotHolder {
-public:
+  public:
     explicit ComboBoxMouseListener(ComboBox* combo) : combo_(combo) {}
     // A left press opens or closes the list.
     bool onMouseButton(const MouseClickMessage& message) override;
     void onListSelection(int index);
     void onListClicked();
 
-private:
+  private:
     ComboBox* combo_;
 };
 
 class ComboBox : public Window {
-public:
+  public:
     // Placed at (x, y + height) with the rectangle's size; the list starts hidden.
     ComboBox(Window* parent, const Rectangle& rectangle);
     ~ComboBox() override;
@@ -73,7 +72,7 @@ public:
     void draw() override;
     void onLoseFocus() override;
 
-private:
+  private:
     std::unique_ptr<ListBox> list_;
     std::unique_ptr<ComboBoxMouseListener> mouseListener_;
     std::unique_ptr<ComboBoxDesc> look_;

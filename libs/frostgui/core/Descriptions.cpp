@@ -11,8 +11,8 @@ namespace Frost {
 namespace {
 const char* const kOrientation[] = {"horizontal", "vertical"};
 const char* const kStyle[] = {"normal", "dropped", "raised"};
-const char* const kSection[] = {"right", "topRight", "top", "topLeft", "left",
-                                "bottomLeft", "bottom", "bottomRight", "title"};
+const char* const kSection[] = {"right",      "topRight", "top",         "topLeft", "left",
+                                "bottomLeft", "bottom",   "bottomRight", "title"};
 const char* const kMapping[] = {"tiled", "stretched"};
 constexpr float kPi = 3.14159265f;
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
@@ -62,8 +62,10 @@ void DefaultCheckDesc::draw(const Rectangle& r)
     glEnable(GL_LINE_SMOOTH);
     Renderer::drawLine(Vector2(x + 3, y + 3), Vector2(x + h - 3, y + h - 3));
     Renderer::drawLine(Vector2(x + h - 3, y + 3), Vector2(x + 3, y + h - 3));
-    if (previousWidth != 2.0f) Renderer::setLineWidth(previousWidth);
-    if (!smoothing) glDisable(GL_LINE_SMOOTH);
+    if (previousWidth != 2.0f)
+        Renderer::setLineWidth(previousWidth);
+    if (!smoothing)
+        glDisable(GL_LINE_SMOOTH);
 }
 
 void DefaultFrameDesc::draw(const Rectangle& r)
@@ -119,24 +121,30 @@ void DefaultFrameDesc::draw(const Rectangle& r)
 
 BitmapDesc::~BitmapDesc()
 {
-    if (image) image->release();
+    if (image)
+        image->release();
 }
 
 void BitmapDesc::reloadImage()
 {
-    if (image) image->release();
+    if (image)
+        image->release();
     image = nullptr;
-    if (fileName.empty()) return;
+    if (fileName.empty())
+        return;
     image = loadImage(fileName);
     // An image that could not be read has no pixels: no texture, and it draws nothing.
-    if (image->size().width > 0 && image->size().height > 0) Renderer::createTexture(*image);
+    if (image->size().width > 0 && image->size().height > 0)
+        Renderer::createTexture(*image);
 }
 
 bool BitmapDesc::imageSize(float& width, float& height) const
 {
-    if (!image) return false;
+    if (!image)
+        return false;
     const ImageSize size = image->size();
-    if (size.width == 0 || size.height == 0) return false;
+    if (size.width == 0 || size.height == 0)
+        return false;
     width = static_cast<float>(size.width);
     height = static_cast<float>(size.height);
     return true;
@@ -145,7 +153,8 @@ bool BitmapDesc::imageSize(float& width, float& height) const
 void BitmapDesc::draw(const Rectangle& r)
 {
     float iw = 0, ih = 0;
-    if (!imageSize(iw, ih)) return;
+    if (!imageSize(iw, ih))
+        return;
     const float rightEdge = right < 0 ? iw : static_cast<float>(right);
     const float bottomEdge = bottom < 0 ? ih : static_cast<float>(bottom);
     const float uLeft = static_cast<float>(left) / iw + 0.001f;
@@ -158,7 +167,8 @@ void BitmapDesc::draw(const Rectangle& r)
 void Bitmap1x3Desc::draw(const Rectangle& r)
 {
     float iw = 0, ih = 0;
-    if (!imageSize(iw, ih)) return;
+    if (!imageSize(iw, ih))
+        return;
     const float rightEdge = right < 0 ? iw : static_cast<float>(right);
     const float topEdge = top < 0 ? ih : static_cast<float>(top);
     const float lo = static_cast<float>(leftOffset), ro = static_cast<float>(rightOffset);

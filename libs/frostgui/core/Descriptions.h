@@ -13,25 +13,20 @@ namespace Frost {
 class ReferenceCountedImage;
 
 class SolidSurfaceDesc : public RenderDesc {
-public:
+  public:
     explicit SolidSurfaceDesc(const Color& aColor = Color(0.35f, 0.35f, 0.35f, 0.5f)) : color(aColor) {}
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
-    {
-        ar.value("color", color);
-    }
+    template <class Archive> void serialize(Archive& ar) { ar.value("color", color); }
     Color color;
 };
 
 class GradientSurfaceDesc : public RenderDesc {
-public:
+  public:
     enum Orientation { horizontal = 0, vertical = 1 };
     static const Core::EnumNames orientationNames;
     // colour 1 left (horizontal) or at the bottom (vertical), colour 2 right or at the top.
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.value("color1", color1);
         ar.value("color2", color2);
@@ -43,15 +38,14 @@ public:
 };
 
 class RectangleDesc : public RenderDesc {
-public:
+  public:
     enum Style { normal = 0, dropped = 1, raised = 2 };
     static const Core::EnumNames styleNames;
     explicit RectangleDesc(Style aStyle = normal) : style(aStyle) {}
     // "dropped": colour 1 bottom and right (sunken with the defaults); "raised": colour 1 top and
     // left; "normal": an outline in colour 1. Leaves line width 1 and opaque white.
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.enumeration("style", style, styleNames);
         ar.value("color1", color1);
@@ -65,28 +59,32 @@ public:
 };
 
 class DefaultCheckDesc : public RenderDesc {
-public:
+  public:
     explicit DefaultCheckDesc(const Color& aColor = Color(1.0f, 1.0f, 1.0f, 0.75f)) : color(aColor) {}
     // A square of side = the rectangle's height at its left, crossed by two diagonals.
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
-    {
-        ar.value("color", color);
-    }
+    template <class Archive> void serialize(Archive& ar) { ar.value("color", color); }
     Color color;
 };
 
 class DefaultFrameDesc : public RenderDesc {
-public:
-    enum Section { right = 0, topRight = 1, top = 2, topLeft = 3, left = 4, bottomLeft = 5, bottom = 6,
-                   bottomRight = 7, title = 8 };
+  public:
+    enum Section {
+        right = 0,
+        topRight = 1,
+        top = 2,
+        topLeft = 3,
+        left = 4,
+        bottomLeft = 5,
+        bottom = 6,
+        bottomRight = 7,
+        title = 8
+    };
     static const Core::EnumNames sectionNames;
     explicit DefaultFrameDesc(Section aSection = top) : section(aSection) {}
     // Throws StandardException for a section outside 0..8.
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.enumeration("section", section, sectionNames);
         ar.value("backgroundColor", backgroundColor);
@@ -102,18 +100,14 @@ public:
 // A region of an image (columns left..right, rows top..bottom; negative right/bottom mean the
 // image size) stretched over the rectangle. "mapping" does not change the drawing.
 class BitmapDesc : public RenderDesc {
-public:
+  public:
     enum Mapping { tiled = 0, stretched = 1 };
     static const Core::EnumNames mappingNames;
     BitmapDesc() = default;
     ~BitmapDesc() override;
     // Nothing without an image or with an empty one.
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
-    {
-        serializeBitmap(ar);
-    }
+    template <class Archive> void serialize(Archive& ar) { serializeBitmap(ar); }
 
     std::string fileName;
     Mapping mapping = stretched;
@@ -123,9 +117,8 @@ public:
     int left = 0;
     int right = -1;
 
-protected:
-    template <class Archive>
-    void serializeBitmap(Archive& ar)
+  protected:
+    template <class Archive> void serializeBitmap(Archive& ar)
     {
         const std::string before = fileName;
         ar.value("fileName", fileName);
@@ -134,7 +127,8 @@ protected:
         ar.value("bottom", bottom);
         ar.value("left", left);
         ar.value("right", right);
-        if (Archive::isReading && fileName != before) reloadImage();
+        if (Archive::isReading && fileName != before)
+            reloadImage();
     }
     // Gives back the old image and takes the shared one of fileName, with its texture.
     void reloadImage();
@@ -145,10 +139,9 @@ protected:
 // A bitmap in three horizontal slices: end caps of leftOffset and rightOffset pixels and a
 // stretched middle.
 class Bitmap1x3Desc : public BitmapDesc {
-public:
+  public:
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         serializeBitmap(ar);
         ar.value("leftOffset", leftOffset);

@@ -20,18 +20,21 @@ bool isSpaceAt(const std::string& text, int offset)
 // --- look
 
 EditFieldDesc::EditFieldDesc()
-    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))), border(new RectangleDesc(RectangleDesc::normal)),
-      textDesc(new TextDesc())
+    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))),
+      border(new RectangleDesc(RectangleDesc::normal)), textDesc(new TextDesc())
 {
     textDesc->horizontalAlignment = TextDesc::left;
 }
 
 void EditFieldDesc::draw(const Rectangle& r)
 {
-    if (textDesc) textDesc->horizontalAlignment = TextDesc::left;
-    if (background) background->draw(r);
+    if (textDesc)
+        textDesc->horizontalAlignment = TextDesc::left;
+    if (background)
+        background->draw(r);
     if (!window_ || !textDesc) {
-        if (border) border->draw(r);
+        if (border)
+            border->draw(r);
         Renderer::setColor(Color(1, 1, 1, 1));
         return;
     }
@@ -68,8 +71,8 @@ void EditFieldDesc::draw(const Rectangle& r)
             textDesc->text = selected;
             const float selectedWidth = textDesc->textSize().x;
             Renderer::setColor(selectionColor);
-            Renderer::drawRectangle(Vector2(piece.x, piece.y + 1), Vector2(piece.x + selectedWidth, piece.y + piece.height - 1),
-                                    true);
+            Renderer::drawRectangle(Vector2(piece.x, piece.y + 1),
+                                    Vector2(piece.x + selectedWidth, piece.y + piece.height - 1), true);
             const Color own = textDesc->color_;
             textDesc->color_ = selectedTextColor;
             drawPiece(selected);
@@ -85,7 +88,8 @@ void EditFieldDesc::draw(const Rectangle& r)
         Renderer::drawLine(Vector2(x, centre + h), Vector2(x, centre - h));
     }
     Renderer::disableClipping();
-    if (border) border->draw(r);
+    if (border)
+        border->draw(r);
     Renderer::setColor(Color(1, 1, 1, 1));
 }
 
@@ -93,11 +97,13 @@ void EditFieldDesc::draw(const Rectangle& r)
 
 bool EditFieldMouseListener::onMouseButton(const MouseClickMessage& message)
 {
-    if (message.button != MouseClickMessage::Left) return false;
+    if (message.button != MouseClickMessage::Left)
+        return false;
     EditField* f = field_;
     WindowManager* wm = WindowManager::instance();
     if (message.event == MouseClickMessage::Pressed || message.event == MouseClickMessage::DoubleClicked) {
-        if (wm->captureWindow() != f) wm->captureMouse(f);
+        if (wm->captureWindow() != f)
+            wm->captureMouse(f);
         const float left = f->position().x, right = left + f->size().x;
         const float px = message.position.x;
         if (left < px && px < right) {
@@ -107,7 +113,8 @@ bool EditFieldMouseListener::onMouseButton(const MouseClickMessage& message)
                 position = 0; // in the left margin, before the text starts
             } else if (EditFieldDesc* desc = f->description(); desc && desc->textDesc) {
                 const int i = desc->textDesc->characterIndexAt(f->text(), x);
-                if (i >= 0) position = i;
+                if (i >= 0)
+                    position = i;
             }
             f->setCursorPosition(position);
             f->clearSelection();
@@ -116,7 +123,8 @@ bool EditFieldMouseListener::onMouseButton(const MouseClickMessage& message)
         return true;
     }
     if (message.event == MouseClickMessage::Released) {
-        if (wm->captureWindow() == f) wm->releaseMouse();
+        if (wm->captureWindow() == f)
+            wm->releaseMouse();
         return true;
     }
     return false;
@@ -146,7 +154,8 @@ bool EditField::isAcceptedCharacter(uint8_t c)
 
 EditFieldDesc* EditField::description() const
 {
-    if (desc_) return desc_.get();
+    if (desc_)
+        return desc_.get();
     PropertyScheme* scheme = WindowManager::instance()->scheme();
     return scheme ? &scheme->editFieldDesc : nullptr;
 }
@@ -160,12 +169,16 @@ float EditField::margin() const
 float EditField::widthOf(const std::string& part) const
 {
     EditFieldDesc* desc = description();
-    if (!desc || !desc->textDesc) return 0.0f;
+    if (!desc || !desc->textDesc)
+        return 0.0f;
     desc->textDesc->text = part;
     return desc->textDesc->textSize().x;
 }
 
-float EditField::cursorX() const { return position().x + margin() + scrollOffset_ + widthOf(textBeforeCursor()); }
+float EditField::cursorX() const
+{
+    return position().x + margin() + scrollOffset_ + widthOf(textBeforeCursor());
+}
 
 void EditField::setCursorPosition(int pos)
 {
@@ -202,20 +215,23 @@ void EditField::selectAll()
 std::string EditField::textBeforeCursor() const
 {
     const std::string t = text();
-    if (cursorPosition_ <= 0) return "";
+    if (cursorPosition_ <= 0)
+        return "";
     return t.substr(0, std::min<std::size_t>(static_cast<std::size_t>(cursorPosition_), t.size()));
 }
 
 std::string EditField::textAfterCursor() const
 {
     const std::string t = text();
-    if (cursorPosition_ >= static_cast<int>(t.size())) return "";
+    if (cursorPosition_ >= static_cast<int>(t.size()))
+        return "";
     return t.substr(static_cast<std::size_t>(std::max(0, cursorPosition_)));
 }
 
 std::string EditField::selectedText() const
 {
-    if (!hasSelection()) return "";
+    if (!hasSelection())
+        return "";
     return text().substr(static_cast<std::size_t>(selectionStart_),
                          static_cast<std::size_t>(selectionEnd_ - selectionStart_));
 }
@@ -223,21 +239,24 @@ std::string EditField::selectedText() const
 Vector2 EditField::defaultSize() const
 {
     EditFieldDesc* desc = description();
-    if (!desc || !desc->textDesc) return Vector2(8, 8);
+    if (!desc || !desc->textDesc)
+        return Vector2(8, 8);
     desc->textDesc->text = text();
     return desc->textDesc->textSize() + Vector2(8, 8);
 }
 
 void EditField::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!desc_) desc_ = std::make_unique<EditFieldDesc>();
+    if (!desc_)
+        desc_ = std::make_unique<EditFieldDesc>();
     loadLookInto(*desc_, skinFile, lookName);
 }
 
 void EditField::draw()
 {
     EditFieldDesc* desc = description();
-    if (!desc) return;
+    if (!desc)
+        return;
     desc->window_ = this;
     desc->draw(Rectangle(position(), position() + size()));
 }
@@ -248,9 +267,12 @@ void EditField::onTextChange()
     const int n = length();
     auto clampEven = [n](int p) { return std::clamp(p - p % 2, 0, n - n % 2); };
     cursorPosition_ = clampEven(cursorPosition_);
-    if (selectionStart_ >= 0) selectionStart_ = clampEven(selectionStart_);
-    if (selectionEnd_ >= 0) selectionEnd_ = clampEven(selectionEnd_);
-    if (selectionAnchor_ >= 0) selectionAnchor_ = clampEven(selectionAnchor_);
+    if (selectionStart_ >= 0)
+        selectionStart_ = clampEven(selectionStart_);
+    if (selectionEnd_ >= 0)
+        selectionEnd_ = clampEven(selectionEnd_);
+    if (selectionAnchor_ >= 0)
+        selectionAnchor_ = clampEven(selectionAnchor_);
 }
 
 // --- editing
@@ -259,25 +281,30 @@ void EditField::moveCursor(int delta)
 {
     clearSelection();
     const int target = cursorPosition_ + delta;
-    if (target >= 0 && target <= length()) setCursorPosition(target);
+    if (target >= 0 && target <= length())
+        setCursorPosition(target);
 }
 
 void EditField::extendSelection(int delta)
 {
-    if (selectionAnchor_ == -1) selectionAnchor_ = cursorPosition_;
+    if (selectionAnchor_ == -1)
+        selectionAnchor_ = cursorPosition_;
     const int target = cursorPosition_ + delta;
-    if (target >= 0 && target <= length()) setCursorPosition(target);
+    if (target >= 0 && target <= length())
+        setCursorPosition(target);
     selectionStart_ = std::min(cursorPosition_, selectionAnchor_);
     selectionEnd_ = std::max(cursorPosition_, selectionAnchor_);
 }
 
 int EditField::wordStartBefore() const
 {
-    if (cursorPosition_ <= 0) return 0;
+    if (cursorPosition_ <= 0)
+        return 0;
     const std::string t = text();
     const int k = cursorPosition_ - 2; // the character just before the cursor
     for (int p = k - 2; p >= 0; p -= 2)
-        if (isSpaceAt(t, p)) return p + 2;
+        if (isSpaceAt(t, p))
+            return p + 2;
     return 0;
 }
 
@@ -285,7 +312,8 @@ int EditField::wordStartAfter() const
 {
     const std::string t = text();
     for (int p = cursorPosition_; p + 1 < static_cast<int>(t.size()); p += 2)
-        if (isSpaceAt(t, p)) return p + 2;
+        if (isSpaceAt(t, p))
+            return p + 2;
     return length();
 }
 
@@ -298,7 +326,8 @@ bool EditField::onKeyDown(uint16_t key)
     case Key::Left:
     case Key::Right: {
         int delta = key == Key::Left ? -2 : 2;
-        if (ctrl) delta = (key == Key::Left ? wordStartBefore() : wordStartAfter()) - cursorPosition_;
+        if (ctrl)
+            delta = (key == Key::Left ? wordStartBefore() : wordStartAfter()) - cursorPosition_;
         if (shift)
             extendSelection(delta);
         else
@@ -334,7 +363,8 @@ void EditField::deleteSelection()
 {
     const std::string t = text();
     const int start = selectionStart_;
-    const std::string rest = t.substr(0, static_cast<std::size_t>(start)) + t.substr(static_cast<std::size_t>(selectionEnd_));
+    const std::string rest =
+        t.substr(0, static_cast<std::size_t>(start)) + t.substr(static_cast<std::size_t>(selectionEnd_));
     cursorPosition_ = start;
     clearSelection();
     setText(rest);
@@ -368,7 +398,8 @@ void EditField::deleteForward()
 
 void EditField::insert(const std::string& bytePairs)
 {
-    if (hasSelection()) deleteSelection();
+    if (hasSelection())
+        deleteSelection();
     std::string t = text();
     t.insert(static_cast<std::size_t>(cursorPosition_), bytePairs);
     setText(t);
@@ -385,7 +416,8 @@ bool EditField::onChar(uint8_t c)
         selectAll();
         return true;
     case 3: // ctrl+C
-        if (!selectedText().empty()) WindowManager::instance()->setClipboardText(selectedText());
+        if (!selectedText().empty())
+            WindowManager::instance()->setClipboardText(selectedText());
         return true;
     case 8: // backspace
         deleteBackward();
@@ -398,7 +430,8 @@ bool EditField::onChar(uint8_t c)
         const std::string clip = WindowManager::instance()->clipboardText();
         std::string accepted;
         for (std::size_t i = 0; i + 1 < clip.size(); i += 2)
-            if (clip[i] == '\0' && isAcceptedCharacter(static_cast<uint8_t>(clip[i + 1]))) accepted.append(clip, i, 2);
+            if (clip[i] == '\0' && isAcceptedCharacter(static_cast<uint8_t>(clip[i + 1])))
+                accepted.append(clip, i, 2);
         insert(accepted);
         return true;
     }
@@ -414,7 +447,8 @@ bool EditField::onChar(uint8_t c)
         textChanged.emit(text());
         return true;
     default:
-        if (isAcceptedCharacter(c)) insert(std::string(1, '\0') + static_cast<char>(c));
+        if (isAcceptedCharacter(c))
+            insert(std::string(1, '\0') + static_cast<char>(c));
         return true;
     }
 }

@@ -17,13 +17,12 @@ namespace Frost {
 class EditField;
 
 class EditFieldDesc : public RenderDesc {
-public:
+  public:
     // A solid (0.35, 0.35, 0.35, 0.5) background, a "normal" border, a left-aligned text look.
     EditFieldDesc();
     // Background, the text (with the selection highlighted), the cursor when focused, border.
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.object("background", background);
         ar.object("border", border);
@@ -40,18 +39,18 @@ public:
 };
 
 class EditFieldMouseListener : public MouseListener {
-public:
+  public:
     explicit EditFieldMouseListener(EditField* field) : field_(field) {}
     // Left press (or double click): capture, and put the cursor under the pointer. Left
     // release: give the capture back.
     bool onMouseButton(const MouseClickMessage& message) override;
 
-private:
+  private:
     EditField* field_;
 };
 
 class EditField : public Window, public KeyListener {
-public:
+  public:
     EditField(Window* parent, const std::string& text);
     ~EditField() override;
 
@@ -87,7 +86,7 @@ public:
     bool onChar(uint8_t character) override;
     bool onKeyDown(uint16_t key) override;
 
-private:
+  private:
     void moveCursor(int delta);
     void extendSelection(int delta);
     int wordStartBefore() const;

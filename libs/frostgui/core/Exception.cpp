@@ -24,8 +24,8 @@ void throwAssertion(const char* condition, const char* file, int line)
 
 void throwSentence(const char* sentence, const char* file, int line)
 {
-    throw StandardException(std::string(sentence) + "filename: " + sourcePath(file) + "   line: " +
-                            std::to_string(line));
+    throw StandardException(std::string(sentence) + "filename: " + sourcePath(file) +
+                            "   line: " + std::to_string(line));
 }
 
 } // namespace Core

@@ -10,12 +10,12 @@ namespace Frost {
 namespace Core {
 
 class StandardException : public std::exception {
-public:
+  public:
     explicit StandardException(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& message() const { return message_; }
 
-private:
+  private:
     std::string message_;
 };
 
@@ -31,9 +31,10 @@ std::string assertionText(const char* condition, const char* file, int line);
 } // namespace Core
 } // namespace Frost
 
-#define FROST_ASSERT(cond)                                                       \
-    do {                                                                         \
-        if (!(cond)) ::Frost::Core::throwAssertion(#cond, __FILE__, __LINE__);  \
+#define FROST_ASSERT(cond)                                                                                             \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            ::Frost::Core::throwAssertion(#cond, __FILE__, __LINE__);                                                  \
     } while (0)
 
 #define FROST_FAIL(sentence) ::Frost::Core::throwSentence(sentence, __FILE__, __LINE__)

@@ -17,8 +17,9 @@ const Color kWhite(1, 1, 1, 1);
 } // namespace
 
 FrameWindowDesc::FrameWindowDesc()
-    : topLeftDesc(new DefaultFrameDesc(DefaultFrameDesc::topLeft)), titleDesc(new DefaultFrameDesc(DefaultFrameDesc::title)),
-      topDesc(new DefaultFrameDesc(DefaultFrameDesc::top)), topRightDesc(new DefaultFrameDesc(DefaultFrameDesc::topRight)),
+    : topLeftDesc(new DefaultFrameDesc(DefaultFrameDesc::topLeft)),
+      titleDesc(new DefaultFrameDesc(DefaultFrameDesc::title)), topDesc(new DefaultFrameDesc(DefaultFrameDesc::top)),
+      topRightDesc(new DefaultFrameDesc(DefaultFrameDesc::topRight)),
       rightDesc(new DefaultFrameDesc(DefaultFrameDesc::right)),
       bottomRightDesc(new DefaultFrameDesc(DefaultFrameDesc::bottomRight)),
       bottomDesc(new DefaultFrameDesc(DefaultFrameDesc::bottom)),
@@ -30,13 +31,15 @@ FrameWindowDesc::FrameWindowDesc()
 
 void FrameWindowDesc::draw(const Rectangle&)
 {
-    if (!window) return;
+    if (!window)
+        return;
     const float x = window->position().x, y = window->position().y;
     const Vector2 size = window->size();
     const float w = size.x, h = size.y;
     const float L = leftBorderWidth, T = topBorderWidth, R = rightBorderWidth, B = bottomBorderWidth;
     auto part = [](const RenderDescPtr& desc, Vector2 a, Vector2 b) {
-        if (desc) desc->draw(Rectangle(a, b));
+        if (desc)
+            desc->draw(Rectangle(a, b));
     };
     Renderer::setColor(kWhite);
     part(topLeftDesc, {x, y}, {x + L, y + T});
@@ -54,7 +57,8 @@ void FrameWindowDesc::draw(const Rectangle&)
     }
     part(titleDesc, {x + L, y}, {x + L + titleWidth, y + T});
     part(topDesc, {x + L + titleWidth, y}, {x + w - R, y + T});
-    if (textDesc) textDesc->draw(Rectangle(Vector2(x + L, y), Vector2(x + L + titleWidth, y + T)));
+    if (textDesc)
+        textDesc->draw(Rectangle(Vector2(x + L, y), Vector2(x + L + titleWidth, y + T)));
     Renderer::setColor(kWhite);
 }
 
@@ -62,11 +66,13 @@ void FrameWindowDesc::draw(const Rectangle&)
 
 bool FrameWindowMouseListener::onMouseButton(const MouseClickMessage& message)
 {
-    if (message.button != MouseClickMessage::Left) return false;
+    if (message.button != MouseClickMessage::Left)
+        return false;
     WindowManager* wm = WindowManager::instance();
     if (message.event == MouseClickMessage::Pressed) {
         if (frame_->isMovable()) {
-            if (wm->captureWindow() != frame_) wm->captureMouse(frame_);
+            if (wm->captureWindow() != frame_)
+                wm->captureMouse(frame_);
             ++frame_->pressCount;
         }
         frame_->bringToFront();
@@ -75,8 +81,10 @@ bool FrameWindowMouseListener::onMouseButton(const MouseClickMessage& message)
     if (message.event == MouseClickMessage::Released) {
         if (frame_->isMovable()) {
             // The capture may already be gone when the frame was removed meanwhile.
-            if (frame_->pressCount == 1 && wm->captureWindow() == frame_) wm->releaseMouse();
-            if (frame_->pressCount > 0) --frame_->pressCount;
+            if (frame_->pressCount == 1 && wm->captureWindow() == frame_)
+                wm->releaseMouse();
+            if (frame_->pressCount > 0)
+                --frame_->pressCount;
         }
         return true;
     }
@@ -85,7 +93,8 @@ bool FrameWindowMouseListener::onMouseButton(const MouseClickMessage& message)
 
 bool FrameWindowMouseListener::onMouseMove(const MouseMessage& message)
 {
-    if (!frame_->isMovable()) return false;
+    if (!frame_->isMovable())
+        return false;
     if (WindowManager::instance()->captureWindow() == frame_)
         frame_->setPosition(frame_->position() + (message.position - lastDragPosition_));
     lastDragPosition_ = message.position;
@@ -94,28 +103,34 @@ bool FrameWindowMouseListener::onMouseMove(const MouseMessage& message)
 
 // --- frame window
 
-FrameWindow::FrameWindow(const Rectangle& rectangle, Window* parent, const std::string& title)
-    : Window(parent, title)
+FrameWindow::FrameWindow(const Rectangle& rectangle, Window* parent, const std::string& title) : Window(parent, title)
 {
     setRectangle(rectangle);
     mouseListener_ = std::make_unique<FrameWindowMouseListener>(this);
     addMessageListener(mouseListener_.get());
 }
 
-FrameWindow::~FrameWindow() { removeMessageListener(mouseListener_.get()); }
+FrameWindow::~FrameWindow()
+{
+    removeMessageListener(mouseListener_.get());
+}
 
 bool FrameWindow::processMessage(const Message& message)
 {
-    if (!isVisible() || !isEnabled()) return false;
-    if (clientWindow_ && clientWindow_->processMessage(message)) return true;
+    if (!isVisible() || !isEnabled())
+        return false;
+    if (clientWindow_ && clientWindow_->processMessage(message))
+        return true;
     return Window::processMessage(message);
 }
 
 Window* FrameWindow::windowAt(const Vector2& point)
 {
-    if (!Window::windowAt(point)) return nullptr;
+    if (!Window::windowAt(point))
+        return nullptr;
     if (clientWindow_)
-        if (Window* w = clientWindow_->windowAt(point)) return w;
+        if (Window* w = clientWindow_->windowAt(point))
+            return w;
     return this;
 }
 
@@ -126,14 +141,16 @@ bool FrameWindow::isOrContains(const Window* window) const
 
 FrameWindowDesc* FrameWindow::look() const
 {
-    if (look_) return look_.get();
+    if (look_)
+        return look_.get();
     PropertyScheme* scheme = WindowManager::instance()->scheme();
     return scheme ? &scheme->frameWindowDesc : nullptr;
 }
 
 void FrameWindow::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!look_) look_ = std::make_unique<FrameWindowDesc>();
+    if (!look_)
+        look_ = std::make_unique<FrameWindowDesc>();
     loadLookInto(*look_, skinFile, lookName);
     animation_.reset();
     if (look_->enableEffects) {
@@ -153,21 +170,30 @@ Rectangle FrameWindow::clientRectangle() const
 
 void FrameWindow::layoutClient()
 {
-    if (clientWindow_) clientWindow_->setRectangle(clientRectangle());
+    if (clientWindow_)
+        clientWindow_->setRectangle(clientRectangle());
 }
 
-void FrameWindow::bringToFront() { WindowManager::instance()->bringToFront(this); }
+void FrameWindow::bringToFront()
+{
+    WindowManager::instance()->bringToFront(this);
+}
 
-void FrameWindow::close() { WindowManager::instance()->removeWindow(this); }
+void FrameWindow::close()
+{
+    WindowManager::instance()->removeWindow(this);
+}
 
 void FrameWindow::onShow()
 {
-    if (animation_) animation_->startFadeIn();
+    if (animation_)
+        animation_->startFadeIn();
 }
 
 void FrameWindow::onHide()
 {
-    if (!animation_) return;
+    if (!animation_)
+        return;
     animation_->startFadeOut();
     setVisibleFlag(true);
 }
@@ -175,7 +201,8 @@ void FrameWindow::onHide()
 void FrameWindow::draw()
 {
     FrameWindowDesc* desc = look();
-    if (desc) desc->window = this;
+    if (desc)
+        desc->window = this;
 
     // A frame drawn inside another frame's capture never runs its own fade.
     const bool capturing = animation_ && !captureActive;
@@ -186,7 +213,8 @@ void FrameWindow::draw()
         captureActive = true;
     }
     try {
-        if (desc) desc->draw(rectangle());
+        if (desc)
+            desc->draw(rectangle());
         if (clientWindow_) {
             Renderer::setClipRectangle(clientRectangle());
             clientWindow_->render();
@@ -200,7 +228,8 @@ void FrameWindow::draw()
         }
         throw;
     }
-    if (!capturing) return;
+    if (!capturing)
+        return;
     captureActive = false;
     animation_->endCapture(p);
 
@@ -220,7 +249,8 @@ void FrameWindow::draw()
         onEffectEnd();
         effectFinished_ = true;
     }
-    if (animation_->drawEffect(left, top, right, bottom, uLeft, vTop, uRight, vBottom)) setVisibleFlag(false);
+    if (animation_->drawEffect(left, top, right, bottom, uLeft, vTop, uRight, vBottom))
+        setVisibleFlag(false);
 }
 
 } // namespace Frost

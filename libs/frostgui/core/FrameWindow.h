@@ -20,15 +20,14 @@ namespace Frost {
 class FrameWindow;
 
 class FrameWindowDesc : public RenderDesc {
-public:
+  public:
     FrameWindowDesc();
     // Draws the frame of `window` (the rectangle argument is not used): corners and sides,
     // then the title section as wide as the title text (+10, at most the inner width), the
     // rest of the top edge, and the title text.
     void draw(const Rectangle& ignored) override;
 
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.object("topLeftDesc", topLeftDesc);
         ar.object("titleDesc", titleDesc);
@@ -51,8 +50,8 @@ public:
         ar.value("enableEffects", enableEffects);
     }
 
-    RenderDescPtr topLeftDesc, titleDesc, topDesc, topRightDesc, rightDesc, bottomRightDesc, bottomDesc,
-        bottomLeftDesc, leftDesc;
+    RenderDescPtr topLeftDesc, titleDesc, topDesc, topRightDesc, rightDesc, bottomRightDesc, bottomDesc, bottomLeftDesc,
+        leftDesc;
     TextDescPtr textDesc;
     float topBorderWidth = 30.0f;
     float leftBorderWidth = 30.0f;
@@ -68,7 +67,7 @@ public:
 
 // Dragging and raising.
 class FrameWindowMouseListener : public MouseListener {
-public:
+  public:
     explicit FrameWindowMouseListener(FrameWindow* frame) : frame_(frame) {}
     // Left press: capture for dragging when movable, raise, handled. Left release: ends the
     // drag. Double click and other buttons: not handled.
@@ -77,13 +76,13 @@ public:
     // hold the capture.
     bool onMouseMove(const MouseMessage& message) override;
 
-private:
+  private:
     FrameWindow* frame_;
     Vector2 lastDragPosition_;
 };
 
 class FrameWindow : public Window {
-public:
+  public:
     FrameWindow(const Rectangle& rectangle, Window* parent, const std::string& title);
     // The client window is not deleted (its owner does that).
     ~FrameWindow() override;
@@ -126,7 +125,7 @@ public:
     // Some frame is drawing into a capture texture right now.
     static bool captureActive;
 
-private:
+  private:
     std::unique_ptr<CWindowAnimation> animation_;
     bool effectFinished_ = true;
     std::unique_ptr<FrameWindowMouseListener> mouseListener_;

@@ -19,8 +19,7 @@ Vector2 Vector2::rounded() const
 }
 
 Rectangle::Rectangle(const Vector2& p1, const Vector2& p2)
-    : x(std::fmin(p1.x, p2.x)), y(std::fmin(p1.y, p2.y)), width(std::fabs(p1.x - p2.x)),
-      height(std::fabs(p1.y - p2.y))
+    : x(std::fmin(p1.x, p2.x)), y(std::fmin(p1.y, p2.y)), width(std::fabs(p1.x - p2.x)), height(std::fabs(p1.y - p2.y))
 {
 }
 
@@ -47,7 +46,10 @@ void Rectangle::round()
     height = std::floor(height + 0.5f);
 }
 
-std::ostream& operator<<(std::ostream& out, const Vector2& v) { return out << "(" << v.x << ", " << v.y << ")"; }
+std::ostream& operator<<(std::ostream& out, const Vector2& v)
+{
+    return out << "(" << v.x << ", " << v.y << ")";
+}
 
 std::ostream& operator<<(std::ostream& out, const Rectangle& r)
 {

@@ -32,7 +32,7 @@ struct Vector2 {
 };
 
 class Rectangle {
-public:
+  public:
     Rectangle() = default;
     // From two corners in any order; width and height are never negative.
     Rectangle(const Vector2& p1, const Vector2& p2);
@@ -80,10 +80,7 @@ public:
     }
     void round();
 
-    bool operator==(const Rectangle& o) const
-    {
-        return x == o.x && y == o.y && width == o.width && height == o.height;
-    }
+    bool operator==(const Rectangle& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
     bool operator!=(const Rectangle& o) const { return !(*this == o); }
 };
 

@@ -16,14 +16,14 @@ namespace Frost {
 class Window;
 
 class LayoutInfo {
-public:
+  public:
     virtual ~LayoutInfo() = default;
     // Names the concrete kind.
     virtual std::string type() const = 0;
 };
 
 class ComplexGridCellInfo : public LayoutInfo {
-public:
+  public:
     static constexpr int automatic = 100000;
     std::string type() const override { return "ComplexGridCellInfo"; }
     int columnSpan = 1;
@@ -45,7 +45,7 @@ public:
 };
 
 class BaseLayouter {
-public:
+  public:
     virtual ~BaseLayouter() = default;
     // The base ignores the information.
     virtual void addWindow(Window* window, const LayoutInfo&) { addWindow(window); }
@@ -56,7 +56,7 @@ public:
 };
 
 class ComplexGridLayouter : public BaseLayouter {
-public:
+  public:
     // spacing: the inset between the container's edges and the grid.
     explicit ComplexGridLayouter(const Vector2& spacing = Vector2(0, 0)) : spacing_(spacing) {}
 
@@ -92,7 +92,7 @@ public:
     };
     const std::map<int32_t, GridCell>& cellMap() const { return cellMap_; }
 
-private:
+  private:
     std::vector<std::pair<Window*, ComplexGridCellInfo>> entries_;
     Vector2 spacing_;
     std::vector<float> columnWidths_;
@@ -103,7 +103,7 @@ private:
 };
 
 class FlowLayouter : public BaseLayouter {
-public:
+  public:
     enum Alignment { Left = 0, Right = 1, Center = 2 };
     explicit FlowLayouter(Alignment alignment = Left, float horizontalGap = 4.0f, float verticalGap = 4.0f)
         : alignment_(alignment), horizontalGap_(horizontalGap), verticalGap_(verticalGap)
@@ -115,7 +115,7 @@ public:
     void removeWindow(Window* window) override;
     void layout(Window* container) override;
 
-private:
+  private:
     Alignment alignment_;
     float horizontalGap_;
     float verticalGap_;

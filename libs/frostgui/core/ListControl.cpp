@@ -14,7 +14,8 @@ void ListControlDesc::draw(const Rectangle& r)
 {
     ListWindowDesc::draw(r);
     auto* control = dynamic_cast<ListControl*>(window);
-    if (!control) return;
+    if (!control)
+        return;
     Renderer::setColor(separatorColor);
     Renderer::setLineWidth(separatorWidth);
     const std::vector<float>& widths = control->columnWidths();
@@ -28,7 +29,8 @@ void ListControlDesc::draw(const Rectangle& r)
 void ListControlDesc::drawLine(int i, const Rectangle& r)
 {
     auto* control = dynamic_cast<ListControl*>(window);
-    if (!control || !textDesc) return;
+    if (!control || !textDesc)
+        return;
     const ListControl::Row& row = control->row(static_cast<unsigned>(i));
     const std::vector<float>& widths = control->columnWidths();
     auto drawCells = [&] {
@@ -75,7 +77,8 @@ void ListControl::addRow(const std::vector<std::string>& strings)
 {
     FROST_ASSERT(strings.size() <= numberOfColumns());
     Row row(this, numberOfColumns());
-    for (std::size_t i = 0; i < strings.size(); ++i) row.cells[i] = strings[i];
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        row.cells[i] = strings[i];
     rows_.push_back(row);
     updateScrollRange();
 }
@@ -84,7 +87,8 @@ void ListControl::addRow(const std::vector<std::string>& strings, float red, flo
 {
     FROST_ASSERT(strings.size() <= numberOfColumns());
     Row row(this, numberOfColumns());
-    for (std::size_t i = 0; i < strings.size(); ++i) row.cells[i] = strings[i];
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        row.cells[i] = strings[i];
     row.color[0] = red;
     row.color[1] = green;
     row.color[2] = blue;
@@ -104,7 +108,8 @@ void ListControl::removeRow(unsigned index)
 
 ListControl::Row& ListControl::row(unsigned index)
 {
-    if (index >= rows_.size()) FROST_FAIL("Tried to access the row of a ListControl with an invalid index");
+    if (index >= rows_.size())
+        FROST_FAIL("Tried to access the row of a ListControl with an invalid index");
     return rows_[index];
 }
 
@@ -117,7 +122,8 @@ void ListControl::setColumnWidths(const std::vector<float>& widths)
 
 ListControlDesc* ListControl::look() const
 {
-    if (look_) return look_.get();
+    if (look_)
+        return look_.get();
     PropertyScheme* scheme = WindowManager::instance()->scheme();
     return scheme ? &scheme->listControlDesc : nullptr;
 }
@@ -130,7 +136,8 @@ float ListControl::textHeight() const
 
 void ListControl::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!look_) look_ = std::make_unique<ListControlDesc>();
+    if (!look_)
+        look_ = std::make_unique<ListControlDesc>();
     loadLookInto(*look_, skinFile, lookName);
 }
 
@@ -153,14 +160,17 @@ void ListControl::onResize()
 void ListControl::fitColumns()
 {
     const std::size_t n = columnWidths_.size();
-    if (n == 0) return;
+    if (n == 0)
+        return;
     const float W = size().x - 2.0f;
     if (autoFitColumns_) {
         const float w = std::floor(W / static_cast<float>(n));
-        for (std::size_t c = 0; c + 1 < n; ++c) columnWidths_[c] = w;
+        for (std::size_t c = 0; c + 1 < n; ++c)
+            columnWidths_[c] = w;
     }
     float used = 0;
-    for (std::size_t c = 0; c + 1 < n; ++c) used += columnWidths_[c];
+    for (std::size_t c = 0; c + 1 < n; ++c)
+        used += columnWidths_[c];
     columnWidths_[n - 1] = W - used;
 }
 

@@ -9,12 +9,11 @@ namespace Frost {
 class ListControl;
 
 class ListControlDesc : public ListWindowDesc {
-public:
+  public:
     // The lines, then separators between the columns (unclipped, over the border).
     void draw(const Rectangle& r) override;
     void drawLine(int index, const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ListWindowDesc::serialize(ar);
         ar.value("separatorWidth", separatorWidth);
@@ -25,7 +24,7 @@ public:
 };
 
 class ListControl : public ListWindow {
-public:
+  public:
     struct Row {
         Row(ListControl* control, unsigned columns) : listControl_(control), cells(columns) {}
         // Throws StandardException for a column beyond the control's.
@@ -60,7 +59,7 @@ public:
     void draw() override;
     void onResize() override;
 
-private:
+  private:
     void fitColumns();
 
     std::vector<Row> rows_;

@@ -15,15 +15,17 @@ namespace Frost {
 // --- look
 
 ListWindowDesc::ListWindowDesc()
-    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))), border(new RectangleDesc(RectangleDesc::normal)),
-      textDesc(new TextDesc())
+    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))),
+      border(new RectangleDesc(RectangleDesc::normal)), textDesc(new TextDesc())
 {
 }
 
 void ListWindowDesc::draw(const Rectangle& r)
 {
-    if (textDesc) textDesc->horizontalAlignment = TextDesc::left;
-    if (background) background->draw(r);
+    if (textDesc)
+        textDesc->horizontalAlignment = TextDesc::left;
+    if (background)
+        background->draw(r);
     if (window) {
         Renderer::setClipRectangle(r);
         const int first = window->firstVisibleIndex();
@@ -39,7 +41,8 @@ void ListWindowDesc::draw(const Rectangle& r)
         }
         Renderer::disableClipping();
     }
-    if (border) border->draw(r);
+    if (border)
+        border->draw(r);
     Renderer::setColor(Color(1, 1, 1, 1));
 }
 
@@ -48,7 +51,8 @@ void ListWindowDesc::drawMarked(const Rectangle& r, const Color& fill, const Col
 {
     Renderer::setColor(fill);
     Renderer::drawRectangle(r.topLeft(), r.bottomRight(), true);
-    if (!textDesc) return;
+    if (!textDesc)
+        return;
     const Color own = textDesc->color_;
     textDesc->color_ = textColour;
     text();
@@ -58,7 +62,8 @@ void ListWindowDesc::drawMarked(const Rectangle& r, const Color& fill, const Col
 void ListBoxDesc::drawLine(int i, const Rectangle& r)
 {
     auto* list = dynamic_cast<ListBox*>(window);
-    if (!list || !textDesc) return;
+    if (!list || !textDesc)
+        return;
     textDesc->text = list->stringAt(static_cast<unsigned>(i));
     Rectangle t = r;
     t.translate(Vector2(2, 0));
@@ -96,7 +101,8 @@ bool ListWindowMouseListener::onMouseButton(const MouseClickMessage& message)
         return true;
     }
     if (message.button == MouseClickMessage::Right) {
-        if (message.event == MouseClickMessage::Released) list->rightClicked.emit();
+        if (message.event == MouseClickMessage::Released)
+            list->rightClicked.emit();
         return true;
     }
     return false;
@@ -104,14 +110,16 @@ bool ListWindowMouseListener::onMouseButton(const MouseClickMessage& message)
 
 bool ListWindowMouseListener::onMouseMove(const MouseMessage& message)
 {
-    if (!leftOfScrollBar(message.position)) return false;
+    if (!leftOfScrollBar(message.position))
+        return false;
     list_->setHighlightedIndex(list_->indexAt(message.position - list_->position()));
     return true;
 }
 
 bool ListWindowMouseListener::onMouseLeave(const MouseMessage& message)
 {
-    if (!leftOfScrollBar(message.position)) return false;
+    if (!leftOfScrollBar(message.position))
+        return false;
     list_->setHighlightedIndex(-1);
     return true;
 }
@@ -149,16 +157,21 @@ void ListWindow::setSelectedIndex(int index)
 
 void ListWindow::lineRemovedBefore(int index)
 {
-    if (index >= 0 && index < selectedIndex_) --selectedIndex_;
+    if (index >= 0 && index < selectedIndex_)
+        --selectedIndex_;
 }
 
-float ListWindow::lineHeight() const { return std::ceil(textHeight() * lineSpacing_); }
+float ListWindow::lineHeight() const
+{
+    return std::ceil(textHeight() * lineSpacing_);
+}
 
 float ListWindow::contentHeight() const
 {
     const unsigned n = itemCount();
     const float h = lineHeight();
-    if (n == 0) return 0.5f * h;
+    if (n == 0)
+        return 0.5f * h;
     return static_cast<float>(n - 1) * h + 0.5f * h;
 }
 
@@ -172,20 +185,24 @@ float ListWindow::visibleHeight() const
 int ListWindow::firstVisibleIndex() const
 {
     const float h = lineHeight();
-    if (h <= 0) return 0;
+    if (h <= 0)
+        return 0;
     const float v = static_cast<float>(scrollBar_->value());
     float c = (v - 0.5f * h) / h + 0.5f;
-    if (c < 0) c = 0;
+    if (c < 0)
+        c = 0;
     return static_cast<int>(c);
 }
 
 int ListWindow::indexAt(const Vector2& p) const
 {
-    if (!(p.y >= 0.0f)) Core::throwAssertion("p.y() >= 0.0f", __FILE__, __LINE__);
+    if (!(p.y >= 0.0f))
+        Core::throwAssertion("p.y() >= 0.0f", __FILE__, __LINE__);
     FROST_ASSERT(lineHeight() > 0.0f);
     const int i = static_cast<int>(p.y / lineHeight()) + firstVisibleIndex();
     const unsigned n = itemCount();
-    if (static_cast<unsigned>(i) >= n) return static_cast<int>(n) - 1;
+    if (static_cast<unsigned>(i) >= n)
+        return static_cast<int>(n) - 1;
     return i;
 }
 
@@ -207,7 +224,8 @@ void ListWindow::updateScrollSteps()
 
 void ListWindow::layoutScrollBar()
 {
-    if (!scrollBar_) return;
+    if (!scrollBar_)
+        return;
     updateScrollSteps();
     const float w = scrollBar_->thickness();
     const Vector2 p = position(), s = size();
@@ -226,12 +244,17 @@ bool ListWindow::processMessage(const Message& message)
 
 Window* ListWindow::windowAt(const Vector2& point)
 {
-    if (!Window::windowAt(point)) return nullptr;
-    if (Window* w = scrollBar_->windowAt(point)) return w;
+    if (!Window::windowAt(point))
+        return nullptr;
+    if (Window* w = scrollBar_->windowAt(point))
+        return w;
     return this;
 }
 
-bool ListWindow::hasFocus() const { return Window::hasFocus() || scrollBar_->hasFocus(); }
+bool ListWindow::hasFocus() const
+{
+    return Window::hasFocus() || scrollBar_->hasFocus();
+}
 
 bool ListWindow::isOrContains(const Window* window) const
 {
@@ -256,7 +279,8 @@ void ListBox::addString(const std::string& text)
 
 void ListBox::removeString(unsigned index)
 {
-    if (static_cast<int>(index) == selectedIndex()) setSelectedIndex(-1);
+    if (static_cast<int>(index) == selectedIndex())
+        setSelectedIndex(-1);
     if (index < strings_.size()) {
         strings_.erase(strings_.begin() + index);
         lineRemovedBefore(static_cast<int>(index));
@@ -271,12 +295,16 @@ void ListBox::clear()
     updateScrollRange();
 }
 
-std::string ListBox::stringAt(unsigned index) const { return index < strings_.size() ? strings_[index] : std::string(); }
+std::string ListBox::stringAt(unsigned index) const
+{
+    return index < strings_.size() ? strings_[index] : std::string();
+}
 
 int ListBox::indexOf(const std::string& text) const
 {
     for (std::size_t i = 0; i < strings_.size(); ++i)
-        if (strings_[i] == text) return static_cast<int>(i);
+        if (strings_[i] == text)
+            return static_cast<int>(i);
     FROST_FAIL("Tried to get the index of an invalid string");
 }
 
@@ -287,7 +315,8 @@ bool ListBox::hasString(const std::string& text) const
 
 ListBoxDesc* ListBox::look() const
 {
-    if (look_) return look_.get();
+    if (look_)
+        return look_.get();
     PropertyScheme* scheme = WindowManager::instance()->scheme();
     return scheme ? &scheme->listBoxDesc : nullptr;
 }
@@ -300,7 +329,8 @@ float ListBox::textHeight() const
 
 void ListBox::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!look_) look_ = std::make_unique<ListBoxDesc>();
+    if (!look_)
+        look_ = std::make_unique<ListBoxDesc>();
     loadLookInto(*look_, skinFile, lookName);
 }
 

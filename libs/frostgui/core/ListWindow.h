@@ -20,13 +20,12 @@ namespace Frost {
 class ListWindow;
 
 class ListWindowDesc : public RenderDesc {
-public:
+  public:
     ListWindowDesc();
     // Background, the whole lines that fit (clipped), border.
     void draw(const Rectangle& r) override;
     virtual void drawLine(int index, const Rectangle& r) = 0;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.object("background", background);
         ar.object("border", border);
@@ -45,25 +44,25 @@ public:
     Color highlightedTextColor{0.85f, 0.85f, 0.85f, 1.0f};
     ListWindow* window = nullptr; // the list being drawn
 
-protected:
+  protected:
     // Fills r and draws the text with the colours of a selected or highlighted line.
     void drawMarked(const Rectangle& r, const Color& fill, const Color& textColour, const std::function<void()>& text);
 };
 
 class ListWindowMouseListener : public MouseListener {
-public:
+  public:
     explicit ListWindowMouseListener(ListWindow* list) : list_(list) {}
     bool onMouseButton(const MouseClickMessage& message) override;
     bool onMouseMove(const MouseMessage& message) override;
     bool onMouseLeave(const MouseMessage& message) override;
 
-private:
+  private:
     bool leftOfScrollBar(const Vector2& p) const;
     ListWindow* list_;
 };
 
 class ListWindow : public Window {
-public:
+  public:
     ListWindow(Window* parent, const Rectangle& rectangle);
     ~ListWindow() override;
 
@@ -103,13 +102,13 @@ public:
     void onResize() override { layoutScrollBar(); }
     void onMove() override { layoutScrollBar(); }
 
-protected:
+  protected:
     void updateScrollSteps();
     void layoutScrollBar();
     // Keeps the same line selected when a line before it goes away.
     void lineRemovedBefore(int index);
 
-private:
+  private:
     std::unique_ptr<ScrollBar> scrollBar_;
     std::unique_ptr<ListWindowMouseListener> mouseListener_;
     int selectedIndex_ = -1;
@@ -118,12 +117,12 @@ private:
 };
 
 class ListBoxDesc : public ListWindowDesc {
-public:
+  public:
     void drawLine(int index, const Rectangle& r) override;
 };
 
 class ListBox : public ListWindow {
-public:
+  public:
     // Placed at (x, y + height) with the rectangle's size.
     ListBox(Window* parent, const Rectangle& rectangle);
     ~ListBox() override;
@@ -145,7 +144,7 @@ public:
     void loadLook(const std::string& skinFile, const std::string& lookName) override;
     void draw() override;
 
-private:
+  private:
     std::vector<std::string> strings_;
     std::unique_ptr<ListBoxDesc> look_;
 };

@@ -16,8 +16,7 @@ namespace Frost {
 void reportLookError(const std::string& skinFile, const std::string& lookName, const char* reason);
 void reportMissingLook(const Core::XMLInputArchive& archive, const std::string& lookName);
 
-template <class Desc>
-bool loadLookInto(Desc& desc, const std::string& skinFile, const std::string& lookName)
+template <class Desc> bool loadLookInto(Desc& desc, const std::string& skinFile, const std::string& lookName)
 {
     try {
         Core::XMLInputArchive archive(skinFile);

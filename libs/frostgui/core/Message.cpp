@@ -7,7 +7,8 @@ namespace Frost {
 
 bool MouseListener::onMessage(const Message& message, Window* window)
 {
-    if (message.type < MessageType::MouseMove || message.type > MessageType::MouseLeave) return false;
+    if (message.type < MessageType::MouseMove || message.type > MessageType::MouseLeave)
+        return false;
     const auto& mouse = static_cast<const MouseMessage&>(message);
     const Vector2 p = mouse.position;
     const Rectangle rect = window->rectangle();
@@ -39,16 +40,30 @@ bool MouseListener::onMessage(const Message& message, Window* window)
     return false;
 }
 
-bool MouseListener::onMouseButton(const MouseClickMessage&) { return false; }
-bool MouseListener::onMouseEnter(const MouseMessage&) { return false; }
-bool MouseListener::onMouseLeave(const MouseMessage&) { return false; }
-bool MouseListener::onMouseMove(const MouseMessage&) { return false; }
+bool MouseListener::onMouseButton(const MouseClickMessage&)
+{
+    return false;
+}
+bool MouseListener::onMouseEnter(const MouseMessage&)
+{
+    return false;
+}
+bool MouseListener::onMouseLeave(const MouseMessage&)
+{
+    return false;
+}
+bool MouseListener::onMouseMove(const MouseMessage&)
+{
+    return false;
+}
 
 bool KeyListener::onMessage(const Message& message, Window* window)
 {
-    if (!window->hasFocus()) return false;
+    if (!window->hasFocus())
+        return false;
     const auto* key = dynamic_cast<const KeyMessage*>(&message);
-    if (!key) return false;
+    if (!key)
+        return false;
     switch (message.type) {
     case MessageType::Char:
         onChar(key->character);
@@ -65,8 +80,17 @@ bool KeyListener::onMessage(const Message& message, Window* window)
     return false;
 }
 
-bool KeyListener::onChar(uint8_t) { return false; }
-bool KeyListener::onKeyDown(uint16_t) { return false; }
-bool KeyListener::onKeyUp(uint16_t) { return false; }
+bool KeyListener::onChar(uint8_t)
+{
+    return false;
+}
+bool KeyListener::onKeyDown(uint16_t)
+{
+    return false;
+}
+bool KeyListener::onKeyUp(uint16_t)
+{
+    return false;
+}
 
 } // namespace Frost

@@ -41,20 +41,20 @@ enum : uint16_t {
 }
 
 class Message {
-public:
+  public:
     explicit Message(int aType) : type(aType) {}
     virtual ~Message() = default;
     int type;
 };
 
 class MouseMessage : public Message {
-public:
+  public:
     MouseMessage(int aType, const Vector2& aPosition) : Message(aType), position(aPosition) {}
     Vector2 position;
 };
 
 class MouseClickMessage : public MouseMessage {
-public:
+  public:
     enum Button { Left = 0, Middle = 1, Right = 2 };
     enum Event { Pressed = 0, Released = 1, DoubleClicked = 2 };
     MouseClickMessage(const Vector2& aPosition, int aButton, int anEvent)
@@ -66,26 +66,26 @@ public:
 };
 
 class KeyMessage : public Message {
-public:
+  public:
     KeyMessage(int aType, uint8_t aCharacter, uint16_t aKey) : Message(aType), character(aCharacter), key(aKey) {}
     uint8_t character;
     uint16_t key;
 };
 
 class SelectionMessage : public Message {
-public:
+  public:
     SelectionMessage(int aType, int anIndex) : Message(aType), index(anIndex) {}
     int index;
 };
 
 class SlideableMessage : public Message {
-public:
+  public:
     explicit SlideableMessage(int aValue) : Message(MessageType::SlideableValue), value(aValue) {}
     int value;
 };
 
 class MessageListener {
-public:
+  public:
     virtual ~MessageListener() = default;
     // window is the one whose processMessage asks; true means the message was handled.
     virtual bool onMessage(const Message& message, Window* window) = 0;
@@ -94,7 +94,7 @@ public:
 // Pointer hooks. It detects the pointer entering and leaving its window itself (from the move
 // messages it sees) and sends the window the entered/left messages.
 class MouseListener : public MessageListener {
-public:
+  public:
     bool onMessage(const Message& message, Window* window) override;
     virtual bool onMouseButton(const MouseClickMessage& message);
     virtual bool onMouseEnter(const MouseMessage& message);
@@ -103,14 +103,14 @@ public:
 
     const Vector2& lastPosition() const { return lastPosition_; }
 
-private:
+  private:
     Vector2 lastPosition_{-1000000.0f, -1000000.0f};
 };
 
 // Keyboard hooks of the focus window. The dispatch always answers false, so a key message
 // travels on to the next window.
 class KeyListener : public MessageListener {
-public:
+  public:
     bool onMessage(const Message& message, Window* window) override;
     virtual bool onChar(uint8_t character);
     virtual bool onKeyDown(uint16_t key);

@@ -14,8 +14,10 @@ PanelDesc::PanelDesc()
 
 void PanelDesc::draw(const Rectangle& r)
 {
-    if (background) background->draw(r);
-    if (border) border->draw(r);
+    if (background)
+        background->draw(r);
+    if (border)
+        border->draw(r);
 }
 
 Panel::Panel(const Rectangle& rectangle, Window* parent, const std::string& text)
@@ -28,7 +30,8 @@ Panel::~Panel() = default;
 
 void Panel::setLayouter(BaseLayouter* layouter)
 {
-    if (layouter) layouter_.reset(layouter);
+    if (layouter)
+        layouter_.reset(layouter);
 }
 
 void Panel::addChildWindow(Window* window, const LayoutInfo& info)
@@ -45,50 +48,65 @@ void Panel::addChildWindow(Window* window)
 
 PanelDesc* Panel::look() const
 {
-    if (desc_) return desc_.get();
+    if (desc_)
+        return desc_.get();
     PropertyScheme* scheme = WindowManager::instance()->scheme();
     return scheme ? &scheme->panelDesc : nullptr;
 }
 
 bool Panel::processMessage(const Message& message)
 {
-    if (!isVisible() || !isEnabled()) return false;
+    if (!isVisible() || !isEnabled())
+        return false;
     // A child may change the panel's children while it handles the message.
     const std::vector<Window*> children = children_;
     for (Window* child : children)
-        if (child->processMessage(message)) return true;
+        if (child->processMessage(message))
+            return true;
     return Window::processMessage(message);
 }
 
 Window* Panel::windowAt(const Vector2& point)
 {
-    if (!Window::windowAt(point)) return nullptr;
+    if (!Window::windowAt(point))
+        return nullptr;
     for (Window* child : children_)
-        if (Window* w = child->windowAt(point)) return w;
+        if (Window* w = child->windowAt(point))
+            return w;
     return this;
 }
 
 bool Panel::isOrContains(const Window* window) const
 {
     for (const Window* child : children_)
-        if (child->isOrContains(window)) return true;
+        if (child->isOrContains(window))
+            return true;
     return window == this;
 }
 
 void Panel::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!desc_) desc_ = std::make_unique<PanelDesc>();
+    if (!desc_)
+        desc_ = std::make_unique<PanelDesc>();
     loadLookInto(*desc_, skinFile, lookName);
 }
 
 void Panel::draw()
 {
-    if (PanelDesc* desc = look()) desc->draw(Rectangle(position(), position() + size()));
-    for (Window* child : children_) child->render();
+    if (PanelDesc* desc = look())
+        desc->draw(Rectangle(position(), position() + size()));
+    for (Window* child : children_)
+        child->render();
 }
 
-void Panel::onResize() { layouter_->layout(this); }
+void Panel::onResize()
+{
+    layouter_->layout(this);
+}
 
-void Panel::onMove() { layouter_->layout(this); }
+void Panel::onMove()
+{
+    layouter_->layout(this);
+}
 
 } // namespace Frost

@@ -14,13 +14,12 @@
 namespace Frost {
 
 class PanelDesc : public RenderDesc {
-public:
+  public:
     // A solid (0.2, 0.2, 0.4, 0.75) background and a "normal" rectangle border.
     PanelDesc();
     // Background, then border; a missing one draws nothing.
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.object("background", background);
         ar.object("border", border);
@@ -30,7 +29,7 @@ public:
 };
 
 class Panel : public Window {
-public:
+  public:
     // A left-aligned flow layouter with gaps 4; the rectangle is applied at once.
     Panel(const Rectangle& rectangle, Window* parent, const std::string& text);
     ~Panel() override;
@@ -55,7 +54,7 @@ public:
     void onResize() override;
     void onMove() override;
 
-private:
+  private:
     std::unique_ptr<BaseLayouter> layouter_;
     std::vector<Window*> children_;
     std::unique_ptr<PanelDesc> desc_;

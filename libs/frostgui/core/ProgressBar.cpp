@@ -11,35 +11,43 @@
 namespace Frost {
 
 ProgressBarDesc::ProgressBarDesc()
-    : horzEmptyDesc(new SolidSurfaceDesc(Color(1, 0, 0, 0.5f))), horzFullDesc(new SolidSurfaceDesc(Color(0, 1, 0, 0.5f))),
-      vertEmptyDesc(new SolidSurfaceDesc(Color(1, 0, 0, 0.5f))), vertFullDesc(new SolidSurfaceDesc(Color(0, 1, 0, 0.5f))),
-      border(new RectangleDesc(RectangleDesc::normal))
+    : horzEmptyDesc(new SolidSurfaceDesc(Color(1, 0, 0, 0.5f))),
+      horzFullDesc(new SolidSurfaceDesc(Color(0, 1, 0, 0.5f))),
+      vertEmptyDesc(new SolidSurfaceDesc(Color(1, 0, 0, 0.5f))),
+      vertFullDesc(new SolidSurfaceDesc(Color(0, 1, 0, 0.5f))), border(new RectangleDesc(RectangleDesc::normal))
 {
 }
 
 void ProgressBarDesc::draw(const Rectangle& r)
 {
-    if (!bar) return;
+    if (!bar)
+        return;
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     const int n = bar->filledLength();
     auto part = [&](const RenderDescPtr& desc, Vector2 a, Vector2 b) {
         Renderer::setClipRectangle(Rectangle(a, b));
-        if (desc) desc->draw(r);
+        if (desc)
+            desc->draw(r);
     };
     const float fn = static_cast<float>(n);
     if (bar->isHorizontal()) {
         const int w = static_cast<int>(bar->size().x) - 2;
-        if (n > 0) part(horzFullDesc, {x0 + 1, y0}, {x0 + fn + 2, y1 - 1});
-        if (n < w) part(horzEmptyDesc, {x0 + fn + 1, y0}, {x1, y1 - 1});
+        if (n > 0)
+            part(horzFullDesc, {x0 + 1, y0}, {x0 + fn + 2, y1 - 1});
+        if (n < w)
+            part(horzEmptyDesc, {x0 + fn + 1, y0}, {x1, y1 - 1});
     } else {
         const int h = static_cast<int>(bar->size().y) - 2;
         const float e = n == h ? 1.0f : 0.0f;
-        if (n > 0) part(vertFullDesc, {x0 + 1, y1 - 1 - fn - e}, {x1, y1 - 1});
-        if (n < h) part(vertEmptyDesc, {x0 + 1, y0}, {x1, y1 - 1 - fn});
+        if (n > 0)
+            part(vertFullDesc, {x0 + 1, y1 - 1 - fn - e}, {x1, y1 - 1});
+        if (n < h)
+            part(vertEmptyDesc, {x0 + 1, y0}, {x1, y1 - 1 - fn});
     }
     Renderer::disableClipping();
     Renderer::setColor(Color(1, 1, 1, 1));
-    if (border) border->draw(r);
+    if (border)
+        border->draw(r);
 }
 
 ProgressBar::ProgressBar(Window* parent, const Rectangle& rectangle, int orientation)
@@ -52,7 +60,8 @@ ProgressBar::~ProgressBar() = default;
 
 ProgressBarDesc* ProgressBar::look() const
 {
-    if (desc_) return desc_.get();
+    if (desc_)
+        return desc_.get();
     PropertyScheme* scheme = WindowManager::instance()->scheme();
     return scheme ? &scheme->progressBarDesc : nullptr;
 }
@@ -65,7 +74,8 @@ int ProgressBar::filledLength() const
 
 void ProgressBar::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!desc_) desc_ = std::make_unique<ProgressBarDesc>();
+    if (!desc_)
+        desc_ = std::make_unique<ProgressBarDesc>();
     loadLookInto(*desc_, skinFile, lookName);
 }
 
@@ -73,7 +83,8 @@ void ProgressBar::draw()
 {
     value = std::clamp(value, 0.0f, 100.0f);
     ProgressBarDesc* desc = look();
-    if (!desc) return;
+    if (!desc)
+        return;
     desc->bar = this;
     desc->draw(Rectangle(position(), position() + size()));
 }

@@ -14,12 +14,11 @@ namespace Frost {
 class ProgressBar;
 
 class ProgressBarDesc : public RenderDesc {
-public:
+  public:
     // Red (empty) and green (full) half-transparent surfaces, a "normal" border.
     ProgressBarDesc();
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.object("horzEmptyDesc", horzEmptyDesc);
         ar.object("horzFullDesc", horzFullDesc);
@@ -32,7 +31,7 @@ public:
 };
 
 class ProgressBar : public Window {
-public:
+  public:
     // orientation 0 horizontal, any other value vertical.
     ProgressBar(Window* parent, const Rectangle& rectangle, int orientation);
     ~ProgressBar() override;
@@ -49,7 +48,7 @@ public:
     void loadLook(const std::string& skinFile, const std::string& lookName) override;
     void draw() override;
 
-private:
+  private:
     int orientation_;
     std::unique_ptr<ProgressBarDesc> desc_;
 };

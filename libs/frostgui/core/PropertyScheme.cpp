@@ -4,7 +4,10 @@
 
 namespace Frost {
 
-void PropertyScheme::load(const std::string& fileName) { loadLookInto(*this, fileName, "Scheme"); }
+void PropertyScheme::load(const std::string& fileName)
+{
+    loadLookInto(*this, fileName, "Scheme");
+}
 
 void PropertyScheme::save(const std::string& fileName)
 {

@@ -21,7 +21,7 @@
 namespace Frost {
 
 class PropertyScheme : public RenderDesc {
-public:
+  public:
     PropertyScheme() = default;
     void draw(const Rectangle&) override {}
 
@@ -31,8 +31,7 @@ public:
     // Writes the scheme as the single top-level element "Scheme" of a new file.
     void save(const std::string& fileName);
 
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.nested("buttonDesc", buttonDesc);
         ar.nested("panelDesc", panelDesc);

@@ -14,8 +14,8 @@
 #include "frostgui/core/Panel.h"
 #include "frostgui/core/ProgressBar.h"
 #include "frostgui/core/ScrollBar.h"
-#include "frostgui/core/Slideable.h"
 #include "frostgui/core/Serialization.h"
+#include "frostgui/core/Slideable.h"
 #include "frostgui/core/StaticText.h"
 #include "frostgui/core/TextDesc.h"
 #include "frostgui/core/XMLArchive.h"
@@ -26,7 +26,8 @@ namespace Core {
 namespace {
 
 template <class T>
-void registerClass(const char* name, std::function<T*()> creator = [] { return new T(); })
+void registerClass(
+    const char* name, std::function<T*()> creator = [] { return new T(); })
 {
     auto* factory = new Factory<T>(name, std::move(creator));
     new Serializer<XMLOutputArchive, T>(*factory);
@@ -40,7 +41,8 @@ bool registered = false;
 
 void ensureBuiltinDescriptionsRegistered()
 {
-    if (registered || registering) return;
+    if (registered || registering)
+        return;
     registering = true;
     registerClass<ButtonStateDesc>("ButtonStateDesc");
     registerClass<ButtonDesc>("ButtonDesc");

@@ -11,7 +11,7 @@
 namespace Frost {
 
 class RenderDesc {
-public:
+  public:
     RenderDesc() = default;
     RenderDesc(const RenderDesc&) = delete;
     RenderDesc& operator=(const RenderDesc&) = delete;

@@ -13,8 +13,14 @@ namespace Renderer {
 namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 
-void vertex(const Vector2& p) { glVertex2f(p.x, p.y); }
-void color(const Color& c) { glColor4f(c.red, c.green, c.blue, c.alpha); }
+void vertex(const Vector2& p)
+{
+    glVertex2f(p.x, p.y);
+}
+void color(const Color& c)
+{
+    glColor4f(c.red, c.green, c.blue, c.alpha);
+}
 
 GLUquadric* quadric()
 {
@@ -75,13 +81,20 @@ void setClipRectangle(const Rectangle& r)
               static_cast<GLsizei>(w) + 1, static_cast<GLsizei>(h) + 1);
 }
 
-void disableClipping() { glDisable(GL_SCISSOR_TEST); }
+void disableClipping()
+{
+    glDisable(GL_SCISSOR_TEST);
+}
 
-void setColor(const Color& c) { color(c); }
+void setColor(const Color& c)
+{
+    color(c);
+}
 
 void setLineWidth(float width)
 {
-    if (width > 0.0f) glLineWidth(width);
+    if (width > 0.0f)
+        glLineWidth(width);
 }
 
 float lineWidth()
@@ -117,12 +130,14 @@ void outline(const Vector2& p1, const Vector2& p2, const Color* a, const Color* 
     const float w = lineWidth();
     const float c = w * 0.5f;
     glBegin(GL_LINES);
-    if (a) color(*a);
+    if (a)
+        color(*a);
     glVertex2f(x0, y1 - c); // bottom
     glVertex2f(x1, y1 - c);
     glVertex2f(x1 - c, y1 - w); // right
     glVertex2f(x1 - c, y0 + w);
-    if (b) color(*b);
+    if (b)
+        color(*b);
     glVertex2f(x1, y0 + c); // top
     glVertex2f(x0, y0 + c);
     glVertex2f(x0 + c, y0 + w); // left
@@ -179,8 +194,7 @@ void drawRaisedFrame(const Vector2& p1, const Vector2& p2, const Color& c1, cons
     drawDroppedFrame(p1, p2, c2, c1);
 }
 
-void drawPartialDisk(const Vector2& center, float radius, float startAngle, float endAngle, int slices,
-                     bool filled)
+void drawPartialDisk(const Vector2& center, float radius, float startAngle, float endAngle, int slices, bool filled)
 {
     float inner = 0.0f, outer = radius;
     if (!filled) {
@@ -221,7 +235,8 @@ void createTexture(Image& anImage)
     FROST_ASSERT((anImage.numberOfBitsPerPixel() == 24) || (anImage.numberOfBitsPerPixel() == 32));
     GLuint name = 0;
     glGenTextures(1, &name);
-    if (name == 0) return;
+    if (name == 0)
+        return;
     glBindTexture(GL_TEXTURE_2D, name);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -238,7 +253,8 @@ void createTexture(Image& anImage)
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(size.width),
                  static_cast<GLsizei>(size.height), 0, format, GL_UNSIGNED_BYTE, anImage.constData());
     glPopClientAttrib();
-    if (anImage.handle() != 0 && anImage.handle() != name) deleteTexture(anImage.handle());
+    if (anImage.handle() != 0 && anImage.handle() != name)
+        deleteTexture(anImage.handle());
     anImage.setHandle(name);
 }
 
@@ -250,7 +266,8 @@ void bindImage(Image& anImage)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     try {
-        if (anImage.handle() == 0) createTexture(anImage);
+        if (anImage.handle() == 0)
+            createTexture(anImage);
         FROST_ASSERT(anImage.handle() != 0);
     } catch (...) {
         glPopAttrib(); // keep the attribute stack balanced for the caller

@@ -40,8 +40,7 @@ void drawDroppedFrame(const Vector2& p1, const Vector2& p2, const Color& color1,
 void drawRaisedFrame(const Vector2& p1, const Vector2& p2, const Color& color1, const Color& color2);
 // Screen angles in radians: 0 right, pi/2 up, counter-clockwise as seen on the screen. Not
 // filled: a ring of the current line width.
-void drawPartialDisk(const Vector2& center, float radius, float startAngle, float endAngle, int slices,
-                     bool filled);
+void drawPartialDisk(const Vector2& center, float radius, float startAngle, float endAngle, int slices, bool filled);
 // p1 bottom-left, p2 top-right.
 void drawRoundedRectangle(const Vector2& p1, const Vector2& p2, float radius, bool filled);
 

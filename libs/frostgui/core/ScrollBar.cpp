@@ -17,19 +17,23 @@ constexpr float kNextRepeats = 0.05f;
 } // namespace
 
 ScrollBarDesc::ScrollBarDesc()
-    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))), border(new RectangleDesc(RectangleDesc::normal))
+    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))),
+      border(new RectangleDesc(RectangleDesc::normal))
 {
 }
 
 void ScrollBarDesc::draw(const Rectangle& r)
 {
-    if (background) background->draw(r);
-    if (border) border->draw(r);
+    if (background)
+        background->draw(r);
+    if (border)
+        border->draw(r);
 }
 
 void ScrollBarButton::draw()
 {
-    if (ButtonDesc* desc = look()) desc->arrowDirection = static_cast<ButtonDesc::ArrowDirection>(direction_ + 1);
+    if (ButtonDesc* desc = look())
+        desc->arrowDirection = static_cast<ButtonDesc::ArrowDirection>(direction_ + 1);
     drawLook();
 }
 
@@ -49,7 +53,10 @@ void ScrollBarSlider::rememberPressPosition()
     lastY_ = p.y;
 }
 
-ScrollBarSlider::~ScrollBarSlider() { removeMessageListener(this); }
+ScrollBarSlider::~ScrollBarSlider()
+{
+    removeMessageListener(this);
+}
 
 bool ScrollBarSlider::onMouseMove(const MouseMessage& message)
 {
@@ -57,12 +64,15 @@ bool ScrollBarSlider::onMouseMove(const MouseMessage& message)
         const int before = bar_->value();
         if (bar_->isHorizontal()) {
             const float dx = message.position.x - lastX_;
-            if (dx != 0) dragAlongX(dx);
+            if (dx != 0)
+                dragAlongX(dx);
         } else {
             const float dy = message.position.y - lastY_;
-            if (dy != 0) dragAlongY(dy);
+            if (dy != 0)
+                dragAlongY(dy);
         }
-        if (bar_->value() != before) bar_->sliderMoved.emit(bar_->value());
+        if (bar_->value() != before)
+            bar_->sliderMoved.emit(bar_->value());
     }
     lastX_ = message.position.x;
     lastY_ = message.position.y;
@@ -77,8 +87,10 @@ void ScrollBarSlider::dragAlongX(float dx)
     const float ppu = bar_->pixelsPerUnit();
     bar_->setValue(ppu == 0.0f ? bar_->minimum() : static_cast<int>(std::trunc(o / ppu)));
     dragOffset_ = position().x - (bar_->position().x + bar_->thumbPosition());
-    if (bar_->position().x + t > position().x && dragOffset_ < 0) dragOffset_ = 0;
-    if (bar_->position().x + t + bar_->trackLength() < position().x + size().x && dragOffset_ > 0) dragOffset_ = 0;
+    if (bar_->position().x + t > position().x && dragOffset_ < 0)
+        dragOffset_ = 0;
+    if (bar_->position().x + t + bar_->trackLength() < position().x + size().x && dragOffset_ > 0)
+        dragOffset_ = 0;
 }
 
 void ScrollBarSlider::dragAlongY(float dy)
@@ -89,19 +101,24 @@ void ScrollBarSlider::dragAlongY(float dy)
     const float ppu = bar_->pixelsPerUnit();
     bar_->setValue(ppu == 0.0f ? bar_->minimum() : static_cast<int>(std::trunc(o / ppu)));
     dragOffset_ = position().y - (bar_->position().y + bar_->thumbPosition());
-    if (bar_->position().y + t > position().y && dragOffset_ < 0) dragOffset_ = 0;
-    if (bar_->position().y + t + bar_->trackLength() < position().y + size().y && dragOffset_ > 0) dragOffset_ = 0;
+    if (bar_->position().y + t > position().y && dragOffset_ < 0)
+        dragOffset_ = 0;
+    if (bar_->position().y + t + bar_->trackLength() < position().y + size().y && dragOffset_ > 0)
+        dragOffset_ = 0;
 }
 
 // --- track
 
 bool ScrollBarMouseListener::onMouseButton(const MouseClickMessage& message)
 {
-    if (message.event != MouseClickMessage::Released) return false;
+    if (message.event != MouseClickMessage::Released)
+        return false;
     ScrollBar* b = bar_;
     const float t = b->thickness();
-    const float d = (b->isHorizontal() ? message.position.x - b->position().x : message.position.y - b->position().y) - t;
-    if (d <= 0 || d >= b->trackLength()) return true;
+    const float d =
+        (b->isHorizontal() ? message.position.x - b->position().x : message.position.y - b->position().y) - t;
+    if (d <= 0 || d >= b->trackLength())
+        return true;
     const float p = b->thumbPosition() - t;
     if (p > d)
         b->setValue(b->value() - b->pageStep());
@@ -118,8 +135,8 @@ ScrollBar::ScrollBar(Window* parent, int orientation, const Vector2& position, f
     const float t = thickness();
     const Vector2 origin = this->position();
     thumb_ = std::make_unique<ScrollBarSlider>(this);
-    thumb_->setRectangle(Rectangle::fromSize(isHorizontal() ? origin.x + t : origin.x,
-                                             isHorizontal() ? origin.y : origin.y + t, t, t));
+    thumb_->setRectangle(
+        Rectangle::fromSize(isHorizontal() ? origin.x + t : origin.x, isHorizontal() ? origin.y : origin.y + t, t, t));
     thumb_->pressed.connect(this, &ScrollBar::emitSliderPressed);
     thumb_->released.connect(this, &ScrollBar::emitSliderReleased);
     if (isHorizontal()) {
@@ -151,7 +168,8 @@ ScrollBar::~ScrollBar()
 
 ScrollBarDesc* ScrollBar::look() const
 {
-    if (look_) return look_.get();
+    if (look_)
+        return look_.get();
     PropertyScheme* scheme = WindowManager::instance()->scheme();
     return scheme ? &scheme->scrollBarDesc : nullptr;
 }
@@ -170,8 +188,10 @@ Vector2 ScrollBar::defaultSize() const
 
 void ScrollBar::layoutButtons()
 {
-    if (!forwardButton_ || !backButton_) return;
-    if (visibleAmount_ > static_cast<int>(range())) visibleAmount_ = static_cast<int>(range());
+    if (!forwardButton_ || !backButton_)
+        return;
+    if (visibleAmount_ > static_cast<int>(range()))
+        visibleAmount_ = static_cast<int>(range());
     const float t = thickness();
     const Vector2 p = position(), s = size();
     backButton_->setRectangle(Rectangle::fromSize(p.x, p.y, t, t));
@@ -181,12 +201,14 @@ void ScrollBar::layoutButtons()
         forwardButton_->setRectangle(Rectangle::fromSize(p.x, p.y + s.y - t, t, t));
     // Drawing places the thumb every frame; placing it here too keeps it from catching the
     // pointer at a stale place before the first frame.
-    if (thumb_ && range() > 0) placeThumb();
+    if (thumb_ && range() > 0)
+        placeThumb();
 }
 
 float ScrollBar::trackLength() const
 {
-    if (isHorizontal()) return size().x - backButton_->size().x - forwardButton_->size().x;
+    if (isHorizontal())
+        return size().x - backButton_->size().x - forwardButton_->size().x;
     return size().y - backButton_->size().y - forwardButton_->size().y;
 }
 
@@ -201,7 +223,10 @@ float ScrollBar::thumbPosition() const
     return thickness() + (trackLength() - thumbLength()) * (static_cast<float>(value()) / static_cast<float>(range()));
 }
 
-float ScrollBar::pixelsPerUnit() const { return (trackLength() - thumbLength()) / static_cast<float>(range()); }
+float ScrollBar::pixelsPerUnit() const
+{
+    return (trackLength() - thumbLength()) / static_cast<float>(range());
+}
 
 void ScrollBar::placeThumb()
 {
@@ -231,20 +256,23 @@ bool ScrollBar::processMessage(const Message& message)
         const bool forward = forwardButton_->processMessage(message);
         const bool back = backButton_->processMessage(message);
         const bool thumb = thumb_->processMessage(message);
-        if (thumb || forward || back) return true;
+        if (thumb || forward || back)
+            return true;
     }
     return Slideable::processMessage(message);
 }
 
 void ScrollBar::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!look_) look_ = std::make_unique<ScrollBarDesc>();
+    if (!look_)
+        look_ = std::make_unique<ScrollBarDesc>();
     loadLookInto(*look_, skinFile, lookName);
 }
 
 void ScrollBar::draw()
 {
-    if (ScrollBarDesc* desc = look()) desc->draw(Rectangle(position(), position() + size()));
+    if (ScrollBarDesc* desc = look())
+        desc->draw(Rectangle(position(), position() + size()));
     Renderer::disableClipping();
     Renderer::setColor(Color(1, 1, 1, 1));
     FROST_ASSERT((maximum() > minimum()));

@@ -13,11 +13,10 @@
 namespace Frost {
 
 class ScrollBarDesc : public RenderDesc {
-public:
+  public:
     ScrollBarDesc();
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.object("background", background);
         ar.object("border", border);
@@ -29,21 +28,21 @@ public:
 };
 
 class ScrollBarButton : public Button {
-public:
+  public:
     enum Direction { Up = 0, Down = 1, Left = 2, Right = 3 };
     ScrollBarButton(Window* parent, Direction direction) : Button(parent, "", nullptr), direction_(direction) {}
     // Draws as a button with the arrow of its direction.
     void draw() override;
     Direction direction() const { return direction_; }
 
-private:
+  private:
     Direction direction_;
 };
 
 class ScrollBar;
 
 class ScrollBarSlider : public Button, public MouseListener {
-public:
+  public:
     explicit ScrollBarSlider(ScrollBar* bar);
     ~ScrollBarSlider() override;
     virtual void resetDragOffset() { dragOffset_ = 0.0f; }
@@ -52,7 +51,7 @@ public:
     void dragAlongX(float dx);
     void dragAlongY(float dy);
 
-private:
+  private:
     // A drag is measured from where the thumb was pressed, not from a pointer position seen
     // long before (hover moves are taken by the button part and never reach the drag).
     void rememberPressPosition();
@@ -64,17 +63,17 @@ private:
 };
 
 class ScrollBarMouseListener : public MouseListener {
-public:
+  public:
     explicit ScrollBarMouseListener(ScrollBar* bar) : bar_(bar) {}
     // A release on the track before or after the thumb pages once.
     bool onMouseButton(const MouseClickMessage& message) override;
 
-private:
+  private:
     ScrollBar* bar_;
 };
 
 class ScrollBar : public Slideable {
-public:
+  public:
     // orientation 0 horizontal, 1 vertical; position and length of the bar.
     ScrollBar(Window* parent, int orientation, const Vector2& position, float length);
     ~ScrollBar() override;
@@ -109,7 +108,7 @@ public:
     void onResize() override { layoutButtons(); }
     void onMove() override { layoutButtons(); }
 
-private:
+  private:
     void layoutButtons();
     void lineForward();
     void lineBack();

@@ -31,7 +31,8 @@ FactoryInterface& findFactoryByTypeName(const std::string& typeName)
 {
     ensureBuiltinDescriptionsRegistered();
     FactoryInterface* factory = registryHead;
-    while (factory && factory->typeName() != typeName) factory = factory->nextFactory;
+    while (factory && factory->typeName() != typeName)
+        factory = factory->nextFactory;
     FROST_ASSERT(factory != 0);
     return *factory;
 }
@@ -40,7 +41,8 @@ FactoryInterface& findFactoryByClassName(const std::string& className)
 {
     ensureBuiltinDescriptionsRegistered();
     FactoryInterface* factory = registryHead;
-    while (factory && factory->className() != className) factory = factory->nextFactory;
+    while (factory && factory->className() != className)
+        factory = factory->nextFactory;
     FROST_ASSERT(factory != 0);
     return *factory;
 }

@@ -18,7 +18,7 @@ namespace Frost {
 namespace Core {
 
 class SerializerInterface {
-public:
+  public:
     virtual ~SerializerInterface() = default;
     // The run-time type name of the archive class it serves.
     virtual std::string archiveTypeName() const = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class FactoryInterface {
-public:
+  public:
     virtual ~FactoryInterface() = default;
     // The run-time type name of the description class.
     virtual std::string typeName() const = 0;
@@ -55,16 +55,15 @@ void unregisterFactory(FactoryInterface* factory);
 FactoryInterface& findFactoryByTypeName(const std::string& typeName);
 FactoryInterface& findFactoryByClassName(const std::string& className);
 
-template <class T>
-std::string typeNameOf()
+template <class T> std::string typeNameOf()
 {
     return typeid(T).name();
 }
 
-template <class T>
-class Factory : public FactoryInterface {
-public:
-    explicit Factory(std::string className, std::function<T*()> creator = [] { return new T(); })
+template <class T> class Factory : public FactoryInterface {
+  public:
+    explicit Factory(
+        std::string className, std::function<T*()> creator = [] { return new T(); })
         : typeName_(typeNameOf<T>()), className_(std::move(className)), creator_(std::move(creator))
     {
         registerFactory(this);
@@ -79,7 +78,8 @@ public:
     SerializerInterface& findSerializer(const std::string& archiveTypeName) const override
     {
         for (SerializerInterface* s = serializers_; s; s = s->nextSerializer)
-            if (s->archiveTypeName() == archiveTypeName) return *s;
+            if (s->archiveTypeName() == archiveTypeName)
+                return *s;
         throw "trying to access unregistered serializer type";
     }
     void addSerializer(SerializerInterface* serializer)
@@ -88,16 +88,15 @@ public:
         serializers_ = serializer;
     }
 
-private:
+  private:
     std::string typeName_;
     std::string className_;
     std::function<T*()> creator_;
     SerializerInterface* serializers_ = nullptr;
 };
 
-template <class Archive, class T>
-class Serializer : public SerializerInterface {
-public:
+template <class Archive, class T> class Serializer : public SerializerInterface {
+  public:
     explicit Serializer(Factory<T>& factory) { factory.addSerializer(this); }
     std::string archiveTypeName() const override { return typeNameOf<Archive>(); }
     void serialize(void* archive, RenderDesc* object) override

@@ -4,11 +4,20 @@
 
 namespace Frost {
 
-SlotHolder::~SlotHolder() { disconnectAll(); }
+SlotHolder::~SlotHolder()
+{
+    disconnectAll();
+}
 
-void SlotHolder::signalConnect(BasicSignal* signal) { signals_.insert(signal); }
+void SlotHolder::signalConnect(BasicSignal* signal)
+{
+    signals_.insert(signal);
+}
 
-void SlotHolder::signalDisconnect(BasicSignal* signal) { signals_.erase(signal); }
+void SlotHolder::signalDisconnect(BasicSignal* signal)
+{
+    signals_.erase(signal);
+}
 
 void SlotHolder::disconnectAll()
 {
@@ -16,7 +25,8 @@ void SlotHolder::disconnectAll()
     // loop independent of that.
     const std::vector<BasicSignal*> signals(signals_.begin(), signals_.end());
     signals_.clear();
-    for (BasicSignal* signal : signals) signal->slotDisconnect(this);
+    for (BasicSignal* signal : signals)
+        signal->slotDisconnect(this);
 }
 
 bool SlotHolder::isConnectedTo(const BasicSignal* signal) const

@@ -18,7 +18,7 @@ namespace Frost {
 class BasicSignal;
 
 class SlotHolder {
-public:
+  public:
     SlotHolder() = default;
     SlotHolder(const SlotHolder&) = delete;
     SlotHolder& operator=(const SlotHolder&) = delete;
@@ -34,12 +34,12 @@ public:
     bool isConnectedTo(const BasicSignal* signal) const;
     std::size_t connectedSignalCount() const { return signals_.size(); }
 
-private:
+  private:
     std::set<BasicSignal*> signals_;
 };
 
 class BasicSignal {
-public:
+  public:
     BasicSignal() = default;
     BasicSignal(const BasicSignal&) = delete;
     BasicSignal& operator=(const BasicSignal&) = delete;
@@ -50,9 +50,8 @@ public:
     virtual void slotDuplicate(SlotHolder* oldHolder, SlotHolder* newHolder) = 0;
 };
 
-template <class... Args>
-class BasicConnection {
-public:
+template <class... Args> class BasicConnection {
+  public:
     virtual ~BasicConnection() = default;
     virtual SlotHolder* target() const = 0;
     virtual void emit(Args... args) = 0;
@@ -62,9 +61,8 @@ public:
 };
 
 // One connection to a member function of X, plain or const (exactly one of the two is set).
-template <class X, class... Args>
-class Connection : public BasicConnection<Args...> {
-public:
+template <class X, class... Args> class Connection : public BasicConnection<Args...> {
+  public:
     using Method = void (X::*)(Args...);
     using ConstMethod = void (X::*)(Args...) const;
 
@@ -83,33 +81,35 @@ public:
     BasicConnection<Args...>* duplicate(SlotHolder* newTarget) const override
     {
         X* other = dynamic_cast<X*>(newTarget);
-        if (!other) return nullptr;
+        if (!other)
+            return nullptr;
         Connection* copy = new Connection(*this);
         copy->object_ = other;
         return copy;
     }
 
-private:
+  private:
     X* object_;
     Method method_ = nullptr;
     ConstMethod constMethod_ = nullptr;
 };
 
-template <class... Args>
-class BasicSignalN : public BasicSignal {
-public:
+template <class... Args> class BasicSignalN : public BasicSignal {
+  public:
     BasicSignalN() = default;
     ~BasicSignalN() override
     {
         disconnectAll();
-        if (alive_) *alive_ = false;
+        if (alive_)
+            *alive_ = false;
     }
 
     // Ends every connection of this signal.
     void disconnectAll()
     {
         for (auto& connection : connections_) {
-            if (!connection) continue;
+            if (!connection)
+                continue;
             BasicConnection<Args...>* dead = connection;
             connection = nullptr;
             dead->target()->signalDisconnect(this);
@@ -135,10 +135,12 @@ public:
         std::list<BasicConnection<Args...>*> copies;
         for (auto it = connections_.begin(); it != end; ++it) {
             if (*it && (*it)->target() == oldHolder) {
-                if (BasicConnection<Args...>* copy = (*it)->duplicate(newHolder)) copies.push_back(copy);
+                if (BasicConnection<Args...>* copy = (*it)->duplicate(newHolder))
+                    copies.push_back(copy);
             }
         }
-        for (auto* copy : copies) addConnection(copy);
+        for (auto* copy : copies)
+            addConnection(copy);
     }
 
     // Live connections (for diagnostics and tests).
@@ -146,11 +148,12 @@ public:
     {
         std::size_t n = 0;
         for (auto* connection : connections_)
-            if (connection) ++n;
+            if (connection)
+                ++n;
         return n;
     }
 
-protected:
+  protected:
     void addConnection(BasicConnection<Args...>* connection)
     {
         connections_.push_back(connection);
@@ -159,8 +162,10 @@ protected:
 
     void emitAll(Args... args)
     {
-        if (connections_.empty()) return;
-        if (!alive_) alive_ = std::make_shared<bool>(true);
+        if (connections_.empty())
+            return;
+        if (!alive_)
+            alive_ = std::make_shared<bool>(true);
         std::shared_ptr<bool> alive = alive_;
         EmitScope scope(this, alive);
         // Connections made during the emission are not called by it.
@@ -169,18 +174,22 @@ protected:
             const auto current = it;
             const bool isLast = current == last;
             ++it;
-            if (*current) (*current)->emit(args...);
-            if (!*alive) return;
-            if (isLast) break;
+            if (*current)
+                (*current)->emit(args...);
+            if (!*alive)
+                return;
+            if (isLast)
+                break;
         }
     }
 
-private:
+  private:
     struct EmitScope {
         EmitScope(BasicSignalN* s, const std::shared_ptr<bool>& a) : signal(s), alive(a) { ++signal->emitting_; }
         ~EmitScope()
         {
-            if (!*alive) return;
+            if (!*alive)
+                return;
             --signal->emitting_;
             signal->sweep();
         }
@@ -190,7 +199,8 @@ private:
 
     void sweep()
     {
-        if (emitting_ == 0) connections_.remove(nullptr);
+        if (emitting_ == 0)
+            connections_.remove(nullptr);
     }
 
     std::list<BasicConnection<Args...>*> connections_;
@@ -198,18 +208,15 @@ private:
     std::shared_ptr<bool> alive_;
 };
 
-template <class... Args>
-class SignalN : public BasicSignalN<Args...> {
-public:
+template <class... Args> class SignalN : public BasicSignalN<Args...> {
+  public:
     // Connects a member function (of the receiver's class or one of its bases). Connecting the
     // same receiver and function twice makes two connections.
-    template <class X, class Y>
-    void connect(X* receiver, void (Y::*method)(Args...))
+    template <class X, class Y> void connect(X* receiver, void (Y::*method)(Args...))
     {
         this->addConnection(new Connection<Y, Args...>(static_cast<Y*>(receiver), method));
     }
-    template <class X, class Y>
-    void connect(X* receiver, void (Y::*method)(Args...) const)
+    template <class X, class Y> void connect(X* receiver, void (Y::*method)(Args...) const)
     {
         this->addConnection(new Connection<Y, Args...>(static_cast<Y*>(receiver), method));
     }
@@ -218,28 +225,21 @@ public:
 };
 
 using BasicSignal0 = BasicSignalN<>;
-template <class T>
-using BasicSignal1 = BasicSignalN<T>;
-template <class A, class B, class C>
-using BasicSignal3 = BasicSignalN<A, B, C>;
+template <class T> using BasicSignal1 = BasicSignalN<T>;
+template <class A, class B, class C> using BasicSignal3 = BasicSignalN<A, B, C>;
 
 using BasicConnection0 = BasicConnection<>;
-template <class T>
-using BasicConnection1 = BasicConnection<T>;
-template <class A, class B, class C>
-using BasicConnection3 = BasicConnection<A, B, C>;
+template <class T> using BasicConnection1 = BasicConnection<T>;
+template <class A, class B, class C> using BasicConnection3 = BasicConnection<A, B, C>;
 
-template <class X>
-using Connection0 = Connection<X>;
-template <class X, class T>
-using Connection1 = Connection<X, T>;
-template <class X, class A, class B, class C>
-using Connection3 = Connection<X, A, B, C>;
+template <class X> using Connection0 = Connection<X>;
+template <class X, class T> using Connection1 = Connection<X, T>;
+template <class X, class A, class B, class C> using Connection3 = Connection<X, A, B, C>;
 
 class Signal0 : public SignalN<> {};
-template <class T>
-class Signal1 : public SignalN<T> {};
-template <class A, class B, class C>
-class Signal3 : public SignalN<A, B, C> {};
+template <class T> class Signal1 : public SignalN<T> {
+};
+template <class A, class B, class C> class Signal3 : public SignalN<A, B, C> {
+};
 
 } // namespace Frost

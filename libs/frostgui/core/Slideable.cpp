@@ -14,7 +14,10 @@ namespace Frost {
 
 // --- slideable
 
-Slideable::Slideable(Window* parent) : Window(parent, "") { setValue(0); }
+Slideable::Slideable(Window* parent) : Window(parent, "")
+{
+    setValue(0);
+}
 
 Slideable& Slideable::setValue(int v)
 {
@@ -32,7 +35,8 @@ Slideable& Slideable::setMaximum(int aValue)
 {
     FROST_ASSERT(aValue > minimum());
     maximum_ = aValue;
-    if (value_ > maximum_) setValue(maximum_);
+    if (value_ > maximum_)
+        setValue(maximum_);
     return *this;
 }
 
@@ -40,7 +44,8 @@ Slideable& Slideable::setMinimum(int aValue)
 {
     FROST_ASSERT(aValue < maximum());
     minimum_ = aValue;
-    if (value_ < minimum_) setValue(minimum_);
+    if (value_ < minimum_)
+        setValue(minimum_);
     return *this;
 }
 
@@ -59,21 +64,25 @@ Slideable& Slideable::setRange(int newMinimum, int newMaximum)
 
 unsigned Slideable::range() const
 {
-    if (maximum_ < minimum_) FROST_FAIL("Slideable range is invalid");
+    if (maximum_ < minimum_)
+        FROST_FAIL("Slideable range is invalid");
     return static_cast<unsigned>(maximum_ - minimum_);
 }
 
 // --- slider look
 
 SliderDesc::SliderDesc()
-    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))), border(new RectangleDesc(RectangleDesc::normal))
+    : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))),
+      border(new RectangleDesc(RectangleDesc::normal))
 {
 }
 
 void SliderDesc::draw(const Rectangle& r)
 {
-    if (background) background->draw(r);
-    if (border) border->draw(r);
+    if (background)
+        background->draw(r);
+    if (border)
+        border->draw(r);
 }
 
 // --- thumb
@@ -84,7 +93,10 @@ SliderButton::SliderButton(Slider* slider) : Button(slider, "", nullptr), slider
     addMessageListener(this);
 }
 
-SliderButton::~SliderButton() { removeMessageListener(this); }
+SliderButton::~SliderButton()
+{
+    removeMessageListener(this);
+}
 
 bool SliderButton::onMouseMove(const MouseMessage& message)
 {
@@ -94,7 +106,8 @@ bool SliderButton::onMouseMove(const MouseMessage& message)
             dragAlongX(message.position.x);
         else
             dragAlongY(message.position.y);
-        if (slider_->value() != before) slider_->sliderMoved.emit(slider_->value());
+        if (slider_->value() != before)
+            slider_->sliderMoved.emit(slider_->value());
     }
     return true;
 }
@@ -123,12 +136,14 @@ void SliderButton::dragAlongY(float pointerY)
 
 bool SliderMouseListener::onMouseButton(const MouseClickMessage& message)
 {
-    if (message.event != MouseClickMessage::Released) return false;
+    if (message.event != MouseClickMessage::Released)
+        return false;
     Slider* s = slider_;
     const bool horizontal = s->isHorizontal();
     const float d = horizontal ? message.position.x - s->position().x : message.position.y - s->position().y;
     const float L = horizontal ? s->size().x : s->size().y;
-    if (d <= 0 || d >= L) return true;
+    if (d <= 0 || d >= L)
+        return true;
     const SliderButton& thumb = s->thumb();
     const float t = horizontal ? thumb.position().x - s->position().x : thumb.position().y - s->position().y;
     const float tl = horizontal ? thumb.size().x : thumb.size().y;
@@ -141,7 +156,8 @@ bool SliderMouseListener::onMouseButton(const MouseClickMessage& message)
 
 // --- slider
 
-Slider::Slider(Window* parent, int orientation, const Rectangle& rectangle) : Slideable(parent), orientation_(orientation)
+Slider::Slider(Window* parent, int orientation, const Rectangle& rectangle)
+    : Slideable(parent), orientation_(orientation)
 {
     setRectangle(rectangle);
     thumb_ = std::make_unique<SliderButton>(this);
@@ -160,25 +176,31 @@ Slider::~Slider()
 
 SliderDesc* Slider::look() const
 {
-    if (look_) return look_.get();
+    if (look_)
+        return look_.get();
     PropertyScheme* scheme = WindowManager::instance()->scheme();
     return scheme ? &scheme->sliderDesc : nullptr;
 }
 
-float Slider::trackLength() const { return 0.9f * (isHorizontal() ? size().x : size().y); }
+float Slider::trackLength() const
+{
+    return 0.9f * (isHorizontal() ? size().x : size().y);
+}
 
 Vector2 Slider::trackStart() const
 {
     const Vector2 p = position(), s = size();
     const float T = trackLength();
-    if (isHorizontal()) return Vector2(p.x + (s.x - T) * 0.5f, p.y + s.y * 0.5f);
+    if (isHorizontal())
+        return Vector2(p.x + (s.x - T) * 0.5f, p.y + s.y * 0.5f);
     return Vector2(p.x + s.x * 0.5f, p.y + (s.y - T) * 0.5f);
 }
 
 Vector2 Slider::thumbSize() const
 {
     const Vector2 s = size();
-    if (isHorizontal()) return Vector2(std::max(5.0f, std::ceil(0.04f * s.x)), std::ceil(0.5f * s.y));
+    if (isHorizontal())
+        return Vector2(std::max(5.0f, std::ceil(0.04f * s.x)), std::ceil(0.5f * s.y));
     return Vector2(std::ceil(0.5f * s.x), std::max(5.0f, std::ceil(0.04f * s.y)));
 }
 
@@ -189,7 +211,8 @@ float Slider::thumbOffset() const
 
 void Slider::layoutThumb()
 {
-    if (!thumb_) return;
+    if (!thumb_)
+        return;
     thumb_->setSize(thumbSize());
     placeThumb(); // drawing places it again every frame
 }
@@ -207,13 +230,15 @@ void Slider::placeThumb()
 
 bool Slider::processMessage(const Message& message)
 {
-    if (isVisible() && isEnabled() && thumb_->processMessage(message)) return true;
+    if (isVisible() && isEnabled() && thumb_->processMessage(message))
+        return true;
     return Slideable::processMessage(message);
 }
 
 void Slider::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!look_) look_ = std::make_unique<SliderDesc>();
+    if (!look_)
+        look_ = std::make_unique<SliderDesc>();
     loadLookInto(*look_, skinFile, lookName);
 }
 
@@ -221,7 +246,8 @@ void Slider::draw()
 {
     FROST_ASSERT(range() > 0);
     SliderDesc* desc = look();
-    if (desc) desc->draw(Rectangle(position(), position() + size()));
+    if (desc)
+        desc->draw(Rectangle(position(), position() + size()));
     const Vector2 p1 = trackStart();
     const Vector2 p2 = isHorizontal() ? Vector2(p1.x + trackLength(), p1.y) : Vector2(p1.x, p1.y + trackLength());
     if (desc) {

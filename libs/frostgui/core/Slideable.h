@@ -14,13 +14,13 @@
 namespace Frost {
 
 class Slideable : public Window {
-public:
+  public:
     explicit Slideable(Window* parent);
 
-    Signal1<int> valueChanged;  // every setValue, with the resulting value
-    Signal0 sliderPressed;      // the thumb was pressed
-    Signal0 sliderReleased;     // the thumb emitted released
-    Signal1<int> sliderMoved;   // dragging the thumb changed the value
+    Signal1<int> valueChanged; // every setValue, with the resulting value
+    Signal0 sliderPressed;     // the thumb was pressed
+    Signal0 sliderReleased;    // the thumb emitted released
+    Signal1<int> sliderMoved;  // dragging the thumb changed the value
 
     // Clamps to the range and always notifies (twice, both with the clamped value, when the
     // value had to be clamped); callers rely on the notification even when nothing changed.
@@ -50,11 +50,11 @@ public:
     // maximum - minimum; throws when the range is inverted.
     unsigned range() const;
 
-protected:
+  protected:
     void emitSliderPressed() { sliderPressed.emit(); }
     void emitSliderReleased() { sliderReleased.emit(); }
 
-private:
+  private:
     int value_ = 0;
     int maximum_ = 255;
     int minimum_ = 0;
@@ -63,12 +63,11 @@ private:
 };
 
 class SliderDesc : public RenderDesc {
-public:
+  public:
     SliderDesc();
     // Background, then border.
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.object("background", background);
         ar.object("border", border);
@@ -85,29 +84,29 @@ class Slider;
 
 // The thumb: a button that stays pressed while dragged outside and follows the pointer.
 class SliderButton : public Button, public MouseListener {
-public:
+  public:
     explicit SliderButton(Slider* slider);
     ~SliderButton() override;
     bool onMouseMove(const MouseMessage& message) override;
     void dragAlongX(float pointerX);
     void dragAlongY(float pointerY);
 
-private:
+  private:
     Slider* slider_;
 };
 
 class SliderMouseListener : public MouseListener {
-public:
+  public:
     explicit SliderMouseListener(Slider* slider) : slider_(slider) {}
     // Releases on the track beside the thumb page once.
     bool onMouseButton(const MouseClickMessage& message) override;
 
-private:
+  private:
     Slider* slider_;
 };
 
 class Slider : public Slideable {
-public:
+  public:
     // orientation 0 horizontal, 1 vertical.
     Slider(Window* parent, int orientation, const Rectangle& rectangle);
     ~Slider() override;
@@ -136,7 +135,7 @@ public:
     void onResize() override { layoutThumb(); }
     void onMove() override { layoutThumb(); }
 
-private:
+  private:
     void layoutThumb();
 
     std::unique_ptr<SliderButton> thumb_;

@@ -11,9 +11,12 @@ StaticTextDesc::StaticTextDesc() : textDesc(new TextDesc()) {}
 
 void StaticTextDesc::draw(const Rectangle& r)
 {
-    if (background) background->draw(r);
-    if (border) border->draw(r);
-    if (!textDesc || !window) return;
+    if (background)
+        background->draw(r);
+    if (border)
+        border->draw(r);
+    if (!textDesc || !window)
+        return;
     Renderer::setClipRectangle(r);
     Rectangle inner = r;
     inner.grow(-1.0f);
@@ -30,7 +33,8 @@ StaticText::~StaticText() = default;
 
 StaticTextDesc* StaticText::look() const
 {
-    if (desc_) return desc_.get();
+    if (desc_)
+        return desc_.get();
     PropertyScheme* scheme = WindowManager::instance()->scheme();
     return scheme ? &scheme->staticTextDesc : nullptr;
 }
@@ -38,21 +42,24 @@ StaticTextDesc* StaticText::look() const
 Vector2 StaticText::defaultSize() const
 {
     StaticTextDesc* desc = look();
-    if (!desc || !desc->textDesc) return Vector2(8, 8);
+    if (!desc || !desc->textDesc)
+        return Vector2(8, 8);
     desc->textDesc->text = text();
     return desc->textDesc->textSize() + Vector2(8, 8);
 }
 
 void StaticText::loadLook(const std::string& skinFile, const std::string& lookName)
 {
-    if (!desc_) desc_ = std::make_unique<StaticTextDesc>();
+    if (!desc_)
+        desc_ = std::make_unique<StaticTextDesc>();
     loadLookInto(*desc_, skinFile, lookName);
 }
 
 void StaticText::draw()
 {
     StaticTextDesc* desc = look();
-    if (!desc) return;
+    if (!desc)
+        return;
     desc->window = this;
     desc->draw(Rectangle(position(), position() + size()));
 }

@@ -11,13 +11,12 @@
 namespace Frost {
 
 class StaticTextDesc : public RenderDesc {
-public:
+  public:
     StaticTextDesc();
     // Background, border, then the window's text (word-wrapped) inside the rectangle less one
     // pixel, clipped to the rectangle.
     void draw(const Rectangle& r) override;
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.object("background", background);
         ar.object("border", border);
@@ -30,7 +29,7 @@ public:
 };
 
 class StaticText : public Window {
-public:
+  public:
     StaticText(Window* parent, const std::string& text);
     ~StaticText() override;
 
@@ -40,7 +39,7 @@ public:
     void loadLook(const std::string& skinFile, const std::string& lookName) override;
     void draw() override;
 
-private:
+  private:
     std::unique_ptr<StaticTextDesc> desc_;
 };
 

@@ -15,7 +15,10 @@ const char* const kVertical[] = {"top", "vCenter", "bottom"};
 const Core::EnumNames TextDesc::horizontalNames = Core::enumNames(kHorizontal);
 const Core::EnumNames TextDesc::verticalNames = Core::enumNames(kVertical);
 
-TextDesc::TextDesc() : fileName(WindowManager::defaultFontFile()) { reloadRenderer(); }
+TextDesc::TextDesc() : fileName(WindowManager::defaultFontFile())
+{
+    reloadRenderer();
+}
 
 TextDesc::TextDesc(const std::string& aFileName, int aPixelHeight, float anXOffset, float aYOffset, float aMargin,
                    const Color& aColor)
@@ -27,12 +30,14 @@ TextDesc::TextDesc(const std::string& aFileName, int aPixelHeight, float anXOffs
 
 TextDesc::~TextDesc()
 {
-    if (renderer) renderer->release();
+    if (renderer)
+        renderer->release();
 }
 
 void TextDesc::reloadRenderer()
 {
-    if (renderer && fileName == rendererFile_ && pixelHeight == rendererHeight_) return;
+    if (renderer && fileName == rendererFile_ && pixelHeight == rendererHeight_)
+        return;
     // The new renderer is taken before the old one is given back, so a font that fails keeps
     // the old one (and a reload of the same key never drops the glyph cache).
     TextRenderer* fresh = nullptr;
@@ -47,7 +52,8 @@ void TextDesc::reloadRenderer()
         }
         return;
     }
-    if (renderer) renderer->release();
+    if (renderer)
+        renderer->release();
     renderer = fresh;
     rendererFile_ = fileName;
     rendererHeight_ = pixelHeight;
@@ -55,11 +61,15 @@ void TextDesc::reloadRenderer()
 
 Vector2 TextDesc::textSize()
 {
-    if (!renderer) return Vector2(0, 0);
+    if (!renderer)
+        return Vector2(0, 0);
     return Vector2(renderer->textWidth(text), renderer->lineHeight());
 }
 
-float TextDesc::fontHeight() { return renderer ? renderer->lineHeight() : 0.0f; }
+float TextDesc::fontHeight()
+{
+    return renderer ? renderer->lineHeight() : 0.0f;
+}
 
 int TextDesc::characterIndexAt(const std::string& aText, float x)
 {
@@ -74,7 +84,8 @@ void TextDesc::drawInto(const Rectangle& r)
 
 void TextDesc::draw(const Rectangle& rectangle)
 {
-    if (text.empty() || !renderer) return;
+    if (text.empty() || !renderer)
+        return;
     if (shadowEnabled) {
         Rectangle s = rectangle;
         s.grow(-margin);

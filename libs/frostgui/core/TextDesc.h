@@ -13,7 +13,7 @@ namespace Frost {
 class TextRenderer;
 
 class TextDesc : public RenderDesc {
-public:
+  public:
     enum HorizontalAlignment { left = 0, hCenter = 1, right = 2 };
     enum VerticalAlignment { top = 0, vCenter = 1, bottom = 2 };
     static const Core::EnumNames horizontalNames;
@@ -41,8 +41,7 @@ public:
     // opened is logged and the previous renderer (and its file and size) kept.
     void reloadRenderer();
 
-    template <class Archive>
-    void serialize(Archive& ar)
+    template <class Archive> void serialize(Archive& ar)
     {
         ar.value("fileName", fileName);
         ar.value("pixelHeight", pixelHeight);
@@ -77,7 +76,7 @@ public:
     // only when no font could ever be opened.
     TextRenderer* renderer = nullptr;
 
-private:
+  private:
     void drawInto(const Rectangle& rectangle);
     // The file and size the current renderer was made for.
     std::string rendererFile_;

@@ -8,12 +8,16 @@ namespace Frost {
 
 Timer::Timer(float interval) : interval_(interval) {}
 
-Timer::~Timer() { stop(); }
+Timer::~Timer()
+{
+    stop();
+}
 
 void Timer::start()
 {
     FROST_ASSERT(interval() > 0);
-    if (running_) return;
+    if (running_)
+        return;
     running_ = true;
     lastTime_ = Clock::milliseconds();
     WindowManager::instance()->addTimer(this);
@@ -21,14 +25,16 @@ void Timer::start()
 
 void Timer::stop()
 {
-    if (!running_) return;
+    if (!running_)
+        return;
     running_ = false;
     WindowManager::instance()->removeTimer(this);
 }
 
 bool Timer::isDue()
 {
-    if (!running_) return false;
+    if (!running_)
+        return false;
     const uint32_t now = Clock::milliseconds();
     // Milliseconds compared as a difference, so the test holds however long the program runs.
     if (static_cast<double>(now - lastTime_) * 0.001 > static_cast<double>(interval_)) {

@@ -10,7 +10,7 @@
 namespace Frost {
 
 class Timer {
-public:
+  public:
     // Interval in seconds; the timer is not running.
     explicit Timer(float interval);
     // Stops the timer (so the window manager forgets it).
@@ -32,7 +32,7 @@ public:
     // and answers true.
     bool isDue();
 
-private:
+  private:
     float interval_;
     bool running_ = false;
     uint32_t lastTime_ = 0; // toolkit clock, milliseconds

@@ -11,17 +11,25 @@ namespace Frost {
 
 Window::Window(Window* parent, const std::string& text) : parent_(parent), text_(text) {}
 
-Window::~Window() { WindowManager::instance()->forgetWindow(this); }
+Window::~Window()
+{
+    WindowManager::instance()->forgetWindow(this);
+}
 
-bool Window::hasFocus() const { return WindowManager::instance()->focusWindow() == this; }
+bool Window::hasFocus() const
+{
+    return WindowManager::instance()->focusWindow() == this;
+}
 
 bool Window::processMessage(const Message& message)
 {
-    if (!visible_ || !enabled_) return false;
+    if (!visible_ || !enabled_)
+        return false;
     // A listener may remove itself (or another) while it runs; walk a copy.
     const std::vector<MessageListener*> listeners = messageListeners_;
     for (MessageListener* listener : listeners) {
-        if (listener->onMessage(message, this)) return true;
+        if (listener->onMessage(message, this))
+            return true;
     }
     return false;
 }
@@ -31,7 +39,10 @@ Window* Window::windowAt(const Vector2& point)
     return (visible_ && rectangle().contains(point)) ? this : nullptr;
 }
 
-bool Window::isOrContains(const Window* window) const { return window == this; }
+bool Window::isOrContains(const Window* window) const
+{
+    return window == this;
+}
 
 void Window::show()
 {
@@ -66,7 +77,10 @@ void Window::setRectangle(const Rectangle& rectangle)
     setPosition(rectangle.topLeft());
 }
 
-Rectangle Window::rectangle() const { return Rectangle(position_, position_ + size()); }
+Rectangle Window::rectangle() const
+{
+    return Rectangle(position_, position_ + size());
+}
 
 void Window::setText(const std::string& text)
 {
@@ -77,21 +91,27 @@ void Window::setText(const std::string& text)
 Window* Window::rootWindow()
 {
     Window* w = this;
-    while (w->parent_) w = w->parent_;
+    while (w->parent_)
+        w = w->parent_;
     return w;
 }
 
-void Window::addMessageListener(MessageListener* listener) { messageListeners_.push_back(listener); }
+void Window::addMessageListener(MessageListener* listener)
+{
+    messageListeners_.push_back(listener);
+}
 
 void Window::removeMessageListener(MessageListener* listener)
 {
     auto it = std::find(messageListeners_.begin(), messageListeners_.end(), listener);
-    if (it != messageListeners_.end()) messageListeners_.erase(it);
+    if (it != messageListeners_.end())
+        messageListeners_.erase(it);
 }
 
 void Window::render()
 {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     draw();
     if (!enabled_) {
         Renderer::setColor(Color(0.5f, 0.5f, 0.5f, 0.6f));

@@ -16,7 +16,7 @@ class Message;
 class MessageListener;
 
 class Window : public SlotHolder {
-public:
+  public:
     // parent may be null (a root window); text is byte-pair text.
     Window(Window* parent, const std::string& text);
     // The window manager forgets the window (hover, focus, capture, modal, top-level entries),
@@ -83,11 +83,11 @@ public:
     // grey veil over a disabled window.
     void render();
 
-protected:
+  protected:
     // Direct access for frame windows, whose fade-out keeps them on screen after hide().
     void setVisibleFlag(bool visible) { visible_ = visible; }
 
-private:
+  private:
     bool visible_ = true;
     Window* parent_;
     std::vector<MessageListener*> messageListeners_;

@@ -31,7 +31,8 @@ AnimationState& state()
 EffectFunction lookUp(const std::vector<std::pair<std::string, EffectFunction>>& effects, const std::string& name)
 {
     for (const auto& e : effects)
-        if (e.first == name) return e.second;
+        if (e.first == name)
+            return e.second;
     return nullptr;
 }
 
@@ -51,13 +52,20 @@ bool CWindowAnimation::initialize(AnimationTimeFunction timeFunction)
         return false;
     }
     s.extensionPresent = true;
-    if (s.frameBuffer == 0) glGenFramebuffersEXT(1, &s.frameBuffer);
+    if (s.frameBuffer == 0)
+        glGenFramebuffersEXT(1, &s.frameBuffer);
     return true;
 }
 
-void CWindowAnimation::setEnabled(bool enabled) { state().effectsEnabled = enabled && state().extensionPresent; }
+void CWindowAnimation::setEnabled(bool enabled)
+{
+    state().effectsEnabled = enabled && state().extensionPresent;
+}
 
-bool CWindowAnimation::effectsEnabled() { return state().effectsEnabled; }
+bool CWindowAnimation::effectsEnabled()
+{
+    return state().effectsEnabled;
+}
 
 void CWindowAnimation::registerFadeInEffect(const std::string& name, EffectFunction effect)
 {
@@ -76,15 +84,22 @@ void CWindowAnimation::clearEffects()
     state().effectsEnabled = false;
 }
 
-void CWindowAnimation::initTexturePool(int size, int count) { WindowTexturePool::instance()->initialize(size, count); }
+void CWindowAnimation::initTexturePool(int size, int count)
+{
+    WindowTexturePool::instance()->initialize(size, count);
+}
 
-bool CWindowAnimation::capturing() { return state().capturing; }
+bool CWindowAnimation::capturing()
+{
+    return state().capturing;
+}
 
 // --- one animation
 
 CWindowAnimation::~CWindowAnimation()
 {
-    if (poolInstance) poolInstance->forget(this);
+    if (poolInstance)
+        poolInstance->forget(this);
 }
 
 uint32_t CWindowAnimation::now() const
@@ -98,7 +113,8 @@ void CWindowAnimation::setEffects(int fadeInTime, const std::string& fadeInEffec
 {
     fadeInDuration_ = 0;
     fadeOutDuration_ = 0;
-    if (!state().effectsEnabled) return;
+    if (!state().effectsEnabled)
+        return;
     if (EffectFunction out = lookUp(state().fadeOutEffects, fadeOutEffect)) {
         fadeOutFunction_ = out;
         hasFadeOut_ = true;
@@ -107,8 +123,10 @@ void CWindowAnimation::setEffects(int fadeInTime, const std::string& fadeInEffec
         fadeInFunction_ = in;
         hasFadeIn_ = true;
     }
-    if (hasFadeIn_) fadeInDuration_ = fadeInTime;
-    if (hasFadeOut_) fadeOutDuration_ = fadeOutTime;
+    if (hasFadeIn_)
+        fadeInDuration_ = fadeInTime;
+    if (hasFadeOut_)
+        fadeOutDuration_ = fadeOutTime;
 }
 
 void CWindowAnimation::startFadeIn()
@@ -120,7 +138,8 @@ void CWindowAnimation::startFadeIn()
 
 void CWindowAnimation::startFadeOut()
 {
-    if (fadingOut_) return;
+    if (fadingOut_)
+        return;
     fadingOut_ = true;
     const uint32_t t = now();
     startTime_ = state().effectsEnabled ? t : t - 10u * static_cast<uint32_t>(fadeOutDuration_);
@@ -130,7 +149,8 @@ float CWindowAnimation::progress() const
 {
     const int duration = fadingOut_ ? fadeOutDuration_ : fadeInDuration_;
     // A fade without duration is over before it starts (rather than 0/0).
-    if (duration <= 0) return 1.0f;
+    if (duration <= 0)
+        return 1.0f;
     const uint32_t elapsed = now() - startTime_;
     return static_cast<float>(elapsed) / static_cast<float>(duration);
 }
@@ -144,9 +164,11 @@ bool CWindowAnimation::captureCondition(float p) const
 void CWindowAnimation::beginCapture(float p, int, int)
 {
     AnimationState& s = state();
-    if (s.capturing || !captureCondition(p)) return;
+    if (s.capturing || !captureCondition(p))
+        return;
     const unsigned texture = WindowTexturePool::instance()->acquire(this);
-    if (texture == 0) return; // no pool: the window is drawn directly
+    if (texture == 0)
+        return; // no pool: the window is drawn directly
     texture_ = texture;
     glGetIntegerv(GL_VIEWPORT, s.savedViewport);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, s.frameBuffer);
@@ -164,7 +186,8 @@ void CWindowAnimation::endCapture(float)
 {
     // Ends exactly what beginCapture bound (also when the drawing in between threw).
     AnimationState& s = state();
-    if (!s.capturing) return;
+    if (!s.capturing)
+        return;
     s.capturing = false;
     glEnable(GL_BLEND);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
@@ -195,7 +218,8 @@ bool CWindowAnimation::drawEffect(int left, int top, int right, int bottom, floa
 
 WindowTexturePool* WindowTexturePool::instance()
 {
-    if (!poolInstance) poolInstance = new WindowTexturePool();
+    if (!poolInstance)
+        poolInstance = new WindowTexturePool();
     return poolInstance;
 }
 
@@ -208,7 +232,8 @@ void WindowTexturePool::destroy()
 void WindowTexturePool::initialize(int size, int count)
 {
     textureSize_ = size;
-    for (Entry& e : entries_) glDeleteTextures(1, &e.texture);
+    for (Entry& e : entries_)
+        glDeleteTextures(1, &e.texture);
     entries_.clear();
     for (int i = 0; i < count; ++i) {
         GLuint texture = 0;
@@ -223,9 +248,11 @@ void WindowTexturePool::initialize(int size, int count)
 
 unsigned WindowTexturePool::acquire(CWindowAnimation* animation)
 {
-    if (entries_.empty()) return 0;
+    if (entries_.empty())
+        return 0;
     auto it = entries_.begin();
-    while (it != entries_.end() && it->owner != animation) ++it;
+    while (it != entries_.end() && it->owner != animation)
+        ++it;
     if (it == entries_.end()) {
         it = std::prev(entries_.end());
         it->owner = animation;
@@ -237,7 +264,8 @@ unsigned WindowTexturePool::acquire(CWindowAnimation* animation)
 void WindowTexturePool::forget(const CWindowAnimation* animation)
 {
     for (Entry& e : entries_)
-        if (e.owner == animation) e.owner = nullptr;
+        if (e.owner == animation)
+            e.owner = nullptr;
 }
 
 } // namespace Frost

@@ -22,7 +22,7 @@ using EffectFunction = void (*)(int left, int top, int right, int bottom, float 
 using AnimationTimeFunction = std::function<uint32_t()>;
 
 class CWindowAnimation {
-public:
+  public:
     // Stores the time function (milliseconds); then needs the extension loader and
     // EXT_framebuffer_object, creating the frame buffer object. False without them.
     static bool initialize(AnimationTimeFunction timeFunction);
@@ -44,8 +44,7 @@ public:
 
     // Looks both names up (unknown names, like "None", leave that direction without effect and
     // with duration 0).
-    void setEffects(int fadeInTime, const std::string& fadeInEffect, int fadeOutTime,
-                    const std::string& fadeOutEffect);
+    void setEffects(int fadeInTime, const std::string& fadeInEffect, int fadeOutTime, const std::string& fadeOutEffect);
     // A running fade-in restarts; a running fade-out turns into a fade-in from 0.
     void startFadeIn();
     // A second call during a fade-out changes nothing.
@@ -68,7 +67,7 @@ public:
     // Draws the effect of the current direction; true when a fade-out is over.
     bool drawEffect(int left, int top, int right, int bottom, float uLeft, float vTop, float uRight, float vBottom);
 
-private:
+  private:
     bool captureCondition(float progress) const;
     uint32_t now() const;
 
@@ -85,7 +84,7 @@ private:
 
 // The shared capture textures, most recently used first.
 class WindowTexturePool {
-public:
+  public:
     static WindowTexturePool* instance();
     // Forgets the pool (the textures stay, as the GL context goes with the program).
     static void destroy();
@@ -100,7 +99,7 @@ public:
     int textureSize() const { return textureSize_; }
     std::size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         unsigned texture = 0;
         const CWindowAnimation* owner = nullptr;

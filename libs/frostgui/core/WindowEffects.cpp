@@ -23,8 +23,8 @@ void prepare(unsigned texture)
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-void fade(int left, int top, int right, int bottom, float uLeft, float vTop, float uRight, float vBottom,
-          float alpha, unsigned texture)
+void fade(int left, int top, int right, int bottom, float uLeft, float vTop, float uRight, float vBottom, float alpha,
+          unsigned texture)
 {
     prepare(texture);
     glColor4f(1, 1, 1, alpha);
@@ -103,7 +103,8 @@ void drawFlake(const Flake& f, float uA, float vA, float uB, float vB)
 unsigned flakeSheet()
 {
     static GLuint sheet = 0;
-    if (sheet) return sheet;
+    if (sheet)
+        return sheet;
     constexpr int cell = 32, side = cell * 3;
     std::vector<unsigned char> rgba(side * side * 4, 0);
     for (int n = 0; n < 9; ++n) {
@@ -115,18 +116,21 @@ unsigned flakeSheet()
             for (int x = 0; x < side; ++x) {
                 const float px = static_cast<float>(x) + 0.5f - cx, py = static_cast<float>(y) + 0.5f - cy;
                 const float r = std::sqrt(px * px + py * py);
-                if (r > armLength + 1.0f) continue;
+                if (r > armLength + 1.0f)
+                    continue;
                 // Distance to the nearest of six arms (and a small core).
                 float best = r < 2.5f ? 0.0f : 99.0f;
                 for (int k = 0; k < 6; ++k) {
                     const float angle = turn + static_cast<float>(k) * 1.0471976f;
                     const float ax = std::cos(angle), ay = std::sin(angle);
                     const float along = px * ax + py * ay;
-                    if (along < 0 || along > armLength) continue;
+                    if (along < 0 || along > armLength)
+                        continue;
                     best = std::min(best, std::fabs(px * ay - py * ax));
                 }
                 const float coverage = std::clamp(1.6f - best, 0.0f, 1.0f);
-                if (coverage <= 0) continue;
+                if (coverage <= 0)
+                    continue;
                 unsigned char* p = &rgba[(y * side + x) * 4];
                 p[0] = p[1] = p[2] = 255;
                 p[3] = static_cast<unsigned char>(std::max<float>(p[3], coverage * 255.0f));
@@ -148,11 +152,12 @@ constexpr int kFlakes = 500;
 
 } // namespace
 
-Flake makeFlake(int left, int top, int right, int bottom, float uLeft, float vTop, float uRight, float vBottom,
-                float p, qb::Random& generator)
+Flake makeFlake(int left, int top, int right, int bottom, float uLeft, float vTop, float uRight, float vBottom, float p,
+                qb::Random& generator)
 {
     float R[7];
-    for (int i = 1; i <= 6; ++i) R[i] = generator.nextUnit();
+    for (int i = 1; i <= 6; ++i)
+        R[i] = generator.nextUnit();
     const float gx = 0.0f, gy = -1000.0f;
     const float W = static_cast<float>(right - left), Hgt = static_cast<float>(bottom - top);
     Flake f;

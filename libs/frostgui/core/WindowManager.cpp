@@ -31,7 +31,8 @@ std::string& defaultFontFileStorage()
 
 Vector2 Dock::position(const Vector2& current, const Vector2& windowSize, const Vector2& screenSize) const
 {
-    if (!enabled) return current;
+    if (!enabled)
+        return current;
     Vector2 p;
     p.y = fromTop ? offsetY : screenSize.y - windowSize.y - offsetY;
     p.x = fromLeft ? offsetX : screenSize.x - windowSize.x - offsetX;
@@ -47,9 +48,15 @@ WindowManager* WindowManager::instance()
 
 WindowManager::~WindowManager() = default;
 
-const std::string& WindowManager::defaultFontFile() { return defaultFontFileStorage(); }
+const std::string& WindowManager::defaultFontFile()
+{
+    return defaultFontFileStorage();
+}
 
-void WindowManager::setDefaultFontFile(const std::string& fileName) { defaultFontFileStorage() = fileName; }
+void WindowManager::setDefaultFontFile(const std::string& fileName)
+{
+    defaultFontFileStorage() = fileName;
+}
 
 // --- registration and stacking
 
@@ -64,7 +71,8 @@ void WindowManager::addWindow(Window* window)
 
 void WindowManager::removeWindow(Window* window)
 {
-    if (!isTopLevel(window)) return;
+    if (!isTopLevel(window))
+        return;
     topLevelWindows_.erase(std::remove_if(topLevelWindows_.begin(), topLevelWindows_.end(),
                                           [window](const TopLevelEntry& e) { return e.window == window; }),
                            topLevelWindows_.end());
@@ -73,13 +81,17 @@ void WindowManager::removeWindow(Window* window)
 
 void WindowManager::forgetPointersInto(const Window* window, bool recomputeHover)
 {
-    if (focusWindow_ && window->isOrContains(focusWindow_)) focusWindow_ = nullptr;
-    if (windowCapture_ && window->isOrContains(windowCapture_)) windowCapture_ = nullptr;
-    if (modalWindow && window->isOrContains(modalWindow)) modalWindow = nullptr;
+    if (focusWindow_ && window->isOrContains(focusWindow_))
+        focusWindow_ = nullptr;
+    if (windowCapture_ && window->isOrContains(windowCapture_))
+        windowCapture_ = nullptr;
+    if (modalWindow && window->isOrContains(modalWindow))
+        modalWindow = nullptr;
     // Last, so the recomputation no longer sees a modal window that was just forgotten.
     if (windowUnderMouse_ && window->isOrContains(windowUnderMouse_)) {
         windowUnderMouse_ = nullptr;
-        if (recomputeHover) updateWindowUnderMouse();
+        if (recomputeHover)
+            updateWindowUnderMouse();
     }
 }
 
@@ -89,10 +101,14 @@ void WindowManager::forgetWindow(const Window* window)
     topLevelWindows_.erase(std::remove_if(topLevelWindows_.begin(), topLevelWindows_.end(),
                                           [window](const TopLevelEntry& e) { return e.window == window; }),
                            topLevelWindows_.end());
-    if (windowUnderMouse_ == window) windowUnderMouse_ = nullptr;
-    if (focusWindow_ == window) focusWindow_ = nullptr;
-    if (windowCapture_ == window) windowCapture_ = nullptr;
-    if (modalWindow == window) modalWindow = nullptr;
+    if (windowUnderMouse_ == window)
+        windowUnderMouse_ = nullptr;
+    if (focusWindow_ == window)
+        focusWindow_ = nullptr;
+    if (windowCapture_ == window)
+        windowCapture_ = nullptr;
+    if (modalWindow == window)
+        modalWindow = nullptr;
 }
 
 void WindowManager::removeAllWindows()
@@ -107,7 +123,8 @@ void WindowManager::removeAllWindows()
 bool WindowManager::isTopLevel(const Window* window) const
 {
     for (const TopLevelEntry& e : topLevelWindows_)
-        if (e.window == window) return true;
+        if (e.window == window)
+            return true;
     return false;
 }
 
@@ -116,7 +133,8 @@ int WindowManager::maxZValue() const
     int z = 0;
     bool any = false;
     for (const TopLevelEntry& e : topLevelWindows_) {
-        if (!any || e.zValue > z) z = e.zValue;
+        if (!any || e.zValue > z)
+            z = e.zValue;
         any = true;
     }
     return z;
@@ -125,7 +143,8 @@ int WindowManager::maxZValue() const
 int WindowManager::zValue(const Window* window) const
 {
     for (const TopLevelEntry& e : topLevelWindows_)
-        if (e.window == window) return e.zValue;
+        if (e.window == window)
+            return e.zValue;
     FROST_FAIL("Trying to get the zValue of a window that is not a top level window");
 }
 
@@ -141,25 +160,29 @@ void WindowManager::bringToFront(Window* window)
     if (root) {
         const int z = maxZValue() + 1;
         for (TopLevelEntry& e : topLevelWindows_)
-            if (e.window == root) e.zValue = z;
+            if (e.window == root)
+                e.zValue = z;
     }
     sortEntries();
     const int n = static_cast<int>(topLevelWindows_.size());
-    for (int i = 0; i < n; ++i) topLevelWindows_[i].zValue = n - 1 - i;
+    for (int i = 0; i < n; ++i)
+        topLevelWindows_[i].zValue = n - 1 - i;
     updateWindowUnderMouse();
 }
 
 void WindowManager::setDock(Window* window, const Dock& dock)
 {
     for (TopLevelEntry& e : topLevelWindows_)
-        if (e.window == window) e.dock = dock;
+        if (e.window == window)
+            e.dock = dock;
 }
 
 std::vector<Window*> WindowManager::windowsFrontToBack() const
 {
     std::vector<Window*> windows;
     windows.reserve(topLevelWindows_.size());
-    for (const TopLevelEntry& e : topLevelWindows_) windows.push_back(e.window);
+    for (const TopLevelEntry& e : topLevelWindows_)
+        windows.push_back(e.window);
     return windows;
 }
 
@@ -171,7 +194,8 @@ void WindowManager::setScreenSize(int width, int height)
     // Copy: a window's onMove may add or remove top-level windows.
     const std::vector<TopLevelEntry> entries = topLevelWindows_;
     for (const TopLevelEntry& e : entries) {
-        if (!isTopLevel(e.window)) continue;
+        if (!isTopLevel(e.window))
+            continue;
         e.window->setPosition(e.dock.position(e.window->position(), e.window->size(), screenSize_));
     }
 }
@@ -182,9 +206,11 @@ void WindowManager::render()
     Renderer::beginGui();
     const std::vector<Window*> windows = windowsFrontToBack();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (isTopLevel(*it)) (*it)->render();
+        if (isTopLevel(*it))
+            (*it)->render();
     }
-    if (modalWindow) modalWindow->render();
+    if (modalWindow)
+        modalWindow->render();
     Renderer::endGui();
 }
 
@@ -194,16 +220,21 @@ void WindowManager::tickTimers()
     // are still listed, so a stopped timer never fires.
     const std::vector<Timer*> timers = timers_;
     for (Timer* timer : timers) {
-        if (hasTimer(timer) && timer->isDue()) timer->timeout.emit();
+        if (hasTimer(timer) && timer->isDue())
+            timer->timeout.emit();
     }
 }
 
-void WindowManager::addTimer(Timer* timer) { timers_.push_back(timer); }
+void WindowManager::addTimer(Timer* timer)
+{
+    timers_.push_back(timer);
+}
 
 void WindowManager::removeTimer(Timer* timer)
 {
     auto it = std::find(timers_.begin(), timers_.end(), timer);
-    if (it != timers_.end()) timers_.erase(it);
+    if (it != timers_.end())
+        timers_.erase(it);
 }
 
 bool WindowManager::hasTimer(const Timer* timer) const
@@ -221,15 +252,18 @@ bool WindowManager::routeMessage(const Message& message)
     }
     // A window may remove or destroy top-level windows while it handles the message.
     for (Window* window : windowsFrontToBack()) {
-        if (isTopLevel(window) && window->processMessage(message)) return true;
+        if (isTopLevel(window) && window->processMessage(message))
+            return true;
     }
     return false;
 }
 
 bool WindowManager::dispatchMouseMessage(const Message& message)
 {
-    if (windowCapture_) return windowCapture_->processMessage(message);
-    if (windowUnderMouse_) return windowUnderMouse_->processMessage(message);
+    if (windowCapture_)
+        return windowCapture_->processMessage(message);
+    if (windowUnderMouse_)
+        return windowUnderMouse_->processMessage(message);
     return routeMessage(message);
 }
 
@@ -238,9 +272,15 @@ bool WindowManager::onChar(uint8_t character)
     return routeMessage(KeyMessage(MessageType::Char, character, 0));
 }
 
-bool WindowManager::onKeyDown(uint16_t key) { return routeMessage(KeyMessage(MessageType::KeyDown, 0, key)); }
+bool WindowManager::onKeyDown(uint16_t key)
+{
+    return routeMessage(KeyMessage(MessageType::KeyDown, 0, key));
+}
 
-bool WindowManager::onKeyUp(uint16_t key) { return routeMessage(KeyMessage(MessageType::KeyUp, 0, key)); }
+bool WindowManager::onKeyUp(uint16_t key)
+{
+    return routeMessage(KeyMessage(MessageType::KeyUp, 0, key));
+}
 
 bool WindowManager::isDoubleClick(uint32_t now) const
 {
@@ -257,7 +297,8 @@ bool WindowManager::buttonDown(int button, int x, int y)
     updateWindowUnderMouse();
     const bool handled = dispatchMouseMessage(MouseClickMessage(
         mousePosition_, button, isDouble ? MouseClickMessage::DoubleClicked : MouseClickMessage::Pressed));
-    if (button == MouseClickMessage::Left) updateFocusOnClick();
+    if (button == MouseClickMessage::Left)
+        updateFocusOnClick();
     if (isDouble) {
         lastPressButton_ = -1; // a third quick press starts a new pair
     } else {
@@ -280,7 +321,8 @@ bool WindowManager::onMouseMove(int x, int y)
     mousePosition_ = Vector2(static_cast<float>(x), static_cast<float>(y));
     updateWindowUnderMouse();
     const MouseMessage message(MessageType::MouseMove, mousePosition_);
-    if (windowCapture_) return windowCapture_->processMessage(message);
+    if (windowCapture_)
+        return windowCapture_->processMessage(message);
     return routeMessage(message);
 }
 
@@ -294,7 +336,8 @@ void WindowManager::updateWindowUnderMouse()
         }
     }
     for (const TopLevelEntry& e : topLevelWindows_) {
-        if (!e.window->isVisible()) continue;
+        if (!e.window->isVisible())
+            continue;
         if (Window* w = e.window->windowAt(mousePosition_)) {
             windowUnderMouse_ = w;
             return;
@@ -305,18 +348,23 @@ void WindowManager::updateWindowUnderMouse()
 
 void WindowManager::updateFocusOnClick()
 {
-    if (modalWindow && modalWindow->rectangle().contains(mousePosition_)) return;
-    if (windowUnderMouse_ != focusWindow_) setFocusWindow(windowUnderMouse_);
+    if (modalWindow && modalWindow->rectangle().contains(mousePosition_))
+        return;
+    if (windowUnderMouse_ != focusWindow_)
+        setFocusWindow(windowUnderMouse_);
 }
 
 // --- focus, capture
 
 void WindowManager::setFocusWindow(Window* window)
 {
-    if (window == focusWindow_) return;
-    if (focusWindow_) focusWindow_->loseFocus();
+    if (window == focusWindow_)
+        return;
+    if (focusWindow_)
+        focusWindow_->loseFocus();
     focusWindow_ = window;
-    if (window) window->gainFocus();
+    if (window)
+        window->gainFocus();
 }
 
 void WindowManager::captureMouse(Window* window)
@@ -351,7 +399,10 @@ void WindowManager::initialize(const std::string& fontFile, KeyQuery shift, KeyQ
     scheme_ = std::make_unique<PropertyScheme>();
 }
 
-void WindowManager::deleteScheme() { scheme_.reset(); }
+void WindowManager::deleteScheme()
+{
+    scheme_.reset();
+}
 
 void WindowManager::loadPropertyScheme(const std::string& fileName)
 {

@@ -26,7 +26,7 @@ class Window;
 
 // How a top-level window follows the screen size.
 class Dock {
-public:
+  public:
     virtual ~Dock() = default;
     bool enabled = false;
     bool fromTop = true;  // y offset from the top edge (else from the bottom)
@@ -46,7 +46,7 @@ struct TopLevelEntry {
 };
 
 class WindowManager {
-public:
+  public:
     using KeyQuery = std::function<bool()>;
 
     // Created on first use, never destroyed while the program runs.
@@ -137,7 +137,7 @@ public:
     // Called by the Window destructor.
     void forgetWindow(const Window* window);
 
-private:
+  private:
     WindowManager() = default;
     bool buttonDown(int button, int x, int y);
     bool buttonUp(int button, int x, int y);

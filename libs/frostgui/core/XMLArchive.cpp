@@ -12,19 +12,18 @@ namespace Core {
 namespace {
 // Numbers as a standard stream reads them: leading white space skipped, the longest valid
 // prefix taken; false (field unchanged) when nothing parses.
-template <class T>
-bool parseNumber(const char* text, T& out)
+template <class T> bool parseNumber(const char* text, T& out)
 {
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     T v{};
-    if (!(in >> v)) return false;
+    if (!(in >> v))
+        return false;
     out = v;
     return true;
 }
 
-template <class T>
-std::string formatNumber(T v)
+template <class T> std::string formatNumber(T v)
 {
     std::ostringstream out;
     out.imbue(std::locale::classic());
@@ -48,7 +47,8 @@ XMLInputArchive::XMLInputArchive(const std::string& fileName)
 bool XMLInputArchive::enterTopLevel(const std::string& name)
 {
     TiXmlElement* element = document_.FirstChildElement(name);
-    if (!element) return false;
+    if (!element)
+        return false;
     current_ = element;
     lookName_ = name;
     readClassName(element);
@@ -58,31 +58,38 @@ bool XMLInputArchive::enterTopLevel(const std::string& name)
 void XMLInputArchive::readClassName(const TiXmlElement* element)
 {
     const TiXmlAttribute* first = element->FirstAttribute();
-    if (first && std::strcmp(first->Name(), "className") == 0) className_ = first->Value();
+    if (first && std::strcmp(first->Name(), "className") == 0)
+        className_ = first->Value();
 }
 
 XMLInputArchive::Scope::Scope(XMLInputArchive& a, const char* name) : archive(a), previous(a.current_)
 {
     TiXmlElement* element = a.current_->FirstChildElement(name);
-    if (!element) return;
+    if (!element)
+        return;
     found = true;
     a.current_ = element;
     a.readClassName(element);
 }
 
-XMLInputArchive::Scope::~Scope() { archive.current_ = previous; }
+XMLInputArchive::Scope::~Scope()
+{
+    archive.current_ = previous;
+}
 
 const char* XMLInputArchive::text() const
 {
     const TiXmlNode* first = current_->FirstChild();
-    if (!first || first->Type() != TiXmlNode::TINYXML_TEXT) return nullptr;
+    if (!first || first->Type() != TiXmlNode::TINYXML_TEXT)
+        return nullptr;
     return first->Value();
 }
 
 void XMLInputArchive::value(const char* name, bool& field)
 {
     Scope scope(*this, name);
-    if (!scope.found) return;
+    if (!scope.found)
+        return;
     if (const char* t = text())
         field = std::strcmp(t, "True") == 0 || std::strcmp(t, "true") == 0 || std::strcmp(t, "TRUE") == 0;
 }
@@ -90,28 +97,35 @@ void XMLInputArchive::value(const char* name, bool& field)
 void XMLInputArchive::value(const char* name, int& field)
 {
     Scope scope(*this, name);
-    if (!scope.found) return;
-    if (const char* t = text()) parseNumber(t, field);
+    if (!scope.found)
+        return;
+    if (const char* t = text())
+        parseNumber(t, field);
 }
 
 void XMLInputArchive::value(const char* name, float& field)
 {
     Scope scope(*this, name);
-    if (!scope.found) return;
-    if (const char* t = text()) parseNumber(t, field);
+    if (!scope.found)
+        return;
+    if (const char* t = text())
+        parseNumber(t, field);
 }
 
 void XMLInputArchive::value(const char* name, std::string& field)
 {
     Scope scope(*this, name);
-    if (!scope.found) return;
-    if (const char* t = text()) field = t;
+    if (!scope.found)
+        return;
+    if (const char* t = text())
+        field = t;
 }
 
 void XMLInputArchive::value(const char* name, Color& field)
 {
     Scope scope(*this, name);
-    if (!scope.found) return;
+    if (!scope.found)
+        return;
     value("red", field.red);
     value("green", field.green);
     value("blue", field.blue);
@@ -121,7 +135,8 @@ void XMLInputArchive::value(const char* name, Color& field)
 void XMLInputArchive::readEnum(const char* name, int& field, const EnumNames& names)
 {
     Scope scope(*this, name);
-    if (!scope.found) return;
+    if (!scope.found)
+        return;
     std::string valueName = field >= 0 && field < names.count ? names.names[field] : "";
     value("enum", valueName);
     for (int i = 0; i < names.count; ++i) {
@@ -146,12 +161,16 @@ XMLOutputArchive::XMLOutputArchive(const std::string& fileName)
 {
 }
 
-XMLOutputArchive::~XMLOutputArchive() { save(); }
+XMLOutputArchive::~XMLOutputArchive()
+{
+    save();
+}
 
 bool XMLOutputArchive::save()
 {
     const bool ok = document_.SaveFile();
-    if (!ok) logMessage(LOG_WARNING, "GUI: skin file \"%s\" cannot be written", fileName_.c_str());
+    if (!ok)
+        logMessage(LOG_WARNING, "GUI: skin file \"%s\" cannot be written", fileName_.c_str());
     return ok;
 }
 
@@ -160,7 +179,10 @@ void XMLOutputArchive::beginTopLevel(const std::string& name)
     current_ = document_.LinkEndChild(new TiXmlElement(name));
 }
 
-void XMLOutputArchive::endTopLevel() { current_ = &document_; }
+void XMLOutputArchive::endTopLevel()
+{
+    current_ = &document_;
+}
 
 TiXmlElement* XMLOutputArchive::append(const char* name)
 {
@@ -170,13 +192,26 @@ TiXmlElement* XMLOutputArchive::append(const char* name)
 void XMLOutputArchive::writeText(const char* name, const std::string& text)
 {
     TiXmlElement* element = append(name);
-    if (!text.empty()) element->LinkEndChild(new TiXmlText(text));
+    if (!text.empty())
+        element->LinkEndChild(new TiXmlText(text));
 }
 
-void XMLOutputArchive::value(const char* name, const bool& field) { writeText(name, field ? "True" : "False"); }
-void XMLOutputArchive::value(const char* name, const int& field) { writeText(name, formatNumber(field)); }
-void XMLOutputArchive::value(const char* name, const float& field) { writeText(name, formatNumber(field)); }
-void XMLOutputArchive::value(const char* name, const std::string& field) { writeText(name, field); }
+void XMLOutputArchive::value(const char* name, const bool& field)
+{
+    writeText(name, field ? "True" : "False");
+}
+void XMLOutputArchive::value(const char* name, const int& field)
+{
+    writeText(name, formatNumber(field));
+}
+void XMLOutputArchive::value(const char* name, const float& field)
+{
+    writeText(name, formatNumber(field));
+}
+void XMLOutputArchive::value(const char* name, const std::string& field)
+{
+    writeText(name, field);
+}
 
 void XMLOutputArchive::value(const char* name, const Color& field)
 {

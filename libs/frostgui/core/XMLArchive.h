@@ -27,14 +27,13 @@ struct EnumNames {
     const char* const* names;
     int count;
 };
-template <std::size_t N>
-constexpr EnumNames enumNames(const char* const (&names)[N])
+template <std::size_t N> constexpr EnumNames enumNames(const char* const (&names)[N])
 {
     return EnumNames{names, static_cast<int>(N)};
 }
 
 class XMLInputArchive {
-public:
+  public:
     static constexpr bool isReading = true;
 
     // Loads the file; a missing or broken file gives an empty (or partial) document.
@@ -59,8 +58,7 @@ public:
     void value(const char* name, Color& field);
 
     // Throws the text "Name cannot be converted to enum value" for a name not in the table.
-    template <class E>
-    void enumeration(const char* name, E& field, const EnumNames& names)
+    template <class E> void enumeration(const char* name, E& field, const EnumNames& names)
     {
         int v = static_cast<int>(field);
         readEnum(name, v, names);
@@ -70,11 +68,11 @@ public:
     // Creates the object named by the class name and reads its fields into it; the new object
     // replaces the field's before its fields are read. A created object that is not a T (a
     // "textDesc" naming another class) is refused: logged, and the field keeps its value.
-    template <class T>
-    void object(const char* name, std::unique_ptr<T>& field)
+    template <class T> void object(const char* name, std::unique_ptr<T>& field)
     {
         Scope scope(*this, name);
-        if (!scope.found) return;
+        if (!scope.found)
+            return;
         if (!current_->FirstChild()) {
             field.reset();
             return;
@@ -91,14 +89,14 @@ public:
         factory.serialize(typeNameOf<XMLInputArchive>(), this, typed);
     }
 
-    template <class T>
-    void nested(const char* name, T& member)
+    template <class T> void nested(const char* name, T& member)
     {
         Scope scope(*this, name);
-        if (scope.found) member.serialize(*this);
+        if (scope.found)
+            member.serialize(*this);
     }
 
-private:
+  private:
     // Enters the first child element of the name (reading its class name) for its lifetime.
     struct Scope {
         Scope(XMLInputArchive& archive, const char* name);
@@ -121,7 +119,7 @@ private:
 };
 
 class XMLOutputArchive {
-public:
+  public:
     static constexpr bool isReading = false;
 
     explicit XMLOutputArchive(const std::string& fileName);
@@ -140,18 +138,17 @@ public:
     void value(const char* name, const std::string& field);
     void value(const char* name, const Color& field);
 
-    template <class E>
-    void enumeration(const char* name, const E& field, const EnumNames& names)
+    template <class E> void enumeration(const char* name, const E& field, const EnumNames& names)
     {
         writeEnum(name, static_cast<int>(field), names);
     }
 
     // Throws StandardException ("factory != 0") for an object of an unregistered class.
-    template <class T>
-    void object(const char* name, const std::unique_ptr<T>& field)
+    template <class T> void object(const char* name, const std::unique_ptr<T>& field)
     {
         TiXmlElement* element = append(name);
-        if (!field) return;
+        if (!field)
+            return;
         RenderDesc* object = field.get();
         const FactoryInterface& factory = findFactoryByTypeName(typeid(*object).name());
         element->SetAttribute("className", factory.className());
@@ -161,8 +158,7 @@ public:
         current_ = previous;
     }
 
-    template <class T>
-    void nested(const char* name, T& member)
+    template <class T> void nested(const char* name, T& member)
     {
         TiXmlElement* element = append(name);
         TiXmlNode* previous = current_;
@@ -174,7 +170,7 @@ public:
     // Writes the document now (the destructor writes it again); false on failure.
     bool save();
 
-private:
+  private:
     TiXmlElement* append(const char* name);
     void writeText(const char* name, const std::string& text);
     void writeEnum(const char* name, int value, const EnumNames& names);

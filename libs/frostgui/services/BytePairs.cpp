@@ -40,7 +40,8 @@ std::string bytePairsFromLatin1(const std::string& text)
 std::string lowBytes(const std::string& bytePairs)
 {
     std::string out;
-    for (std::size_t i = 1; i < bytePairs.size(); i += 2) out.push_back(bytePairs[i]);
+    for (std::size_t i = 1; i < bytePairs.size(); i += 2)
+        out.push_back(bytePairs[i]);
     return out;
 }
 

@@ -20,8 +20,10 @@ bool isSpaceAt(const std::string& text, std::size_t offset)
 std::string trimSpaces(const std::string& text)
 {
     std::size_t begin = 0, end = text.size();
-    while (isSpaceAt(text, begin) && begin + 2 <= end) begin += 2;
-    while (end >= begin + 2 && (end - begin) % 2 == 0 && isSpaceAt(text, end - 2)) end -= 2;
+    while (isSpaceAt(text, begin) && begin + 2 <= end)
+        begin += 2;
+    while (end >= begin + 2 && (end - begin) % 2 == 0 && isSpaceAt(text, end - 2))
+        end -= 2;
     return text.substr(begin, end - begin);
 }
 } // namespace
@@ -53,12 +55,19 @@ void GLTextRenderer::removeReference()
 void GLTextRenderer::release()
 {
     removeReference();
-    if (referenceCount_ == 0) delete this;
+    if (referenceCount_ == 0)
+        delete this;
 }
 
-float GLTextRenderer::lineHeight() { return typeFace_->lineHeight(); }
+float GLTextRenderer::lineHeight()
+{
+    return typeFace_->lineHeight();
+}
 
-float GLTextRenderer::textWidth(const std::string& text) { return typeFace_->textWidth8Bit(lowBytes(text)); }
+float GLTextRenderer::textWidth(const std::string& text)
+{
+    return typeFace_->textWidth8Bit(lowBytes(text));
+}
 
 int GLTextRenderer::characterIndexAt(const std::string& text, float x)
 {
@@ -94,8 +103,7 @@ float GLTextRenderer::lineStartX(const std::string& text, const Rectangle& r, in
     }
 }
 
-void GLTextRenderer::render(const std::string& text, const Rectangle& r, bool multiLine, int horizontal,
-                            int vertical)
+void GLTextRenderer::render(const std::string& text, const Rectangle& r, bool multiLine, int horizontal, int vertical)
 {
     if (multiLine) {
         renderWrapped(text, r, horizontal);
@@ -108,11 +116,11 @@ void GLTextRenderer::render(const std::string& text, const Rectangle& r, bool mu
 
 void GLTextRenderer::renderWrapped(const std::string& text, const Rectangle& r, int horizontal)
 {
-    for (const Line& line : wrapLines(text, r, horizontal)) typeFace_->render(line.text, line.origin);
+    for (const Line& line : wrapLines(text, r, horizontal))
+        typeFace_->render(line.text, line.origin);
 }
 
-std::vector<GLTextRenderer::Line> GLTextRenderer::wrapLines(const std::string& text, const Rectangle& r,
-                                                            int horizontal)
+std::vector<GLTextRenderer::Line> GLTextRenderer::wrapLines(const std::string& text, const Rectangle& r, int horizontal)
 {
     std::vector<Line> lines;
     std::string rest = text;
@@ -121,8 +129,10 @@ std::vector<GLTextRenderer::Line> GLTextRenderer::wrapLines(const std::string& t
     const float step = typeFace_->lineHeight();
     while (!rest.empty()) {
         int n = characterIndexAt(rest, limit);
-        if (n == -1) n = static_cast<int>(rest.size());
-        if (n == 0) break; // not even one character fits: the rest is dropped
+        if (n == -1)
+            n = static_cast<int>(rest.size());
+        if (n == 0)
+            break; // not even one character fits: the rest is dropped
         std::string line = rest.substr(0, static_cast<std::size_t>(n));
         if (static_cast<std::size_t>(n) < rest.size() && !isSpaceAt(rest, 0) && !isSpaceAt(line, line.size() - 2)) {
             // Move the cut back to the last space of the line, if it has one; otherwise the

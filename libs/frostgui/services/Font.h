@@ -14,7 +14,7 @@ namespace Frost {
 namespace Font {
 
 class GLTextRenderer : public TextRenderer {
-public:
+  public:
     // Opens the face at point size = pixelHeight and 100 dpi; throws when it cannot.
     GLTextRenderer(const std::string& fileName, int pixelHeight);
     ~GLTextRenderer() override;
@@ -45,7 +45,7 @@ public:
     // The lines renderWrapped draws.
     std::vector<Line> wrapLines(const std::string& text, const Rectangle& rectangle, int horizontal);
 
-private:
+  private:
     std::unique_ptr<TypeFace> typeFace_;
     int referenceCount_ = 0;
     std::string keyFileName_;
@@ -57,13 +57,14 @@ struct FontKey {
     // By pixel height first, then by file name (byte-wise).
     bool operator<(const FontKey& o) const
     {
-        if (pixelHeight != o.pixelHeight) return pixelHeight < o.pixelHeight;
+        if (pixelHeight != o.pixelHeight)
+            return pixelHeight < o.pixelHeight;
         return fileName < o.fileName;
     }
 };
 
 class FontMapSingleton {
-public:
+  public:
     static FontMapSingleton* instance();
     std::map<FontKey, GLTextRenderer*> fontMap;
 };

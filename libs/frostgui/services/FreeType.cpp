@@ -14,25 +14,34 @@ int users = 0;
 void acquire()
 {
     if (users == 0) {
-        if (FT_Init_FreeType(&theLibrary) != 0) FROST_FAIL("Failed to initialize freetype library.");
+        if (FT_Init_FreeType(&theLibrary) != 0)
+            FROST_FAIL("Failed to initialize freetype library.");
     }
     ++users;
 }
 
 void release()
 {
-    if (users <= 0) return;
+    if (users <= 0)
+        return;
     --users;
     if (users == 0) {
         const FT_Error error = FT_Done_FreeType(theLibrary);
         theLibrary = nullptr;
-        if (error != 0) FROST_FAIL("Could not terminate the FreeType library.");
+        if (error != 0)
+            FROST_FAIL("Could not terminate the FreeType library.");
     }
 }
 
-FT_Library library() { return theLibrary; }
+FT_Library library()
+{
+    return theLibrary;
+}
 
-int userCount() { return users; }
+int userCount()
+{
+    return users;
+}
 
 } // namespace FreeType
 } // namespace Font

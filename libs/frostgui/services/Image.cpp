@@ -39,13 +39,15 @@ void initialiseDevil()
 
 Image::~Image()
 {
-    if (handle_ != 0 && Renderer::textureDeleter) Renderer::textureDeleter(handle_);
+    if (handle_ != 0 && Renderer::textureDeleter)
+        Renderer::textureDeleter(handle_);
 }
 
 void ReferenceCountedImage::release()
 {
     removeReference();
-    if (referenceCount() == 0) delete this;
+    if (referenceCount() == 0)
+        delete this;
 }
 
 DevILImage::DevILImage(const std::string& fileName) : ReferenceCountedImage(fileName)
@@ -57,7 +59,8 @@ DevILImage::DevILImage(const std::string& fileName) : ReferenceCountedImage(file
         return;
     }
     // Rows must end bottom-first, the order OpenGL uploads them in.
-    if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_UPPER_LEFT) iluFlipImage();
+    if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_UPPER_LEFT)
+        iluFlipImage();
     if (ilGetInteger(IL_IMAGE_FORMAT) != IL_RGBA || ilGetInteger(IL_IMAGE_TYPE) != IL_UNSIGNED_BYTE)
         ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE);
     loaded_ = true;
@@ -66,16 +69,20 @@ DevILImage::DevILImage(const std::string& fileName) : ReferenceCountedImage(file
 DevILImage::~DevILImage()
 {
     // A destructor must not throw: a count above 0 here is only logged.
-    if (referenceCount() != 0) logMessage(LOG_ERROR, "GUI: image \"%s\" destroyed while referenced", fileName().c_str());
+    if (referenceCount() != 0)
+        logMessage(LOG_ERROR, "GUI: image \"%s\" destroyed while referenced", fileName().c_str());
     auto& map = imageMap();
     auto it = map.find(fileName());
-    if (it != map.end() && it->second == this) map.erase(it);
-    if (imageName_) ilDeleteImages(1, &imageName_);
+    if (it != map.end() && it->second == this)
+        map.erase(it);
+    if (imageName_)
+        ilDeleteImages(1, &imageName_);
 }
 
 ImageSize DevILImage::size() const
 {
-    if (!loaded_) return ImageSize{};
+    if (!loaded_)
+        return ImageSize{};
     ilBindImage(imageName_);
     return ImageSize{static_cast<unsigned>(ilGetInteger(IL_IMAGE_WIDTH)),
                      static_cast<unsigned>(ilGetInteger(IL_IMAGE_HEIGHT))};
@@ -83,28 +90,32 @@ ImageSize DevILImage::size() const
 
 int DevILImage::numberOfBitsPerPixel() const
 {
-    if (!loaded_) return 0;
+    if (!loaded_)
+        return 0;
     ilBindImage(imageName_);
     return ilGetInteger(IL_IMAGE_BITS_PER_PIXEL) & 0xff;
 }
 
 unsigned char* DevILImage::data()
 {
-    if (!loaded_) return nullptr;
+    if (!loaded_)
+        return nullptr;
     ilBindImage(imageName_);
     return ilGetData();
 }
 
 const unsigned char* DevILImage::constData() const
 {
-    if (!loaded_) return nullptr;
+    if (!loaded_)
+        return nullptr;
     ilBindImage(imageName_);
     return ilGetData();
 }
 
 DevILImage* loadImage(const std::string& fileName)
 {
-    if (!devilInitialised) initialiseDevil();
+    if (!devilInitialised)
+        initialiseDevil();
     auto& map = imageMap();
     auto imageIterator = map.find(fileName);
     if (imageIterator == map.end()) {
@@ -116,6 +127,9 @@ DevILImage* loadImage(const std::string& fileName)
     return imageIterator->second;
 }
 
-std::size_t loadedImageCount() { return imageMap().size(); }
+std::size_t loadedImageCount()
+{
+    return imageMap().size();
+}
 
 } // namespace Frost

@@ -13,7 +13,7 @@ struct ImageSize {
 };
 
 class Image {
-public:
+  public:
     explicit Image(std::string fileName) : fileName_(std::move(fileName)) {}
     // Deletes the texture when one was made.
     virtual ~Image();
@@ -32,13 +32,13 @@ public:
     unsigned handle() const { return handle_; }
     void setHandle(unsigned handle) { handle_ = handle; }
 
-private:
+  private:
     std::string fileName_;
     unsigned handle_ = 0;
 };
 
 class ReferenceCountedImage : public Image {
-public:
+  public:
     using Image::Image;
     int referenceCount() const { return referenceCount_; }
     void addReference() { ++referenceCount_; }
@@ -46,14 +46,14 @@ public:
     // Drops one reference; the last one deletes the image.
     void release() override;
 
-private:
+  private:
     int referenceCount_ = 0;
 };
 
 // An image file read through DevIL, as 32-bit RGBA with the bottom row first. A file that cannot
 // be read gives an empty image (size 0 x 0, no data): it draws nothing.
 class DevILImage : public ReferenceCountedImage {
-public:
+  public:
     explicit DevILImage(const std::string& fileName);
     ~DevILImage() override;
 
@@ -63,7 +63,7 @@ public:
     const unsigned char* constData() const override;
     bool isLoaded() const { return loaded_; }
 
-private:
+  private:
     unsigned imageName_ = 0;
     bool loaded_ = false;
 };

@@ -11,14 +11,11 @@
 namespace Frost {
 
 class TextRenderer {
-public:
+  public:
     enum HorizontalAlignment { Left = 0, HCenter = 1, Right = 2 };
     enum VerticalAlignment { Top = 0, VCenter = 1, Bottom = 2 };
 
-    TextRenderer(std::string fileName, int pixelHeight)
-        : fileName_(std::move(fileName)), pixelHeight_(pixelHeight)
-    {
-    }
+    TextRenderer(std::string fileName, int pixelHeight) : fileName_(std::move(fileName)), pixelHeight_(pixelHeight) {}
     virtual ~TextRenderer() = default;
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -38,7 +35,7 @@ public:
     const std::string& fileName() const { return fileName_; }
     int pixelHeight() const { return pixelHeight_; }
 
-protected:
+  protected:
     std::string fileName_;
     int pixelHeight_;
 };

@@ -27,7 +27,8 @@ constexpr int kMaxGlyphTextureSize = 512;
 
 unsigned nextPowerOfTwo(unsigned v)
 {
-    if (v == 0) return 1;
+    if (v == 0)
+        return 1;
     --v;
     v |= v >> 1;
     v |= v >> 2;
@@ -41,7 +42,8 @@ int maxGlyphTextureSize()
 {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (maxSize <= 0) maxSize = kMaxGlyphTextureSize;
+    if (maxSize <= 0)
+        maxSize = kMaxGlyphTextureSize;
     return std::min(static_cast<int>(maxSize), kMaxGlyphTextureSize);
 }
 
@@ -89,7 +91,8 @@ TypeFace::TypeFace(const std::string& aFaceName, int aPointSize, int aResolution
         data_->hasKerning_ = FT_HAS_KERNING(data_->face_);
     } catch (...) {
         // A face that failed to open gives back everything it took.
-        if (data_->face_) FT_Done_Face(data_->face_);
+        if (data_->face_)
+            FT_Done_Face(data_->face_);
         FreeType::release();
         delete data_;
         throw;
@@ -108,8 +111,14 @@ TypeFace::~TypeFace()
     delete data_;
 }
 
-int TypeFace::pointSize() const { return data_->pointSize_; }
-int TypeFace::resolution() const { return data_->resolution_; }
+int TypeFace::pointSize() const
+{
+    return data_->pointSize_;
+}
+int TypeFace::resolution() const
+{
+    return data_->resolution_;
+}
 
 void TypeFace::setCharSize()
 {
@@ -119,7 +128,8 @@ void TypeFace::setCharSize()
 
 void TypeFace::setPointSize(int sz)
 {
-    if (sz == data_->pointSize_) return;
+    if (sz == data_->pointSize_)
+        return;
     data_->pointSize_ = sz;
     setCharSize();
     clearCache();
@@ -127,27 +137,37 @@ void TypeFace::setPointSize(int sz)
 
 void TypeFace::setResolution(int r)
 {
-    if (r == data_->resolution_) return;
+    if (r == data_->resolution_)
+        return;
     data_->resolution_ = r;
     setCharSize();
     clearCache();
 }
 
-float TypeFace::descent() const { return -static_cast<float>(data_->face_->size->metrics.descender) / 64.0f; }
+float TypeFace::descent() const
+{
+    return -static_cast<float>(data_->face_->size->metrics.descender) / 64.0f;
+}
 
-float TypeFace::ascent() const { return static_cast<float>(data_->face_->size->metrics.y_ppem) - descent(); }
+float TypeFace::ascent() const
+{
+    return static_cast<float>(data_->face_->size->metrics.y_ppem) - descent();
+}
 
-float TypeFace::lineHeight() const { return ascent() + descent(); }
+float TypeFace::lineHeight() const
+{
+    return ascent() + descent();
+}
 
 GlyphCell TypeFace::maxGlyphSize() const
 {
     const FT_Face f = data_->face_;
     const double unitsPerEm = f->units_per_EM > 0 ? f->units_per_EM : 1;
     GlyphCell cell;
-    cell.width = static_cast<int>(static_cast<double>(f->bbox.xMax - f->bbox.xMin) * f->size->metrics.x_ppem /
-                                  unitsPerEm);
-    cell.height = static_cast<int>(static_cast<double>(f->bbox.yMax - f->bbox.yMin) * f->size->metrics.y_ppem /
-                                   unitsPerEm);
+    cell.width =
+        static_cast<int>(static_cast<double>(f->bbox.xMax - f->bbox.xMin) * f->size->metrics.x_ppem / unitsPerEm);
+    cell.height =
+        static_cast<int>(static_cast<double>(f->bbox.yMax - f->bbox.yMin) * f->size->metrics.y_ppem / unitsPerEm);
     return cell;
 }
 
@@ -165,18 +185,24 @@ GlyphCell TypeFace::packingCell() const
 
 Vector2 TypeFace::kerning(unsigned left, unsigned right) const
 {
-    if (!data_->hasKerning_ || left == 0 || right == 0) return Vector2(0, 0);
+    if (!data_->hasKerning_ || left == 0 || right == 0)
+        return Vector2(0, 0);
     FT_Vector v;
-    if (FT_Get_Kerning(data_->face_, left, right, FT_KERNING_DEFAULT, &v) != 0) return Vector2(0, 0);
+    if (FT_Get_Kerning(data_->face_, left, right, FT_KERNING_DEFAULT, &v) != 0)
+        return Vector2(0, 0);
     return Vector2(static_cast<float>(v.x) / 64.0f, static_cast<float>(v.y) / 64.0f);
 }
 
-unsigned TypeFace::glyphIndex(unsigned character) const { return FT_Get_Char_Index(data_->face_, character); }
+unsigned TypeFace::glyphIndex(unsigned character) const
+{
+    return FT_Get_Char_Index(data_->face_, character);
+}
 
 const CacheEntry& TypeFace::cacheEntry(unsigned glyphIndex)
 {
     auto cacheIterator = data_->characterCache_.find(glyphIndex);
-    if (cacheIterator != data_->characterCache_.end()) return cacheIterator->second;
+    if (cacheIterator != data_->characterCache_.end())
+        return cacheIterator->second;
     addGlyph(glyphIndex);
     cacheIterator = data_->characterCache_.find(glyphIndex);
     FROST_ASSERT(cacheIterator != data_->characterCache_.end());
@@ -191,10 +217,10 @@ void TypeFace::addGlyph(unsigned glyphIndex)
     FROST_ASSERT(loadError == 0);
 
     FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(data_->face_->glyph, &glyph) != 0) return;
+    if (FT_Get_Glyph(data_->face_->glyph, &glyph) != 0)
+        return;
     const FT_Vector advance = glyph->advance; // of the outline glyph, 16.16
-    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0 ||
-        glyph->format != FT_GLYPH_FORMAT_BITMAP) {
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0 || glyph->format != FT_GLYPH_FORMAT_BITMAP) {
         FT_Done_Glyph(glyph);
         return;
     }
@@ -245,10 +271,12 @@ void TypeFace::ensureTextureSpace()
     }
     const GlyphCell cell = packingCell();
     const GlyphTexture& newest = data_->textures_.back();
-    if (data_->insertX_ <= static_cast<int>(newest.width_) - cell.width - 1) return;
+    if (data_->insertX_ <= static_cast<int>(newest.width_) - cell.width - 1)
+        return;
     data_->insertX_ = 1;
     data_->insertY_ += cell.height;
-    if (data_->insertY_ <= static_cast<int>(newest.height_) - cell.height - 1) return;
+    if (data_->insertY_ <= static_cast<int>(newest.height_) - cell.height - 1)
+        return;
     addTexture();
 }
 
@@ -277,8 +305,8 @@ void TypeFace::addTexture()
     {
         PixelStoreScope pixelStore;
         const std::vector<unsigned char> zeros(static_cast<std::size_t>(width) * height, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
-                     GL_ALPHA, GL_UNSIGNED_BYTE, zeros.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_ALPHA,
+                     GL_UNSIGNED_BYTE, zeros.data());
     }
     data_->textures_.push_back(texture);
     data_->insertX_ = 1;
@@ -291,13 +319,15 @@ void TypeFace::bindTexture(const CacheEntry& aCacheEntry)
     const GLuint handle = data_->textures_[static_cast<std::size_t>(aCacheEntry.textureIndex_)].handle_;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    if (static_cast<GLuint>(bound) != handle) glBindTexture(GL_TEXTURE_2D, handle);
+    if (static_cast<GLuint>(bound) != handle)
+        glBindTexture(GL_TEXTURE_2D, handle);
 }
 
 void TypeFace::clearCache()
 {
     data_->characterCache_.clear();
-    for (GlyphTexture& t : data_->textures_) glDeleteTextures(1, &t.handle_);
+    for (GlyphTexture& t : data_->textures_)
+        glDeleteTextures(1, &t.handle_);
     data_->textures_.clear();
 }
 
@@ -327,13 +357,15 @@ float TypeFace::textWidth8Bit(const std::string& text)
 
 int TypeFace::characterIndexAt(const std::string& text, float x)
 {
-    if (x < 0) return -1;
+    if (x < 0)
+        return -1;
     float start = 0;
     unsigned previous = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned index = glyphIndex(static_cast<unsigned char>(text[i]));
         const float end = start + kerning(previous, index).x + cacheEntry(index).advanceX_;
-        if (start <= x && x <= end) return static_cast<int>(i);
+        if (start <= x && x <= end)
+            return static_cast<int>(i);
         start = end;
         previous = index;
     }
@@ -383,15 +415,30 @@ void TypeFace::render(const std::string& bytePairText, const Vector2& position)
     glPopAttrib();
 }
 
-std::size_t TypeFace::textureCount() const { return data_->textures_.size(); }
-std::size_t TypeFace::cachedGlyphCount() const { return data_->characterCache_.size(); }
-unsigned TypeFace::textureHandle(std::size_t i) const { return data_->textures_.at(i).handle_; }
+std::size_t TypeFace::textureCount() const
+{
+    return data_->textures_.size();
+}
+std::size_t TypeFace::cachedGlyphCount() const
+{
+    return data_->characterCache_.size();
+}
+unsigned TypeFace::textureHandle(std::size_t i) const
+{
+    return data_->textures_.at(i).handle_;
+}
 GlyphCell TypeFace::textureSize(std::size_t i) const
 {
     return GlyphCell{static_cast<int>(data_->textures_.at(i).width_), static_cast<int>(data_->textures_.at(i).height_)};
 }
-int TypeFace::insertX() const { return data_->insertX_; }
-int TypeFace::insertY() const { return data_->insertY_; }
+int TypeFace::insertX() const
+{
+    return data_->insertX_;
+}
+int TypeFace::insertY() const
+{
+    return data_->insertY_;
+}
 
 } // namespace Font
 } // namespace Frost

@@ -33,7 +33,7 @@ struct GlyphCell {
 };
 
 class TypeFace {
-public:
+  public:
     // Opens the face (path used unchanged) at aPointSize points and aResolution dpi. Throws
     // StandardException when the file cannot be opened, is not a scalable SFNT face or the size
     // is refused; nothing is left acquired then.
@@ -82,7 +82,7 @@ public:
     int insertX() const;
     int insertY() const;
 
-private:
+  private:
     void addGlyph(unsigned glyphIndex);
     void ensureTextureSpace();
     void addTexture();

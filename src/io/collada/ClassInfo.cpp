@@ -13,23 +13,29 @@ Hash<ClassInfo*>& classRegistry()
 
 ClassInfo* findClass(const String& name)
 {
-    if (name.isNone()) return nullptr;
+    if (name.isNone())
+        return nullptr;
     return classRegistry().get(name.toLower());
 }
 
-ClassInfo::ClassInfo(const char* className) : name(className) { classRegistry()[name.toLower()] = this; }
+ClassInfo::ClassInfo(const char* className) : name(className)
+{
+    classRegistry()[name.toLower()] = this;
+}
 
 ClassInfo::~ClassInfo()
 {
     // A later class of the same name replaced this one; its entry stays.
     String key = name.toLower();
-    if (classRegistry().get(key) == this) classRegistry().remove(key);
+    if (classRegistry().get(key) == this)
+        classRegistry().remove(key);
 }
 
 const MemberInfo* ClassInfo::findMember(const String& tag) const
 {
     for (int i = 0; i < members.count(); ++i)
-        if (members[i].name.equalsIgnoreCase(tag.c_str())) return &members[i];
+        if (members[i].name.equalsIgnoreCase(tag.c_str()))
+            return &members[i];
     return nullptr;
 }
 

@@ -19,14 +19,20 @@ struct Current {
 };
 Current current;
 
-nx::NxVec3 toNx(const Vec3& v) { return nx::NxVec3(v.x, v.y, v.z); }
+nx::NxVec3 toNx(const Vec3& v)
+{
+    return nx::NxVec3(v.x, v.y, v.z);
+}
 
 nx::NxD6JointMotion toNx(D6Motion m)
 {
     switch (m) {
-    case D6Motion::Locked: return nx::NX_D6JOINT_MOTION_LOCKED;
-    case D6Motion::Limited: return nx::NX_D6JOINT_MOTION_LIMITED;
-    case D6Motion::Free: return nx::NX_D6JOINT_MOTION_FREE;
+    case D6Motion::Locked:
+        return nx::NX_D6JOINT_MOTION_LOCKED;
+    case D6Motion::Limited:
+        return nx::NX_D6JOINT_MOTION_LIMITED;
+    case D6Motion::Free:
+        return nx::NX_D6JOINT_MOTION_FREE;
     }
     return nx::NX_D6JOINT_MOTION_LOCKED;
 }
@@ -36,7 +42,8 @@ nx::NxMat34 poseOf(const Quat& orientation, const Vec3& position)
     Mat33 r = toMatrix(orientation);
     nx::NxMat33 m;
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) m(row, col) = r.at(row, col);
+        for (int col = 0; col < 3; ++col)
+            m(row, col) = r.at(row, col);
     return nx::NxMat34(m, toNx(position));
 }
 
@@ -77,7 +84,8 @@ nx::NxConvexMesh* cookConvex(const Convex& convex)
     nx::NxInitCooking(nullptr, &nx::NxGetFoundationSDK().getErrorStream());
     MemoryWriteBuffer cooked;
     nx::NxConvexMesh* mesh = nullptr;
-    if (nx::NxCookConvexMesh(desc, cooked)) mesh = current.sdk->createConvexMesh(MemoryReadBuffer(cooked.data));
+    if (nx::NxCookConvexMesh(desc, cooked))
+        mesh = current.sdk->createConvexMesh(MemoryReadBuffer(cooked.data));
     if (!mesh)
         readerLog(LOG_ERROR, "ERROR: convex geometry %s cannot be cooked, its shape is left out\n", convex.id.c_str());
     return mesh;
@@ -96,7 +104,8 @@ nx::NxTriangleMesh* cookTriangleMesh(const TriMesh& trimesh)
     nx::NxInitCooking();
     MemoryWriteBuffer cooked;
     nx::NxTriangleMesh* mesh = nullptr;
-    if (nx::NxCookTriangleMesh(desc, cooked)) mesh = current.sdk->createTriangleMesh(MemoryReadBuffer(cooked.data));
+    if (nx::NxCookTriangleMesh(desc, cooked))
+        mesh = current.sdk->createTriangleMesh(MemoryReadBuffer(cooked.data));
     if (!mesh)
         readerLog(LOG_ERROR, "ERROR: mesh geometry %s cannot be cooked, its shape is left out\n", trimesh.id.c_str());
     return mesh;
@@ -129,16 +138,20 @@ std::unique_ptr<nx::NxShapeDesc> geometryDesc(Geometry* geometry)
     }
     case GeometryKind::Convex: {
         auto* convex = static_cast<Convex*>(geometry);
-        if (!convex->cookedMesh) convex->cookedMesh = cookConvex(*convex);
-        if (!convex->cookedMesh) return nullptr;
+        if (!convex->cookedMesh)
+            convex->cookedMesh = cookConvex(*convex);
+        if (!convex->cookedMesh)
+            return nullptr;
         auto d = std::make_unique<nx::NxConvexShapeDesc>();
         d->meshData = convex->cookedMesh;
         return d;
     }
     case GeometryKind::TriMesh: {
         auto* mesh = static_cast<TriMesh*>(geometry);
-        if (!mesh->cookedMesh) mesh->cookedMesh = cookTriangleMesh(*mesh);
-        if (!mesh->cookedMesh) return nullptr;
+        if (!mesh->cookedMesh)
+            mesh->cookedMesh = cookTriangleMesh(*mesh);
+        if (!mesh->cookedMesh)
+            return nullptr;
         auto d = std::make_unique<nx::NxTriangleMeshShapeDesc>();
         d->meshData = mesh->cookedMesh;
         return d;
@@ -166,12 +179,14 @@ nx::NxScene* createScene(const char* path, nx::NxPhysicsSDK* sdk, nx::NxScene* s
 {
     QB_ASSERT(sdk != nullptr);
     std::unique_ptr<Library> library(loadLibrary(path));
-    if (!library) return nullptr;
+    if (!library)
+        return nullptr;
     if (!scene) {
         nx::NxSceneDesc desc;
         desc.gravity = toNx(library->sceneDesc.gravity);
         scene = sdk->createScene(desc);
-        if (!scene) return nullptr;
+        if (!scene)
+            return nullptr;
     }
     instanceLibrary(library.get(), sdk, scene, nullptr);
     return scene;
@@ -179,26 +194,33 @@ nx::NxScene* createScene(const char* path, nx::NxPhysicsSDK* sdk, nx::NxScene* s
 
 void instanceAll(Library* library)
 {
-    for (int i = 0; i < library->materials.count(); ++i) materialIndex(library->materials[i]);
-    for (int i = 0; i < library->models.count(); ++i) instanceModel(library->models[i]);
+    for (int i = 0; i < library->materials.count(); ++i)
+        materialIndex(library->materials[i]);
+    for (int i = 0; i < library->models.count(); ++i)
+        instanceModel(library->models[i]);
 }
 
 void instanceModel(Model* model)
 {
-    for (int i = 0; i < model->bodies.count(); ++i) createActor(model->bodies[i]);
-    for (int i = 0; i < model->joints.count(); ++i) createJoint(model->joints[i]);
+    for (int i = 0; i < model->bodies.count(); ++i)
+        createActor(model->bodies[i]);
+    for (int i = 0; i < model->joints.count(); ++i)
+        createJoint(model->joints[i]);
 }
 
 std::unique_ptr<nx::NxShapeDesc> buildShapeDesc(Shape* shape)
 {
-    if (!shape->geometry) return nullptr;
+    if (!shape->geometry)
+        return nullptr;
     // Each shape gets a description of its own, so shapes sharing a geometry keep their own pose
     // and material.
     std::unique_ptr<nx::NxShapeDesc> desc = geometryDesc(shape->geometry);
-    if (!desc) return nullptr;
+    if (!desc)
+        return nullptr;
     desc->localPose = poseOf(shape->orientation, shape->position);
     desc->shapeFlags |= nx::NX_SF_VISUALIZATION;
-    if (shape->material) desc->materialIndex = static_cast<nx::NxMaterialIndex>(materialIndex(shape->material));
+    if (shape->material)
+        desc->materialIndex = static_cast<nx::NxMaterialIndex>(materialIndex(shape->material));
     desc->name = shape->geometry->id.c_str();
     // A shape's own mass (when positive) or density weigh it within its body.
     desc->mass = shape->mass > 0 ? shape->mass : -1;
@@ -214,7 +236,8 @@ nx::NxActor* createActor(RigidBody* body)
     std::vector<std::unique_ptr<nx::NxShapeDesc>> shapes;
     for (int i = 0; i < body->shapes.count(); ++i) {
         std::unique_ptr<nx::NxShapeDesc> shape = buildShapeDesc(body->shapes[i]);
-        if (!shape) continue;
+        if (!shape)
+            continue;
         desc.shapes.push_back(shape.get());
         shapes.push_back(std::move(shape));
     }
@@ -227,7 +250,8 @@ nx::NxActor* createActor(RigidBody* body)
         if (mass.diagonaliseInertia) {
             nx::NxMat33 tensor;
             for (int row = 0; row < 3; ++row)
-                for (int col = 0; col < 3; ++col) tensor(row, col) = body->inertia.at(row, col);
+                for (int col = 0; col < 3; ++col)
+                    tensor(row, col) = body->inertia.at(row, col);
             // A tensor that does not split keeps the defaults: the inertia follows from the shapes.
             nx::NxVec3 diagonal;
             nx::NxMat33 rotation;
@@ -244,7 +268,8 @@ nx::NxActor* createActor(RigidBody* body)
     }
 
     body->actor = current.scene->createActor(desc);
-    if (body->actor && current.callback) current.callback->onActor(body->actor, String(body->actor->getName()));
+    if (body->actor && current.callback)
+        current.callback->onActor(body->actor, String(body->actor->getName()));
     return body->actor;
 }
 
@@ -252,7 +277,8 @@ nx::NxJoint* createJoint(Joint* joint)
 {
     joint->created = nullptr;
     // The reader has already reported a joint whose file gave it no placement.
-    if (!joint->parentPlacement.specified || !joint->childPlacement.specified) return nullptr;
+    if (!joint->parentPlacement.specified || !joint->childPlacement.specified)
+        return nullptr;
     const D6JointSettings s = jointSettings(*joint);
 
     nx::NxD6JointDesc desc;
@@ -282,7 +308,8 @@ nx::NxJoint* createJoint(Joint* joint)
         readerLog(LOG_ERROR, "Joint Creation Failed\n");
         return nullptr;
     }
-    if (current.callback) current.callback->onJoint(joint->created, String(joint->created->getName()));
+    if (current.callback)
+        current.callback->onJoint(joint->created, String(joint->created->getName()));
     return joint->created;
 }
 

@@ -6,8 +6,10 @@ namespace {
 
 D6Motion motionOf(float range, float freeFrom)
 {
-    if (range >= freeFrom) return D6Motion::Free;
-    if (range <= 0) return D6Motion::Locked;
+    if (range >= freeFrom)
+        return D6Motion::Free;
+    if (range <= 0)
+        return D6Motion::Locked;
     return D6Motion::Limited;
 }
 
@@ -34,12 +36,14 @@ D6JointSettings jointSettings(Joint& joint)
 BodyMassSettings bodyMassSettings(const RigidBody& body)
 {
     BodyMassSettings s;
-    if (!body.dynamic) return s;
+    if (!body.dynamic)
+        return s;
     s.hasBody = true;
     s.mass = body.mass;
     s.massLocalPosition = body.com;
     s.diagonaliseInertia = body.inertia.m[0] > 0;
-    if (!(body.mass > 0)) s.density = 1;
+    if (!(body.mass > 0))
+        s.density = 1;
     return s;
 }
 

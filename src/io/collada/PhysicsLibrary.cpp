@@ -35,25 +35,38 @@ Hash<String>& aliasTable()
 const ClassInfo& readerClass(ReaderClass which)
 {
     switch (which) {
-    case ReaderClass::Sphere: return sphereClass;
-    case ReaderClass::Box: return boxClass;
-    case ReaderClass::Plane: return planeClass;
-    case ReaderClass::Capsule: return capsuleClass;
-    case ReaderClass::Convex: return convexClass;
-    case ReaderClass::TriMesh: return triMeshClass;
-    case ReaderClass::Material: return materialClass;
-    case ReaderClass::Shape: return shapeClass;
-    case ReaderClass::RigidBody: return rigidBodyClass;
-    case ReaderClass::Placement: return placementClass;
-    case ReaderClass::Joint: return jointClass;
-    case ReaderClass::SceneDesc: return sceneDescClass;
+    case ReaderClass::Sphere:
+        return sphereClass;
+    case ReaderClass::Box:
+        return boxClass;
+    case ReaderClass::Plane:
+        return planeClass;
+    case ReaderClass::Capsule:
+        return capsuleClass;
+    case ReaderClass::Convex:
+        return convexClass;
+    case ReaderClass::TriMesh:
+        return triMeshClass;
+    case ReaderClass::Material:
+        return materialClass;
+    case ReaderClass::Shape:
+        return shapeClass;
+    case ReaderClass::RigidBody:
+        return rigidBodyClass;
+    case ReaderClass::Placement:
+        return placementClass;
+    case ReaderClass::Joint:
+        return jointClass;
+    case ReaderClass::SceneDesc:
+        return sceneDescClass;
     }
     return boxClass;
 }
 
 void registerMembers()
 {
-    if (membersRegistered) return;
+    if (membersRegistered)
+        return;
     membersRegistered = true;
 
     boxClass.members.append(QB_NXML_MEMBER(Box, size, "size", "fff"));
@@ -116,7 +129,8 @@ void registerMembers()
         {"initial_linear_velocity", "linearvelocity"},
         {"linear_velocity", "linearvelocity"},
     };
-    for (const auto& a : kAliases) aliasTable()[String(a[0])] = String(a[1]);
+    for (const auto& a : kAliases)
+        aliasTable()[String(a[0])] = String(a[1]);
 }
 
 } // namespace nxml

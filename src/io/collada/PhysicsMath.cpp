@@ -5,17 +5,27 @@
 
 namespace nxml {
 
-Vec3 cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 cross(const Vec3& a, const Vec3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 Vec3 normalized(const Vec3& a)
 {
     float len = std::sqrt(dot(a, a));
-    if (len <= 0.0f) return a;
+    if (len <= 0.0f)
+        return a;
     return a * (1.0f / len);
 }
 
-Vec3 minimum(const Vec3& a, const Vec3& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-Vec3 maximum(const Vec3& a, const Vec3& b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+Vec3 minimum(const Vec3& a, const Vec3& b)
+{
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vec3 maximum(const Vec3& a, const Vec3& b)
+{
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
 
 Quat quatFromAxisAngle(const Vec3& axis, float degrees)
 {
@@ -31,7 +41,10 @@ Quat operator*(const Quat& a, const Quat& b)
                 a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
-Quat conjugate(const Quat& q) { return Quat{-q.x, -q.y, -q.z, q.w}; }
+Quat conjugate(const Quat& q)
+{
+    return Quat{-q.x, -q.y, -q.z, q.w};
+}
 
 Vec3 rotate(const Quat& q, const Vec3& v)
 {
@@ -70,8 +83,10 @@ Quat fromMatrix(const Mat33& m)
         return q;
     }
     int i = 0;
-    if (m.at(1, 1) > m.at(0, 0)) i = 1;
-    if (m.at(2, 2) > m.at(i, i)) i = 2;
+    if (m.at(1, 1) > m.at(0, 0))
+        i = 1;
+    if (m.at(2, 2) > m.at(i, i))
+        i = 2;
     if (i == 0) {
         float s = std::sqrt(m.at(0, 0) - m.at(1, 1) - m.at(2, 2) + 1);
         q.x = s * 0.5f;
@@ -97,14 +112,18 @@ Quat fromMatrix(const Mat33& m)
     return q;
 }
 
-Vec3 row(const Mat33& m, int r) { return Vec3{m.at(r, 0), m.at(r, 1), m.at(r, 2)}; }
+Vec3 row(const Mat33& m, int r)
+{
+    return Vec3{m.at(r, 0), m.at(r, 1), m.at(r, 2)};
+}
 
 Quat shortestArc(const Vec3& from, const Vec3& to)
 {
     Vec3 a = normalized(from);
     Vec3 b = normalized(to);
     float d = dot(a, b);
-    if (d <= -1.0f) return Quat{1, 0, 0, 0};
+    if (d <= -1.0f)
+        return Quat{1, 0, 0, 0};
     float s = std::sqrt(2 * (1 + d));
     Vec3 c = cross(a, b);
     return Quat{c.x / s, c.y / s, c.z / s, s * 0.5f};

@@ -48,18 +48,22 @@ Library& currentLibrary()
 void loadVelocity(XmlElement* element, Vec3& velocity)
 {
     float v[3] = {velocity.x, velocity.y, velocity.z};
-    if (LoadParam(element, v, 3, "float3")) velocity = vec3(v[0], v[1], v[2]);
+    if (LoadParam(element, v, 3, "float3"))
+        velocity = vec3(v[0], v[1], v[2]);
 }
 
 ReferenceStep::ReferenceStep(const String& id) : ok_(readerState().referenceDepth < kMaxReferenceDepth)
 {
-    if (ok_) ++readerState().referenceDepth;
-    else readerLog(LOG_ERROR, "ERROR: references nested too deeply at %s\n", id.c_str());
+    if (ok_)
+        ++readerState().referenceDepth;
+    else
+        readerLog(LOG_ERROR, "ERROR: references nested too deeply at %s\n", id.c_str());
 }
 
 String stripReference(const String& reference, const char* warning)
 {
-    if (warning && !reference.startsWith("#")) readerLog(LOG_WARNING, warning, reference.c_str());
+    if (warning && !reference.startsWith("#"))
+        readerLog(LOG_WARNING, warning, reference.c_str());
     String id(reference);
     id.skipLeading("#");
     return id;
@@ -85,7 +89,8 @@ bool LoadParam(XmlElement* element, float* dest, int destCount, const char* requ
 
     static const char* const kCodes[] = {"f", "ff", "fff"};
     int n = declared == "float" ? 1 : declared == "float2" ? 2 : declared == "float3" ? 3 : 0;
-    if (n == 0) return false;
+    if (n == 0)
+        return false;
     if (n > destCount) {
         // A wider value than its destination would write past it.
         readerLog(LOG_ERROR, "ERROR: <%s> holds a %s where at most %d numbers fit, ignored\n", element->tag.c_str(),
@@ -98,7 +103,8 @@ bool LoadParam(XmlElement* element, float* dest, int destCount, const char* requ
         readerLog(LOG_ERROR, "ERROR: malformed value in <%s>: %s\n", element->tag.c_str(), error ? error : "");
         return false;
     }
-    for (int i = 0; i < n; ++i) dest[i] = values[i];
+    for (int i = 0; i < n; ++i)
+        dest[i] = values[i];
     return true;
 }
 
@@ -114,7 +120,8 @@ bool applyTransform(XmlElement* element, Vec3& position, Quat& orientation)
         float v[4] = {1, 0, 0, 0};
         readFloats(element->text.c_str(), v, 4);
         Vec3 axis = vec3(v[0], v[1], v[2]);
-        if (axis == Vec3{}) return true;
+        if (axis == Vec3{})
+            return true;
         orientation = orientation * quatFromAxisAngle(axis, v[3]);
         return true;
     }
@@ -127,11 +134,13 @@ namespace {
 // child, else the collada element itself.
 XmlElement* chooseLibraryElement(XmlElement* root)
 {
-    if (root->tag != "collada") return root;
+    if (root->tag != "collada")
+        return root;
     XmlElement* chosen = root;
     for (int i = 0; i < root->children.count(); ++i) {
         XmlElement* child = root->children[i];
-        if (child->tag == "library" && child->attribute("type").equalsIgnoreCase("physics")) chosen = child;
+        if (child->tag == "library" && child->attribute("type").equalsIgnoreCase("physics"))
+            chosen = child;
     }
     return chosen;
 }
@@ -167,14 +176,16 @@ Library* loadTree(XmlElement* root, const char* name)
 Library* loadLibrary(const char* path)
 {
     XmlElement* root = parseXmlFile(path);
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     return loadTree(root, path);
 }
 
 Library* loadLibraryFromText(const char* text, const char* name)
 {
     XmlElement* root = parseXmlBuffer(text, name);
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     return loadTree(root, name ? name : "");
 }
 
@@ -196,9 +207,11 @@ Library* readLibrary(XmlElement* element)
         if (tag == "physicsmodel") {
             library->models.append(readModel(child));
         } else if (tag == "geometry") {
-            if (Geometry* g = readGeometry(child)) library->geometries.append(g);
+            if (Geometry* g = readGeometry(child))
+                library->geometries.append(g);
         } else if (tag == "physicsmaterial") {
-            if (Material* m = readMaterial(child)) library->materials.append(m);
+            if (Material* m = readMaterial(child))
+                library->materials.append(m);
         } else if (tag == "scenedesc") {
             readMembers(child, &library->sceneDesc, readerClass(ReaderClass::SceneDesc));
         } else if (tag == "rigidbody") {
@@ -214,7 +227,8 @@ Library* readLibrary(XmlElement* element)
                       tag.c_str());
         }
     }
-    if (defaultModel->bodies.count() > 0 || defaultModel->joints.count() > 0) library->models.append(defaultModel);
+    if (defaultModel->bodies.count() > 0 || defaultModel->joints.count() > 0)
+        library->models.append(defaultModel);
     return library;
 }
 

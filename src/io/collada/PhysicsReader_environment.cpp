@@ -10,13 +10,14 @@ namespace nxml {
 namespace {
 
 // The object registered under id, or else the element of that id read on the spot.
-template <class T>
-T* referenced(Hash<T*>& table, const String& id, T* (*read)(XmlElement*))
+template <class T> T* referenced(Hash<T*>& table, const String& id, T* (*read)(XmlElement*))
 {
-    if (T* known = table.get(id)) return known;
+    if (T* known = table.get(id))
+        return known;
     ColladaMap* map = ColladaMap::current();
     XmlElement* target = map ? map->find(id) : nullptr;
-    if (!target) return nullptr;
+    if (!target)
+        return nullptr;
     ReferenceStep step(id);
     return step.ok() ? read(target) : nullptr;
 }
@@ -42,7 +43,8 @@ Model* readEnvironment(XmlElement* element, Library* lib)
 void readNode(XmlElement* element, Model* model)
 {
     for (int i = 0; i < element->children.count(); ++i)
-        if (element->children[i]->tag == "instance") readInstance(element->children[i], model);
+        if (element->children[i]->tag == "instance")
+            readInstance(element->children[i], model);
 }
 
 void readInstance(XmlElement* element, Model* model)
@@ -50,9 +52,11 @@ void readInstance(XmlElement* element, Model* model)
     for (int i = 0; i < element->children.count(); ++i) {
         XmlElement* child = element->children[i];
         if (child->tag == "rigidbody") {
-            if (RigidBody* body = readBodyInstance(child)) model->bodies.append(body);
+            if (RigidBody* body = readBodyInstance(child))
+                model->bodies.append(body);
         } else if (child->tag == "joint") {
-            if (Joint* joint = readJointInstance(child)) model->joints.append(joint);
+            if (Joint* joint = readJointInstance(child))
+                model->joints.append(joint);
         }
     }
 }
@@ -76,8 +80,10 @@ RigidBody* readBodyInstance(XmlElement* element)
         body->id = source->id + suffix;
         for (int i = 0; i < element->children.count(); ++i) {
             XmlElement* child = element->children[i];
-            if (child->tag == "linearvelocity") loadVelocity(child, body->linearVelocity);
-            else if (child->tag == "angularvelocity") loadVelocity(child, body->angularVelocity);
+            if (child->tag == "linearvelocity")
+                loadVelocity(child, body->linearVelocity);
+            else if (child->tag == "angularvelocity")
+                loadVelocity(child, body->angularVelocity);
         }
     } else {
         body = readRigidBody(element);
@@ -91,7 +97,8 @@ RigidBody* readBodyInstance(XmlElement* element)
             body->orientation = fromMatrix(node->rotation);
         }
     }
-    if (element->hasAttribute("id")) state.bodies[element->attribute("id")] = body;
+    if (element->hasAttribute("id"))
+        state.bodies[element->attribute("id")] = body;
     return body;
 }
 
@@ -117,9 +124,11 @@ Joint* readJointInstance(XmlElement* element)
 
     for (int i = 0; i < element->children.count(); ++i) {
         XmlElement* child = element->children[i];
-        if (child->tag == "parentplacement" || child->tag == "childplacement") readAttachment(child, joint);
+        if (child->tag == "parentplacement" || child->tag == "childplacement")
+            readAttachment(child, joint);
     }
-    if (element->hasAttribute("id")) state.joints[element->attribute("id")] = joint;
+    if (element->hasAttribute("id"))
+        state.joints[element->attribute("id")] = joint;
     return joint;
 }
 

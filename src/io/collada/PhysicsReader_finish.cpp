@@ -10,9 +10,12 @@ void finishModels(Library* library)
 {
     for (int m = 0; m < library->models.count(); ++m) {
         Model* model = library->models[m];
-        for (int i = 0; i < model->bodies.count(); ++i) flattenShapes(model->bodies[i]);
-        for (int i = 0; i < model->joints.count(); ++i) completeJointPlacements(model->joints[i]);
-        for (int i = 0; i < model->bodies.count(); ++i) alignCapsules(model->bodies[i]);
+        for (int i = 0; i < model->bodies.count(); ++i)
+            flattenShapes(model->bodies[i]);
+        for (int i = 0; i < model->joints.count(); ++i)
+            completeJointPlacements(model->joints[i]);
+        for (int i = 0; i < model->bodies.count(); ++i)
+            alignCapsules(model->bodies[i]);
         collectMaterials(library, model);
     }
 }
@@ -34,10 +37,12 @@ void flattenShapes(RigidBody* body)
                 shape->flattenedOut.append(n);
             }
         }
-        for (int k = 0; k < shape->flattenedOut.count(); ++k) body->shapes.append(shape->flattenedOut[k]);
+        for (int k = 0; k < shape->flattenedOut.count(); ++k)
+            body->shapes.append(shape->flattenedOut[k]);
     }
     for (int i = body->shapes.count() - 1; i >= 0; --i) {
-        if (body->shapes[i]->geometry) continue;
+        if (body->shapes[i]->geometry)
+            continue;
         readerLog(LOG_ERROR, "ERROR: shape %s of rigidbody %s has no geometry and is left out\n",
                   body->shapes[i]->id.c_str(), body->id.c_str());
         body->shapes.removeAt(i);
@@ -69,8 +74,10 @@ Placement derivePlacement(const Placement& known, const RigidBody* knownBody, co
                           const char* label)
 {
     Placement derived = known;
-    if (knownBody) transformPlacement(derived, knownBody->position, knownBody->orientation);
-    if (otherBody) untransformPlacement(derived, otherBody->position, otherBody->orientation);
+    if (knownBody)
+        transformPlacement(derived, knownBody->position, knownBody->orientation);
+    if (otherBody)
+        untransformPlacement(derived, otherBody->position, otherBody->orientation);
     derived.frame = label;
     derived.specified = 1;
     return derived;
@@ -104,7 +111,8 @@ void alignCapsules(RigidBody* body)
 {
     for (int i = 0; i < body->shapes.count(); ++i) {
         Shape* shape = body->shapes[i];
-        if (!shape->geometry || shape->geometry->kind() != GeometryKind::Capsule || shape->capsuleAligned) continue;
+        if (!shape->geometry || shape->geometry->kind() != GeometryKind::Capsule || shape->capsuleAligned)
+            continue;
         Capsule* capsule = static_cast<Capsule*>(shape->geometry);
         if (!capsule->aligned) {
             // The points are changed once; every shape using the capsule takes the same
@@ -136,7 +144,8 @@ void collectMaterials(Library* library, Model* model)
         RigidBody* body = model->bodies[b];
         for (int s = 0; s < body->shapes.count(); ++s) {
             Material* m = body->shapes[s]->material;
-            if (m && library->materials.indexOf(m) < 0) library->materials.append(m);
+            if (m && library->materials.indexOf(m) < 0)
+                library->materials.append(m);
         }
     }
 }

@@ -14,7 +14,8 @@ const char* const kWithinWarning = "WARNING: within <%s> node found unexpected x
 
 String idOr(XmlElement* element, const char* prefix, int& counter)
 {
-    if (element->hasAttribute("id")) return element->attribute("id");
+    if (element->hasAttribute("id"))
+        return element->attribute("id");
     return generatedName(prefix, counter);
 }
 
@@ -63,12 +64,18 @@ void loadFriction(XmlElement* element, float& value, float& anisotropic)
 
 Geometry* createGeometry(const String& kind)
 {
-    if (kind.equalsIgnoreCase("box")) return currentLibrary().make<Box>();
-    if (kind.equalsIgnoreCase("sphere")) return currentLibrary().make<Sphere>();
-    if (kind.equalsIgnoreCase("plane")) return currentLibrary().make<Plane>();
-    if (kind.equalsIgnoreCase("capsule")) return currentLibrary().make<Capsule>();
-    if (kind.equalsIgnoreCase("convex")) return currentLibrary().make<Convex>();
-    if (kind.equalsIgnoreCase("trimesh")) return currentLibrary().make<TriMesh>();
+    if (kind.equalsIgnoreCase("box"))
+        return currentLibrary().make<Box>();
+    if (kind.equalsIgnoreCase("sphere"))
+        return currentLibrary().make<Sphere>();
+    if (kind.equalsIgnoreCase("plane"))
+        return currentLibrary().make<Plane>();
+    if (kind.equalsIgnoreCase("capsule"))
+        return currentLibrary().make<Capsule>();
+    if (kind.equalsIgnoreCase("convex"))
+        return currentLibrary().make<Convex>();
+    if (kind.equalsIgnoreCase("trimesh"))
+        return currentLibrary().make<TriMesh>();
     return nullptr;
 }
 
@@ -76,9 +83,10 @@ Geometry* readGeometry(XmlElement* element)
 {
     ReaderState& state = readerState();
     if (element->hasAttribute("url")) {
-        String ref =
-            stripReference(element->attribute("url"), "Warn: intra file geometry references must begin with '#' in %s\n");
-        if (Geometry* known = state.geometries.get(ref)) return known;
+        String ref = stripReference(element->attribute("url"),
+                                    "Warn: intra file geometry references must begin with '#' in %s\n");
+        if (Geometry* known = state.geometries.get(ref))
+            return known;
         if (XmlElement* target = indexed(ref)) {
             ReferenceStep step(ref);
             return step.ok() ? readGeometry(target) : nullptr;
@@ -103,7 +111,8 @@ Geometry* readGeometry(XmlElement* element)
         }
         readGeometryMembers(kindElement, g);
     }
-    if (!g) return nullptr;
+    if (!g)
+        return nullptr;
     g->id = idOr(element, "__geometry", geometryCounter);
     state.geometries[g->id] = g;
     return g;
@@ -138,7 +147,8 @@ Material* readMaterial(XmlElement* element)
     if (element->hasAttribute("url")) {
         // Every reference reads its own copy of the referenced element.
         String ref = stripReference(element->attribute("url"), nullptr);
-        if (Material* known = state.materials.get(ref)) return known;
+        if (Material* known = state.materials.get(ref))
+            return known;
         if (XmlElement* target = indexed(ref)) {
             ReferenceStep step(ref);
             return step.ok() ? readMaterial(target) : nullptr;
@@ -152,9 +162,12 @@ Material* readMaterial(XmlElement* element)
     if (XmlElement* technique = element->firstChild("technique")) {
         for (int i = 0; i < technique->children.count(); ++i) {
             XmlElement* param = technique->children[i];
-            if (param->tag == "staticfriction") loadFriction(param, m->staticFriction, m->staticFrictionV);
-            else if (param->tag == "dynamicfriction") loadFriction(param, m->dynamicFriction, m->dynamicFrictionV);
-            else if (param->tag == "restitution") LoadParam(param, &m->restitution, 1, "float");
+            if (param->tag == "staticfriction")
+                loadFriction(param, m->staticFriction, m->staticFrictionV);
+            else if (param->tag == "dynamicfriction")
+                loadFriction(param, m->dynamicFriction, m->dynamicFrictionV);
+            else if (param->tag == "restitution")
+                LoadParam(param, &m->restitution, 1, "float");
         }
     } else {
         readMembers(element, m, readerClass(ReaderClass::Material));
@@ -170,20 +183,23 @@ Shape* readShape(XmlElement* element)
 
     for (int i = 0; i < element->children.count(); ++i) {
         XmlElement* child = element->children[i];
-        if (readMember(child, shape, readerClass(ReaderClass::Shape))) continue;
+        if (readMember(child, shape, readerClass(ReaderClass::Shape)))
+            continue;
         const String& tag = child->tag;
         if (tag == "geometry") {
             Geometry* g = readGeometry(child);
             if (g && shape->geometry)
                 readerLog(LOG_WARNING, "WARNING: shape %s has more than one <geometry>, the first is kept\n",
                           shape->id.c_str());
-            else if (g) shape->geometry = g;
+            else if (g)
+                shape->geometry = g;
         } else if (tag == "physicsmaterial") {
             Material* m = readMaterial(child);
             if (m && shape->material)
                 readerLog(LOG_WARNING, "WARNING: shape %s has more than one <physicsmaterial>, the first is kept\n",
                           shape->id.c_str());
-            else if (m) shape->material = m;
+            else if (m)
+                shape->material = m;
         } else if (applyTransform(child, shape->position, shape->orientation)) {
         } else if (tag == "shape") {
             shape->nested.append(readShape(child));
@@ -202,7 +218,8 @@ RigidBody* readRigidBody(XmlElement* element)
 
     for (int i = 0; i < element->children.count(); ++i) {
         XmlElement* child = element->children[i];
-        if (readMember(child, body, readerClass(ReaderClass::RigidBody))) continue;
+        if (readMember(child, body, readerClass(ReaderClass::RigidBody)))
+            continue;
         const String& tag = child->tag;
         if (tag == "shape") {
             body->shapes.append(readShape(child));
@@ -248,7 +265,8 @@ Joint* readJoint(XmlElement* element)
     String childRef, parentRef;
     for (int i = 0; i < element->children.count(); ++i) {
         XmlElement* child = element->children[i];
-        if (readMember(child, joint, readerClass(ReaderClass::Joint))) continue;
+        if (readMember(child, joint, readerClass(ReaderClass::Joint)))
+            continue;
         const String& tag = child->tag;
         bool isChild = tag == "childplacement";
         if (isChild || tag == "parentplacement") {
@@ -267,8 +285,10 @@ Joint* readJoint(XmlElement* element)
         }
     }
 
-    if (element->hasAttribute("child")) childRef = element->attribute("child");
-    if (element->hasAttribute("parent")) parentRef = element->attribute("parent");
+    if (element->hasAttribute("child"))
+        childRef = element->attribute("child");
+    if (element->hasAttribute("parent"))
+        parentRef = element->attribute("parent");
     if (!childRef.isEmpty()) {
         String ref = stripReference(childRef, nullptr);
         joint->child = readerState().bodies.get(ref);
@@ -292,16 +312,20 @@ Model* readModel(XmlElement* element)
     model->name = idOr(element, "__model", modelCounter);
     for (int i = 0; i < element->children.count(); ++i) {
         XmlElement* child = element->children[i];
-        if (child->tag == "rigidbody") model->bodies.append(readRigidBody(child));
-        else if (child->tag == "joint") model->joints.append(readJoint(child));
-        else readerLog(LOG_WARNING, kWithinWarning, element->tag.c_str(), child->tag.c_str());
+        if (child->tag == "rigidbody")
+            model->bodies.append(readRigidBody(child));
+        else if (child->tag == "joint")
+            model->joints.append(readJoint(child));
+        else
+            readerLog(LOG_WARNING, kWithinWarning, element->tag.c_str(), child->tag.c_str());
     }
     return model;
 }
 
 String techniqueText(XmlElement* technique)
 {
-    if (technique->attribute("profile").startsWith("NXFLUID")) return technique->text;
+    if (technique->attribute("profile").startsWith("NXFLUID"))
+        return technique->text;
     readerLog(LOG_WARNING, "WARNING: technique missing profile<%s>\n", technique->tag.c_str());
     return String("");
 }
@@ -311,7 +335,8 @@ String readExtra(XmlElement* element)
     String text("");
     for (int i = 0; i < element->children.count(); ++i) {
         XmlElement* child = element->children[i];
-        if (child->tag != "technique") continue;
+        if (child->tag != "technique")
+            continue;
         String joined;
         joined.format("%s\n\n%s", text.c_str(), techniqueText(child).c_str());
         text = joined;

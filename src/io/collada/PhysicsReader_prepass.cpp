@@ -14,7 +14,8 @@ String canonicalTag(const String& written)
 {
     registerMembers();
     String tag = written.isNone() ? String() : written.toLower();
-    if (const String* canonical = aliasTable().find(tag)) tag = *canonical;
+    if (const String* canonical = aliasTable().find(tag))
+        tag = *canonical;
     return tag;
 }
 
@@ -24,7 +25,10 @@ ColladaMap::ColladaMap()
     current_ = this;
 }
 
-ColladaMap::~ColladaMap() { current_ = nullptr; }
+ColladaMap::~ColladaMap()
+{
+    current_ = nullptr;
+}
 
 void ColladaMap::build(XmlElement* root)
 {
@@ -52,22 +56,26 @@ void ColladaMap::build(XmlElement* root)
             Transform34 transform{toMatrix(rotations.back()), translations.back()};
             translations.pop_back();
             rotations.pop_back();
-            if (!entry.nodeId.isEmpty()) state.nodeTransforms[entry.nodeId] = transform;
+            if (!entry.nodeId.isEmpty())
+                state.nodeTransforms[entry.nodeId] = transform;
             continue;
         }
 
         XmlElement* element = entry.element;
         element->tag = element->tag.toLower();
-        if (element->tag == "param" && element->hasAttribute("name")) element->tag = element->attribute("name");
+        if (element->tag == "param" && element->hasAttribute("name"))
+            element->tag = element->attribute("name");
         element->tag = canonicalTag(element->tag);
-        if (element->hasAttribute("id")) index_[element->attribute("id")] = element;
+        if (element->hasAttribute("id"))
+            index_[element->attribute("id")] = element;
 
         if (element->tag == "node") {
             translations.push_back(translations.empty() ? Vec3{} : translations.back());
             rotations.push_back(rotations.empty() ? Quat{} : rotations.back());
             walk.push_back({nullptr, true, element->attribute("id")});
         }
-        if (!translations.empty()) applyTransform(element, translations.back(), rotations.back());
+        if (!translations.empty())
+            applyTransform(element, translations.back(), rotations.back());
 
         // Children are looked at before their own tags are lower-cased: only the exact spelling
         // "attachment" is renamed.

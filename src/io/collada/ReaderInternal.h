@@ -8,7 +8,20 @@
 
 namespace nxml {
 
-enum class ReaderClass { Sphere, Box, Plane, Capsule, Convex, TriMesh, Material, Shape, RigidBody, Placement, Joint, SceneDesc };
+enum class ReaderClass {
+    Sphere,
+    Box,
+    Plane,
+    Capsule,
+    Convex,
+    TriMesh,
+    Material,
+    Shape,
+    RigidBody,
+    Placement,
+    Joint,
+    SceneDesc
+};
 const ClassInfo& readerClass(ReaderClass which);
 // Written tag -> canonical tag.
 Hash<String>& aliasTable();
@@ -16,7 +29,7 @@ Hash<String>& aliasTable();
 // The id index of the document being read, built by the normalising pre-pass. Only one exists
 // at a time.
 class ColladaMap {
-public:
+  public:
     ColladaMap();
     ~ColladaMap();
     ColladaMap(const ColladaMap&) = delete;
@@ -29,7 +42,7 @@ public:
 
     static ColladaMap* current() { return current_; }
 
-private:
+  private:
     Hash<XmlElement*> index_;
     static ColladaMap* current_;
 };
@@ -56,15 +69,16 @@ constexpr int kMaxReferenceDepth = 32;
 // Follows a reference into the document's id index; false (with a message) when the chain of
 // references is too long, as it is when an element refers to itself.
 class ReferenceStep {
-public:
+  public:
     explicit ReferenceStep(const String& id);
     ~ReferenceStep()
     {
-        if (ok_) --readerState().referenceDepth;
+        if (ok_)
+            --readerState().referenceDepth;
     }
     bool ok() const { return ok_; }
 
-private:
+  private:
     bool ok_;
 };
 

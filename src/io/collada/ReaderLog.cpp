@@ -14,7 +14,8 @@ void readerLog(int level, const char* format, ...)
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
     size_t n = std::strlen(text);
-    if (n > 0 && text[n - 1] == '\n') text[n - 1] = 0;
+    if (n > 0 && text[n - 1] == '\n')
+        text[n - 1] = 0;
     logMessage(level, "%s", text);
 }
 

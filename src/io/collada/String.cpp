@@ -25,7 +25,8 @@ char* copyText(const char* text, size_t length)
 
 const char* skipSpace(const char* p)
 {
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+        ++p;
     return p;
 }
 
@@ -48,17 +49,27 @@ String::String(const char* text, int length) : buf(nullptr)
     buf = copyText(text, static_cast<size_t>(length));
 }
 
-String::String(int value) : buf(nullptr) { format("%d", value); }
+String::String(int value) : buf(nullptr)
+{
+    format("%d", value);
+}
 
 String::String(const String& other) : buf(other.buf ? copyText(other.buf, std::strlen(other.buf)) : nullptr) {}
 
-String::String(String&& other) noexcept : buf(other.buf) { other.buf = nullptr; }
+String::String(String&& other) noexcept : buf(other.buf)
+{
+    other.buf = nullptr;
+}
 
-String::~String() { delete[] buf; }
+String::~String()
+{
+    delete[] buf;
+}
 
 String& String::operator=(const String& other)
 {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     char* b = other.buf ? copyText(other.buf, std::strlen(other.buf)) : nullptr;
     delete[] buf;
     buf = b;
@@ -81,8 +92,10 @@ String& String::operator=(const char* text)
 
 String& String::operator+=(const String& other)
 {
-    if (!other.buf) return *this;
-    if (!buf) return *this = other;
+    if (!other.buf)
+        return *this;
+    if (!buf)
+        return *this = other;
     size_t a = std::strlen(buf);
     size_t b = std::strlen(other.buf);
     char* joined = new char[a + b + 1];
@@ -107,41 +120,66 @@ char String::operator[](int i) const
     return buf[i];
 }
 
-bool String::operator==(const String& other) const { return compareTexts(c_str(), other.c_str()) == 0; }
+bool String::operator==(const String& other) const
+{
+    return compareTexts(c_str(), other.c_str()) == 0;
+}
 
-bool String::operator==(const char* other) const { return compareTexts(c_str(), other ? other : "") == 0; }
+bool String::operator==(const char* other) const
+{
+    return compareTexts(c_str(), other ? other : "") == 0;
+}
 
-int String::compare(const String& other) const { return compareTexts(c_str(), other.c_str()); }
+int String::compare(const String& other) const
+{
+    return compareTexts(c_str(), other.c_str());
+}
 
-int String::compare(const char* other) const { return compareTexts(c_str(), other ? other : ""); }
+int String::compare(const char* other) const
+{
+    return compareTexts(c_str(), other ? other : "");
+}
 
-int String::length() const { return buf ? static_cast<int>(std::strlen(buf)) : 0; }
+int String::length() const
+{
+    return buf ? static_cast<int>(std::strlen(buf)) : 0;
+}
 
 int String::asInt() const
 {
-    if (!buf) return 0;
+    if (!buf)
+        return 0;
     const char* p = skipSpace(buf);
     bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
     long long value = 0;
     const char* end = p + std::strlen(p);
     auto [next, ec] = std::from_chars(p, end, value);
-    if (next == p) return 0;
-    if (ec == std::errc::result_out_of_range) return negative ? INT_MIN : INT_MAX;
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
+    if (next == p)
+        return 0;
+    if (ec == std::errc::result_out_of_range)
+        return negative ? INT_MIN : INT_MAX;
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
     return static_cast<int>(value);
 }
 
 float String::asFloat() const
 {
-    if (!buf) return 0.0f;
+    if (!buf)
+        return 0.0f;
     const char* p = skipSpace(buf);
-    if (*p == '+') ++p;
+    if (*p == '+')
+        ++p;
     float value = 0.0f;
     auto [next, ec] = std::from_chars(p, p + std::strlen(p), value);
-    if (next == p || ec != std::errc()) return 0.0f;
+    if (next == p || ec != std::errc())
+        return 0.0f;
     return value;
 }
 
@@ -177,15 +215,18 @@ String String::toLower() const
 {
     QB_ASSERT(buf != nullptr);
     String result(*this);
-    for (char* p = result.buf; *p; ++p) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    for (char* p = result.buf; *p; ++p)
+        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     return result;
 }
 
 void String::skipLeading(const char* set)
 {
-    if (!buf) return;
+    if (!buf)
+        return;
     const char* p = skipChars(buf, set);
-    if (p == buf) return;
+    if (p == buf)
+        return;
     *this = String(p);
 }
 
@@ -193,7 +234,8 @@ int String::hash(int n) const
 {
     QB_ASSERT(n > 0);
     unsigned long sum = 0;
-    for (const char* p = c_str(); *p; ++p) sum += static_cast<unsigned char>(*p);
+    for (const char* p = c_str(); *p; ++p)
+        sum += static_cast<unsigned char>(*p);
     return static_cast<int>(sum % static_cast<unsigned long>(n));
 }
 
@@ -207,22 +249,28 @@ bool String::equalsIgnoreCase(const char* other) const
     const char* a = c_str();
     const char* b = other ? other : "";
     for (; *a && *b; ++a, ++b) {
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
     }
     return *a == *b;
 }
 
-bool isOneOf(char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
+bool isOneOf(char c, const char* set)
+{
+    return c != 0 && std::strchr(set, c) != nullptr;
+}
 
 const char* skipChars(const char* p, const char* set)
 {
-    while (isOneOf(*p, set)) ++p;
+    while (isOneOf(*p, set))
+        ++p;
     return p;
 }
 
 const char* skipToChars(const char* p, const char* set)
 {
-    while (*p && !isOneOf(*p, set)) ++p;
+    while (*p && !isOneOf(*p, set))
+        ++p;
     return p;
 }
 

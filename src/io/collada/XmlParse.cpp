@@ -22,13 +22,15 @@ namespace nxml {
 
 XmlElement::~XmlElement()
 {
-    for (int i = 0; i < children.count(); ++i) delete children[i];
+    for (int i = 0; i < children.count(); ++i)
+        delete children[i];
 }
 
 XmlElement* XmlElement::firstChild(const char* name) const
 {
     for (int i = 0; i < children.count(); ++i)
-        if (children[i]->tag == name) return children[i];
+        if (children[i]->tag == name)
+            return children[i];
     return nullptr;
 }
 
@@ -42,7 +44,7 @@ const char* const kSpecials = "<>!?=/";
 const char* const kWordEnds = "<>!?=/ \r\t\n";
 
 class Parser {
-public:
+  public:
     Parser(const char* text, const char* name) : text_(text), pos_(text), tokenStart_(text), name_(name) {}
 
     XmlElement* parse()
@@ -55,7 +57,7 @@ public:
         return root;
     }
 
-private:
+  private:
     // Reads the next token. Quoted text is one token (without its quotes); a word runs up to
     // the next special character or blank; a special character is a token of its own. At the end
     // of the text the token is empty.
@@ -105,13 +107,16 @@ private:
 
     XmlElement* parseElement(int depth)
     {
-        if (depth >= kMaxXmlDepth) return fail("elements nested too deeply");
-        if (++elements_ > kMaxXmlElements) return fail("too many elements");
+        if (depth >= kMaxXmlDepth)
+            return fail("elements nested too deeply");
+        if (++elements_ > kMaxXmlElements)
+            return fail("too many elements");
 
         // Skip the declaration, processing instructions, comments and any other text up to the
         // next element start.
         while (!(is("<") && *pos_ != '!' && *pos_ != '?')) {
-            if (atEnd()) return fail("no element start before the end of the text");
+            if (atEnd())
+                return fail("no element start before the end of the text");
             nextToken();
         }
 
@@ -122,21 +127,25 @@ private:
         // Attributes up to ">" or "/".
         while (!atEnd()) {
             nextToken();
-            if (is(">") || is("/")) break;
+            if (is(">") || is("/"))
+                break;
             String name = tokenText();
             nextToken();
-            if (!is("=")) return fail("attribute name not followed by \"=\"");
+            if (!is("="))
+                return fail("attribute name not followed by \"=\"");
             nextToken();
             element->attributes[name] = tokenText();
         }
 
         if (is("/")) {
             nextToken();
-            if (!is(">")) return fail("\"/\" not followed by \">\"");
+            if (!is(">"))
+                return fail("\"/\" not followed by \">\"");
             nextToken(); // the first token after the element, examined by the parent
             return element.release();
         }
-        if (!is(">")) return fail("start tag not ended by \">\"");
+        if (!is(">"))
+            return fail("start tag not ended by \">\"");
 
         // Content: text runs, child elements and the closing tag. Text is gathered here and
         // stored once, so that many runs cost linear time.
@@ -146,23 +155,28 @@ private:
             if (is("<") && *pos_ == '/') {
                 nextToken();
                 nextToken();
-                if (quoted_ || tokenText() != element->tag) return fail("closing tag differs from the start tag");
+                if (quoted_ || tokenText() != element->tag)
+                    return fail("closing tag differs from the start tag");
                 nextToken();
-                if (!is(">")) return fail("closing tag not ended by \">\"");
+                if (!is(">"))
+                    return fail("closing tag not ended by \">\"");
                 nextToken();
                 element->text = String(text.c_str());
                 return element.release();
             }
             if (is("<")) {
                 XmlElement* child = parseElement(depth + 1);
-                if (!child) return nullptr;
+                if (!child)
+                    return nullptr;
                 element->children.append(child);
                 continue;
             }
             // A truncated file ends here instead of looping on the empty token.
-            if (*tokenStart_ == 0) return fail("the text ends inside an element");
+            if (*tokenStart_ == 0)
+                return fail("the text ends inside an element");
             const char* runEnd = std::strchr(tokenStart_, '<');
-            if (!runEnd) runEnd = tokenStart_ + std::strlen(tokenStart_);
+            if (!runEnd)
+                runEnd = tokenStart_ + std::strlen(tokenStart_);
             text.append(tokenStart_, runEnd);
             pos_ = runEnd;
             nextToken();
@@ -185,17 +199,20 @@ private:
 
 XmlElement* parseXmlBuffer(const char* text, const char* name)
 {
-    if (!text) return nullptr;
+    if (!text)
+        return nullptr;
     return Parser(text, name ? name : "").parse();
 }
 
 XmlElement* parseXmlFile(const char* name)
 {
-    if (!name || !*name) return nullptr;
+    if (!name || !*name)
+        return nullptr;
     // Only regular files: a folder opens for reading too, but holds no text.
     auto openFile = [](const std::string& path) -> std::FILE* {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+        if (!std::filesystem::is_regular_file(path, ec))
+            return nullptr;
         return std::fopen(path.c_str(), "rb");
     };
     std::string path = name;
@@ -204,19 +221,23 @@ XmlElement* parseXmlFile(const char* name)
         path += ".xml";
         f = openFile(path);
     }
-    if (!f) return nullptr;
+    if (!f)
+        return nullptr;
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(f, std::fclose);
-    if (std::fseek(f, 0, SEEK_END) != 0) return nullptr;
+    if (std::fseek(f, 0, SEEK_END) != 0)
+        return nullptr;
     long length = std::ftell(f);
-    if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) return nullptr;
+    if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0)
+        return nullptr;
     if (length > kMaxXmlFileBytes) {
         readerLog(LOG_ERROR, "ERROR: %s is larger than %ld bytes, not read\n", path.c_str(), kMaxXmlFileBytes);
         return nullptr;
     }
     std::unique_ptr<char[]> text(new char[static_cast<size_t>(length) + 1]);
     size_t got = std::fread(text.get(), 1, static_cast<size_t>(length), f);
-    if (std::ferror(f)) return nullptr; // a folder or an unreadable file: as if it were missing
+    if (std::ferror(f))
+        return nullptr; // a folder or an unreadable file: as if it were missing
     text[got] = 0;
     char extra;
     if (std::fread(&extra, 1, 1, f) != 0) {
@@ -234,15 +255,23 @@ int CalcSize(const char* ctype)
     int size = 0;
     for (const char* c = ctype; *c; ++c) {
         switch (*c) {
-        case ' ': break;
+        case ' ':
+            break;
         case 'b':
-        case 'c': size += 1; break;
-        case 'h': size += 2; break;
+        case 'c':
+            size += 1;
+            break;
+        case 'h':
+            size += 2;
+            break;
         case 'd':
         case 'f':
         case 'p':
-        case 'z': size += 4; break;
-        default: QB_ASSERT(0);
+        case 'z':
+            size += 4;
+            break;
+        default:
+            QB_ASSERT(0);
         }
     }
     return size;
@@ -256,21 +285,25 @@ const char* const kSeparators = " ;,\t\n\r";
 bool scanInt(const char* begin, const char* end, long long& value)
 {
     bool negative = false;
-    if (begin < end && (*begin == '+' || *begin == '-')) negative = *begin++ == '-';
+    if (begin < end && (*begin == '+' || *begin == '-'))
+        negative = *begin++ == '-';
     unsigned long long magnitude = 0;
     auto [next, ec] = std::from_chars(begin, end, magnitude);
-    if (next == begin) return false;
+    if (next == begin)
+        return false;
     if (ec == std::errc::result_out_of_range || magnitude > static_cast<unsigned long long>(INT_MAX) + 1)
         magnitude = static_cast<unsigned long long>(INT_MAX) + 1;
     long long v = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
-    if (v > INT_MAX) v = INT_MAX;
+    if (v > INT_MAX)
+        v = INT_MAX;
     value = v;
     return true;
 }
 
 bool scanFloat(const char* begin, const char* end, float& value)
 {
-    if (begin < end && *begin == '+') ++begin;
+    if (begin < end && *begin == '+')
+        ++begin;
     auto [next, ec] = std::from_chars(begin, end, value);
     return next != begin && ec == std::errc() && std::isfinite(value);
 }
@@ -280,18 +313,24 @@ bool scanFloat(const char* begin, const char* end, float& value)
 void* parseTypedData(const char* text, int count, const char* ctype, void* target, const char** error)
 {
     auto failed = [error](const char* why) -> void* {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return nullptr;
     };
-    if (error) *error = nullptr;
-    if (count == 0) return nullptr;
-    if (count < 0) return failed("negative count");
-    if (!text) text = "";
+    if (error)
+        *error = nullptr;
+    if (count == 0)
+        return nullptr;
+    if (count < 0)
+        return failed("negative count");
+    if (!text)
+        text = "";
 
     const int recordSize = CalcSize(ctype);
     size_t fields = 0;
     for (const char* c = ctype; *c; ++c)
-        if (*c != ' ') ++fields;
+        if (*c != ' ')
+            ++fields;
     // Every value takes a character and all but the last a separator: a count the text cannot
     // hold is refused before anything is allocated.
     const size_t textLength = std::strlen(text);
@@ -305,14 +344,17 @@ void* parseTypedData(const char* text, int count, const char* ctype, void* targe
 
     for (int record = 0; record < count; ++record) {
         for (const char* c = ctype; *c; ++c) {
-            if (*c == ' ') continue;
+            if (*c == ' ')
+                continue;
             p = skipChars(p, kSeparators);
-            if (*p == 0) return failed("the text ends before all values were read");
+            if (*p == 0)
+                return failed("the text ends before all values were read");
             const char* tokenEnd = skipToChars(p, kSeparators);
             long long iv = 0;
             switch (*c) {
             case 'b': {
-                if (!scanInt(p, tokenEnd, iv)) return failed("a value is not an integer");
+                if (!scanInt(p, tokenEnd, iv))
+                    return failed("a value is not an integer");
                 uint8_t b = static_cast<uint8_t>(iv & 0xff);
                 std::memcpy(out, &b, 1);
                 out += 1;
@@ -323,7 +365,8 @@ void* parseTypedData(const char* text, int count, const char* ctype, void* targe
                 out += 1;
                 break;
             case 'h': {
-                if (!scanInt(p, tokenEnd, iv)) return failed("a value is not an integer");
+                if (!scanInt(p, tokenEnd, iv))
+                    return failed("a value is not an integer");
                 uint16_t h = static_cast<uint16_t>(iv & 0xffff);
                 std::memcpy(out, &h, 2);
                 out += 2;
@@ -331,17 +374,22 @@ void* parseTypedData(const char* text, int count, const char* ctype, void* targe
             }
             case 'd': {
                 int32_t d;
-                if (scanInt(p, tokenEnd, iv)) d = static_cast<int32_t>(iv);
-                else if (*p == 't' || *p == 'T') d = 1;
-                else if (*p == 'f' || *p == 'F') d = 0;
-                else return failed("a value is neither an integer nor true or false");
+                if (scanInt(p, tokenEnd, iv))
+                    d = static_cast<int32_t>(iv);
+                else if (*p == 't' || *p == 'T')
+                    d = 1;
+                else if (*p == 'f' || *p == 'F')
+                    d = 0;
+                else
+                    return failed("a value is neither an integer nor true or false");
                 std::memcpy(out, &d, 4);
                 out += 4;
                 break;
             }
             case 'f': {
                 float f;
-                if (!scanFloat(p, tokenEnd, f)) return failed("a value is not a finite number");
+                if (!scanFloat(p, tokenEnd, f))
+                    return failed("a value is not a finite number");
                 std::memcpy(out, &f, 4);
                 out += 4;
                 break;
@@ -349,8 +397,10 @@ void* parseTypedData(const char* text, int count, const char* ctype, void* targe
             case 'p': {
                 // A 32-bit field cannot hold an address here: the record number is kept, 0 for
                 // none (the indices -1 and 0).
-                if (!scanInt(p, tokenEnd, iv)) return failed("a record reference is not an integer");
-                if (iv < -1 || iv >= count) return failed("a record reference is outside the block");
+                if (!scanInt(p, tokenEnd, iv))
+                    return failed("a record reference is not an integer");
+                if (iv < -1 || iv >= count)
+                    return failed("a record reference is outside the block");
                 int32_t v = iv > 0 ? static_cast<int32_t>(iv) : 0;
                 std::memcpy(out, &v, 4);
                 out += 4;
@@ -360,30 +410,36 @@ void* parseTypedData(const char* text, int count, const char* ctype, void* targe
                 std::memset(out, 0, 4);
                 out += 4;
                 break;
-            default: QB_ASSERT(0);
+            default:
+                QB_ASSERT(0);
             }
             p = tokenEnd;
         }
     }
-    if (*skipChars(p, kSeparators) != 0) return failed("values are left over after the last record");
+    if (*skipChars(p, kSeparators) != 0)
+        return failed("values are left over after the last record");
     QB_ASSERT(static_cast<size_t>(out - scratch.data()) == total);
 
     void* result = target ? target : ::operator new(total > 0 ? total : 1);
-    if (total > 0) std::memcpy(result, scratch.data(), total);
+    if (total > 0)
+        std::memcpy(result, scratch.data(), total);
     return result;
 }
 
 int readFloats(const char* text, float* out, int max)
 {
-    if (!text) return 0;
+    if (!text)
+        return 0;
     const char* p = text;
     int n = 0;
     while (n < max) {
         p = skipChars(p, kSeparators);
-        if (*p == 0) break;
+        if (*p == 0)
+            break;
         const char* tokenEnd = skipToChars(p, kSeparators);
         float f;
-        if (!scanFloat(p, tokenEnd, f)) break;
+        if (!scanFloat(p, tokenEnd, f))
+            break;
         out[n++] = f;
         p = tokenEnd;
     }
@@ -396,18 +452,22 @@ int readFloats(const char* text, float* out, int max)
 void* readMember(XmlElement* child, void* object, const ClassInfo& cls)
 {
     const MemberInfo* m = cls.findMember(child->tag);
-    if (!m) return nullptr;
+    if (!m)
+        return nullptr;
     void* field = m->field(object);
     const char* error = nullptr;
     if (m->isArray) {
         int n = child->attribute("count").asInt(); // 0 without a count: an empty array
-        if (n < 0) n = 0;
+        if (n < 0)
+            n = 0;
         void* block = parseTypedData(child->text.c_str(), n, m->format.c_str(), nullptr, &error);
-        if (error) readerLog(LOG_ERROR, "ERROR: malformed value in <%s>: %s\n", child->tag.c_str(), error);
+        if (error)
+            readerLog(LOG_ERROR, "ERROR: malformed value in <%s>: %s\n", child->tag.c_str(), error);
         m->adoptArray(field, block, block ? n : 0);
     } else {
         parseTypedData(child->text.c_str(), 1, m->format.c_str(), field, &error);
-        if (error) readerLog(LOG_ERROR, "ERROR: malformed value in <%s>: %s\n", child->tag.c_str(), error);
+        if (error)
+            readerLog(LOG_ERROR, "ERROR: malformed value in <%s>: %s\n", child->tag.c_str(), error);
     }
     return field;
 }

@@ -7,7 +7,10 @@
 
 namespace sndlib {
 
-AudioFile::~AudioFile() { close(); }
+AudioFile::~AudioFile()
+{
+    close();
+}
 
 bool AudioFile::open(const std::string& fileName, int& error)
 {
@@ -29,18 +32,21 @@ bool AudioFile::open(const std::string& fileName, int& error)
 
 void AudioFile::close()
 {
-    if (file_) sf_close(file_);
+    if (file_)
+        sf_close(file_);
     file_ = nullptr;
 }
 
 size_t AudioFile::read(size_t frames, int outChannels, std::vector<int16_t>& out)
 {
     out.clear();
-    if (!file_) return 0;
+    if (!file_)
+        return 0;
     const int ch = info_.channels;
     scratch_.resize(frames * ch);
     sf_count_t got = sf_readf_short(file_, scratch_.data(), static_cast<sf_count_t>(frames));
-    if (got <= 0) return 0;
+    if (got <= 0)
+        return 0;
     const size_t n = static_cast<size_t>(got);
     if (ch == outChannels) {
         out.assign(scratch_.begin(), scratch_.begin() + n * ch);
@@ -51,25 +57,32 @@ size_t AudioFile::read(size_t frames, int outChannels, std::vector<int16_t>& out
         const int16_t* in = &scratch_[f * ch];
         if (outChannels == 1) {
             int sum = 0;
-            for (int c = 0; c < ch; ++c) sum += in[c];
+            for (int c = 0; c < ch; ++c)
+                sum += in[c];
             out[f] = static_cast<int16_t>(sum / ch);
         } else { // mono to stereo, or more channels to stereo through mono
             int sum = 0;
-            for (int c = 0; c < ch; ++c) sum += in[c];
+            for (int c = 0; c < ch; ++c)
+                sum += in[c];
             int16_t v = static_cast<int16_t>(sum / ch);
-            for (int c = 0; c < outChannels; ++c) out[f * outChannels + c] = v;
+            for (int c = 0; c < outChannels; ++c)
+                out[f * outChannels + c] = v;
         }
     }
     return n;
 }
 
-bool AudioFile::rewind() { return file_ && sf_seek(file_, 0, SEEK_SET) == 0; }
+bool AudioFile::rewind()
+{
+    return file_ && sf_seek(file_, 0, SEEK_SET) == 0;
+}
 
 bool decodeWhole(const std::string& fileName, bool mono, double maxSeconds, std::vector<int16_t>& samples,
                  int& channels, int& rate, int& error)
 {
     AudioFile file;
-    if (!file.open(fileName, error)) return false;
+    if (!file.open(fileName, error))
+        return false;
     channels = mono || file.channels() > 2 ? 1 : file.channels();
     rate = file.rate();
     const size_t maxFrames = static_cast<size_t>(maxSeconds * rate);
@@ -77,7 +90,8 @@ bool decodeWhole(const std::string& fileName, bool mono, double maxSeconds, std:
     std::vector<int16_t> chunk;
     for (;;) {
         size_t got = file.read(16384, channels, chunk);
-        if (got == 0) break;
+        if (got == 0)
+            break;
         samples.insert(samples.end(), chunk.begin(), chunk.end());
         if (samples.size() / channels > maxFrames) {
             error = kErrFileBad;

@@ -10,7 +10,7 @@
 namespace sndlib {
 
 class AudioFile {
-public:
+  public:
     AudioFile() = default;
     ~AudioFile();
     AudioFile(const AudioFile&) = delete;
@@ -28,7 +28,7 @@ public:
     size_t read(size_t frames, int outChannels, std::vector<int16_t>& out);
     bool rewind();
 
-private:
+  private:
     SNDFILE* file_ = nullptr;
     SF_INFO info_{};
     std::vector<int16_t> scratch_;

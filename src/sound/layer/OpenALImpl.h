@@ -22,8 +22,8 @@
 
 namespace sndlib {
 
-constexpr int kMaxChannels = 128;      // handle = generation << 7 | slot index
-constexpr int kStreamBuffers = 4;      // queued per playing stream
+constexpr int kMaxChannels = 128; // handle = generation << 7 | slot index
+constexpr int kStreamBuffers = 4; // queued per playing stream
 constexpr size_t kStreamBufferFrames = 8192;
 constexpr double kMaxSampleSeconds = 600;
 

@@ -7,7 +7,10 @@ namespace sndlib {
 
 namespace {
 
-int clampVolume(int v) { return std::clamp(v, 0, 255); }
+int clampVolume(int v)
+{
+    return std::clamp(v, 0, 255);
+}
 
 } // namespace
 
@@ -47,10 +50,12 @@ Slot* OpenALLibrary::Impl::liveSlot(Channel handle)
 int OpenALLibrary::Impl::takeSlot(Channel requested)
 {
     if (requested >= 0) {
-        if (requested >= static_cast<int>(slots.size())) return -1;
+        if (requested >= static_cast<int>(slots.size()))
+            return -1;
         Slot& s = slots[requested];
         if (s.use == Slot::Use::Stream) {
-            if (StreamData* st = findStream(s.stream)) stopStreamLocked(*st);
+            if (StreamData* st = findStream(s.stream))
+                stopStreamLocked(*st);
         } else if (s.use == Slot::Use::Sample) {
             releaseSlot(s);
         }
@@ -58,7 +63,8 @@ int OpenALLibrary::Impl::takeSlot(Channel requested)
     }
     reapEnded();
     for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].use == Slot::Use::Free) return static_cast<int>(i);
+        if (slots[i].use == Slot::Use::Free)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -78,17 +84,20 @@ void OpenALLibrary::Impl::releaseSlot(Slot& s)
 void OpenALLibrary::Impl::reapEnded()
 {
     for (Slot& s : slots) {
-        if (s.use != Slot::Use::Sample || !s.started || s.paused) continue;
+        if (s.use != Slot::Use::Sample || !s.started || s.paused)
+            continue;
         ALint state = 0;
         alGetSourcei(s.source, AL_SOURCE_STATE, &state);
-        if (state == AL_STOPPED) releaseSlot(s);
+        if (state == AL_STOPPED)
+            releaseSlot(s);
     }
 }
 
 void OpenALLibrary::Impl::applyGain(Slot& s)
 {
     float gain = s.volume / 255.0f;
-    if (!s.absolute) gain *= master / 255.0f;
+    if (!s.absolute)
+        gain *= master / 255.0f;
     alSourcef(s.source, AL_GAIN, gain);
 }
 
@@ -96,25 +105,35 @@ void OpenALLibrary::Impl::applyGain(Slot& s)
 
 OpenALLibrary::OpenALLibrary() : impl_(std::make_unique<Impl>()) {}
 
-OpenALLibrary::~OpenALLibrary() { close(); }
+OpenALLibrary::~OpenALLibrary()
+{
+    close();
+}
 
-int OpenALLibrary::getError() { return impl_->lastError; }
+int OpenALLibrary::getError()
+{
+    return impl_->lastError;
+}
 
 bool OpenALLibrary::init(int mixRate, int maxChannels, unsigned /*flags*/)
 {
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
-    if (m.initialised) return m.failed(kErrBusy);
-    if (mixRate <= 0 || maxChannels <= 0) return m.failed(kErrInvalidParam);
+    if (m.initialised)
+        return m.failed(kErrBusy);
+    if (mixRate <= 0 || maxChannels <= 0)
+        return m.failed(kErrInvalidParam);
     maxChannels = std::min(maxChannels, kMaxChannels);
 
     m.device = alcOpenDevice(nullptr);
-    if (!m.device) return m.failed(kErrInit);
+    if (!m.device)
+        return m.failed(kErrInit);
     const ALCint attributes[] = {ALC_FREQUENCY, mixRate, ALC_MONO_SOURCES, maxChannels, ALC_STEREO_SOURCES,
-                                 maxChannels, 0};
+                                 maxChannels,   0};
     m.context = alcCreateContext(m.device, attributes);
     if (!m.context || !alcMakeContextCurrent(m.context)) {
-        if (m.context) alcDestroyContext(m.context);
+        if (m.context)
+            alcDestroyContext(m.context);
         alcCloseDevice(m.device);
         m.context = nullptr;
         m.device = nullptr;
@@ -127,7 +146,8 @@ bool OpenALLibrary::init(int mixRate, int maxChannels, unsigned /*flags*/)
         alGenSources(1, &s.source);
         if (alGetError() != AL_NO_ERROR) {
             for (Slot& t : m.slots)
-                if (t.source) alDeleteSources(1, &t.source);
+                if (t.source)
+                    alDeleteSources(1, &t.source);
             m.slots.clear();
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(m.context);
@@ -154,7 +174,8 @@ void OpenALLibrary::close()
     m.stopThread();
     std::lock_guard<std::recursive_mutex> cbLock(m.callbackMutex);
     std::lock_guard<std::mutex> lock(m.mutex);
-    if (!m.initialised) return;
+    if (!m.initialised)
+        return;
     for (auto& [id, st] : m.streams) {
         m.stopStreamLocked(*st);
         m.deleteStream(*st);
@@ -166,7 +187,8 @@ void OpenALLibrary::close()
         alDeleteSources(1, &s.source);
     }
     m.slots.clear();
-    for (auto& [id, sample] : m.samples) alDeleteBuffers(1, &sample.buffer);
+    for (auto& [id, sample] : m.samples)
+        alDeleteBuffers(1, &sample.buffer);
     m.samples.clear();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(m.context);
@@ -181,9 +203,11 @@ void OpenALLibrary::setSfxMasterVolume(int volume)
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
     m.master = clampVolume(volume);
-    if (!m.initialised) return;
+    if (!m.initialised)
+        return;
     for (Slot& s : m.slots)
-        if (s.use != Slot::Use::Free) m.applyGain(s);
+        if (s.use != Slot::Use::Free)
+            m.applyGain(s);
 }
 
 void OpenALLibrary::setListener(const float* position, const float* velocity, float fx, float fy, float fz, float tx,
@@ -191,7 +215,8 @@ void OpenALLibrary::setListener(const float* position, const float* velocity, fl
 {
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
-    if (!m.initialised) return;
+    if (!m.initialised)
+        return;
     const float zero[3] = {0, 0, 0};
     const float orientation[6] = {fx, fy, fz, tx, ty, tz};
     alListenerfv(AL_POSITION, position ? position : zero);
@@ -203,7 +228,8 @@ void OpenALLibrary::update()
 {
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
-    if (m.initialised) m.reapEnded();
+    if (m.initialised)
+        m.reapEnded();
 }
 
 // ---- samples -----------------------------------------------------------------------------------
@@ -214,15 +240,18 @@ Sample OpenALLibrary::loadSample(const std::string& fileName, unsigned mode)
     // Decoding happens outside the lock: a long file must not hold up the stream thread.
     {
         std::lock_guard<std::mutex> lock(m.mutex);
-        if (!m.initialised) return m.failed(kErrUninitialized), 0;
+        if (!m.initialised)
+            return m.failed(kErrUninitialized), 0;
     }
     const bool positional = (mode & kHardware3D) && !(mode & k2D);
     std::vector<int16_t> pcm;
     int channels = 0, rate = 0, error = kErrNone;
-    if (!decodeWhole(fileName, positional, kMaxSampleSeconds, pcm, channels, rate, error)) return m.failed(error), 0;
+    if (!decodeWhole(fileName, positional, kMaxSampleSeconds, pcm, channels, rate, error))
+        return m.failed(error), 0;
 
     std::lock_guard<std::mutex> lock(m.mutex);
-    if (!m.initialised) return m.failed(kErrUninitialized), 0;
+    if (!m.initialised)
+        return m.failed(kErrUninitialized), 0;
     SampleData data;
     data.positional = positional;
     data.loop = (mode & (kLoopNormal | kLoopBidi)) != 0;
@@ -256,7 +285,8 @@ bool OpenALLibrary::setSampleMode(Sample sample, unsigned mode)
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
     auto it = m.samples.find(sample);
-    if (it == m.samples.end()) return m.failed(kErrInvalidParam);
+    if (it == m.samples.end())
+        return m.failed(kErrInvalidParam);
     it->second.loop = (mode & (kLoopNormal | kLoopBidi)) != 0;
     return true;
 }
@@ -268,13 +298,17 @@ Channel OpenALLibrary::playSound(Channel channel, Sample sample, bool paused)
     Impl& m = *impl_;
     // Replacing a given channel may stop a stream, which needs the callback lock first.
     std::unique_lock<std::recursive_mutex> cbLock(m.callbackMutex, std::defer_lock);
-    if (channel >= 0) cbLock.lock();
+    if (channel >= 0)
+        cbLock.lock();
     std::lock_guard<std::mutex> lock(m.mutex);
-    if (!m.initialised) return m.failed(kErrUninitialized), kNoChannel;
+    if (!m.initialised)
+        return m.failed(kErrUninitialized), kNoChannel;
     auto it = m.samples.find(sample);
-    if (it == m.samples.end()) return m.failed(kErrInvalidParam), kNoChannel;
+    if (it == m.samples.end())
+        return m.failed(kErrInvalidParam), kNoChannel;
     const int index = m.takeSlot(channel);
-    if (index < 0) return m.failed(channel >= 0 ? kErrInvalidParam : kErrChannelAlloc), kNoChannel;
+    if (index < 0)
+        return m.failed(channel >= 0 ? kErrInvalidParam : kErrChannelAlloc), kNoChannel;
 
     const SampleData& data = it->second;
     Slot& s = m.slots[index];
@@ -306,10 +340,14 @@ bool OpenALLibrary::set3DAttributes(Channel channel, const float* position, cons
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
     Slot* s = m.liveSlot(channel);
-    if (!s) return false;
-    if (!s->positional) return true; // a 2-D sound has no place
-    if (position) alSourcefv(s->source, AL_POSITION, position);
-    if (velocity) alSourcefv(s->source, AL_VELOCITY, velocity);
+    if (!s)
+        return false;
+    if (!s->positional)
+        return true; // a 2-D sound has no place
+    if (position)
+        alSourcefv(s->source, AL_POSITION, position);
+    if (velocity)
+        alSourcefv(s->source, AL_VELOCITY, velocity);
     return true;
 }
 
@@ -318,7 +356,8 @@ bool OpenALLibrary::setVolume(Channel channel, int volume)
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
     Slot* s = m.liveSlot(channel);
-    if (!s) return false;
+    if (!s)
+        return false;
     s->volume = clampVolume(volume);
     s->absolute = false;
     m.applyGain(*s);
@@ -330,7 +369,8 @@ bool OpenALLibrary::setVolumeAbsolute(Channel channel, int volume)
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
     Slot* s = m.liveSlot(channel);
-    if (!s) return false;
+    if (!s)
+        return false;
     s->volume = clampVolume(volume);
     s->absolute = true;
     m.applyGain(*s);
@@ -342,9 +382,11 @@ bool OpenALLibrary::setPaused(Channel channel, bool paused)
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
     Slot* s = m.liveSlot(channel);
-    if (!s) return false;
+    if (!s)
+        return false;
     if (paused) {
-        if (s->started && !s->paused) alSourcePause(s->source);
+        if (s->started && !s->paused)
+            alSourcePause(s->source);
         s->paused = true;
     } else if (s->paused || !s->started) {
         // Only a held source is (re)started: alSourcePlay on a running one would rewind it.
@@ -369,9 +411,11 @@ bool OpenALLibrary::stopSound(Channel channel)
     std::lock_guard<std::recursive_mutex> cbLock(m.callbackMutex);
     std::lock_guard<std::mutex> lock(m.mutex);
     Slot* s = m.liveSlot(channel);
-    if (!s) return false;
+    if (!s)
+        return false;
     if (s->use == Slot::Use::Stream) {
-        if (StreamData* st = m.findStream(s->stream)) m.stopStreamLocked(*st);
+        if (StreamData* st = m.findStream(s->stream))
+            m.stopStreamLocked(*st);
     } else {
         m.releaseSlot(*s);
     }
@@ -385,7 +429,8 @@ bool OpenALLibrary::inspectChannel(Channel channel, ChannelState& state)
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
     Slot* s = m.liveSlot(channel);
-    if (!s) return false;
+    if (!s)
+        return false;
     ALint looping = 0, sourceState = 0;
     alGetSourcei(s->source, AL_LOOPING, &looping);
     alGetSourcei(s->source, AL_SOURCE_STATE, &sourceState);
@@ -411,11 +456,13 @@ int OpenALLibrary::channelsInUse()
 {
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
-    if (!m.initialised) return 0;
+    if (!m.initialised)
+        return 0;
     m.reapEnded();
     int n = 0;
     for (const Slot& s : m.slots)
-        if (s.use != Slot::Use::Free) ++n;
+        if (s.use != Slot::Use::Free)
+            ++n;
     return n;
 }
 

@@ -39,7 +39,8 @@ void OpenALLibrary::Impl::deleteStream(StreamData& st)
 
 bool OpenALLibrary::Impl::fillBuffer(StreamData& st, ALuint b)
 {
-    if (st.eof) return false;
+    if (st.eof)
+        return false;
     size_t frames = st.file.read(kStreamBufferFrames, st.outChannels, st.pcm);
     if (frames == 0) {
         st.eof = true;
@@ -83,10 +84,13 @@ void OpenALLibrary::Impl::streamLoop()
         {
             std::unique_lock<std::mutex> lock(mutex);
             wake.wait_for(lock, std::chrono::milliseconds(10), [this] { return quit; });
-            if (quit) return;
+            if (quit)
+                return;
             for (auto& [id, st] : streams) {
-                if (st->slot >= 0) serviceStream(*st);
-                if (st->endPending) ended.push_back(id);
+                if (st->slot >= 0)
+                    serviceStream(*st);
+                if (st->endPending)
+                    ended.push_back(id);
             }
         }
         for (Stream id : ended) {
@@ -97,12 +101,14 @@ void OpenALLibrary::Impl::streamLoop()
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 StreamData* st = findStream(id);
-                if (!st || !st->endPending) continue;
+                if (!st || !st->endPending)
+                    continue;
                 st->endPending = false;
                 callback = st->callback;
                 userData = st->userData;
             }
-            if (callback) callback(id, nullptr, 0, userData);
+            if (callback)
+                callback(id, nullptr, 0, userData);
         }
     }
 }
@@ -120,7 +126,8 @@ void OpenALLibrary::Impl::stopThread()
         quit = true;
     }
     wake.notify_all();
-    if (streamThread.joinable() && streamThread.get_id() != std::this_thread::get_id()) streamThread.join();
+    if (streamThread.joinable() && streamThread.get_id() != std::this_thread::get_id())
+        streamThread.join();
 }
 
 // ---- stream interface --------------------------------------------------------------------------
@@ -130,19 +137,23 @@ Stream OpenALLibrary::openStream(const std::string& fileName, unsigned /*mode*/)
     Impl& m = *impl_;
     {
         std::lock_guard<std::mutex> lock(m.mutex);
-        if (!m.initialised) return m.failed(kErrUninitialized), 0;
+        if (!m.initialised)
+            return m.failed(kErrUninitialized), 0;
     }
     auto st = std::make_unique<StreamData>();
     int error = kErrNone;
-    if (!st->file.open(fileName, error)) return m.failed(error), 0;
+    if (!st->file.open(fileName, error))
+        return m.failed(error), 0;
     st->outChannels = st->file.channels() == 2 ? 2 : 1;
     st->tags = readTags(fileName);
 
     std::lock_guard<std::mutex> lock(m.mutex);
-    if (!m.initialised) return m.failed(kErrUninitialized), 0;
+    if (!m.initialised)
+        return m.failed(kErrUninitialized), 0;
     alGetError();
     alGenBuffers(kStreamBuffers, st->buffers);
-    if (alGetError() != AL_NO_ERROR) return m.failed(kErrMemory), 0;
+    if (alGetError() != AL_NO_ERROR)
+        return m.failed(kErrMemory), 0;
     st->id = m.nextStream++;
     const Stream id = st->id;
     m.streams[id] = std::move(st);
@@ -155,7 +166,8 @@ bool OpenALLibrary::setStreamEndCallback(Stream stream, StreamEndCallback callba
     std::lock_guard<std::recursive_mutex> cbLock(m.callbackMutex);
     std::lock_guard<std::mutex> lock(m.mutex);
     StreamData* st = m.findStream(stream);
-    if (!st) return m.failed(kErrInvalidParam);
+    if (!st)
+        return m.failed(kErrInvalidParam);
     st->callback = callback;
     st->userData = userData;
     return true;
@@ -166,12 +178,15 @@ Channel OpenALLibrary::playStream(Channel channel, Stream stream, bool paused)
     Impl& m = *impl_;
     std::lock_guard<std::recursive_mutex> cbLock(m.callbackMutex);
     std::lock_guard<std::mutex> lock(m.mutex);
-    if (!m.initialised) return m.failed(kErrUninitialized), kNoChannel;
+    if (!m.initialised)
+        return m.failed(kErrUninitialized), kNoChannel;
     StreamData* st = m.findStream(stream);
-    if (!st) return m.failed(kErrInvalidParam), kNoChannel;
+    if (!st)
+        return m.failed(kErrInvalidParam), kNoChannel;
     m.stopStreamLocked(*st); // a stream plays on one channel, from its start
     const int index = m.takeSlot(channel);
-    if (index < 0) return m.failed(channel >= 0 ? kErrInvalidParam : kErrChannelAlloc), kNoChannel;
+    if (index < 0)
+        return m.failed(channel >= 0 ? kErrInvalidParam : kErrChannelAlloc), kNoChannel;
 
     Slot& s = m.slots[index];
     s.use = Slot::Use::Stream;
@@ -190,7 +205,8 @@ Channel OpenALLibrary::playStream(Channel channel, Stream stream, bool paused)
     alSourcef(s.source, AL_ROLLOFF_FACTOR, 0.0f);
     m.applyGain(s);
     for (ALuint b : st->buffers)
-        if (!m.fillBuffer(*st, b)) break;
+        if (!m.fillBuffer(*st, b))
+            break;
     if (!paused) {
         alSourcePlay(s.source);
         s.started = true;
@@ -204,7 +220,8 @@ bool OpenALLibrary::stopStream(Stream stream)
     std::lock_guard<std::recursive_mutex> cbLock(m.callbackMutex);
     std::lock_guard<std::mutex> lock(m.mutex);
     StreamData* st = m.findStream(stream);
-    if (!st) return m.failed(kErrInvalidParam);
+    if (!st)
+        return m.failed(kErrInvalidParam);
     m.stopStreamLocked(*st);
     return true;
 }
@@ -215,7 +232,8 @@ bool OpenALLibrary::closeStream(Stream stream)
     std::lock_guard<std::recursive_mutex> cbLock(m.callbackMutex);
     std::lock_guard<std::mutex> lock(m.mutex);
     auto it = m.streams.find(stream);
-    if (it == m.streams.end()) return m.failed(kErrInvalidParam);
+    if (it == m.streams.end())
+        return m.failed(kErrInvalidParam);
     m.stopStreamLocked(*it->second);
     m.deleteStream(*it->second);
     m.streams.erase(it);
@@ -227,7 +245,8 @@ int OpenALLibrary::getNumTagFields(Stream stream)
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
     StreamData* st = m.findStream(stream);
-    if (!st) return m.failed(kErrInvalidParam), -1;
+    if (!st)
+        return m.failed(kErrInvalidParam), -1;
     return static_cast<int>(st->tags.size());
 }
 
@@ -236,7 +255,8 @@ bool OpenALLibrary::getTagField(Stream stream, int index, TagField& field)
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
     StreamData* st = m.findStream(stream);
-    if (!st || index < 0 || index >= static_cast<int>(st->tags.size())) return m.failed(kErrInvalidParam);
+    if (!st || index < 0 || index >= static_cast<int>(st->tags.size()))
+        return m.failed(kErrInvalidParam);
     field = st->tags[index];
     return true;
 }
@@ -246,7 +266,8 @@ bool OpenALLibrary::findTagField(Stream stream, int type, const std::string& nam
     Impl& m = *impl_;
     std::lock_guard<std::mutex> lock(m.mutex);
     StreamData* st = m.findStream(stream);
-    if (!st) return m.failed(kErrInvalidParam);
+    if (!st)
+        return m.failed(kErrInvalidParam);
     for (const TagField& f : st->tags) {
         if (f.type == type && f.name == name) {
             field = f;

@@ -59,10 +59,12 @@ std::string utf16ToLatin1(const uint8_t* p, size_t n, bool bigEndian, bool readB
     }
     for (; i + 1 < n; i += 2) {
         uint32_t unit = bigEndian ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i]);
-        if (unit == 0) break;
+        if (unit == 0)
+            break;
         if (unit >= 0xD800 && unit <= 0xDFFF) {
             // A surrogate pair stands for one character beyond ISO-8859-1.
-            if (unit < 0xDC00) i += 2;
+            if (unit < 0xDC00)
+                i += 2;
             out.push_back('?');
             continue;
         }
@@ -74,21 +76,33 @@ std::string utf16ToLatin1(const uint8_t* p, size_t n, bool bigEndian, bool readB
 std::string latin1UpToNul(const uint8_t* p, size_t n)
 {
     size_t len = 0;
-    while (len < n && p[len]) ++len;
+    while (len < n && p[len])
+        ++len;
     return std::string(reinterpret_cast<const char*>(p), len);
 }
 
 bool addField(std::vector<TagField>& out, int type, std::string name, std::string value)
 {
-    if (out.size() >= kMaxTagFields) return false;
-    if (value.size() > kMaxTagValue) return true; // skipped, the rest may still fit
+    if (out.size() >= kMaxTagFields)
+        return false;
+    if (value.size() > kMaxTagValue)
+        return true; // skipped, the rest may still fit
     out.push_back(TagField{type, std::move(name), std::move(value)});
     return true;
 }
 
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
-uint32_t syncsafe(const uint8_t* p) { return (p[0] & 0x7F) << 21 | (p[1] & 0x7F) << 14 | (p[2] & 0x7F) << 7 | (p[3] & 0x7F); }
+uint32_t be32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint32_t le32(const uint8_t* p)
+{
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+uint32_t syncsafe(const uint8_t* p)
+{
+    return (p[0] & 0x7F) << 21 | (p[1] & 0x7F) << 14 | (p[2] & 0x7F) << 7 | (p[3] & 0x7F);
+}
 
 // ---- ID3v2 -----------------------------------------------------------------------------------
 
@@ -98,7 +112,8 @@ std::vector<uint8_t> removeUnsync(const uint8_t* p, size_t n)
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         out.push_back(p[i]);
-        if (p[i] == 0xFF && i + 1 < n && p[i + 1] == 0x00) ++i;
+        if (p[i] == 0xFF && i + 1 < n && p[i + 1] == 0x00)
+            ++i;
     }
     return out;
 }
@@ -106,7 +121,8 @@ std::vector<uint8_t> removeUnsync(const uint8_t* p, size_t n)
 bool validFrameId(const uint8_t* id, int len)
 {
     for (int i = 0; i < len; ++i)
-        if (!((id[i] >= 'A' && id[i] <= 'Z') || (id[i] >= '0' && id[i] <= '9'))) return false;
+        if (!((id[i] >= 'A' && id[i] <= 'Z') || (id[i] >= '0' && id[i] <= '9')))
+            return false;
     return true;
 }
 
@@ -116,21 +132,33 @@ std::string frameName22(const uint8_t* id)
                                          {"TYE", "TYER"}, {"TRK", "TRCK"}, {"TCO", "TCON"}, {"COM", "COMM"}};
     std::string name(reinterpret_cast<const char*>(id), 3);
     for (auto& m : map)
-        if (name == m[0]) return m[1];
+        if (name == m[0])
+            return m[1];
     return name;
 }
 
 // A text frame's value: its encoding byte (0 after decoding) and its first string.
 std::string decodeTextFrame(const uint8_t* p, size_t n)
 {
-    if (n == 0) return std::string(1, '\0');
+    if (n == 0)
+        return std::string(1, '\0');
     std::string text;
     switch (p[0]) {
-    case 0: text = latin1UpToNul(p + 1, n - 1); break;
-    case 1: text = utf16ToLatin1(p + 1, n - 1, true, true); break;
-    case 2: text = utf16ToLatin1(p + 1, n - 1, true, false); break;
-    case 3: text = utf8ToLatin1(p + 1, n - 1); break;
-    default: text = latin1UpToNul(p + 1, n - 1); break;
+    case 0:
+        text = latin1UpToNul(p + 1, n - 1);
+        break;
+    case 1:
+        text = utf16ToLatin1(p + 1, n - 1, true, true);
+        break;
+    case 2:
+        text = utf16ToLatin1(p + 1, n - 1, true, false);
+        break;
+    case 3:
+        text = utf8ToLatin1(p + 1, n - 1);
+        break;
+    default:
+        text = latin1UpToNul(p + 1, n - 1);
+        break;
     }
     return std::string(1, '\0') + text;
 }
@@ -141,34 +169,44 @@ void parseId3v2Frames(const uint8_t* body, size_t size, int major, std::vector<T
     size_t pos = 0;
     while (pos + headerLen <= size) {
         const uint8_t* h = body + pos;
-        if (h[0] == 0) break; // padding
+        if (h[0] == 0)
+            break; // padding
         const int idLen = major == 2 ? 3 : 4;
-        if (!validFrameId(h, idLen)) break;
-        size_t frameSize = major == 2 ? (size_t(h[3]) << 16 | h[4] << 8 | h[5]) : major == 3 ? be32(h + 4) : syncsafe(h + 4);
+        if (!validFrameId(h, idLen))
+            break;
+        size_t frameSize = major == 2   ? (size_t(h[3]) << 16 | h[4] << 8 | h[5])
+                           : major == 3 ? be32(h + 4)
+                                        : syncsafe(h + 4);
         unsigned flags = major == 2 ? 0 : (h[8] << 8 | h[9]);
         pos += headerLen;
-        if (frameSize > size - pos) break; // damaged: the frame runs past the tag
+        if (frameSize > size - pos)
+            break; // damaged: the frame runs past the tag
         const uint8_t* data = body + pos;
         pos += frameSize;
 
         std::vector<uint8_t> unsynced;
         size_t dataLen = frameSize;
         if (major == 3) {
-            if (flags & 0x00C0) continue; // compressed or encrypted
-            if (flags & 0x0020) {         // grouping identity byte
-                if (dataLen < 1) continue;
+            if (flags & 0x00C0)
+                continue;         // compressed or encrypted
+            if (flags & 0x0020) { // grouping identity byte
+                if (dataLen < 1)
+                    continue;
                 ++data;
                 --dataLen;
             }
         } else if (major == 4) {
-            if (flags & 0x000C) continue; // compressed or encrypted
+            if (flags & 0x000C)
+                continue; // compressed or encrypted
             if (flags & 0x0040) {
-                if (dataLen < 1) continue;
+                if (dataLen < 1)
+                    continue;
                 ++data;
                 --dataLen;
             }
             if (flags & 0x0001) { // data length indicator
-                if (dataLen < 4) continue;
+                if (dataLen < 4)
+                    continue;
                 data += 4;
                 dataLen -= 4;
             }
@@ -182,7 +220,8 @@ void parseId3v2Frames(const uint8_t* body, size_t size, int major, std::vector<T
         std::string value = (name[0] == 'T' && name != "TXXX")
                                 ? decodeTextFrame(data, dataLen)
                                 : std::string(reinterpret_cast<const char*>(data), dataLen);
-        if (!addField(out, kTagId3v2, std::move(name), std::move(value))) break;
+        if (!addField(out, kTagId3v2, std::move(name), std::move(value)))
+            break;
     }
 }
 
@@ -198,15 +237,19 @@ bool oggPacket(const uint8_t* data, size_t size, int wanted, std::vector<uint8_t
     packet.clear();
     while (pos + 27 <= size) {
         const uint8_t* h = data + pos;
-        if (std::memcmp(h, "OggS", 4) != 0 || h[4] != 0) return false;
+        if (std::memcmp(h, "OggS", 4) != 0 || h[4] != 0)
+            return false;
         uint32_t pageSerial = le32(h + 14);
         int segments = h[26];
-        if (pos + 27 + segments > size) return false;
+        if (pos + 27 + segments > size)
+            return false;
         const uint8_t* table = h + 27;
         size_t bodyPos = pos + 27 + segments;
         size_t bodyLen = 0;
-        for (int i = 0; i < segments; ++i) bodyLen += table[i];
-        if (bodyPos + bodyLen > size) return false;
+        for (int i = 0; i < segments; ++i)
+            bodyLen += table[i];
+        if (bodyPos + bodyLen > size)
+            return false;
         if (!haveSerial) {
             serial = pageSerial;
             haveSerial = true;
@@ -215,12 +258,14 @@ bool oggPacket(const uint8_t* data, size_t size, int wanted, std::vector<uint8_t
             size_t off = bodyPos;
             for (int i = 0; i < segments; ++i) {
                 if (index == wanted) {
-                    if (packet.size() + table[i] > kMaxTagArea) return false;
+                    if (packet.size() + table[i] > kMaxTagArea)
+                        return false;
                     packet.insert(packet.end(), data + off, data + off + table[i]);
                 }
                 off += table[i];
                 if (table[i] < 255) {
-                    if (index == wanted) return true;
+                    if (index == wanted)
+                        return true;
                     ++index;
                 }
             }
@@ -234,11 +279,14 @@ bool oggPacket(const uint8_t* data, size_t size, int wanted, std::vector<uint8_t
 
 size_t parseId3v2(const uint8_t* data, size_t size, std::vector<TagField>& out)
 {
-    if (size < 10 || std::memcmp(data, "ID3", 3) != 0) return 0;
+    if (size < 10 || std::memcmp(data, "ID3", 3) != 0)
+        return 0;
     const int major = data[3];
     const unsigned flags = data[5];
-    if (major < 2 || major > 4 || data[4] == 0xFF) return 0;
-    if ((data[6] | data[7] | data[8] | data[9]) & 0x80) return 0;
+    if (major < 2 || major > 4 || data[4] == 0xFF)
+        return 0;
+    if ((data[6] | data[7] | data[8] | data[9]) & 0x80)
+        return 0;
     const size_t tagSize = syncsafe(data + 6);
     const size_t whole = 10 + tagSize + ((major == 4 && (flags & 0x10)) ? 10 : 0);
     // A tag longer than the bytes we have is parsed as far as it goes.
@@ -251,11 +299,14 @@ size_t parseId3v2(const uint8_t* data, size_t size, std::vector<TagField>& out)
         body = unsynced.data();
         bodyLen = unsynced.size();
     }
-    if (major == 2 && (flags & 0x40)) return whole; // compressed 2.2 tag: nothing readable
+    if (major == 2 && (flags & 0x40))
+        return whole; // compressed 2.2 tag: nothing readable
     if (major >= 3 && (flags & 0x40)) {
-        if (bodyLen < 4) return whole;
+        if (bodyLen < 4)
+            return whole;
         size_t ext = major == 3 ? be32(body) + 4 : syncsafe(body);
-        if (ext > bodyLen) return whole;
+        if (ext > bodyLen)
+            return whole;
         body += ext;
         bodyLen -= ext;
     }
@@ -265,11 +316,14 @@ size_t parseId3v2(const uint8_t* data, size_t size, std::vector<TagField>& out)
 
 bool parseId3v1(const uint8_t* data, size_t size, std::vector<TagField>& out)
 {
-    if (size != 128 || std::memcmp(data, "TAG", 3) != 0) return false;
+    if (size != 128 || std::memcmp(data, "TAG", 3) != 0)
+        return false;
     auto field = [&](const char* name, size_t off, size_t len) {
         std::string v = latin1UpToNul(data + off, len);
-        while (!v.empty() && v.back() == ' ') v.pop_back();
-        if (!v.empty()) addField(out, kTagId3v1, name, v);
+        while (!v.empty() && v.back() == ' ')
+            v.pop_back();
+        if (!v.empty())
+            addField(out, kTagId3v1, name, v);
     };
     field("TITLE", 3, 30);
     field("ARTIST", 33, 30);
@@ -281,31 +335,39 @@ bool parseId3v1(const uint8_t* data, size_t size, std::vector<TagField>& out)
     } else {
         field("COMMENT", 97, 30);
     }
-    if (data[127] != 0xFF) addField(out, kTagId3v1, "GENRE", std::to_string(data[127]));
+    if (data[127] != 0xFF)
+        addField(out, kTagId3v1, "GENRE", std::to_string(data[127]));
     return true;
 }
 
 bool parseVorbisCommentBlock(const uint8_t* data, size_t size, std::vector<TagField>& out)
 {
-    if (size < 8) return false;
+    if (size < 8)
+        return false;
     size_t vendorLen = le32(data);
-    if (vendorLen > size - 8) return false;
+    if (vendorLen > size - 8)
+        return false;
     size_t pos = 4 + vendorLen;
     uint32_t count = le32(data + pos);
     pos += 4;
     for (uint32_t i = 0; i < count; ++i) {
-        if (size - pos < 4) return false;
+        if (size - pos < 4)
+            return false;
         size_t len = le32(data + pos);
         pos += 4;
-        if (len > size - pos) return false;
+        if (len > size - pos)
+            return false;
         const uint8_t* entry = data + pos;
         pos += len;
         const uint8_t* eq = static_cast<const uint8_t*>(std::memchr(entry, '=', len));
-        if (!eq) continue;
+        if (!eq)
+            continue;
         std::string name(reinterpret_cast<const char*>(entry), eq - entry);
         for (char& c : name)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (!addField(out, kTagVorbisComment, name, utf8ToLatin1(eq + 1, len - (eq + 1 - entry)))) break;
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        if (!addField(out, kTagVorbisComment, name, utf8ToLatin1(eq + 1, len - (eq + 1 - entry))))
+            break;
     }
     return true;
 }
@@ -313,14 +375,17 @@ bool parseVorbisCommentBlock(const uint8_t* data, size_t size, std::vector<TagFi
 bool parseOggVorbisComments(const uint8_t* data, size_t size, std::vector<TagField>& out)
 {
     std::vector<uint8_t> packet;
-    if (!oggPacket(data, size, 1, packet)) return false;
-    if (packet.size() < 7 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0) return false;
+    if (!oggPacket(data, size, 1, packet))
+        return false;
+    if (packet.size() < 7 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0)
+        return false;
     return parseVorbisCommentBlock(packet.data() + 7, packet.size() - 7, out);
 }
 
 bool parseFlacComments(const uint8_t* data, size_t size, std::vector<TagField>& out)
 {
-    if (size < 4 || std::memcmp(data, "fLaC", 4) != 0) return false;
+    if (size < 4 || std::memcmp(data, "fLaC", 4) != 0)
+        return false;
     size_t pos = 4;
     while (pos + 4 <= size) {
         const uint8_t* h = data + pos;
@@ -328,10 +393,13 @@ bool parseFlacComments(const uint8_t* data, size_t size, std::vector<TagField>& 
         const int type = h[0] & 0x7F;
         size_t len = size_t(h[1]) << 16 | h[2] << 8 | h[3];
         pos += 4;
-        if (len > size - pos) return false;
-        if (type == 4) return parseVorbisCommentBlock(data + pos, len, out);
+        if (len > size - pos)
+            return false;
+        if (type == 4)
+            return parseVorbisCommentBlock(data + pos, len, out);
         pos += len;
-        if (last) break;
+        if (last)
+            break;
     }
     return false;
 }
@@ -340,7 +408,8 @@ std::vector<TagField> readTags(const std::string& fileName)
 {
     std::vector<TagField> fields;
     std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) return fields;
+    if (!f)
+        return fields;
     std::vector<uint8_t> head(kMaxTagArea);
     size_t got = std::fread(head.data(), 1, head.size(), f);
     head.resize(got);
@@ -356,7 +425,8 @@ std::vector<TagField> readTags(const std::string& fileName)
     }
 
     uint8_t tail[128];
-    if (std::fseek(f, -128, SEEK_END) == 0 && std::fread(tail, 1, 128, f) == 128) parseId3v1(tail, 128, fields);
+    if (std::fseek(f, -128, SEEK_END) == 0 && std::fread(tail, 1, 128, f) == 128)
+        parseId3v1(tail, 128, fields);
     std::fclose(f);
     return fields;
 }

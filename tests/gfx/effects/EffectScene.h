@@ -6,13 +6,13 @@
 #include "../GfxGLTest.h"
 
 #include "core/ResourceEngine.h"
-#include "world/SceneView.h"
 #include "gfx/CubeMap.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/Texture.h"
 #include "utils/Gradient.h"
+#include "world/SceneView.h"
 
 #include <string>
 

@@ -5,13 +5,13 @@
 
 #include "gfx/GfxGLTest.h"
 
-#include "world/SceneView.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/ShaderPrograms.h"
 #include "support/TestSupport.h"
 #include "utils/Log.h"
+#include "world/SceneView.h"
 
 #include <cmath>
 #include <string>

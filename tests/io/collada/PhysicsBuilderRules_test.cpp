@@ -13,7 +13,8 @@ nxml::D6JointSettings settingsFor(nxml::Vec3 lo, nxml::Vec3 hi, nxml::Joint* out
     joint.rotlimitmin = lo;
     joint.rotlimitmax = hi;
     nxml::D6JointSettings s = nxml::jointSettings(joint);
-    if (out) *out = joint;
+    if (out)
+        *out = joint;
     return s;
 }
 

@@ -35,7 +35,8 @@ struct Builder : rtest::RuntimeTest {
     {
         std::string text = log();
         int n = 0;
-        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+            ++n;
         return n;
     }
 };
@@ -75,8 +76,12 @@ TEST_F(Builder, MassFollowsTheShapesWhenNotGiven)
 {
     auto l = load(lib("<rigidbody id=\"light\">" + std::string(kUnitBox) +
                       "<linear_velocity type=\"float3\">0 0 2</linear_velocity></rigidbody>"
-                      "<rigidbody id=\"heavy\"><mass>5</mass>" + kUnitBox + "</rigidbody>"
-                      "<rigidbody id=\"fixed\"><dynamic>0</dynamic><mass>5</mass>" + kUnitBox + "</rigidbody>"
+                      "<rigidbody id=\"heavy\"><mass>5</mass>" +
+                      kUnitBox +
+                      "</rigidbody>"
+                      "<rigidbody id=\"fixed\"><dynamic>0</dynamic><mass>5</mass>" +
+                      kUnitBox +
+                      "</rigidbody>"
                       "<rigidbody id=\"capsule\"><geometry><capsule><radius>0.5</radius><p0>0 0 0</p0>"
                       "<p1>0 0 2</p1></capsule></geometry></rigidbody>"));
     ASSERT_TRUE(l);
@@ -102,9 +107,11 @@ TEST_F(Builder, InstancingTwiceMakesActorsTwiceAndMaterialsOnce)
 {
     auto l = load(lib("<physicsmaterial id=\"ice\"><staticFriction>0.1</staticFriction>"
                       "<dynamicFriction>0.05</dynamicFriction></physicsmaterial>"
-                      "<rigidbody id=\"a\"><shape>" + std::string(kUnitBox) +
+                      "<rigidbody id=\"a\"><shape>" +
+                      std::string(kUnitBox) +
                       "<physicsmaterial url=\"#ice\"/></shape></rigidbody>"
-                      "<rigidbody id=\"b\"><position>0 2 0</position>" + kUnitBox + "</rigidbody>"));
+                      "<rigidbody id=\"b\"><position>0 2 0</position>" +
+                      kUnitBox + "</rigidbody>"));
     ASSERT_TRUE(l);
     ASSERT_EQ(l->materials.count(), 2);
     RecordingCallback callback;
@@ -135,7 +142,8 @@ TEST_F(Builder, InstancingTwiceMakesActorsTwiceAndMaterialsOnce)
 
 TEST_F(Builder, JointWithoutPlacementsIsSkippedWithOneMessage)
 {
-    auto l = load(lib("<rigidbody id=\"a\">" + std::string(kUnitBox) + "</rigidbody><joint id=\"loose\" child=\"#a\"/>"));
+    auto l =
+        load(lib("<rigidbody id=\"a\">" + std::string(kUnitBox) + "</rigidbody><joint id=\"loose\" child=\"#a\"/>"));
     ASSERT_TRUE(l);
     RecordingCallback callback;
     nxml::instanceLibrary(l.get(), sdk, scene, &callback);
@@ -183,15 +191,16 @@ TEST_F(Builder, IceBridgeInstancesItsBoxesByName)
 
 TEST_F(Builder, ASharedConvexIsCookedOnceAndTriangleMeshesCook)
 {
-    auto l = load(lib("<geometry id=\"hull\"><convex_mesh><source id=\"pts\"><float_array count=\"24\">"
-                      "0 0 0 1 0 0 0 1 0 1 1 0 0 0 1 1 0 1 0 1 1 1 1 1</float_array></source>"
-                      "<vertices><input source=\"#pts\"/></vertices></convex_mesh></geometry>"
-                      "<geometry id=\"ground\"><trimesh><vertices count=\"4\">0 0 0 4 0 0 0 0 4 4 0 4</vertices>"
-                      "<triangles count=\"2\">0 2 1 1 2 3</triangles></trimesh></geometry>"
-                      "<rigidbody id=\"a\"><mass>1</mass><shape><geometry url=\"#hull\"/></shape></rigidbody>"
-                      "<rigidbody id=\"b\"><mass>1</mass><position>0 3 0</position>"
-                      "<shape><geometry url=\"#hull\"/></shape></rigidbody>"
-                      "<rigidbody id=\"floor\"><dynamic>0</dynamic><shape><geometry url=\"#ground\"/></shape></rigidbody>"));
+    auto l =
+        load(lib("<geometry id=\"hull\"><convex_mesh><source id=\"pts\"><float_array count=\"24\">"
+                 "0 0 0 1 0 0 0 1 0 1 1 0 0 0 1 1 0 1 0 1 1 1 1 1</float_array></source>"
+                 "<vertices><input source=\"#pts\"/></vertices></convex_mesh></geometry>"
+                 "<geometry id=\"ground\"><trimesh><vertices count=\"4\">0 0 0 4 0 0 0 0 4 4 0 4</vertices>"
+                 "<triangles count=\"2\">0 2 1 1 2 3</triangles></trimesh></geometry>"
+                 "<rigidbody id=\"a\"><mass>1</mass><shape><geometry url=\"#hull\"/></shape></rigidbody>"
+                 "<rigidbody id=\"b\"><mass>1</mass><position>0 3 0</position>"
+                 "<shape><geometry url=\"#hull\"/></shape></rigidbody>"
+                 "<rigidbody id=\"floor\"><dynamic>0</dynamic><shape><geometry url=\"#ground\"/></shape></rigidbody>"));
     ASSERT_TRUE(l);
     const nx::NxU32 convexBefore = sdk->getNbConvexMeshes();
     const nx::NxU32 meshesBefore = sdk->getNbTriangleMeshes();
@@ -228,8 +237,8 @@ TEST_F(Builder, AMeshThatDoesNotCookLeavesItsShapeOut)
     auto l = load(lib("<geometry id=\"flat\"><convex_mesh><source id=\"pts\"><float_array count=\"9\">"
                       "0 0 0 1 0 0 0 1 0</float_array></source><vertices><input source=\"#pts\"/></vertices>"
                       "</convex_mesh></geometry>"
-                      "<rigidbody id=\"a\"><dynamic>0</dynamic>" + std::string(kUnitBox) +
-                      "<shape><geometry url=\"#flat\"/></shape></rigidbody>"));
+                      "<rigidbody id=\"a\"><dynamic>0</dynamic>" +
+                      std::string(kUnitBox) + "<shape><geometry url=\"#flat\"/></shape></rigidbody>"));
     ASSERT_TRUE(l);
     nxml::instanceLibrary(l.get(), sdk, scene, nullptr);
     nx::NxActor* a = readertest::body(*l, "a")->actor;
@@ -259,7 +268,8 @@ TEST_F(Builder, AGivenInertiaTensorIsDiagonalised)
     nx::NxMat33 world = a->getGlobalInertiaTensor();
     const float expected[3][3] = {{2, 1, 0}, {1, 2, 0}, {0, 0, 5}};
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) EXPECT_NEAR(world(row, col), expected[row][col], 1e-4f) << row << col;
+        for (int col = 0; col < 3; ++col)
+            EXPECT_NEAR(world(row, col), expected[row][col], 1e-4f) << row << col;
 }
 
 TEST_F(Builder, JointsAreCreatedWithTheirLimits)
@@ -285,8 +295,8 @@ TEST_F(Builder, JointsAreCreatedWithTheirLimits)
                           "</rigidbody><joint id=\"hinge\" parent=\"#P\" child=\"#C\">"
                           "<parentplacement><position>0 -1 0</position></parentplacement>"
                           "<childplacement><position>0 1 0</position></childplacement>"
-                          "<rotlimitmin>" + c.min + "</rotlimitmin><rotlimitmax>" + c.max +
-                          "</rotlimitmax></joint>"));
+                          "<rotlimitmin>" +
+                          c.min + "</rotlimitmin><rotlimitmax>" + c.max + "</rotlimitmax></joint>"));
         ASSERT_TRUE(l);
         RecordingCallback callback;
         nxml::instanceLibrary(l.get(), sdk, scene, &callback);

@@ -24,7 +24,8 @@ void* counted(std::size_t n)
     while (n > largest && !largestRequest.compare_exchange_weak(largest, n)) {
     }
     void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
+    if (!p)
+        throw std::bad_alloc();
     long long live = liveBytes += static_cast<long long>(malloc_usable_size(p));
     long long peak = peakBytes.load();
     while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
@@ -33,17 +34,33 @@ void* counted(std::size_t n)
 }
 } // namespace
 
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
+void* operator new(std::size_t n)
+{
+    return counted(n);
+}
+void* operator new[](std::size_t n)
+{
+    return counted(n);
+}
 void operator delete(void* p) noexcept
 {
-    if (!p) return;
+    if (!p)
+        return;
     liveBytes -= static_cast<long long>(malloc_usable_size(p));
     std::free(p);
 }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p) noexcept
+{
+    operator delete(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
 
 namespace {
 
@@ -114,20 +131,24 @@ std::string mutate(const std::string& source, qb::Random& random)
         size_t at = static_cast<size_t>(random.next()) % s.size();
         size_t len = static_cast<size_t>(random.next()) % 200;
         std::string piece = s.substr(at, len);
-        if (random.next() % 2) s.erase(at, len);
-        else s.insert(static_cast<size_t>(random.next()) % s.size(), piece);
+        if (random.next() % 2)
+            s.erase(at, len);
+        else
+            s.insert(static_cast<size_t>(random.next()) % s.size(), piece);
         break;
     }
     default: { // huge or negative counts
         static const char* const kCounts[] = {"2147483647", "-5", "1000000000", "99999999999", "x"};
         size_t at = s.find("count=\"", static_cast<size_t>(random.next()) % s.size());
-        if (at == std::string::npos) at = s.find("count=\"");
+        if (at == std::string::npos)
+            at = s.find("count=\"");
         size_t end = s.find('"', at + 7);
         s.replace(at + 7, end - at - 7, kCounts[random.next() % 5]);
         break;
     }
     }
-    if (random.next() % 4 == 0 && !s.empty()) return mutate(s, random);
+    if (random.next() % 4 == 0 && !s.empty())
+        return mutate(s, random);
     return s;
 }
 
@@ -168,7 +189,8 @@ TEST_F(ReaderFuzz, DamagedTextsNeitherCrashNorHangNorGrowWithoutBound)
         const long long bound = 200LL * static_cast<long long>(text.size()) + 256 * 1024;
         ASSERT_LT(used, bound) << "case " << i;
         ASSERT_LT(static_cast<long long>(largestRequest.load()), bound) << "case " << i;
-        if (l) ++loaded;
+        if (l)
+            ++loaded;
         delete l;
         ASSERT_LE(liveBytes.load(), before) << "case " << i << " leaked";
     }

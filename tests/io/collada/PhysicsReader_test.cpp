@@ -10,7 +10,10 @@ using nxml::vec3;
 namespace {
 
 const Quat kIdentity{};
-Quat about(float x, float y, float z, float degrees) { return nxml::quatFromAxisAngle(vec3(x, y, z), degrees); }
+Quat about(float x, float y, float z, float degrees)
+{
+    return nxml::quatFromAxisAngle(vec3(x, y, z), degrees);
+}
 
 const char* const kBox = "<geometry><box><size>1 1 1</size></box></geometry>";
 
@@ -21,18 +24,29 @@ struct Reader : LogFixture {};
 TEST(ReaderNormalisation, AliasTableAndCase)
 {
     const char* rows[][2] = {
-        {"physics_material", "physicsmaterial"}, {"static_friction", "staticfriction"},
-        {"dynamic_friction", "dynamicfriction"}, {"constraint", "joint"},
-        {"rigid_constraint", "joint"},           {"physics_environment", "physicsenvironment"},
-        {"elasticity", "restitution"},           {"offset", "position"},
-        {"bodycollide", "interpenetrate"},       {"limitmin", "rotlimitmin"},
-        {"limitmax", "rotlimitmax"},             {"rot_limit_min", "rotlimitmin"},
-        {"rot_limit_max", "rotlimitmax"},        {"rigid_body", "rigidbody"},
-        {"convex_mesh", "convexmesh"},           {"initial_linear_velocity", "linearvelocity"},
-        {"linear_velocity", "linearvelocity"},   {"Rigid_Body", "rigidbody"},
-        {"SHAPE", "shape"},                      {"angular_velocity", "angular_velocity"},
+        {"physics_material", "physicsmaterial"},
+        {"static_friction", "staticfriction"},
+        {"dynamic_friction", "dynamicfriction"},
+        {"constraint", "joint"},
+        {"rigid_constraint", "joint"},
+        {"physics_environment", "physicsenvironment"},
+        {"elasticity", "restitution"},
+        {"offset", "position"},
+        {"bodycollide", "interpenetrate"},
+        {"limitmin", "rotlimitmin"},
+        {"limitmax", "rotlimitmax"},
+        {"rot_limit_min", "rotlimitmin"},
+        {"rot_limit_max", "rotlimitmax"},
+        {"rigid_body", "rigidbody"},
+        {"convex_mesh", "convexmesh"},
+        {"initial_linear_velocity", "linearvelocity"},
+        {"linear_velocity", "linearvelocity"},
+        {"Rigid_Body", "rigidbody"},
+        {"SHAPE", "shape"},
+        {"angular_velocity", "angular_velocity"},
     };
-    for (const auto& r : rows) EXPECT_EQ(nxml::canonicalTag(String(r[0])), r[1]) << r[0];
+    for (const auto& r : rows)
+        EXPECT_EQ(nxml::canonicalTag(String(r[0])), r[1]) << r[0];
 }
 
 TEST_F(Reader, ParamFormsCaseAndAliasesSetMaterialValues)
@@ -111,16 +125,17 @@ TEST_F(Reader, BodyMembersTransformsAndFlags)
 
 TEST_F(Reader, GeometriesOfEveryKind)
 {
-    auto l = load(lib("<geometry id=\"b\"><box><size>2 4 6</size></box></geometry>"
-                      "<geometry id=\"s\"><sphere><radius>0.5</radius></sphere></geometry>"
-                      "<geometry id=\"p\"><PLANE><normal>0 0 1</normal><d>2</d></PLANE></geometry>"
-                      "<geometry id=\"c\"><capsule><radius>0.2</radius><p0>0 0 0</p0><p1>0 1 0</p1></capsule></geometry>"
-                      "<geometry id=\"t\"><trimesh><vertices count=\"3\">0 0 0 1 0 0 0 0 1</vertices>"
-                      "<triangles count=\"1\">0 1 2</triangles></trimesh></geometry>"
-                      "<geometry id=\"hull\"><convex_mesh><source id=\"pts\">"
-                      "<float_array count=\"12\">0 0 0 1 0 0 0 1 0 0 0 1</float_array></source>"
-                      "<vertices><input source=\"#pts\"/></vertices></convex_mesh></geometry>"
-                      "<geometry><cone/></geometry><geometry><box/><box/></geometry>"));
+    auto l =
+        load(lib("<geometry id=\"b\"><box><size>2 4 6</size></box></geometry>"
+                 "<geometry id=\"s\"><sphere><radius>0.5</radius></sphere></geometry>"
+                 "<geometry id=\"p\"><PLANE><normal>0 0 1</normal><d>2</d></PLANE></geometry>"
+                 "<geometry id=\"c\"><capsule><radius>0.2</radius><p0>0 0 0</p0><p1>0 1 0</p1></capsule></geometry>"
+                 "<geometry id=\"t\"><trimesh><vertices count=\"3\">0 0 0 1 0 0 0 0 1</vertices>"
+                 "<triangles count=\"1\">0 1 2</triangles></trimesh></geometry>"
+                 "<geometry id=\"hull\"><convex_mesh><source id=\"pts\">"
+                 "<float_array count=\"12\">0 0 0 1 0 0 0 1 0 0 0 1</float_array></source>"
+                 "<vertices><input source=\"#pts\"/></vertices></convex_mesh></geometry>"
+                 "<geometry><cone/></geometry><geometry><box/><box/></geometry>"));
     ASSERT_TRUE(l);
     ASSERT_EQ(l->geometries.count(), 6);
     auto* box = static_cast<nxml::Box*>(l->geometries[0]);
@@ -192,11 +207,12 @@ TEST_F(Reader, NestedShapesAreFlattened)
 
 TEST_F(Reader, CapsulesAreCentredAndTurnedUpright)
 {
-    auto l = load(lib("<geometry id=\"cap\"><capsule><radius>0.3</radius><p0>0 0 0</p0><p1>2 0 0</p1></capsule></geometry>"
-                      "<rigidbody id=\"b\"><shape id=\"one\"><geometry url=\"#cap\"/></shape>"
-                      "<shape id=\"two\"><position>0 5 0</position><geometry url=\"#cap\"/></shape>"
-                      "<shape id=\"dot\"><geometry><capsule><p0>1 1 1</p0><p1>1 1 1</p1></capsule></geometry></shape>"
-                      "</rigidbody>"));
+    auto l =
+        load(lib("<geometry id=\"cap\"><capsule><radius>0.3</radius><p0>0 0 0</p0><p1>2 0 0</p1></capsule></geometry>"
+                 "<rigidbody id=\"b\"><shape id=\"one\"><geometry url=\"#cap\"/></shape>"
+                 "<shape id=\"two\"><position>0 5 0</position><geometry url=\"#cap\"/></shape>"
+                 "<shape id=\"dot\"><geometry><capsule><p0>1 1 1</p0><p1>1 1 1</p1></capsule></geometry></shape>"
+                 "</rigidbody>"));
     ASSERT_TRUE(l);
     nxml::RigidBody* b = body(*l, "b");
     ASSERT_EQ(b->shapes.count(), 3);
@@ -367,8 +383,10 @@ TEST_F(Reader, ShapeMaterialsAreCollectedOnce)
                       std::string(kBox) +
                       "<physicsmaterial url=\"#ice\"/></shape>"
                       "<shape>" +
-                      std::string(kBox) + "<physicsmaterial url=\"#ice\"/><physicsmaterial url=\"#ice\"/></shape>"
-                      "<shape>" + std::string(kBox) + "<physicsmaterial url=\"#lost\"/></shape></rigidbody>"));
+                      std::string(kBox) +
+                      "<physicsmaterial url=\"#ice\"/><physicsmaterial url=\"#ice\"/></shape>"
+                      "<shape>" +
+                      std::string(kBox) + "<physicsmaterial url=\"#lost\"/></shape></rigidbody>"));
     ASSERT_TRUE(l);
     nxml::RigidBody* b = body(*l, "b");
     ASSERT_EQ(b->shapes.count(), 3);

@@ -15,7 +15,8 @@ TEST(ReaderArray, GrowsTo16ThenDoubles)
     EXPECT_EQ(a.capacity(), 0);
     a.append(1);
     EXPECT_EQ(a.capacity(), 16);
-    for (int i = 2; i <= 16; ++i) a.append(i);
+    for (int i = 2; i <= 16; ++i)
+        a.append(i);
     EXPECT_EQ(a.capacity(), 16);
     a.append(17);
     EXPECT_EQ(a.capacity(), 32);
@@ -58,11 +59,13 @@ TEST(ReaderHash, RebuiltWith61SlotsAtThe16thKey)
     Hash<int> h;
     EXPECT_EQ(h.slotCount(), 0);
     EXPECT_EQ(h.find(String("x")), nullptr);
-    for (int i = 0; i < 15; ++i) h[String(i)] = i;
+    for (int i = 0; i < 15; ++i)
+        h[String(i)] = i;
     EXPECT_EQ(h.slotCount(), 31);
     h[String(15)] = 15;
     EXPECT_EQ(h.slotCount(), 61);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(h.get(String(i)), i);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(h.get(String(i)), i);
     h.clear();
     EXPECT_EQ(h.slotCount(), 0);
     EXPECT_EQ(h.count(), 0);
@@ -100,7 +103,7 @@ TEST(ReaderClassInfo, RegistersLowerCasedAndLeavesOthersOnDestruction)
         EXPECT_EQ(nxml::findClass(String("PROBECLASS")), &probe);
     }
     EXPECT_EQ(nxml::findClass(String("probeclass")), nullptr);
-    for (const char* name : {"Sphere", "Box", "Plane", "Capsule", "Convex", "TriMesh", "Material", "Shape",
-                             "RigidBody", "Placement", "Joint", "SceneDesc"})
+    for (const char* name : {"Sphere", "Box", "Plane", "Capsule", "Convex", "TriMesh", "Material", "Shape", "RigidBody",
+                             "Placement", "Joint", "SceneDesc"})
         EXPECT_NE(nxml::findClass(String(name)), nullptr) << name;
 }

@@ -19,12 +19,16 @@ inline std::unique_ptr<nxml::Library> load(const std::string& text)
 }
 
 // Wraps library children in a physics library element.
-inline std::string lib(const std::string& body) { return "<library type=\"physics\">" + body + "</library>"; }
+inline std::string lib(const std::string& body)
+{
+    return "<library type=\"physics\">" + body + "</library>";
+}
 
 inline nxml::Model* model(nxml::Library& l, const char* name)
 {
     for (int i = 0; i < l.models.count(); ++i)
-        if (l.models[i]->name == name) return l.models[i];
+        if (l.models[i]->name == name)
+            return l.models[i];
     return nullptr;
 }
 
@@ -32,7 +36,8 @@ inline nxml::RigidBody* body(nxml::Library& l, const char* id)
 {
     for (int m = 0; m < l.models.count(); ++m)
         for (int b = 0; b < l.models[m]->bodies.count(); ++b)
-            if (l.models[m]->bodies[b]->id == id) return l.models[m]->bodies[b];
+            if (l.models[m]->bodies[b]->id == id)
+                return l.models[m]->bodies[b];
     return nullptr;
 }
 
@@ -40,7 +45,8 @@ inline nxml::Joint* joint(nxml::Library& l, const char* name)
 {
     for (int m = 0; m < l.models.count(); ++m)
         for (int j = 0; j < l.models[m]->joints.count(); ++j)
-            if (l.models[m]->joints[j]->name == name) return l.models[m]->joints[j];
+            if (l.models[m]->joints[j]->name == name)
+                return l.models[m]->joints[j];
     return nullptr;
 }
 
@@ -48,8 +54,8 @@ inline ::testing::AssertionResult near(const nxml::Vec3& a, const nxml::Vec3& b,
 {
     if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                         << ", " << b.z << ")";
 }
 
 inline ::testing::AssertionResult near(const nxml::Quat& a, const nxml::Quat& b, float eps = 1e-5f)
@@ -59,8 +65,8 @@ inline ::testing::AssertionResult near(const nxml::Quat& a, const nxml::Quat& b,
     if (std::fabs(a.x - s * b.x) <= eps && std::fabs(a.y - s * b.y) <= eps && std::fabs(a.z - s * b.z) <= eps &&
         std::fabs(a.w - s * b.w) <= eps)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs ("
-                                         << b.x << ", " << b.y << ", " << b.z << ", " << b.w << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ", " << b.w << ")";
 }
 
 // Sends the log to a temporary file for the test's life.
@@ -72,7 +78,8 @@ struct LogFixture : ::testing::Test {
     {
         std::string text = log();
         int n = 0;
-        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+            ++n;
         return n;
     }
 };

@@ -14,7 +14,10 @@ using nxml::XmlElement;
 
 namespace {
 
-std::unique_ptr<XmlElement> parse(const char* text) { return std::unique_ptr<XmlElement>(nxml::parseXmlBuffer(text, "test")); }
+std::unique_ptr<XmlElement> parse(const char* text)
+{
+    return std::unique_ptr<XmlElement>(nxml::parseXmlBuffer(text, "test"));
+}
 
 struct QuietLog : ::testing::Test {
     qbtest::TempDir dir;
@@ -69,30 +72,34 @@ TEST(XmlParse, TextRunsAroundAChildAreJoined)
 TEST_F(QuietLog, MalformedInputGivesNoTree)
 {
     const char* cases[] = {
-        "",                          // no element start
-        "just text",                 // no element start
-        "<a b></a>",                 // attribute name without "="
-        "<a/x>",                     // "/" not followed by ">"
-        "<a></A>",                   // closing tag differs only in case
-        "<a></a",                    // closing tag not ended
-        "<a><b></b>",                // truncated inside an element
-        "<a>text",                   // truncated inside text
-        "<a x=\"unterminated",       // truncated inside a quoted value
-        "<a",                        // truncated start tag
-        "<a><!-- comment --></a>",   // a comment inside content starts a child that never comes
+        "",                        // no element start
+        "just text",               // no element start
+        "<a b></a>",               // attribute name without "="
+        "<a/x>",                   // "/" not followed by ">"
+        "<a></A>",                 // closing tag differs only in case
+        "<a></a",                  // closing tag not ended
+        "<a><b></b>",              // truncated inside an element
+        "<a>text",                 // truncated inside text
+        "<a x=\"unterminated",     // truncated inside a quoted value
+        "<a",                      // truncated start tag
+        "<a><!-- comment --></a>", // a comment inside content starts a child that never comes
     };
-    for (const char* text : cases) EXPECT_FALSE(parse(text)) << text;
+    for (const char* text : cases)
+        EXPECT_FALSE(parse(text)) << text;
     EXPECT_NE(log().find("ERROR: malformed XML in test"), std::string::npos);
 }
 
 TEST_F(QuietLog, NestingAndElementCountAreBounded)
 {
     std::string deep;
-    for (int i = 0; i < nxml::kMaxXmlDepth + 5; ++i) deep += "<a>";
+    for (int i = 0; i < nxml::kMaxXmlDepth + 5; ++i)
+        deep += "<a>";
     EXPECT_FALSE(parse(deep.c_str()));
     std::string ok;
-    for (int i = 0; i < 50; ++i) ok += "<a>";
-    for (int i = 0; i < 50; ++i) ok += "</a>";
+    for (int i = 0; i < 50; ++i)
+        ok += "<a>";
+    for (int i = 0; i < 50; ++i)
+        ok += "</a>";
     EXPECT_TRUE(parse(ok.c_str()));
 }
 
@@ -112,7 +119,8 @@ TEST(TypedData, RecordsFromMixedSeparators)
 {
     float v[6] = {};
     ASSERT_EQ(nxml::parseTypedData("1,2;3 4 5 6", 2, "fff", v), v);
-    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(v[i], static_cast<float>(i + 1));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(v[i], static_cast<float>(i + 1));
     int d[2] = {7, 7};
     ASSERT_TRUE(nxml::parseTypedData("true F", 2, "d", d));
     EXPECT_EQ(d[0], 1);
@@ -135,13 +143,13 @@ TEST(TypedData, MalformedValuesLeaveTheTargetAlone)
         int count;
         const char* type;
     } cases[] = {
-        {"1 2", 1, "fff"},      // too few
-        {"1 2 3 4", 1, "fff"},  // left over
-        {"1 x 3", 1, "fff"},    // not a number
-        {"1 inf 3", 1, "fff"},  // not finite
-        {"maybe", 1, "d"},      // neither number nor true/false
-        {"1 2", -1, "f"},       // negative count
-        {"5", 2, "p"},          // reference outside the block
+        {"1 2", 1, "fff"},     // too few
+        {"1 2 3 4", 1, "fff"}, // left over
+        {"1 x 3", 1, "fff"},   // not a number
+        {"1 inf 3", 1, "fff"}, // not finite
+        {"maybe", 1, "d"},     // neither number nor true/false
+        {"1 2", -1, "f"},      // negative count
+        {"5", 2, "p"},         // reference outside the block
     };
     for (const Case& c : cases) {
         float target[3] = {9, 9, 9};

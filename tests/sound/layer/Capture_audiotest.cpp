@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -23,9 +23,11 @@ const char* kChildTest = "SoundCapture.PlayedEffectIsAudibleInTheWaveOutput";
 int playInChild(const std::string& sample)
 {
     sndlib::OpenALLibrary lib;
-    if (!lib.init(44100, 32, 0)) return 10;
+    if (!lib.init(44100, 32, 0))
+        return 10;
     sndlib::Sample s = lib.loadSample(sample, sndlib::kHardware3D);
-    if (!s) return 11;
+    if (!s)
+        return 11;
     lib.setSampleMinMaxDistance(s, 10, 10000);
     lib.setSampleMode(s, sndlib::kLoopOff);
     std::this_thread::sleep_for(std::chrono::milliseconds(150)); // some silence first
@@ -43,7 +45,8 @@ int playInChild(const std::string& sample)
 
 TEST(SoundCapture, PlayedEffectIsAudibleInTheWaveOutput)
 {
-    if (const char* child = std::getenv("QB_CAPTURE_SAMPLE")) std::exit(playInChild(child));
+    if (const char* child = std::getenv("QB_CAPTURE_SAMPLE"))
+        std::exit(playInChild(child));
 
     qbtest::TempDir dir;
     const std::string wave = dir.file("out.wav");
@@ -76,7 +79,8 @@ TEST(SoundCapture, PlayedEffectIsAudibleInTheWaveOutput)
     size_t loud = 0;
     for (int16_t v : data.samples) {
         peak = std::max(peak, std::abs(static_cast<int>(v)));
-        if (std::abs(static_cast<int>(v)) > 500) ++loud;
+        if (std::abs(static_cast<int>(v)) > 500)
+            ++loud;
     }
     EXPECT_GT(peak, 2000);
     EXPECT_GT(loud, 1000u); // more than a click: the landing thump was mixed in

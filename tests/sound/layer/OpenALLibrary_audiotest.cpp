@@ -19,13 +19,17 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
+        if (done())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return done();
 }
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 struct Layer : ::testing::Test {
     qbtest::TempDir dir;
@@ -38,8 +42,7 @@ struct Layer : ::testing::Test {
     {
         ASSERT_TRUE(qbtest::writeFile(beep, qbtest::makeWave(qbtest::sineTone(0.04, 880, 12000, 44100), 44100, 1)));
         ASSERT_TRUE(qbtest::writeFile(tone, qbtest::makeWave(qbtest::sineTone(0.3, 440, 12000, 44100), 44100, 1)));
-        ASSERT_TRUE(
-            qbtest::writeFile(stereo, qbtest::makeWave(qbtest::sineTone(0.2, 440, 12000, 44100, 2), 44100, 2)));
+        ASSERT_TRUE(qbtest::writeFile(stereo, qbtest::makeWave(qbtest::sineTone(0.2, 440, 12000, 44100, 2), 44100, 2)));
         ASSERT_TRUE(lib.init(44100, 32, 0)) << errorString(lib.getError());
     }
     void TearDown() override { lib.close(); }
@@ -59,8 +62,10 @@ struct EndCounter {
     static bool callback(Stream stream, void* buffer, int, void* user)
     {
         auto* self = static_cast<EndCounter*>(user);
-        if (buffer) return false;
-        if (std::this_thread::get_id() == self->mainThread) self->onMainThread = true;
+        if (buffer)
+            return false;
+        if (std::this_thread::get_id() == self->mainThread)
+            self->onMainThread = true;
         self->last = stream;
         ++self->calls;
         return true;

@@ -10,15 +10,28 @@ namespace {
 
 using Bytes = std::string;
 
-const uint8_t* u8(const Bytes& b) { return reinterpret_cast<const uint8_t*>(b.data()); }
+const uint8_t* u8(const Bytes& b)
+{
+    return reinterpret_cast<const uint8_t*>(b.data());
+}
 
-Bytes be32(uint32_t v) { return Bytes{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-Bytes le32(uint32_t v) { return Bytes{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-Bytes syncsafe(uint32_t v) { return Bytes{char((v >> 21) & 127), char((v >> 14) & 127), char((v >> 7) & 127), char(v & 127)}; }
+Bytes be32(uint32_t v)
+{
+    return Bytes{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+Bytes le32(uint32_t v)
+{
+    return Bytes{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+Bytes syncsafe(uint32_t v)
+{
+    return Bytes{char((v >> 21) & 127), char((v >> 14) & 127), char((v >> 7) & 127), char(v & 127)};
+}
 
 Bytes id3Frame(int major, const Bytes& id, const Bytes& data)
 {
-    if (major == 2) return id + Bytes{char(data.size() >> 16), char(data.size() >> 8), char(data.size())} + data;
+    if (major == 2)
+        return id + Bytes{char(data.size() >> 16), char(data.size() >> 8), char(data.size())} + data;
     return id + (major == 4 ? syncsafe(data.size()) : be32(data.size())) + Bytes(2, '\0') + data;
 }
 
@@ -55,7 +68,8 @@ Bytes id3v1(const Bytes& title, const Bytes& artist, int track)
 Bytes vorbisComments(const std::vector<Bytes>& entries)
 {
     Bytes b = le32(6) + "vendor" + le32(entries.size());
-    for (auto& e : entries) b += le32(e.size()) + e;
+    for (auto& e : entries)
+        b += le32(e.size()) + e;
     return b;
 }
 
@@ -72,7 +86,8 @@ Bytes oggPage(uint32_t serial, const std::vector<Bytes>& packets, bool continued
             table += char(255);
             n -= 255;
         }
-        if (!(last && open)) table += char(n);
+        if (!(last && open))
+            table += char(n);
         body += packets[p];
     }
     Bytes h = "OggS";
@@ -91,8 +106,8 @@ TEST(TagReader, Id3v2TextFramesInEveryEncodingReadAsLatin1)
         int major;
         Bytes titleFrame, artistFrame;
     };
-    const Bytes utf16le = Bytes("\x01\xFF\xFE", 3) + Bytes("S\0n\0\xF6\0w\0", 8);   // "Snöw" with BOM
-    const Bytes utf16be = Bytes("\x02", 1) + Bytes("\0R\0i\0d\0e", 8);              // "Ride"
+    const Bytes utf16le = Bytes("\x01\xFF\xFE", 3) + Bytes("S\0n\0\xF6\0w\0", 8); // "Snöw" with BOM
+    const Bytes utf16be = Bytes("\x02", 1) + Bytes("\0R\0i\0d\0e", 8);            // "Ride"
     const Bytes utf8 = Bytes("\x03", 1) + "Gl\xC3\xA4tscher \xE2\x82\xAC";        // "Glätscher €"
     const Case cases[] = {
         {3, id3Frame(3, "TIT2", utf16le), id3Frame(3, "TPE1", Bytes("\0Plain Artist", 13))},
@@ -145,7 +160,9 @@ TEST(TagReader, Id3v2UnsynchronisedTagIsRestored)
     std::vector<TagField> fields;
     sndlib::parseId3v2(u8(tag), tag.size(), fields);
     ASSERT_EQ(fields.size(), 1u);
-    EXPECT_EQ(fields[0].value, Bytes("\0A\xFF" "B", 4));
+    EXPECT_EQ(fields[0].value, Bytes("\0A\xFF"
+                                     "B",
+                                     4));
 }
 
 TEST(TagReader, Id3v1FieldsWithTrackNumber)
