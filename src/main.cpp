@@ -2,6 +2,7 @@
 // runs the main loop and shuts down.
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
+#include "input/AbstractKeyMapper.h"
 #include "physic/PhysicEngine.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
@@ -89,6 +90,9 @@ int main(int, char**)
         SDL_Quit();
         return 0;
     }
+
+    // The rider controls as saved; the input engine lays them over its defaults.
+    AbstractKeyMapper::instance()->loadFromSetupData();
 
     VideoConfig video;
     video.screenWidth = local.screenWidth;

@@ -18,6 +18,7 @@
 class AudioEngine;
 class CourseIO;
 class WorldStructManager;
+class InputEngine;
 class MessageQueue;
 class PostEffect;
 class PhysicEngine;
@@ -57,6 +58,7 @@ class GameEngine {
     GraphicsEngine* getGraphicsEngine() const { return graphicsEngine_.get(); }
     AudioEngine* getAudioEngine() const { return audioEngine_.get(); }
     PhysicEngine* getPhysicEngine() const { return physicEngine_.get(); }
+    InputEngine* getInputEngine() const { return inputEngine_.get(); }
     MessageQueue* getMessageQueue() const { return messageQueue_.get(); }
     ResourceEngine* getResourceEngine() const { return resourceEngine_.get(); }
     Settings* getSettings() const { return settings_.get(); }
@@ -95,7 +97,6 @@ class GameEngine {
     void determineDirectories();
     // Creates the physics engine (its runtime and scene).
     void initPhysics();
-    void pumpWindowEvents();
     // Keeps a new post effect when it is supported and initialises (else releases it), with the
     // "GameEngine: <label> Added " or "Not Added " line.
     void addPostEffectIfWorking(PostEffect* effect, const char* label);
@@ -106,6 +107,7 @@ class GameEngine {
     std::unique_ptr<CourseIO> courseIO_;
     std::unique_ptr<WorldStructManager> worldStructManager_;
     std::unique_ptr<AudioEngine> audioEngine_;
+    std::unique_ptr<InputEngine> inputEngine_;
     std::unique_ptr<MessageQueue> messageQueue_;
     std::unique_ptr<Settings> settings_;
     char executableDir_[4096] = {0};

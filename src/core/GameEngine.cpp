@@ -16,7 +16,12 @@
 #include "gfx/VertexBuffer.h"
 #include "gfx/effects/PostFXFog.h"
 #include "gfx/effects/PostFXMotionBlur.h"
+#include "input/AbstractKeyMapper.h"
 #include "input/FrostInputHandler.h"
+#include "input/InputBackend.h"
+#include "input/InputEngine.h"
+#include "input/InputServices.h"
+#include "input/RiderControlHandler.h"
 #include "io/ImageLoader.h"
 #include "io/PXLLoader.h"
 #include "physic/PhysicEngine.h"
@@ -50,6 +55,13 @@ class HubSoundServices : public snd::SoundServices {
     int tickLengthMs() override { return g_engine ? static_cast<int>(g_engine->getUpdateInterval()) : 8; }
 };
 HubSoundServices g_soundServices;
+
+// The scene's pre-update hook: the input handlers' per-tick work.
+void updateInputHandlers()
+{
+    if (g_engine && g_engine->getInputEngine())
+        g_engine->getInputEngine()->updateHandlers();
+}
 
 // Start-up steps print their time on standard output.
 void printStep(const char* text, uint32_t since)
@@ -148,7 +160,15 @@ void GameEngine::initialize()
     audioEngine_->init();
 
     logMessage(&LOG_PROGRESS, "- inpute");
-    // The input engine comes here.
+    inputEngine_ =
+        std::make_unique<InputEngine>(gameInputServices(), sdlInputBackend(), *AbstractKeyMapper::instance());
+    graphicsEngine_->getScene().setPreUpdateHook(&updateInputHandlers);
+    clock_.setReplayTickSource([this](int handler) {
+        RiderControlHandler* rider =
+            handler == 0 ? inputEngine_->getRiderHandler() : inputEngine_->getReplayRiderHandler();
+        int count = 0;
+        return static_cast<uint32_t>(rider->getReplayTick(count));
+    });
 
     logMessage(&LOG_PROGRESS, "- physics");
     initPhysics();
@@ -263,7 +283,8 @@ GameEngine::~GameEngine()
     graphicsEngine_.reset();
     audioEngine_.reset();
     snd::setServices(nullptr);
-    // The input engine goes here.
+    clock_.setReplayTickSource(nullptr);
+    inputEngine_.reset();
     physicEngine_.reset();
     settings_.reset();
     messageQueue_.reset();
@@ -304,22 +325,6 @@ bool GameEngine::removeObject(const std::string& name)
     return true;
 }
 
-void GameEngine::pumpWindowEvents()
-{
-    // Until the input engine reads the window events, the hub takes them itself so that the
-    // window's quit event ends the game.
-    // The tweaker and the profiler panel see each event first.
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_KEYUP && Tweaker::instance()->processKeyRelease(event.key.keysym.sym))
-            continue;
-        if (ProfilerView::instance()->handleEvent(event))
-            continue;
-        if (event.type == SDL_QUIT)
-            requestQuit();
-    }
-}
-
 void GameEngine::FrameMove()
 {
     vbSizeMB_ = static_cast<int>(VertexBuffer::GetTotalBytes() >> 20);
@@ -333,7 +338,7 @@ void GameEngine::FrameMove()
     }
     {
         QB_PROFILE("GameEngine_Input");
-        pumpWindowEvents();
+        inputEngine_->update();
     }
     // "GameEngine_Enviro": unless paused, the time of day (Enviro::update) here.
     // "GameEngine_FSM": the game-state manager's update here.

@@ -1,0 +1,22 @@
+#pragma once
+// The always-on handler of menus and screens: passes keyboard and mouse events to the GUI,
+// mirrors the pointer (as screen fractions in the right stick), the mouse buttons 1..3 and the
+// space key in its controller, and serves the music keys of the keypad (0 stop, 4 previous,
+// 5 play, 6 next).
+
+#include "input/AbstractController.h"
+#include "input/AbstractInputHandler.h"
+
+class InputServices;
+
+class ConsoleHandler : public AbstractInputHandler, public AbstractController {
+  public:
+    explicit ConsoleHandler(InputServices& services);
+    void onMouseEvent(const SDL_Event& event) override;
+    void onKeyboardEvent(const SDL_Event& event) override;
+    // Per tick; nothing to do, true.
+    bool tick() { return true; }
+
+  private:
+    InputServices& services_;
+};

@@ -1,0 +1,100 @@
+#pragma once
+// The player's devices as the rider's controller. The right stick carries steering (x) and lean
+// (y), each -1..1; jump, drift and brake go straight to the ride control as buttons 2, 1 and 3.
+// The key mapper's control mode chooses the steering device: 0 mouse, 1 keyboard, 2 joystick.
+
+#include "input/AbstractController.h"
+#include "input/AbstractInputHandler.h"
+
+class AbstractKeyMapper;
+class InputBackend;
+class InputServices;
+
+// The ride control's side of the buttons (the riding state hands it to the handler).
+class RiderButtonInput {
+  public:
+    enum Button { kDrift = 1, kJump = 2, kBrake = 3 };
+    virtual void setButtonStatus(int button, bool pressed) = 0;
+
+  protected:
+    ~RiderButtonInput() = default;
+};
+
+// Receives the recorded control values of each tick while a replay is recorded.
+class ReplayFrameRecorder {
+  public:
+    virtual void recordFrame(float a, float b, float c) = 0;
+
+  protected:
+    ~ReplayFrameRecorder() = default;
+};
+
+// Supplies recorded control values while a replay plays back.
+class ReplayFramePlayer {
+  public:
+    // The next frame's four axes (left x, left y, right x, right y); false at the end.
+    virtual bool nextFrame(float axes[4], const Point3D& position) = 0;
+    virtual int entryCount() const = 0;
+    virtual int currentIndex() const = 0;
+    virtual bool hasNext() = 0;
+    virtual bool forcedStop() = 0;
+
+  protected:
+    ~ReplayFramePlayer() = default;
+};
+
+class RiderControlHandler : public AbstractInputHandler, public AbstractController {
+  public:
+    enum Device { kMouseDevice = 0, kKeyboardDevice = 1, kJoystickDevice = 2 };
+    static constexpr int kInfoTimeMs = 3000;
+
+    RiderControlHandler(InputServices& services, InputBackend& backend, AbstractKeyMapper& mapper);
+
+    // Replay step while replaying, else the live step; always false.
+    bool update(Point3D position) override;
+    // The base reset plus info timer 0 and the mouse as the announced device.
+    void reset() override;
+
+    void onMouseEvent(const SDL_Event& event) override;
+    void onJoystickEvent(const SDL_Event& event) override;
+    void onKeyboardEvent(const SDL_Event& event) override;
+
+    void setRiderInputHandling(RiderButtonInput* rideControl) { pRiderInputHandling_ = rideControl; }
+    RiderButtonInput* getRiderInputHandling() const { return pRiderInputHandling_; }
+    // Mouse sensitivity in mouse mode, steering and lean speed in keyboard mode.
+    void setSteerFactors(float x, float y);
+
+    void setRecorder(ReplayFrameRecorder* recorder) { recorder_ = recorder; }
+    void setPlayer(ReplayFramePlayer* player) { player_ = player; }
+    void recordReplayFrame(float a, float b, float c);
+    // While replaying with a player: count := its entries, result its current entry; else 0, 0.
+    int getReplayTick(int& count) const;
+    bool replayHasNext();
+    bool replayForcedStop();
+
+    void switchToMouse();
+    void switchToKeyboard();
+    void switchToJoystick();
+
+    int getInfoTimer() const { return infoTimer_; }
+    int getActiveDevice() const { return activeDevice_; }
+
+  private:
+    void liveStep();
+    void setButtonStatus(int button, bool pressed);
+    void announce(int device, const char* text);
+
+    InputServices& services_;
+    InputBackend& backend_;
+    AbstractKeyMapper& mapper_;
+    ReplayFrameRecorder* recorder_ = nullptr;
+    ReplayFramePlayer* player_ = nullptr;
+    bool joystickPresent_ = false;
+    RiderButtonInput* pRiderInputHandling_ = nullptr;
+    float steerFactorX_ = 1.0f;
+    float steerFactorY_ = 1.0f;
+    int infoTimer_ = 0;
+    int activeDevice_ = kMouseDevice;
+    // The jump state last sent from the key-state snapshot in mouse mode (sent on change only).
+    bool snapshotJump_ = false;
+};

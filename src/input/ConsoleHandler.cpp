@@ -1,0 +1,64 @@
+#include "input/ConsoleHandler.h"
+
+#include "input/FrostInputHandler.h"
+#include "input/InputServices.h"
+
+namespace {
+// The mouse buttons mirrored as controller buttons of the same number.
+constexpr int kFirstMirroredButton = SDL_BUTTON_LEFT;
+constexpr int kLastMirroredButton = SDL_BUTTON_RIGHT;
+} // namespace
+
+ConsoleHandler::ConsoleHandler(InputServices& services) : services_(services)
+{
+    reset();
+}
+
+void ConsoleHandler::onMouseEvent(const SDL_Event& event)
+{
+    FrostInputHandler::handleEvent(event);
+    switch (event.type) {
+    case SDL_MOUSEMOTION: {
+        int w = 0, h = 0;
+        services_.screenSize(w, h);
+        if (w > 0 && h > 0) {
+            right_analog_X_axis_ = static_cast<float>(event.motion.x) / static_cast<float>(w);
+            right_analog_Y_axis_ = static_cast<float>(event.motion.y) / static_cast<float>(h);
+        }
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button >= kFirstMirroredButton && event.button.button <= kLastMirroredButton)
+            setButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    default:
+        break;
+    }
+}
+
+void ConsoleHandler::onKeyboardEvent(const SDL_Event& event)
+{
+    const bool press = event.type == SDL_KEYDOWN && event.key.state == SDL_PRESSED;
+    action_ = press && event.key.keysym.sym == SDLK_SPACE;
+    FrostInputHandler::handleEvent(event);
+    if (!press)
+        return;
+    // The music keys work whatever window has the focus.
+    switch (event.key.keysym.sym) {
+    case SDLK_KP0:
+        services_.music(InputServices::Music::Stop);
+        break;
+    case SDLK_KP4:
+        services_.music(InputServices::Music::Previous);
+        break;
+    case SDLK_KP5:
+        services_.music(InputServices::Music::Play);
+        break;
+    case SDLK_KP6:
+        services_.music(InputServices::Music::Next);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,73 @@
+// The running game's side of the input services: everything goes through the hub.
+#include "input/InputServices.h"
+
+#include "core/GameEngine.h"
+#include "core/MessageQueue.h"
+#include "debug/ProfilerView.h"
+#include "debug/Tweaker.h"
+#include "sound/AudioEngine.h"
+#include "sound/JukeboxEngine.h"
+
+namespace {
+
+class GameInputServices : public InputServices {
+  public:
+    int updateIntervalMs() override { return static_cast<int>(GameEngine::instance()->getUpdateInterval()); }
+
+    void screenSize(int& width, int& height) override { GameEngine::instance()->getScreenSize(width, height); }
+
+    void postMessage(GSMessage* message) override
+    {
+        RefPtr<GSMessage> hold(message); // released here if there is no queue
+        if (MessageQueue* queue = GameEngine::instance()->getMessageQueue())
+            queue->post(message, false);
+    }
+
+    void requestQuit() override { GameEngine::instance()->requestQuit(); }
+
+    void observeEvent(const SDL_Event& event) override
+    {
+        // The panels only look: whatever they do with an event, it is still dispatched.
+        if (event.type == SDL_KEYUP)
+            Tweaker::instance()->processKeyRelease(event.key.keysym.sym);
+        ProfilerView::instance()->handleEvent(event);
+    }
+
+    void music(Music command) override
+    {
+        AudioEngine* audio = GameEngine::instance()->getAudioEngine();
+        JukeboxEngine* jukebox = audio ? audio->getJukebox() : nullptr;
+        if (!jukebox)
+            return;
+        switch (command) {
+        case Music::Stop:
+            jukebox->stop();
+            break;
+        case Music::Play:
+            jukebox->play();
+            break;
+        case Music::Next:
+            jukebox->next();
+            audio->showTrackInfo();
+            break;
+        case Music::Previous:
+            jukebox->previous();
+            audio->showTrackInfo();
+            break;
+        }
+    }
+
+    // The HUD's info text and the game's own cursor come with the HUD framework and the GUI
+    // root; until then there is nothing to show them on.
+    void showInfoText(const std::string&) override {}
+    void hideInfoText() override {}
+    void setCursor(int) override {}
+};
+
+} // namespace
+
+InputServices& gameInputServices()
+{
+    static GameInputServices services;
+    return services;
+}

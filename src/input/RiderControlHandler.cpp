@@ -1,0 +1,276 @@
+#include "input/RiderControlHandler.h"
+
+#include "input/AbstractKeyMapper.h"
+#include "input/InputBackend.h"
+#include "input/InputEngine.h"
+#include "input/InputServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+// Keyboard steering per ms of update time, times the steer factor: x 0.15 %, y 0.5 %.
+constexpr float kKeySteerRate = 0.15f * 0.01f;
+constexpr float kKeyLeanRate = 0.5f * 0.01f;
+// The right stick's decay for the rider.
+constexpr float kStickLimit = 1.0f, kStickDeadZone = 0.01f, kStickDecayX = 0.02f, kStickDecayY = 0.03f;
+constexpr float kJoystickAxisScale = 32768.0f;
+constexpr int kJoystickDevice = 0;
+// The smallest horizontal motion that counts as the mouse taking over.
+constexpr float kMouseTakeOver = 0.5f;
+
+float clampAxis(float v)
+{
+    return std::clamp(v, -1.0f, 1.0f);
+}
+} // namespace
+
+RiderControlHandler::RiderControlHandler(InputServices& services, InputBackend& backend, AbstractKeyMapper& mapper)
+    : services_(services), backend_(backend), mapper_(mapper)
+{
+    reset();
+    setRecording(false);
+    setReplaying(false);
+    joystickPresent_ = backend_.openJoystick();
+}
+
+void RiderControlHandler::reset()
+{
+    AbstractController::reset();
+    infoTimer_ = 0;
+    activeDevice_ = kMouseDevice;
+    snapshotJump_ = false;
+}
+
+void RiderControlHandler::setSteerFactors(float x, float y)
+{
+    steerFactorX_ = x;
+    steerFactorY_ = y;
+}
+
+bool RiderControlHandler::update(Point3D position)
+{
+    if (isReplaying()) {
+        float axes[4];
+        if (player_ && player_->nextFrame(axes, position)) {
+            left_analog_X_axis_ = axes[0];
+            left_analog_Y_axis_ = axes[1];
+            right_analog_X_axis_ = axes[2];
+            right_analog_Y_axis_ = axes[3];
+        }
+    } else {
+        liveStep();
+    }
+    return false;
+}
+
+void RiderControlHandler::liveStep()
+{
+    const int dt = services_.updateIntervalMs();
+    if (infoTimer_ >= 0) {
+        infoTimer_ -= dt;
+        if (infoTimer_ < 0)
+            services_.hideInfoText();
+    }
+    const int mode = mapper_.getControlMode();
+    if (mode == AbstractKeyMapper::kKeyboardMode) {
+        const float steer = steerFactorX_ * kKeySteerRate * static_cast<float>(dt);
+        const float lean = steerFactorY_ * kKeyLeanRate * static_cast<float>(dt);
+        if (keyHeld(mapper_.getActionKey("AKM_Left")))
+            right_analog_X_axis_ -= steer;
+        if (keyHeld(mapper_.getActionKey("AKM_Right")))
+            right_analog_X_axis_ += steer;
+        if (keyHeld(mapper_.getActionKey("AKM_Up")))
+            right_analog_Y_axis_ -= lean;
+        if (keyHeld(mapper_.getActionKey("AKM_Down")))
+            right_analog_Y_axis_ += lean;
+    } else if (mode == AbstractKeyMapper::kMouseMode) {
+        // Sent on change only: an idle jump key must not send a release every tick.
+        const bool jump = keyHeld(mapper_.getActionKey("AKM_Jump"));
+        if (jump != snapshotJump_ && pRiderInputHandling_) {
+            setButtonStatus(RiderButtonInput::kJump, jump);
+            snapshotJump_ = jump;
+        }
+    }
+    InputEngine::decayAxes(right_analog_X_axis_, right_analog_Y_axis_, kStickLimit, kStickDeadZone, kStickDecayX,
+                           kStickDecayY, dt);
+    left_analog_X_axis_ = clampAxis(left_analog_X_axis_);
+    left_analog_Y_axis_ = clampAxis(left_analog_Y_axis_);
+    right_analog_X_axis_ = clampAxis(right_analog_X_axis_);
+    right_analog_Y_axis_ = clampAxis(right_analog_Y_axis_);
+    QB_ASSERT((left_analog_X_axis_ >= -1) && (left_analog_X_axis_ <= 1));
+    QB_ASSERT((left_analog_Y_axis_ >= -1) && (left_analog_Y_axis_ <= 1));
+    QB_ASSERT((right_analog_X_axis_ >= -1) && (right_analog_X_axis_ <= 1));
+    QB_ASSERT((right_analog_Y_axis_ >= -1) && (right_analog_Y_axis_ <= 1));
+}
+
+void RiderControlHandler::setButtonStatus(int button, bool pressed)
+{
+    if (pRiderInputHandling_)
+        pRiderInputHandling_->setButtonStatus(button, pressed);
+}
+
+void RiderControlHandler::onMouseEvent(const SDL_Event& event)
+{
+    if (mapper_.getControlMode() != AbstractKeyMapper::kMouseMode || isReplaying())
+        return;
+    switch (event.type) {
+    case SDL_MOUSEMOTION: {
+        if (activeDevice_ != kMouseDevice && std::fabs(static_cast<float>(event.motion.xrel)) > kMouseTakeOver) {
+            switchToMouse();
+            return;
+        }
+        int w = 0, h = 0;
+        services_.screenSize(w, h);
+        if (w <= 0 || h <= 0)
+            return;
+        right_analog_X_axis_ =
+            clampAxis(right_analog_X_axis_ + event.motion.xrel / static_cast<float>(w) * steerFactorX_);
+        right_analog_Y_axis_ =
+            clampAxis(right_analog_Y_axis_ + event.motion.yrel / static_cast<float>(h) * steerFactorY_);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        const int button = event.button.button;
+        if (button == mapper_.getActionKey("AKM_Drift"))
+            setButtonStatus(RiderButtonInput::kDrift, down);
+        if (button == mapper_.getActionKey("AKM_Brake"))
+            setButtonStatus(RiderButtonInput::kBrake, down);
+        // A jump on a mouse button: the key-state snapshot never shows mouse buttons.
+        if (button == mapper_.getActionKey("AKM_Jump"))
+            setButtonStatus(RiderButtonInput::kJump, down);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RiderControlHandler::onJoystickEvent(const SDL_Event& event)
+{
+    if (mapper_.getControlMode() != AbstractKeyMapper::kJoystickMode || isReplaying() || !pRiderInputHandling_)
+        return;
+    const int drift = mapper_.getActionKey("AKM_Drift");
+    const int jump = mapper_.getActionKey("AKM_Jump");
+    const int brake = mapper_.getActionKey("AKM_Brake");
+    switch (event.type) {
+    case SDL_JOYAXISMOTION:
+        if (event.jaxis.which != kJoystickDevice)
+            return;
+        if (event.jaxis.axis == 0)
+            right_analog_X_axis_ = event.jaxis.value / kJoystickAxisScale;
+        else if (event.jaxis.axis == 1)
+            right_analog_Y_axis_ = event.jaxis.value / kJoystickAxisScale;
+        break;
+    case SDL_JOYBUTTONDOWN: {
+        if (event.jbutton.which != kJoystickDevice)
+            return;
+        const int code = AbstractKeyMapper::kJoystickButtonBase + event.jbutton.button;
+        if (code == drift) {
+            setButtonStatus(RiderButtonInput::kDrift, true);
+            std::printf(" pRiderInputHandling_->setButtonStatus(1,true);\n");
+        } else if (code == jump) {
+            setButtonStatus(RiderButtonInput::kJump, true);
+        } else if (code == brake) {
+            setButtonStatus(RiderButtonInput::kBrake, true);
+            std::printf(" pRiderInputHandling_->setButtonStatus(3,true);\n");
+        }
+        break;
+    }
+    case SDL_JOYBUTTONUP: {
+        std::printf("JoystickButtonEvent.button: %d\n", event.jbutton.button);
+        std::printf("Mapping:1: %d\nMapping:2: %d\nMapping:3: %d\n", drift, jump, brake);
+        if (event.jbutton.which != kJoystickDevice)
+            break;
+        const int code = AbstractKeyMapper::kJoystickButtonBase + event.jbutton.button;
+        if (code == drift) {
+            setButtonStatus(RiderButtonInput::kDrift, false);
+            std::printf(" pRiderInputHandling_->setButtonStatus(1,false);\n");
+        } else if (code == jump) {
+            setButtonStatus(RiderButtonInput::kJump, false);
+            std::printf(" pRiderInputHandling_->setButtonStatus(2,false);\n");
+        } else if (code == brake) {
+            setButtonStatus(RiderButtonInput::kBrake, false);
+            std::printf(" pRiderInputHandling_->setButtonStatus(3,false;);\n");
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    std::fflush(stdout);
+}
+
+void RiderControlHandler::onKeyboardEvent(const SDL_Event& event)
+{
+    if (!pRiderInputHandling_) {
+        std::printf("WARNING:: pRiderInputHandling_ not set..\n");
+        std::fflush(stdout);
+        return;
+    }
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
+        return;
+    const bool down = event.type == SDL_KEYDOWN;
+    const int sym = event.key.keysym.sym;
+    // Every matching action fires: one key may stand for several.
+    if (sym == mapper_.getActionKey("AKM_Jump"))
+        setButtonStatus(RiderButtonInput::kJump, down);
+    if (sym == mapper_.getActionKey("AKM_Drift"))
+        setButtonStatus(RiderButtonInput::kDrift, down);
+    if (sym == mapper_.getActionKey("AKM_Brake"))
+        setButtonStatus(RiderButtonInput::kBrake, down);
+}
+
+void RiderControlHandler::recordReplayFrame(float a, float b, float c)
+{
+    if (recorder_)
+        recorder_->recordFrame(a, b, c);
+}
+
+int RiderControlHandler::getReplayTick(int& count) const
+{
+    if (isReplaying() && player_) {
+        count = player_->entryCount();
+        return player_->currentIndex();
+    }
+    count = 0;
+    return 0;
+}
+
+bool RiderControlHandler::replayHasNext()
+{
+    return player_ && player_->hasNext();
+}
+
+bool RiderControlHandler::replayForcedStop()
+{
+    return player_ && player_->forcedStop();
+}
+
+void RiderControlHandler::announce(int device, const char* text)
+{
+    activeDevice_ = device;
+    services_.showInfoText(text);
+    infoTimer_ = kInfoTimeMs;
+}
+
+void RiderControlHandler::switchToMouse()
+{
+    announce(kMouseDevice, "Mouse rider-controls ACTIVE");
+}
+
+void RiderControlHandler::switchToKeyboard()
+{
+    announce(kKeyboardDevice, "Keyboard rider-controls ACTIVE");
+    int w = 0, h = 0;
+    services_.screenSize(w, h);
+    backend_.warpMouse(w / 2, h / 2);
+}
+
+void RiderControlHandler::switchToJoystick()
+{
+    announce(kJoystickDevice, "Joystick rider-controls ACTIVE");
+}

@@ -1,0 +1,284 @@
+#include "InputTestSupport.h"
+
+#include "input/CameraControlHandler.h"
+#include "input/RiderControlHandler.h"
+#include "utils/Assert.h"
+
+using namespace qbtest;
+using inputtest::InputEngineTest;
+using inputtest::RecordingHandler;
+
+namespace {
+
+// Takes every action of the queue in order (each isAction succeeds only at the front).
+std::vector<std::string> drain(InputEngine& engine, const std::vector<std::string>& known)
+{
+    std::vector<std::string> taken;
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (const auto& name : known) {
+            if (engine.isAction(name)) {
+                taken.push_back(name);
+                progress = true;
+                break;
+            }
+        }
+    }
+    return taken;
+}
+
+} // namespace
+
+TEST(KeyMap, NamesTheBindableCodes)
+{
+    KeyMap map;
+    EXPECT_EQ(map.size(), 133u);
+    const std::pair<int, const char*> named[] = {
+        {8, "key:backspace"},
+        {27, "key:escape"},
+        {32, "key:space"},
+        {48, "key:0"},
+        {57, "key:9"},
+        {97, "key:a"},
+        {122, "key:z"},
+        {127, "key:del"},
+        {256, "key:kp0"},
+        {265, "key:kp9"},
+        {272, "key:kp_equals"},
+        {276, "key:left"},
+        {282, "key:f1"},
+        {296, "key:f15"},
+        {302, "key:scrollock"},
+        {320, "key:power"},
+        {1, "mouse:button_left"},
+        {2, "mouse:button_middle"},
+        {3, "mouse:button_right"},
+    };
+    for (const auto& [code, name] : named) {
+        std::string got;
+        EXPECT_TRUE(map.getKeyName(code, got)) << code;
+        EXPECT_EQ(got, name);
+    }
+    // Wheel buttons, international keys, keypad period/divide/multiply, codes past "power".
+    for (int code : {4, 5, 0, 160, 255, 266, 267, 268, 297, 321, 322}) {
+        std::string got = "unchanged";
+        EXPECT_FALSE(map.getKeyName(code, got)) << code;
+        EXPECT_EQ(got, "unchanged");
+    }
+}
+
+TEST_F(InputEngineTest, StartsWithTheFixedHandlersAndPrintsTheMapperLine)
+{
+    EXPECT_NE(startOutput.find("AbstractKeyMapper initialized!\n"), std::string::npos);
+    EXPECT_TRUE(engine->isHandlerEnabled("ConsoleControlHandler"));
+    EXPECT_TRUE(engine->isHandlerEnabled("AKMControlHandler"));
+    for (const char* off :
+         {"RiderControlHandler", "RiderReplayControlHandler", "HeliControlHandler", "CameraControlHandler"})
+        EXPECT_FALSE(engine->isHandlerEnabled(off)) << off;
+    EXPECT_FALSE(engine->addHandler("HeliControlHandler", nullptr));
+    EXPECT_FALSE(engine->removeHandler("NoSuchHandler"));
+}
+
+// F1 and F3 in one update: the later action is unseen until the earlier one has been taken, and
+// nothing survives into the next update.
+TEST_F(InputEngineTest, ActionsAreTakenOnlyFromTheFront)
+{
+    update({keyDown(SDLK_F1), keyUp(SDLK_F1), keyDown(SDLK_F3)});
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(engine->isAction("HeliPickUp"));
+    EXPECT_TRUE(engine->isAction("RestartFreerideRun"));
+    EXPECT_TRUE(engine->isAction("HeliPickUp"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Action: RestartFreerideRun\nAction: HeliPickUp\n");
+    EXPECT_FALSE(engine->isAction("HeliPickUp"));
+
+    update({keyDown(SDLK_F6), keyDown(SDLK_ESCAPE)});
+    update();
+    EXPECT_EQ(engine->pendingActions(), 0u);
+}
+
+TEST_F(InputEngineTest, DefaultBindingsAndRepeatedPresses)
+{
+    update({keyDown(SDLK_SPACE), keyDown(SDLK_ESCAPE), keyDown(SDLK_F5), keyDown(SDLK_F4), keyDown(SDLK_F2),
+            keyDown(SDLK_F6), keyDown(SDLK_SPACE), keyUp(SDLK_SPACE)});
+    EXPECT_EQ(drain(*engine, {"App.Accept", "App.Exit", "ToggleChallengeBrowser", "ToggleTimeHUD", "ToggleHeliRiderCam",
+                              "ToggleFreeCam"}),
+              (std::vector<std::string>{"App.Accept", "App.Exit", "ToggleChallengeBrowser", "ToggleTimeHUD",
+                                        "ToggleHeliRiderCam", "ToggleFreeCam", "App.Accept"}));
+    // The held state ends as the last event left it.
+    EXPECT_FALSE(engine->isKeyHeld("key:space"));
+    EXPECT_TRUE(engine->isKeyHeld("key:escape"));
+}
+
+TEST_F(InputEngineTest, HoldActionsComeLastInKeyNameOrder)
+{
+    ASSERT_TRUE(engine->bindAction("key:z.hold", "HoldZ"));
+    ASSERT_TRUE(engine->bindAction("key:a.hold", "HoldA"));
+    ASSERT_TRUE(engine->bindAction("key:a.release", "ReleaseA"));
+    update({keyDown(SDLK_z), keyDown(SDLK_a), keyDown(SDLK_SPACE)});
+    EXPECT_EQ(drain(*engine, {"App.Accept", "HoldA", "HoldZ"}),
+              (std::vector<std::string>{"App.Accept", "HoldA", "HoldZ"}));
+    update();
+    EXPECT_EQ(drain(*engine, {"HoldA", "HoldZ"}), (std::vector<std::string>{"HoldA", "HoldZ"}));
+    update({keyUp(SDLK_a)});
+    EXPECT_EQ(drain(*engine, {"ReleaseA", "HoldZ"}), (std::vector<std::string>{"ReleaseA", "HoldZ"}));
+}
+
+TEST_F(InputEngineTest, BindingRules)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(engine->bindAction("key:space", "X"));
+    EXPECT_TRUE(engine->bindAction("key:b.tap", "X"));
+    EXPECT_FALSE(engine->bindAction("key:nokey.press", "X"));
+    EXPECT_FALSE(engine->bindAction("mouse:wheel_up.press", "X"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "WARNING(KeyMap): key:nokey is an invalid key\nWARNING(KeyMap): mouse:wheel_up is an invalid key\n");
+    update({keyDown(SDLK_b), keyUp(SDLK_b), keyDown(SDLK_SPACE)});
+    EXPECT_EQ(drain(*engine, {"X", "App.Accept"}), (std::vector<std::string>{"App.Accept"}));
+
+    // A later binding of the same key and kind replaces the earlier one.
+    ASSERT_TRUE(engine->bindAction("mouse:button_left.press", "Click"));
+    ASSERT_TRUE(engine->bindAction("mouse:button_left.press", "Select"));
+    update({buttonDown(SDL_BUTTON_LEFT)});
+    EXPECT_EQ(drain(*engine, {"Click", "Select"}), (std::vector<std::string>{"Select"}));
+    EXPECT_TRUE(engine->isKeyHeld("mouse:button_left"));
+}
+
+// Wheel steps reach the handlers but never an action or the held table.
+TEST_F(InputEngineTest, WheelButtonsReachHandlersOnly)
+{
+    std::vector<std::string> log;
+    RecordingHandler wheel("wheel", &log);
+    wheel.enable();
+    ASSERT_TRUE(engine->addHandler("Wheel", &wheel));
+    update({buttonDown(SDL_BUTTON_WHEELUP), buttonUp(SDL_BUTTON_WHEELUP), buttonDown(SDL_BUTTON_WHEELDOWN)});
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(engine->pendingActions(), 0u);
+    engine->removeHandler("Wheel");
+}
+
+// Each event goes to the bindings first, then to the enabled handlers in name order; disabled
+// handlers get joystick events only and their key-state snapshot stops changing.
+TEST_F(InputEngineTest, DispatchOrderAndDisabledHandlers)
+{
+    std::vector<std::string> log;
+    RecordingHandler early("A", &log), late("Z", &log), off("off", &log);
+    early.enable();
+    late.enable();
+    ASSERT_TRUE(engine->addHandler("Zulu", &late));
+    ASSERT_TRUE(engine->addHandler("Alpha", &early));
+    ASSERT_TRUE(engine->addHandler("Mike", &off));
+
+    backend.press(SDLK_q);
+    update({keyDown(SDLK_SPACE), motion(5, 5, 1, 1), buttonUp(SDL_BUTTON_LEFT), joyButton(true, 2), joyAxis(0, 100)});
+    const std::string k = std::to_string(SDL_KEYDOWN), m = std::to_string(SDL_MOUSEMOTION),
+                      b = std::to_string(SDL_MOUSEBUTTONUP), j = std::to_string(SDL_JOYBUTTONDOWN),
+                      a = std::to_string(SDL_JOYAXISMOTION);
+    EXPECT_EQ(log, (std::vector<std::string>{"A key " + k, "Z key " + k, "A mouse " + m, "Z mouse " + m, "A mouse " + b,
+                                             "Z mouse " + b, "A joy " + j, "off joy " + j, "Z joy " + j, "A joy " + a,
+                                             "off joy " + a, "Z joy " + a}));
+    EXPECT_TRUE(engine->isAction("App.Accept"));
+    EXPECT_TRUE(early.keyHeld(SDLK_q));
+    EXPECT_FALSE(off.keyHeld(SDLK_q));
+
+    early.disable();
+    backend.press(SDLK_q, false);
+    update();
+    EXPECT_TRUE(early.keyHeld(SDLK_q)) << "a disabled handler keeps its old snapshot";
+    EXPECT_FALSE(late.keyHeld(SDLK_q));
+    for (const char* name : {"Zulu", "Alpha", "Mike"})
+        engine->removeHandler(name);
+}
+
+// A short key-state array is taken as far as it goes; the rest of the snapshot reads as up.
+TEST_F(InputEngineTest, ShortKeyStateIsZeroFilled)
+{
+    backend.press(SDLK_a);
+    backend.press(SDLK_LEFT);
+    backend.keyCount = 200;
+    engine->enableHandler("RiderControlHandler");
+    update();
+    EXPECT_TRUE(engine->getRiderHandler()->keyHeld(SDLK_a));
+    EXPECT_FALSE(engine->getRiderHandler()->keyHeld(SDLK_LEFT));
+}
+
+// The quit event sets the quit flag; the rest of the queue is still dispatched in that update.
+TEST_F(InputEngineTest, QuitInTheMiddleOfTheQueue)
+{
+    update({keyDown(SDLK_F1), quitEvent(), keyDown(SDLK_F3)});
+    EXPECT_EQ(services.quitRequests, 1);
+    EXPECT_EQ(drain(*engine, {"RestartFreerideRun", "HeliPickUp"}),
+              (std::vector<std::string>{"RestartFreerideRun", "HeliPickUp"}));
+    // The panels saw every event, the quit included.
+    EXPECT_EQ(services.observed, (std::vector<int>{SDL_KEYDOWN, SDL_QUIT, SDL_KEYDOWN}));
+}
+
+TEST_F(InputEngineTest, EnablingResetsTheRiderAndCameraControllersOnly)
+{
+    RiderControlHandler& rider = *engine->getRiderHandler();
+    RiderControlHandler& replay = *engine->getReplayRiderHandler();
+    for (RiderControlHandler* h : {&rider, &replay}) {
+        h->setButton(2, true);
+        h->setReplaying(true);
+    }
+    CameraControlHandler& camera = *engine->getCameraHandler();
+    engine->enableHandler("CameraControlHandler");
+    update({motion(1, 1, 30, -20)});
+    EXPECT_EQ(camera.getRightX(), 30.0f);
+
+    engine->enableHandler("RiderControlHandler");
+    engine->enableHandler("RiderReplayControlHandler");
+    engine->setEnabledHandler("CameraControlHandler", true);
+    EXPECT_FALSE(rider.getButton(2));
+    EXPECT_TRUE(rider.isReplaying()) << "reset keeps the replaying flag";
+    EXPECT_TRUE(replay.getButton(2));
+    EXPECT_EQ(camera.getRightX(), 0.0f);
+    engine->disableHandler("RiderControlHandler");
+    EXPECT_FALSE(engine->isHandlerEnabled("RiderControlHandler"));
+}
+
+TEST_F(InputEngineTest, GrabAndRelease)
+{
+    engine->grabInput();
+    EXPECT_TRUE(backend.grabbed);
+    EXPECT_FALSE(backend.cursorShown);
+    EXPECT_TRUE(engine->isInputGrabbed());
+    engine->enableHandler("HeliControlHandler");
+    EXPECT_FALSE(backend.grabbed);
+    EXPECT_FALSE(engine->isInputGrabbed());
+    // No game cursor is drawn yet, so the system cursor stays with the player.
+    EXPECT_TRUE(backend.cursorShown);
+    engine->grabInput();
+    engine->releaseInput();
+    EXPECT_FALSE(backend.grabbed);
+    EXPECT_TRUE(backend.cursorShown);
+}
+
+TEST_F(InputEngineTest, UnknownHandlerNamesAreFatal)
+{
+    EXPECT_EXIT(engine->setEnabledHandler("NoSuchHandler", true), testing::ExitedWithCode(qb::kFatalExitCode),
+                "INPUT ENGINE ERROR: setEnabledHandler NoSuchHandler NOT FOUND...");
+    EXPECT_EXIT(engine->isHandlerEnabled("NoSuchHandler"), testing::ExitedWithCode(qb::kFatalExitCode),
+                "INPUT ENGINE ERROR: isHandlerEnabled NoSuchHandler NOT FOUND...");
+}
+
+TEST(InputEngineDecay, ClampsThenDecaysTowardZero)
+{
+    struct Case {
+        float x, y, limit, deadZone, decay;
+        int dt;
+        float wantX, wantY;
+    } cases[] = {
+        {0.5f, -0.5f, 1.0f, 0.01f, 0.02f, 8, 0.498f, -0.498f},
+        {3.0f, -3.0f, 2.0f, 0.005f, 0.1f, 8, 1.99f, -1.99f},  // clamped first
+        {0.011f, -0.011f, 1.0f, 0.01f, 0.02f, 8, 0.0f, 0.0f}, // into the dead zone
+        {80.0f, -1.02f, 50.0f, 1.0f, 0.5f, 8, 49.95f, 0.0f},  // camera right stick
+        {0.0f, 0.0f, 1.0f, 0.01f, 0.02f, 8, 0.0f, 0.0f},
+        {0.3f, 0.3f, 1.0f, 0.01f, 0.02f, 16, 0.296f, 0.296f},
+    };
+    for (const Case& c : cases) {
+        float x = c.x, y = c.y;
+        InputEngine::decayAxes(x, y, c.limit, c.deadZone, c.decay, c.decay, c.dt);
+        EXPECT_NEAR(x, c.wantX, 1e-5) << c.x;
+        EXPECT_NEAR(y, c.wantY, 1e-5) << c.y;
+    }
+}
