@@ -16,7 +16,7 @@ constexpr float kKeyLeanRate = 0.5f * 0.01f;
 // The right stick's decay for the rider.
 constexpr float kStickLimit = 1.0f, kStickDeadZone = 0.01f, kStickDecayX = 0.02f, kStickDecayY = 0.03f;
 constexpr float kJoystickAxisScale = 32768.0f;
-constexpr int kJoystickDevice = 0;
+constexpr int kFirstJoystick = 0; // only joystick 0 steers
 // The smallest horizontal motion that counts as the mouse taking over.
 constexpr float kMouseTakeOver = 0.5f;
 
@@ -158,7 +158,7 @@ void RiderControlHandler::onJoystickEvent(const SDL_Event& event)
     const int brake = mapper_.getActionKey("AKM_Brake");
     switch (event.type) {
     case SDL_JOYAXISMOTION:
-        if (event.jaxis.which != kJoystickDevice)
+        if (event.jaxis.which != kFirstJoystick)
             return;
         if (event.jaxis.axis == 0)
             right_analog_X_axis_ = event.jaxis.value / kJoystickAxisScale;
@@ -166,7 +166,7 @@ void RiderControlHandler::onJoystickEvent(const SDL_Event& event)
             right_analog_Y_axis_ = event.jaxis.value / kJoystickAxisScale;
         break;
     case SDL_JOYBUTTONDOWN: {
-        if (event.jbutton.which != kJoystickDevice)
+        if (event.jbutton.which != kFirstJoystick)
             return;
         const int code = AbstractKeyMapper::kJoystickButtonBase + event.jbutton.button;
         if (code == drift) {
@@ -183,7 +183,7 @@ void RiderControlHandler::onJoystickEvent(const SDL_Event& event)
     case SDL_JOYBUTTONUP: {
         std::printf("JoystickButtonEvent.button: %d\n", event.jbutton.button);
         std::printf("Mapping:1: %d\nMapping:2: %d\nMapping:3: %d\n", drift, jump, brake);
-        if (event.jbutton.which != kJoystickDevice)
+        if (event.jbutton.which != kFirstJoystick)
             break;
         const int code = AbstractKeyMapper::kJoystickButtonBase + event.jbutton.button;
         if (code == drift) {

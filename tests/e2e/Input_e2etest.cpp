@@ -1,0 +1,177 @@
+// The input engine in the running game: the keypad's music keys, the profiler's key and the
+// ways out of the game, driven with xdotool on the test display.
+#include "support/GameProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char* const kNowPlaying = "JukeboxEngine: now playing: ";
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+int countOf(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Types keys into the game's window.
+void keys(const std::string& names)
+{
+    const std::string cmd =
+        "xdotool search --name 'Quelby Rider' key --window %1 --delay 80 " + names + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+    }
+}
+
+// Waits until the log holds at least `count` lines with text.
+bool waitForCount(qbtest::GameProcess& game, const std::string& text, int count, double seconds)
+{
+    for (double waited = 0; waited < seconds; waited += 0.1) {
+        if (countOf(game.log(), text) >= count)
+            return true;
+        sleepMs(100);
+    }
+    return false;
+}
+
+// A picture of the whole test display, left for a person to look at; true when a PNG file was
+// written (an empty screen compresses to a few hundred bytes).
+bool screenshot(const std::string& name, std::string& bytes)
+{
+    const std::string path = qbtest::outputDir() + name;
+    std::remove(path.c_str());
+    if (std::system(("import -window root " + path + " >/dev/null 2>&1").c_str()) != 0)
+        return false;
+    bytes = qbtest::readFile(path);
+    return bytes.size() > 100 && bytes.compare(1, 3, "PNG") == 0;
+}
+
+// Asks every window of the game to close, as a window manager's close button does
+// (WM_DELETE_WINDOW). The X library is loaded here: the test links nothing else of X.
+bool closeGameWindow()
+{
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+    if (!x11)
+        return false;
+    auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
+    auto sendEvent = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
+    auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XFlush"));
+    auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
+    bool sent = false;
+    if (openDisplay && internAtom && sendEvent && flush && closeDisplay) {
+        if (Display* display = openDisplay(nullptr)) {
+            std::istringstream ids(run("xdotool search --name 'Quelby Rider' 2>/dev/null"));
+            for (unsigned long id = 0; ids >> id;) {
+                XEvent event{};
+                event.xclient.type = ClientMessage;
+                event.xclient.window = id;
+                event.xclient.message_type = internAtom(display, "WM_PROTOCOLS", False);
+                event.xclient.format = 32;
+                event.xclient.data.l[0] = static_cast<long>(internAtom(display, "WM_DELETE_WINDOW", False));
+                event.xclient.data.l[1] = CurrentTime;
+                sent = sendEvent(display, id, False, NoEventMask, &event) != 0 || sent;
+            }
+            flush(display);
+            closeDisplay(display);
+        }
+    }
+    dlclose(x11);
+    return sent;
+}
+
+} // namespace
+
+// Keypad 6 skips to the next track; keypad 5 alone does not restart a playing track, while
+// keypad 0 then 5 stops and starts it again; F12 still reaches the profiler panel; closing the
+// window ends the game normally.
+TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
+    ASSERT_TRUE(waitForCount(game, kNowPlaying, 1, 10.0)) << game.log();
+    std::string before;
+    EXPECT_TRUE(screenshot("input_e2e_running.png", before));
+
+    keys("KP_6");
+    ASSERT_TRUE(waitForCount(game, kNowPlaying, 2, 10.0)) << game.log();
+
+    keys("KP_5");
+    sleepMs(1000);
+    EXPECT_EQ(countOf(game.log(), kNowPlaying), 2) << "keypad 5 leaves a playing track alone";
+    keys("KP_0 KP_5");
+    ASSERT_TRUE(waitForCount(game, kNowPlaying, 3, 10.0)) << game.log();
+    // Stopping goes back to the first track, so the restart names the track of the start.
+    const std::string log = game.log();
+    const auto line = [&log](size_t at) { return log.substr(at, log.find('\n', at) - at); };
+    const size_t first = log.find(kNowPlaying);
+    const size_t second = log.find(kNowPlaying, first + 1);
+    const size_t third = log.find(kNowPlaying, second + 1);
+    EXPECT_EQ(line(third), line(first));
+    EXPECT_NE(line(second), line(first));
+
+    // F12 opens the profiler panel, which writes its report.
+    const std::string report = game.binDir() + "/test_report.txt";
+    std::remove(report.c_str());
+    std::string text;
+    for (int attempt = 0; attempt < 20 && text.empty(); ++attempt) {
+        keys("F12");
+        sleepMs(500);
+        text = qbtest::readFile(report);
+    }
+    EXPECT_FALSE(text.empty()) << "F12 did not reach the profiler panel";
+    std::string withPanel;
+    EXPECT_TRUE(screenshot("input_e2e_profiler.png", withPanel));
+    // The panel's rows of text make the picture far richer than the bare window.
+    EXPECT_GT(withPanel.size(), before.size() + 5000) << "the profiler panel changed nothing on screen";
+
+    ASSERT_TRUE(closeGameWindow());
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);
+}
+
+// The termination signal still ends the game through its quit event.
+TEST(Input, TerminationSignalEndsTheGame)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
+    keys("Escape F6 space");
+    sleepMs(500);
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);
+    EXPECT_NE(game.output().find("AbstractKeyMapper initialized!"), std::string::npos);
+}

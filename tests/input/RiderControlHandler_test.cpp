@@ -1,0 +1,249 @@
+#include "InputTestSupport.h"
+
+#include "input/RiderControlHandler.h"
+
+#include <cmath>
+
+using namespace qbtest;
+using inputtest::noCaption;
+
+namespace {
+
+// The ride control's side, recording "<button>+" and "<button>-".
+class RecordingRideControl : public RiderButtonInput {
+  public:
+    void setButtonStatus(int button, bool pressed) override
+    {
+        calls.push_back(std::to_string(button) + (pressed ? "+" : "-"));
+    }
+    std::vector<std::string> calls;
+};
+
+class FixedReplay : public ReplayFramePlayer {
+  public:
+    bool nextFrame(float axes[4], const Point3D&) override
+    {
+        for (int i = 0; i < 4; ++i)
+            axes[i] = 0.1f * static_cast<float>(i + 1);
+        ++index;
+        return true;
+    }
+    int entryCount() const override { return 50; }
+    int currentIndex() const override { return index; }
+    bool hasNext() override { return true; }
+    bool forcedStop() override { return false; }
+    int index = 0;
+};
+
+class RiderControlHandlerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { theSetupData() = setupdata(); }
+
+    void keys(std::initializer_list<int> held)
+    {
+        uint8_t state[AbstractInputHandler::kKeyStateSize] = {};
+        for (int k : held)
+            state[k] = 1;
+        rider.setKeyState(state);
+    }
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            rider.update(Point3D());
+    }
+
+    RecordingInputServices services;
+    ScriptedInputBackend backend;
+    AbstractKeyMapper mapper{&noCaption};
+    RiderControlHandler rider{services, backend, mapper};
+    RecordingRideControl ride;
+};
+
+} // namespace
+
+// dt 8, steer factor 1: left lowers the steering by 0.012 a tick and the decay gives 0.002 back.
+TEST_F(RiderControlHandlerTest, KeyboardSteeringRampsToTheClamp)
+{
+    mapper.setKeyboardDefaults();
+    keys({SDLK_LEFT});
+    tick();
+    EXPECT_NEAR(rider.getRightX(), -0.010f, 1e-6) << "kept at the dead-zone edge";
+    tick();
+    EXPECT_NEAR(rider.getRightX(), -0.020f, 1e-6);
+    float previous = rider.getRightX();
+    for (int i = 0; i < 200; ++i) {
+        tick();
+        EXPECT_GE(rider.getRightX(), -1.0f);
+        EXPECT_LE(rider.getRightX(), previous + 1e-6f);
+        previous = rider.getRightX();
+    }
+    EXPECT_NEAR(rider.getRightX(), -1.0f, 0.003f);
+
+    // Up leans forward (negative y), faster than the steering; releasing lets both decay back.
+    keys({SDLK_UP});
+    tick();
+    EXPECT_NEAR(rider.getRightY(), -0.04f + 8 * 0.03f * 0.0125f, 1e-5);
+    keys({});
+    tick(600);
+    EXPECT_EQ(rider.getRightX(), 0.0f);
+    EXPECT_EQ(rider.getRightY(), 0.0f);
+    EXPECT_TRUE(ride.calls.empty());
+}
+
+TEST_F(RiderControlHandlerTest, JoystickAxesAndButtons)
+{
+    mapper.setJoystickDefaults();
+    rider.setRiderInputHandling(&ride);
+    rider.onJoystickEvent(joyAxis(0, 16384));
+    rider.onJoystickEvent(joyAxis(1, -16384));
+    rider.onJoystickEvent(joyAxis(2, 32767));
+    rider.onJoystickEvent(joyAxis(0, -32768, 1)); // another device
+    EXPECT_FLOAT_EQ(rider.getRightX(), 0.5f);
+    EXPECT_FLOAT_EQ(rider.getRightY(), -0.5f);
+    // A stick held still keeps decaying between motion events.
+    tick();
+    EXPECT_NEAR(rider.getRightX(), 0.5f - 8 * 0.02f * 0.0125f, 1e-6);
+}
+
+// Drift 1, jump 2, brake 3 from every device, each through its own event kind.
+TEST_F(RiderControlHandlerTest, ButtonsFromEachDevice)
+{
+    rider.setRiderInputHandling(&ride);
+    struct Case {
+        const char* name;
+        void (AbstractKeyMapper::*defaults)();
+        std::vector<SDL_Event> events;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"keyboard",
+         &AbstractKeyMapper::setKeyboardDefaults,
+         {keyDown(SDLK_a), keyDown(SDLK_SPACE), keyDown(SDLK_d), keyUp(SDLK_a), keyUp(SDLK_SPACE), keyUp(SDLK_d)},
+         {"1+", "2+", "3+", "1-", "2-", "3-"}},
+        {"mouse",
+         &AbstractKeyMapper::setMouseDefaults,
+         {buttonDown(1), keyDown(SDLK_SPACE), buttonDown(3), buttonUp(1), keyUp(SDLK_SPACE), buttonUp(3)},
+         {"1+", "2+", "3+", "1-", "2-", "3-"}},
+        {"joystick",
+         &AbstractKeyMapper::setJoystickDefaults,
+         {joyButton(true, 1), joyButton(true, 0), joyButton(true, 2), joyButton(false, 1), joyButton(false, 0),
+          joyButton(false, 2), joyButton(true, 0, 1)},
+         {"1+", "2+", "3+", "1-", "2-", "3-"}},
+    };
+    for (const Case& c : cases) {
+        (mapper.*c.defaults)();
+        ride.calls.clear();
+        testing::internal::CaptureStdout();
+        for (const SDL_Event& e : c.events) {
+            rider.onKeyboardEvent(e);
+            rider.onMouseEvent(e);
+            rider.onJoystickEvent(e);
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(ride.calls, c.calls) << c.name;
+    }
+    // Wheel steps act only when a wheel code is mapped.
+    mapper.setMouseDefaults();
+    ride.calls.clear();
+    rider.onMouseEvent(buttonDown(SDL_BUTTON_WHEELUP));
+    EXPECT_TRUE(ride.calls.empty());
+    mapper.mapAction("AKM_Brake", SDL_BUTTON_WHEELUP);
+    rider.onMouseEvent(buttonDown(SDL_BUTTON_WHEELUP));
+    EXPECT_EQ(ride.calls, (std::vector<std::string>{"3+"}));
+}
+
+TEST_F(RiderControlHandlerTest, JoystickTraceLines)
+{
+    mapper.setJoystickDefaults();
+    rider.setRiderInputHandling(&ride);
+    testing::internal::CaptureStdout();
+    rider.onJoystickEvent(joyButton(false, 2));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "JoystickButtonEvent.button: 2\nMapping:1: 100001\n"
+                                                      "Mapping:2: 100000\nMapping:3: 100002\n"
+                                                      " pRiderInputHandling_->setButtonStatus(3,false;);\n");
+}
+
+// In mouse mode the key-state snapshot drives the jump on change only; a jump on a mouse button
+// comes through the button events.
+TEST_F(RiderControlHandlerTest, MouseModeJumpIsSentOnChange)
+{
+    mapper.setMouseDefaults();
+    rider.setRiderInputHandling(&ride);
+    tick(5);
+    EXPECT_TRUE(ride.calls.empty()) << "an idle jump sends nothing";
+    keys({SDLK_SPACE});
+    tick(3);
+    keys({});
+    tick(3);
+    EXPECT_EQ(ride.calls, (std::vector<std::string>{"2+", "2-"}));
+
+    ride.calls.clear();
+    mapper.mapAction("AKM_Jump", SDL_BUTTON_MIDDLE);
+    rider.onMouseEvent(buttonDown(SDL_BUTTON_MIDDLE));
+    tick(2);
+    rider.onMouseEvent(buttonUp(SDL_BUTTON_MIDDLE));
+    tick(2);
+    EXPECT_EQ(ride.calls, (std::vector<std::string>{"2+", "2-"}));
+}
+
+TEST_F(RiderControlHandlerTest, WithoutRideControl)
+{
+    mapper.setJoystickDefaults();
+    testing::internal::CaptureStdout();
+    rider.onKeyboardEvent(keyDown(SDLK_SPACE));
+    rider.onJoystickEvent(joyAxis(0, 16384));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING:: pRiderInputHandling_ not set..\n");
+    EXPECT_EQ(rider.getRightX(), 0.0f) << "joystick events are ignored too";
+}
+
+TEST_F(RiderControlHandlerTest, MouseSteeringAndDeviceAnnouncements)
+{
+    mapper.setMouseDefaults();
+    rider.setSteerFactors(2.0f, 1.0f);
+    rider.onMouseEvent(motion(10, 10, 80, -60));
+    EXPECT_FLOAT_EQ(rider.getRightX(), 0.2f);
+    EXPECT_FLOAT_EQ(rider.getRightY(), -0.1f);
+    rider.onMouseEvent(motion(10, 10, 8000, 0));
+    EXPECT_EQ(rider.getRightX(), 1.0f);
+
+    rider.switchToKeyboard();
+    EXPECT_EQ(services.infoTexts.back(), "Keyboard rider-controls ACTIVE");
+    EXPECT_EQ(backend.warps, (std::vector<std::pair<int, int>>{{400, 300}}));
+    EXPECT_EQ(rider.getInfoTimer(), 3000);
+    // The first real horizontal motion hands control back to the mouse and moves nothing.
+    rider.onMouseEvent(motion(10, 10, 0, 40));
+    EXPECT_EQ(rider.getActiveDevice(), RiderControlHandler::kKeyboardDevice);
+    rider.onMouseEvent(motion(10, 10, -3, 0));
+    EXPECT_EQ(rider.getActiveDevice(), RiderControlHandler::kMouseDevice);
+    EXPECT_EQ(services.infoTexts.back(), "Mouse rider-controls ACTIVE");
+    EXPECT_EQ(rider.getRightY(), -0.1f + 40.0f / 600.0f);
+
+    tick(375);
+    EXPECT_EQ(services.infoHides, 0);
+    tick();
+    EXPECT_EQ(services.infoHides, 1);
+    tick(10);
+    EXPECT_EQ(services.infoHides, 1);
+    rider.switchToJoystick();
+    rider.reset();
+    EXPECT_EQ(rider.getActiveDevice(), RiderControlHandler::kMouseDevice);
+    EXPECT_EQ(rider.getInfoTimer(), 0);
+}
+
+TEST_F(RiderControlHandlerTest, ReplayDrivesTheAxes)
+{
+    FixedReplay replay;
+    int count = -1;
+    EXPECT_EQ(rider.getReplayTick(count), 0);
+    EXPECT_EQ(count, 0);
+    rider.setPlayer(&replay);
+    rider.setReplaying(true);
+    tick(3);
+    EXPECT_FLOAT_EQ(rider.getLeftX(), 0.1f);
+    EXPECT_FLOAT_EQ(rider.getRightY(), 0.4f);
+    EXPECT_EQ(rider.getReplayTick(count), 3);
+    EXPECT_EQ(count, 50);
+    // Mouse input does not steer a replay.
+    mapper.setMouseDefaults();
+    rider.onMouseEvent(motion(1, 1, 400, 0));
+    EXPECT_FLOAT_EQ(rider.getRightX(), 0.3f);
+}
