@@ -91,7 +91,8 @@ class AbstractKeyMapper {
     // Sets code for every action whose caption equals caption.
     void assignKey(const std::string& caption, int code);
 
-    // caption (8-bit) -> display name of its code, for every action of the action-code map.
+    // caption -> display name of its code, for every action of the action-code map (each pair
+    // also printed as "action: <caption> key: <name>").
     std::map<std::string, std::string>& getMappingTable(std::map<std::string, std::string>& out);
     std::map<std::string, std::string>& getDefaultMappingTable(std::map<std::string, std::string>& out);
     // The lowest default code of the action, kNoCode when none.

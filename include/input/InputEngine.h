@@ -71,6 +71,7 @@ class InputEngine {
     bool addHandler(const std::string& name, AbstractInputHandler* handler);
     // False when the name is not registered; the handler is not deleted.
     bool removeHandler(const std::string& name);
+    // A new console handler, enabled (registering it fails while the name is taken).
     void resetConsoleHandler();
 
     // An unregistered name is fatal. Enabling the rider or camera handler resets its controller.
@@ -113,6 +114,8 @@ class InputEngine {
     size_t pendingActions() const { return actions_.size(); }
 
   private:
+    // Keeps the handler for the engine's life, registers it and enables or disables it.
+    template <class Handler> Handler* install(const char* name, Handler* handler, bool enabled);
     AbstractInputHandler* findHandler(const std::string& name, const char* operation);
     void takeKeyState();
     void dispatch(const SDL_Event& event);

@@ -25,35 +25,40 @@ constexpr int kMouseLow = 0, kMouseHigh = 47;
 constexpr int kJoystickLow = AbstractKeyMapper::kJoystickButtonBase, kJoystickHigh = 1000016;
 
 constexpr int kJoystickNamedButtons = 16;
+constexpr int kFunctionKeys = 15;
 
+// Display names in the order they are entered: a later name of a code replaces the earlier one.
 void fillCodeNames(std::map<int, std::string>& names)
 {
-    names[0] = "";
-    names[276] = "Keyboard Left";
-    names[275] = "Keyboard Right";
-    names[273] = "Keyboard Up";
-    names[274] = "Keyboard Down";
-    names[32] = "Keyboard Space";
-    names[1] = "Mouse Button Left";
-    names[2] = "Mouse Button Middle";
-    names[3] = "Mouse Button Right";
-    names[4] = "Mouse Wheel Up";
-    names[5] = "Mouse Wheel Down";
-    names[AbstractKeyMapper::kMouseControl] = "Mouse Control";
-    names[AbstractKeyMapper::kJoystickControl] = "Joystick Control";
+    const std::pair<int, const char*> first[] = {
+        {0, ""},
+        {276, "Keyboard Left"},
+        {275, "Keyboard Right"},
+        {273, "Keyboard Up"},
+        {274, "Keyboard Down"},
+        {32, "Keyboard Space"},
+        {1, "Mouse Button Left"},
+        {2, "Mouse Button Middle"},
+        {3, "Mouse Button Right"},
+        {4, "Mouse Wheel Up"},
+        {5, "Mouse Wheel Down"},
+        {AbstractKeyMapper::kMouseControl, "Mouse Control"},
+        {AbstractKeyMapper::kJoystickControl, "Joystick Control"},
+    };
+    const std::pair<int, const char*> last[] = {
+        {0, "Keyboard First"},   {8, "Keyboard Backspace"}, {9, "Keyboard Tab"},     {12, "Keyboard Clear"},
+        {13, "Keyboard Return"}, {19, "Keyboard Pause"},    {27, "Keyboard Escape"},
+    };
+    for (const auto& [code, name] : first)
+        names[code] = name;
     for (int i = 0; i < kJoystickNamedButtons; ++i)
         names[AbstractKeyMapper::kJoystickButtonBase + i] = "Joystick Button " + std::to_string(i);
     for (char c = 'a'; c <= 'z'; ++c)
         names[c] = std::string("Keyboard ") + c;
-    for (int i = 1; i <= 15; ++i)
+    for (int i = 1; i <= kFunctionKeys; ++i)
         names[SDLK_F1 + i - 1] = "Keyboard F" + std::to_string(i);
-    names[0] = "Keyboard First";
-    names[8] = "Keyboard Backspace";
-    names[9] = "Keyboard Tab";
-    names[12] = "Keyboard Clear";
-    names[13] = "Keyboard Return";
-    names[19] = "Keyboard Pause";
-    names[27] = "Keyboard Escape";
+    for (const auto& [code, name] : last)
+        names[code] = name;
 }
 
 void print(const std::string& line)
@@ -97,20 +102,15 @@ void AbstractKeyMapper::initialize()
 
 int* AbstractKeyMapper::field(const std::string& action)
 {
-    if (action == "AKM_Left")
-        return &left_;
-    if (action == "AKM_Right")
-        return &right_;
-    if (action == "AKM_Up")
-        return &up_;
-    if (action == "AKM_Down")
-        return &down_;
-    if (action == "AKM_Jump")
-        return &jump_;
-    if (action == "AKM_Brake")
-        return &brake_;
-    if (action == "AKM_Drift")
-        return &drift_;
+    static const std::pair<const char*, int AbstractKeyMapper::*> kFields[] = {
+        {"AKM_Left", &AbstractKeyMapper::left_},   {"AKM_Right", &AbstractKeyMapper::right_},
+        {"AKM_Up", &AbstractKeyMapper::up_},       {"AKM_Down", &AbstractKeyMapper::down_},
+        {"AKM_Jump", &AbstractKeyMapper::jump_},   {"AKM_Brake", &AbstractKeyMapper::brake_},
+        {"AKM_Drift", &AbstractKeyMapper::drift_},
+    };
+    for (const auto& [name, member] : kFields)
+        if (action == name)
+            return &(this->*member);
     return nullptr;
 }
 

@@ -57,6 +57,17 @@ void InputEngine::decayAxes(float& x, float& y, float limit, float deadZone, flo
     y = decayOne(y, limit, deadZone, decayY, dt);
 }
 
+template <class Handler> Handler* InputEngine::install(const char* name, Handler* handler, bool enabled)
+{
+    owned_.emplace_back(handler);
+    addHandler(name, handler);
+    if (enabled)
+        enableHandler(name);
+    else
+        disableHandler(name);
+    return handler;
+}
+
 InputEngine::InputEngine(InputServices& services, InputBackend& backend, AbstractKeyMapper& mapper)
     : services_(services), backend_(backend), mapper_(mapper)
 {
@@ -64,28 +75,12 @@ InputEngine::InputEngine(InputServices& services, InputBackend& backend, Abstrac
     for (const auto& entry : keyMap_.entries())
         heldKeys_[entry.second] = false;
 
-    auto own = [this](auto* handler) {
-        owned_.emplace_back(handler);
-        return handler;
-    };
-    consoleHandler_ = own(new ConsoleHandler(services_));
-    addHandler(kConsoleHandler, consoleHandler_);
-    enableHandler(kConsoleHandler);
-    akmHandler_ = own(new AKMHandler);
-    addHandler(kKeyMapperHandler, akmHandler_);
-    enableHandler(kKeyMapperHandler);
-    riderHandler_ = own(new RiderControlHandler(services_, backend_, mapper_));
-    addHandler(kRiderHandler, riderHandler_);
-    disableHandler(kRiderHandler);
-    replayRiderHandler_ = own(new RiderControlHandler(services_, backend_, mapper_));
-    addHandler(kReplayHandler, replayRiderHandler_);
-    disableHandler(kReplayHandler);
-    heliHandler_ = own(new HeliControlHandler(services_));
-    addHandler(kHeliHandler, heliHandler_);
-    disableHandler(kHeliHandler);
-    cameraHandler_ = own(new CameraControlHandler);
-    addHandler(kCameraHandler, cameraHandler_);
-    disableHandler(kCameraHandler);
+    consoleHandler_ = install(kConsoleHandler, new ConsoleHandler(services_), true);
+    akmHandler_ = install(kKeyMapperHandler, new AKMHandler, true);
+    riderHandler_ = install(kRiderHandler, new RiderControlHandler(services_, backend_, mapper_), false);
+    replayRiderHandler_ = install(kReplayHandler, new RiderControlHandler(services_, backend_, mapper_), false);
+    heliHandler_ = install(kHeliHandler, new HeliControlHandler(services_), false);
+    cameraHandler_ = install(kCameraHandler, new CameraControlHandler, false);
     mapper_.setCaptureHandler(akmHandler_);
 
     for (const auto& [binding, action] : kDefaultBindings)
@@ -142,10 +137,8 @@ bool InputEngine::removeHandler(const std::string& name)
 
 void InputEngine::resetConsoleHandler()
 {
-    consoleHandler_ = new ConsoleHandler(services_);
-    owned_.emplace_back(consoleHandler_);
-    addHandler(kConsoleHandler, consoleHandler_);
-    enableHandler(kConsoleHandler);
+    // The old handler stays alive (and registered, since the name is taken).
+    consoleHandler_ = install(kConsoleHandler, new ConsoleHandler(services_), true);
 }
 
 AbstractInputHandler* InputEngine::findHandler(const std::string& name, const char* operation)

@@ -20,25 +20,7 @@ namespace {
 
 const char* const kNowPlaying = "JukeboxEngine: now playing: ";
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-int countOf(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++n;
-    return n;
-}
+using qbtest::countOf;
 
 void sleepMs(int ms)
 {
@@ -92,7 +74,7 @@ bool closeGameWindow()
     bool sent = false;
     if (openDisplay && internAtom && sendEvent && flush && closeDisplay) {
         if (Display* display = openDisplay(nullptr)) {
-            std::istringstream ids(run("xdotool search --name 'Quelby Rider' 2>/dev/null"));
+            std::istringstream ids(qbtest::runCommand("xdotool search --name 'Quelby Rider' 2>/dev/null"));
             for (unsigned long id = 0; ids >> id;) {
                 XEvent event{};
                 event.xclient.type = ClientMessage;

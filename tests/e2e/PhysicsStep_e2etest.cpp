@@ -11,14 +11,6 @@
 
 namespace {
 
-int countOf(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++n;
-    return n;
-}
-
 // The report row of a zone: name, self, hier, count.
 bool zoneRow(const std::string& report, const std::string& zone, double& count)
 {
@@ -63,7 +55,7 @@ TEST(PhysicsStep, RunsWithEveryUpdate)
     EXPECT_GT(updates, 0) << text;
     EXPECT_NEAR(steps, updates, 1.0) << text;
     EXPECT_NEAR(fetches, updates, 1.0) << text;
-    EXPECT_EQ(countOf(text, "PhysicEngine_Simulate"), 1);
+    EXPECT_EQ(qbtest::countOf(text, "PhysicEngine_Simulate"), 1);
 
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();

@@ -9,18 +9,6 @@
 
 namespace {
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
 // Every text appears in the log, each after the previous one.
 void expectInOrder(const std::string& log, const std::vector<std::string>& texts)
 {
@@ -43,7 +31,7 @@ TEST(Startup, StartsRunsAndQuitsCleanly)
     ASSERT_TRUE(game.start());
     ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
 
-    const std::string windows = run("xdotool search --name 'Quelby Rider' getwindowname %@ 2>/dev/null");
+    const std::string windows = qbtest::runCommand("xdotool search --name 'Quelby Rider' getwindowname %@ 2>/dev/null");
     EXPECT_NE(windows.find("Quelby Rider - The first"), std::string::npos) << windows;
 
     kill(game.pid(), SIGTERM);

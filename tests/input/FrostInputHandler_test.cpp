@@ -1,4 +1,4 @@
-#include "frostgui/GuiTestSupport.h"
+#include "InputTestSupport.h"
 #include "input/FrostInputHandler.h"
 
 #include <gtest/gtest.h>
@@ -27,23 +27,7 @@ SDL_Event button(Uint8 type, Uint8 which, Uint16 x, Uint16 y)
     return e;
 }
 
-class FrostInputHandlerTest : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        guitest::resetWindowManager();
-        window.setRectangle(Frost::Rectangle::fromSize(0, 0, 100, 100));
-        window.addMessageListener(&listener);
-        Frost::WindowManager::instance()->addWindow(&window);
-        log.clear();
-    }
-    void TearDown() override { guitest::resetWindowManager(); }
-
-    std::vector<std::string> log;
-    RecordingListener listener{&log, true};
-    TestWindow window{"w"};
-    guitest::FakeClock clock;
-};
+using FrostInputHandlerTest = inputtest::GuiWindowTest;
 
 } // namespace
 

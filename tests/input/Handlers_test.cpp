@@ -1,4 +1,4 @@
-#include "frostgui/GuiTestSupport.h"
+#include "InputTestSupport.h"
 #include "input/CameraControlHandler.h"
 #include "input/ConsoleHandler.h"
 #include "input/HeliControlHandler.h"
@@ -93,21 +93,8 @@ TEST(HeliControlHandler, ButtonsClickAndCursor)
     EXPECT_EQ(services.messages.size(), 2u);
 }
 
-class ConsoleHandlerTest : public ::testing::Test {
+class ConsoleHandlerTest : public inputtest::GuiWindowTest {
   protected:
-    void SetUp() override
-    {
-        guitest::resetWindowManager();
-        window.setRectangle(Frost::Rectangle::fromSize(0, 0, 100, 100));
-        window.addMessageListener(&listener);
-        Frost::WindowManager::instance()->addWindow(&window);
-    }
-    void TearDown() override { guitest::resetWindowManager(); }
-
-    std::vector<std::string> log;
-    guitest::RecordingListener listener{&log, true};
-    guitest::TestWindow window{"w"};
-    guitest::FakeClock clock;
     RecordingInputServices services;
     ConsoleHandler console{services};
 };

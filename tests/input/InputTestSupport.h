@@ -2,6 +2,7 @@
 // An input engine over scripted events and recording services, with a key mapper of its own.
 
 #include "core/SetupData.h"
+#include "frostgui/GuiTestSupport.h"
 #include "input/AbstractKeyMapper.h"
 #include "input/InputEngine.h"
 #include "support/InputFakes.h"
@@ -61,6 +62,25 @@ class InputEngineTest : public ::testing::Test {
     std::unique_ptr<AbstractKeyMapper> mapper;
     std::unique_ptr<InputEngine> engine;
     std::string startOutput;
+};
+
+// One 100 x 100 window at the top left whose messages are logged ("<window> <type>/...").
+class GuiWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        guitest::resetWindowManager();
+        window.setRectangle(Frost::Rectangle::fromSize(0, 0, 100, 100));
+        window.addMessageListener(&listener);
+        Frost::WindowManager::instance()->addWindow(&window);
+        log.clear();
+    }
+    void TearDown() override { guitest::resetWindowManager(); }
+
+    std::vector<std::string> log;
+    guitest::RecordingListener listener{&log, true};
+    guitest::TestWindow window{"w"};
+    guitest::FakeClock clock;
 };
 
 } // namespace inputtest

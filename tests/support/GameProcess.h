@@ -39,4 +39,9 @@ class GameProcess {
     bool ended_ = false;
 };
 
+// The standard output of a shell command line (test tools such as xdotool).
+std::string runCommand(const std::string& command);
+// How often what occurs in text (occurrences do not overlap).
+int countOf(const std::string& text, const std::string& what);
+
 } // namespace qbtest
