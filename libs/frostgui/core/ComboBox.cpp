@@ -154,7 +154,7 @@ Vector2 ComboBox::defaultSize() const
 void ComboBox::loadLook(const std::string& skinFile, const std::string& lookName)
 {
     if (!look_)
-        look_ = std::make_unique<ComboBoxDesc>();
+        look_.reset(createLook());
     loadLookInto(*look_, skinFile, lookName);
 }
 

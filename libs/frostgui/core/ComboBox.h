@@ -72,6 +72,11 @@ class ComboBox : public Window {
     void draw() override;
     void onLoseFocus() override;
 
+  protected:
+    // A new description with its defaults: the one loadLook fills. A box drawn through its own
+    // description class answers an object of that class.
+    virtual ComboBoxDesc* createLook() const { return new ComboBoxDesc(); }
+
   private:
     std::unique_ptr<ListBox> list_;
     std::unique_ptr<ComboBoxMouseListener> mouseListener_;

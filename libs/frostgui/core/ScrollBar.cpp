@@ -11,11 +11,6 @@
 
 namespace Frost {
 
-namespace {
-constexpr float kFirstRepeat = 0.25f;
-constexpr float kNextRepeats = 0.05f;
-} // namespace
-
 ScrollBarDesc::ScrollBarDesc()
     : background(new SolidSurfaceDesc(Color(0.35f, 0.35f, 0.35f, 0.5f))),
       border(new RectangleDesc(RectangleDesc::normal))
@@ -285,23 +280,13 @@ void ScrollBar::draw()
 void ScrollBar::lineForward()
 {
     setValue(value() + lineStep());
-    if (!forwardTimer_.isRunning()) {
-        forwardTimer_.setInterval(kFirstRepeat);
-        forwardTimer_.start();
-    } else {
-        forwardTimer_.setInterval(kNextRepeats);
-    }
+    advanceRepeat(forwardTimer_);
 }
 
 void ScrollBar::lineBack()
 {
     setValue(value() - lineStep());
-    if (!backTimer_.isRunning()) {
-        backTimer_.setInterval(kFirstRepeat);
-        backTimer_.start();
-    } else {
-        backTimer_.setInterval(kNextRepeats);
-    }
+    advanceRepeat(backTimer_);
 }
 
 } // namespace Frost

@@ -44,4 +44,14 @@ bool Timer::isDue()
     return false;
 }
 
+void advanceRepeat(Timer& timer)
+{
+    if (timer.isRunning()) {
+        timer.setInterval(kRepeatInterval);
+    } else {
+        timer.setInterval(kRepeatFirstDelay);
+        timer.start();
+    }
+}
+
 } // namespace Frost

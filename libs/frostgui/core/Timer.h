@@ -38,4 +38,13 @@ class Timer {
     uint32_t lastTime_ = 0; // toolkit clock, milliseconds
 };
 
+// The repeat rule of held arrow and repeat buttons: a step at the press, the next one after
+// kRepeatFirstDelay, then one every kRepeatInterval. Call it at every step (the press and each
+// timeout): a stopped timer starts with the first delay, a running one switches to the interval.
+// The end of a press stops the timer, so the next press (also the one a pointer coming back
+// onto a held button makes) starts over.
+constexpr float kRepeatFirstDelay = 0.25f;
+constexpr float kRepeatInterval = 0.05f;
+void advanceRepeat(Timer& timer);
+
 } // namespace Frost
