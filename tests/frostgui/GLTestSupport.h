@@ -57,6 +57,19 @@ inline std::string describe(const std::array<int, 4>& px)
     return "(" + std::to_string(px[0]) + ", " + std::to_string(px[1]) + ", " + std::to_string(px[2]) + ")";
 }
 
+// Pixels (every second one each way) in [x0, x1) x [y0, y1) that differ clearly from the colour.
+inline int pixelsDifferentFrom(int x0, int y0, int x1, int y1, const std::array<int, 4>& colour)
+{
+    int n = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) {
+            const auto p = pixelAt(x, y);
+            if (std::abs(p[0] - colour[0]) + std::abs(p[1] - colour[1]) + std::abs(p[2] - colour[2]) > 60)
+                ++n;
+        }
+    return n;
+}
+
 // Writes the framebuffer as a PNG into the test output folder; returns its path.
 inline std::string saveScreenshot(const std::string& name)
 {

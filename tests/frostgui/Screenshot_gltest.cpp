@@ -15,23 +15,11 @@
 namespace fs = std::filesystem;
 using namespace Frost;
 using guitest::pixelAt;
+using guitest::pixelsDifferentFrom;
 
 namespace {
 
 using ScreenshotTest = guitest::SkinnedGuiTest;
-
-// Pixels in the rectangle that differ clearly from the colour.
-int pixelsDifferentFrom(int x0, int y0, int x1, int y1, const std::array<int, 4>& colour)
-{
-    int n = 0;
-    for (int y = y0; y < y1; y += 2)
-        for (int x = x0; x < x1; x += 2) {
-            const auto p = pixelAt(x, y);
-            if (std::abs(p[0] - colour[0]) + std::abs(p[1] - colour[1]) + std::abs(p[2] - colour[2]) > 60)
-                ++n;
-        }
-    return n;
-}
 
 } // namespace
 

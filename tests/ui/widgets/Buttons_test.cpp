@@ -120,34 +120,22 @@ TEST_F(ButtonsTest, TimedButtonRepeatsWhileHeldAndStopsWhenDraggedOff)
     QbTimedButton button(nullptr, bytePairs("+"), nullptr);
     button.setRectangle(Rectangle::fromSize(100, 100, 80, 30));
     wm->addWindow(&button);
-    std::vector<uint32_t> times; // milliseconds after the press
-    struct TimeLog : SlotHolder {
-        std::vector<uint32_t>* times;
-        guitest::FakeClock* clock;
-        uint32_t start = 0;
-        void onTriggered() { times->push_back(clock->now - start); }
-    } log;
-    log.times = &times;
-    log.clock = &clock;
-
-    button.triggered.connect(&log, &TimeLog::onTriggered);
-    clock.advance(1000);
-    log.start = clock.now;
-    wm->onMouseMove(120, 110);
-    wm->onLeftButtonDown(120, 110);
+    TimeLog log(clock);
+    button.triggered.connect(&log, &TimeLog::onSignal);
+    pressTimed(log, 120, 110);
     frames(35); // 0.35 s at 100 frames per second
-    EXPECT_EQ(times, (std::vector<uint32_t>{0, 260, 320}));
+    EXPECT_EQ(log.times, (std::vector<uint32_t>{0, 260, 320}));
 
     // Off the held button: no more steps. Back on: one at once, then the first delay again.
     wm->onMouseMove(400, 400);
     frames(50);
-    EXPECT_EQ(times.size(), 3u);
+    EXPECT_EQ(log.times.size(), 3u);
     log.start = clock.now;
-    times.clear();
+    log.times.clear();
     wm->onMouseMove(120, 110);
     frames(30);
-    EXPECT_EQ(times, (std::vector<uint32_t>{0, 260}));
+    EXPECT_EQ(log.times, (std::vector<uint32_t>{0, 260}));
     wm->onLeftButtonUp(120, 110);
     frames(30);
-    EXPECT_EQ(times.size(), 2u);
+    EXPECT_EQ(log.times.size(), 2u);
 }

@@ -95,34 +95,15 @@ TEST_F(SpinBoxTest, AHeldArrowRepeatsAfterAQuarterSecondAndStopsAtTheMinimum)
     QbSpinBox box(nullptr, 100);
     box.setLineStep(5);
     placeBox(box);
-    std::vector<std::pair<uint32_t, int>> steps; // (milliseconds after the press, value)
-    struct StepLog : SlotHolder {
-        std::vector<std::pair<uint32_t, int>>* steps;
-        guitest::FakeClock* clock;
-        uint32_t start = 0;
-        int last = 100;
-        void onValue(int v)
-        {
-            if (v != last)
-                steps->push_back({clock->now - start, v});
-            last = v;
-        }
-    } log;
-    log.steps = &steps;
-    log.clock = &clock;
-    box.valueChanged.connect(&log, &StepLog::onValue);
-
-    clock.advance(1000);
-    log.start = clock.now;
-    wm->onMouseMove(kDecreaseX, kDecreaseY);
-    wm->onLeftButtonDown(kDecreaseX, kDecreaseY);
+    TimeLog log(clock, 100);
+    box.valueChanged.connect(&log, &TimeLog::onValue);
+    pressTimed(log, kDecreaseX, kDecreaseY);
     frames(200); // 2 s
-    ASSERT_EQ(steps.size(), 20u);
-    EXPECT_EQ(steps[0], std::make_pair(0u, 95));
-    EXPECT_EQ(steps[1], std::make_pair(260u, 90));
-    EXPECT_EQ(steps[2], std::make_pair(320u, 85));
-    EXPECT_EQ(steps[3], std::make_pair(380u, 80));
-    EXPECT_EQ(steps.back().second, 0);
+    ASSERT_EQ(log.values.size(), 20u);
+    EXPECT_EQ(std::vector<int>(log.values.begin(), log.values.begin() + 4), (std::vector<int>{95, 90, 85, 80}));
+    EXPECT_EQ(std::vector<uint32_t>(log.times.begin(), log.times.begin() + 4),
+              (std::vector<uint32_t>{0, 260, 320, 380}));
+    EXPECT_EQ(log.values.back(), 0);
     EXPECT_EQ(box.value(), 0);
     EXPECT_EQ(field(box), "0");
     wm->onLeftButtonUp(kDecreaseX, kDecreaseY);

@@ -44,6 +44,26 @@ struct Recorder : Frost::SlotHolder {
 
 using Events = std::vector<std::string>;
 
+// Records when signals come, in milliseconds of the toolkit clock after `start`: every emission
+// of a plain signal, and every change of an int value (with the value).
+struct TimeLog : Frost::SlotHolder {
+    explicit TimeLog(const guitest::FakeClock& c, int firstValue = 0) : clock(c), last(firstValue) {}
+    void onSignal() { times.push_back(clock.now - start); }
+    void onValue(int v)
+    {
+        if (v != last) {
+            times.push_back(clock.now - start);
+            values.push_back(v);
+        }
+        last = v;
+    }
+    const guitest::FakeClock& clock;
+    uint32_t start = 0;
+    int last;
+    std::vector<uint32_t> times;
+    std::vector<int> values;
+};
+
 class WidgetTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -66,6 +86,14 @@ class WidgetTest : public ::testing::Test {
     void press(int x, int y)
     {
         clock.advance(1000);
+        wm->onMouseMove(x, y);
+        wm->onLeftButtonDown(x, y);
+    }
+    // A press that starts the log's time.
+    void pressTimed(TimeLog& log, int x, int y)
+    {
+        clock.advance(1000);
+        log.start = clock.now;
         wm->onMouseMove(x, y);
         wm->onLeftButtonDown(x, y);
     }

@@ -46,17 +46,10 @@ int brightness(const std::array<int, 4>& p)
     return p[0] + p[1] + p[2];
 }
 
-// Pixels in the rectangle that differ clearly from the colour.
 int pixelsDifferentFrom(const Rectangle& r, const std::array<int, 4>& colour)
 {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); y += 2)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); x += 2) {
-            const auto p = pixelAt(x, y);
-            if (std::abs(p[0] - colour[0]) + std::abs(p[1] - colour[1]) + std::abs(p[2] - colour[2]) > 60)
-                ++n;
-        }
-    return n;
+    return guitest::pixelsDifferentFrom(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.width),
+                                        static_cast<int>(r.y + r.height), colour);
 }
 
 } // namespace
