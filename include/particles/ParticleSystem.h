@@ -92,6 +92,20 @@ class AbstractParticleUpdater {
   protected:
     // The interval of the current pass (ms), for updaters that age their particles themselves.
     int interval() const { return iInterval_; }
+    // The common start of every init: stores the maximum, puts the first maxParticles vertices
+    // (not x 4 for quads) at the origin and zeroes the live count.
+    template <class V> void initVertices(VertexBuffer* vb, int maxParticles)
+    {
+        iMaxParticles_ = maxParticles;
+        VertexAccessor<V> w(vb);
+        for (int i = 0; i < maxParticles; ++i) {
+            w[i].x = 0.0f;
+            w[i].y = 0.0f;
+            if constexpr (sizeof(V) != sizeof(ScreenQuadVertex))
+                w[i].z = 0.0f;
+        }
+        iNumParticles_ = 0;
+    }
 
     std::list<Particle*> particles_;
     std::list<Particle*> freeParticles_;

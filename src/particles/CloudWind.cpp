@@ -47,9 +47,7 @@ const VertexDescription* CCloudWind::vertexDescription() const
 
 void CCloudWind::init(VertexBuffer* vb, int maxParticles)
 {
-    iMaxParticles_ = maxParticles;
-    particles::clearVertices<ParticleQuadVertex>(vb, maxParticles);
-    iNumParticles_ = 0;
+    initVertices<ParticleQuadVertex>(vb, maxParticles);
     cloudTexture_ = particles::loadTexture(kCloudTexture);
 }
 
@@ -101,13 +99,7 @@ void CCloudWind::beginRender()
     particles::disableUnit1();
     glEnable(GL_TEXTURE_2D);
     particles::bindTexture(cloudTexture_.get());
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_PRIMARY_COLOR_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_ARB, GL_PRIMARY_COLOR_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA_ARB, GL_TEXTURE);
+    particles::combineModulate(GL_PRIMARY_COLOR_ARB);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -148,9 +140,7 @@ const VertexDescription* CSnowGlitter::vertexDescription() const
 
 void CSnowGlitter::init(VertexBuffer* vb, int maxParticles)
 {
-    iMaxParticles_ = maxParticles;
-    particles::clearVertices<ParticleQuadVertex>(vb, maxParticles);
-    iNumParticles_ = 0;
+    initVertices<ParticleQuadVertex>(vb, maxParticles);
     glitterTexture_ = particles::loadTexture(kGlitterTexture);
 }
 

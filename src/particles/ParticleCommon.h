@@ -20,20 +20,6 @@ inline float stepSeconds(int interval)
     return 1.0f / (1000.0f / static_cast<float>(interval));
 }
 
-// The common start of init: the first maxParticles vertices (not x 4 for quads) sit at the
-// origin.
-template <class V> void clearVertices(VertexBuffer* vb, int maxParticles)
-{
-    VertexAccessor<V> w(vb);
-    for (int i = 0; i < maxParticles; ++i) {
-        V& v = w[i];
-        v.x = 0.0f;
-        v.y = 0.0f;
-        if constexpr (sizeof(V) != sizeof(ScreenQuadVertex))
-            v.z = 0.0f;
-    }
-}
-
 // A texture of the media tree through the resource engine (arguments 0, 1, ""); null, logged,
 // when there is no resource engine or the file does not load.
 RefPtr<Texture> loadTexture(const std::string& name);
@@ -51,6 +37,10 @@ void viewAxes(const Matrix4& view, Point3D& right, Point3D& up);
 // u the axes scaled by halfExtent, each with the colour (r, g, b, a).
 void writeViewQuad(VertexBuffer* vb, int index, const Point3D& position, const Point3D& right, const Point3D& up,
                    float halfExtent, const float colour[4]);
+
+// Texture environment combine: colour = texture x rgbSource (a GL source such as the primary or
+// the constant colour), alpha = primary alpha x texture alpha.
+void combineModulate(int rgbSource);
 
 // Binds a texture to unit 0 when there is one.
 void bindTexture(const Texture* texture);

@@ -23,18 +23,6 @@ constexpr float kDropLifeMs = 3000.0f;
 constexpr float kDropSpeed = 10.0f;    // pixels per second
 constexpr float kDropHalfSize = 30.0f; // pixels
 
-// Texture x primary colour, primary alpha x texture alpha.
-void combineModulate()
-{
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_PRIMARY_COLOR_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_ARB, GL_PRIMARY_COLOR_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA_ARB, GL_TEXTURE);
-}
-
 void beginTexturedPass(const Texture* texture)
 {
     glActiveTextureARB(GL_TEXTURE0_ARB);
@@ -88,9 +76,7 @@ const VertexDescription* CPowdertrack::vertexDescription() const
 
 void CPowdertrack::init(VertexBuffer* vb, int maxParticles)
 {
-    iMaxParticles_ = maxParticles;
-    particles::clearVertices<ParticleQuadVertex>(vb, maxParticles);
-    iNumParticles_ = 0;
+    initVertices<ParticleQuadVertex>(vb, maxParticles);
     texture_ = particles::loadTexture(kSnowTexture);
 }
 
@@ -148,7 +134,7 @@ void CPowdertrack::writeVertices(VertexBuffer* vb, int index, const Particle& p)
 void CPowdertrack::beginRender()
 {
     beginTexturedPass(texture_.get());
-    combineModulate();
+    particles::combineModulate(GL_PRIMARY_COLOR_ARB);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -180,9 +166,7 @@ const VertexDescription* CRocketSpray::vertexDescription() const
 
 void CRocketSpray::init(VertexBuffer* vb, int maxParticles)
 {
-    iMaxParticles_ = maxParticles;
-    particles::clearVertices<ParticleQuadVertex>(vb, maxParticles);
-    iNumParticles_ = 0;
+    initVertices<ParticleQuadVertex>(vb, maxParticles);
     texture_ = particles::loadTexture(kSnowTexture);
     cloudTexture_ = particles::loadTexture(kRocketCloudTexture);
 }
@@ -268,9 +252,7 @@ const VertexDescription* CCameraglued::vertexDescription() const
 
 void CCameraglued::init(VertexBuffer* vb, int maxParticles)
 {
-    iMaxParticles_ = maxParticles;
-    particles::clearVertices<ScreenQuadVertex>(vb, maxParticles);
-    iNumParticles_ = 0;
+    initVertices<ScreenQuadVertex>(vb, maxParticles);
     texture_ = particles::loadTexture(kDropTexture);
 }
 

@@ -30,13 +30,7 @@ void beginFlakePass(const Texture* texture, const VertexProgram* program, const 
     glActiveTextureARB(GL_TEXTURE0_ARB);
     glEnable(GL_TEXTURE_2D);
     particles::bindTexture(texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_CONSTANT_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_ARB, GL_PRIMARY_COLOR_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA_ARB, GL_TEXTURE);
+    particles::combineModulate(GL_CONSTANT_ARB);
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -100,10 +94,8 @@ const VertexDescription* CSnowfall::vertexDescription() const
 
 void CSnowfall::init(VertexBuffer* vb, int maxParticles)
 {
-    iMaxParticles_ = maxParticles;
+    initVertices<ParticleQuadVertex>(vb, maxParticles);
     systemMax_ = maxParticles;
-    particles::clearVertices<ParticleQuadVertex>(vb, maxParticles);
-    iNumParticles_ = 0;
     flakeTexture_ = particles::loadTexture(kFlakeTexture);
     flakeProgram_ = particles::loadProgram(kFlakeProgram);
 }
@@ -236,9 +228,7 @@ const VertexDescription* CAvalanchePowder::vertexDescription() const
 
 void CAvalanchePowder::init(VertexBuffer* vb, int maxParticles)
 {
-    iMaxParticles_ = maxParticles;
-    particles::clearVertices<ParticleQuadVertex>(vb, maxParticles);
-    iNumParticles_ = 0;
+    initVertices<ParticleQuadVertex>(vb, maxParticles);
     flakeTexture_ = particles::loadTexture(kFlakeTexture);
     flakeProgram_ = particles::loadProgram(kFlakeProgram);
 }

@@ -52,9 +52,7 @@ const VertexDescription* CWhirl::vertexDescription() const
 
 void CWhirl::init(VertexBuffer* vb, int maxParticles)
 {
-    iMaxParticles_ = maxParticles;
-    particles::clearVertices<ColouredPointVertex>(vb, maxParticles);
-    iNumParticles_ = 0;
+    initVertices<ColouredPointVertex>(vb, maxParticles);
     vtxPrg_ = particles::loadProgram(kWhirlProgram);
     QB_ASSERT(vtxPrg_);
 }
@@ -166,9 +164,7 @@ const VertexDescription* CCloudWhirl::vertexDescription() const
 
 void CCloudWhirl::init(VertexBuffer* vb, int maxParticles)
 {
-    iMaxParticles_ = maxParticles;
-    particles::clearVertices<ParticleQuadVertex>(vb, maxParticles);
-    iNumParticles_ = 0;
+    initVertices<ParticleQuadVertex>(vb, maxParticles);
     cloudTexture_ = particles::loadTexture(kCloudTexture);
 }
 

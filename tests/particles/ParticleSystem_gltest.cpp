@@ -233,13 +233,20 @@ TEST_F(ParticleLoop, FadeCurve)
     EXPECT_FLOAT_EQ(randomRange(2.0f, 1.0f), 2.0f - 41.0f / 32767.0f);
 }
 
-TEST_F(ParticleLoop, DeletingThroughTheBaseReleasesTheRecords)
+TEST_F(ParticleLoop, DeletingThroughTheBaseRunsTheUpdatersDestructor)
 {
-    // Run under the sanitizer build, this would report the records as leaked otherwise.
-    AbstractParticleUpdater* u = new RecordingUpdater(true, 1);
-    ParticleSystem system(4, ParticleSystem::Points);
-    system.setUpdater(u);
-    system.update(2);
+    struct Owned : RecordingUpdater {
+        bool* destroyed;
+        explicit Owned(bool* flag) : RecordingUpdater(true, 1), destroyed(flag) {}
+        ~Owned() override { *destroyed = true; }
+    };
+    bool destroyed = false;
+    AbstractParticleUpdater* u = new Owned(&destroyed);
+    {
+        ParticleSystem system(4, ParticleSystem::Points);
+        system.setUpdater(u);
+        system.update(2);
+    }
     delete u;
-    SUCCEED();
+    EXPECT_TRUE(destroyed);
 }
