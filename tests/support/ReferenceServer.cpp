@@ -83,12 +83,34 @@ bool ReferenceServer::makeCertificates()
     return rc == 0;
 }
 
+const std::vector<std::string>& ReferenceServer::seededCourseNames()
+{
+    static const std::vector<std::string> names = {"Summit Freeride_1700000200", "Glacier Gates_1700000000",
+                                                   "Cornice Tricks_1700000100"};
+    return names;
+}
+
+bool ReferenceServer::seed()
+{
+    const std::string log = dir_.file("seed.log");
+    const std::string seedDir = dir_.file("seed");
+    if (runProgram({std::string(QB_BINARY_DIR) + "/bin/qb_onlineserver_seed", seedDir}, log) != 0 ||
+        runProgram({kPython, "-B", serverDir() + "/seed_store.py", "--store", storeDir(), "--seed", seedDir}, log) !=
+            0) {
+        error_ = "seeding failed: " + readFile(log);
+        return false;
+    }
+    return true;
+}
+
 bool ReferenceServer::start(double timeoutSeconds)
 {
     if (running())
         return true;
     error_.clear();
     if (!makeCertificates())
+        return false;
+    if (options_.seedCourses && !fs::exists(storeDir() + "/courses") && !seed())
         return false;
     const std::string keyFile = dir_.file("session.key");
     if (!writeFile(keyFile, options_.sessionKey + "\n")) {

@@ -31,7 +31,13 @@ class ReferenceServer {
         // The game's version file; its value is the client version the service offers. Empty:
         // version 0 (or what setClientVersion stores).
         std::string versionFile;
+        // Seeds the store with the three local-play courses on "test7" (course files written
+        // by the game's course writer, with highscores), as scripts/serve does.
+        bool seedCourses = false;
     };
+
+    // The seeded course names, in the order the service lists them (largest height first).
+    static const std::vector<std::string>& seededCourseNames();
 
     ReferenceServer();
     explicit ReferenceServer(Options options);
@@ -80,6 +86,7 @@ class ReferenceServer {
 
   private:
     bool makeCertificates();
+    bool seed();
 
     Options options_;
     TempDir dir_;

@@ -96,3 +96,27 @@ TEST(ReferenceServer, OffersTheVersionItIsGiven)
     ASSERT_TRUE(server.setClientVersion(13));
     EXPECT_NE(curl(args).find("<string>13</string>"), std::string::npos);
 }
+
+// The seeded store (as scripts/serve has it) lists its three courses, largest height first.
+TEST(ReferenceServer, SeededStoreListsItsCourses)
+{
+    qbtest::ReferenceServer::Options options;
+    options.seedCourses = true;
+    qbtest::ReferenceServer server(options);
+    ASSERT_TRUE(server.start()) << server.error();
+    const std::string request =
+        "<?xml version=\"1.0\"?>\r\n<methodCall><methodName>Server.getAvailableCourseFiles</methodName><params>"
+        "<param><value>" +
+        server.sessionKey() +
+        "</value></param><param><value><i4>1</i4></value></param><param><value>0</value></param>"
+        "<param><value>heightdiff</value></param><param><value><i4>-1</i4></value></param></params></methodCall>\r\n";
+    const std::string answer = curl({"--cacert", server.caFile(), "--data-binary", request, server.servletUrl()});
+    size_t last = 0;
+    for (const std::string& name : qbtest::ReferenceServer::seededCourseNames()) {
+        const size_t at = answer.find("<string>" + name + "</string>");
+        ASSERT_NE(at, std::string::npos) << name << "\n" << answer;
+        EXPECT_GT(at, last);
+        last = at;
+    }
+    EXPECT_NE(answer.find("<string>test7</string>"), std::string::npos);
+}
