@@ -377,6 +377,17 @@ class OnlineServerTest(unittest.TestCase):
         back = os.path.join(self.tmp, "curl_back.trl")
         subprocess.run(common + ["-o", back, base + "curl_up.trl"], check=True)
         self.assertEqual(open(back, "rb").read(), open(src, "rb").read())
+        # The update archive and its signature lie in the FTP root, which every login reads.
+        ftp_root = os.path.join(self.server.store, "ftp")
+        for name, data in [("beta_update.zip", b"PK\x03\x04 stand-in"), ("beta_update.zip.sig", b"s" * 64)]:
+            with open(os.path.join(ftp_root, name), "wb") as f:
+                f.write(data)
+            try:
+                got = subprocess.run(common + ["ftp://127.0.0.1:%d/./%s" % (self.server.ftp_port, name)],
+                                     check=True, stdout=subprocess.PIPE).stdout
+                self.assertEqual(got, data)
+            finally:
+                os.unlink(os.path.join(ftp_root, name))
 
     # ---- hostile modes ----
     def hostile(self, method, mode, *params, **extra):
