@@ -26,26 +26,35 @@ std::string serverDir()
     return sourceDir() + "/tools/onlineserver";
 }
 
+// In a forked child: standard output to stdoutFd (or, when it is -1, to logFile), standard error
+// to logFile (opened with openMode), then executes args. Never returns.
+[[noreturn]] void execWithOutput(const std::vector<std::string>& args, int stdoutFd, const std::string& logFile,
+                                 int openMode)
+{
+    int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | openMode, 0644);
+    if (fd >= 0) {
+        dup2(stdoutFd >= 0 ? stdoutFd : fd, 1);
+        dup2(fd, 2);
+        close(fd);
+    }
+    if (stdoutFd >= 0)
+        close(stdoutFd);
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 // Runs argv to its end with output to logFile; its exit status, or -1.
 int runProgram(const std::vector<std::string>& args, const std::string& logFile)
 {
     pid_t pid = fork();
     if (pid < 0)
         return -1;
-    if (pid == 0) {
-        int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    if (pid == 0)
+        execWithOutput(args, -1, logFile, O_APPEND);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)
         return -1;
@@ -151,20 +160,8 @@ bool ReferenceServer::start(double timeoutSeconds)
     if (pid_ == 0) {
         // A test that dies takes its server with it.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        dup2(out[1], 1);
         close(out[0]);
-        close(out[1]);
-        int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 2);
-            close(fd);
-        }
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execWithOutput(args, out[1], errFile, O_TRUNC);
     }
     close(out[1]);
     outFd_ = out[0];
