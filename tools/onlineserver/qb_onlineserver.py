@@ -54,7 +54,7 @@ def parse_args(argv):
                         "store's config.json sets client_version")
     p.add_argument("--request-log", default="", help="default: STORE/requests.log")
     p.add_argument("--max-file", type=int, default=DEFAULT_MAX_FILE,
-                   help="largest course file accepted, in bytes")
+                   help="largest course file or FTP upload accepted, in bytes")
     return p.parse_args(argv)
 
 
@@ -82,7 +82,7 @@ def main(argv=None):
     tls = https.make_tls_context(args.cert, args.key)
     rpc_server = https.start((HOST, args.https_port), tls, service, modes, request_log, stop)
     ftp_server = ftp.make_server((HOST, args.ftp_port), args.cert, args.key, accounts, store,
-                                 modes, request_log)
+                                 modes, request_log, args.max_file)
 
     ports = {"https_port": rpc_server.server_address[1], "ftp_port": ftp_server.address[1],
              "pid": os.getpid()}

@@ -337,6 +337,8 @@ class OnlineServerTest(unittest.TestCase):
                 f.delete("snowtracks/run1.trl")
             with self.assertRaises(ftplib.error_perm):
                 f.mkd("snowtracks/newdir")
+            with self.assertRaises((ftplib.error_perm, ftplib.error_temp, ConnectionError)):
+                f.storbinary("STOR snowtracks/huge.trl", io.BytesIO(b"h" * (MAX_FILE + 1)))
         finally:
             f.quit()
         ftp_root = os.path.join(self.server.store, "ftp")
@@ -344,7 +346,7 @@ class OnlineServerTest(unittest.TestCase):
         self.assertEqual(os.path.getsize(os.path.join(ftp_root, "snowtracks", "empty.rpl")), 0)
         self.assertEqual(sorted(os.listdir(ftp_root)), ["snowtracks"])
         self.assertFalse([n for n in os.listdir(os.path.join(ftp_root, "snowtracks"))
-                          if n.startswith(".")])
+                          if n.startswith(".") or n == "huge.trl"])
         self.assertEqual(self.call("Server.deleteFtpUser", login, password), ["1"])
         with self.assertRaises(ftplib.error_perm):
             self.ftp(login, password)

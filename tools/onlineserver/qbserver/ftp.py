@@ -3,9 +3,11 @@ per-action ones of FtpAccounts (no anonymous access), every login reads the whol
 writes only files directly inside "snowtracks/". Uploads land under a temporary name and are
 renamed when complete, so a broken upload never replaces a good file."""
 
+import errno
 import logging
 import os
 import secrets
+import sys
 
 from pyftpdlib.authorizers import AuthenticationFailed
 from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
@@ -67,6 +69,31 @@ class AccountAuthorizer:
         return "Goodbye."
 
 
+class UploadTooLarge(OSError):
+    def __init__(self):
+        super().__init__(errno.EFBIG, "File too large")
+
+
+class CappedFile:
+    """A file being uploaded that refuses to grow past the service's file limit."""
+
+    def __init__(self, f, limit):
+        self._f = f
+        self._left = limit
+
+    name = property(lambda self: self._f.name)
+    closed = property(lambda self: self._f.closed)
+
+    def close(self):
+        self._f.close()
+
+    def write(self, data):
+        if len(data) > self._left:
+            raise UploadTooLarge()
+        self._left -= len(data)
+        return self._f.write(data)
+
+
 class DataHandler(TLS_DTPHandler):
     """The data channel. The library's handler closes a TLS data connection that the client
     opens before it sends RETR or STOR (curl does so after EPSV): the half-set-up channel reads
@@ -80,6 +107,19 @@ class DataHandler(TLS_DTPHandler):
         if getattr(self.cmd_channel, "qb_stalled", False):
             return False  # a stalled upload: the data stays unread
         return super().readable()
+
+    def enable_receiving(self, type, cmd):
+        self.file_obj = CappedFile(self.file_obj, self.cmd_channel.max_upload)
+        super().enable_receiving(type, cmd)
+
+    def handle_error(self):
+        err = sys.exc_info()[1]
+        if isinstance(err, UploadTooLarge) or (err is not None and err.args
+                                               and isinstance(err.args[0], UploadTooLarge)):
+            self._resp = ("552 The file is larger than the service accepts.", logging.debug)
+            self.close()  # unfinished: the partial upload is removed
+            return
+        super().handle_error()
 
     def handle_close(self):
         if not self.receive and not self._initialized:
@@ -119,6 +159,7 @@ class ControlHandler(TLS_FTPHandler):
     request_log = None
     modes = None
     store = None
+    max_upload = 0
 
     def __init__(self, conn, server, ioloop=None):
         self.qb_uploads = {}
@@ -197,8 +238,9 @@ class ControlHandler(TLS_FTPHandler):
         return path
 
 
-def make_server(address, cert_file, key_file, accounts, store, modes, request_log):
-    """An FTP server bound to address (not yet serving)."""
+def make_server(address, cert_file, key_file, accounts, store, modes, request_log, max_upload):
+    """An FTP server bound to address (not yet serving); uploads above max_upload bytes are
+    refused."""
     handler = type("BoundControlHandler", (ControlHandler,), {})
     handler.certfile = cert_file
     handler.keyfile = key_file
@@ -207,6 +249,7 @@ def make_server(address, cert_file, key_file, accounts, store, modes, request_lo
     handler.request_log = request_log
     handler.modes = modes
     handler.store = store
+    handler.max_upload = max_upload
     handler.passive_ports = None
     server = FTPServer(address, handler)
     server.max_cons = 64
