@@ -343,9 +343,12 @@ Mesh headGearMesh(const Figure& f, HeadGear kind)
         addTube(m.submesh(f.mat("strap")), hc + Vec3{0, 0, hr.z * 0.4f}, hc + Vec3{0, 0, hr.z * 0.6f}, hr.x + 0.008f,
                 hr.x * 0.95f + 0.008f, 12, kHead, (hr.y + 0.008f) / (hr.x + 0.008f), {false, false});
         break;
-    case HeadGear::Hood:
-        shell("jacket_blue", 0.03f, -0.005f);
+    case HeadGear::Hood: { // pushed back so that the face stays free
+        Submesh& s = m.submesh(f.mat("jacket_blue"));
+        addEllipsoid(s, hc + Vec3{0, hr.y * 0.35f, 0.01f}, {hr.x + 0.03f, hr.y * 0.85f + 0.02f, hr.z + 0.03f},
+                     kRoundSlices, kRoundStacks, kHead);
         break;
+    }
     case HeadGear::Earmuffs: {
         Submesh& s = m.submesh(f.mat("gear_light"));
         for (float side : {1.0f, -1.0f})

@@ -11,6 +11,7 @@
 #include "CalShapes.h"
 
 #include <cmath>
+#include <vector>
 
 namespace mediagen::cal {
 namespace {
@@ -24,76 +25,77 @@ constexpr float kTandemRotorScale = 3.0f;
 enum HeliBone { kHull, kRotorA, kRotorB, kDoor };
 
 struct Machine {
-    const char* name;
-    const char* rotorName;
-    const char* paint;
-    bool tandem;
-    Quat turn;   // from the modelling frame to the model's frame
-    float floor; // cabin floor height
-    float roof;  // cabin roof height
-    float cabinFront, cabinBack, halfWidth;
+    const char* name = "";
+    const char* rotorName = "";
+    const char* paint = "";
+    bool tandem = false;
+    Quat turn;                 // from the modelling frame to the model's frame
+    float floor = 0, roof = 0; // cabin floor and roof heights
+    float cabinFront = 0, cabinBack = 0, halfWidth = 0;
     Vec3 hubA, hubB; // main (front) and tail (rear) hubs, modelling frame
-    float radiusA, radiusB;
-    float doorFront, doorBack; // door opening along x, on the -y side
-    int blades;
+    float radiusA = 0, radiusB = 0;
+    float doorFront = 0, doorBack = 0; // door opening along x, on the -y side
+    int blades = 4;
+    bool bladesOwnSet = false; // the blades are mesh set 1 (the entity's model configuration shows sets 0 and 1)
 };
 
-const Machine kMachines[3] = {
-    // "heli": a light utility helicopter, door figure and pilot where the entity seats them.
-    {"heli",
-     "helirotor",
-     "heli_red",
-     false,
-     {},
-     -1.15f,
-     0.35f,
-     1.6f,
-     -1.05f,
-     0.75f,
-     {0.2f, 0, 1.8f},
-     {-6.33f, 0.19f, 0.6f},
-     5.0f,
-     0.75f,
-     0.25f,
-     -0.95f,
-     4},
+std::vector<Machine> machines()
+{
+    std::vector<Machine> all(3);
+    // "heli": a light utility helicopter; door figure and pilot where the entity seats them.
+    Machine& h = all[0];
+    h.name = "heli";
+    h.rotorName = "helirotor";
+    h.paint = "heli_red";
+    h.floor = -1.15f;
+    h.roof = 0.35f;
+    h.cabinFront = 1.6f;
+    h.cabinBack = -1.05f;
+    h.halfWidth = 0.75f;
+    h.hubA = {0.2f, 0, 1.8f};
+    h.hubB = {-6.33f, 0.19f, 0.6f};
+    h.radiusA = 5.0f;
+    h.radiusB = 0.75f;
+    h.doorFront = 0.25f;
+    h.doorBack = -0.95f;
+    h.bladesOwnSet = true;
     // "heli_ec": a taller passenger helicopter, floor near its origin.
-    {"heli_ec",
-     "helirotor_ec",
-     "heli_white",
-     false,
-     axisAngle({0, 0, 1}, -kPi / 2),
-     0.25f,
-     2.0f,
-     2.2f,
-     -1.0f,
-     0.85f,
-     {-0.1f, 0.2f, 3.2f},
-     {-6.2f, 0, 2.16f},
-     5.4f,
-     0.7f,
-     2.1f,
-     0.9f,
-     4},
+    Machine& e = all[1];
+    e.name = "heli_ec";
+    e.rotorName = "helirotor_ec";
+    e.paint = "heli_white";
+    e.turn = axisAngle({0, 0, 1}, -kPi / 2);
+    e.floor = 0.25f;
+    e.roof = 2.0f;
+    e.cabinFront = 2.2f;
+    e.cabinBack = -1.0f;
+    e.halfWidth = 0.85f;
+    e.hubA = {-0.1f, 0.2f, 3.2f};
+    e.hubB = {-6.2f, 0, 2.16f};
+    e.radiusA = 5.4f;
+    e.radiusB = 0.7f;
+    e.doorFront = 2.1f;
+    e.doorBack = 0.9f;
     // "heli_ch": a tandem-rotor transport.
-    {"heli_ch",
-     "helirotor_ch",
-     "heli_olive",
-     true,
-     axisAngle({0, 0, 1}, -kPi / 2),
-     0.3f,
-     2.8f,
-     3.0f,
-     -7.6f,
-     1.3f,
-     {2.0f, 0, 3.52f},
-     {-6.86f, 0, 4.32f},
-     6.0f,
-     6.0f,
-     2.2f,
-     1.0f,
-     3},
-};
+    Machine& c = all[2];
+    c.name = "heli_ch";
+    c.rotorName = "helirotor_ch";
+    c.paint = "heli_olive";
+    c.tandem = true;
+    c.turn = e.turn;
+    c.floor = 0.3f;
+    c.roof = 2.8f;
+    c.cabinFront = 3.0f;
+    c.cabinBack = -7.6f;
+    c.halfWidth = 1.3f;
+    c.hubA = {2.0f, 0, 3.52f};
+    c.hubB = {-6.86f, 0, 4.32f};
+    c.radiusA = c.radiusB = 6.0f;
+    c.doorFront = 2.2f;
+    c.doorBack = 1.0f;
+    c.blades = 3;
+    return all;
+}
 
 const MaterialList& heliMaterials()
 {
@@ -257,7 +259,7 @@ void writeMachine(const Machine& m, MediaFiles& files)
             cfg.animation(dir + c + ".caf");
         // "heli" shows the fuselage as set 0 and the blades as set 1; the others have one set.
         cfg.mesh(0, dir + "_hull.cmf");
-        cfg.mesh(m.rotorName == std::string("helirotor") ? 1 : 0, dir + "_blades.cmf");
+        cfg.mesh(m.bladesOwnSet ? 1 : 0, dir + "_blades.cmf");
         mats.write(cfg);
         files.push_back({std::string("cal/") + m.name + ".cfg", cfg.text()});
     }
@@ -318,7 +320,7 @@ void writePilot(MediaFiles& files)
 MediaFiles buildHelicopters()
 {
     MediaFiles files;
-    for (const Machine& m : kMachines)
+    for (const Machine& m : machines())
         writeMachine(m, files);
     writePilot(files);
     return files;

@@ -250,10 +250,12 @@ MediaFiles buildRiders()
         boardOnly.meshFiles[t] = setFile("rider", "board", t);
     for (int set : kBindingSets)
         boardOnly.meshFiles[set] = setFile("rider", "binding", set);
+    // One still clip, so that stopping its animations finds a clip like every other model.
+    const std::vector<std::string> stillClip = writeClips(rider, {{"board_still", 1.0f, {Posture()}}}, files);
     ConfigText cfg;
     cfg.comment("Stand-in model \"board\" (generated)");
     cfg.scale(kHelicopterDrawScale);
-    writeFigureConfig(cfg, boardOnly, "rider/rider.csf", {}, false);
+    writeFigureConfig(cfg, boardOnly, "rider/rider.csf", stillClip, false);
     files.push_back({"cal/board.cfg", cfg.text()});
     return files;
 }
