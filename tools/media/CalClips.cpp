@@ -366,13 +366,14 @@ std::vector<ClipSpec> pilotClips()
 {
     Posture seated;
     seated.crouch = 0;
-    seated.hip = {0, 0, -0.8f};
+    // The origin is the seat surface; the legs reach forward to the pedals near seat height.
+    seated.hip = {0, 0, -0.83f};
     seated.bend = 0.1f;
     seated.freeFeet = true;
-    seated.footTarget[0] = {0.14f, -0.6f, -0.38f};
-    seated.footTarget[1] = {-0.14f, -0.6f, -0.38f};
+    seated.footTarget[0] = {0.14f, -0.72f, 0.02f};
+    seated.footTarget[1] = {-0.14f, -0.72f, 0.02f};
     seated.right.reach = true; // cyclic stick between the knees
-    seated.right.target = {-0.03f, -0.38f, 0.3f};
+    seated.right.target = {-0.03f, -0.38f, 0.35f};
     seated.left.reach = true; // collective lever at the side
     seated.left.target = {0.28f, -0.12f, 0.22f};
     Posture fly = seated;

@@ -10,6 +10,7 @@
 #include "CalModels.h"
 #include "CalShapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct Machine {
     Vec3 hubA, hubB; // main (front) and tail (rear) hubs, modelling frame
     float radiusA = 0, radiusB = 0;
     float doorFront = 0, doorBack = 0; // door opening along x, on the -y side
+    Vec3 pilotSeat;                    // where the entity puts the pilot's origin (seat surface)
     int blades = 4;
     bool bladesOwnSet = false; // the blades are mesh set 1 (the entity's model configuration shows sets 0 and 1)
 };
@@ -58,6 +60,7 @@ std::vector<Machine> machines()
     h.radiusB = 0.75f;
     h.doorFront = 0.25f;
     h.doorBack = -0.95f;
+    h.pilotSeat = {0.7f, -0.25f, -1.19f};
     h.bladesOwnSet = true;
     // "heli_ec": a taller passenger helicopter, floor near its origin.
     Machine& e = all[1];
@@ -76,6 +79,7 @@ std::vector<Machine> machines()
     e.radiusB = 0.7f;
     e.doorFront = 2.1f;
     e.doorBack = 0.9f;
+    e.pilotSeat = {1.6f, 0.1f, 0.2f};
     // "heli_ch": a tandem-rotor transport.
     Machine& c = all[2];
     c.name = "heli_ch";
@@ -83,7 +87,7 @@ std::vector<Machine> machines()
     c.paint = "heli_olive";
     c.tandem = true;
     c.turn = e.turn;
-    c.floor = 0.3f;
+    c.floor = 0.2f; // the rider stands 0.2 above the origin
     c.roof = 2.8f;
     c.cabinFront = 3.0f;
     c.cabinBack = -7.6f;
@@ -93,6 +97,7 @@ std::vector<Machine> machines()
     c.radiusA = c.radiusB = 6.0f;
     c.doorFront = 2.2f;
     c.doorBack = 1.0f;
+    c.pilotSeat = {2.3f, 0.5f, 0.3f};
     c.blades = 3;
     return all;
 }
@@ -142,10 +147,16 @@ Mesh hullMesh(const Machine& m)
         addBox(s, {(x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2}, {(x1 - x0) / 2, (y1 - y0) / 2, (z1 - z0) / 2}, kHull);
     };
     const float wall = 0.05f;
-    slab(trim, back, front, -w, w, f - 0.08f, f);                     // floor
-    slab(paint, back, front, -w, w, r, r + 0.1f);                     // roof
-    slab(paint, back, front, w - wall, w, f, r);                      // far wall
-    slab(paint, back, back + wall, -w, w, f, r);                      // rear wall
+    slab(trim, back, front, -w, w, f - 0.08f, f); // floor
+    slab(paint, back, front, -w, w, r, r + 0.1f); // roof
+    slab(paint, back, front, w - wall, w, f, r);  // far wall
+    if (m.tandem) { // the rear ramp lies open: the rider rides along in the cabin, seen from behind
+        const float ramp = 1.6f, tilt = 0.35f;
+        addBox(trim, {back - ramp / 2 * std::cos(tilt), 0, f - ramp / 2 * std::sin(tilt) - 0.04f},
+               {ramp / 2, w - 0.1f, 0.04f}, kHull, axisAngle({0, 1, 0}, -tilt));
+    } else {
+        slab(paint, back, back + wall, -w, w, f, r); // rear wall
+    }
     slab(paint, m.doorFront, front, -w, -w + wall, f, f + h * 0.45f); // near wall beside the door
     slab(glass, m.doorFront, front, -w, -w + wall, f + h * 0.45f, r); // its window
     slab(paint, back, m.doorBack, -w, -w + wall, f, r);               // behind the door
@@ -175,8 +186,10 @@ Mesh hullMesh(const Machine& m)
                 addTube(trim, {x, y, f - 0.7f}, {x, y * 0.8f, f}, 0.04f, 0.04f, 6, kHull);
         }
     }
-    // Seats: pilot's in front, a bench behind.
-    slab(trim, front - 0.9f, front - 0.45f, 0.0f, w - wall, f, f + 0.45f);
+    // The pilot's seat (he faces +x) and a bench at the back.
+    const Vec3 seat = m.pilotSeat;
+    slab(trim, seat.x - 0.3f, seat.x + 0.15f, seat.y - 0.28f, seat.y + 0.28f, f, std::max(seat.z, f + 0.02f));
+    slab(trim, seat.x - 0.38f, seat.x - 0.3f, seat.y - 0.28f, seat.y + 0.28f, f, seat.z + 0.8f);
     slab(trim, back + wall, back + 0.5f, -w + 0.1f, w - wall, f, f + 0.45f);
     // The sliding door (its own bone), closed.
     Submesh& door = mesh.submesh(mats.id(m.paint));

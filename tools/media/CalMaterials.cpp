@@ -2,6 +2,7 @@
 // so the material's diffuse colour (which the renderer puts into the vertex colour) tints them.
 #include "CalMaterials.h"
 #include "CalModels.h"
+#include "LatticeNoise.h"
 #include "PngWriter.h"
 
 #include <cmath>
@@ -15,18 +16,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kRotorBlurImages = 9;
-
-uint32_t hash(int x, int y, uint32_t seed)
-{
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-float noise(int x, int y, uint32_t seed)
-{
-    return static_cast<float>(hash(x, y, seed) & 0xFFFF) / 65535.0f;
-}
 
 uint8_t byte(float v)
 {
@@ -86,14 +75,14 @@ std::vector<Texture> textures()
     std::vector<Texture> t;
     t.push_back({"fabric.png", 64, 3, [](int x, int y, float* c) {
                      const bool weave = ((x / 2) + (y / 2)) % 2 == 0;
-                     grey(c, (weave ? 0.92f : 0.84f) + 0.06f * noise(x, y, 11));
+                     grey(c, (weave ? 0.92f : 0.84f) + 0.06f * lattice(x, y, 11));
                  }});
-    t.push_back({"skin.png", 32, 3, [](int x, int y, float* c) { grey(c, 0.93f + 0.05f * noise(x, y, 12)); }});
+    t.push_back({"skin.png", 32, 3, [](int x, int y, float* c) { grey(c, 0.93f + 0.05f * lattice(x, y, 12)); }});
     t.push_back({"knit.png", 32, 3, [](int x, int y, float* c) {
                      const float rib = 0.5f + 0.5f * std::cos(static_cast<float>(x) * kPi / 2);
-                     grey(c, 0.75f + 0.2f * rib + 0.05f * noise(x, y / 4, 13));
+                     grey(c, 0.75f + 0.2f * rib + 0.05f * lattice(x, y / 4, 13));
                  }});
-    t.push_back({"gear.png", 32, 3, [](int x, int y, float* c) { grey(c, 0.8f + 0.15f * noise(x / 2, y / 2, 14)); }});
+    t.push_back({"gear.png", 32, 3, [](int x, int y, float* c) { grey(c, 0.8f + 0.15f * lattice(x / 2, y / 2, 14)); }});
     t.push_back({"lens.png", 32, 3, [](int, int y, float* c) {
                      const float g = static_cast<float>(y) / 31.0f;
                      c[0] = 0.5f + 0.4f * g;
@@ -109,7 +98,7 @@ std::vector<Texture> textures()
                  }});
     t.push_back({"paint.png", 128, 3, [](int x, int y, float* c) {
                      const bool seam = x % 32 == 0 || y % 42 == 0;
-                     grey(c, seam ? 0.7f : 0.94f + 0.04f * noise(x / 8, y / 8, 15));
+                     grey(c, seam ? 0.7f : 0.94f + 0.04f * lattice(x / 8, y / 8, 15));
                  }});
     t.push_back({"window.png", 32, 3, [](int x, int y, float* c) {
                      const float g = static_cast<float>(y) / 31.0f;

@@ -161,7 +161,6 @@ TEST(CalContactSheet, EveryModelShowsInItsCell)
         if (shots[i].model == "board") // the eleven boards side by side, nose up
             tris = [&] {
                 std::vector<Triangle> laid;
-                Loaded loaded = loadModel("board");
                 for (int t = 1; t <= 11; ++t) {
                     std::vector<Triangle> one = skinned({"board", 0, 0.0f, {t}, 0});
                     for (Triangle tri : one) {

@@ -172,11 +172,14 @@ TEST(CalModels, FiguresShareTheBipedSkeleton)
 
 namespace {
 
-// Absolute bone positions of a model playing clip `anim` alone at time `t`.
+constexpr int kBindPose = -1;
+
+// Absolute bone positions of a model playing clip `anim` alone at time `t` (or in its bind pose).
 std::vector<CalVector> posed(CalCoreModel& core, int anim, float t)
 {
     CalModel model(&core);
-    model.getMixer()->blendCycle(anim, 1.0f, 0.0f);
+    if (anim != kBindPose)
+        model.getMixer()->blendCycle(anim, 1.0f, 0.0f);
     model.update(t);
     std::vector<CalVector> out;
     for (CalBone* b : model.getSkeleton()->getVectorBone())
@@ -232,7 +235,7 @@ TEST(CalModels, ClipsLoopAndComeInTheGamesOrder)
         EXPECT_LT(std::min(clip(41)[lHand].z, clip(41)[rHand].z), 0.35f);
         EXPECT_LT(std::min(clip(42)[lHand].z, clip(42)[rHand].z), 0.35f);
         // The feet stay in the bindings in every clip.
-        const auto bind = posed(core, -1, 0.0f);
+        const auto bind = posed(core, kBindPose, 0.0f);
         for (int a = 1; a <= 55; ++a)
             for (float t : {0.0f, core.getCoreAnimation(a - 1)->getDuration() * 0.5f}) {
                 const auto p = posed(core, a - 1, t);
