@@ -78,7 +78,8 @@ struct Mesh {
 };
 
 // A keyframed clip: per bone, the relative translation and rotation at each key time. Keys are
-// shared by all bones (a pose per key); bones missing from a pose keep their bind values.
+// shared by all bones (a pose per key), and every bone gets a track, so a clip blended with
+// others holds its whole figure.
 struct Pose {
     std::vector<Quat> rotations; // one per bone
     std::vector<Vec3> offsets;   // one per bone

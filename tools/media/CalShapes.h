@@ -25,7 +25,7 @@ void addTube(Submesh& s, Vec3 from, Vec3 to, float r0, float r1, int sides, int 
 // 2 * slices * (stacks - 1) triangles.
 void addEllipsoid(Submesh& s, Vec3 center, Vec3 radii, int slices, int stacks, int bone, Quat orientation = {});
 
-// An outline (counter-clockwise, convex or star-shaped around its first point's centroid) in a
+// An outline (counter-clockwise, and every point visible from the first, which fans the caps) in a
 // plane, extruded by `depth`. The outline lies in the x-y plane of the frame `orientation` placed
 // at `origin`; the extrusion runs along the frame's +z. 4 * n - 4 triangles for n points.
 void addPrism(Submesh& s, const std::vector<Vec3>& outline, float depth, Vec3 origin, Quat orientation, int bone);
