@@ -3,6 +3,7 @@
 // cloud pictures of the sky ("sky/clouds.png", a 4 x 4 atlas of puffs, and
 // "sky/clouds_ambient.png"). All procedural from fixed seeds. (The ice textures come with the
 // terrain's pictures.)
+#include "LatticeNoise.h"
 #include "MediaWriter.h"
 #include "PngWriter.h"
 
@@ -15,17 +16,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-uint32_t hash(int x, int y, uint32_t seed)
-{
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-float lattice(int x, int y, uint32_t seed)
-{
-    return static_cast<float>(hash(x, y, seed) & 0xFFFF) / 65535.0f;
-}
+using mediagen::lattice;
 
 // Value noise in 0..1 on a unit lattice, smoothly interpolated.
 float valueNoise(float x, float y, uint32_t seed)

@@ -1,0 +1,205 @@
+// A contact sheet of the stand-in models, skinned by Cal3D in software and drawn with fixed-
+// function GL: the rider in six clips, the alien, the seated pilot, the three helicopters and the
+// eleven boards. Saved as build/tests/cal_contact_sheet.png for people to look at; the test
+// checks loosely that every cell shows a model.
+#include "CalTestModels.h"
+#include "PngWriter.h"
+#include "support/GLContext.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <set>
+
+using namespace caltest;
+
+namespace {
+
+constexpr int kCell = 256, kColumns = 4, kRows = 3;
+constexpr float kSky[3] = {0.78f, 0.86f, 0.95f};
+
+struct Shot {
+    std::string model;
+    int clip;           // 1-based animation index; 0 for the bind pose
+    float time;         // seconds into the clip
+    std::set<int> sets; // mesh sets shown; empty for all
+    float yaw;          // view turned about z (degrees); 0 looks at the figure's face (from -y)
+};
+
+struct Triangle {
+    float p[3][3], n[3][3];
+    float rgba[4];
+};
+
+// The model posed and skinned, as triangles in model axes.
+std::vector<Triangle> skinned(const Shot& shot)
+{
+    std::vector<Triangle> out;
+    Loaded loaded = loadModel(shot.model);
+    if (!loaded.core)
+        return out;
+    CalCoreModel& core = *loaded.core;
+    for (int i = 0; i < core.getCoreMaterialCount(); ++i) {
+        core.createCoreMaterialThread(i);
+        core.setCoreMaterialId(i, 0, i);
+    }
+    CalModel model(&core);
+    for (int m = 0; m < core.getCoreMeshCount(); ++m)
+        if (shot.sets.empty() || shot.sets.count(loaded.meshSets[static_cast<size_t>(m)]))
+            model.attachMesh(m);
+    model.setMaterialSet(0);
+    if (shot.clip > 0)
+        model.getMixer()->blendCycle(shot.clip - 1, 1.0f, 0.0f);
+    model.update(shot.time);
+    CalRenderer* r = model.getRenderer();
+    r->beginRendering();
+    for (int m = 0; m < r->getMeshCount(); ++m)
+        for (int s = 0; s < r->getSubmeshCount(m); ++s) {
+            r->selectMeshSubmesh(m, s);
+            std::vector<float> v(static_cast<size_t>(r->getVertexCount()) * 3), n(v.size());
+            std::vector<CalIndex> f(static_cast<size_t>(r->getFaceCount()) * 3);
+            r->getVertices(v.data());
+            r->getNormals(n.data());
+            r->getFaces(f.data());
+            unsigned char c[4];
+            r->getDiffuseColor(c);
+            for (size_t t = 0; t + 2 < f.size(); t += 3) {
+                Triangle tri;
+                for (int k = 0; k < 3; ++k)
+                    for (int a = 0; a < 3; ++a) {
+                        tri.p[k][a] =
+                            v[static_cast<size_t>(f[t + static_cast<size_t>(k)]) * 3 + static_cast<size_t>(a)];
+                        tri.n[k][a] =
+                            n[static_cast<size_t>(f[t + static_cast<size_t>(k)]) * 3 + static_cast<size_t>(a)];
+                    }
+                for (int a = 0; a < 4; ++a)
+                    tri.rgba[a] = c[a] / 255.0f;
+                out.push_back(tri);
+            }
+        }
+    r->endRendering();
+    return out;
+}
+
+// Draws the triangles into cell (col, row), framed to fit, seen from the front and a little above.
+void drawCell(const std::vector<Triangle>& tris, int col, int row, float yaw)
+{
+    const int x = col * kCell, y = (kRows - 1 - row) * kCell;
+    glViewport(x, y, kCell, kCell);
+    glScissor(x, y, kCell, kCell);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(-70.0f, 1, 0, 0); // z up, looking along +y
+    glRotatef(yaw, 0, 0, 1);
+    // Frame the box of the view-space points.
+    GLfloat mv[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (const Triangle& t : tris)
+        for (const auto& p : t.p)
+            for (int a = 0; a < 3; ++a) {
+                const float e = mv[a] * p[0] + mv[4 + a] * p[1] + mv[8 + a] * p[2];
+                lo[a] = std::min(lo[a], e);
+                hi[a] = std::max(hi[a], e);
+            }
+    const float half = std::max(hi[0] - lo[0], hi[1] - lo[1]) * 0.55f + 1e-3f;
+    const float cx = (lo[0] + hi[0]) / 2, cy = (lo[1] + hi[1]) / 2;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(cx - half, cx + half, cy - half, cy + half, -hi[2] - 1, -lo[2] + 1);
+    glMatrixMode(GL_MODELVIEW);
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    const GLfloat light[4] = {0.4f, -0.6f, 0.8f, 0.0f}, ambient[4] = {0.35f, 0.35f, 0.38f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_TRIANGLES);
+    for (const Triangle& t : tris) {
+        glColor4fv(t.rgba);
+        for (int k = 0; k < 3; ++k) {
+            glNormal3fv(t.n[k]);
+            glVertex3fv(t.p[k]);
+        }
+    }
+    glEnd();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+} // namespace
+
+TEST(CalContactSheet, EveryModelShowsInItsCell)
+{
+    const auto gl = qbtest::ensureGLContext(kCell * kColumns, kCell * kRows);
+    ASSERT_TRUE(gl.ok);
+    const std::set<int> rider = {0, 3, 16, 21, 34, 50, 40, 71, 77, 107, 94, 99};
+    const std::set<int> alien = {0, 10, 18, 20, 30, 40, 45, 60, 74, 111, 91, 99};
+    const std::vector<Shot> shots = {
+        {"jorry", 1, 0.0f, rider, 25},  {"jorry", 3, 0.0f, rider, 25},  {"jorry", 11, 0.0f, rider, 25},
+        {"jorry", 35, 0.0f, rider, 25}, {"jorry", 41, 0.0f, rider, 40}, {"jorry", 34, 0.0f, rider, 60},
+        {"alien", 1, 0.0f, alien, 25},  {"pilot", 1, 0.0f, {}, 60},     {"heli", 3, 0.0f, {}, 30},
+        {"heli_ec", 3, 0.0f, {}, 30},   {"heli_ch", 2, 0.0f, {}, 30},   {"board", 0, 0.0f, {}, 0},
+    };
+    std::vector<uint8_t> pixels(static_cast<size_t>(gl.width * gl.height * 3));
+    for (size_t i = 0; i < shots.size(); ++i) {
+        SCOPED_TRACE(shots[i].model);
+        std::vector<Triangle> tris = skinned(shots[i]);
+        ASSERT_FALSE(tris.empty());
+        if (shots[i].model == "board") // the eleven boards side by side, nose up
+            tris = [&] {
+                std::vector<Triangle> laid;
+                for (int t = 1; t <= 11; ++t) {
+                    std::vector<Triangle> one = skinned({"board", 0, 0.0f, {t}, 0});
+                    for (Triangle tri : one) {
+                        for (auto& p : tri.p) {
+                            const float px = p[0], pz = p[2];
+                            p[0] = static_cast<float>(t - 6) * 0.12f - p[1] * 0.4f; // across
+                            p[1] = pz;
+                            p[2] = px + 0.8f;
+                        }
+                        laid.push_back(tri);
+                    }
+                }
+                return laid;
+            }();
+        const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+        drawCell(tris, col, row, shots[i].yaw);
+    }
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, gl.width, gl.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // Every cell shows a model: a good share of its pixels differ from the sky.
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+        int covered = 0;
+        for (int y = (kRows - 1 - row) * kCell; y < (kRows - row) * kCell; ++y)
+            for (int x = col * kCell; x < (col + 1) * kCell; ++x) {
+                const uint8_t* p = &pixels[static_cast<size_t>((y * gl.width + x) * 3)];
+                covered += std::abs(p[0] - static_cast<int>(kSky[0] * 255)) +
+                               std::abs(p[2] - static_cast<int>(kSky[2] * 255)) >
+                           24;
+            }
+        EXPECT_GT(covered, kCell * kCell / 50) << shots[i].model << " clip " << shots[i].clip;
+    }
+    // Rows bottom-up from GL, top-down in the picture.
+    std::vector<uint8_t> flipped(pixels.size());
+    const size_t stride = static_cast<size_t>(gl.width * 3);
+    for (int y = 0; y < gl.height; ++y)
+        std::copy_n(&pixels[static_cast<size_t>(y) * stride], stride,
+                    &flipped[static_cast<size_t>(gl.height - 1 - y) * stride]);
+    std::ofstream(std::string(QB_BINARY_DIR) + "/tests/cal_contact_sheet.png", std::ios::binary)
+        << mediagen::encodePng(gl.width, gl.height, 3, flipped);
+}
