@@ -101,6 +101,9 @@ class NxScene {
     bool checkResults(NxSimulationStatus status = NX_RIGID_BODY_FINISHED, bool block = false) const;
     // Sub-steps the last step ran.
     NxU32 getLastSubstepCount() const;
+    // Steps fetchResults has run since the scene was made; already counts the running step while
+    // its reports are called, so a report handler can tell one step from the next.
+    NxU32 getStepCount() const;
 
     // Every shape the ray meets within maxDist (capped at 1e6), one hit (the nearest) per shape,
     // nearest first; shapes with NX_SF_DISABLE_RAYCASTING, of groups outside the mask or of the other

@@ -255,6 +255,32 @@ bool heightFieldSurface(const NxShape::Core& shape, const NxVec3& worldPoint, Nx
     return locate(shape, shape.globalPose().multiplyByInverseRT(worldPoint), cell, triangle, height);
 }
 
+bool heightFieldNormal(const NxShape::Core& shape, const NxVec3& worldPoint, NxVec3& normal)
+{
+    const NxHeightField::Core& f = shape.heightField->core();
+    const NxMat34 pose = shape.globalPose();
+    size_t cell;
+    int triangle;
+    NxReal height;
+    if (!locate(shape, pose.multiplyByInverseRT(worldPoint), cell, triangle, height))
+        return false;
+    const size_t r = cell / f.columns, c = cell % f.columns;
+    auto h = [&](size_t rr, size_t cc) { return f.heights[rr * f.columns + cc] * shape.heightScale; };
+    // Slopes of the triangle along the rows (x) and the columns (z); see locate for the split.
+    NxReal dx, dz;
+    if (triangle == 1) {
+        dx = h(r + 1, c + 1) - h(r, c + 1);
+        dz = h(r, c + 1) - h(r, c);
+    } else {
+        dx = h(r + 1, c) - h(r, c);
+        dz = h(r + 1, c + 1) - h(r + 1, c);
+    }
+    NxVec3 local(-dx / shape.rowScale, 1, -dz / shape.columnScale);
+    local.normalize();
+    normal = pose.M * local;
+    return true;
+}
+
 bool heightFieldMaterial(const NxShape::Core& shape, const NxVec3& worldPoint, NxMaterialIndex& material)
 {
     const NxHeightField::Core& f = shape.heightField->core();

@@ -369,6 +369,7 @@ bool NxScene::fetchResults(NxSimulationStatus, bool, NxU32* errorState)
     if (!c.stepPending)
         return true;
     c.stepPending = false;
+    ++c.stepCount;
     c.step(c.pendingDt);
     return true;
 }
@@ -380,6 +381,10 @@ bool NxScene::checkResults(NxSimulationStatus, bool) const
 NxU32 NxScene::getLastSubstepCount() const
 {
     return core_->lastSubsteps;
+}
+NxU32 NxScene::getStepCount() const
+{
+    return core_->stepCount;
 }
 const NxDebugRenderable* NxScene::getDebugRenderable() const
 {

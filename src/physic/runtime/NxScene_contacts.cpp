@@ -20,6 +20,28 @@ const NxMaterial& materialAt(const NxScene::Core& scene, const NxShape::Core& sh
 // True when the contact lies on a hole of a height field.
 bool isHoleAt(const NxScene::Core& scene, const NxShape::Core& shape, const NxVec3& worldPoint);
 
+// A height field is one smooth surface, but Bullet meets it triangle by triangle: a small sphere
+// sliding over a shared edge also touches the edge of the next triangle from the side, and that
+// contact's normal (along the slope) stops it, a bump every cell of the field. Taking the normal of
+// the triangle under the contact point instead keeps such contacts holding the body up, and changes
+// nothing for contacts inside a triangle.
+static void alignWithHeightField(btManifoldPoint& cp, const NxShape::Core& s0, const NxShape::Core& s1)
+{
+    const bool fieldIsB = s1.type == NX_SHAPE_HEIGHTFIELD;
+    if (!fieldIsB && s0.type != NX_SHAPE_HEIGHTFIELD)
+        return;
+    NxVec3 surface;
+    if (!heightFieldNormal(fieldIsB ? s1 : s0, toNx(fieldIsB ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA()),
+                           surface))
+        return;
+    // The normal on B points towards A.
+    const btVector3 n = toBt(fieldIsB ? surface : -surface);
+    if (n.dot(cp.m_normalWorldOnB) > 0.9999f)
+        return;
+    cp.m_normalWorldOnB = n;
+    cp.m_distance1 = (cp.getPositionWorldOnA() - cp.getPositionWorldOnB()).dot(n);
+}
+
 static void setContactMaterial(btManifoldPoint& cp, const btCollisionObject* o0, const btCollisionObject* o1,
                                const NxShape::Core& s0, const NxShape::Core& s1, const NxMaterialDesc& m0,
                                const NxMaterialDesc& m1, std::unordered_map<const btManifoldPoint*, NxReal>& second)
@@ -101,6 +123,7 @@ void NxScene::Core::prepareContacts()
                 m->removeContactPoint(j);
                 continue;
             }
+            alignWithHeightField(cp, *s0, *s1);
             const NxMaterial& mat0 = materialAt(*this, *s0, toNx(cp.getPositionWorldOnA()), cp.m_index0);
             const NxMaterial& mat1 = materialAt(*this, *s1, toNx(cp.getPositionWorldOnB()), cp.m_index1);
             setContactMaterial(cp, m->getBody0(), m->getBody1(), *s0, *s1, mat0.desc(), mat1.desc(), secondFriction);

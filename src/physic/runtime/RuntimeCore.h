@@ -290,6 +290,7 @@ struct NxScene::Core {
     bool stepPending = false;
     NxReal pendingDt = 0;
     NxU32 lastSubsteps = 0;
+    NxU32 stepCount = 0;
     NxU32 substepIndex = 0, substepCount = 0;
     NxU32 substepSerial = 0;
     NxReal substepTime = 0;
@@ -440,5 +441,7 @@ bool computeMassProperties(const std::vector<NxShape::Core*>& shapes, NxReal den
                            MassProperties& out);
 // Height of a height-field shape's surface under a world point; false outside it (NxHeightField.cpp).
 bool heightFieldSurface(const NxShape::Core& shape, const NxVec3& worldPoint, NxReal& height);
+// Outward unit normal (world frame) of the height-field triangle under a world point; false outside.
+bool heightFieldNormal(const NxShape::Core& shape, const NxVec3& worldPoint, NxVec3& normal);
 
 } // namespace nx

@@ -293,3 +293,59 @@ TEST_F(RuntimeTest, TriggerSunkBelowAHeightFieldIsInsideIt)
     EXPECT_EQ(triggers.events[0].status, NX_TRIGGER_EVENT_ENTER);
     EXPECT_EQ(triggers.events[1].status, NX_TRIGGER_EVENT_STAY);
 }
+
+TEST_F(RuntimeTest, SmallSpheresGlideOverTheCellEdgesOfASlope)
+{
+    // A plane sloping at 0.4 along x, as a height field of 4 m cells: perfectly smooth, yet made of
+    // triangles whose shared edges a sliding 5 cm ball must not catch on.
+    const int n = 65;
+    std::vector<float> heights(size_t(n) * n);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            heights[size_t(r) * n + c] = 0.4f * 4.0f * float(r);
+    NxHeightFieldDesc d;
+    d.nbRows = d.nbColumns = n;
+    d.format = NX_HF_F32;
+    d.sampleStride = sizeof(float);
+    d.samples = heights.data();
+    NxHeightFieldShapeDesc field;
+    field.heightField = sdk->createHeightField(d);
+    ASSERT_NE(field.heightField, nullptr);
+    field.rowScale = field.columnScale = 4;
+    NxActorDesc groundDesc;
+    groundDesc.shapes.push_back(&field);
+    ASSERT_NE(scene->createActor(groundDesc), nullptr);
+
+    // A board of four small balls lying on the slope, gliding downhill (-x) at 6 m/s.
+    NxMaterialDesc slick;
+    NxMaterial* material = scene->createMaterial(slick);
+    const NxVec3 normal = NxVec3(-0.4f, 1, 0) * (1 / std::sqrt(1.16f));
+    const NxVec3 downhill(-normal.y, normal.x, 0);
+    NxSphereShapeDesc balls[4];
+    NxBodyDesc body;
+    body.mass = 80;
+    NxActorDesc desc;
+    desc.body = &body;
+    for (int i = 0; i < 4; ++i) {
+        balls[i].radius = 0.05f;
+        balls[i].materialIndex = material->getMaterialIndex();
+        balls[i].localPose.t = NxVec3(i < 2 ? -0.6f : 0.6f, 0, i % 2 ? -0.13f : 0.13f);
+        desc.shapes.push_back(&balls[i]);
+    }
+    const NxVec3 foot(200, 0.4f * 200, 128);
+    desc.globalPose =
+        NxMat34(NxMat33(NxQuat::fromAngleAxisRad(std::atan(0.4f), NxVec3(0, 0, 1))), foot + normal * 0.05f);
+    NxActor* board = scene->createActor(desc);
+    ASSERT_NE(board, nullptr);
+    board->setLinearVelocity(downhill * 6);
+
+    float speed = 6;
+    for (int i = 0; i < 190; ++i) { // 1.5 s, over three cell edges
+        step();
+        const NxVec3 v = board->getLinearVelocity();
+        EXPECT_GT(v.dot(downhill), speed - 0.01f) << "caught at step " << i;
+        EXPECT_LT(std::fabs(v.dot(normal)), 0.05f) << "bounced at step " << i;
+        speed = v.dot(downhill);
+    }
+    EXPECT_LT(board->getGlobalPosition().x, 191); // about 10 m downhill
+}

@@ -14,6 +14,34 @@ TEST_F(RuntimeTest, SubstepCountsFollowTheTimeStep)
     }
 }
 
+TEST_F(RuntimeTest, StepCountAdvancesOncePerFetchedStepAndIsCurrentInReports)
+{
+    EXPECT_EQ(scene->getStepCount(), 0u);
+    struct CountingTriggers : NxUserTriggerReport {
+        NxScene* scene = nullptr;
+        std::vector<NxU32> seen;
+        void onTrigger(NxShape&, NxShape&, NxTriggerFlag) override { seen.push_back(scene->getStepCount()); }
+    } counting;
+    counting.scene = scene;
+    scene->setUserTriggerReport(&counting);
+    scene->setGravity(NxVec3());
+    NxSphereShapeDesc volume;
+    volume.radius = 2;
+    volume.shapeFlags = NX_TRIGGER_ON_STAY | NX_TRIGGER_ON_ENTER | NX_SF_VISUALIZATION;
+    NxActorDesc desc;
+    desc.shapes = {&volume};
+    ASSERT_NE(scene->createActor(desc), nullptr);
+    sphere(NxVec3(0, 0, 0), 0.2f, 1);
+
+    step(0.024f); // three sub-steps are still one step
+    EXPECT_EQ(scene->getStepCount(), 1u);
+    scene->fetchResults(NX_RIGID_BODY_FINISHED, true); // nothing pending: no step
+    EXPECT_EQ(scene->getStepCount(), 1u);
+    step(0.008f, 2);
+    EXPECT_EQ(scene->getStepCount(), 3u);
+    EXPECT_EQ(counting.seen, (std::vector<NxU32>{1, 2, 3}));
+}
+
 TEST_F(RuntimeTest, FreeFallAdvancesByWholeSubsteps)
 {
     NxActor* ball = sphere(NxVec3(0, 100, 0), 0.5f, 1);
