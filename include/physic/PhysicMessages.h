@@ -41,5 +41,12 @@ class MsgBuoy_RiderPassedByFinishLineBuoy : public GSMessage {
     AbstractEntity* rider;
 };
 
+// The rider (board, a ragdoll part or a hand) is inside a tree's trigger capsule; at most one per
+// physics step. The free-ride run adds the update interval to its tree-contact time for each.
+class MsgTree_TreeHitRider : public GSMessage {
+  public:
+    QB_MESSAGE_TYPE(MsgTree_TreeHitRider)
+};
+
 // Posts a message (reference count 0) to the hub's queue for the next flush.
 void postPhysicMessage(GSMessage* message);
