@@ -11,6 +11,8 @@
 #include "physic/runtime/NxPhysics.h"
 #include "terrain/HeightField.h"
 
+#include "support/QuietStdout.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -44,6 +46,7 @@ class BenchRider : public AbstractEntity, public RiderPhysicOwner {
 const HeightField& groundField()
 {
     static std::unique_ptr<HeightField> field = [] {
+        qbbench::QuietStdout quiet; // the field's progress lines
         auto f = std::make_unique<HeightField>(kGroundSize, kGroundSize);
         for (unsigned z = 0; z < kGroundSize; ++z)
             for (unsigned x = 0; x < kGroundSize; ++x)
