@@ -4,6 +4,7 @@
 #include "core/SetupData.h"
 #include "input/AbstractKeyMapper.h"
 #include "physic/PhysicEngine.h"
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 
@@ -77,7 +78,9 @@ int main(int, char**)
     loadSetupData(global, "setupdatab", true);
     const int32_t version = readVersionFile(global, "qbvf");
     if (version == -1) {
-        std::printf("Quelby Rider Version File could not be found -> reset game version to 0\n");
+        // A file that is there but unusable has already been reported, with what is wrong.
+        if (fileKind("qbvf") == FileKind::Missing)
+            std::printf("Quelby Rider Version File could not be found -> reset game version to 0\n");
         writeVersionFile(global, 0, "qbvf");
     } else {
         std::printf("Quelby Rider BETA Version 1.%d\n", version);

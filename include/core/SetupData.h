@@ -97,7 +97,8 @@ bool loadSetupData(setupdata& record, const std::string& name, bool binary);
 // when missing. False on failure (the previous file stays).
 bool saveSetupData(const setupdata& record, const std::string& name, bool binary);
 // The version in the 4-byte file `file`, stored into record.gameVersion; -1 (record
-// unchanged) when the file does not open, -1 stored when it is shorter than 4 bytes.
+// unchanged) when the file is missing, is not a regular file or does not open, -1 stored when
+// it is shorter than 4 bytes. Every case but a missing file is logged with the file's name.
 std::int32_t readVersionFile(setupdata& record, const std::string& file);
 // Writes version as 4 little-endian bytes and stores it into record.gameVersion; false (record
 // unchanged) when the file cannot be written.

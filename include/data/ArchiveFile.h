@@ -22,7 +22,8 @@ namespace archivefile {
 // Writes `bytes` to path through a temporary file and a rename. False on any failure (the
 // temporary file is removed then).
 bool writeBytes(const std::string& path, const std::string& bytes);
-// Reads a whole file of at most maxBytes. False when it does not open, is larger, or fails.
+// Reads a whole file of at most maxBytes. False when it does not open, is not a regular file
+// (a FIFO or device is never opened), is larger, or fails.
 // `why` gets a short reason on failure.
 bool readBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& why);
 // Logs a refused file ("Cannot read data file %s: %s").

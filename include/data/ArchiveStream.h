@@ -2,7 +2,9 @@
 // The archive types of the data files. Files are Boost.Serialization binary archives as Boost
 // 1.74 writes them; `DataOArchive` is the library's own binary output archive. `DataIArchive`
 // reads the same bytes but refuses any collection count or string length larger than the whole
-// file, so a damaged length field fails the load instead of asking for gigabytes of memory.
+// file, so a damaged length field fails the load instead of asking for gigabytes of memory,
+// and it reads a bool through a checked byte: anything but 0 or 1 fails the load (the
+// library would copy the byte straight into the bool).
 // The text pair serves the one record that may also be kept as a text archive (the setup
 // record).
 
@@ -39,6 +41,7 @@ class DataIArchive
     using Base::load;
     using Base::load_override;
     void load(std::string& s);
+    void load(bool& b);
     void load_override(boost::serialization::collection_size_type& t);
 
   private:

@@ -95,7 +95,10 @@ class AssetObjectManager {
     void deleteAsset(int i);
     void printAssets() const;
 
-    // Entities (see AssetObjectManager_world.cpp). Without a world these do nothing.
+    // Entities (see AssetObjectManager_world.cpp). Without a world these do nothing. An asset
+    // whose type is not a row of the table, or whose int parameters (a bonus's kind and
+    // pattern, a bonus asset's kind) are not finite or beyond the int range, stays out of the
+    // world with one log line naming the world (the name prefix) and the asset.
     void addToWorld(int i);
     void removeFromWorld(int i);
     void replaceInWorld(int i);
@@ -105,6 +108,8 @@ class AssetObjectManager {
     template <class Archive> void serialize(Archive& ar, const unsigned int /*version*/) { ar& assets_; }
 
   private:
+    void reportSkipped(int i, const char* why) const;
+
     int assetCounter_ = 0;
     WorldManager* world_ = nullptr;
     std::string namePrefix_ = "EPF";

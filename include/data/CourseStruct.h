@@ -75,12 +75,18 @@ constexpr std::size_t kMaxCourseText = 256;
 
 // name + ".qbc"
 std::string courseFileName(const std::string& name);
+// The other files a course owns, named after the course: its rider track (name + ".qbct") and
+// its replay (name + ".qbr"). A course file naming any other file as its track or replay is
+// loaded with that name dropped (logged), so that deleting a course never reaches the files
+// of other courses or the player's setup.
+std::string courseTrackFileName(const std::string& name);
+std::string courseReplayFileName(const std::string& name);
 // Writes the record to "userdata/" + courseFileName(course_name) (temporary file, then rename;
 // creates "userdata/" when missing). False on failure or when course_name is not a safe name.
 bool writeCourseFile(const CourseStruct& course);
 // Prints "Filename :" and the name, then reads "userdata/" + fileName into course. False
 // (course untouched) when the file is missing, damaged, oversized or beyond the limits, or
-// fileName is not a safe name.
+// fileName is not a safe name. A track or replay name that is not the course's own is emptied.
 bool readCourseFile(const std::string& fileName, CourseStruct& course);
 // The folder of course files, relative to the working directory ("userdata/").
 std::string courseDirectory();

@@ -138,9 +138,21 @@ struct TerrainStruct {
 
 // Most detail noises a terrain-set file may hold.
 constexpr std::size_t kMaxDetailNoises = 1024;
+// Largest counts a terrain set may ask the generator for. The generator's work grows with each
+// of them (every erosion pass keeps its droplet starts in memory and runs over the whole field),
+// so a damaged file must not be able to turn world loading into an hour-long job. Each is ten
+// to a hundred times what any stored set uses; values of zero or below mean "none".
+constexpr int kMaxErosionPasses = 100;
+constexpr int kMaxErosionPathLength = 10000;
+constexpr float kMaxDetailNoiseSmoothPasses = 100.0f;
+
+// True when every value of the set is one the generator can work with: finite numbers and
+// the counts above. `why` names the first value out of range.
+bool checkTerrainValues(const TerrainStruct& terrain, std::string& why);
 
 // Writes the terrain set to path (temporary file, then rename). False on any failure.
 bool writeTerrainFile(const std::string& path, const TerrainStruct& terrain);
-// Reads path into terrain. False (terrain untouched) when the file is missing, damaged,
-// oversized, or holds too many noises or an over-long name.
+// Reads path into terrain. False (terrain untouched, logged with the path) when the file is
+// missing, damaged, oversized, holds too many noises or an over-long name, or fails
+// checkTerrainValues.
 bool readTerrainFile(const std::string& path, TerrainStruct& terrain);

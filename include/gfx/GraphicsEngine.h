@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_VideoInfo;
 
@@ -32,7 +33,8 @@ class GraphicsEngine {
     GraphicsEngine();
     virtual ~GraphicsEngine();
 
-    // Opens the window and initialises GL, GLEW, DevIL and the effects. A refused video mode
+    // Opens the window and initialises GL, GLEW, DevIL and the effects. A size beyond the
+    // display's largest mode is clamped to it (logged). A refused video mode
     // logs "Unable to create OpenGL screen: %s" and ends the process with exit code 2; a failed
     // GLEW start ends it with -1.
     void initialize(const VideoConfig& setup);
@@ -67,6 +69,16 @@ class GraphicsEngine {
     static uint32_t videoFlags(bool fullscreen, const SDL_VideoInfo* info);
     // Clears GLEW's fragment-program, GLSL and framebuffer-object flags (the shader switch off).
     static void applyShaderSwitch(bool shaderEnabled);
+
+    struct ScreenMode {
+        int width = 0;
+        int height = 0;
+    };
+    // Clamps width and height to the largest (by area) of the modes; true (logged) when either
+    // changed. No modes (any size is allowed, or the display tells none) changes nothing.
+    static bool clampToLargestMode(int& width, int& height, const std::vector<ScreenMode>& modes);
+    // The display's modes for an OpenGL window (empty when it allows any size).
+    static std::vector<ScreenMode> displayModes(uint32_t flags);
 
   private:
     int updateWindowCaption();

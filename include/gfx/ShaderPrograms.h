@@ -54,11 +54,14 @@ void setShaderFolder(const std::string& folder);
 VertexProgram* loadVertexProgramFile(const std::string& file);
 FragmentProgram* loadFragmentProgramFile(const std::string& file);
 
-// One GLSL source with its #include lines expanded; false when the file cannot be opened.
+// One GLSL source with its #include lines expanded; false when the file cannot be opened (a
+// FIFO or device is never opened) or when its includes expand to more than 256 files or
+// 1 MiB in all (logged: the technique is not supported).
 bool loadGLSLProgramFile(const std::string& file, std::string& source);
 // A sectioned file: lines after "[Vertex Shader]" go to the vertex source, after
 // "[Fragment Shader]" to the fragment source (markers match whole lines; text before the first
-// marker is dropped; sections may repeat). False when the file cannot be opened.
+// marker is dropped; sections may repeat). False when the file cannot be opened or its includes
+// go over the same budget.
 bool loadGLSLProgramFile(const std::string& file, std::string& vertexSource, std::string& fragmentSource);
 // Replaces an include line (#include "name", blanks around allowed) by the named file's text
 // and a line feed. Other lines, unreadable files, names that leave the shader folder, include

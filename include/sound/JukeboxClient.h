@@ -6,11 +6,15 @@
 // ends are accepted); empty lines and lines starting with '#' are skipped; a last line without a
 // line break counts. As written: one full path per line, nothing else.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 class JukeboxClient {
   public:
+    static constexpr int kMaxPlaylistLines = 10000;
+    static constexpr std::size_t kMaxPlaylistBytes = 1u << 20;
+
     // setFilelist(playlist), then removeBuiltInTracks(): the playlist's files without the game's
     // own tracks.
     explicit JukeboxClient(const std::string& playlist);
@@ -21,7 +25,9 @@ class JukeboxClient {
 
     // Points the client at a playlist file (its full path), empties the list and reads the file.
     void setFilelist(const std::string& name);
-    // Appends the playlist's music files; returns how many (0 when it cannot be opened).
+    // Appends the playlist's music files; returns how many (0 when it cannot be opened or is
+    // not a regular file). Reading stops (logged) after kMaxPlaylistLines lines or
+    // kMaxPlaylistBytes bytes: far more than the jukebox's 100 entries.
     int readPlaylist(const std::string& path);
     // As readPlaylist, with every file line taken relative to the folder.
     int readPlaylistRelative(const std::string& path, const std::string& folder);

@@ -36,8 +36,9 @@ class HeightFieldGenerator {
     HeightFieldGenerator(const HeightFieldGenerator&) = delete;
     HeightFieldGenerator& operator=(const HeightFieldGenerator&) = delete;
 
-    // Contour, erosion, material selection, detail, filter, then HeightField::update. True (every
-    // pass succeeds, also when switched off).
+    // Contour, erosion, material selection, detail, filter, then HeightField::update. True when
+    // every pass succeeds (also when switched off); false, with a flat field, when the set made
+    // a height that is not a finite number.
     virtual bool generate(HeightField& field, const TerrainStruct& terrain);
     // Adds one detail noise's relief to the field (patches add up) and smooths its window.
     virtual void applyDetailNoise(HeightField& field, const DetailNoiseStruct& noise);
@@ -47,6 +48,8 @@ class HeightFieldGenerator {
     bool filterPass(HeightField& field, const TerrainStruct& terrain);
     bool materialSelectionPass(HeightField& field, const TerrainStruct& terrain);
     bool detailPass(HeightField& field, const TerrainStruct& terrain);
+    // Flattens the field (logged, false) when any height is not finite; true otherwise.
+    bool keepFinite(HeightField& field, const TerrainStruct& terrain);
     // 3 x 3 box smoothing of [c0, c1) x [r0, r1) (clipped to the field), reading before writing;
     // recomputes the normals of the written vertices.
     void smoothRegion(HeightField& field, int c0, int r0, int c1, int r1);

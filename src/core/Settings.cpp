@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <cctype>
@@ -99,6 +100,11 @@ Settings* Settings::instance()
 
 bool Settings::load(const std::string& fileName)
 {
+    // A FIFO or device would block the open until a writer appears: treated as missing.
+    if (fileKind(fileName) == FileKind::Other) {
+        logMessage(&LOG_WARNING, "Cannot open %s!!! (not a regular file)", fileName.c_str());
+        return false;
+    }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         logMessage(&LOG_WARNING, "Cannot open %s!!!", fileName.c_str());

@@ -2,6 +2,7 @@
 
 #include "data/ArchiveFile.h"
 #include "data/DataDirectory.h"
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -117,12 +118,20 @@ bool saveSetupData(const setupdata& record, const std::string& name, bool binary
 
 std::int32_t readVersionFile(setupdata& record, const std::string& file)
 {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f)
+    if (!isReadableFileKind(file, "Version file"))
         return -1;
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        logMessage(LOG_WARNING, "Version file %s cannot be opened", file.c_str());
+        return -1;
+    }
     unsigned char bytes[4];
     std::int32_t version = -1;
-    if (std::fread(bytes, 1, 4, f) == 4) {
+    const std::size_t got = std::fread(bytes, 1, 4, f);
+    if (got != 4) {
+        logMessage(LOG_WARNING, "Version file %s is damaged (%d of 4 bytes); the game version is unknown", file.c_str(),
+                   static_cast<int>(got));
+    } else {
         const std::uint32_t v = static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
                                 (static_cast<std::uint32_t>(bytes[2]) << 16) |
                                 (static_cast<std::uint32_t>(bytes[3]) << 24);

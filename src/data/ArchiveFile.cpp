@@ -1,5 +1,6 @@
 #include "data/ArchiveFile.h"
 
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <atomic>
@@ -53,6 +54,15 @@ bool writeBytes(const std::string& path, const std::string& bytes)
 bool readBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& why)
 {
     why.clear();
+    switch (fileKind(path)) {
+    case FileKind::Missing:
+        return false; // the callers report it in their own words
+    case FileKind::Other:
+        why = "not a regular file"; // opening a FIFO would wait for a writer forever
+        return false;
+    case FileKind::Regular:
+        break;
+    }
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in)
         return false; // missing: the callers report it in their own words

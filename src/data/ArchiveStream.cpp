@@ -38,6 +38,15 @@ void DataIArchive::load(std::string& s)
         load_binary(&s[0], length);
 }
 
+void DataIArchive::load(bool& b)
+{
+    unsigned char byte = 0;
+    load_binary(&byte, 1);
+    if (byte > 1)
+        throw std::range_error("a true/false value holds another byte");
+    b = byte == 1;
+}
+
 void DataIArchive::load_override(boost::serialization::collection_size_type& t)
 {
     Base::load_override(t);

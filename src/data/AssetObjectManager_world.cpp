@@ -2,6 +2,7 @@
 #include "data/AssetObjectManager.h"
 
 #include "data/WorldEntities.h"
+#include "utils/Log.h"
 #include "world/WorldManager.h"
 
 #include <cmath>
@@ -22,7 +23,34 @@ bool claimName(const std::string& name)
     std::lock_guard<std::mutex> lock(g_namesMutex);
     return g_issuedNames.insert(name).second;
 }
+
+// Parameter k as the int the entity takes (truncated toward zero, a missing one is 0); false
+// when the file's value has no such int (not finite, or beyond the int range).
+bool intParam(const AssetObject& asset, int k, int& out)
+{
+    const float v = asset.getParam(k);
+    if (!std::isfinite(v) || v <= -2147483648.0f || v >= 2147483648.0f)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Which leading parameters a type converts to ints.
+int intParamCount(const std::string& typeName)
+{
+    if (typeName == "Bonus")
+        return 2;
+    if (typeName == "BonusAssetEntity")
+        return 1;
+    return 0;
+}
 } // namespace
+
+void AssetObjectManager::reportSkipped(int i, const char* why) const
+{
+    logMessage(LOG_WARNING, "World %s: asset %d (type %d) is left out: %s", namePrefix_.c_str(), i,
+               assets_[static_cast<std::size_t>(i)].getType(), why);
+}
 
 void AssetObjectManager::addToWorld(int i)
 {
@@ -35,9 +63,22 @@ void AssetObjectManager::addToWorld(int i)
     }
     std::string typeName = asset.getSignature();
     if (typeName == "NONSIG") {
-        typeName = assetTypes_.at(static_cast<std::size_t>(asset.getType())).name_;
-        asset.setSignature(typeName);
+        // The type comes from the file: a number beyond the table leaves this one asset out.
+        const int type = asset.getType();
+        if (type < 0 || type >= static_cast<int>(assetTypes_.size())) {
+            reportSkipped(i, "unknown asset type");
+            return;
+        }
+        typeName = assetTypes_[static_cast<std::size_t>(type)].name_;
     }
+    int intParams[2] = {0, 0};
+    for (int k = 0; k < intParamCount(typeName); ++k) {
+        if (!intParam(asset, k, intParams[k])) {
+            reportSkipped(i, "a parameter is out of range");
+            return;
+        }
+    }
+    asset.setSignature(typeName);
     std::string name;
     do {
         ++assetCounter_;
@@ -55,8 +96,8 @@ void AssetObjectManager::addToWorld(int i)
     RefPtr<AbstractEntity> entity;
     if (typeName == "Bonus") {
         EntityParams context;
-        context["type"] = static_cast<int>(asset.getParam(0));
-        context["pattern"] = static_cast<int>(asset.getParam(1));
+        context["type"] = intParams[0];
+        context["pattern"] = intParams[1];
         entity = createWorldEntity("Bonus", name.c_str(), "", position, nullptr, &context);
     } else {
         entity = createWorldEntity(typeName.c_str(), name.c_str(), "", position, &rotationMatrix, nullptr);
@@ -81,7 +122,7 @@ void AssetObjectManager::addToWorld(int i)
         }
     } else if (typeName == "BonusAssetEntity") {
         if (BonusAssetEntityControl* bonus = findWorldEntity<BonusAssetEntityControl>(name))
-            bonus->setAssetKind(static_cast<int>(asset.getParam(0)));
+            bonus->setAssetKind(intParams[0]);
     }
 }
 

@@ -324,13 +324,13 @@ bool CourseIO::renameCourse(int i, const std::string& name)
 
 void CourseIO::deleteCourseFile(const std::string& name)
 {
-    if (!isSafeDataName(courseFileName(name)) || !isSafeDataName(name + ".qbct")) {
+    if (!isSafeDataName(courseFileName(name)) || !isSafeDataName(courseTrackFileName(name))) {
         logMessage(LOG_WARNING, "Course file name \"%s\" refused for deletion", name.c_str());
         return;
     }
     // Course files live in the user-data folder, whatever the data directory says.
     EditorFileManager::instance().deleteFile(courseDirectory() + courseFileName(name));
-    EditorFileManager::instance().deleteFile(courseDirectory() + name + ".qbct");
+    EditorFileManager::instance().deleteFile(courseDirectory() + courseTrackFileName(name));
 }
 
 bool CourseIO::deleteCourseFiles(int i)
@@ -339,12 +339,22 @@ bool CourseIO::deleteCourseFiles(int i)
     Course& c = localCourse(i);
     const std::string name = c.course_name;
     c.removeAllBuoys();
+    // Only the files named after the course are its own: a name changed since loading (or a
+    // course renamed since) must not reach the files of another course.
+    auto deleteOwn = [&name](const std::string& fileName, const std::string& own) {
+        if (fileName.empty())
+            return;
+        if (fileName != own || !isSafeDataName(own)) {
+            logMessage(LOG_WARNING, "Course %s: \"%s\" is not one of its own files; it is not deleted", name.c_str(),
+                       fileName.c_str());
+            return;
+        }
+        EditorFileManager::instance().deleteFile(courseDirectory() + own);
+    };
     std::printf(" REPLAY FILE NAME %s\n", c.replay_filename.c_str());
-    if (isSafeDataName(c.replay_filename))
-        EditorFileManager::instance().deleteFile(courseDirectory() + c.replay_filename);
+    deleteOwn(c.replay_filename, courseReplayFileName(name));
     std::printf(" RIDER TRACK NAME %s\n", c.track_filename.c_str());
-    if (isSafeDataName(c.track_filename))
-        EditorFileManager::instance().deleteFile(courseDirectory() + c.track_filename);
+    deleteOwn(c.track_filename, courseTrackFileName(name));
     std::printf(" COURSE NAME %s\n", name.c_str());
     deleteCourseFile(name);
     localCourses_.erase(localCourses_.begin() + i);

@@ -27,6 +27,16 @@ bool checkAssets(const AssetObjectManager& assets, std::string& why)
     return true;
 }
 
+// A course file may name only its own track and replay files: deleting the course deletes them.
+void dropForeignFileName(const CourseStruct& c, std::string& fileName, const std::string& own, const char* kind)
+{
+    if (fileName.empty() || fileName == own)
+        return;
+    logMessage(LOG_WARNING, "Course %s names \"%s\" as its %s file, which is not its own (%s); the name is dropped",
+               c.course_name.c_str(), fileName.c_str(), kind, own.c_str());
+    fileName.clear();
+}
+
 bool checkCourse(CourseStruct& c, std::string& why)
 {
     if (static_cast<std::size_t>(c.buoys.getNumBuoys()) > kMaxCourseBuoys) {
@@ -67,6 +77,8 @@ bool checkCourse(CourseStruct& c, std::string& why)
             return false;
         }
     }
+    dropForeignFileName(c, c.track_filename, courseTrackFileName(c.course_name), "track");
+    dropForeignFileName(c, c.replay_filename, courseReplayFileName(c.course_name), "replay");
     // The buoy count is derived from the list; the course places buoy 0 by it, so a count
     // that disagrees with the list would point at buoys that do not exist.
     if (c.num_buoys != c.buoys.getNumBuoys()) {
@@ -86,6 +98,16 @@ void CourseStruct::printVersion(unsigned int version)
 std::string courseFileName(const std::string& name)
 {
     return name + ".qbc";
+}
+
+std::string courseTrackFileName(const std::string& name)
+{
+    return name + ".qbct";
+}
+
+std::string courseReplayFileName(const std::string& name)
+{
+    return name + ".qbr";
 }
 
 std::string courseDirectory()

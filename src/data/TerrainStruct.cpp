@@ -4,12 +4,73 @@
 #include "data/DataDirectory.h"
 #include "utils/Log.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace {
 // A terrain set with kMaxDetailNoises noises is about 90 KB.
 constexpr std::size_t kMaxTerrainFileBytes = 1u << 20;
+
+// Collects the first value out of range, by name.
+class ValueCheck {
+  public:
+    explicit ValueCheck(std::string& why) : why_(why) {}
+    template <class T> void finite(const char* name, T v)
+    {
+        if (!std::isfinite(v))
+            fail(name, "is not a finite number");
+    }
+    void atMost(const char* name, double v, double limit)
+    {
+        finite(name, v);
+        if (v > limit)
+            fail(name, "is beyond " + std::to_string(static_cast<long long>(limit)));
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    void fail(const char* name, const std::string& what)
+    {
+        if (!ok_)
+            return;
+        ok_ = false;
+        why_ = std::string(name) + " " + what;
+    }
+    std::string& why_;
+    bool ok_ = true;
+};
 } // namespace
+
+bool checkTerrainValues(const TerrainStruct& t, std::string& why)
+{
+    ValueCheck v(why);
+    v.finite("filter offset x", t.filter.offset_x);
+    v.finite("filter offset y", t.filter.offset_y);
+    v.finite("filter radius", t.filter.radius);
+    v.finite("erosion sediment saturation", t.erosion.sediment_saturation);
+    v.finite("erosion soil transport", t.erosion.soil_transport);
+    v.atMost("erosion path length", t.erosion.erosion_path_length, kMaxErosionPathLength);
+    v.atMost("erosion passes", t.erosion.num_passes, kMaxErosionPasses);
+    const MeshStruct& m = t.mesh;
+    for (float value : {m.octaves, m.amplitude, m.persistance, m.basefrequ, m.snow, m.ice, m.rock})
+        v.finite("mesh value", value);
+    const FractalStruct& f = t.fractal;
+    for (double value : {f.H, f.lacunarity, f.octaves, f.offset, f.threshold, f.gain, f.fractal_scale})
+        v.finite("fractal value", value);
+    for (float value :
+         {f.offset_x, f.offset_y, f.offset_z, f.terrain_scale, f.height_scale, f.heightfield_fade_start,
+          f.heightfield_fade_end, f.heightfield_raise_start, f.heightfield_raise_end, f.heightfield_raise_factor})
+        v.finite("fractal value", value);
+    for (const DetailNoiseStruct& n : t.detail_noises) {
+        for (float value : {n.detail_noise_id, n.posx,      n.posy,    n.posz,       n.octaves,       n.amplitude,
+                            n.persistance,     n.basefrequ, n.offsetx, n.offsety,    n.bottom_radius, n.top_radius,
+                            n.scale,           n.fractype,  n.H,       n.lacunarity, n.foctaves,      n.offset,
+                            n.threshold,       n.gain,      n.fscale})
+            v.finite("detail noise value", value);
+        v.atMost("detail noise smoothing passes", n.smooth, kMaxDetailNoiseSmoothPasses);
+    }
+    return v.ok();
+}
 
 FractalStruct::FractalStruct()
     : fractype(0), H(0.9), lacunarity(2.218), octaves(3.2), offset(0.3), threshold(0.8), gain(2.1), fractal_scale(1.0),
@@ -140,6 +201,6 @@ bool readTerrainFile(const std::string& path, TerrainStruct& terrain)
                                                   why = "terrain name too long";
                                                   return false;
                                               }
-                                              return true;
+                                              return checkTerrainValues(t, why);
                                           });
 }

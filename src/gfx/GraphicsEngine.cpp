@@ -12,6 +12,7 @@
 #include <IL/ilut.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +49,34 @@ void GraphicsEngine::applyShaderSwitch(bool shaderEnabled)
     __GLEW_EXT_framebuffer_object = GL_FALSE;
 }
 
+bool GraphicsEngine::clampToLargestMode(int& width, int& height, const std::vector<ScreenMode>& modes)
+{
+    if (modes.empty())
+        return false;
+    ScreenMode largest = modes.front();
+    for (const ScreenMode& m : modes)
+        if (static_cast<long long>(m.width) * m.height > static_cast<long long>(largest.width) * largest.height)
+            largest = m;
+    if (largest.width <= 0 || largest.height <= 0 || (width <= largest.width && height <= largest.height))
+        return false;
+    logMessage(&LOG_WARNING, "The window size %dx%d is larger than the display's largest mode %dx%d; it is clamped",
+               width, height, largest.width, largest.height);
+    width = std::min(width, largest.width);
+    height = std::min(height, largest.height);
+    return true;
+}
+
+std::vector<GraphicsEngine::ScreenMode> GraphicsEngine::displayModes(uint32_t flags)
+{
+    std::vector<ScreenMode> modes;
+    SDL_Rect** list = SDL_ListModes(nullptr, flags);
+    if (!list || list == reinterpret_cast<SDL_Rect**>(-1))
+        return modes; // none, or any size
+    for (int i = 0; list[i]; ++i)
+        modes.push_back(ScreenMode{list[i]->w, list[i]->h});
+    return modes;
+}
+
 void GraphicsEngine::initialize(const VideoConfig& setup)
 {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -63,6 +92,9 @@ void GraphicsEngine::initialize(const VideoConfig& setup)
     const uint32_t flags = videoFlags(setup.fullscreen, SDL_GetVideoInfo());
     screenWidth_ = setup.screenWidth;
     screenHeight_ = setup.screenHeight;
+    // A window far beyond the display (the setup record allows 16384 x 16384) costs seconds and
+    // gigabytes before the first frame.
+    clampToLargestMode(screenWidth_, screenHeight_, displayModes(flags | SDL_FULLSCREEN));
 
     logMessage(&LOG_PROGRESS, "+- init OpenGL\n");
     SDL_Surface* screen = SDL_SetVideoMode(screenWidth_, screenHeight_, 32, flags);

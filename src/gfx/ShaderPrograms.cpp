@@ -1,6 +1,7 @@
 #include "gfx/ShaderPrograms.h"
 
 #include "core/GameEngine.h"
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <GL/glew.h>
@@ -48,6 +49,8 @@ void chompCR(std::string& line)
 // opened.
 bool readLines(const std::string& path, std::string& out)
 {
+    if (!isReadableFileKind(path, "Shader file"))
+        return false;
     std::ifstream in(path);
     if (!in.is_open())
         return false;
@@ -86,30 +89,95 @@ bool isSafeIncludeName(const std::string& name)
     return true;
 }
 
-// The files being expanded right now, outermost first: an include of one of them is a cycle.
+// The expansion of one program file: the files being expanded right now, outermost first (an
+// include of one of them is a cycle), and what the whole expansion has taken so far. A few
+// includes per file a dozen levels deep would expand exponentially without the budget.
+struct IncludeExpansion {
+    std::vector<std::string> chain;
+    size_t expansions = 0;
+    size_t bytes = 0;
+    bool overBudget = false;
+};
+
+IncludeExpansion& expansion()
+{
+    static IncludeExpansion state;
+    return state;
+}
+
 std::vector<std::string>& includeChain()
 {
-    static std::vector<std::string> chain;
-    return chain;
+    return expansion().chain;
 }
 
 constexpr size_t kMaxIncludeDepth = 16;
+// Far above what any program of the game includes (a handful of files, a few kilobytes).
+constexpr size_t kMaxIncludeExpansions = 256;
+constexpr size_t kMaxExpandedBytes = 1u << 20;
+
+// Called before the outermost file of a program is read.
+void startExpansion()
+{
+    IncludeExpansion& e = expansion();
+    e.expansions = 0;
+    e.bytes = 0;
+    e.overBudget = false;
+}
+
+// Counts a line read from a file; false once the program is over its budget.
+bool countLine(const std::string& line)
+{
+    IncludeExpansion& e = expansion();
+    e.bytes += line.size() + 1;
+    if (e.bytes > kMaxExpandedBytes)
+        e.overBudget = true;
+    return !e.overBudget;
+}
+
+// After the outermost file: false (logged) when the expansion went over its budget.
+bool finishExpansion(const std::string& file)
+{
+    if (!expansion().overBudget)
+        return true;
+    logMessage(&LOG_ERROR,
+               "Shader file \"%s\": its includes expand beyond %d files or %d bytes; the technique is not supported",
+               file.c_str(), static_cast<int>(kMaxIncludeExpansions), static_cast<int>(kMaxExpandedBytes));
+    return false;
+}
+
+// Opens a file of the shader folder; a FIFO or device (which would block the open) counts as
+// missing.
+bool openShaderFile(const std::string& file, std::ifstream& in)
+{
+    const std::string path = shaderFolder() + file;
+    if (!isReadableFileKind(path, "Shader file"))
+        return false;
+    in.open(path);
+    return in.is_open();
+}
 
 bool readGLSL(const std::string& file, std::string& source)
 {
     source.clear();
-    std::ifstream in(shaderFolder() + file);
-    if (!in.is_open())
+    std::ifstream in;
+    if (!openShaderFile(file, in))
         return false;
+    const bool outermost = includeChain().empty();
+    if (outermost)
+        startExpansion();
     includeChain().push_back(file);
     std::string text, line;
-    while (std::getline(in, line)) {
+    while (std::getline(in, line) && countLine(line)) {
         chompCR(line);
         expandGLSLInclude(line);
+        if (expansion().overBudget)
+            break;
         text += line;
         text += "\n";
     }
     includeChain().pop_back();
+    if (outermost && !finishExpansion(file))
+        return false;
     source = text;
     return true;
 }
@@ -239,15 +307,18 @@ bool loadGLSLProgramFile(const std::string& file, std::string& source)
 
 bool loadGLSLProgramFile(const std::string& file, std::string& vertexSource, std::string& fragmentSource)
 {
-    std::ifstream in(shaderFolder() + file);
-    if (!in.is_open())
+    std::ifstream in;
+    if (!openShaderFile(file, in))
         return false;
+    startExpansion();
     includeChain().push_back(file);
     bool vertex = false, fragment = false;
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(in, line) && countLine(line)) {
         chompCR(line);
         expandGLSLInclude(line);
+        if (expansion().overBudget)
+            break;
         if (line == "[Fragment Shader]") {
             fragment = true;
             vertex = false;
@@ -261,7 +332,7 @@ bool loadGLSLProgramFile(const std::string& file, std::string& vertexSource, std
         }
     }
     includeChain().pop_back();
-    return true;
+    return finishExpansion(file);
 }
 
 void expandGLSLInclude(std::string& line)
@@ -299,6 +370,10 @@ void expandGLSLInclude(std::string& line)
     if (chain.size() >= kMaxIncludeDepth) {
         logMessage(&LOG_WARNING, "GLSL include \"%s\" nests deeper than %d files; line kept", name.c_str(),
                    static_cast<int>(kMaxIncludeDepth));
+        return;
+    }
+    if (expansion().overBudget || ++expansion().expansions > kMaxIncludeExpansions) {
+        expansion().overBudget = true;
         return;
     }
     std::string text;

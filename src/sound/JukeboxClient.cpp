@@ -4,9 +4,13 @@
 
 #include <boost/filesystem.hpp>
 
+#include "utils/FileKind.h"
+#include "utils/Log.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 namespace fs = boost::filesystem;
 
@@ -64,12 +68,29 @@ int JukeboxClient::readPlaylistRelative(const std::string& path, const std::stri
 
 int JukeboxClient::readLines(const std::string& path, const std::string* folder)
 {
-    std::ifstream in(path);
+    if (!isReadableFileKind(path, "Playlist"))
+        return 0;
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         return 0;
-    int added = 0;
+    // Only the start of an oversized list is read: every line costs a look at the disk.
+    std::string text(kMaxPlaylistBytes + 1, '\0');
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxPlaylistBytes) {
+        logMessage(LOG_WARNING, "Playlist %s is larger than %d bytes; only its start is read", path.c_str(),
+                   static_cast<int>(kMaxPlaylistBytes));
+        text.resize(kMaxPlaylistBytes);
+    }
+    std::istringstream lines(text);
+    int added = 0, read = 0;
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(lines, line)) {
+        if (++read > kMaxPlaylistLines) {
+            logMessage(LOG_WARNING, "Playlist %s has more than %d lines; the rest is not read", path.c_str(),
+                       kMaxPlaylistLines);
+            break;
+        }
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty())

@@ -3,6 +3,7 @@
 #include "sound/AudioEngine.h"
 #include "sound/GlobalSoundParameters.h"
 #include "sound/SoundServices.h"
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <algorithm>
@@ -30,8 +31,11 @@ JukeboxEngine::~JukeboxEngine()
 
 bool JukeboxEngine::loadPlaylist(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A FIFO or device would block the open: treated as a missing list.
+    std::ifstream in;
+    if (fileKind(path) != FileKind::Other)
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         logMessage(LOG_WARNING, "Invalid playlist file %s", path.c_str());
         return false;
     }
@@ -109,6 +113,8 @@ void JukeboxEngine::play()
         }
         if (!stream_ || channel_ == sndlib::kNoChannel) {
             std::printf("JukeboxEngine: %s: %i\n", file.c_str(), lib.getError());
+            logMessage(LOG_WARNING, "JukeboxEngine: music track %s cannot be played (%s); it is skipped", file.c_str(),
+                       sndlib::errorString(lib.getError()));
             closeStream();
             ++position_;
             continue;

@@ -5,6 +5,7 @@
 #include "terrain/HeightField.h"
 #include "terrain/HeightFunctions.h"
 #include "terrain/TerrainThreads.h"
+#include "utils/Log.h"
 #include "world/StatusCallback.h"
 
 #include <algorithm>
@@ -199,8 +200,23 @@ bool HeightFieldGenerator::generate(HeightField& field, const TerrainStruct& ter
     ok = materialSelectionPass(field, terrain) && ok;
     ok = detailPass(field, terrain) && ok;
     ok = filterPass(field, terrain) && ok;
+    ok = keepFinite(field, terrain) && ok;
     field.update();
     return ok;
+}
+
+bool HeightFieldGenerator::keepFinite(HeightField& field, const TerrainStruct& terrain)
+{
+    // Extreme but finite values (a height scale of 1e30) still overflow to infinity, and the
+    // physics ground refuses a field with such heights: such a set gets a flat field.
+    float* heights = field.heights();
+    const std::size_t n = std::size_t(field.getWidth()) * field.getHeight();
+    if (std::all_of(heights, heights + n, [](float h) { return std::isfinite(h); }))
+        return true;
+    logMessage(LOG_ERROR, "Terrain set %s gives heights that are not finite numbers; the terrain is flat instead",
+               terrain.terrain_name.c_str());
+    std::fill(heights, heights + n, 0.0f);
+    return false;
 }
 
 bool HeightFieldGenerator::contourPass(HeightField& field, const TerrainStruct& terrain)

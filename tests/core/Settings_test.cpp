@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <variant>
 
 namespace {
@@ -164,6 +165,17 @@ TEST_F(SettingsFixture, MissingFileIsLoggedOnceAndKeepsDefaults)
     float cull = 260000.0f;
     EXPECT_FALSE(settings.getFloat("forest_cull_distance", cull));
     EXPECT_EQ(cull, 260000.0f);
+}
+
+TEST_F(SettingsFixture, AFifoInPlaceOfTheFileIsTreatedAsMissing)
+{
+    const std::string path = dir.file("quelbyrider.cfg");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings.load(path)); // the open would wait for a writer forever
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settings.size(), 0u);
+    EXPECT_EQ(logText(), "Cannot open " + path + "!!! (not a regular file)\n");
 }
 
 TEST(Settings, ChangedFlagAndPublishedInstance)

@@ -7,6 +7,7 @@
 #include <boost/filesystem.hpp>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -174,6 +175,49 @@ TEST_F(SetupFileTest, DamagedFileKeepsCurrentValues)
     EXPECT_FALSE(loadSetupData(r, "../setupdatab", true));
 }
 
+TEST_F(SetupFileTest, ABoolByteOtherThanZeroOrOneMarksTheFileDamaged)
+{
+    ASSERT_TRUE(saveSetupData(unusual(), "setupdatab", true));
+    std::string bytes = qbtest::readFile("userdata/setupdatab");
+    // fullscreen follows the screen size.
+    const std::size_t at = bytes.find(int32Bytes(1024) + int32Bytes(768));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes[at + 8], '\0');
+    for (const char byte : {'\x02', '\x7f', '\xff'}) {
+        bytes[at + 8] = byte;
+        ASSERT_TRUE(qbtest::writeFile("userdata/setupdatab", bytes));
+        setupdata r;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadSetupData(r, "setupdatab", true)) << int(byte);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("a true/false value holds another byte"), std::string::npos) << log;
+        expectSaved(r, setupdata());
+    }
+    bytes[at + 8] = '\x01';
+    ASSERT_TRUE(qbtest::writeFile("userdata/setupdatab", bytes));
+    setupdata r;
+    ASSERT_TRUE(loadSetupData(r, "setupdatab", true));
+    EXPECT_TRUE(r.fullscreen);
+}
+
+TEST_F(SetupFileTest, AFifoInPlaceOfTheSetupOrVersionFileIsTreatedAsMissing)
+{
+    boost::filesystem::create_directories("userdata");
+    ASSERT_EQ(::mkfifo("userdata/setupdatab", 0600), 0);
+    ASSERT_EQ(::mkfifo("qbvf", 0600), 0);
+    setupdata r = unusual();
+    r.gameVersion = 5;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadSetupData(r, "setupdatab", true)); // would wait for a writer forever
+    EXPECT_EQ(readVersionFile(r, "qbvf"), -1);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    setupdata expected = unusual();
+    expected.gameVersion = 5;
+    expectSaved(r, expected);
+    EXPECT_NE(log.find("userdata/setupdatab: not a regular file"), std::string::npos) << log;
+    EXPECT_NE(log.find("Version file qbvf is not a regular file"), std::string::npos) << log;
+}
+
 TEST_F(SetupFileTest, OutOfRangeValuesFallBackToDefaults)
 {
     setupdata s = unusual();
@@ -236,7 +280,11 @@ TEST_F(SetupFileTest, VersionFile)
     EXPECT_EQ(readVersionFile(s, "qbvf"), 7);
     EXPECT_EQ(s.gameVersion, 7);
     ASSERT_TRUE(qbtest::writeFile("qbvf", std::string("\x07\x00", 2)));
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(readVersionFile(s, "qbvf"), -1);
+    // A file that is there but short is damaged, not missing.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "(log) Version file qbvf is damaged (2 of 4 bytes); the game version is unknown\n");
     EXPECT_EQ(s.gameVersion, -1);
     EXPECT_TRUE(writeVersionFile(s, 0x01020304, "qbvf"));
     EXPECT_EQ(qbtest::readFile("qbvf"), std::string("\x04\x03\x02\x01", 4));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using fakeworld::FakeBonusAsset;
 using fakeworld::FakeForest;
@@ -161,6 +162,50 @@ TEST_F(PlacedTest, BonusForestAndBonusAssetParameters)
     FakeBonusAsset* ba = FakeWorldScope::findAs<FakeBonusAsset>("Par_BonusAssetEntity_4");
     ASSERT_NE(ba, nullptr);
     EXPECT_EQ(ba->assetKind, 4);
+    m.removeAllFromWorld();
+}
+
+TEST_F(PlacedTest, UnknownTypesAndUnusableParametersLeaveOnlyThatAssetOut)
+{
+    AssetObjectManager m;
+    m.setNamePrefix("Damaged");
+    m.setWorldManager(world);
+    struct Case {
+        int type;
+        std::vector<float> params;
+    };
+    const Case cases[] = {
+        {29, {}},                             // one past the table
+        {-1, {}},                             //
+        {1, {NAN, 0.0f}},                     // bonus kind
+        {1, {1.0f, 3e9f}},                    // bonus pattern beyond int
+        {1, {-INFINITY}},                     //
+        {18, {2147483648.0f}},                // bonus asset kind
+        {5, {NAN, NAN}},                      // an iglo converts nothing: placed
+        {1, {-2147483520.0f, 2147483520.0f}}, // the extremes that fit: placed
+    };
+    for (const Case& c : cases) {
+        const int i = m.addAsset(5);
+        m.getAsset(i).data().type = c.type;
+        m.getAsset(i).setSignature("NONSIG"); // as read from a file
+        for (float p : c.params)
+            m.getAsset(i).addParam(p);
+    }
+    const std::size_t size = FakeWorldScope::sceneSize();
+    ::testing::internal::CaptureStderr();
+    m.addAllToWorld();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(FakeWorldScope::sceneSize(), size + 2);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(m.getAsset(i).getEntityName(), "NAN") << i;
+        EXPECT_NE(log.find("World Damaged: asset " + std::to_string(i) + " (type"), std::string::npos) << log;
+    }
+    EXPECT_NE(log.find("unknown asset type"), std::string::npos);
+    EXPECT_NE(log.find("a parameter is out of range"), std::string::npos);
+    RecordingEntity* b = FakeWorldScope::findAs<RecordingEntity>("Damaged_Bonus_2");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->paramType, -2147483520);
+    EXPECT_EQ(b->paramPattern, 2147483520);
     m.removeAllFromWorld();
 }
 

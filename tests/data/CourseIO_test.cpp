@@ -122,6 +122,48 @@ TEST_F(CourseIOTest, CreateWriteRenameDelete)
     EXPECT_EQ(FakeWorldScope::find("buoyRenamed0"), nullptr);
 }
 
+TEST_F(CourseIOTest, ACourseFileNamingOtherFilesNeverDeletesThem)
+{
+    // Files of the player and of another course that a hostile course file names as its own.
+    ASSERT_TRUE(qbtest::writeFile("userdata/setupdatab", "setup"));
+    writeCourse("Other", "test7");
+    const std::string otherCourse = qbtest::readFile("userdata/Other.qbc");
+    ASSERT_TRUE(qbtest::writeFile("userdata/Other.qbct", "other track"));
+    CourseStruct hostile;
+    hostile.course_name = "Hostile";
+    hostile.terrain_name = "test7";
+    hostile.replay_filename = "setupdatab";
+    hostile.track_filename = "Other.qbc";
+    ASSERT_TRUE(writeCourseFile(hostile));
+    ASSERT_TRUE(qbtest::writeFile("userdata/Hostile.qbct", "own track"));
+    ASSERT_TRUE(qbtest::writeFile("userdata/Hostile.qbr", "own replay"));
+
+    CourseIO lib;
+    lib.setWorldManager(world);
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    const int i = lib.loadCourse("Hostile.qbc");
+    ::testing::internal::GetCapturedStdout();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(lib.getCourse(i)->replay_filename, "");
+    EXPECT_EQ(lib.getCourse(i)->track_filename, "");
+    EXPECT_NE(log.find("Course Hostile names \"setupdatab\" as its replay file"), std::string::npos) << log;
+    EXPECT_NE(log.find("Course Hostile names \"Other.qbc\" as its track file"), std::string::npos);
+
+    // A name set after loading is not followed either; the course's own files go.
+    lib.getCourse(i)->replay_filename = "Other.qbct";
+    lib.getCourse(i)->track_filename = "Hostile.qbct";
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(lib.deleteCourseFiles(i));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(qbtest::readFile("userdata/setupdatab"), "setup");
+    EXPECT_EQ(qbtest::readFile("userdata/Other.qbc"), otherCourse);
+    EXPECT_EQ(qbtest::readFile("userdata/Other.qbct"), "other track");
+    EXPECT_FALSE(boost::filesystem::exists("userdata/Hostile.qbc"));
+    EXPECT_FALSE(boost::filesystem::exists("userdata/Hostile.qbct"));
+}
+
 TEST_F(CourseIOTest, QueuedDownloadThatDoesNotLoadIsDropped)
 {
     CourseIO lib;

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -248,6 +250,73 @@ TEST_F(TerrainFileTest, OversizedAndOverfullFilesAreRefused)
     ASSERT_TRUE(writeTerrainFile(path, full));
     EXPECT_FALSE(readTerrainFile(path, t));
     EXPECT_TRUE(t.detail_noises.empty());
+}
+
+TEST_F(TerrainFileTest, ValuesOutOfTheGeneratorsRangeAreRefusedWithTheFileNamed)
+{
+    using Change = std::function<void(TerrainStruct&)>;
+    const struct {
+        const char* what;
+        Change change;
+    } refused[] = {
+        {"erosion passes", [](TerrainStruct& t) { t.erosion.num_passes = 1 << 30; }},
+        {"erosion passes", [](TerrainStruct& t) { t.erosion.num_passes = kMaxErosionPasses + 1; }},
+        {"erosion path length", [](TerrainStruct& t) { t.erosion.erosion_path_length = 2147483647; }},
+        {"erosion sediment saturation", [](TerrainStruct& t) { t.erosion.sediment_saturation = NAN; }},
+        {"fractal value", [](TerrainStruct& t) { t.fractal.H = INFINITY; }},
+        {"fractal value", [](TerrainStruct& t) { t.fractal.height_scale = -INFINITY; }},
+        {"mesh value", [](TerrainStruct& t) { t.mesh.rock = NAN; }},
+        {"filter radius", [](TerrainStruct& t) { t.filter.radius = NAN; }},
+        {"detail noise value", [](TerrainStruct& t) { t.detail_noises[1].posx = NAN; }},
+        {"detail noise smoothing passes", [](TerrainStruct& t) { t.detail_noises[0].smooth = 1e30f; }},
+        {"detail noise smoothing passes", [](TerrainStruct& t) { t.detail_noises[0].smooth = INFINITY; }},
+    };
+    for (const auto& c : refused) {
+        TerrainStruct bad = unusualTerrain(2);
+        c.change(bad);
+        ASSERT_TRUE(writeTerrainFile(path, bad));
+        TerrainStruct t = unusualTerrain(1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(readTerrainFile(path, t)) << c.what;
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("Cannot read data file " + path + ": " + c.what), std::string::npos) << log;
+        expectSameTerrain(t, unusualTerrain(1));
+    }
+    // A switch holds one byte, 0 or 1; any other byte marks the set damaged.
+    {
+        ASSERT_TRUE(writeTerrainFile(path, unusualTerrain(2)));
+        std::string bytes = qbtest::readFile(path);
+        const float filter[] = {1.5f, -2.5f, 7.25f}; // offsets and radius, then the filter switch
+        const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(filter), sizeof filter));
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(bytes[at + sizeof filter], '\0');
+        bytes[at + sizeof filter] = '\x02';
+        ASSERT_TRUE(qbtest::writeFile(path, bytes));
+        TerrainStruct t = unusualTerrain(1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(readTerrainFile(path, t));
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("a true/false value holds another byte"), std::string::npos) << log;
+        expectSameTerrain(t, unusualTerrain(1));
+    }
+    // Everything the editor lets a designer type within those ranges still loads.
+    const Change kept[] = {
+        [](TerrainStruct& t) { t.erosion.num_passes = -5; }, // none
+        [](TerrainStruct& t) { t.erosion.num_passes = kMaxErosionPasses; },
+        [](TerrainStruct& t) { t.erosion.erosion_path_length = kMaxErosionPathLength; },
+        [](TerrainStruct& t) { t.detail_noises[0].smooth = kMaxDetailNoiseSmoothPasses; },
+        [](TerrainStruct& t) { t.fractal.H = -1e30; },
+        [](TerrainStruct& t) { t.filter.filter_size = -7; },
+        [](TerrainStruct& t) { t.fractal.fractype = 99; },
+    };
+    for (const Change& change : kept) {
+        TerrainStruct good = unusualTerrain(2);
+        change(good);
+        ASSERT_TRUE(writeTerrainFile(path, good));
+        TerrainStruct t;
+        ASSERT_TRUE(readTerrainFile(path, t));
+        expectSameTerrain(t, good);
+    }
 }
 
 TEST_F(TerrainFileTest, FailedWriteKeepsPreviousFile)

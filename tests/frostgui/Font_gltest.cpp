@@ -85,6 +85,33 @@ TEST_F(FontTest, FaceOpeningFailuresAndTheLibraryCount)
     EXPECT_EQ(FreeType::userCount(), before);
 }
 
+TEST_F(FontTest, AGlyphThatCannotBeRenderedDrawsAsNothingAndIsLoggedOncePerFace)
+{
+    TypeFace face(font(), 16, 100);
+    // Indices beyond the face stand for glyphs a damaged file cannot give.
+    const unsigned broken[] = {0xfffffu, 0xffffeu};
+    ::testing::internal::CaptureStderr();
+    for (unsigned g : broken) {
+        CacheEntry e;
+        EXPECT_NO_THROW(e = face.cacheEntry(g));
+        EXPECT_EQ(e.width_, 0);
+        EXPECT_EQ(e.height_, 0);
+        EXPECT_EQ(e.advanceX_, 0.0f);
+        EXPECT_NO_THROW(face.bindTexture(e));
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string line = "has a glyph (1048575) that cannot be rendered; such glyphs draw as nothing";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find("that cannot be rendered", log.find(line) + line.size()), std::string::npos) << log;
+    // The glyphs around it still measure and draw.
+    EXPECT_GT(face.textWidth(bp("AB")), 0.0f);
+    EXPECT_NO_THROW(face.render(bp("AB"), Vector2(10, 20)));
+
+    // Sizes whose fixed-point form would overflow are refused when the face opens.
+    for (int size : {0, -5, 5000, 2000000000})
+        EXPECT_THROW(TypeFace(font(), size, 100), Core::StandardException) << size;
+}
+
 TEST_F(FontTest, WidthsAndCharacterPositions)
 {
     Held h(14);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Frost;
 using namespace Frost::Core;
 
@@ -280,6 +282,60 @@ TEST_F(SkinTest, BrokenLooksAreLoggedAndKeepTheRestOfTheirDefaults)
     EXPECT_EQ(t->pixelHeight, 14);
     EXPECT_EQ(t->margin, 5.0f);
     EXPECT_NE(t->renderer, nullptr);
+}
+
+TEST_F(SkinTest, NestingBeyondTheCapIsRefusedLikeAMalformedSkin)
+{
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels - 1; ++i) {
+            open += "<n a=\">\">";
+            close = "</n>" + close;
+        }
+        return "<!-- <x><x><x> --><look className=\"SolidSurfaceDesc\"><![CDATA[<y><y>]]><count>3</count>" + open +
+               "<z/>" + close + "</look>";
+    };
+    Probe p;
+    readLook(p, skin(nested(64)), "look"); // the deepest a skin may go
+    EXPECT_EQ(p.count, 3);
+
+    for (int levels : {65, 300000}) { // the second would overflow the parser's stack
+        const std::string file = skin(nested(levels));
+        ::testing::internal::CaptureStderr();
+        XMLInputArchive archive(file);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(archive.fileLoaded());
+        EXPECT_FALSE(archive.enterTopLevel("look"));
+        EXPECT_NE(log.find("is refused: its elements nest deeper than 64 levels"), std::string::npos) << log;
+    }
+}
+
+TEST_F(SkinTest, UnusablePixelHeightsAndFontFilesKeepTheWorkingFont)
+{
+    const std::string fifo = dir.file("font.ttf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string file = skin(R"(
+<negative className="StaticTextDesc"><textDesc className="TextDesc"><pixelHeight>-5</pixelHeight></textDesc></negative>
+<huge className="StaticTextDesc"><textDesc className="TextDesc"><pixelHeight>2000000000</pixelHeight></textDesc></huge>
+<pipe className="StaticTextDesc"><textDesc className="TextDesc"><fileName>)" +
+                                  fifo + R"(</fileName></textDesc></pipe>
+<fine className="StaticTextDesc"><textDesc className="TextDesc"><pixelHeight>20</pixelHeight></textDesc></fine>
+)");
+    StaticText label(nullptr, "");
+    for (const char* look : {"negative", "huge"}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(label.loadLook(file, look));
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("pixels (1 to 512 are usable); 14 is used"), std::string::npos) << look << log;
+        EXPECT_EQ(label.look()->textDesc->pixelHeight, 14);
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(label.loadLook(file, "pipe")); // opening it would wait for a writer forever
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("The font file is not a regular file"), std::string::npos) << log;
+    EXPECT_EQ(label.look()->textDesc->fileName, guitest::defaultFont());
+    label.loadLook(file, "fine");
+    EXPECT_EQ(label.look()->textDesc->pixelHeight, 20);
 }
 
 TEST_F(SkinTest, SchemeElementWithoutAMemberLeavesItsDefaults)

@@ -8,6 +8,7 @@
 #include <boost/filesystem.hpp>
 
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -80,6 +81,46 @@ TEST_F(ShaderFilesTest, IncludesThatCannotBeFollowedStayAsTheyAre)
     EXPECT_NE(log.find("\"self.glsl\" includes itself"), std::string::npos);
     EXPECT_NE(log.find("nests deeper than 16 files"), std::string::npos);
     EXPECT_NE(log.find("\"../secret.txt\" is not a file of the shader folder"), std::string::npos);
+}
+
+TEST_F(ShaderFilesTest, IncludeFanOutIsRefusedWithinItsBudget)
+{
+    // Four includes per file, twelve levels deep: 4^12 expansions without a budget.
+    for (int i = 0; i < 12; ++i) {
+        const std::string next = "#include \"f" + std::to_string(i + 1) + ".glsl\"\n";
+        write("f" + std::to_string(i) + ".glsl", next + next + next + next);
+    }
+    write("f12.glsl", "float leaf;\n");
+    write("sectioned.glsl", "[Vertex Shader]\n#include \"f0.glsl\"\n[Fragment Shader]\nvoid main(){}\n");
+    write("fine.glsl", "#include \"f10.glsl\"\n"); // 16 leaves: well within the budget
+
+    testing::internal::CaptureStderr();
+    std::string src, vs, fs;
+    EXPECT_FALSE(loadGLSLProgramFile("f0.glsl", src));
+    EXPECT_FALSE(loadGLSLProgramFile("sectioned.glsl", vs, fs));
+    ASSERT_TRUE(loadGLSLProgramFile("fine.glsl", src));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Shader file \"f0.glsl\": its includes expand beyond"), std::string::npos) << log;
+    EXPECT_NE(log.find("Shader file \"sectioned.glsl\": its includes expand beyond"), std::string::npos);
+    std::size_t leaves = 0;
+    for (std::size_t at = src.find("leaf"); at != std::string::npos; at = src.find("leaf", at + 1))
+        ++leaves;
+    EXPECT_EQ(leaves, 16u);
+}
+
+TEST_F(ShaderFilesTest, AFifoInPlaceOfAShaderFileIsMissing)
+{
+    ASSERT_EQ(::mkfifo(dir.file("pipe.glsl").c_str(), 0600), 0);
+    write("main.glsl", "#include \"pipe.glsl\"\nvoid main(){}\n");
+    testing::internal::CaptureStderr();
+    std::string src, vs, fs;
+    ASSERT_TRUE(loadGLSLProgramFile("main.glsl", src)); // would wait for a writer forever
+    EXPECT_EQ(src, "#include \"pipe.glsl\"\nvoid main(){}\n");
+    EXPECT_FALSE(loadGLSLProgramFile("pipe.glsl", src));
+    EXPECT_FALSE(loadGLSLProgramFile("pipe.glsl", vs, fs));
+    EXPECT_EQ(loadVertexProgramFile("pipe.glsl"), nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("pipe.glsl is not a regular file"), std::string::npos) << log;
 }
 
 TEST_F(ShaderFilesTest, LongLinesAreReadWhole)

@@ -2,6 +2,8 @@
 
 #include "SoundTestFixture.h"
 
+#include <sys/stat.h>
+
 using soundtest::RuntimeTree;
 
 namespace {
@@ -105,4 +107,36 @@ TEST_F(Playlists, AnUnwritablePlaylistLeavesTheFileAlone)
     JukeboxClient client(tree.dir.file("no/such/folder/list.m3u"));
     EXPECT_FALSE(client.writePlaylist());
     EXPECT_EQ(client.readPlaylist(tree.dir.file("missing.m3u")), 0);
+}
+
+TEST_F(Playlists, AHugeOrBlockingPlaylistIsReadOnlyUpToItsCaps)
+{
+    own("calm.mp3");
+    // Millions of lines: only the first 10000 are looked at (each costs a look at the disk).
+    std::string huge;
+    for (int i = 0; i < 200000; ++i)
+        huge += "../Media/music/calm.mp3\n";
+    qbtest::writeFile(tree.playlist, huge);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    JukeboxClient client(tree.dir.file("none.m3u"));
+    EXPECT_EQ(client.readPlaylist(tree.playlist), JukeboxClient::kMaxPlaylistLines);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("is larger than 1048576 bytes; only its start is read"), std::string::npos) << log;
+    EXPECT_NE(log.find("has more than 10000 lines; the rest is not read"), std::string::npos) << log;
+
+    // One endless line is cut at the byte cap.
+    qbtest::writeFile(tree.playlist, std::string(3u << 20, 'x'));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(client.readPlaylist(tree.playlist), 0);
+    ::testing::internal::GetCapturedStdout();
+
+    // A FIFO would block the open until a writer comes: it is no playlist.
+    const std::string fifo = tree.dir.file("fifo.m3u");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(client.readPlaylist(fifo), 0);
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Playlist " + fifo + " is not a regular file"), std::string::npos) << log;
 }

@@ -180,6 +180,12 @@ TEST_F(Jukebox, EveryFileMissingGivesOneLinePerFileThenSilence)
               std::string::npos);
     EXPECT_FALSE(jukebox()->isPlaying());
 
+    // The log says which track failed and why, not only a number on standard output.
+    ::testing::internal::CaptureStderr();
+    quiet([&] { jukebox()->play(); });
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("JukeboxEngine: music track track2.mp3 cannot be played ("), std::string::npos) << log;
+
     JukeboxEngine empty(tree.dir.file("none.m3u"));
     EXPECT_EQ(quiet([&] { empty.play(); }), "JukeboxEngine: No files are selected !\n");
 }

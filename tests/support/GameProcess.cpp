@@ -13,6 +13,25 @@ namespace fs = std::filesystem;
 
 namespace qbtest {
 
+namespace {
+// The game writes into its media folder (its playlist, terrain caches). Its Media/ is a tree of
+// real folders holding one link per file of the generated media: what the game writes (through
+// a temporary file and a rename) replaces the link, never the file it points at.
+void linkMediaTree(const fs::path& media, const fs::path& target)
+{
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    for (auto it = fs::recursive_directory_iterator(media, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path to = target / fs::relative(it->path(), media, ec);
+        if (it->is_directory(ec))
+            fs::create_directories(to, ec);
+        else
+            fs::create_symlink(fs::absolute(it->path(), ec), to, ec);
+    }
+}
+} // namespace
+
 GameProcess::GameProcess()
 {
     std::error_code ec;
@@ -20,7 +39,7 @@ GameProcess::GameProcess()
     std::string media = mediaDir();
     if (!media.empty() && media.back() == '/')
         media.pop_back();
-    fs::create_directory_symlink(media, root_.path() + "/Media", ec);
+    linkMediaTree(media, root_.path() + "/Media");
 }
 
 GameProcess::~GameProcess()

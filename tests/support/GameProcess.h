@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real game executable for end-to-end tests: in a fresh runtime tree
-// (<tmp>/bin as working directory, <tmp>/Media linked to the generated media), on the test
+// (<tmp>/bin as working directory, <tmp>/Media a tree of links to the generated media's files,
+// so that what the game writes there stays in the tree), on the test
 // Xvfb, with its output captured. The test then reads the log and screenshots.
 
 #include <string>

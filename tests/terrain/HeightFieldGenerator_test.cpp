@@ -225,3 +225,23 @@ TEST(HeightFieldGenerator, PinnedResultOfASmallField)
     mix(field.horizonBytes(), 2 * 257 * 257);
     EXPECT_EQ(h, 0x30c7f4109cb6b9ull) << std::hex << h;
 }
+
+TEST(HeightFieldGeneratorFinite, ASetThatOverflowsGivesAFlatFieldNotInfiniteHeights)
+{
+    // Finite values that still overflow: the physics ground would refuse such a field.
+    TerrainStruct t = busyTerrain();
+    t.fractal.height_scale = 3e38f;
+    t.fractal.heightfield_raise_factor = 3e38f;
+    HeightField field(33, 33);
+    HeightFieldGenerator gen;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(gen.generate(field, t));
+    const std::string log = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Terrain set TUVALU gives heights that are not finite numbers; the terrain is flat instead"),
+              std::string::npos)
+        << log;
+    for (unsigned i = 0; i < 33u * 33u; ++i)
+        ASSERT_EQ(field.heights()[i], 0.0f) << i;
+}

@@ -34,6 +34,16 @@ TextDesc::~TextDesc()
         renderer->release();
 }
 
+void TextDesc::keepUsablePixelHeight()
+{
+    if (pixelHeight >= 1 && pixelHeight <= kMaxPixelHeight)
+        return;
+    const int kept = renderer ? rendererHeight_ : kDefaultPixelHeight;
+    logMessage(LOG_WARNING, "GUI: a text look asks for font \"%s\" at %d pixels (1 to %d are usable); %d is used",
+               fileName.c_str(), pixelHeight, kMaxPixelHeight, kept);
+    pixelHeight = kept;
+}
+
 void TextDesc::reloadRenderer()
 {
     if (renderer && fileName == rendererFile_ && pixelHeight == rendererHeight_)

@@ -18,6 +18,9 @@ class TextDesc : public RenderDesc {
     enum VerticalAlignment { top = 0, vCenter = 1, bottom = 2 };
     static const Core::EnumNames horizontalNames;
     static const Core::EnumNames verticalNames;
+    static constexpr int kDefaultPixelHeight = 14;
+    // Largest pixel height a skin may ask for (a glyph texture is at most 512 pixels).
+    static constexpr int kMaxPixelHeight = 512;
 
     // The window manager's default font at 14 pixels, margin 3, colour (1, 1, 1, 0.75),
     // centred both ways, shadow off.
@@ -55,11 +58,13 @@ class TextDesc : public RenderDesc {
         ar.value("yShadowOffset", yShadowOffset);
         ar.value("shadowEnabled", shadowEnabled);
         ar.value("shadowColor", shadowColor);
+        if (Archive::isReading)
+            keepUsablePixelHeight();
         reloadRenderer();
     }
 
     std::string fileName;
-    int pixelHeight = 14;
+    int pixelHeight = kDefaultPixelHeight;
     float xOffset = 0.0f;
     float yOffset = 0.0f;
     float margin = 3.0f;
@@ -77,6 +82,9 @@ class TextDesc : public RenderDesc {
     TextRenderer* renderer = nullptr;
 
   private:
+    // A pixel height read from a skin outside 1..kMaxPixelHeight is logged and replaced by the
+    // current renderer's height (or the default).
+    void keepUsablePixelHeight();
     void drawInto(const Rectangle& rectangle);
     // The file and size the current renderer was made for.
     std::string rendererFile_;

@@ -1,8 +1,11 @@
 #include "frostgui/core/XMLArchive.h"
 
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <locale>
 #include <sstream>
 
@@ -23,6 +26,100 @@ template <class T> bool parseNumber(const char* text, T& out)
     return true;
 }
 
+// Far beyond any skin the game ships (a few hundred kilobytes, about eight levels deep): the
+// parser recurses once per level, so an unbounded depth would overflow the stack.
+constexpr std::size_t kMaxSkinFileBytes = 16u << 20;
+constexpr int kMaxSkinNesting = 64;
+
+// The deepest element nesting of an XML text, stopping as soon as it passes `cap`. One pass,
+// nothing built: comments, CDATA sections, declarations and quoted attribute values are
+// skipped whole.
+int elementDepth(const std::string& text, int cap)
+{
+    int depth = 0, deepest = 0;
+    std::size_t i = text.find('<');
+    while (i != std::string::npos && deepest <= cap) {
+        std::size_t end;
+        if (text.compare(i, 4, "<!--") == 0) {
+            end = text.find("-->", i + 4);
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            end = text.find("]]>", i + 9);
+        } else if (text.compare(i, 2, "<?") == 0 || text.compare(i, 2, "<!") == 0) {
+            end = text.find('>', i + 2);
+        } else if (text.compare(i, 2, "</") == 0) {
+            end = text.find('>', i + 2);
+            depth = depth > 0 ? depth - 1 : 0;
+        } else {
+            // A start tag: its '>' is the first one outside quotes.
+            end = i + 1;
+            char quote = 0;
+            for (; end < text.size(); ++end) {
+                const char c = text[end];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (end >= text.size())
+                end = std::string::npos;
+            else if (text[end - 1] != '/')
+                deepest = std::max(deepest, ++depth);
+        }
+        if (end == std::string::npos)
+            break;
+        i = text.find('<', end);
+    }
+    return deepest;
+}
+
+enum class SkinText { Missing, Refused, Read };
+
+// The text of a skin file with line ends made "\n" (as the parser's own file reading does).
+// A missing file is Missing; a file that is not a regular file (a FIFO would block the open),
+// is too large or nests too deep is Refused, with the reason in `text`.
+SkinText readSkinText(const std::string& fileName, std::string& text)
+{
+    const FileKind kind = fileKind(fileName);
+    if (kind == FileKind::Missing)
+        return SkinText::Missing;
+    if (kind == FileKind::Other) {
+        text = "it is not a regular file";
+        return SkinText::Refused;
+    }
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        return SkinText::Missing;
+    std::string bytes;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxSkinFileBytes) {
+            text = "it is larger than " + std::to_string(kMaxSkinFileBytes) + " bytes";
+            return SkinText::Refused;
+        }
+    }
+    text.clear();
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            text += '\n';
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            text += bytes[i];
+        }
+    }
+    if (elementDepth(text, kMaxSkinNesting) > kMaxSkinNesting) {
+        text = "its elements nest deeper than " + std::to_string(kMaxSkinNesting) + " levels";
+        return SkinText::Refused;
+    }
+    return SkinText::Read;
+}
+
 template <class T> std::string formatNumber(T v)
 {
     std::ostringstream out;
@@ -37,8 +134,17 @@ template <class T> std::string formatNumber(T v)
 XMLInputArchive::XMLInputArchive(const std::string& fileName)
     : fileName_(fileName), document_(fileName), current_(&document_)
 {
-    loaded_ = document_.LoadFile();
-    if (!loaded_ && document_.ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE) {
+    std::string text;
+    const SkinText read = readSkinText(fileName, text);
+    if (read == SkinText::Missing)
+        return;
+    if (read == SkinText::Refused) {
+        logMessage(LOG_WARNING, "GUI: skin file \"%s\" is refused: %s", fileName.c_str(), text.c_str());
+        return;
+    }
+    document_.Parse(text.c_str());
+    loaded_ = !document_.Error();
+    if (!loaded_) {
         logMessage(LOG_WARNING, "GUI: skin file \"%s\" is damaged (%s, row %d); reading what came before",
                    fileName.c_str(), document_.ErrorDesc(), document_.ErrorRow());
     }

@@ -36,7 +36,9 @@ class XMLInputArchive {
   public:
     static constexpr bool isReading = true;
 
-    // Loads the file; a missing or broken file gives an empty (or partial) document.
+    // Loads the file; a missing or broken file gives an empty (or partial) document. A file
+    // that is not a regular file, is larger than 16 MiB or nests elements deeper than 64
+    // levels is refused (logged): an empty document.
     explicit XMLInputArchive(const std::string& fileName);
     virtual ~XMLInputArchive() = default;
     XMLInputArchive(const XMLInputArchive&) = delete;

@@ -3,6 +3,8 @@
 #include "frostgui/core/Exception.h"
 #include "frostgui/services/BytePairs.h"
 #include "frostgui/services/FreeType.h"
+#include "utils/FileKind.h"
+#include "utils/Log.h"
 
 #include FT_GLYPH_H
 #include <GL/gl.h>
@@ -73,14 +75,37 @@ struct TypeFaceData {
     int insertY_ = 1;
     std::vector<GlyphTexture> textures_;
     bool hasKerning_ = false;
+    std::string fileName_;
+    bool reportedBrokenGlyph_ = false;
 };
+
+namespace {
+// FreeType takes sizes in 26.6 fixed point: a size beyond this would overflow the shift.
+constexpr int kMaxPointSize = 4096;
+
+void checkPointSize(int pointSize)
+{
+    if (pointSize < 1 || pointSize > kMaxPointSize)
+        FROST_FAIL("The point size of a type face must lie between 1 and 4096");
+}
+} // namespace
 
 TypeFace::TypeFace(const std::string& aFaceName, int aPointSize, int aResolution) : data_(new TypeFaceData)
 {
     data_->pointSize_ = aPointSize;
     data_->resolution_ = aResolution;
+    data_->fileName_ = aFaceName;
+    try {
+        checkPointSize(aPointSize);
+    } catch (...) {
+        delete data_;
+        throw;
+    }
     FreeType::acquire();
     try {
+        // Opening a FIFO or device would wait for a writer forever.
+        if (fileKind(aFaceName) == FileKind::Other)
+            FROST_FAIL("The font file is not a regular file");
         FROST_ASSERT(FT_New_Face(FreeType::library(), aFaceName.c_str(), 0, &data_->face_) == 0);
         FROST_ASSERT(FT_IS_SCALABLE(data_->face_));
         FROST_ASSERT(FT_IS_SFNT(data_->face_));
@@ -122,6 +147,7 @@ int TypeFace::resolution() const
 
 void TypeFace::setCharSize()
 {
+    checkPointSize(data_->pointSize_);
     const FT_F26Dot6 sz = static_cast<FT_F26Dot6>(data_->pointSize_) << 6;
     FROST_ASSERT(FT_Set_Char_Size(data_->face_, sz, sz, data_->resolution_, data_->resolution_) == 0);
 }
@@ -213,15 +239,16 @@ void TypeFace::addGlyph(unsigned glyphIndex)
 {
     // Room first, so a glyph without pixels may still open a row or a texture.
     ensureTextureSpace();
-    const FT_Error loadError = FT_Load_Glyph(data_->face_, glyphIndex, FT_LOAD_NO_HINTING);
-    FROST_ASSERT(loadError == 0);
-
     FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(data_->face_->glyph, &glyph) != 0)
+    if (FT_Load_Glyph(data_->face_, glyphIndex, FT_LOAD_NO_HINTING) != 0 ||
+        FT_Get_Glyph(data_->face_->glyph, &glyph) != 0) {
+        addEmptyGlyph(glyphIndex);
         return;
+    }
     const FT_Vector advance = glyph->advance; // of the outline glyph, 16.16
     if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0 || glyph->format != FT_GLYPH_FORMAT_BITMAP) {
         FT_Done_Glyph(glyph);
+        addEmptyGlyph(glyphIndex);
         return;
     }
     const auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
@@ -261,6 +288,20 @@ void TypeFace::addGlyph(unsigned glyphIndex)
     data_->characterCache_[glyphIndex] = entry;
     data_->insertX_ += width + 1;
     FT_Done_Glyph(glyph);
+}
+
+void TypeFace::addEmptyGlyph(unsigned glyphIndex)
+{
+    // A glyph of a damaged face draws as nothing and takes no room; the text around it stays.
+    if (!data_->reportedBrokenGlyph_) {
+        data_->reportedBrokenGlyph_ = true;
+        logMessage(LOG_WARNING,
+                   "GUI: font \"%s\" has a glyph (%u) that cannot be rendered; such glyphs draw as nothing",
+                   data_->fileName_.c_str(), glyphIndex);
+    }
+    CacheEntry entry;
+    entry.textureIndex_ = static_cast<int>(data_->textures_.size()) - 1;
+    data_->characterCache_[glyphIndex] = entry;
 }
 
 void TypeFace::ensureTextureSpace()

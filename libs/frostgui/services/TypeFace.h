@@ -36,7 +36,7 @@ class TypeFace {
   public:
     // Opens the face (path used unchanged) at aPointSize points and aResolution dpi. Throws
     // StandardException when the file cannot be opened, is not a scalable SFNT face or the size
-    // is refused; nothing is left acquired then.
+    // is refused (sizes outside 1..4096 always are); nothing is left acquired then.
     TypeFace(const std::string& aFaceName, int aPointSize, int aResolution);
     virtual ~TypeFace();
     TypeFace(const TypeFace&) = delete;
@@ -68,7 +68,9 @@ class TypeFace {
     // the current colour.
     void render(const std::string& bytePairText, const Vector2& position);
 
-    // The glyph's entry, rasterising it on first use.
+    // The glyph's entry, rasterising it on first use. A glyph that cannot be loaded or
+    // rendered (a damaged face, an index beyond the face) gets an empty entry: no pixels, no
+    // advance; the first such glyph of a face is logged.
     const CacheEntry& cacheEntry(unsigned glyphIndex);
     void bindTexture(const CacheEntry& aCacheEntry);
     void clearCache();
@@ -84,6 +86,7 @@ class TypeFace {
 
   private:
     void addGlyph(unsigned glyphIndex);
+    void addEmptyGlyph(unsigned glyphIndex);
     void ensureTextureSpace();
     void addTexture();
     // The cell used for packing: the face's cell, clamped so that one glyph always fits a row.

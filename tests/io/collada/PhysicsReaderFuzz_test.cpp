@@ -11,56 +11,12 @@
 #include <new>
 #include <string>
 
-// Every allocation of this test executable is counted, so that the memory a load needs can be
-// compared with the size of its input.
-namespace {
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
-std::atomic<unsigned long long> largestRequest{0}; // counted even when it fails
+// Every allocation of this test executable is counted.
+#include "support/CountedAllocations.h"
 
-void* counted(std::size_t n)
-{
-    unsigned long long largest = largestRequest.load();
-    while (n > largest && !largestRequest.compare_exchange_weak(largest, n)) {
-    }
-    void* p = std::malloc(n ? n : 1);
-    if (!p)
-        throw std::bad_alloc();
-    long long live = liveBytes += static_cast<long long>(malloc_usable_size(p));
-    long long peak = peakBytes.load();
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
-    }
-    return p;
-}
-} // namespace
-
-void* operator new(std::size_t n)
-{
-    return counted(n);
-}
-void* operator new[](std::size_t n)
-{
-    return counted(n);
-}
-void operator delete(void* p) noexcept
-{
-    if (!p)
-        return;
-    liveBytes -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    operator delete(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
+using qbtest::allocations::largestRequest;
+using qbtest::allocations::liveBytes;
+using qbtest::allocations::peakBytes;
 
 namespace {
 
