@@ -4,9 +4,9 @@
 #include "PhysicReports.h"
 #include "core/GameEngine.h"
 #include "physic/runtime/NxPhysics.h"
+#include "platform/Platform.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
-#include "utils/Platform.h"
 #include "utils/Profiler.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "EffectSupport.h"
 
 #include "gfx/GeoChunk.h"
+#include "platform/Platform.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
-#include "utils/Platform.h"
 
 #include <GL/glew.h>
 

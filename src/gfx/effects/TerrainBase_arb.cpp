@@ -6,8 +6,8 @@
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
+#include "platform/Platform.h"
 #include "utils/Log.h"
-#include "utils/Platform.h"
 
 #include <cmath>
 #include <initializer_list>

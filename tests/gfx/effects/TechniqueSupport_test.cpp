@@ -7,7 +7,7 @@
 #include "gfx/effects/PostFXFog.h"
 #include "gfx/effects/PostFXMotionBlur.h"
 #include "gfx/effects/TerrainBase.h"
-#include "utils/Platform.h"
+#include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "gfx/EffectFactory.h"
 #include "gfx/effects/TerrainBase.h"
 #include "io/ImageLoader.h"
-#include "utils/Platform.h"
+#include "platform/Platform.h"
 
 #include "support/AfternoonSky.h"
 

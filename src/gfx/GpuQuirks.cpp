@@ -1,6 +1,6 @@
 // The graphics-chip quirk check and the debug drawing of boxes.
+#include "platform/Platform.h"
 #include "utils/Math3D.h"
-#include "utils/Platform.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

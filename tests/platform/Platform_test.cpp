@@ -1,4 +1,4 @@
-#include "utils/Platform.h"
+#include "platform/Platform.h"
 
 #include "utils/Assert.h"
 #include "utils/Log.h"

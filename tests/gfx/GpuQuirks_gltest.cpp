@@ -1,5 +1,5 @@
+#include "platform/Platform.h"
 #include "utils/Math3D.h"
-#include "utils/Platform.h"
 
 #include "support/GLContext.h"
 
