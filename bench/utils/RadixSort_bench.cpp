@@ -1,4 +1,4 @@
-#include "platform/Platform.h"
+#include "utils/RadixSort.h"
 #include "utils/Random.h"
 
 #include <benchmark/benchmark.h>

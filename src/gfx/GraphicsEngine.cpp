@@ -1,7 +1,7 @@
 #include "gfx/GraphicsEngine.h"
 
 #include "gfx/EffectFactory.h"
-#include "platform/Platform.h"
+#include "gfx/GpuQuirks.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 

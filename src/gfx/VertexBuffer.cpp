@@ -1,7 +1,7 @@
 #include "gfx/VertexBuffer.h"
 
+#include "gfx/GpuQuirks.h"
 #include "gfx/IndexBuffer.h"
-#include "platform/Platform.h"
 #include "utils/Assert.h"
 #include "utils/Profiler.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Platform.h"
+#include "utils/RadixSort.h"
 
 #include <cstring>
 #include <utility>

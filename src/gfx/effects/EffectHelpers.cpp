@@ -3,7 +3,7 @@
 #include "EffectSupport.h"
 
 #include "gfx/GeoChunk.h"
-#include "platform/Platform.h"
+#include "gfx/GpuQuirks.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 

@@ -6,7 +6,7 @@
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
-#include "platform/Platform.h"
+#include "gfx/GpuQuirks.h"
 #include "utils/Log.h"
 
 #include <cmath>

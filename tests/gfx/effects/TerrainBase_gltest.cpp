@@ -6,9 +6,9 @@
 
 #include "core/ResourceEngine.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/GpuQuirks.h"
 #include "gfx/effects/TerrainBase.h"
 #include "io/ImageLoader.h"
-#include "platform/Platform.h"
 
 #include "support/AfternoonSky.h"
 
