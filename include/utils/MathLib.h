@@ -41,24 +41,6 @@ void normalizeVector(Point3D& v);
 // and leaves centre and radius alone.
 bool fitCircleXZ(int count, Point3D* points, int maxIterations, Point3D& centre, float& radius);
 
-// ---- ViewTransform ---------------------------------------------------------------------------
-
-// The camera transforms kept for picking and culling.
-struct ViewTransform {
-    Matrix4 combined;        // projection * modelview
-    Matrix4 inverseCombined; // its inverse
-    Matrix4 modelview;
-    Matrix4 projection;
-    float viewport[4] = {0, 0, 0, 0}; // x, y, width, height
-
-    void setMatrices(const Matrix4& modelviewMatrix, const Matrix4& projectionMatrix);
-    void setViewport(int x, int y, int width, int height);
-    // World point -> window point (x, y in pixels, z depth 0..1), as gluProject. Always true.
-    bool project(const Point3D& world, Point3D& window) const;
-    // Window point -> world point, as gluUnProject. Always true.
-    bool unproject(const Point3D& window, Point3D& world) const;
-};
-
 // ---- Double precision (light projections of the shadow passes) -------------------------------
 
 // Sixteen doubles in Matrix4's element order; default identity.
