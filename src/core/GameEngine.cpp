@@ -215,13 +215,13 @@ void GameEngine::startup(const VideoConfig& setup)
     RefPtr<AbstractEntity> passes(
         new FirstRender3DObject("FirstRender3DObject", setup.shadowsEnabled, setup.shaderEnabled));
     RegisterObject(passes);
-    passes->setKind(1);
+    passes->setRenderOrder(AbstractEntity::kRenderOrderFirst);
     printStep("graphicsEngine_->RegisterObjects: ShadowRender done at: ", t);
 
     t = SDL_GetTicks();
     RefPtr<AbstractEntity> anchor(new Empty3DObject("EmptyObject"));
     RegisterObject(anchor);
-    anchor->setKind(0);
+    anchor->setRenderOrder(AbstractEntity::kRenderOrderHidden);
     printStep("graphicsEngine_->RegisterObjects: Camera glued done at: ", t);
 
     // Then the rider-track object (order 7), the HUD manager and the camera manager with its

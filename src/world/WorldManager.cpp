@@ -123,7 +123,7 @@ void WorldManager::loadWorld(const std::string& name)
         terrain->setStatusCallback(statusCallback_);
     terrain_->Init("terrain", 0.0f, 0.0f, 0.0f);
     terrain->load(name, terrainSet, 4097, 4097);
-    terrain_->setKind(4);
+    terrain_->setRenderOrder(AbstractEntity::kRenderOrderTerrain);
     graphics()->RegisterObject(terrain_);
 }
 
