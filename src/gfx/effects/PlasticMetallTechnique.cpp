@@ -99,7 +99,7 @@ void PlasticMetallTechnique::Render(GeoChunk* chunk)
     int components = VertexComponent::PositionBit | VertexComponent::NormalBit | VertexComponent::TexCoord1Bit |
                      VertexComponent::ColourBit;
     if (skinned_) {
-        components |= VertexComponent::Tangent4().GetBit() | VertexComponent::Tangent4Attrib1().GetBit();
+        components |= VertexComponent::BoneIndices4().GetBit() | VertexComponent::BoneWeights4().GetBit();
         fxsupport::uploadBones(uniforms_[Bones], *params_);
     }
     DrawGeoChunk(*chunk, components);

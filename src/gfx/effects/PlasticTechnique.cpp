@@ -125,8 +125,8 @@ void PlasticTechnique::Render(GeoChunk* chunk)
         glBlendFunc(GL_SRC_ALPHA_SATURATE, GL_ONE);
     }
     DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit | VertexComponent::TexCoord1Bit |
-                             VertexComponent::ColourBit | VertexComponent::Tangent4().GetBit() |
-                             VertexComponent::Tangent4Attrib1().GetBit());
+                             VertexComponent::ColourBit | VertexComponent::BoneIndices4().GetBit() |
+                             VertexComponent::BoneWeights4().GetBit());
 }
 
 void PlasticTechnique::End()

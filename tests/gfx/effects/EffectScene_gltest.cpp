@@ -44,8 +44,8 @@ struct SkinnedVertex {
                 .Add(VertexComponent::Colour())
                 .Add(VertexComponent::TexCoord2D0())
                 .Add(VertexComponent::TexCoord2D1())
-                .Add(VertexComponent::Tangent4Attrib1())
-                .Add(VertexComponent::Tangent4());
+                .Add(VertexComponent::BoneWeights4())
+                .Add(VertexComponent::BoneIndices4());
         return d;
     }
 };
