@@ -9,6 +9,7 @@
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectParams.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/Gradient.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
@@ -175,7 +176,7 @@ void Terrain::Init(const char*, float, float, float)
     {
         QB_PROFILE("Terrain_Render_Computeambient");
         const Point3D day = Enviro::instance()->getDaylightColor();
-        baseEffect_->GetParams().Set(29, RGBA_float{day.x, day.y, day.z, 1.0f});
+        baseEffect_->GetParams().Set(EffectSlot::kDaylightColour, RGBA_float{day.x, day.y, day.z, 1.0f});
     }
 
     for (RefPtr<CelGradient>& c : cel_)

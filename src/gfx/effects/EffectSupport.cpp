@@ -1,6 +1,7 @@
 #include "EffectSupport.h"
 
 #include "core/ResourceEngine.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/Texture.h"
@@ -75,10 +76,10 @@ const BoneMatrices& boneSlot(const EffectParams& params)
 {
     BoneMatrices* bones = nullptr;
     const BoneMatrices* constBones = nullptr;
-    if (params.Get(2, bones))
+    if (params.Get(EffectSlot::kBones, bones))
         constBones = bones;
     else
-        params.Get(2, constBones);
+        params.Get(EffectSlot::kBones, constBones);
     QB_ASSERT(constBones && "bones");
     return *constBones;
 }

@@ -3,6 +3,7 @@
 #include "EffectSupport.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
 
@@ -130,8 +131,8 @@ void PerPixel_GLSL_Technique::Begin()
     glUniform4fARB(uniforms_[VolFog], densDecay_, densGround_, d, std::exp(-densDecay_ * d));
 
     glDisable(GL_BLEND);
-    const unsigned int normalMap = params_->Value(17, 0u, "TerrainBase");
-    const unsigned int horizonMap = params_->Value(6, 0u, "TerrainBase");
+    const unsigned int normalMap = params_->Value(EffectSlot::kNormalMap, 0u, "TerrainBase");
+    const unsigned int horizonMap = params_->Value(EffectSlot::kHorizonMap, 0u, "TerrainBase");
     const unsigned int cel = tools ? tools->GetTerrainCelTexture() : 0;
     const unsigned int celType = tools ? tools->GetTerrainCelTypeTexture() : 0;
     const struct {
@@ -172,7 +173,7 @@ void PerPixel_GLSL_Technique::Render(GeoChunk* chunk)
 {
     if (!chunk)
         return;
-    glUniform1fARB(uniforms_[MorphFactor], fxsupport::floatSlot(*params_, 30));
+    glUniform1fARB(uniforms_[MorphFactor], fxsupport::floatSlot(*params_, EffectSlot::kTerrainMorph));
     DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit |
                              VertexComponent::SecondaryColourBit | VertexComponent::TexCoord0Bit);
 }
