@@ -107,7 +107,7 @@ class AbstractEntity : public Referenced {
     Point3D getPosition() const { return Point3D(translation_.m[12], translation_.m[13], translation_.m[14]); }
     void setTranslation(const Matrix4& m);
     void setRotation(const Matrix4& m);
-    // Axis 10, 11 or 12 (see kAxis*); another axis leaves the rotation as it is.
+    // Axis kAxisX, kAxisY or kAxisZ; another axis leaves the rotation as it is.
     void setRotationAxis(int axis, float angle);
     // rotation = rotation x R; the world matrix is recomputed only by the next getter or setter.
     void rotate(int axis, float angle);

@@ -21,8 +21,13 @@ void invertMatrix(Matrix4& out, const Matrix4& in);
 // Matrix4::fromEuler (ax -> bank, ay -> heading, az -> attitude); combined angles do not return
 // unchanged.
 void getEulerNASA(const Matrix4& m, float& heading, float& attitude, float& bank);
-// One angle of getEulerNASA: which = 10 heading, 11 attitude, 12 bank. Any other selector is a
-// programming error: logged, then fatal.
+// The selectors of getEulerOutof. They share their numbers with the entities' axis codes
+// (AbstractEntity::kAxis*), but only the heading's code means the same axis in both.
+constexpr int kEulerHeading = 10;
+constexpr int kEulerAttitude = 11;
+constexpr int kEulerBank = 12;
+// One angle of getEulerNASA, chosen by a kEuler* selector. Any other selector is a programming
+// error: logged, then fatal.
 float getEulerOutof(const Matrix4& m, int which);
 
 // ---- Vectors, random floats, fits ------------------------------------------------------------

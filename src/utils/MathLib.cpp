@@ -72,11 +72,11 @@ float getEulerOutof(const Matrix4& m, int which)
     float heading, attitude, bank;
     getEulerNASA(m, heading, attitude, bank);
     switch (which) {
-    case 10:
+    case kEulerHeading:
         return heading;
-    case 11:
+    case kEulerAttitude:
         return attitude;
-    case 12:
+    case kEulerBank:
         return bank;
     default:
         logMessage(&LOG_ERROR, "invalid getEulerOutof NASA in mathlib");
