@@ -147,22 +147,8 @@ class GLSL_Scatter_Technique : public Technique {
         glUniform3fARB(at(LightDir), -L[0], -L[1], -L[2]);
         glUniform4fARB(at(EyePos), eye.x, eye.y, eye.z, 0.0f);
 
-        const float k = s.inscattering, r = s.rayleigh, m = s.mie, g = s.henyeyGreenstein;
-        glUniform4fARB(at(SunColorIntensity), k * s.sunColor[0], k * s.sunColor[1], k * s.sunColor[2],
-                       9.2f - 550.0f * m);
-        float B[3], inverseB[3];
-        for (int c = 0; c < 3; ++c) {
-            B[c] = r * s.betaRayleigh[c] + m * s.betaMie[c];
-            inverseB[c] = 1.0f / B[c];
-        }
-        glUniform3fARB(at(BetaRayleigh), r * s.betaRayleigh[0], r * s.betaRayleigh[1], r * s.betaRayleigh[2]);
-        glUniform3fARB(at(BetaDashRayleigh), r * s.betaRayleighAngular[0], r * s.betaRayleighAngular[1],
-                       r * s.betaRayleighAngular[2]);
-        glUniform3fARB(at(BetaMie), m * s.betaMie[0], m * s.betaMie[1], m * s.betaMie[2]);
-        glUniform3fARB(at(BetaDashMie), m * s.betaMieAngular[0], m * s.betaMieAngular[1], m * s.betaMieAngular[2]);
-        glUniform3fARB(at(BetaRayleighMie), B[0], B[1], B[2]);
-        glUniform3fARB(at(OneOverBetaRayMie), inverseB[0], inverseB[1], inverseB[2]);
-        glUniform4fARB(at(HenyeyGreenstein), 1.0f - g * g, 1.0f + g * g, 2.0f * g, k);
+        static_assert(HenyeyGreenstein - SunColorIntensity == 7, "the scattering uniforms stand together");
+        fxsupport::uploadScattering(s, &location_[SunColorIntensity]);
         glUniform1iARB(at(GradientMap), 0);
         glUniform1iARB(at(CloudMap), 1);
 
