@@ -1,4 +1,4 @@
-#include "utils/Platform.h"
+#include "utils/RadixSort.h"
 #include "utils/Random.h"
 
 #include <benchmark/benchmark.h>

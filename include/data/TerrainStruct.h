@@ -156,3 +156,9 @@ bool writeTerrainFile(const std::string& path, const TerrainStruct& terrain);
 // missing, damaged, oversized, holds too many noises or an over-long name, or fails
 // checkTerrainValues.
 bool readTerrainFile(const std::string& path, TerrainStruct& terrain);
+
+// The mountain the world manager builds when a world's terrain-set file cannot be read (the
+// media generator writes the same one): the fractal contour with offset 1 and gain 2, and one
+// broad detail noise centred on the field. Sets the fractal's shape and scale fields and
+// appends the noise; name and identifier stay as they are.
+void setDefaultMountain(TerrainStruct& terrain);

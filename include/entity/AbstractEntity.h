@@ -28,9 +28,19 @@ class AbstractEntity : public Referenced {
     static constexpr int kAxisX = 11; // first
     static constexpr int kAxisZ = 12; // third
 
+    // Render orders.
+    static constexpr int kRenderOrderHidden = 0; // found by name, never updated or drawn (the camera's anchor)
+    static constexpr int kRenderOrderFirst = 1;  // the shadow and blur passes, before everything else
+    static constexpr int kRenderOrderTerrain = 4;
+    static constexpr int kRenderOrderBuoy = 6;
+    static constexpr int kRenderOrderWorldObject = 7; // assets, bonuses, the rider's track
+    static constexpr int kRenderOrderDefault = 8;     // every entity that sets none
+    static constexpr int kRenderOrderForest = 9;
+    static constexpr int kRenderOrderHelicopter = 11;
+
     AbstractEntity();
     explicit AbstractEntity(const std::string& name);
-    AbstractEntity(const std::string& name, int kind);
+    AbstractEntity(const std::string& name, int renderOrder);
     ~AbstractEntity() override;
 
     // A fresh default-constructed entity of the same class (nothing copied).
@@ -51,17 +61,22 @@ class AbstractEntity : public Referenced {
     // ---- name, flags and values (plain accessors) ----
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
-    // Sets the casts-shadow flag (it does not decide whether the entity is drawn).
-    void setVisible(bool castsShadow) { castsShadow_ = castsShadow; }
+    // The shadow passes draw the entity into its shadow texture (whether it is drawn at all is
+    // the render order's business).
+    void setCastsShadow(bool castsShadow) { castsShadow_ = castsShadow; }
     bool castsShadow() const { return castsShadow_ != 0; }
     void setMotionBlurred(bool on) { motionBlurred_ = on; }
     bool isMotionBlurred() const { return motionBlurred_ != 0; }
     void setFollowsCamera(bool on) { followsCamera_ = on; }
     bool followsCamera() const { return followsCamera_ != 0; }
-    int getKind() const { return kind_; }
-    void setKind(int kind) { kind_ = kind; }
-    // The render-pass mode: 0 normal drawing, 1 while drawn into a shadow texture, 3 while drawn
-    // into a blur texture.
+    // The scene updates and draws every entity whose render order is not kRenderOrderHidden,
+    // in ascending order (equal orders by name).
+    int getRenderOrder() const { return renderOrder_; }
+    void setRenderOrder(int order) { renderOrder_ = order; }
+    // The render-pass mode: what the entity's Render is drawing for.
+    static constexpr int kRenderModeNormal = 0;
+    static constexpr int kRenderModeShadow = 1; // into its shadow texture
+    static constexpr int kRenderModeBlur = 3;   // into a blur history texture
     int getRenderMode() const { return renderMode_; }
     void setRenderMode(int mode) { renderMode_ = mode; }
     // Ten texture references the shadow and blur passes fill: slot 0 the entity's shadow
@@ -92,7 +107,7 @@ class AbstractEntity : public Referenced {
     Point3D getPosition() const { return Point3D(translation_.m[12], translation_.m[13], translation_.m[14]); }
     void setTranslation(const Matrix4& m);
     void setRotation(const Matrix4& m);
-    // Axis 10, 11 or 12 (see kAxis*); another axis leaves the rotation as it is.
+    // Axis kAxisX, kAxisY or kAxisZ; another axis leaves the rotation as it is.
     void setRotationAxis(int axis, float angle);
     // rotation = rotation x R; the world matrix is recomputed only by the next getter or setter.
     void rotate(int axis, float angle);
@@ -122,7 +137,7 @@ class AbstractEntity : public Referenced {
     void composeWorld();
     static void axisRotation(Matrix4& out, int axis, float angle);
 
-    int renderMode_ = 0;
+    int renderMode_ = kRenderModeNormal;
     AbstractController* controller_ = nullptr;
     EntityParams* creationParams_ = nullptr;
     RefPtr<EntityState> currentState_;
@@ -138,7 +153,7 @@ class AbstractEntity : public Referenced {
     unsigned char motionBlurred_ = 0;
     unsigned char followsCamera_ = 0;
     std::string name_ = "noname";
-    int kind_ = 8;
+    int renderOrder_ = kRenderOrderDefault;
     BoundingBox boundingBox_;
     unsigned char usesWorldMatrix_ = 1;
     unsigned char inFrustum_ = 1;

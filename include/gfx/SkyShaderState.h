@@ -23,6 +23,21 @@ struct SkyShaderState {
     float fogClampMin = 1.0f; // from the bad weather: 1 up to 0.2, then falling to 0.2
 };
 
+// The atmospheric-scattering terms the sky's programs read, in the form both the ARB vertex
+// programs (env 3..10) and the GLSL techniques (uniforms "sunColorIntensity" .. "henyeyGreenstein")
+// take them.
+struct ScatteringTerms {
+    float sunColorIntensity[4]; // k * sun colour; w: 9.2 - 550 * mie
+    float betaRayleigh[3];      // r * beta_R
+    float betaDashRayleigh[3];  // r * beta'_R
+    float betaMie[3];           // m * beta_M
+    float betaDashMie[3];       // m * beta'_M
+    float betaRayleighMie[3];   // their sum: the extinction
+    float oneOverBetaRayMie[3];
+    float henyeyGreenstein[4]; // 1 - g^2, 1 + g^2, 2g, k
+};
+ScatteringTerms computeScatteringTerms(const SkyShaderState& s);
+
 // The vertex-program environment parameters 0..11 computed from the state (index 2 is not
 // written by the engine and is left untouched in env).
 void computeVertexProgramEnv(const SkyShaderState& s, float env[12][4]);

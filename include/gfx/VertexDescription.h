@@ -47,8 +47,10 @@ class VertexComponent {
     static const VertexComponent& Normal();
     static const VertexComponent& Binormal();
     static const VertexComponent& Tangent();
-    static const VertexComponent& Tangent4();
-    static const VertexComponent& Tangent4Attrib1();
+    // Skinned vertices: four bone indices in attribute 6 (the tangent's array, named "tangent")
+    // and four bone weights in attribute 1.
+    static const VertexComponent& BoneIndices4();
+    static const VertexComponent& BoneWeights4();
     static const VertexComponent& TexCoord2D0();
     static const VertexComponent& TexCoord2D1();
     static const VertexComponent& TexCoord2D2();

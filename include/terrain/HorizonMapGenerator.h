@@ -29,7 +29,7 @@ class HorizonMapGenerator {
     void requestLayer(int direction, bool asBytes);
     // Fills every requested layer for a row-major grid of width x height heights.
     void compute(const float* heights, int width, int height, float cellSize);
-    // The spec-shaped entry point for a square grid of the size given to init().
+    // Fills every requested layer for a square grid of width x width heights.
     void compute(const float* heights, int width, float cellSize) { compute(heights, width, width, cellSize); }
 
     int layerCount() const { return int(layers_.size()); }

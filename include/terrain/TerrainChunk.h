@@ -3,6 +3,7 @@
 // (35 x 35 vertices with its geometry) and the least-recently-used cache that maps quadtree
 // nodes to slots.
 
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/IndexBuffer.h"
 #include "gfx/VertexBuffer.h"
@@ -34,7 +35,7 @@ static_assert(sizeof(TerrainVertex) == 76, "the terrain vertex is 76 bytes");
 // 35 r + c; the outer ring is the skirt.
 struct TerrainChunk {
     // The effect parameter that carries the morph factor (a float) to the terrain effect.
-    static constexpr int MorphFactor = 30;
+    static constexpr int MorphFactor = EffectSlot::kTerrainMorph;
     static constexpr int kSide = 35;
     static constexpr int kNumVertices = kSide * kSide;
     static constexpr int kIceIndices = kSide * kSide * 12;

@@ -21,8 +21,13 @@ void invertMatrix(Matrix4& out, const Matrix4& in);
 // Matrix4::fromEuler (ax -> bank, ay -> heading, az -> attitude); combined angles do not return
 // unchanged.
 void getEulerNASA(const Matrix4& m, float& heading, float& attitude, float& bank);
-// One angle of getEulerNASA: which = 10 heading, 11 attitude, 12 bank. Any other selector is a
-// programming error: logged, then fatal.
+// The selectors of getEulerOutof. They share their numbers with the entities' axis codes
+// (AbstractEntity::kAxis*), but only the heading's code means the same axis in both.
+constexpr int kEulerHeading = 10;
+constexpr int kEulerAttitude = 11;
+constexpr int kEulerBank = 12;
+// One angle of getEulerNASA, chosen by a kEuler* selector. Any other selector is a programming
+// error: logged, then fatal.
 float getEulerOutof(const Matrix4& m, int which);
 
 // ---- Vectors, random floats, fits ------------------------------------------------------------
@@ -40,24 +45,6 @@ void normalizeVector(Point3D& v);
 // towards the centre, so a step of 1.0 stops it early: the fit is rough on short arcs. count < 1 returns false
 // and leaves centre and radius alone.
 bool fitCircleXZ(int count, Point3D* points, int maxIterations, Point3D& centre, float& radius);
-
-// ---- ViewTransform ---------------------------------------------------------------------------
-
-// The camera transforms kept for picking and culling.
-struct ViewTransform {
-    Matrix4 combined;        // projection * modelview
-    Matrix4 inverseCombined; // its inverse
-    Matrix4 modelview;
-    Matrix4 projection;
-    float viewport[4] = {0, 0, 0, 0}; // x, y, width, height
-
-    void setMatrices(const Matrix4& modelviewMatrix, const Matrix4& projectionMatrix);
-    void setViewport(int x, int y, int width, int height);
-    // World point -> window point (x, y in pixels, z depth 0..1), as gluProject. Always true.
-    bool project(const Point3D& world, Point3D& window) const;
-    // Window point -> world point, as gluUnProject. Always true.
-    bool unproject(const Point3D& window, Point3D& world) const;
-};
 
 // ---- Double precision (light projections of the shadow passes) -------------------------------
 

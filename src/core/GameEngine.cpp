@@ -130,22 +130,13 @@ void GameEngine::initialize()
     settings_ = std::make_unique<Settings>();
     settings_->load("quelbyrider.cfg");
 
-    // The advertising spot manager ("IGA Spot Manager") comes here.
-
     logMessage(&LOG_PROGRESS, "- resource");
     resourceEngine_ = std::make_unique<ResourceEngine>();
     resourceEngine_->setMediaPath(mediaDir_);
-    // Registration order: CalResourceLoader, PXLLoader, ImageLoader, AdvertisingLoader. The
-    // model loader comes with the character models, the advertising loader (given the spot
-    // manager) with the advertising spots.
-    // resourceEngine_->addLoader(new CalResourceLoader);
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new PXLLoader));
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
-    // resourceEngine_->addLoader(new AdvertisingLoader(adSpotManager_));
 
     messageQueue_ = std::make_unique<MessageQueue>();
-
-    // The Lua host comes here.
 
     EntityFactory::instance()->init();
     setEntityLookup(&sceneLookup);
@@ -175,10 +166,8 @@ void GameEngine::initialize()
 
     clock_.start();
 
-    // The game-state manager and the cloud shapes come here.
     courseIO_ = std::make_unique<CourseIO>();
     worldStructManager_ = std::make_unique<WorldStructManager>();
-    // The outfit file, mesh-config manager and tutorial manager come here.
 
     logMessage(&LOG_PROGRESS, "Zeit: %d", static_cast<int>(SDL_GetTicks()) - clock_.getGameTicks());
 }
@@ -190,7 +179,6 @@ void GameEngine::initPhysics()
 
 void GameEngine::startup(const VideoConfig& setup)
 {
-    // The advertising connection comes first here.
     uint32_t t = SDL_GetTicks();
     graphicsEngine_->initialize(setup);
     Tweaker::instance()->setText(makePanelText(mediaDir_));
@@ -209,19 +197,18 @@ void GameEngine::startup(const VideoConfig& setup)
         graphicsEngine_->getScreenSize(w, h);
         Frost::WindowManager::instance()->setScreenSize(w, h);
     }
-    // registerWindowEffects(), then the 3-D GUI root with the loading screen, come here.
 
     t = SDL_GetTicks();
     RefPtr<AbstractEntity> passes(
         new FirstRender3DObject("FirstRender3DObject", setup.shadowsEnabled, setup.shaderEnabled));
     RegisterObject(passes);
-    passes->setKind(1);
+    passes->setRenderOrder(AbstractEntity::kRenderOrderFirst);
     printStep("graphicsEngine_->RegisterObjects: ShadowRender done at: ", t);
 
     t = SDL_GetTicks();
     RefPtr<AbstractEntity> anchor(new Empty3DObject("EmptyObject"));
     RegisterObject(anchor);
-    anchor->setKind(0);
+    anchor->setRenderOrder(AbstractEntity::kRenderOrderHidden);
     printStep("graphicsEngine_->RegisterObjects: Camera glued done at: ", t);
 
     // Then the rider-track object (order 7), the HUD manager and the camera manager with its
@@ -268,18 +255,14 @@ void GameEngine::renderPostEffects()
 GameEngine::~GameEngine()
 {
     courseIO_.reset();
-    // The cloud shapes go here.
     worldStructManager_.reset();
-    // The outfit and mesh-config managers go here.
     Frost::WindowManager::instance()->removeAllWindows();
     Frost::WindowManager::instance()->deleteScheme();
     Frost::WindowTexturePool::destroy();
-    // The advertising kit shuts down here.
     EntityFactory::destroy();
     setEntityLookup(nullptr);
-    // The 3-D GUI root goes here, before the resources it may hold.
+    // Whatever holds resources is released before the resource engine.
     resourceEngine_.reset();
-    // The game-state manager goes here.
     graphicsEngine_.reset();
     audioEngine_.reset();
     snd::setServices(nullptr);
@@ -340,13 +323,10 @@ void GameEngine::FrameMove()
         QB_PROFILE("GameEngine_Input");
         inputEngine_->update();
     }
-    // "GameEngine_Enviro": unless paused, the time of day (Enviro::update) here.
-    // "GameEngine_FSM": the game-state manager's update here.
     if (!isPaused()) {
         QB_PROFILE("GameEngine_gfx_fm");
         graphicsEngine_->update();
     }
-    // The restart action comes here.
     if (!isPaused()) {
         QB_PROFILE("GameEngine_Audio");
         audioEngine_->update();
@@ -355,7 +335,6 @@ void GameEngine::FrameMove()
         QB_PROFILE("GameEngine_Messaging_After");
         messageQueue_->flush();
     }
-    // "GameEngine_UI": the 3-D GUI root's FrameMove, then the advertising tracking here.
     settings_->clearChanged();
     ProfilerView::instance()->update();
 }
@@ -367,7 +346,6 @@ void GameEngine::Render()
         return;
     graphicsEngine_->render();
     renderPostEffects();
-    // The GUI root is drawn here.
     int w = 0, h = 0;
     getScreenSize(w, h);
     ProfilerView::instance()->update();

@@ -108,7 +108,7 @@ void AssetObjectManager::addToWorld(int i)
         asset.setEntityName("NAN");
         return;
     }
-    entity->setKind(7);
+    entity->setRenderOrder(AbstractEntity::kRenderOrderWorldObject);
     world_->addEntity(entity.get());
 
     if (typeName == "Forest") {
@@ -118,7 +118,7 @@ void AssetObjectManager::addToWorld(int i)
                                   asset.getParam(3));
             entity->setPosition(position);
             forest->growTrees();
-            entity->setKind(9);
+            entity->setRenderOrder(AbstractEntity::kRenderOrderForest);
         }
     } else if (typeName == "BonusAssetEntity") {
         if (BonusAssetEntityControl* bonus = findWorldEntity<BonusAssetEntityControl>(name))

@@ -46,7 +46,7 @@ void BonusManager::createBonusEntity(int i)
     context["pattern"] = 0;
     RefPtr<AbstractEntity> ent = createWorldEntity("Bonus", b.entity_name.c_str(), "", position, nullptr, &context);
     QB_ASSERT(ent);
-    ent->setKind(7);
+    ent->setRenderOrder(AbstractEntity::kRenderOrderWorldObject);
     QB_ASSERT(world_);
     world_->addEntity(ent.get());
     b.placed = true;

@@ -3,6 +3,7 @@
 #include "core/SetupData.h"
 #include "data/DataDirectory.h"
 #include "data/WorldEntities.h"
+#include "platform/FolderListing.h"
 #include "utils/Log.h"
 
 #include <boost/filesystem.hpp>
@@ -36,18 +37,7 @@ void CourseFileList::listCourseFiles(const std::string& dir)
     fileNames_.clear();
     if (!setDirectory(dir))
         return;
-    boost::system::error_code ec;
-    if (!fs::is_directory(directory_, ec))
-        return;
-    fs::directory_iterator it(directory_, ec);
-    const fs::directory_iterator end;
-    while (!ec && it != end) {
-        boost::system::error_code entryError;
-        const bool isFolder = fs::is_directory(it->path(), entryError);
-        if (!entryError && !isFolder && it->path().extension() == ".qbc")
-            fileNames_.push_back(it->path().filename().string());
-        it.increment(ec);
-    }
+    listFilesWithExtension(directory_, ".qbc", fileNames_);
 }
 
 // ---- Course ----

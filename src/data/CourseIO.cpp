@@ -2,6 +2,7 @@
 
 #include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
+#include "platform/FolderListing.h"
 #include "utils/Log.h"
 
 #include <boost/filesystem.hpp>
@@ -69,18 +70,7 @@ void CourseIO::listCourseFiles(const std::string& dir)
     courseFileNames_.clear();
     if (!setDirectory(dir))
         return;
-    boost::system::error_code ec;
-    if (!fs::is_directory(directoryPath_, ec))
-        return;
-    fs::directory_iterator it(directoryPath_, ec);
-    const fs::directory_iterator end;
-    while (!ec && it != end) {
-        boost::system::error_code entryError;
-        const bool isFolder = fs::is_directory(it->path(), entryError);
-        if (!entryError && !isFolder && it->path().extension() == ".qbc")
-            courseFileNames_.push_back(it->path().filename().string());
-        it.increment(ec);
-    }
+    listFilesWithExtension(directoryPath_, ".qbc", courseFileNames_);
 }
 
 void CourseIO::loadLocalCourses()

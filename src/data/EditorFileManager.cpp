@@ -1,5 +1,6 @@
 #include "data/EditorFileManager.h"
 
+#include "platform/FolderListing.h"
 #include "utils/Log.h"
 
 #include <boost/filesystem.hpp>
@@ -72,17 +73,7 @@ bool EditorFileManager::listFiles(const std::string& folder, const std::string& 
     const fs::path p = complete(folder, ec);
     if (ec || !fs::exists(p, ec))
         return false;
-    if (!fs::is_directory(p, ec))
-        return true;
-    fs::directory_iterator it(p, ec);
-    const fs::directory_iterator end;
-    while (!ec && it != end) {
-        boost::system::error_code entryError;
-        const bool isFolder = fs::is_directory(it->path(), entryError);
-        if (!entryError && !isFolder && it->path().extension().string() == extension)
-            names.push_back(it->path().filename().string());
-        it.increment(ec);
-    }
+    listFilesWithExtension(p.string(), extension, names);
     return true;
 }
 

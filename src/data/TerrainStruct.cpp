@@ -204,3 +204,28 @@ bool readTerrainFile(const std::string& path, TerrainStruct& terrain)
                                               return checkTerrainValues(t, why);
                                           });
 }
+
+void setDefaultMountain(TerrainStruct& terrain)
+{
+    FractalStruct& f = terrain.fractal;
+    f.fractype = 0;
+    f.H = 0.9;
+    f.lacunarity = 2.218;
+    f.octaves = 3.2;
+    f.offset = 1.0;
+    f.threshold = 0.8;
+    f.gain = 2.0;
+    f.fractal_scale = 1.0;
+    f.terrain_scale = 1.0f;
+    f.height_scale = 1.0f;
+    DetailNoiseStruct n;
+    n.posx = 2048.0f;
+    n.posy = 2048.0f;
+    n.octaves = 15.0f;
+    n.amplitude = 3.0f;
+    n.persistance = 0.1f;
+    n.basefrequ = 0.1f;
+    n.bottom_radius = 4096.0f;
+    n.scale = 1.0f;
+    terrain.addDetailNoise(n);
+}

@@ -11,7 +11,7 @@ AbstractEntity::AbstractEntity() = default;
 
 AbstractEntity::AbstractEntity(const std::string& name) : name_(name) {}
 
-AbstractEntity::AbstractEntity(const std::string& name, int kind) : name_(name), kind_(kind) {}
+AbstractEntity::AbstractEntity(const std::string& name, int renderOrder) : name_(name), renderOrder_(renderOrder) {}
 
 AbstractEntity::~AbstractEntity()
 {

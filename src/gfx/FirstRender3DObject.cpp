@@ -142,9 +142,9 @@ void tshadowobject::renderShadow(const std::string& name)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Matrix4 rotation = rotationOnly(*e);
     glMultMatrixf(rotation.m);
-    e->setRenderMode(1);
+    e->setRenderMode(AbstractEntity::kRenderModeShadow);
     e->Render();
-    e->setRenderMode(0);
+    e->setRenderMode(AbstractEntity::kRenderModeNormal);
     if (target_) {
         target_->End();
     } else {
@@ -218,9 +218,9 @@ void tblurobject::renderBlur(const std::string& name)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_LIGHTING);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    e->setRenderMode(3);
+    e->setRenderMode(AbstractEntity::kRenderModeBlur);
     e->Render();
-    e->setRenderMode(0);
+    e->setRenderMode(AbstractEntity::kRenderModeNormal);
     if (target_) {
         target_->End();
     } else {
@@ -266,7 +266,7 @@ void FirstRender3DObject::FrameMove()
         AbstractEntity* e = graphics_->getObject(name);
         if (!e)
             break;
-        e->setRenderMode(0);
+        e->setRenderMode(AbstractEntity::kRenderModeNormal);
         shadow_->prepareShadow(name);
     }
 }

@@ -1,9 +1,9 @@
 #include "gfx/GraphicsEngine.h"
 
 #include "gfx/EffectFactory.h"
+#include "gfx/GpuQuirks.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
-#include "utils/Platform.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

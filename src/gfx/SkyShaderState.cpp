@@ -4,6 +4,27 @@
 
 #include <cmath>
 
+ScatteringTerms computeScatteringTerms(const SkyShaderState& s)
+{
+    ScatteringTerms t;
+    const float k = s.inscattering, r = s.rayleigh, m = s.mie, g = s.henyeyGreenstein;
+    for (int c = 0; c < 3; ++c) {
+        t.sunColorIntensity[c] = k * s.sunColor[c];
+        t.betaRayleigh[c] = r * s.betaRayleigh[c];
+        t.betaDashRayleigh[c] = r * s.betaRayleighAngular[c];
+        t.betaMie[c] = m * s.betaMie[c];
+        t.betaDashMie[c] = m * s.betaMieAngular[c];
+        t.betaRayleighMie[c] = t.betaRayleigh[c] + t.betaMie[c];
+        t.oneOverBetaRayMie[c] = 1.0f / t.betaRayleighMie[c];
+    }
+    t.sunColorIntensity[3] = 9.2f - 550.0f * m;
+    t.henyeyGreenstein[0] = 1.0f - g * g;
+    t.henyeyGreenstein[1] = 1.0f + g * g;
+    t.henyeyGreenstein[2] = 2.0f * g;
+    t.henyeyGreenstein[3] = k;
+    return t;
+}
+
 void computeVertexProgramEnv(const SkyShaderState& s, float env[12][4])
 {
     auto set = [&](int i, float x, float y, float z, float w) {
@@ -21,19 +42,17 @@ void computeVertexProgramEnv(const SkyShaderState& s, float env[12][4])
     else
         set(1, -1.0f, sn, sn, 1.0f);
 
-    const float k = s.inscattering, r = s.rayleigh, m = s.mie, g = s.henyeyGreenstein;
-    float E[3];
-    for (int c = 0; c < 3; ++c)
-        E[c] = r * s.betaRayleigh[c] + m * s.betaMie[c];
-    set(3, k * s.sunColor[0], k * s.sunColor[1], k * s.sunColor[2], 1.0f);
-    set(4, r * s.betaRayleigh[0], r * s.betaRayleigh[1], r * s.betaRayleigh[2], 1.0f);
-    set(5, r * s.betaRayleighAngular[0], r * s.betaRayleighAngular[1], r * s.betaRayleighAngular[2], 1.0f);
-    set(6, m * s.betaMie[0], m * s.betaMie[1], m * s.betaMie[2], 1.0f);
-    set(7, m * s.betaMieAngular[0], m * s.betaMieAngular[1], m * s.betaMieAngular[2], 1.0f);
-    set(8, E[0], E[1], E[2], 1.0f);
-    set(9, 1.0f / E[0], 1.0f / E[1], 1.0f / E[2], 1.0f);
-    set(10, 1.0f - g * g, 1.0f + g * g, 2.0f * g, k);
-    set(11, -E[0], -E[1], -E[2], 1.0f);
+    const ScatteringTerms t = computeScatteringTerms(s);
+    auto set3 = [&](int i, const float v[3]) { set(i, v[0], v[1], v[2], 1.0f); };
+    set3(3, t.sunColorIntensity);
+    set3(4, t.betaRayleigh);
+    set3(5, t.betaDashRayleigh);
+    set3(6, t.betaMie);
+    set3(7, t.betaDashMie);
+    set3(8, t.betaRayleighMie);
+    set3(9, t.oneOverBetaRayMie);
+    set(10, t.henyeyGreenstein[0], t.henyeyGreenstein[1], t.henyeyGreenstein[2], t.henyeyGreenstein[3]);
+    set(11, -t.betaRayleighMie[0], -t.betaRayleighMie[1], -t.betaRayleighMie[2], 1.0f);
 }
 
 void uploadVertexProgramEnv(const SkyShaderState& s)

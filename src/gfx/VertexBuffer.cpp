@@ -1,8 +1,8 @@
 #include "gfx/VertexBuffer.h"
 
+#include "gfx/GpuQuirks.h"
 #include "gfx/IndexBuffer.h"
 #include "utils/Assert.h"
-#include "utils/Platform.h"
 #include "utils/Profiler.h"
 
 #include <GL/glew.h>

@@ -10,7 +10,6 @@ QB_REGISTER_ENTITY(SnowGlitter3DObject, "SnowGlitter3DObject")
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr int kHeadingAngle = 10; // the heading of getEulerOutof
 } // namespace
 
 ParticleSystem* SnowGlitter3DObject::lastSystem_ = nullptr;
@@ -58,5 +57,5 @@ void SnowGlitter3DObject::followCamera(Matrix4 camera)
     Matrix4::getTranslation(camera, eye);
     setPosition(eye);
     updater_->SetPosition(eye.x, eye.y, eye.z);
-    updater_->SetHeading(getEulerOutof(camera, kHeadingAngle) + kPi);
+    updater_->SetHeading(getEulerOutof(camera, kEulerHeading) + kPi);
 }

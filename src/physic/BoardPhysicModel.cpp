@@ -2,6 +2,7 @@
 
 #include "debug/Tweaker.h"
 #include "entity/AbstractEntity.h"
+#include "physic/PhysicGroups.h"
 #include "physic/PhysicMath.h"
 #include "physic/RiderPhysicOwner.h"
 #include "physic/SnowSpray.h"
@@ -14,9 +15,6 @@ using namespace nx;
 
 namespace {
 
-constexpr NxActorGroup kBoardActorGroup = 2;
-constexpr NxCollisionGroup kBoardShapeGroup = 1;
-constexpr NxCollisionGroup kGhostShapeGroup = 11;
 constexpr NxU32 kBoardSolverIterations = 30;
 constexpr float kCentreBallRadius = 0.1f;
 constexpr float kBoardBallRadius = 0.05f;
@@ -145,13 +143,13 @@ void BoardPhysicModel::Init()
 
     // 5. The board never sleeps: the rider steers it every tick.
     actor_->setGlobalOrientationQuat(rotationOf(params_.startOrientation));
-    actor_->setGroup(kBoardActorGroup);
+    actor_->setGroup(ACTOR_GROUP_RIDER);
     actor_->setSleepLinearVelocity(0);
     actor_->setSleepAngularVelocity(0);
     actor_->setMaxAngularVelocity(kMaxAngularVelocity);
 
     // 6.-8.
-    const NxCollisionGroup group = ghost_ ? kGhostShapeGroup : kBoardShapeGroup;
+    const NxCollisionGroup group = ghost_ ? COLLISION_GROUP_GHOST_BOARD : COLLISION_GROUP_BOARD;
     NxShape* const* shapes = actor_->getShapes();
     for (NxU32 i = 0; i < actor_->getNbShapes(); ++i)
         shapes[i]->setGroup(group);

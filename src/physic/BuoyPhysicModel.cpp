@@ -1,6 +1,7 @@
 #include "physic/BuoyPhysicModel.h"
 
 #include "physic/NxUtils.h"
+#include "physic/PhysicGroups.h"
 #include "physic/PhysicMath.h"
 #include "physic/PhysicMessages.h"
 #include "physic/runtime/NxPhysics.h"
@@ -35,7 +36,7 @@ NxActor* BuoyPhysicModel::makeTrigger(int type, std::initializer_list<std::pair<
     if (!actor)
         return nullptr;
     actor->setName("buoy");
-    actor->setGroup(3);
+    actor->setGroup(ACTOR_GROUP_TRIGGER);
     return actor;
 }
 
@@ -64,8 +65,8 @@ NxActor* BuoyPhysicModel::makeGate(int type, const char* file, const char* group
         return nullptr;
     }
     actor->setName("buoy");
-    actor->setGroup(3);
-    actor->getShapes()[0]->setGroup(7);
+    actor->setGroup(ACTOR_GROUP_TRIGGER);
+    actor->getShapes()[0]->setGroup(COLLISION_GROUP_BUOY_MESH);
     return actor;
 }
 

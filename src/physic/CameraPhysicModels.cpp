@@ -2,6 +2,7 @@
 
 #include "core/GameEngine.h"
 #include "entity/AbstractEntity.h"
+#include "physic/PhysicGroups.h"
 #include "physic/PhysicMath.h"
 #include "physic/runtime/NxPhysics.h"
 #include "utils/Log.h"
@@ -58,8 +59,8 @@ void CameraPhysicModel::Init()
     // Contacts are reported but never push the sphere: the camera goes where its owner puts it.
     actor_->raiseActorFlag(NX_AF_DISABLE_RESPONSE);
     actor_->clearBodyFlag(NX_BF_KINEMATIC);
-    actor_->getShapes()[0]->setGroup(6);
-    actor_->setGroup(2);
+    actor_->getShapes()[0]->setGroup(COLLISION_GROUP_CAMERA);
+    actor_->setGroup(ACTOR_GROUP_RIDER);
 }
 
 void CameraPhysicModel::Destroy()
@@ -121,8 +122,8 @@ void HeliPhysicModel::Init()
     actor_->setName("heli");
     actor_->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
     actor_->clearBodyFlag(NX_BF_KINEMATIC);
-    actor_->getShapes()[0]->setGroup(9);
-    actor_->setGroup(2);
+    actor_->getShapes()[0]->setGroup(COLLISION_GROUP_HELICOPTER);
+    actor_->setGroup(ACTOR_GROUP_RIDER);
 }
 
 void HeliPhysicModel::Destroy()

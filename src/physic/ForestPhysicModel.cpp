@@ -1,6 +1,7 @@
 #include "physic/ForestPhysicModel.h"
 
 #include "forest/ForestTree.h"
+#include "physic/PhysicGroups.h"
 #include "physic/PhysicMath.h"
 #include "physic/PhysicMessages.h"
 #include "physic/SnowSpray.h"
@@ -14,8 +15,6 @@ using namespace nx;
 
 namespace {
 
-constexpr NxActorGroup kTreeActorGroup = 4;
-constexpr NxCollisionGroup kTreeShapeGroup = 13;
 constexpr NxU32 kTreeSolverIterations = 30;
 constexpr float kTreeMass = 1.0f;
 constexpr float kTreeRestitution = 0.1f;
@@ -77,14 +76,14 @@ NxActor* ForestPhysicModel::createTreeActor()
     solid.radius = kTreeDiameter * 0.5f;
     solid.height = kTreeHeight;
     solid.shapeFlags = NX_SF_VISUALIZATION;
-    solid.group = kTreeShapeGroup;
+    solid.group = COLLISION_GROUP_TREE;
     solid.materialIndex = material_;
 
     NxCapsuleShapeDesc trigger;
     trigger.radius = kTreeDiameter * 1.5f;
     trigger.height = kTreeHeight;
     trigger.shapeFlags = kTriggerFlags;
-    trigger.group = kTreeShapeGroup;
+    trigger.group = COLLISION_GROUP_TREE;
 
     NxActorDesc desc;
     desc.globalPose.t = NxVec3(0, kParkingHeight, 0);
@@ -96,9 +95,9 @@ NxActor* ForestPhysicModel::createTreeActor()
         logMessage(&LOG_ERROR, "ForestPhysicModel: a tree actor was refused");
         return nullptr;
     }
-    actor->setGroup(kTreeActorGroup);
+    actor->setGroup(ACTOR_GROUP_TREE);
     for (NxU32 i = 0; i < actor->getNbShapes(); ++i)
-        actor->getShapes()[i]->setGroup(kTreeShapeGroup);
+        actor->getShapes()[i]->setGroup(COLLISION_GROUP_TREE);
     return actor;
 }
 

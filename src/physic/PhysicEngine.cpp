@@ -3,10 +3,11 @@
 #include "PhysicDebugDrawer.h"
 #include "PhysicReports.h"
 #include "core/GameEngine.h"
+#include "physic/PhysicGroups.h"
 #include "physic/runtime/NxPhysics.h"
+#include "platform/Platform.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
-#include "utils/Platform.h"
 #include "utils/Profiler.h"
 
 #include <algorithm>
@@ -43,16 +44,15 @@ struct PairFlags {
     NxActorGroup a, b;
     NxU32 flags;
 };
-// Contact reports per pair of actor groups (1 ground and bumps, 2 board / ragdoll / hands / camera /
-// helicopter, 3 triggers / buoys / static meshes / logs, 4 trees).
+// Contact reports per pair of actor groups.
 const PairFlags kReportedPairs[] = {
-    {1, 2, NX_NOTIFY_ON_TOUCH},
-    {2, 1, NX_NOTIFY_ON_TOUCH},
-    {2, 3, NX_NOTIFY_ALL},
-    {3, 2, NX_NOTIFY_ALL},
-    {1, 3, NX_NOTIFY_ALL},
-    {2, 4, NX_NOTIFY_ALL},
-    {0, 4, 0},
+    {ACTOR_GROUP_GROUND, ACTOR_GROUP_RIDER, NX_NOTIFY_ON_TOUCH},
+    {ACTOR_GROUP_RIDER, ACTOR_GROUP_GROUND, NX_NOTIFY_ON_TOUCH},
+    {ACTOR_GROUP_RIDER, ACTOR_GROUP_TRIGGER, NX_NOTIFY_ALL},
+    {ACTOR_GROUP_TRIGGER, ACTOR_GROUP_RIDER, NX_NOTIFY_ALL},
+    {ACTOR_GROUP_GROUND, ACTOR_GROUP_TRIGGER, NX_NOTIFY_ALL},
+    {ACTOR_GROUP_RIDER, ACTOR_GROUP_TREE, NX_NOTIFY_ALL},
+    {ACTOR_GROUP_NONE, ACTOR_GROUP_TREE, 0},
 };
 
 PhysicActorUserData* recordOf(NxActor* actor)

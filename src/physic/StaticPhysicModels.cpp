@@ -2,6 +2,7 @@
 
 #include "entity/AbstractEntity.h"
 #include "physic/NxUtils.h"
+#include "physic/PhysicGroups.h"
 #include "physic/PhysicMath.h"
 #include "physic/runtime/NxPhysics.h"
 #include "utils/Log.h"
@@ -46,8 +47,8 @@ void BumpPhysicModel::AddBump(const Matrix4& placement)
     actor->setName("bump");
     NxShape* shape = actor->getShapes()[0];
     shape->setLocalPose(glMatrixToNxMat34(placement));
-    shape->setGroup(0);
-    actor->setGroup(1);
+    shape->setGroup(COLLISION_GROUP_GROUND);
+    actor->setGroup(ACTOR_GROUP_GROUND);
     actors_.push_back(actor);
 }
 
@@ -112,7 +113,7 @@ void StaticPhysicModel::Init()
     }
     actor_->setName("static");
     actor_->getShapes()[0]->setLocalPose(glMatrixToNxMat34(placement_));
-    actor_->setGroup(3);
+    actor_->setGroup(ACTOR_GROUP_TRIGGER);
 }
 
 void StaticPhysicModel::Destroy()
@@ -150,7 +151,7 @@ void TreeLogPhysicModel::Init()
     capsule.radius = 0.20625f;
     capsule.height = 5.85f;
     capsule.shapeFlags = NX_SF_VISUALIZATION;
-    capsule.group = 10;
+    capsule.group = COLLISION_GROUP_LOG;
     capsule.density = 1.0f;
     NxActorDesc desc;
     desc.body = &body;
@@ -159,7 +160,7 @@ void TreeLogPhysicModel::Init()
         desc.globalPose = glMatrixToNxMat34(getEntity()->getWorldMatrix());
     actor_ = CreateActor(desc, 0, PHYSIC_OBJECT_TREE_LOG);
     if (actor_)
-        actor_->setGroup(3);
+        actor_->setGroup(ACTOR_GROUP_TRIGGER);
 }
 
 void TreeLogPhysicModel::Destroy()
@@ -249,9 +250,9 @@ void MiscGeoPhysicModel::CreateDummyPlane(float x, float y, float z)
     }
     material_ = material ? material->getMaterialIndex() : 0;
     plane_->setName("DummyPlane");
-    plane_->setGroup(1);
+    plane_->setGroup(ACTOR_GROUP_GROUND);
     for (NxU32 i = 0; i < plane_->getNbShapes(); ++i)
-        plane_->getShapes()[i]->setGroup(0);
+        plane_->getShapes()[i]->setGroup(COLLISION_GROUP_GROUND);
 }
 
 void MiscGeoPhysicModel::ReleaseDummyPlane()

@@ -1,5 +1,6 @@
 #include "physic/TerrainPhysicModel.h"
 
+#include "physic/PhysicGroups.h"
 #include "physic/runtime/NxPhysics.h"
 #include "terrain/HeightField.h"
 #include "utils/Assert.h"
@@ -89,7 +90,7 @@ void TerrainPhysicModel::AddHeightField(const HeightField& field, unsigned x0, u
     shapeDesc.materialIndexHighBits = 0;
     shapeDesc.meshFlags = NX_MESH_SMOOTH_SPHERE_COLLISIONS;
     shapeDesc.shapeFlags = 0;
-    shapeDesc.group = 0;
+    shapeDesc.group = COLLISION_GROUP_GROUND;
 
     NxShape* shape = nullptr;
     if (!actor_) {
@@ -97,7 +98,7 @@ void TerrainPhysicModel::AddHeightField(const HeightField& field, unsigned x0, u
         actorDesc.shapes.push_back(&shapeDesc);
         actor_ = CreateActor(actorDesc, 0, PHYSIC_OBJECT_GROUND);
         QB_ASSERT(actor_);
-        actor_->setGroup(1);
+        actor_->setGroup(ACTOR_GROUP_GROUND);
         shape = actor_->getShapes()[0];
     } else {
         shape = actor_->createShape(shapeDesc);
@@ -107,7 +108,7 @@ void TerrainPhysicModel::AddHeightField(const HeightField& field, unsigned x0, u
     // the height of a sample value of -32768.
     float wx = 0, wz = 0;
     field.gridToWorld(int(x0), int(z0), wx, wz);
-    shape->setGroup(0);
+    shape->setGroup(COLLISION_GROUP_GROUND);
     shape->setLocalPosition(NxVec3(wx, lo + 32768.0f * scale, wz));
     blocks_.push_back(Block{&field, heightField, shape});
 }

@@ -1,6 +1,7 @@
 #include "physic/TriggerPhysicModels.h"
 
 #include "entity/AbstractEntity.h"
+#include "physic/PhysicGroups.h"
 #include "physic/PhysicMath.h"
 #include "physic/PhysicMessages.h"
 #include "physic/runtime/NxPhysics.h"
@@ -34,7 +35,7 @@ void TriggerVolumeModel::buildActor(const char* name, std::initializer_list<NxSh
         return;
     actor_->setName(name);
     placeShapes();
-    actor_->setGroup(3);
+    actor_->setGroup(ACTOR_GROUP_TRIGGER);
 }
 
 void TriggerVolumeModel::placeShapes()

@@ -1,9 +1,9 @@
 #include "terrain/HeightFieldCache.h"
 
 #include "data/DataDirectory.h"
+#include "platform/Platform.h"
 #include "terrain/HeightField.h"
 #include "utils/Log.h"
-#include "utils/Platform.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -9,6 +9,8 @@
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectParams.h"
+#include "gfx/EffectSlots.h"
+#include "gfx/Gradient.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
 #include "physic/TerrainPhysicModel.h"
@@ -18,7 +20,6 @@
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/Map.h"
 #include "terrain/SurfaceDB.h"
-#include "utils/Gradient.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 #include "world/StatusCallback.h"
@@ -175,7 +176,7 @@ void Terrain::Init(const char*, float, float, float)
     {
         QB_PROFILE("Terrain_Render_Computeambient");
         const Point3D day = Enviro::instance()->getDaylightColor();
-        baseEffect_->GetParams().Set(29, RGBA_float{day.x, day.y, day.z, 1.0f});
+        baseEffect_->GetParams().Set(EffectSlot::kDaylightColour, RGBA_float{day.x, day.y, day.z, 1.0f});
     }
 
     for (RefPtr<CelGradient>& c : cel_)

@@ -4,8 +4,6 @@
 #include "utils/Log.h"
 #include "utils/Random.h"
 
-#include <GL/glu.h>
-
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -74,11 +72,11 @@ float getEulerOutof(const Matrix4& m, int which)
     float heading, attitude, bank;
     getEulerNASA(m, heading, attitude, bank);
     switch (which) {
-    case 10:
+    case kEulerHeading:
         return heading;
-    case 11:
+    case kEulerAttitude:
         return attitude;
-    case 12:
+    case kEulerBank:
         return bank;
     default:
         logMessage(&LOG_ERROR, "invalid getEulerOutof NASA in mathlib");
@@ -143,62 +141,6 @@ bool fitCircleXZ(int count, Point3D* points, int maxIterations, Point3D& centre,
             return true;
     }
     return false;
-}
-
-// ---- ViewTransform ---------------------------------------------------------------------------
-
-void ViewTransform::setMatrices(const Matrix4& modelviewMatrix, const Matrix4& projectionMatrix)
-{
-    modelview = modelviewMatrix;
-    projection = projectionMatrix;
-    Matrix4::multiply(combined, projection, modelview);
-    invertMatrix(inverseCombined, combined);
-}
-
-void ViewTransform::setViewport(int x, int y, int width, int height)
-{
-    viewport[0] = static_cast<float>(x);
-    viewport[1] = static_cast<float>(y);
-    viewport[2] = static_cast<float>(width);
-    viewport[3] = static_cast<float>(height);
-}
-
-namespace {
-struct GluInputs {
-    GLdouble model[16];
-    GLdouble proj[16];
-    GLint view[4];
-};
-
-GluInputs gluInputs(const ViewTransform& t)
-{
-    GluInputs in;
-    for (int i = 0; i < 16; ++i) {
-        in.model[i] = t.modelview.m[i];
-        in.proj[i] = t.projection.m[i];
-    }
-    for (int i = 0; i < 4; ++i)
-        in.view[i] = static_cast<GLint>(t.viewport[i]);
-    return in;
-}
-} // namespace
-
-bool ViewTransform::project(const Point3D& world, Point3D& window) const
-{
-    const GluInputs in = gluInputs(*this);
-    GLdouble x = 0, y = 0, z = 0;
-    gluProject(world.x, world.y, world.z, in.model, in.proj, in.view, &x, &y, &z);
-    window.set(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    return true;
-}
-
-bool ViewTransform::unproject(const Point3D& window, Point3D& world) const
-{
-    const GluInputs in = gluInputs(*this);
-    GLdouble x = 0, y = 0, z = 0;
-    gluUnProject(window.x, window.y, window.z, in.model, in.proj, in.view, &x, &y, &z);
-    world.set(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    return true;
 }
 
 // ---- Double precision ------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "ProfilerInternal.h"
+#include "utils/ProfilerInternal.h"
 
 #include "utils/Assert.h"
 

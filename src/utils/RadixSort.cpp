@@ -1,4 +1,4 @@
-#include "utils/Platform.h"
+#include "utils/RadixSort.h"
 
 #include <cstring>
 #include <utility>

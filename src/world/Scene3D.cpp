@@ -93,7 +93,7 @@ void Scene3D::FrameMove()
     // Entities may add or remove others while they update: walk a copy of the list.
     const std::list<RefPtr<AbstractEntity>> walk = entityList_;
     for (const auto& e : walk)
-        if (e->getKind() != 0)
+        if (e->getRenderOrder() != AbstractEntity::kRenderOrderHidden)
             e->FrameMove();
 
     // The terrain runs its per-tick work once more, after every other entity has moved.
@@ -107,21 +107,21 @@ void Scene3D::FrameMove()
 
     renderSet_.clear();
     for (const auto& e : entityList_)
-        if (e->getKind() != 0 && e->followsCamera())
+        if (e->getRenderOrder() != AbstractEntity::kRenderOrderHidden && e->followsCamera())
             e->followCamera(cameraMatrix_);
 
     shadowCasters_.clear();
     blurObjects_.clear();
     for (const auto& [name, e] : objects_) {
-        if (e->getKind() != 0)
-            renderSet_.emplace(e->getKind(), e);
+        if (e->getRenderOrder() != AbstractEntity::kRenderOrderHidden)
+            renderSet_.emplace(e->getRenderOrder(), e);
         if (e->castsShadow())
             shadowCasters_.emplace(name, e);
         if (e->isMotionBlurred())
             blurObjects_.emplace(name, e);
     }
 
-    for (auto& [kind, e] : renderSet_) {
+    for (auto& [order, e] : renderSet_) {
         BoundingBox& box = e->getBoundingBox();
         const bool valid = box.max.x >= box.min.x && box.max.y >= box.min.y && box.max.z >= box.min.z;
         if (valid)
@@ -147,7 +147,7 @@ void Scene3D::RenderScene()
     if (renderQueue_)
         renderQueue_->Sort();
 
-    for (auto& [kind, e] : renderSet_) {
+    for (auto& [order, e] : renderSet_) {
         if (!e || !e->inFrustum())
             continue;
         glPushMatrix();

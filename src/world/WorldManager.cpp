@@ -36,31 +36,6 @@ void line(const char* text)
     std::printf("%s\n", text);
 }
 
-// The terrain set used when the world's file cannot be read.
-void fixedTerrainSet(TerrainStruct& t)
-{
-    FractalStruct& f = t.fractal;
-    f.fractype = 0;
-    f.H = 0.9;
-    f.lacunarity = 2.218;
-    f.octaves = 3.2;
-    f.offset = 1.0;
-    f.threshold = 0.8;
-    f.gain = 2.0;
-    f.fractal_scale = 1.0;
-    f.terrain_scale = 1.0f;
-    f.height_scale = 1.0f;
-    DetailNoiseStruct n;
-    n.posx = 2048.0f;
-    n.posy = 2048.0f;
-    n.octaves = 15.0f;
-    n.amplitude = 3.0f;
-    n.persistance = 0.1f;
-    n.basefrequ = 0.1f;
-    n.bottom_radius = 4096.0f;
-    n.scale = 1.0f;
-    t.detail_noises.push_back(n);
-}
 } // namespace
 
 void setTerrainMaker(TerrainMaker maker)
@@ -97,7 +72,7 @@ void WorldManager::loadWorld(const std::string& name)
     const std::string path = DataDirectory::makePath(name) + ".qbt";
     if (!isSafeDataName(name) || !readTerrainFile(path, terrainSet)) {
         logMessage(LOG_ERROR, "Cannot open file %s!", path.c_str());
-        fixedTerrainSet(terrainSet);
+        setDefaultMountain(terrainSet);
     }
     terrainSet.dump();
     terrainSet.erosion.enabled = true;
@@ -123,7 +98,7 @@ void WorldManager::loadWorld(const std::string& name)
         terrain->setStatusCallback(statusCallback_);
     terrain_->Init("terrain", 0.0f, 0.0f, 0.0f);
     terrain->load(name, terrainSet, 4097, 4097);
-    terrain_->setKind(4);
+    terrain_->setRenderOrder(AbstractEntity::kRenderOrderTerrain);
     graphics()->RegisterObject(terrain_);
 }
 

@@ -69,7 +69,7 @@ TEST_F(PlacedTest, AssetNamesCountUpAndAreNeverReused)
     EXPECT_EQ(m.getAsset(1).getEntityName(), "Fresh1_Totem_2");
     RecordingEntity* totem = FakeWorldScope::findAs<RecordingEntity>("Fresh1_Totem_1");
     ASSERT_NE(totem, nullptr);
-    EXPECT_EQ(totem->getKind(), 7);
+    EXPECT_EQ(totem->getRenderOrder(), 7);
     EXPECT_EQ(totem->type_, "Totem");
     EXPECT_TRUE(totem->hadRotation);
     m.removeFromWorld(0);
@@ -157,7 +157,7 @@ TEST_F(PlacedTest, BonusForestAndBonusAssetParameters)
     EXPECT_EQ(f->params[3], 2.0f);
     EXPECT_EQ(f->params[4], 0.8f);
     EXPECT_EQ(f->params[5], 0.2f);
-    EXPECT_EQ(f->getKind(), 9);
+    EXPECT_EQ(f->getRenderOrder(), 9);
     EXPECT_EQ(fakeworld::log().back().rfind("Init BonusAssetEntity", 0), 0u);
     FakeBonusAsset* ba = FakeWorldScope::findAs<FakeBonusAsset>("Par_BonusAssetEntity_4");
     ASSERT_NE(ba, nullptr);
@@ -251,7 +251,7 @@ TEST_F(PlacedTest, BonusEntitiesOfACourse)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->paramType, 2);
     EXPECT_EQ(e->paramPattern, 0);
-    EXPECT_EQ(e->getKind(), 7);
+    EXPECT_EQ(e->getRenderOrder(), 7);
     EXPECT_EQ(e->initPosition.x, 10.0f);
     const std::size_t size = FakeWorldScope::sceneSize();
     b.addToWorld(0);

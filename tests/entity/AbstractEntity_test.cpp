@@ -47,7 +47,7 @@ TEST(AbstractEntity, DefaultsOfANewEntity)
 {
     RefPtr<TestEntity> e(new TestEntity);
     EXPECT_EQ(e->getName(), "noname");
-    EXPECT_EQ(e->getKind(), 8);
+    EXPECT_EQ(e->getRenderOrder(), 8);
     EXPECT_TRUE(e->inFrustum());
     EXPECT_TRUE(e->usesWorldMatrix());
     EXPECT_FALSE(e->castsShadow());

@@ -6,6 +6,7 @@
 
 #include "frostgui/core/Renderer.h"
 #include "support/GLContext.h"
+#include "support/SavePicture.h"
 #include "support/TestSupport.h"
 
 #include <GL/glew.h>
@@ -73,20 +74,9 @@ inline int pixelsDifferentFrom(int x0, int y0, int x1, int y1, const std::array<
 // Writes the framebuffer as a PNG into the test output folder; returns its path.
 inline std::string saveScreenshot(const std::string& name)
 {
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    const std::string path = qbtest::outputDir() + name + ".png";
     ilInit();
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    // Rows come bottom-first from OpenGL, which is DevIL's lower-left origin.
-    ilTexImage(kScreenWidth, kScreenHeight, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
-    ilEnable(IL_FILE_OVERWRITE);
-    ilSave(IL_PNG, path.c_str());
-    ilDeleteImages(1, &image);
-    return path;
+    return qbtest::savePicture(qbtest::readFramebufferRGB(kScreenWidth, kScreenHeight), kScreenWidth, kScreenHeight,
+                               name + ".png");
 }
 
 // Runs a test in the game's working directory (skins name their fonts from there) with a GL

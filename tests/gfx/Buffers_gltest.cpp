@@ -51,7 +51,7 @@ TEST_F(BuffersGLTest, DescriptionsAndComponentTable)
     EXPECT_EQ(d.GetSize(), 28);
     EXPECT_EQ(d.GetMask(), VertexComponent::PositionBit | VertexComponent::ColourBit);
     EXPECT_EQ(&VertexComponent::Colour(), &VertexComponent::Colour()); // one object per kind
-    EXPECT_EQ(VertexComponent::Tangent4Attrib1().GetBit(), 0x200);
+    EXPECT_EQ(VertexComponent::BoneWeights4().GetBit(), 0x200);
     EXPECT_EQ(VertexComponent::TexCoord1D3().GetName(), "1D texture coords, set 3");
 
     RefPtr<VertexBuffer> vb(new VertexBuffer(VertexBuffer::Static));

@@ -25,7 +25,7 @@ class Caster : public AbstractEntity {
     void Render() override
     {
         ++draws[getRenderMode()];
-        if (getRenderMode() == 1)
+        if (getRenderMode() == kRenderModeShadow)
             glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
         else
             glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
@@ -86,13 +86,13 @@ struct FirstRenderGLTest : GLTest {
         RefPtr<FirstRender3DObject> passes(
             new FirstRender3DObject("FirstRender3DObject", true, shaders, graphics.get()));
         graphics->RegisterObject(passes);
-        passes->setKind(1);
+        passes->setRenderOrder(AbstractEntity::kRenderOrderFirst);
         return passes;
     }
     RefPtr<Caster> addCaster(const std::string& name, bool shadow, bool blur)
     {
         RefPtr<Caster> c(new Caster(name));
-        c->setVisible(shadow);
+        c->setCastsShadow(shadow);
         c->setMotionBlurred(blur);
         graphics->RegisterObject(c);
         return c;

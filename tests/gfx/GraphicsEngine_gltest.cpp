@@ -86,8 +86,8 @@ TEST_F(GraphicsEngineFixture, NameTablesAndRenderClearToWhite)
     GraphicsEngine engine;
     engine.initialize(config(true));
     RefPtr<AbstractEntity> e(new Empty3DObject("rider0"));
-    e->setVisible(true);
-    e->setKind(8);
+    e->setCastsShadow(true);
+    e->setRenderOrder(8);
     engine.RegisterObject(e);
     engine.update(); // the scene collects; the table shows the previous tick
     std::string name;

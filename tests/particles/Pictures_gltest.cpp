@@ -203,7 +203,7 @@ TEST_F(ParticlePictures, GlitterOnASunlitSlope)
     place(-1200.0f, 900.0f, 1.7f, -1200.0f, 880.0f, 0.0f);
     const Point3D eye = camera.getEyePosition();
     glitter.SetPosition(eye.x, eye.y, eye.z);
-    glitter.SetHeading(getEulerOutof(camera.getCameraMatrix(), 10) + kPi);
+    glitter.SetHeading(getEulerOutof(camera.getCameraMatrix(), kEulerHeading) + kPi);
     for (int i = 0; i < 60; ++i)
         system.update();
     const Picture plain = draw({});

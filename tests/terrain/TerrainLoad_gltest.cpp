@@ -7,11 +7,11 @@
 #include "core/SetupData.h"
 #include "data/TerrainStruct.h"
 #include "debug/Tweaker.h"
+#include "gfx/Gradient.h"
 #include "gfx/Texture.h"
 #include "sky/Enviro.h"
 #include "terrain/HeightFieldCache.h"
 #include "terrain/SurfaceDB.h"
-#include "utils/Gradient.h"
 
 #include "support/RecordingStatusCallback.h"
 

@@ -15,6 +15,7 @@
 
 #include "support/AfternoonSky.h"
 #include "support/FakeCamera.h"
+#include "support/SavePicture.h"
 
 #include <algorithm>
 #include <vector>
@@ -114,17 +115,6 @@ int cracks(const Picture& p)
     return n;
 }
 
-void savePng(const Picture& p, const std::string& name)
-{
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilTexImage(kW, kH, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, const_cast<unsigned char*>(p.rgb.data()));
-    ilEnable(IL_FILE_OVERWRITE);
-    ilSave(IL_PNG, (qbtest::outputDir() + name).c_str());
-    ilDeleteImages(1, &image);
-}
-
 struct TerrainRender : TerrainGLTest {
     qbtest::FakeCamera camera;
     SkyShaderState sky;
@@ -166,9 +156,7 @@ struct TerrainRender : TerrainGLTest {
         terrain.Render();
         glFinish();
         Picture p;
-        p.rgb.resize(std::size_t(kW) * kH * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+        p.rgb = qbtest::readFramebufferRGB(kW, kH);
         glDisable(GL_DEPTH_TEST);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -200,7 +188,7 @@ TEST_F(TerrainRender, TheGameMountainFromAboveAndFromTheSlope)
     const float peak = terrain->getHeightField()->getBoundsMax().y;
     camera.lookAt(Point3D(0.0f, peak + 2500.0f, 3000.0f), Point3D(0.0f, 0.0f, -1500.0f));
     const Picture above = draw(*terrain, target);
-    savePng(above, "terrain_entity_overview.png");
+    qbtest::savePicture(above.rgb, kW, kH, "terrain_entity_overview.png");
     const std::size_t chunksAbove = terrain->getLODTerrain()->renderList.size();
 
     // Low over a slope: 25 m above the ground a little uphill of a point halfway out from the
@@ -216,7 +204,7 @@ TEST_F(TerrainRender, TheGameMountainFromAboveAndFromTheSlope)
     terrain->getHeight(look.x, look.z, look.y);
     camera.lookAt(eye, look);
     const Picture slope = draw(*terrain, target);
-    savePng(slope, "terrain_entity_slope.png");
+    qbtest::savePicture(slope.rgb, kW, kH, "terrain_entity_slope.png");
 
     const std::size_t chunksSlope = terrain->getLODTerrain()->renderList.size();
 
@@ -271,7 +259,7 @@ TEST_F(TerrainRender, RockFacesOfASteepPeak)
     target.SetTexture(new Texture2(kW, kH, gfx::TF_RGBA8));
     camera.lookAt(Point3D(200.0f, 650.0f, 1250.0f), Point3D(0.0f, 450.0f, 0.0f));
     const Picture peak = draw(*terrain, target);
-    savePng(peak, "terrain_entity_rock.png");
+    qbtest::savePicture(peak.rgb, kW, kH, "terrain_entity_rock.png");
     const Census c = census(peak);
     EXPECT_GT(c.ground, kW * kH / 3);
     EXPECT_GT(c.snow, c.ground / 10) << "snow " << c.snow << " of " << c.ground;

@@ -15,7 +15,7 @@ std::vector<std::string> g_log;
 class Probe : public AbstractEntity {
   public:
     Probe() = default;
-    Probe(const std::string& name, int kind) : AbstractEntity(name) { setKind(kind); }
+    Probe(const std::string& name, int order) : AbstractEntity(name) { setRenderOrder(order); }
     QB_ENTITY_TYPE(Probe, "Probe")
     void Init(const char*, float, float, float) override {}
     void Render() override { g_log.push_back("render " + getName()); }
@@ -34,9 +34,9 @@ class FakeView : public SceneView {
     int classifyBox(BoundingBox&) override { return answer; }
 };
 
-RefPtr<AbstractEntity> probe(const std::string& name, int kind = 8)
+RefPtr<AbstractEntity> probe(const std::string& name, int order = 8)
 {
-    return RefPtr<AbstractEntity>(new Probe(name, kind));
+    return RefPtr<AbstractEntity>(new Probe(name, order));
 }
 
 std::vector<std::string> renderOrder(const Scene3D& scene)
@@ -130,7 +130,7 @@ TEST(Scene3D, ShadowAndBlurSetsReflectTheLastTick)
     Scene3D scene;
     RefPtr<AbstractEntity> rider = probe("rider0");
     scene.addObject(rider);
-    rider->setVisible(true);
+    rider->setCastsShadow(true);
     Scene3D::ObjectMap casters;
     scene.getShadowCasters(casters);
     EXPECT_TRUE(casters.empty());

@@ -201,7 +201,7 @@ TEST_F(WorldLoadTest, MissingTerrainSetUsesFixedValues)
         EXPECT_EQ(t->loadHeight, 4097);
         EXPECT_EQ(t->noiseCount, 1);
         EXPECT_DOUBLE_EQ(t->fractalOffset, 1.0);
-        EXPECT_EQ(t->getKind(), 4);
+        EXPECT_EQ(t->getRenderOrder(), 4);
         EXPECT_EQ(FakeWorldScope::find("Terrain"), t); // what the hub's terrain look-up finds
         EXPECT_EQ(DataDirectory::makePath("x"), "../Media/worlddata/x");
     }

@@ -80,25 +80,13 @@ WorldStruct world(int id, const char* name)
     return w;
 }
 
-// The mountain of the selected world: the fractal contour with one broad detail noise over the
-// whole field, as the world manager would build it without a file.
+// The mountain of the selected world, the one the world manager builds without a file.
 TerrainStruct mountain()
 {
     TerrainStruct t;
     t.terrain_identifier = 7;
     t.terrain_name = "test7";
-    t.fractal.offset = 1.0;
-    t.fractal.gain = 2.0;
-    DetailNoiseStruct n;
-    n.posx = 2048.0f;
-    n.posy = 2048.0f;
-    n.octaves = 15.0f;
-    n.amplitude = 3.0f;
-    n.persistance = 0.1f;
-    n.basefrequ = 0.1f;
-    n.bottom_radius = 4096.0f;
-    n.scale = 1.0f;
-    t.addDetailNoise(n);
+    setDefaultMountain(t);
     return t;
 }
 

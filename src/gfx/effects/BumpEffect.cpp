@@ -6,6 +6,7 @@
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 
 #include <GL/glew.h>
@@ -60,15 +61,15 @@ class GLSL_Technique : public Technique {
         const EffectParams& params = chunk->params_;
         fxhelp::activeUnit(0);
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, params.Value(17, 0u, "BumpEffect"));
+        glBindTexture(GL_TEXTURE_2D, params.Value(EffectSlot::kNormalMap, 0u, "BumpEffect"));
         fxhelp::activeUnit(1);
         glEnable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_1D);
-        glBindTexture(GL_TEXTURE_2D, params.Value(5, 0u, "BumpEffect"));
+        glBindTexture(GL_TEXTURE_2D, params.Value(EffectSlot::kBaseMap, 0u, "BumpEffect"));
         fxhelp::activeUnit(2);
         glEnable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_1D);
-        glBindTexture(GL_TEXTURE_2D, params.Value(13, 0u, "BumpEffect"));
+        glBindTexture(GL_TEXTURE_2D, params.Value(EffectSlot::kHeightMap, 0u, "BumpEffect"));
         fxhelp::activeUnit(0);
         glUniformMatrix4fvARB(objectMatrix_, 1, GL_FALSE, chunk->worldMatrix_.m);
         DrawGeoChunk(*chunk, fxhelp::kPosition | fxhelp::kNormal | fxhelp::kTangent | fxhelp::kTex0);

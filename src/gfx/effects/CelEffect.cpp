@@ -5,6 +5,7 @@
 #include "EffectHelpers.h"
 
 #include "gfx/EffectFactory.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/effects/PlasticTechnique.h"
 
@@ -35,7 +36,7 @@ class ARBvp1_Technique : public Technique {
     void Render(GeoChunk* chunk) override
     {
         const char* name = skinned_ ? "SkinnedCelEffect" : "CelEffect";
-        const unsigned int gradient = params_->Value(25, 0u, name);
+        const unsigned int gradient = params_->Value(EffectSlot::kGradient, 0u, name);
         if (bound_[0] != gradient) {
             glBindTexture(GL_TEXTURE_1D, gradient);
             bound_[0] = gradient;
@@ -50,7 +51,7 @@ class ARBvp1_Technique : public Technique {
             fxhelp::uploadBoneRows(*program_, *params_, name);
         }
         bool additive = false;
-        if (params_->Get(35, additive) && additive) {
+        if (params_->Get(EffectSlot::kAdditive, additive) && additive) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA_SATURATE, GL_ONE);
         }

@@ -3,6 +3,7 @@
 #include "EffectHelpers.h"
 
 #include "gfx/EffectEnvironment.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
 
@@ -46,7 +47,7 @@ bool setColourTexture(const EffectParams& params, unsigned int* bound)
     glDisable(GL_TEXTURE_1D);
     glEnable(GL_TEXTURE_2D);
     unsigned int texture = 0;
-    const bool textured = params.Get(14, texture);
+    const bool textured = params.Get(EffectSlot::kColourTexture, texture);
     if (textured) {
         glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_MODULATE);
         if (!bound || *bound != texture)

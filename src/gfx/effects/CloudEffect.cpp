@@ -10,6 +10,7 @@
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 
 #include <GL/glew.h>
@@ -23,7 +24,8 @@ const int kComponents = fxhelp::kPosition | fxhelp::kTex0 | fxhelp::kTex1;
 void readSkyColours(const EffectParams& params, RGB_float& low, RGB_float& high)
 {
     const RGB_float_pair pair =
-        params.Value(30, RGB_float_pair{RGB_float{0.7f, 0.7f, 0.7f}, RGB_float{0.95f, 0.95f, 1.0f}}, "CloudEffect");
+        params.Value(EffectSlot::kCloudSkyColours,
+                     RGB_float_pair{RGB_float{0.7f, 0.7f, 0.7f}, RGB_float{0.95f, 0.95f, 1.0f}}, "CloudEffect");
     low = pair.first;
     high = pair.second;
 }
@@ -32,7 +34,7 @@ void readSkyColours(const EffectParams& params, RGB_float& low, RGB_float& high)
 void additiveIfAsked(const EffectParams& params)
 {
     bool additive = false;
-    if (params.Get(34, additive) && additive)
+    if (params.Get(EffectSlot::kCloudAdditive, additive) && additive)
         glBlendFunc(GL_SRC_ALPHA_SATURATE, GL_ONE);
 }
 
@@ -52,13 +54,13 @@ class Standard_Technique : public Technique {
         fxhelp::activeUnit(0);
         glEnable(GL_TEXTURE_2D);
         fxhelp::combineRGB(GL_MODULATE, GL_TEXTURE, GL_PRIMARY_COLOR_ARB);
-        glBindTexture(GL_TEXTURE_2D, params_->Value(25, 0u, "CloudEffect"));
+        glBindTexture(GL_TEXTURE_2D, params_->Value(EffectSlot::kGradient, 0u, "CloudEffect"));
 
         fxhelp::activeUnit(1);
         glEnable(GL_TEXTURE_2D);
         fxhelp::combineRGB(GL_MODULATE, GL_TEXTURE, GL_PREVIOUS_ARB);
         fxhelp::combineAlpha(GL_MODULATE, GL_TEXTURE, GL_PRIMARY_COLOR_ARB);
-        glBindTexture(GL_TEXTURE_2D, params_->Value(6, 0u, "CloudEffect"));
+        glBindTexture(GL_TEXTURE_2D, params_->Value(EffectSlot::kCloudShape, 0u, "CloudEffect"));
         fxhelp::activeUnit(0);
 
         glEnable(GL_BLEND);
@@ -68,7 +70,7 @@ class Standard_Technique : public Technique {
         glAlphaFunc(GL_GREATER, 0.0f);
 
         program_->Bind();
-        program_->SetLocalParameter(0, params_->Value(29, 1.0f, "CloudEffect"), 0.0f, 0.0f, 1.0f);
+        program_->SetLocalParameter(0, params_->Value(EffectSlot::kCloudScale, 1.0f, "CloudEffect"), 0.0f, 0.0f, 1.0f);
         RGB_float low, high;
         readSkyColours(*params_, low, high);
         program_->SetLocalParameter(6, low.r, low.g, low.b, 1.0f);
@@ -76,9 +78,9 @@ class Standard_Technique : public Technique {
     }
     void Render(GeoChunk* chunk) override
     {
-        const Point3D centre = params_->Value(31, Point3D(), "CloudEffect");
-        const Point3D range = params_->Value(32, Point3D(0.0f, 1.0f, 1.0f), "CloudEffect");
-        const matrix_t transform = params_->Value(33, matrix_t{}, "CloudEffect");
+        const Point3D centre = params_->Value(EffectSlot::kCloudCentre, Point3D(), "CloudEffect");
+        const Point3D range = params_->Value(EffectSlot::kCloudRange, Point3D(0.0f, 1.0f, 1.0f), "CloudEffect");
+        const matrix_t transform = params_->Value(EffectSlot::kCloudTransform, matrix_t{}, "CloudEffect");
         program_->SetLocalParameter(1, centre.x, centre.y, centre.z, 1.0f);
         program_->SetLocalParameter(2, range.x, range.y, range.z, 1.0f);
         for (int r = 0; r < 3; ++r)
@@ -145,22 +147,8 @@ class GLSL_Scatter_Technique : public Technique {
         glUniform3fARB(at(LightDir), -L[0], -L[1], -L[2]);
         glUniform4fARB(at(EyePos), eye.x, eye.y, eye.z, 0.0f);
 
-        const float k = s.inscattering, r = s.rayleigh, m = s.mie, g = s.henyeyGreenstein;
-        glUniform4fARB(at(SunColorIntensity), k * s.sunColor[0], k * s.sunColor[1], k * s.sunColor[2],
-                       9.2f - 550.0f * m);
-        float B[3], inverseB[3];
-        for (int c = 0; c < 3; ++c) {
-            B[c] = r * s.betaRayleigh[c] + m * s.betaMie[c];
-            inverseB[c] = 1.0f / B[c];
-        }
-        glUniform3fARB(at(BetaRayleigh), r * s.betaRayleigh[0], r * s.betaRayleigh[1], r * s.betaRayleigh[2]);
-        glUniform3fARB(at(BetaDashRayleigh), r * s.betaRayleighAngular[0], r * s.betaRayleighAngular[1],
-                       r * s.betaRayleighAngular[2]);
-        glUniform3fARB(at(BetaMie), m * s.betaMie[0], m * s.betaMie[1], m * s.betaMie[2]);
-        glUniform3fARB(at(BetaDashMie), m * s.betaMieAngular[0], m * s.betaMieAngular[1], m * s.betaMieAngular[2]);
-        glUniform3fARB(at(BetaRayleighMie), B[0], B[1], B[2]);
-        glUniform3fARB(at(OneOverBetaRayMie), inverseB[0], inverseB[1], inverseB[2]);
-        glUniform4fARB(at(HenyeyGreenstein), 1.0f - g * g, 1.0f + g * g, 2.0f * g, k);
+        static_assert(HenyeyGreenstein - SunColorIntensity == 7, "the scattering uniforms stand together");
+        fxsupport::uploadScattering(s, &location_[SunColorIntensity]);
         glUniform1iARB(at(GradientMap), 0);
         glUniform1iARB(at(CloudMap), 1);
 
@@ -178,19 +166,19 @@ class GLSL_Scatter_Technique : public Technique {
     void Render(GeoChunk* chunk) override
     {
         fxhelp::activeUnit(0);
-        glBindTexture(GL_TEXTURE_2D, params_->Value(25, 0u, "CloudEffect"));
+        glBindTexture(GL_TEXTURE_2D, params_->Value(EffectSlot::kGradient, 0u, "CloudEffect"));
         fxhelp::activeUnit(1);
-        glBindTexture(GL_TEXTURE_2D, params_->Value(6, 0u, "CloudEffect"));
+        glBindTexture(GL_TEXTURE_2D, params_->Value(EffectSlot::kCloudShape, 0u, "CloudEffect"));
         fxhelp::activeUnit(0);
 
-        glUniform1fARB(at(CloudScale), params_->Value(29, 1.0f, "CloudEffect"));
+        glUniform1fARB(at(CloudScale), params_->Value(EffectSlot::kCloudScale, 1.0f, "CloudEffect"));
         RGB_float low, high;
         readSkyColours(*params_, low, high);
         glUniform3fARB(at(SkyColor1st), low.r, low.g, low.b);
         glUniform3fARB(at(SkyColor2nd), high.r, high.g, high.b);
-        const Point3D centre = params_->Value(31, Point3D(), "CloudEffect");
-        const Point3D range = params_->Value(32, Point3D(0.0f, 1.0f, 1.0f), "CloudEffect");
-        const matrix_t transform = params_->Value(33, matrix_t{}, "CloudEffect");
+        const Point3D centre = params_->Value(EffectSlot::kCloudCentre, Point3D(), "CloudEffect");
+        const Point3D range = params_->Value(EffectSlot::kCloudRange, Point3D(0.0f, 1.0f, 1.0f), "CloudEffect");
+        const matrix_t transform = params_->Value(EffectSlot::kCloudTransform, matrix_t{}, "CloudEffect");
         glUniform3fARB(at(CloudBarycenter), centre.x, centre.y, centre.z);
         glUniform3fARB(at(CloudMinMax), range.x, range.y, range.z);
         glUniformMatrix4fvARB(at(CloudTransform), 1, GL_FALSE, transform.m);

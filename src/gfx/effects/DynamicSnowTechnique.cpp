@@ -4,6 +4,7 @@
 #include "EffectSupport.h"
 
 #include "gfx/EffectEnvironment.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
 
@@ -63,7 +64,7 @@ void DynamicSnowTechnique::Render(GeoChunk* chunk)
     fxhelp::activeUnit(1);
     glDisable(GL_TEXTURE_1D);
     unsigned int texture = 0;
-    if (params_->Get(14, texture)) {
+    if (params_->Get(EffectSlot::kColourTexture, texture)) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture);
         boundTexture_ = texture;

@@ -7,6 +7,7 @@
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/effects/PlasticMetallTechnique.h"
 #include "utils/Assert.h"
@@ -50,7 +51,7 @@ class Standard_Technique : public Technique {
 
         fxhelp::activeUnit(1);
         unsigned int colour = 0;
-        if (params_->Get(6, colour)) {
+        if (params_->Get(EffectSlot::kColourMap, colour)) {
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, colour);
             fxhelp::combineRGB(GL_MODULATE, GL_TEXTURE, GL_PREVIOUS_ARB);
@@ -64,7 +65,7 @@ class Standard_Technique : public Technique {
         glEnable(GL_TEXTURE_1D);
         glDisable(GL_TEXTURE_2D);
         fxhelp::combineRGB(GL_MODULATE, GL_TEXTURE, GL_PREVIOUS_ARB);
-        glBindTexture(GL_TEXTURE_1D, params_->Value(27, 0u, name));
+        glBindTexture(GL_TEXTURE_1D, params_->Value(EffectSlot::kEnvironmentGradient, 0u, name));
         fxhelp::activeUnit(0);
 
         const Point3D toSun = -fxhelp::toObjectSpace(*chunk, light_);

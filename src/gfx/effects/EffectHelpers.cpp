@@ -3,9 +3,9 @@
 #include "EffectSupport.h"
 
 #include "gfx/GeoChunk.h"
+#include "gfx/GpuQuirks.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
-#include "utils/Platform.h"
 
 #include <GL/glew.h>
 

@@ -19,8 +19,8 @@ enum : int {
     kColour = VertexComponent::ColourBit,
     kTex0 = VertexComponent::TexCoord0Bit,
     kTex1 = VertexComponent::TexCoord1Bit,
-    kBoneWeights = VertexComponent::Attrib1Bit,      // Tangent4Attrib1: four weights
-    kBoneIndices = VertexComponent::Attrib1Bit << 5, // Tangent4 (attribute 6): four indices
+    kBoneWeights = VertexComponent::Attrib1Bit,      // BoneWeights4: four weights
+    kBoneIndices = VertexComponent::Attrib1Bit << 5, // BoneIndices4 (attribute 6): four indices
     kTangent = VertexComponent::Attrib1Bit << 5,     // Tangent (attribute 6): three floats
     kBinormal = VertexComponent::Attrib1Bit << 6,    // Binormal (attribute 7)
 };

@@ -1,6 +1,7 @@
 #include "EffectSupport.h"
 
 #include "core/ResourceEngine.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/Texture.h"
@@ -64,6 +65,19 @@ void objectSpaceLightEye(GeoChunk& chunk, const Point3D& L, const Point3D& E, Po
     eyePos = -r;
 }
 
+void uploadScattering(const SkyShaderState& s, const GLint* first)
+{
+    const ScatteringTerms t = computeScatteringTerms(s);
+    glUniform4fvARB(first[0], 1, t.sunColorIntensity);
+    glUniform3fvARB(first[1], 1, t.betaRayleigh);
+    glUniform3fvARB(first[2], 1, t.betaDashRayleigh);
+    glUniform3fvARB(first[3], 1, t.betaMie);
+    glUniform3fvARB(first[4], 1, t.betaDashMie);
+    glUniform3fvARB(first[5], 1, t.betaRayleighMie);
+    glUniform3fvARB(first[6], 1, t.oneOverBetaRayMie);
+    glUniform4fvARB(first[7], 1, t.henyeyGreenstein);
+}
+
 float floatSlot(const EffectParams& params, int slot)
 {
     float value = 0.0f;
@@ -75,10 +89,10 @@ const BoneMatrices& boneSlot(const EffectParams& params)
 {
     BoneMatrices* bones = nullptr;
     const BoneMatrices* constBones = nullptr;
-    if (params.Get(2, bones))
+    if (params.Get(EffectSlot::kBones, bones))
         constBones = bones;
     else
-        params.Get(2, constBones);
+        params.Get(EffectSlot::kBones, constBones);
     QB_ASSERT(constBones && "bones");
     return *constBones;
 }

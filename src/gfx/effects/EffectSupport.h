@@ -63,6 +63,12 @@ const BoneMatrices& boneSlot(const EffectParams& params);
 // programming error of the model code (fatal).
 void uploadBones(GLint location, const EffectParams& params);
 
+// Loads the scattering terms of the time of day into the eight uniforms "sunColorIntensity",
+// "betaRayleigh", "betaDashRayleigh", "betaMie", "betaDashMie", "betaRayleighMie",
+// "oneOverBetaRayMie" and "henyeyGreenstein", whose locations stand in this order from first on.
+// The program must be in use.
+void uploadScattering(const SkyShaderState& s, const GLint* first);
+
 inline Point3D lightDirection(const SkyShaderState& s)
 {
     return Point3D(s.lightDirection[0], s.lightDirection[1], s.lightDirection[2]);

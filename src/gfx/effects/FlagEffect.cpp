@@ -4,6 +4,7 @@
 #include "EffectHelpers.h"
 
 #include "gfx/EffectFactory.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 
 #include <GL/glew.h>
@@ -56,11 +57,11 @@ class ARBvp1_Technique : public Technique {
     }
     void Render(GeoChunk* chunk) override
     {
-        glBindTexture(GL_TEXTURE_1D, params_->Value(25, 0u, "FlagEffect"));
+        glBindTexture(GL_TEXTURE_1D, params_->Value(EffectSlot::kGradient, 0u, "FlagEffect"));
         celshading::setColourTexture(*params_, nullptr);
         celshading::setChunkLocals(*program_, *chunk);
         float f = 1.0f;
-        params_->Get(29, f);
+        params_->Get(EffectSlot::kFlagParameter, f);
         program_->SetLocalParameter(8, f, f, 0.0f, 1.0f);
         DrawGeoChunk(*chunk, fxhelp::kPosition | fxhelp::kNormal | fxhelp::kTex1 | fxhelp::kColour);
     }

@@ -5,6 +5,7 @@
 #include "EffectHelpers.h"
 
 #include "gfx/EffectFactory.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 
 #include <GL/glew.h>
@@ -37,7 +38,7 @@ class Standard_Technique : public Technique {
     }
     void Render(GeoChunk* chunk) override
     {
-        glBindTexture(GL_TEXTURE_2D, params_->Value(5, 0u, "GlassEffect"));
+        glBindTexture(GL_TEXTURE_2D, params_->Value(EffectSlot::kSphereMap, 0u, "GlassEffect"));
         // The sphere map is generated from the normals: without them every vertex would look up
         // nearly the same texel.
         const int components = fxhelp::kPosition | fxhelp::kNormal | fxhelp::kTex0;

@@ -8,9 +8,9 @@
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
+#include "gfx/Gradient.h"
 #include "gfx/SkyBoxCubeMap.h"
 #include "gfx/Texture.h"
-#include "utils/Gradient.h"
 
 #include <GL/glew.h>
 

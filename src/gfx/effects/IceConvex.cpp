@@ -6,6 +6,7 @@
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/SkyBoxCubeMap.h"
 #include "gfx/Texture.h"
@@ -57,7 +58,7 @@ class Standard_Technique : public Technique {
         glEnable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_1D);
         unsigned int replacement = 0;
-        glBindTexture(GL_TEXTURE_2D, params_->Get(5, replacement) ? replacement : ice_->GetName());
+        glBindTexture(GL_TEXTURE_2D, params_->Get(EffectSlot::kBaseMap, replacement) ? replacement : ice_->GetName());
         fxhelp::linearFilters(GL_TEXTURE_2D);
         fxhelp::activeUnit(2);
         glEnable(GL_TEXTURE_2D);

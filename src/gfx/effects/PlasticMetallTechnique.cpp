@@ -2,6 +2,7 @@
 
 #include "EffectSupport.h"
 #include "gfx/EffectEnvironment.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
 
@@ -68,8 +69,8 @@ void PlasticMetallTechnique::Render(GeoChunk* chunk)
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 
     glActiveTextureARB(GL_TEXTURE1_ARB);
-    if (params_->IsSet(6)) {
-        lastTexture_ = params_->Value(6, 0u, GetName());
+    if (params_->IsSet(EffectSlot::kColourMap)) {
+        lastTexture_ = params_->Value(EffectSlot::kColourMap, 0u, GetName());
         glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
         glDisable(GL_TEXTURE_1D);
         glEnable(GL_TEXTURE_2D);
@@ -99,7 +100,7 @@ void PlasticMetallTechnique::Render(GeoChunk* chunk)
     int components = VertexComponent::PositionBit | VertexComponent::NormalBit | VertexComponent::TexCoord1Bit |
                      VertexComponent::ColourBit;
     if (skinned_) {
-        components |= VertexComponent::Tangent4().GetBit() | VertexComponent::Tangent4Attrib1().GetBit();
+        components |= VertexComponent::BoneIndices4().GetBit() | VertexComponent::BoneWeights4().GetBit();
         fxsupport::uploadBones(uniforms_[Bones], *params_);
     }
     DrawGeoChunk(*chunk, components);

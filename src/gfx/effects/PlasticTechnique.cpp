@@ -2,6 +2,7 @@
 
 #include "EffectSupport.h"
 #include "gfx/EffectEnvironment.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/ShaderPrograms.h"
@@ -74,8 +75,8 @@ void PlasticTechnique::Render(GeoChunk* chunk)
     if (!chunk)
         return;
     glActiveTextureARB(GL_TEXTURE1_ARB);
-    if (params_->IsSet(14)) {
-        const unsigned int texture = params_->Value(14, 0u, GetName());
+    if (params_->IsSet(EffectSlot::kColourTexture)) {
+        const unsigned int texture = params_->Value(EffectSlot::kColourTexture, 0u, GetName());
         glDisable(GL_TEXTURE_1D);
         glEnable(GL_TEXTURE_2D);
         // Objects of one batch mostly share their texture: bind only on a change.
@@ -120,13 +121,13 @@ void PlasticTechnique::Render(GeoChunk* chunk)
         fxsupport::uploadBones(uniforms_[Bones], *params_);
 
     bool additive = false;
-    if (params_->Get(35, additive) && additive) {
+    if (params_->Get(EffectSlot::kAdditive, additive) && additive) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA_SATURATE, GL_ONE);
     }
     DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit | VertexComponent::TexCoord1Bit |
-                             VertexComponent::ColourBit | VertexComponent::Tangent4().GetBit() |
-                             VertexComponent::Tangent4Attrib1().GetBit());
+                             VertexComponent::ColourBit | VertexComponent::BoneIndices4().GetBit() |
+                             VertexComponent::BoneWeights4().GetBit());
 }
 
 void PlasticTechnique::End()

@@ -6,6 +6,7 @@
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 
 #include <GL/glew.h>
@@ -39,7 +40,7 @@ class ARBvp1_Technique : public Technique {
         glEnable(GL_TEXTURE_2D);
         const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, white);
-        glBindTexture(GL_TEXTURE_2D, params_->Value(5, 0u, "PowderEffect"));
+        glBindTexture(GL_TEXTURE_2D, params_->Value(EffectSlot::kBaseMap, 0u, "PowderEffect"));
         fxhelp::combineRGB(GL_INTERPOLATE_ARB, GL_TEXTURE, GL_CONSTANT_ARB);
         glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB_ARB, GL_PRIMARY_COLOR_ARB);
         glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB_ARB, GL_SRC_COLOR);

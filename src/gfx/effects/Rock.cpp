@@ -5,6 +5,7 @@
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 
 #include <GL/glew.h>
@@ -51,9 +52,9 @@ class ARBvp1_Technique : public Technique {
     }
     void Render(GeoChunk* chunk) override
     {
-        const unsigned int shade = params_->Value(25, 0u, "Rock");
+        const unsigned int shade = params_->Value(EffectSlot::kRockShade, 0u, "Rock");
         fxhelp::activeUnit(1);
-        glBindTexture(GL_TEXTURE_1D, params_->Value(26, 0u, "Rock"));
+        glBindTexture(GL_TEXTURE_1D, params_->Value(EffectSlot::kRockTexture, 0u, "Rock"));
         fxhelp::activeUnit(2);
         glBindTexture(GL_TEXTURE_1D, shade);
         fxhelp::activeUnit(0);
@@ -67,8 +68,8 @@ class ARBvp1_Technique : public Technique {
 
         // Both are optional: a rock away from the terrain is lit like flat snow-free ground.
         Point3D weights(0.0f, 0.0f, 0.0f), normal(0.0f, 1.0f, 0.0f);
-        params_->Get(29, weights);
-        params_->Get(30, normal);
+        params_->Get(EffectSlot::kRockWeights, weights);
+        params_->Get(EffectSlot::kRockNormal, normal);
         program_->SetLocalParameter(4, weights.x, weights.y, weights.z, 1.0f);
         program_->SetLocalParameter(5, normal.x, normal.y, normal.z, 1.0f);
 

@@ -3,6 +3,7 @@
 #include "EffectSupport.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
 
@@ -26,11 +27,6 @@ QB_REGISTER_EFFECT(TerrainBase);
 namespace terrainshader {
 
 namespace {
-
-void uniform3(GLint location, const float v[3])
-{
-    glUniform3fARB(location, v[0], v[1], v[2]);
-}
 
 void uniform3(GLint location, const Point3D& v)
 {
@@ -101,25 +97,8 @@ void PerPixel_GLSL_Technique::Begin()
 
     uniform3(uniforms_[LightDir], -L);
     glUniform4fARB(uniforms_[EyePos], E.x, E.y, E.z, 0.0f);
-    const float k = sky.inscattering, m = sky.mie, r = sky.rayleigh, g = sky.henyeyGreenstein;
-    glUniform4fARB(uniforms_[SunColorIntensity], k * sky.sunColor[0], k * sky.sunColor[1], k * sky.sunColor[2],
-                   9.2f - 550.0f * m);
-    float bR[3], bRd[3], bM[3], bMd[3], B[3], invB[3];
-    for (int c = 0; c < 3; ++c) {
-        bR[c] = r * sky.betaRayleigh[c];
-        bRd[c] = r * sky.betaRayleighAngular[c];
-        bM[c] = m * sky.betaMie[c];
-        bMd[c] = m * sky.betaMieAngular[c];
-        B[c] = bR[c] + bM[c];
-        invB[c] = 1.0f / B[c];
-    }
-    uniform3(uniforms_[BetaRayleigh], bR);
-    uniform3(uniforms_[BetaDashRayleigh], bRd);
-    uniform3(uniforms_[BetaMie], bM);
-    uniform3(uniforms_[BetaDashMie], bMd);
-    uniform3(uniforms_[BetaRayleighMie], B);
-    uniform3(uniforms_[OneOverBetaRayMie], invB);
-    glUniform4fARB(uniforms_[HenyeyGreenstein], 1.0f - g * g, 1.0f + g * g, 2.0f * g, k);
+    static_assert(HenyeyGreenstein - SunColorIntensity == 7, "the scattering uniforms stand together");
+    fxsupport::uploadScattering(sky, &uniforms_[SunColorIntensity]);
     glUniform1iARB(uniforms_[NormalMap], 0);
     glUniform1iARB(uniforms_[HorizonMap], 1);
     glUniform1iARB(uniforms_[CelTex], 2);
@@ -130,8 +109,8 @@ void PerPixel_GLSL_Technique::Begin()
     glUniform4fARB(uniforms_[VolFog], densDecay_, densGround_, d, std::exp(-densDecay_ * d));
 
     glDisable(GL_BLEND);
-    const unsigned int normalMap = params_->Value(17, 0u, "TerrainBase");
-    const unsigned int horizonMap = params_->Value(6, 0u, "TerrainBase");
+    const unsigned int normalMap = params_->Value(EffectSlot::kNormalMap, 0u, "TerrainBase");
+    const unsigned int horizonMap = params_->Value(EffectSlot::kHorizonMap, 0u, "TerrainBase");
     const unsigned int cel = tools ? tools->GetTerrainCelTexture() : 0;
     const unsigned int celType = tools ? tools->GetTerrainCelTypeTexture() : 0;
     const struct {
@@ -172,7 +151,7 @@ void PerPixel_GLSL_Technique::Render(GeoChunk* chunk)
 {
     if (!chunk)
         return;
-    glUniform1fARB(uniforms_[MorphFactor], fxsupport::floatSlot(*params_, 30));
+    glUniform1fARB(uniforms_[MorphFactor], fxsupport::floatSlot(*params_, EffectSlot::kTerrainMorph));
     DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit |
                              VertexComponent::SecondaryColourBit | VertexComponent::TexCoord0Bit);
 }

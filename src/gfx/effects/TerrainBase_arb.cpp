@@ -4,10 +4,11 @@
 
 #include "EffectSupport.h"
 #include "gfx/EffectEnvironment.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
+#include "gfx/GpuQuirks.h"
 #include "utils/Log.h"
-#include "utils/Platform.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -19,7 +20,7 @@ namespace {
 RGBA_float tint(const EffectParams& params)
 {
     RGBA_float t{1.0f, 1.0f, 1.0f, 1.0f};
-    params.Get(29, t);
+    params.Get(EffectSlot::kDaylightColour, t);
     return t;
 }
 
@@ -87,7 +88,7 @@ void Standard_Technique::Render(GeoChunk* chunk)
 {
     if (!chunk)
         return;
-    const float m = fxsupport::floatSlot(*params_, 30);
+    const float m = fxsupport::floatSlot(*params_, EffectSlot::kTerrainMorph);
     program_->SetLocalParameter(3, m, m, m, m);
     DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit);
 }
@@ -204,7 +205,7 @@ void ARBvp1_Technique::Render(GeoChunk* chunk)
 {
     if (!chunk)
         return;
-    const float m = fxsupport::floatSlot(*params_, 30);
+    const float m = fxsupport::floatSlot(*params_, EffectSlot::kTerrainMorph);
     program_->SetLocalParameter(7, m, m, m, m);
     DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit | VertexComponent::TexCoord0Bit |
                              VertexComponent::ColourBit | VertexComponent::TexCoord1Bit |

@@ -10,8 +10,8 @@
 #include "gfx/Effect.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/GeoChunk.h"
+#include "gfx/Gradient.h"
 #include "gfx/Texture.h"
-#include "utils/Gradient.h"
 #include "world/SceneView.h"
 
 #include <string>

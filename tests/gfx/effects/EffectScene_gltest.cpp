@@ -2,12 +2,10 @@
 #include "EffectScene.h"
 
 #include "gfx/SkyBoxCubeMap.h"
+#include "support/SavePicture.h"
 #include "support/TestSupport.h"
 
 #include <GL/glu.h>
-#include <IL/il.h>
-
-#include <boost/filesystem.hpp>
 
 #include <cmath>
 #include <vector>
@@ -44,8 +42,8 @@ struct SkinnedVertex {
                 .Add(VertexComponent::Colour())
                 .Add(VertexComponent::TexCoord2D0())
                 .Add(VertexComponent::TexCoord2D1())
-                .Add(VertexComponent::Tangent4Attrib1())
-                .Add(VertexComponent::Tangent4());
+                .Add(VertexComponent::BoneWeights4())
+                .Add(VertexComponent::BoneIndices4());
         return d;
     }
 };
@@ -383,16 +381,7 @@ void saveCentre(int width, int height, const std::string& name)
     for (char& c : file)
         if (c == ':' || c == ' ')
             c = '_';
-    const std::string folder = qbtest::outputDir() + "effects/";
-    boost::filesystem::create_directories(folder);
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    // Rows come bottom-first from OpenGL, which is DevIL's lower-left origin.
-    ilTexImage(kPicture, kPicture, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, p.data());
-    ilEnable(IL_FILE_OVERWRITE);
-    ilSave(IL_PNG, (folder + file + ".png").c_str());
-    ilDeleteImages(1, &image);
+    qbtest::savePicture(p, kPicture, kPicture, "effects/" + file + ".png", 4);
 }
 
 int changedPixels(int width, int height)

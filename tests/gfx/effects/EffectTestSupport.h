@@ -3,7 +3,7 @@
 // and a scope that sets the extension flags and the GPU-quirk flag the techniques test.
 
 #include "gfx/EffectFactory.h"
-#include "utils/Platform.h"
+#include "gfx/GpuQuirks.h"
 
 #include <GL/glew.h>
 

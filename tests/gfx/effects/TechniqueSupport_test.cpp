@@ -1,13 +1,13 @@
 // Which techniques and post effects call themselves supported, with GLEW's flags injected (no GL
 // context needed: the tests only read the flags).
 
+#include "gfx/GpuQuirks.h"
 #include "gfx/effects/MotionTechnique.h"
 #include "gfx/effects/PlasticMetallTechnique.h"
 #include "gfx/effects/PlasticTechnique.h"
 #include "gfx/effects/PostFXFog.h"
 #include "gfx/effects/PostFXMotionBlur.h"
 #include "gfx/effects/TerrainBase.h"
-#include "utils/Platform.h"
 
 #include <gtest/gtest.h>
 

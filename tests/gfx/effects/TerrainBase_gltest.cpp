@@ -6,11 +6,12 @@
 
 #include "core/ResourceEngine.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/GpuQuirks.h"
 #include "gfx/effects/TerrainBase.h"
 #include "io/ImageLoader.h"
-#include "utils/Platform.h"
 
 #include "support/AfternoonSky.h"
+#include "support/SavePicture.h"
 
 #include <GL/glu.h>
 
@@ -68,26 +69,6 @@ struct TerrainGLTest : EffectsGLTest {
     std::unique_ptr<ResourceEngine> resources;
     std::unique_ptr<EffectFactory> factory;
 };
-
-std::vector<unsigned char> readFrame(int w, int h)
-{
-    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
-}
-
-void savePng(const std::vector<unsigned char>& rgb, int w, int h, const std::string& name)
-{
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    // Rows come bottom-first from OpenGL, which is DevIL's lower-left origin.
-    ilTexImage(w, h, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, const_cast<unsigned char*>(rgb.data()));
-    ilEnable(IL_FILE_OVERWRITE);
-    ilSave(IL_PNG, (qbtest::outputDir() + name).c_str());
-    ilDeleteImages(1, &image);
-}
 
 // What the picture shows, pixel by pixel.
 struct Census {
@@ -313,7 +294,7 @@ TEST_F(TerrainGLTest, GeneratedMountainWithEveryTechnique)
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        return readFrame(w, h);
+        return qbtest::readFramebufferRGB(w, h);
     };
 
     // Per pixel: lit snow on the upper slopes, rock on the steep faces, the far side fogged.
@@ -321,7 +302,7 @@ TEST_F(TerrainGLTest, GeneratedMountainWithEveryTechnique)
     auto* glsl = dynamic_cast<terrainshader::PerPixel_GLSL_Technique*>(effect->GetCurrentTechnique());
     ASSERT_NE(glsl, nullptr);
     const auto picture = draw(effect);
-    savePng(picture, w, h, "terrain_glsl.png");
+    qbtest::savePicture(picture, w, h, "terrain_glsl.png");
     const Census seen = census(picture);
     const int total = w * h;
     EXPECT_GT(seen.snow, total / 8) << "snow " << seen.snow << " rock " << seen.rock << " sky " << seen.sky;
@@ -332,7 +313,7 @@ TEST_F(TerrainGLTest, GeneratedMountainWithEveryTechnique)
     glsl->densGround_ = 0.0f;
     const auto clear = draw(effect);
     glsl->densGround_ = 0.0395f;
-    savePng(clear, w, h, "terrain_glsl_nofog.png");
+    qbtest::savePicture(clear, w, h, "terrain_glsl_nofog.png");
     long fogged = 0;
     for (size_t i = 0; i < picture.size(); ++i)
         fogged += std::abs(static_cast<int>(picture[i]) - static_cast<int>(clear[i]));
@@ -343,7 +324,7 @@ TEST_F(TerrainGLTest, GeneratedMountainWithEveryTechnique)
         InjectedSupport support(false, true, quirk);
         Effect* fallback = makeEffect();
         const auto other = draw(fallback);
-        savePng(other, w, h, quirk ? "terrain_simple.png" : "terrain_combiner.png");
+        qbtest::savePicture(other, w, h, quirk ? "terrain_simple.png" : "terrain_combiner.png");
         const Census c = census(other);
         EXPECT_LT(c.sky, total * 9 / 10) << fallback->GetCurrentTechnique()->GetName() << " drew the terrain";
     }

@@ -1,5 +1,5 @@
 #pragma once
-// State shared by the profiler's update and its report.
+// State shared by the profiler's update, its report and its drawing (debug/ProfilerDraw.cpp).
 
 #include "utils/Profiler.h"
 

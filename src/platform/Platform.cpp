@@ -1,5 +1,5 @@
 // The operating-system side of the utilities (POSIX and SDL 1.2).
-#include "utils/Platform.h"
+#include "platform/Platform.h"
 
 #include "utils/Assert.h"
 #include "utils/Log.h"

@@ -1,4 +1,4 @@
-#include "utils/Gradient.h"
+#include "gfx/Gradient.h"
 
 #include <GL/glew.h>
 

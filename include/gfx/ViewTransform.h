@@ -1,0 +1,20 @@
+#pragma once
+// Lives beside the renderer because projecting a point uses GLU.
+
+#include "utils/Math3D.h"
+
+// The camera transforms kept for picking and culling.
+struct ViewTransform {
+    Matrix4 combined;        // projection * modelview
+    Matrix4 inverseCombined; // its inverse
+    Matrix4 modelview;
+    Matrix4 projection;
+    float viewport[4] = {0, 0, 0, 0}; // x, y, width, height
+
+    void setMatrices(const Matrix4& modelviewMatrix, const Matrix4& projectionMatrix);
+    void setViewport(int x, int y, int width, int height);
+    // World point -> window point (x, y in pixels, z depth 0..1), as gluProject. Always true.
+    bool project(const Point3D& world, Point3D& window) const;
+    // Window point -> world point, as gluUnProject. Always true.
+    bool unproject(const Point3D& window, Point3D& world) const;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The operating-system layer: read-only file mapping (terrain caches), a blocking message box
+// and opening a web address in the desktop's browser.
+
+#include <cstddef>
+
+namespace mmap_util {
+
+// Maps the existing file at path read-only; size 0 maps the whole file. Never creates a
+// file: a missing or unreadable file gives null silently. An empty file, or a size beyond the
+// end of the file, prints a failure line on standard output and gives null. A view stays
+// valid until unmap.
+const void* map(const char* path, size_t size = 0);
+
+// Releases a view returned by map (null: nothing). A pointer that is not such a view is a
+// programming error: an "Error" message box, then a fatal assertion.
+void unmap(const void* view);
+
+} // namespace mmap_util
+
+// Shows a message to the player and returns: window-system events pending in SDL's queue are
+// pumped first (when SDL video is up) so the window stays responsive, then caption and text
+// go to standard error and the log.
+void showMessageBox(const char* caption, const char* text);
+
+// Opens an https:// address in the desktop's browser (xdg-open, started with an argument
+// vector, no shell). Anything else is refused and logged. True when the opener was started.
+bool openWithShell(const char* address);

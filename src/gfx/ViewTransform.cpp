@@ -1,0 +1,59 @@
+#include "gfx/ViewTransform.h"
+
+#include "utils/MathLib.h"
+
+#include <GL/glu.h>
+
+void ViewTransform::setMatrices(const Matrix4& modelviewMatrix, const Matrix4& projectionMatrix)
+{
+    modelview = modelviewMatrix;
+    projection = projectionMatrix;
+    Matrix4::multiply(combined, projection, modelview);
+    invertMatrix(inverseCombined, combined);
+}
+
+void ViewTransform::setViewport(int x, int y, int width, int height)
+{
+    viewport[0] = static_cast<float>(x);
+    viewport[1] = static_cast<float>(y);
+    viewport[2] = static_cast<float>(width);
+    viewport[3] = static_cast<float>(height);
+}
+
+namespace {
+struct GluInputs {
+    GLdouble model[16];
+    GLdouble proj[16];
+    GLint view[4];
+};
+
+GluInputs gluInputs(const ViewTransform& t)
+{
+    GluInputs in;
+    for (int i = 0; i < 16; ++i) {
+        in.model[i] = t.modelview.m[i];
+        in.proj[i] = t.projection.m[i];
+    }
+    for (int i = 0; i < 4; ++i)
+        in.view[i] = static_cast<GLint>(t.viewport[i]);
+    return in;
+}
+} // namespace
+
+bool ViewTransform::project(const Point3D& world, Point3D& window) const
+{
+    const GluInputs in = gluInputs(*this);
+    GLdouble x = 0, y = 0, z = 0;
+    gluProject(world.x, world.y, world.z, in.model, in.proj, in.view, &x, &y, &z);
+    window.set(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    return true;
+}
+
+bool ViewTransform::unproject(const Point3D& window, Point3D& world) const
+{
+    const GluInputs in = gluInputs(*this);
+    GLdouble x = 0, y = 0, z = 0;
+    gluUnProject(window.x, window.y, window.z, in.model, in.proj, in.view, &x, &y, &z);
+    world.set(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    return true;
+}
