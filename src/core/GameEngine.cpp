@@ -11,6 +11,7 @@
 #include "entity/EntityFactory.h"
 #include "frostgui/core/WindowAnimation.h"
 #include "frostgui/core/WindowManager.h"
+#include "game/GameStateManager.h"
 #include "gfx/FirstRender3DObject.h"
 #include "gfx/PostEffect.h"
 #include "gfx/VertexBuffer.h"
@@ -175,7 +176,8 @@ void GameEngine::initialize()
 
     clock_.start();
 
-    // The game-state manager and the cloud shapes come here.
+    gameStateManager_ = std::make_unique<GameStateManager>(messageQueue_.get());
+    // The cloud shapes come here.
     courseIO_ = std::make_unique<CourseIO>();
     worldStructManager_ = std::make_unique<WorldStructManager>();
     // The outfit file, mesh-config manager and tutorial manager come here.
@@ -279,7 +281,8 @@ GameEngine::~GameEngine()
     setEntityLookup(nullptr);
     // The 3-D GUI root goes here, before the resources it may hold.
     resourceEngine_.reset();
-    // The game-state manager goes here.
+    // A state's world leaves the scene here; no state hears of the shut-down.
+    gameStateManager_.reset();
     graphicsEngine_.reset();
     audioEngine_.reset();
     snd::setServices(nullptr);
@@ -341,12 +344,17 @@ void GameEngine::FrameMove()
         inputEngine_->update();
     }
     // "GameEngine_Enviro": unless paused, the time of day (Enviro::update) here.
-    // "GameEngine_FSM": the game-state manager's update here.
+    {
+        QB_PROFILE("GameEngine_FSM");
+        gameStateManager_->update();
+    }
     if (!isPaused()) {
         QB_PROFILE("GameEngine_gfx_fm");
         graphicsEngine_->update();
     }
-    // The restart action comes here.
+    if (inputEngine_->isAction("RestartState"))
+        if (GameState* current = gameStateManager_->getCurrentState())
+            gameStateManager_->changeState(current->getName());
     if (!isPaused()) {
         QB_PROFILE("GameEngine_Audio");
         audioEngine_->update();
