@@ -2,6 +2,8 @@
 // runs the main loop and shuts down.
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
+#include "game/GameStateManager.h"
+#include "game/StartStates.h"
 #include "input/AbstractKeyMapper.h"
 #include "physic/PhysicEngine.h"
 #include "utils/FileKind.h"
@@ -11,6 +13,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,11 +41,12 @@ void reportJoysticks()
 void mainLoop(GameEngine* engine)
 {
     PhysicEngine* physics = engine->getPhysicEngine();
+    const GameStateManager* states = engine->getGameStateManager();
     int lastTicks = 0;
     engine->advanceClock();
     physics->Simulate();
     engine->FrameMove();
-    while (!engine->isQuitRequested()) {
+    while (!states->isQuitRequested()) {
         QB_PROFILE("GameLoop");
         engine->advanceClock();
         const int ticks = engine->getGameTicks();
@@ -63,10 +69,24 @@ void mainLoop(GameEngine* engine)
         physics->FetchResults();
 }
 
+// Until the launcher exists, the world and the packages its start would choose.
+const char* const kDefaultWorld = "test7";
+const char* const kDefaultPackages[] = {"Baseworld", "scienceworld", "militaryworld", "alienworld", "assetswrld",
+                                        "stuffwrld", "slidewrld",    "s11tree1b",     "s11clouds1", "s11clouds4"};
+
+// Exit status for a start that the command line made impossible.
+constexpr int kBadCommandLine = 2;
+
 } // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    StartOptions options;
+    if (!parseStartOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
+        std::fprintf(stderr, "%s\n", kStartUsage);
+        return kBadCommandLine;
+    }
+
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
         logMessage(&LOG_ERROR, "Unable to initialize SDL: %s", SDL_GetError());
         return 1;
@@ -86,7 +106,9 @@ int main(int, char**)
         std::printf("Quelby Rider BETA Version 1.%d\n", version);
     }
     std::fflush(stdout);
-    // The launcher's loop runs here once the launcher exists.
+    // The launcher's loop runs here once the launcher exists; --state will skip it.
+    global.worldName = kDefaultWorld;
+    global.packageNames.assign(std::begin(kDefaultPackages), std::end(kDefaultPackages));
     local = global;
     saveSetupData(local, "setupdatab", true);
     if (local.launchAction == 3) {
@@ -109,6 +131,15 @@ int main(int, char**)
     video.volumeFogEnabled = local.volumeFogEnabled;
 
     GameEngine* engine = GameEngine::instance();
+    GameStateManager* states = engine->getGameStateManager();
+    const std::vector<std::string> registered = registerStartStates(*states);
+    if (!states->getState(options.state)) {
+        logMessage(&LOG_ERROR, "%s", unknownStartStateText(options.state, registered).c_str());
+        GameEngine::destroy();
+        SDL_Quit();
+        return kBadCommandLine;
+    }
+    states->setStartState(options.state);
     engine->startup(video);
     logMessage(&LOG_PROGRESS, "Main loop started");
     mainLoop(engine);

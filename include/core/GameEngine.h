@@ -16,6 +16,7 @@
 #include <string>
 
 class AudioEngine;
+class GameStateManager;
 class CourseIO;
 class WorldStructManager;
 class InputEngine;
@@ -62,6 +63,8 @@ class GameEngine {
     MessageQueue* getMessageQueue() const { return messageQueue_.get(); }
     ResourceEngine* getResourceEngine() const { return resourceEngine_.get(); }
     Settings* getSettings() const { return settings_.get(); }
+    // The game states; it also holds the quit flag the main loop ends on.
+    GameStateManager* getGameStateManager() const { return gameStateManager_.get(); }
     const char* getMediaDir() const { return mediaDir_; }
     const char* getExecutableDir() const { return executableDir_; }
     void getScreenSize(int& width, int& height) const;
@@ -81,10 +84,6 @@ class GameEngine {
     // Renders every enabled post effect of the chain, in the order added.
     void renderPostEffects();
     const std::list<RefPtr<PostEffect>>& getPostEffects() const { return postEffects_; }
-
-    // The quit flag that ends the main loop (the window's quit event, or leaving the game).
-    void requestQuit() { quit_ = true; }
-    bool isQuitRequested() const { return quit_; }
 
     // "GameEngine Modul:" (0 stops the engine update) and "VB Size" (MB of vertex buffers).
     int engineModule_ = 10;
@@ -110,11 +109,11 @@ class GameEngine {
     std::unique_ptr<InputEngine> inputEngine_;
     std::unique_ptr<MessageQueue> messageQueue_;
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<GameStateManager> gameStateManager_;
     char executableDir_[4096] = {0};
     char mediaDir_[4096] = {0};
     ModelConfig modelConfig_;
     GameClock clock_;
-    bool quit_ = false;
     std::list<RefPtr<PostEffect>> postEffects_;
 };
 

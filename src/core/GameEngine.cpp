@@ -11,6 +11,7 @@
 #include "entity/EntityFactory.h"
 #include "frostgui/core/WindowAnimation.h"
 #include "frostgui/core/WindowManager.h"
+#include "game/GameStateManager.h"
 #include "gfx/FirstRender3DObject.h"
 #include "gfx/PostEffect.h"
 #include "gfx/VertexBuffer.h"
@@ -166,6 +167,7 @@ void GameEngine::initialize()
 
     clock_.start();
 
+    gameStateManager_ = std::make_unique<GameStateManager>(messageQueue_.get());
     courseIO_ = std::make_unique<CourseIO>();
     worldStructManager_ = std::make_unique<WorldStructManager>();
 
@@ -263,6 +265,8 @@ GameEngine::~GameEngine()
     setEntityLookup(nullptr);
     // Whatever holds resources is released before the resource engine.
     resourceEngine_.reset();
+    // A state's world leaves the scene here; no state hears of the shut-down.
+    gameStateManager_.reset();
     graphicsEngine_.reset();
     audioEngine_.reset();
     snd::setServices(nullptr);
@@ -323,10 +327,17 @@ void GameEngine::FrameMove()
         QB_PROFILE("GameEngine_Input");
         inputEngine_->update();
     }
+    {
+        QB_PROFILE("GameEngine_FSM");
+        gameStateManager_->update();
+    }
     if (!isPaused()) {
         QB_PROFILE("GameEngine_gfx_fm");
         graphicsEngine_->update();
     }
+    if (inputEngine_->isAction("RestartState"))
+        if (GameState* current = gameStateManager_->getCurrentState())
+            gameStateManager_->changeState(current->getName());
     if (!isPaused()) {
         QB_PROFILE("GameEngine_Audio");
         audioEngine_->update();

@@ -5,6 +5,7 @@
 #include "core/MessageQueue.h"
 #include "debug/ProfilerView.h"
 #include "debug/Tweaker.h"
+#include "game/GameStateManager.h"
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxEngine.h"
 
@@ -23,7 +24,7 @@ class GameInputServices : public InputServices {
             queue->post(message, false);
     }
 
-    void requestQuit() override { GameEngine::instance()->requestQuit(); }
+    void requestQuit() override { GameEngine::instance()->getGameStateManager()->requestQuit(); }
 
     void observeEvent(const SDL_Event& event) override
     {

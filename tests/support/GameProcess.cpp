@@ -47,10 +47,14 @@ GameProcess::~GameProcess()
     kill();
 }
 
-bool GameProcess::start(const std::vector<std::string>& extraEnv)
+bool GameProcess::start(const std::vector<std::string>& extraEnv, const std::vector<std::string>& arguments)
 {
     const std::string exe = gameExecutable();
     const std::string out = root_.path() + "/output.txt";
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0)
         return false;
@@ -65,8 +69,7 @@ bool GameProcess::start(const std::vector<std::string>& extraEnv)
         }
         for (const auto& kv : extraEnv)
             putenv(const_cast<char*>(kv.c_str()));
-        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-        execv(exe.c_str(), argv);
+        execv(exe.c_str(), argv.data());
         _exit(127);
     }
     return true;

@@ -19,7 +19,9 @@ class GameProcess {
     // The working directory (<tmp>/bin); put a settings file or userdata here before start().
     std::string binDir() const { return root_.path() + "/bin"; }
 
-    bool start(const std::vector<std::string>& extraEnv = {});
+    // Starts the game with the command-line arguments (after the program name) and the extra
+    // environment entries ("NAME=value").
+    bool start(const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& arguments = {});
     // Waits up to timeoutSeconds for the process to end; returns its exit status, or -1 on time-out
     // (the process is then left running) and -2 when it died from a signal.
     int wait(double timeoutSeconds);

@@ -1,0 +1,31 @@
+#pragma once
+// How the program starts: the command-line option that names the start state, and the states
+// the main program registers.
+//
+//   quelbyrider [--state <name>]
+//
+// Without the option the game starts in "Game".
+
+#include <string>
+#include <vector>
+
+class GameStateManager;
+
+struct StartOptions {
+    std::string state = "Game";
+};
+
+// The line printed for an unknown or incomplete option.
+extern const char* const kStartUsage;
+
+// Reads the arguments after the program name; false for an unknown option, a missing value or a
+// repeated option (the options are then unusable as a whole).
+bool parseStartOptions(const std::vector<std::string>& args, StartOptions& options);
+
+// Registers "Game", "Editor", "Testbed" and "PhysikTestbed" in this order and returns their
+// names in that order. The last three stand in until they are built: entering one logs that it
+// is not built yet and changes to "Game".
+std::vector<std::string> registerStartStates(GameStateManager& manager);
+
+// "unknown start state <name>; registered: A, B, ..." (the names in the order given).
+std::string unknownStartStateText(const std::string& name, const std::vector<std::string>& registered);

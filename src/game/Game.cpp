@@ -1,0 +1,217 @@
+#include "game/Game.h"
+
+#include "OverviewView.h"
+#include "core/GameEngine.h"
+#include "core/ResourceEngine.h"
+#include "core/SetupData.h"
+#include "data/AssetObjectManager.h"
+#include "data/CourseIO.h"
+#include "data/DataDirectory.h"
+#include "data/WorldStructManager.h"
+#include "entity/EntityFactory.h"
+#include "input/InputEngine.h"
+#include "terrain/Terrain.h"
+#include "utils/Log.h"
+#include "world/StatusCallback.h"
+#include "world/WorldManager.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+const char* const kWorldDirectory = "../Media/worlddata";
+const char* const kUserDirectory = "userdata";
+const char* const kForestAssetType = "Forest";
+
+// Where the opening view stands off the forest area, in metres: behind and above it, aiming past
+// it toward the middle of the mountain, so the forest lies in the lower half of the picture and
+// the mountain and the sky above it fill the rest.
+constexpr float kViewHeight = 300.0f;
+constexpr float kViewDistance = 600.0f;
+constexpr float kAimBeyond = 1500.0f;
+
+// FIXME: stands in for the loading screen until the heads-up displays exist: every status text
+// goes to the log, the progress in steps of ten (the terrain reports every percent) and
+// whenever it jumps back.
+class LoadLog : public StatusCallback {
+  public:
+    void setProgress(int percent) override
+    {
+        if (percent / kProgressStep == progress_ / kProgressStep && percent >= progress_)
+            return;
+        progress_ = percent;
+        logMessage(LOG_PROGRESS, "Loading: %d%%", percent);
+    }
+    void setStatusText(const std::string& text) override { logMessage(LOG_PROGRESS, "Loading: %s", text.c_str()); }
+
+  private:
+    static constexpr int kProgressStep = 10;
+    int progress_ = -kProgressStep;
+};
+
+// The position of the first asset of the forest type in the world record, if any.
+bool firstForest(WorldStruct* world, Point3D& at)
+{
+    if (!world)
+        return false;
+    AssetObjectManager& assets = world->getAssets();
+    const auto& types = assets.getAssetTypes();
+    for (int i = 0; i < assets.getNumAssets(); ++i) {
+        const int type = assets.getAsset(i).getType();
+        if (type >= 0 && type < static_cast<int>(types.size()) && types[type].name_ == kForestAssetType) {
+            at = assets.getAsset(i).getPosition();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Game::Game() : GameState("Game")
+{
+    setKeepActive(true);
+}
+
+Game::~Game()
+{
+    // At shut-down the world leaves the scene with the state; the view must not outlive it there.
+    if (view_ && GameEngine::exists())
+        if (GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine())
+            if (gfx->getScene().getView() == view_.get())
+                gfx->getScene().setView(nullptr);
+}
+
+void Game::onEnter(const std::string&)
+{
+    const auto started = std::chrono::steady_clock::now();
+    GameEngine* engine = GameEngine::instance();
+
+    // 1. What the previous visit left in the cache goes.
+    engine->getResourceEngine()->releaseUnused();
+    // 2. The time of day (10.3 h), no bad weather and the fog clamp (1) are set here once the
+    //    time-of-day and weather engine exists.
+
+    // 3. The world and its loading display.
+    loadScreen_ = new LoadLog;
+    world_ = std::make_unique<WorldManager>();
+    world_->setLoadScreen(loadScreen_.get());
+    // 4. The drop-point selection, free-ride and main-menu states get the world manager here.
+
+    // 5. The terrain of the setup record's world.
+    world_->loadWorld(theSetupData().worldName);
+
+    loadScreen_->setStatusText("Creating entities");
+    loadScreen_->setProgress(0);
+    // 7, 8. The clouds ("Clouds", particle size 90) and the snow glitter come here with the
+    //    cloud entity and the snow-glitter object.
+    loadScreen_->setProgress(10);
+    loadWorlds(kWorldDirectory);
+    loadScreen_->setProgress(100);
+    loadScreen_->setProgress(10);
+    // 12. The sky dome and the sun glare come here with the sky.
+    loadScreen_->setProgress(70);
+    // 14. The snowfall emitter ("WeatherFXSnowfall" named "SnowfallFX") comes here with it.
+
+    // 15. The local courses with their snow tracks (the course browser comes with the screens).
+    if (CourseIO* courses = CourseIO::instance()) {
+        courses->setWorldManager(world_.get());
+        courses->loadLocalCourses();
+        courses->showCourseTracks(false, false);
+        courses->showRiderTracks(true);
+    }
+    loadScreen_->setProgress(80);
+    // 17. The jukebox playlists and the network transfer windows come here with the setup and
+    //     network clients.
+    createAvalancheSystem();
+    loadScreen_->setProgress(100);
+    // 19. The loading display closes here once it exists. The main menu is pushed here once it
+    //     exists; until then the world is shown at once.
+
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    logMessage(LOG_PROGRESS, "Game: world %s loaded in %d ms", theSetupData().worldName.c_str(),
+               static_cast<int>(ms.count()));
+    showOverview();
+}
+
+void Game::loadWorlds(const std::string& directory)
+{
+    DataDirectory::setDirectory(directory);
+    WorldStructManager* worlds = WorldStructManager::instance();
+    const std::vector<std::string> packages = theSetupData().packageNames;
+    for (size_t i = 0; i < packages.size(); ++i) {
+        const std::string file = packages[i] + ".qbw";
+        std::printf("START LOADING WORLD: %s\n", file.c_str());
+        std::fflush(stdout);
+        if (!worlds || !isSafeDataName(file) || worlds->loadWorld(file) == -1) {
+            std::printf("World %s could not be loaded\n", file.c_str());
+            std::fflush(stdout);
+        } else {
+            worlds->setWorldManager(world_.get());
+            worlds->addCurrentClouds();
+            worlds->addCurrentAssets();
+            if (!haveForest_ && packages[i] == kViewPackage)
+                haveForest_ = firstForest(worlds->getCurrentWorld(), forest_);
+        }
+        if (loadScreen_)
+            loadScreen_->setProgress(10 * static_cast<int>(i));
+    }
+    DataDirectory::setDirectory(kUserDirectory);
+}
+
+void Game::createAvalancheSystem()
+{
+    // The factory logs a type it does not know and makes nothing.
+    Matrix4 identity;
+    AbstractEntity* avalanche = EntityFactory::instance()->createEntity("AvalancheSystem", "avasystem", "",
+                                                                        Point3D(0.0f, 0.0f, 0.0f), &identity, nullptr);
+    if (avalanche)
+        world_->addEntity(avalanche);
+}
+
+void Game::showOverview()
+{
+    // FIXME: the camera issues replace this with the camera target "terrain", the editor camera
+    // (id 6) over the same spot and the camera control handler switched on, so that a tester
+    // flies with the mouse.
+    Point3D forest = haveForest_ ? forest_ : Point3D(0.0f, 0.0f, kAimBeyond);
+    if (Terrain* terrain = dynamic_cast<Terrain*>(world_->getTerrain()))
+        terrain->getHeight(forest.x, forest.z, forest.y);
+    Point3D outward(forest.x, 0.0f, forest.z);
+    outward.unitize();
+    const Point3D eye = forest + outward * kViewDistance + Point3D(0.0f, kViewHeight, 0.0f);
+    const Point3D target = forest - outward * kAimBeyond;
+    view_ = std::make_unique<OverviewView>(eye, target);
+    GameEngine::instance()->getGraphicsEngine()->getScene().setView(view_.get());
+    logMessage(LOG_PROGRESS, "Game: overview from (%.0f, %.0f, %.0f) onto (%.0f, %.0f, %.0f)", eye.x, eye.y, eye.z,
+               target.x, target.y, target.z);
+}
+
+void Game::onUpdate()
+{
+    InputEngine* input = GameEngine::instance()->getInputEngine();
+    // Until the pause state exists, escape ends the program.
+    if (input->isAction("App.Exit")) {
+        quitGame();
+        return;
+    }
+    // FIXME: F6 enters and leaves the camera manager's free camera once the camera manager
+    // exists; until then the action is taken and nothing happens.
+    if (input->isAction("ToggleFreeCam"))
+        logMessage(LOG_PROGRESS, "Game: no free camera yet");
+}
+
+void Game::onLeave(const std::string&)
+{
+    if (CourseIO* courses = CourseIO::instance())
+        courses->clearLocalCourses();
+    GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine();
+    if (view_ && gfx->getScene().getView() == view_.get())
+        gfx->getScene().setView(nullptr);
+    view_.reset();
+    world_.reset();
+    loadScreen_.reset();
+    // The heads-up displays and the network status window are hidden here once they exist.
+    GameEngine::instance()->getResourceEngine()->releaseUnused();
+}

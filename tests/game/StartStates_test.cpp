@@ -1,0 +1,53 @@
+#include "game/StartStates.h"
+
+#include "core/MessageQueue.h"
+#include "game/GameStateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(StartStates, CommandLineTable)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        std::string state;
+    };
+    const Case table[] = {
+        {{}, true, "Game"},
+        {{"--state", "Testbed"}, true, "Testbed"},
+        {{"--state", "Nope"}, true, "Nope"}, // the registry decides, not the parser
+        {{"--state"}, false, ""},
+        {{"--state", ""}, false, ""},
+        {{"--state", "Editor", "--state", "Game"}, false, ""},
+        {{"--level", "3"}, false, ""},
+        {{"Game"}, false, ""},
+    };
+    for (const Case& c : table) {
+        StartOptions options;
+        EXPECT_EQ(parseStartOptions(c.args, options), c.ok) << testing::PrintToString(c.args);
+        if (c.ok) {
+            EXPECT_EQ(options.state, c.state);
+        }
+    }
+}
+
+// The four states in their order, the test beds keep-active, and the refusal text naming them.
+TEST(StartStates, RegistrationOrderAndTheRefusalText)
+{
+    MessageQueue queue;
+    GameStateManager manager(&queue);
+    const std::vector<std::string> names = registerStartStates(manager);
+    EXPECT_EQ(names, (std::vector<std::string>{"Game", "Editor", "Testbed", "PhysikTestbed"}));
+    for (const auto& n : names)
+        ASSERT_NE(manager.getState(n), nullptr) << n;
+    EXPECT_TRUE(manager.getState("Game")->isKeepActive());
+    EXPECT_FALSE(manager.getState("Editor")->isKeepActive());
+    EXPECT_TRUE(manager.getState("Testbed")->isKeepActive());
+    EXPECT_TRUE(manager.getState("PhysikTestbed")->isKeepActive());
+    EXPECT_EQ(manager.getStackSize(), 1) << "Game registers no siblings: it is the fallback";
+    EXPECT_EQ(unknownStartStateText("Nope", names),
+              "unknown start state Nope; registered: Game, Editor, Testbed, PhysikTestbed");
+}
