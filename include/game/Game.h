@@ -35,6 +35,7 @@ class Game : public GameState {
     // world ("START LOADING WORLD: <file>" per package on standard output; a package that does
     // not load is reported and skipped), then makes "userdata" the data directory.
     void loadWorlds(const std::string& directory);
+    void createSnowGlitter();
     void createAvalancheSystem();
 
   private:

@@ -10,6 +10,7 @@
 #include "data/WorldStructManager.h"
 #include "entity/EntityFactory.h"
 #include "input/InputEngine.h"
+#include "particles/SnowGlitter3DObject.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 #include "world/StatusCallback.h"
@@ -104,8 +105,9 @@ void Game::onEnter(const std::string&)
 
     loadScreen_->setStatusText("Creating entities");
     loadScreen_->setProgress(0);
-    // 7, 8. The clouds ("Clouds", particle size 90) and the snow glitter come here with the
-    //    cloud entity and the snow-glitter object.
+    // 7. The clouds ("Clouds", particle size 90) come here with the cloud entity.
+    // 8. The glitter that sparkles on the snow around the camera.
+    createSnowGlitter();
     loadScreen_->setProgress(10);
     loadWorlds(kWorldDirectory);
     loadScreen_->setProgress(100);
@@ -158,6 +160,18 @@ void Game::loadWorlds(const std::string& directory)
             loadScreen_->setProgress(10 * static_cast<int>(i));
     }
     DataDirectory::setDirectory(kUserDirectory);
+}
+
+void Game::createSnowGlitter()
+{
+    Matrix4 identity;
+    AbstractEntity* glitter = EntityFactory::instance()->createEntity(
+        "SnowGlitter3DObject", SnowGlitter3DObject::kInstanceName, "", Point3D(0.0f, 0.0f, 0.0f), &identity, nullptr);
+    if (!glitter)
+        return;
+    world_->addEntity(glitter);
+    glitter->setRenderOrder(SnowGlitter3DObject::kRenderOrder);
+    glitter->setFollowsCamera(true);
 }
 
 void Game::createAvalancheSystem()
