@@ -14,6 +14,7 @@
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 
+#include "support/EnviroFixture.h"
 #include "support/GLContext.h"
 #include "support/TestSupport.h"
 
@@ -99,6 +100,7 @@ struct TerrainGLTest : ::testing::Test {
         }
     }
     qbtest::GLContextInfo info;
+    qbtest::EnviroFixture enviroFixture;
 };
 
 } // namespace terraintest
