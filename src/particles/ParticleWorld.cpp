@@ -11,7 +11,6 @@
 
 #include <GL/glew.h>
 
-
 namespace {
 
 constexpr int kDefaultInterval = 8;

@@ -1,9 +1,9 @@
 #include "sky/Enviro.h"
 
+#include "SkyTime.h"
 #include "sky/ForecastView.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace {
@@ -23,16 +23,10 @@ constexpr float kStormTurbidityGain = 6.0f;
 constexpr float kSunnyBelow = 0.3f;
 constexpr float kSnowfallBelow = 0.8f;
 
-uint32_t steadyMilliseconds()
-{
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 } // namespace
 
 Enviro::Enviro()
-    : sunAngles_(new sky::SunAngles), skyLight_(new sky::SkyLightModel), clock_(steadyMilliseconds),
+    : sunAngles_(new sky::SunAngles), skyLight_(new sky::SkyLightModel), clock_(sky::steadyMilliseconds),
       interval_([] { return kDefaultIntervalMs; })
 {
     skyLight_->setTurbidity(turbidity_);
