@@ -5,7 +5,6 @@
 
 #include "terrain/TerrainTestSupport.h"
 
-#include "data/TerrainStruct.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/SkyShaderState.h"
 #include "sky/SkyDome.h"
@@ -13,6 +12,7 @@
 #include "sky/SunBlend.h"
 
 #include "support/FakeCamera.h"
+#include "support/Pictures.h"
 
 #include <cmath>
 #include <memory>
@@ -27,18 +27,7 @@ constexpr int kW = 640;
 constexpr int kH = 480;
 const Point3D kViewPoint(-1200.0f, 0.0f, 900.0f);
 
-using Picture = std::vector<unsigned char>;
-
-void savePng(const Picture& p, const std::string& name)
-{
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilTexImage(kW, kH, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, const_cast<unsigned char*>(p.data()));
-    ilEnable(IL_FILE_OVERWRITE);
-    ilSave(IL_PNG, (qbtest::outputDir() + name).c_str());
-    ilDeleteImages(1, &image);
-}
+using Picture = qbtest::RgbPicture;
 
 // Mean colour of a rectangle (x0, y0 from the bottom left).
 Point3D mean(const Picture& p, int x0, int y0, int w, int h)
@@ -50,12 +39,6 @@ Point3D mean(const Picture& p, int x0, int y0, int w, int h)
                 s[c] += p[3 * (y * kW + x) + c];
     const double n = double(w) * h * 255.0;
     return Point3D(float(s[0] / n), float(s[1] / n), float(s[2] / n));
-}
-
-RefPtr<Terrain>& mountain()
-{
-    static RefPtr<Terrain> terrain;
-    return terrain;
 }
 
 struct SkyPictures : TerrainGLTest {
@@ -71,20 +54,9 @@ struct SkyPictures : TerrainGLTest {
         TerrainGLTest::SetUp();
         GameEngine::instance()->getGraphicsEngine()->getScene().setView(&camera);
         clock = std::make_unique<qbtest::EnviroFixture>();
-        if (!mountain()) {
-            TerrainStruct set;
-            ASSERT_TRUE(readTerrainFile(qbtest::mediaDir() + "worlddata/test7.qbt", set));
-            set.erosion.enabled = true;
-            RefPtr<Terrain> t(new Terrain);
-            testing::internal::CaptureStdout();
-            t->Init("terrain", 0.0f, 0.0f, 0.0f);
-            const bool loaded = t->load("test7", set);
-            testing::internal::GetCapturedStdout();
-            ASSERT_TRUE(loaded);
-            mountain() = t;
-        }
+        ASSERT_TRUE(testMountain());
         // The terrain made by an earlier test listens to that test's clock; this one's is new.
-        clock->enviro.connect(mountain().get(), &Terrain::onEnviroChange);
+        clock->enviro.connect(testMountain(), &Terrain::onEnviroChange);
         camera.aspect = float(kW) / float(kH);
         setEffectSky(&sky);
         setEffectView(&camera);
@@ -104,7 +76,7 @@ struct SkyPictures : TerrainGLTest {
     float ground(float x, float z) const
     {
         float h = 0.0f;
-        mountain()->getHeight(x, z, h);
+        testMountain()->getHeight(x, z, h);
         return h;
     }
 
@@ -126,8 +98,8 @@ struct SkyPictures : TerrainGLTest {
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(camera.getViewMatrix().m);
         uploadVertexProgramEnv(sky);
-        mountain()->FrameMove();
-        mountain()->FrameMove();
+        testMountain()->FrameMove();
+        testMountain()->FrameMove();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
@@ -135,15 +107,12 @@ struct SkyPictures : TerrainGLTest {
         dome->Render();
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(camera.getViewMatrix().m);
-        mountain()->Render();
+        testMountain()->Render();
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(camera.getViewMatrix().m);
         rays->Render();
         glFinish();
-        Picture p(size_t(kW) * kH * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, p.data());
+        Picture p = qbtest::readBackBuffer(kW, kH);
         glDisable(GL_DEPTH_TEST);
         return p;
     }
@@ -162,10 +131,10 @@ TEST_F(SkyPictures, TheDayInClearAndBadWeather)
         char name[64];
         const Picture clear = draw(hours[i], 0.0f, kView);
         std::snprintf(name, sizeof name, "sky_%04.1fh_clear.png", hours[i]);
-        savePng(clear, name);
+        qbtest::savePicture(clear, kW, kH, name);
         const Picture storm = draw(hours[i], 1.0f, kView);
         std::snprintf(name, sizeof name, "sky_%04.1fh_bad_weather.png", hours[i]);
-        savePng(storm, name);
+        qbtest::savePicture(storm, kW, kH, name);
         clearSky[i] = mean(clear, 0, kH - 60, kW, 60);
         stormSky[i] = mean(storm, 0, kH - 60, kW, 60);
         EXPECT_GT(clearSky[i].z, clearSky[i].x) << hours[i] << ": a clear sky is blue";
@@ -183,7 +152,7 @@ TEST_F(SkyPictures, IntoTheSun)
     const float eyeHeight = ground(kViewPoint.x, kViewPoint.z) + 40.0f;
     const Point3D toSun = (clock->enviro.getSunPosition() - Point3D(kViewPoint.x, eyeHeight, kViewPoint.z)).unit();
     const Picture glare = draw(12.5f, 0.0f, toSun);
-    savePng(glare, "sky_into_the_sun.png");
+    qbtest::savePicture(glare, kW, kH, "sky_into_the_sun.png");
     EXPECT_GT(dome->getGlare(), 0.9f);
     EXPECT_TRUE(rays->drawsRays());
     const Point3D centre = mean(glare, kW / 2 - 10, kH / 2 - 10, 20, 20);

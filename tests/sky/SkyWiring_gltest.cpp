@@ -9,19 +9,6 @@
 
 using namespace terraintest;
 
-namespace {
-
-std::vector<float> ramp(unsigned int texture)
-{
-    std::vector<float> rgba(32 * 4);
-    glBindTexture(GL_TEXTURE_1D, texture);
-    glGetTexImage(GL_TEXTURE_1D, 0, GL_RGBA, GL_FLOAT, rgba.data());
-    glBindTexture(GL_TEXTURE_1D, 0);
-    return rgba;
-}
-
-} // namespace
-
 TEST_F(TerrainGLTest, TerrainRampsChangeWhenTheClockAdvancesNotOnSkyNotices)
 {
     Enviro& e = enviroFixture.enviro;
@@ -31,17 +18,17 @@ TEST_F(TerrainGLTest, TerrainRampsChangeWhenTheClockAdvancesNotOnSkyNotices)
     testing::internal::CaptureStdout();
     t->Init("terrain", 0.0f, 0.0f, 0.0f);
     testing::internal::GetCapturedStdout();
-    const std::vector<float> morning = ramp(t->getCelGradientTexture(2));
+    const std::vector<float> morning = readRamp(t->getCelGradientTexture(2));
 
     // Setting the hour notifies 1 but the colours are those of the last sun computation; sky
     // notices (2) never refill.
     e.setTimeOfDay(12.5f);
     e.setTurbidity(7.0f);
     e.update(false);
-    EXPECT_EQ(ramp(t->getCelGradientTexture(2)), morning);
+    EXPECT_EQ(readRamp(t->getCelGradientTexture(2)), morning);
 
     e.update(true); // the clock advances: the sun and colours of 12.5 h, then notice 1
-    const std::vector<float> noon = ramp(t->getCelGradientTexture(2));
+    const std::vector<float> noon = readRamp(t->getCelGradientTexture(2));
     EXPECT_NE(noon, morning);
     float light[9];
     e.getLightColors(light);
