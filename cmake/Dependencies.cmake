@@ -18,6 +18,7 @@ pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(DEVIL REQUIRED IMPORTED_TARGET IL ILU ILUT)
 pkg_check_modules(CAL3D REQUIRED IMPORTED_TARGET cal3d)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
+pkg_check_modules(ERFA REQUIRED IMPORTED_TARGET erfa)
 
 find_library(XMLRPCPP_LIBRARY xmlrpcpp REQUIRED)
 find_path(XMLRPCPP_INCLUDE_DIR XmlRpc.h PATH_SUFFIXES xmlrpcpp REQUIRED)
@@ -28,7 +29,7 @@ target_link_libraries(qb_deps INTERFACE
   PkgConfig::SDL PkgConfig::GLEW PkgConfig::GLU OpenGL::GL OpenGL::GLX
   PkgConfig::BULLET PkgConfig::OPENAL PkgConfig::SNDFILE PkgConfig::FREETYPE
   PkgConfig::TINYXML PkgConfig::CURL PkgConfig::SQLITE PkgConfig::DEVIL PkgConfig::CAL3D
-  PkgConfig::LUA ${XMLRPCPP_LIBRARY}
+  PkgConfig::LUA PkgConfig::ERFA ${XMLRPCPP_LIBRARY}
   Boost::serialization Boost::filesystem Boost::thread Boost::system
   Threads::Threads ${CMAKE_DL_LIBS})
 # Debian's TinyXML is built with its STL interface.

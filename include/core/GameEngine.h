@@ -10,6 +10,7 @@
 #include "core/GameClock.h"
 #include "core/ModelConfig.h"
 #include "gfx/GraphicsEngine.h"
+#include "sky/Enviro.h"
 
 #include <list>
 #include <memory>
@@ -54,6 +55,8 @@ class GameEngine {
     // The current update interval in ms (the physics step is this / 1000 s).
     uint32_t getUpdateInterval() const { return clock_.interval(); }
     GameClock& getClock() { return clock_; }
+    // The time of day and weather (also Enviro::instance()).
+    Enviro& getEnviro() { return enviro_; }
 
     // ---- engines ----
     GraphicsEngine* getGraphicsEngine() const { return graphicsEngine_.get(); }
@@ -100,6 +103,8 @@ class GameEngine {
     // "GameEngine: <label> Added " or "Not Added " line.
     void addPostEffectIfWorking(PostEffect* effect, const char* label);
 
+    // First member: constructed first, destroyed last (everything else may read it).
+    Enviro enviro_;
     std::unique_ptr<GraphicsEngine> graphicsEngine_;
     std::unique_ptr<PhysicEngine> physicEngine_;
     std::unique_ptr<ResourceEngine> resourceEngine_;

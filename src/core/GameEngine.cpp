@@ -26,6 +26,7 @@
 #include "io/ImageLoader.h"
 #include "io/PXLLoader.h"
 #include "physic/PhysicEngine.h"
+#include "sky/SkySync.h"
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxEngine.h"
 #include "sound/SoundFXFactory.h"
@@ -105,6 +106,8 @@ GameEngine::GameEngine()
 {
     Tweaker::instance()->addTweakable("GameEngine Modul:", &engineModule_, 0, 10, 1, "tune");
     Tweaker::instance()->addTweakable("VB Size", &vbSizeMB_, 0, 1000000, 0, "Stats");
+    enviro_.setClockSource([] { return static_cast<uint32_t>(SDL_GetTicks()); });
+    enviro_.setIntervalSource([this] { return static_cast<int>(clock_.interval()); });
 }
 
 void GameEngine::determineDirectories()
@@ -326,6 +329,13 @@ void GameEngine::FrameMove()
     {
         QB_PROFILE("GameEngine_Input");
         inputEngine_->update();
+    }
+    if (!isPaused()) {
+        QB_PROFILE("GameEngine_Enviro");
+        enviro_.update(false);
+        SkyShaderState sky = graphicsEngine_->getSkyShaderState();
+        fillSkyShaderState(enviro_, sky);
+        graphicsEngine_->setSkyShaderState(sky);
     }
     {
         QB_PROFILE("GameEngine_FSM");

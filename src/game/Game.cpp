@@ -11,6 +11,9 @@
 #include "entity/EntityFactory.h"
 #include "input/InputEngine.h"
 #include "particles/SnowGlitter3DObject.h"
+#include "sky/Enviro.h"
+#include "sky/SkyDome.h"
+#include "sky/SunBlend.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 #include "world/StatusCallback.h"
@@ -24,6 +27,8 @@ namespace {
 const char* const kWorldDirectory = "../Media/worlddata";
 const char* const kUserDirectory = "userdata";
 const char* const kForestAssetType = "Forest";
+// The world opens mid-morning.
+constexpr float kStartHour = 10.3f;
 
 // Where the opening view stands off the forest area, in metres: behind and above it, aiming past
 // it toward the middle of the mountain, so the forest lies in the lower half of the picture and
@@ -91,8 +96,11 @@ void Game::onEnter(const std::string&)
 
     // 1. What the previous visit left in the cache goes.
     engine->getResourceEngine()->releaseUnused();
-    // 2. The time of day (10.3 h), no bad weather and the fog clamp (1) are set here once the
-    //    time-of-day and weather engine exists.
+    // 2. The time of day, clear weather and no fog.
+    Enviro& sky = engine->getEnviro();
+    sky.setTimeOfDay(kStartHour);
+    sky.setBadWeather(0.0f);
+    sky.fFogClampMin_ = 1.0f;
 
     // 3. The world and its loading display.
     loadScreen_ = new LoadLog;
@@ -112,7 +120,8 @@ void Game::onEnter(const std::string&)
     loadWorlds(kWorldDirectory);
     loadScreen_->setProgress(100);
     loadScreen_->setProgress(10);
-    // 12. The sky dome and the sun glare come here with the sky.
+    // 12. The sky dome and the sun glare.
+    createSky();
     loadScreen_->setProgress(70);
     // 14. The snowfall emitter ("WeatherFXSnowfall" named "SnowfallFX") comes here with it.
 
@@ -172,6 +181,21 @@ void Game::createSnowGlitter()
     world_->addEntity(glitter);
     glitter->setRenderOrder(SnowGlitter3DObject::kRenderOrder);
     glitter->setFollowsCamera(true);
+}
+
+void Game::createSky()
+{
+    // The rays look the dome up by name in Init: the dome is in the world first.
+    Sky::SkyDome* dome = new Sky::SkyDome;
+    dome->Init(Sky::SkyDome::kInstanceName, 0.0f, 0.0f, 0.0f);
+    dome->setFollowsCamera(true);
+    dome->setRenderOrder(Sky::SkyDome::kRenderOrder);
+    world_->addEntity(dome);
+    Sky::SunBlend* rays = new Sky::SunBlend;
+    rays->Init(Sky::SunBlend::kInstanceName, 0.0f, 0.0f, 0.0f);
+    rays->setFollowsCamera(true);
+    rays->setRenderOrder(Sky::SunBlend::kRenderOrder);
+    world_->addEntity(rays);
 }
 
 void Game::createAvalancheSystem()

@@ -11,8 +11,6 @@
 
 #include <GL/glew.h>
 
-#include <cmath>
-
 namespace {
 
 constexpr int kDefaultInterval = 8;
@@ -44,18 +42,8 @@ class GameParticleWorld : public ParticleWorld {
         return Point3D(c[0], c[1], c[2]);
     }
     Point3D daylightColour() const override { return Enviro::instance()->getDaylightColor(); }
-    // FIXME: the weather keeps no wind until the weather engine lands; then read its wind vector.
-    Point3D windVector() const override { return Point3D(); }
-    // FIXME: until the weather engine answers its light direction, it is taken from the sun's
-    // angles (zenith from the vertical, azimuth about it), pointing from the sun to the origin.
-    Point3D lightDirection() const override
-    {
-        float zenith = 0.0f, azimuth = 0.0f;
-        Enviro::instance()->getSunAngles(zenith, azimuth);
-        const Point3D toSun(std::sin(zenith) * std::sin(azimuth), std::cos(zenith),
-                            std::sin(zenith) * std::cos(azimuth));
-        return -toSun;
-    }
+    Point3D windVector() const override { return Enviro::instance()->getWindVector(); }
+    Point3D lightDirection() const override { return Enviro::instance()->getLightDirection(); }
     bool groundHeight(float x, float z, float& height) const override
     {
         height = 0.0f;

@@ -110,8 +110,9 @@ void Terrain::construct()
 {
     Matrix4::setIdentity(getTranslation());
     Matrix4::setIdentity(getRotation());
-    // The change signal of the time of day does not exist yet; onEnviroChange is called directly
-    // until it does.
+    // The ramps follow the clock: every advance (and a lighting notice) refills them.
+    if (Enviro* enviro = Enviro::instance())
+        enviro->connect(this, &Terrain::onEnviroChange);
     surfaceDB_ = new SurfaceDB;
     lod_ = new ChunkLODTerrain;
     map_ = new Map;

@@ -61,13 +61,15 @@ bool windowPicture(const std::string& name, Picture& picture)
     return picture.width > 0 && picture.rgb.size() == std::size_t(picture.width) * picture.height * 3;
 }
 
-// Shares of the picture: the empty background above the ground (the renderer's white clear
-// colour until the sky dome draws), snow (bright ground) and rock (darker ground), and the
-// mean row of the background and of the ground.
+// Shares of the picture: the sky (the dome's blue: clearly more blue than red), snow (bright
+// ground, hazy white in the distance) and rock (darker ground), and the mean row of the sky and
+// of the ground.
 struct Census {
     double sky = 0, snow = 0, rock = 0;
     double skyRow = 0, groundRow = 0;
 };
+
+constexpr int kSkyBlueMargin = 15;
 
 Census census(const Picture& p)
 {
@@ -76,7 +78,7 @@ Census census(const Picture& p)
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const unsigned char* px = p.at(x, y);
-            if (px[0] == 255 && px[1] == 255 && px[2] == 255) {
+            if (px[2] > px[0] + kSkyBlueMargin) {
                 ++c.sky;
                 skyRows += y;
                 continue;

@@ -18,6 +18,7 @@
 
 #include "support/AfternoonSky.h"
 #include "support/FakeCamera.h"
+#include "support/Pictures.h"
 
 #include <algorithm>
 #include <vector>
@@ -59,17 +60,11 @@ class MountainWorld : public ParticleWorld {
     }
 };
 
-using Picture = std::vector<unsigned char>;
+using Picture = qbtest::RgbPicture;
 
 void savePng(const Picture& p, const std::string& name)
 {
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilTexImage(kW, kH, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, const_cast<unsigned char*>(p.data()));
-    ilEnable(IL_FILE_OVERWRITE);
-    ilSave(IL_PNG, (qbtest::outputDir() + name).c_str());
-    ilDeleteImages(1, &image);
+    qbtest::savePicture(p, kW, kH, name);
 }
 
 // Pixels whose colour differs by more than 6 in a channel.
@@ -82,12 +77,6 @@ int changed(const Picture& a, const Picture& b)
     return n;
 }
 
-RefPtr<Terrain>& mountain()
-{
-    static RefPtr<Terrain> terrain;
-    return terrain;
-}
-
 struct ParticlePictures : TerrainGLTest {
     qbtest::FakeCamera camera;
     SkyShaderState sky;
@@ -96,24 +85,13 @@ struct ParticlePictures : TerrainGLTest {
     void SetUp() override
     {
         TerrainGLTest::SetUp();
-        if (!mountain()) {
-            TerrainStruct set;
-            ASSERT_TRUE(readTerrainFile(qbtest::mediaDir() + "worlddata/test7.qbt", set));
-            set.erosion.enabled = true;
-            RefPtr<Terrain> t(new Terrain);
-            testing::internal::CaptureStdout();
-            t->Init("terrain", 0.0f, 0.0f, 0.0f);
-            const bool loaded = t->load("test7", set);
-            testing::internal::GetCapturedStdout();
-            ASSERT_TRUE(loaded);
-            mountain() = t;
-        }
+        ASSERT_TRUE(testMountain());
         qbtest::afternoonSky(sky);
         camera.aspect = float(kW) / float(kH);
         setEffectSky(&sky);
         setEffectView(&camera);
         GameEngine::instance()->getGraphicsEngine()->getScene().setView(&camera);
-        world.terrain = mountain().get();
+        world.terrain = testMountain();
         world.camera = &camera;
         setParticleWorld(&world);
         qb::srand(5);
@@ -129,7 +107,7 @@ struct ParticlePictures : TerrainGLTest {
     float ground(float x, float z) const
     {
         float h = 0.0f;
-        mountain()->getHeight(x, z, h);
+        testMountain()->getHeight(x, z, h);
         return h;
     }
 
@@ -148,22 +126,19 @@ struct ParticlePictures : TerrainGLTest {
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(camera.getViewMatrix().m);
         uploadVertexProgramEnv(sky);
-        mountain()->FrameMove();
-        mountain()->FrameMove();
+        testMountain()->FrameMove();
+        testMountain()->FrameMove();
         glClearColor(0.55f, 0.7f, 0.9f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        mountain()->Render();
+        testMountain()->Render();
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(camera.getViewMatrix().m);
         for (ParticleSystem* s : systems)
             s->render();
         glFinish();
-        Picture p(size_t(kW) * kH * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, p.data());
+        Picture p = qbtest::readBackBuffer(kW, kH);
         glDisable(GL_DEPTH_TEST);
         return p;
     }

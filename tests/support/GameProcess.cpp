@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
@@ -146,6 +147,31 @@ int countOf(const std::string& text, const std::string& what)
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
         ++n;
     return n;
+}
+
+std::string profilerReport(const GameProcess& game, const std::string& zone)
+{
+    const std::string report = game.binDir() + "/test_report.txt";
+    std::remove(report.c_str());
+    std::string text;
+    for (int attempt = 0; attempt < 40 && text.find(zone) == std::string::npos; ++attempt) {
+        if (std::system("xdotool search --name 'Quelby Rider' key --window %1 F12 >/dev/null 2>&1") != 0) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        text = readFile(report);
+    }
+    return text.find(zone) == std::string::npos ? std::string() : text;
+}
+
+bool profilerZoneCount(const std::string& report, const std::string& zone, double& count)
+{
+    const size_t at = report.find(zone + " ");
+    if (at == std::string::npos)
+        return false;
+    const size_t end = report.find('\n', at);
+    double self = 0, hier = 0;
+    return std::sscanf(report.substr(at + zone.size(), end - at - zone.size()).c_str(), "%lf %lf %lf", &self, &hier,
+                       &count) == 3;
 }
 
 } // namespace qbtest

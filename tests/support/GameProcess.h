@@ -47,4 +47,10 @@ std::string runCommand(const std::string& command);
 // How often what occurs in text (occurrences do not overlap).
 int countOf(const std::string& text, const std::string& what);
 
+// Opens the running game's profiler panel (F12) until its report, written when the panel opens,
+// names the zone; returns the report text ("" when it never did).
+std::string profilerReport(const GameProcess& game, const std::string& zone);
+// The count column of a zone's row in a profiler report (name, self, hier, count).
+bool profilerZoneCount(const std::string& report, const std::string& zone, double& count);
+
 } // namespace qbtest

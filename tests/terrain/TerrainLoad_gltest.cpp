@@ -88,15 +88,6 @@ std::vector<unsigned char> texels(const Texture2& texture)
     return rgb;
 }
 
-std::vector<float> ramp(unsigned int texture)
-{
-    std::vector<float> rgba(32 * 4);
-    glBindTexture(GL_TEXTURE_1D, texture);
-    glGetTexImage(GL_TEXTURE_1D, 0, GL_RGBA, GL_FLOAT, rgba.data());
-    glBindTexture(GL_TEXTURE_1D, 0);
-    return rgba;
-}
-
 } // namespace
 
 // The game's own size: generated and cached on the first load, read back on the second, refused
@@ -343,16 +334,16 @@ TEST_F(TerrainLoad, RampsFollowTheTimeOfDay)
     Enviro::instance()->getLightColors(light);
     Enviro::instance()->getTerrainColors(rock);
 
-    const std::vector<float> bands = ramp(t->getCelGradientTexture(2));
+    const std::vector<float> bands = readRamp(t->getCelGradientTexture(2));
     EXPECT_NEAR(bands[4 * 0], light[6], 0.01f);      // texel 0: the third light colour
     EXPECT_NEAR(bands[4 * 10 + 1], light[4], 0.01f); // texel 10: the second
     EXPECT_NEAR(bands[4 * 31 + 2], light[2], 0.01f); // texel 31: the first
-    const std::vector<float> shade = ramp(t->getCelGradientTexture(3));
+    const std::vector<float> shade = readRamp(t->getCelGradientTexture(3));
     EXPECT_NEAR(shade[4 * 15], rock[0], 0.01f); // 31 x 0.5 > 15: the rock colour, half alpha
     EXPECT_NEAR(shade[4 * 15 + 3], 0.5f, 0.01f);
     EXPECT_NEAR(shade[4 * 16], 1.0f, 0.01f); // then white, no alpha
     EXPECT_NEAR(shade[4 * 16 + 3], 0.0f, 0.01f);
-    const std::vector<float> cel = ramp(t->getCelGradientTexture(1));
+    const std::vector<float> cel = readRamp(t->getCelGradientTexture(1));
     EXPECT_NEAR(cel[4 * 25], rock[0], 0.01f);
     EXPECT_NEAR(cel[4 * 0], std::max(rock[6] - 0.1f, 0.0f), 0.01f);
 
@@ -365,17 +356,17 @@ TEST_F(TerrainLoad, RampsFollowTheTimeOfDay)
     glBindTexture(GL_TEXTURE_1D, 0);
     t->onEnviroChange(Enviro::Snowfall);
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(ramp(t->getCelGradientTexture(i))[4 * 31], 0.0f) << i;
+        EXPECT_EQ(readRamp(t->getCelGradientTexture(i))[4 * 31], 0.0f) << i;
     t->onEnviroChange(Enviro::Time);
-    EXPECT_EQ(ramp(t->getCelGradientTexture(1)), cel);
-    EXPECT_EQ(ramp(t->getCelGradientTexture(2)), bands);
-    EXPECT_EQ(ramp(t->getCelGradientTexture(3)), shade);
+    EXPECT_EQ(readRamp(t->getCelGradientTexture(1)), cel);
+    EXPECT_EQ(readRamp(t->getCelGradientTexture(2)), bands);
+    EXPECT_EQ(readRamp(t->getCelGradientTexture(3)), shade);
     for (int i = 1; i <= 3; ++i) {
         glBindTexture(GL_TEXTURE_1D, t->getCelGradientTexture(i));
         glTexSubImage1D(GL_TEXTURE_1D, 0, 0, 32, GL_RGBA, GL_FLOAT, black);
     }
     t->onEnviroChange(Enviro::Lighting);
-    EXPECT_EQ(ramp(t->getCelGradientTexture(2)), bands);
+    EXPECT_EQ(readRamp(t->getCelGradientTexture(2)), bands);
 }
 
 TEST_F(TerrainLoad, MapsHoldNormalsAndHorizon)

@@ -6,6 +6,7 @@
 #include "core/GameEngine.h"
 #include "core/ResourceEngine.h"
 #include "core/Settings.h"
+#include "data/TerrainStruct.h"
 #include "gfx/EffectFactory.h"
 #include "io/ImageLoader.h"
 #include "physic/PhysicEngine.h"
@@ -14,6 +15,7 @@
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 
+#include "support/EnviroFixture.h"
 #include "support/GLContext.h"
 #include "support/TestSupport.h"
 
@@ -27,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace terraintest {
 
@@ -89,6 +92,39 @@ class LogCapture {
     std::string path_;
 };
 
+// The 32 RGBA texels of a terrain gradient (1-D) texture.
+inline std::vector<float> readRamp(unsigned int texture)
+{
+    std::vector<float> rgba(32 * 4);
+    glBindTexture(GL_TEXTURE_1D, texture);
+    glGetTexImage(GL_TEXTURE_1D, 0, GL_RGBA, GL_FLOAT, rgba.data());
+    glBindTexture(GL_TEXTURE_1D, 0);
+    return rgba;
+}
+
+// The game's generated mountain ("test7", eroded), loaded once per test process (the picture
+// tests share it); null when it did not load. Needs the GL context and the effects.
+inline Terrain* testMountain()
+{
+    static RefPtr<Terrain> terrain;
+    static bool tried = false;
+    if (tried)
+        return terrain.get();
+    tried = true;
+    TerrainStruct set;
+    if (!readTerrainFile(qbtest::mediaDir() + "worlddata/test7.qbt", set))
+        return nullptr;
+    set.erosion.enabled = true;
+    RefPtr<Terrain> t(new Terrain);
+    testing::internal::CaptureStdout();
+    t->Init("terrain", 0.0f, 0.0f, 0.0f);
+    const bool loaded = t->load("test7", set);
+    testing::internal::GetCapturedStdout();
+    if (loaded)
+        terrain = t;
+    return terrain.get();
+}
+
 struct TerrainGLTest : ::testing::Test {
     void SetUp() override
     {
@@ -99,6 +135,7 @@ struct TerrainGLTest : ::testing::Test {
         }
     }
     qbtest::GLContextInfo info;
+    qbtest::EnviroFixture enviroFixture;
 };
 
 } // namespace terraintest

@@ -1,0 +1,31 @@
+#include "Pictures.h"
+
+#include "TestSupport.h"
+
+#include <GL/glew.h>
+#include <IL/il.h>
+
+namespace qbtest {
+
+RgbPicture readBackBuffer(int width, int height)
+{
+    RgbPicture p(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+void savePicture(const RgbPicture& picture, int width, int height, const std::string& name)
+{
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    ilTexImage(static_cast<ILuint>(width), static_cast<ILuint>(height), 1, 3, IL_RGB, IL_UNSIGNED_BYTE,
+               const_cast<unsigned char*>(picture.data()));
+    ilEnable(IL_FILE_OVERWRITE);
+    ilSave(IL_PNG, (outputDir() + name).c_str());
+    ilDeleteImages(1, &image);
+}
+
+} // namespace qbtest
