@@ -73,9 +73,12 @@ void RiderRagdoll::UpdateSkeleton(RagdollSkeleton* model, const Matrix4& ownerPo
     auto P = [this](int s) { return slots_[s].bonePosition; };
 
     // The fake body follows the root, turned as the hips are: up the spine, across to the right hip.
+    // The hip direction is taken square to the spine: with the root below the pelvis (as in our
+    // skeletons) both directions point up and their plain frame is no rotation at all. Where they
+    // are square already this is the same frame.
     const Point3D u = unit(P(kSlotSpine) - P(kSlotRoot));
-    const Point3D w = unit(P(kSlotRightThigh) - P(kSlotRoot));
-    const Point3D n = unit(u.cross(w));
+    const Point3D n = unit(u.cross(unit(P(kSlotRightThigh) - P(kSlotRoot))));
+    const Point3D w = n.cross(u);
     Matrix4 rootFrame;
     ragdoll::setColumn(rootFrame, 0, n);
     ragdoll::setColumn(rootFrame, 1, u);
