@@ -56,6 +56,20 @@ NxJointLimitSoftDesc limit(float value, float restitution, float spring, float d
     return l;
 }
 
+// A twist limited between low and high (restitution 1, damping 1, the limits' spring), with a
+// position drive of that spring (0: no drive) and damping 1.
+void limitTwist(NxD6JointDesc& d, float low, float high, float limitSpring, float driveSpring)
+{
+    d.twistMotion = NX_D6JOINT_MOTION_LIMITED;
+    d.twistLimit.low = limit(low, 1, limitSpring, 1);
+    d.twistLimit.high = limit(high, 1, limitSpring, 1);
+    if (driveSpring > 0) {
+        d.twistDrive.driveType = NX_D6JOINT_DRIVE_POSITION;
+        d.twistDrive.spring = driveSpring;
+        d.twistDrive.damping = 1;
+    }
+}
+
 void applyPreset(NxD6JointDesc& d, Preset preset)
 {
     d.swing1Motion = d.swing2Motion = d.twistMotion = NX_D6JOINT_MOTION_LOCKED;
@@ -69,25 +83,13 @@ void applyPreset(NxD6JointDesc& d, Preset preset)
         d.swing2Limit = limit(0.87266463f, 1, 0, 10);
         break;
     case kElbow:
-        d.twistMotion = NX_D6JOINT_MOTION_LIMITED;
-        d.twistLimit.low = limit(-1.5707964f, 1, 0, 1);
-        d.twistLimit.high = limit(0.2617994f, 1, 0, 1);
+        limitTwist(d, -1.5707964f, 0.2617994f, 0, 0);
         break;
     case kSpine:
-        d.twistMotion = NX_D6JOINT_MOTION_LIMITED;
-        d.twistLimit.low = limit(-0.5235988f, 1, 10, 1);
-        d.twistLimit.high = limit(0.5235988f, 1, 10, 1);
-        d.twistDrive.driveType = NX_D6JOINT_DRIVE_POSITION;
-        d.twistDrive.spring = 50;
-        d.twistDrive.damping = 1;
+        limitTwist(d, -0.5235988f, 0.5235988f, 10, 50);
         break;
     case kLowerSpine:
-        d.twistMotion = NX_D6JOINT_MOTION_LIMITED;
-        d.twistLimit.low = limit(-0.17453292f, 1, 0, 1);
-        d.twistLimit.high = limit(1.3962634f, 1, 0, 1);
-        d.twistDrive.driveType = NX_D6JOINT_DRIVE_POSITION;
-        d.twistDrive.spring = 15;
-        d.twistDrive.damping = 1;
+        limitTwist(d, -0.17453292f, 1.3962634f, 0, 15);
         break;
     }
 }

@@ -9,23 +9,6 @@
 
 using namespace ptest;
 
-namespace {
-
-std::string capturedStdout()
-{
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
-void expectNear(const Point3D& a, const Point3D& b, float tolerance, const char* what = "")
-{
-    EXPECT_NEAR(a.x, b.x, tolerance) << what;
-    EXPECT_NEAR(a.y, b.y, tolerance) << what;
-    EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
-
-} // namespace
-
 TEST_F(RagdollTest, PullBodyForceTable)
 {
     RecordingRider* r = rider();

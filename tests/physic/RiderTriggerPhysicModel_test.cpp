@@ -9,12 +9,6 @@ using namespace ptest;
 
 namespace {
 
-std::string capturedStdout()
-{
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
 class HandTriggerTest : public RagdollTest {
   protected:
     RiderTriggerPhysicModel* addHands(RecordingRider* owner)

@@ -1,6 +1,7 @@
 #include "RagdollFixture.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace ptest {
 
@@ -76,6 +77,19 @@ void RagdollTest::makeGround(unsigned size, float base, float slope)
 float RagdollTest::groundHeight(float x, float z) const
 {
     return field->getInterpolatedHeight(x + field->getExtentX() * 0.5f, z + field->getExtentZ() * 0.5f);
+}
+
+std::string capturedStdout()
+{
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+void expectNear(const Point3D& a, const Point3D& b, float tolerance, const char* what)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
 }
 
 void jointAnchors(nx::NxJoint* joint, Point3D& anchor0, Point3D& anchor1)

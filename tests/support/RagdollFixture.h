@@ -41,6 +41,10 @@ class RagdollTest : public PhysicsTest {
     std::vector<RefPtr<RecordingRider>> riders;
 };
 
+// What went to standard output since testing::internal::CaptureStdout().
+std::string capturedStdout();
+void expectNear(const Point3D& a, const Point3D& b, float tolerance, const char* what = "");
+
 // The runtime's world position of each of the joint's two anchors.
 void jointAnchors(nx::NxJoint* joint, Point3D& anchor0, Point3D& anchor1);
 // Whether any number of the actor's pose or velocities is not finite.
