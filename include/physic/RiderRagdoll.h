@@ -144,8 +144,10 @@ class RiderRagdoll : public PhysicModel {
     void ReleaseJoints();
     // Welds the fake body to the board actor at the board's position (once).
     void LinkBoard();
-    // Releases the board weld (what piece of the rider calls "StartFall").
+    // Releases the board weld.
     void UnlinkBoard();
+    // The rider's fall separates the ragdoll from the board: the weld goes (no push).
+    void StartFall() { UnlinkBoard(); }
 
     // ---- per tick ----
     // The fake body follows the skeleton root, hands and head are pulled toward their bones, and
@@ -236,7 +238,7 @@ class RiderRagdoll : public PhysicModel {
 
     // Written by the rider.
     Point3D ownerOffset;
-    bool legsEnabled = true;
+    bool legsEnabled = false;
     bool backpackEnabled = true;
     bool followAnimation = false;
     nx::NxActor* boardActor = nullptr;

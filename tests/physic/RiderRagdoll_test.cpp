@@ -188,8 +188,11 @@ TEST_F(RagdollTest, LegsBuildTheirBodiesAndSixJoints)
 {
     RecordingRider* r = rider();
     RiderRagdoll* doll = new RiderRagdoll(r, "jorry");
+    EXPECT_FALSE(doll->legsEnabled);
+    EXPECT_TRUE(doll->backpackEnabled);
     doll->setWorld(world());
     engine->AddModel(doll);
+    doll->legsEnabled = true;
     doll->LinkSkeleton(&skeleton);
     doll->CreateBodies(&skeleton, r->getWorldMatrix());
     doll->CreateJoints();
