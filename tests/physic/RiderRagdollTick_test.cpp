@@ -203,3 +203,28 @@ TEST_F(RagdollTest, TheFakeBodyFollowsTheRootTurnedAsTheHips)
     EXPECT_NEAR(z.magsquared(), 1.0f, 1e-4f);
     EXPECT_NEAR(up.dot(z), 0.0f, 1e-4f);
 }
+
+TEST_F(RagdollTest, FollowingTheAnimationMovesEveryBodyOntoItsPlace)
+{
+    RecordingRider* r = rider(Point3D(0, 30, 0));
+    RiderRagdoll* doll = buildRagdoll(r, "jorry");
+    const size_t poses = skeleton.poses.size();
+    placeRider(r, Point3D(1, 29.5f, -2), 0.4f);
+    doll->followAnimation = true;
+    doll->UpdateSkeleton(&skeleton, r->getWorldMatrix(), false, true);
+    step();
+    EXPECT_EQ(skeleton.poses.size(), poses) << "no pose handed over while following";
+    const Point3D wrist = skeleton.boneWorld("Bip01 L Hand"), elbow = skeleton.boneWorld("Bip01 L Forearm");
+    const Point3D head = skeleton.boneWorld("Bip01 Head"), neck = skeleton.boneWorld("Bip01 Neck");
+    const Point3D lead = (head - neck) / std::sqrt((head - neck).magsquared());
+    expectNear(RiderRagdoll::GetBodyPosition(doll->getBody(kSlotLeftForearm)), (wrist + elbow) * 0.5f, 1e-4f,
+               "forearm");
+    expectNear(RiderRagdoll::GetBodyPosition(doll->getBody(kSlotHead)), head + lead * 0.08f, 1e-4f, "head");
+    expectNear(RiderRagdoll::GetBodyPosition(doll->getFakeBody()), Point3D(1, 29.5f, -2), 1e-4f, "fake body");
+    for (int s : {kSlotLeftHand, kSlotHead, kSlotSpine1})
+        EXPECT_TRUE(doll->getBody(s)->readBodyFlag(nx::NX_BF_KINEMATIC)) << s;
+    // Back to the simulation: the next tick makes the upper body dynamic again.
+    doll->followAnimation = false;
+    doll->UpdateSkeleton(&skeleton, r->getWorldMatrix(), false, true);
+    EXPECT_FALSE(doll->getBody(kSlotHead)->readBodyFlag(nx::NX_BF_KINEMATIC));
+}
