@@ -11,7 +11,7 @@
 #include "physic/runtime/NxPhysics.h"
 #include "terrain/HeightField.h"
 
-#include "support/QuietStdout.h"
+#include "support/RollingGround.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr unsigned kGroundSize = 2049;
 
 // A rider that keeps what a rider keeps of its board's contacts.
 class BenchRider : public AbstractEntity, public RiderPhysicOwner {
@@ -41,23 +39,11 @@ class BenchRider : public AbstractEntity, public RiderPhysicOwner {
     int contacts = 0, lastKind = -1, lastBall = -1;
 };
 
-// Rolling mountains: 600 m of height range over the field, so the 16-bit ground keeps centimetre
-// steps as the game's does; about 20 degrees of slope at the centre.
+using qbbench::kGroundSize;
+
 const HeightField& groundField()
 {
-    static std::unique_ptr<HeightField> field = [] {
-        qbbench::QuietStdout quiet; // the field's progress lines
-        auto f = std::make_unique<HeightField>(kGroundSize, kGroundSize);
-        for (unsigned z = 0; z < kGroundSize; ++z)
-            for (unsigned x = 0; x < kGroundSize; ++x)
-                f->setHeight(x, z,
-                             300.0f * std::sin((float(x) - float(kGroundSize / 2)) * 0.005f) +
-                                 2.0f * std::sin(float(z) * 0.07f),
-                             false);
-        f->update();
-        return f;
-    }();
-    return *field;
+    return qbbench::rollingGround();
 }
 
 void BM_BoardSlidingStep(benchmark::State& state)
