@@ -32,9 +32,9 @@ TextStyle aligned(TextStyle s, const std::string& horizontal)
     return s;
 }
 
-// A frame window whose borders match the layout builder's sizes: a frame is 4 x 2 pixels taller
-// than its content, so 4 pixels above and below; the framed styles' 30-pixel title bar sits in
-// the top border.
+// A frame window whose borders match the layout builder's sizes: the frame is 4 x 2 pixels
+// taller than its content and the panel's grid keeps 2 pixels from every edge, so the panel
+// fills the frame; the framed styles' 30-pixel title bar is the top border.
 Element layoutFrame(const std::string& name, bool framed, bool fades, bool picture)
 {
     const Rgba body = picture ? glacier : deep, line = ice.withAlpha(0.9f);
@@ -55,12 +55,12 @@ Element layoutFrame(const std::string& name, bool framed, bool fades, bool pictu
                                   "bottomRightDesc", "bottomDesc", "bottomLeftDesc", "leftDesc"})
             l.add(none(field, "DefaultFrameDesc"));
     }
-    const float top = framed ? 34.0f : 4.0f;
+    const float top = framed ? 30.0f : 0.0f;
     l.add(text("textDesc", titleText(15)))
         .add(floatField("topBorderWidth", top))
         .add(floatField("leftBorderWidth", 0))
         .add(floatField("rightBorderWidth", 0))
-        .add(floatField("bottomBorderWidth", 4))
+        .add(floatField("bottomBorderWidth", 0))
         .add(intField("fadeInTime", 300))
         .add(intField("fadeOutTime", 300))
         .add(stringField("fadeInEffect", "Fade"))
@@ -76,21 +76,21 @@ QB_SKIN_LOOKS(ui_hud_layouts)
     SkinFile& d = s.file("Default.xml");
 
     // Headlines and texts, by the row height of their type (35, 30, 30, 25, 20, 20, 30, ...).
-    d.add(staticTextLook("HEADLINE1", headlineText(24)));
+    d.add(staticTextLook("HEADLINE1", headlineText(22)));
     d.add(staticTextLook("HEADLINE2", headlineText(19)));
     d.add(staticTextLook("HEADLINE3", aligned(headlineText(17), "left")));
-    d.add(staticTextLook("TEXT_LEFTALIGNED", aligned(bodyText(14), "left")));
-    d.add(staticTextLook("TEXT_RIGHTALIGNED", aligned(bodyText(14), "right")));
+    d.add(staticTextLook("TEXT_LEFTALIGNED", aligned(bodyText(12), "left")));
+    d.add(staticTextLook("TEXT_RIGHTALIGNED", aligned(bodyText(12), "right")));
     d.add(staticTextLook("TEXTSMALL", bodyText(12, frost)));
-    d.add(staticTextLook("TEXTBIG", headlineText(20)));
+    d.add(staticTextLook("TEXTBIG", headlineText(16)));
     d.add(staticTextLook("TEXTCOLOR1SMALL", rideText(14, "hCenter", ice)));
     d.add(staticTextLook("TEXTCOLOR1SMALL_LEFTALIGN", rideText(14, "left", ice)));
-    d.add(staticTextLook("TEXTCOLOR1", rideText(16, "hCenter", ice)));
-    d.add(staticTextLook("TEXTCOLOR1_RIGHTALIGN", rideText(18, "right", ice)));
-    d.add(staticTextLook("TEXTCOLOR1_LEFTALIGN", rideText(18, "left", ice)));
-    d.add(staticTextLook("TEXTCOLOR1BIG_RIGHTALIGN", rideText(22, "right")));
-    d.add(staticTextLook("TEXTCOLOR1BIG_LEFTALIGN", rideText(22, "left")));
-    d.add(staticTextLook("TEXTCOLOR2", rideText(16, "hCenter", mint)));
+    d.add(staticTextLook("TEXTCOLOR1", rideText(12, "hCenter", ice)));
+    d.add(staticTextLook("TEXTCOLOR1_RIGHTALIGN", rideText(15, "right", ice)));
+    d.add(staticTextLook("TEXTCOLOR1_LEFTALIGN", rideText(15, "left", ice)));
+    d.add(staticTextLook("TEXTCOLOR1BIG_RIGHTALIGN", rideText(19, "right", ice)));
+    d.add(staticTextLook("TEXTCOLOR1BIG_LEFTALIGN", rideText(19, "left", ice)));
+    d.add(staticTextLook("TEXTCOLOR2", rideText(15, "hCenter", mint)));
 
     // "TEXT" is the list dialog's list look; its background, border and text fields serve the
     // layouts' plain texts as well (a second "TEXT" would never be read).

@@ -65,12 +65,14 @@ TEST_F(GuiProductTest, FrameAndPanelFollowTheRowsAndTheFrameStyle)
         EXPECT_EQ(p.window()->size(), Vector2(300, c.frameHeight)) << c.frameStyle;
         EXPECT_EQ(p.window()->clientWindow(), p.panel());
     }
-    // The frameless look puts the panel exactly over the content.
+    // The frameless look lets the panel fill the frame; the grid keeps its gaps inside, so the
+    // row keeps its whole height.
     GuiProduct p;
     p.createWindow(kSkin, 300, 1, GUI_WINDOWNOFRAME, GUI_PANELNORMAL);
-    p.addText(text(0, 0, GUI_HEADLINE1));
+    StaticText* headline = p.addText(text(0, 0, GUI_HEADLINE1));
     p.cook();
-    EXPECT_EQ(p.panel()->size(), Vector2(300, 35));
+    EXPECT_EQ(p.panel()->size(), Vector2(300, 35 + 8));
+    EXPECT_EQ(headline->size().y, 35 - 2 * 3); // less the cell margins
 }
 
 TEST_F(GuiProductTest, RowsAreAppendedOnlyBeyondTheLastAndABackwardsRowWarns)
@@ -219,7 +221,7 @@ TEST_F(GuiProductTest, SetWidthScalesEveryColumnAndKeepsTheRows)
     p.setWidth(200);
     EXPECT_EQ(p.columnWidths(), std::vector<float>(4, 50.0f));
     EXPECT_EQ(p.window()->size(), Vector2(200, 60 + 8));
-    EXPECT_EQ(p.panel()->size(), Vector2(200, 60));
+    EXPECT_EQ(p.panel()->size(), Vector2(200, 60 + 8));
     EXPECT_EQ(p.contentHeight(), 60.0f);
 }
 
