@@ -51,8 +51,8 @@ Element layoutFrame(const std::string& name, bool framed, bool fades, bool pictu
             .add(frameSection("bottomLeftDesc", "bottomLeft", body, line, lineWidth))
             .add(frameSection("leftDesc", "left", body, line, lineWidth));
     } else {
-        for (const char* field : {"topLeftDesc", "titleDesc", "topDesc", "topRightDesc", "rightDesc",
-                                  "bottomRightDesc", "bottomDesc", "bottomLeftDesc", "leftDesc"})
+        for (const char* field : {"topLeftDesc", "titleDesc", "topDesc", "topRightDesc", "rightDesc", "bottomRightDesc",
+                                  "bottomDesc", "bottomLeftDesc", "leftDesc"})
             l.add(none(field, "DefaultFrameDesc"));
     }
     const float top = framed ? 30.0f : 0.0f;
@@ -113,7 +113,5 @@ QB_SKIN_LOOKS(ui_hud_layouts)
                     outline("border", ice.withAlpha(0.4f), 1)));
 
     // One list look for list boxes and list controls.
-    d.add(listBoxLook("LISTBOX")
-              .add(floatField("separatorWidth", 1))
-              .add(colorField("separatorColor", glacier)));
+    d.add(listBoxLook("LISTBOX").add(floatField("separatorWidth", 1)).add(colorField("separatorColor", glacier)));
 }

@@ -132,8 +132,7 @@ void finishLayoutBuild(GuiProduct& product, bool framed);
 template <class L>
 void buildFromTable(L& layout, const LayoutTable<L>& table, const std::string& skinFile, float width, bool framed)
 {
-    layout.createWindow(skinFile, width, table.columns, framed ? GUI_WINDOWFRAMED : table.frameStyle,
-                        table.panelStyle);
+    layout.createWindow(skinFile, width, table.columns, framed ? GUI_WINDOWFRAMED : table.frameStyle, table.panelStyle);
     for (const LayoutElement<L>& e : table.elements) {
         if (e.span != layout.columnSpan())
             layout.setColumnSpan(e.span);

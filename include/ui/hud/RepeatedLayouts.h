@@ -27,8 +27,8 @@ class RepeatedRowsLayout : public GuiProduct {
 
   protected:
     // Builds the rows; makeControl adds the row's control at (row, column 4) with span 3.
-    template <class MakeControl> void buildRows(const std::string& skinFile, float width, int rows, bool framed,
-                                                MakeControl makeControl);
+    template <class MakeControl>
+    void buildRows(const std::string& skinFile, float width, int rows, bool framed, MakeControl makeControl);
     // Logs a refused index for the named look-up.
     void logOutOfRange(const char* what, int index) const;
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <locale>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 namespace Frost {
@@ -120,6 +122,20 @@ SkinText readSkinText(const std::string& fileName, std::string& text)
     return SkinText::Read;
 }
 
+// The last parse of each skin file with the text it was parsed from. A look load compares the
+// file's text (cheap) before it reuses a tree, so a rewritten file is always parsed again.
+struct ParsedFile {
+    std::string text;
+    std::shared_ptr<TiXmlDocument> document;
+};
+
+std::mutex parsedFilesMutex;
+std::map<std::string, ParsedFile>& parsedFiles()
+{
+    static std::map<std::string, ParsedFile> files;
+    return files;
+}
+
 template <class T> std::string formatNumber(T v)
 {
     std::ostringstream out;
@@ -132,7 +148,7 @@ template <class T> std::string formatNumber(T v)
 // --- reading
 
 XMLInputArchive::XMLInputArchive(const std::string& fileName)
-    : fileName_(fileName), document_(fileName), current_(&document_)
+    : fileName_(fileName), document_(std::make_shared<TiXmlDocument>(fileName)), current_(document_.get())
 {
     std::string text;
     const SkinText read = readSkinText(fileName, text);
@@ -142,17 +158,28 @@ XMLInputArchive::XMLInputArchive(const std::string& fileName)
         logMessage(LOG_WARNING, "GUI: skin file \"%s\" is refused: %s", fileName.c_str(), text.c_str());
         return;
     }
-    document_.Parse(text.c_str());
-    loaded_ = !document_.Error();
+    {
+        std::lock_guard<std::mutex> lock(parsedFilesMutex);
+        ParsedFile& parsed = parsedFiles()[fileName];
+        if (!parsed.document || parsed.text != text) {
+            auto document = std::make_shared<TiXmlDocument>(fileName);
+            document->Parse(text.c_str());
+            parsed = ParsedFile{std::move(text), std::move(document)};
+        }
+        document_ = parsed.document;
+        current_ = document_.get();
+    }
+    // Every look read from a damaged file says so, from a shared tree too.
+    loaded_ = !document_->Error();
     if (!loaded_) {
         logMessage(LOG_WARNING, "GUI: skin file \"%s\" is damaged (%s, row %d); reading what came before",
-                   fileName.c_str(), document_.ErrorDesc(), document_.ErrorRow());
+                   fileName.c_str(), document_->ErrorDesc(), document_->ErrorRow());
     }
 }
 
 bool XMLInputArchive::enterTopLevel(const std::string& name)
 {
-    TiXmlElement* element = document_.FirstChildElement(name);
+    TiXmlElement* element = document_->FirstChildElement(name);
     if (!element)
         return false;
     current_ = element;

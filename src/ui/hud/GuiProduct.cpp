@@ -130,8 +130,7 @@ GuiProduct::~GuiProduct()
     frame_.reset();
 }
 
-void GuiProduct::createWindow(const std::string& skinFile, float width, int columnCount, int frameStyle,
-                              int panelStyle)
+void GuiProduct::createWindow(const std::string& skinFile, float width, int columnCount, int frameStyle, int panelStyle)
 {
     QB_ASSERT(!frame_);
     width_ = width;

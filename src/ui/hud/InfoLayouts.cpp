@@ -57,14 +57,15 @@ void IngameInfoHUD2T::build(const std::string& skinFile, float width)
 const LayoutTable<IngameInfoHUD3T>& IngameInfoHUD3T::table(int align)
 {
     using L = IngameInfoHUD3T;
-    static const LayoutTable<L> left{kOneColumn,
-                                     GUI_WINDOWNOFRAME,
-                                     GUI_PANELTRANSPARENT,
-                                     {
-                                         textAt(&L::pText0_, GUI_TEXTCOLOR1_LEFTALIGN, "infotext0", 0),
-                                         textAt(&L::pText1_, GUI_TEXTCOLOR1BIG_LEFTALIGN, "infotext1", 1, 0, 1, kNoHeight),
-                                         textAt(&L::pText2_, GUI_TEXTCOLOR1_LEFTALIGN, "infotext2", 2),
-                                     }};
+    static const LayoutTable<L> left{
+        kOneColumn,
+        GUI_WINDOWNOFRAME,
+        GUI_PANELTRANSPARENT,
+        {
+            textAt(&L::pText0_, GUI_TEXTCOLOR1_LEFTALIGN, "infotext0", 0),
+            textAt(&L::pText1_, GUI_TEXTCOLOR1BIG_LEFTALIGN, "infotext1", 1, 0, 1, kNoHeight),
+            textAt(&L::pText2_, GUI_TEXTCOLOR1_LEFTALIGN, "infotext2", 2),
+        }};
     static const LayoutTable<L> right{
         kOneColumn,
         GUI_WINDOWNOFRAME,
@@ -90,10 +91,8 @@ void IngameInfoHUD3T::build(const std::string& skinFile, float width, int align)
 const LayoutTable<IngameInfoHUDMusic>& IngameInfoHUDMusic::table()
 {
     using L = IngameInfoHUDMusic;
-    static const LayoutTable<L> t{kOneColumn,
-                                  GUI_WINDOWNOFRAME,
-                                  GUI_PANELTRANSPARENT,
-                                  {textAt(&L::pText0_, GUI_TEXTCOLOR1SMALL, "infotext", 0)}};
+    static const LayoutTable<L> t{
+        kOneColumn, GUI_WINDOWNOFRAME, GUI_PANELTRANSPARENT, {textAt(&L::pText0_, GUI_TEXTCOLOR1SMALL, "infotext", 0)}};
     return t;
 }
 

@@ -88,8 +88,7 @@ StaticText* RepeatedRowsLayout::getText(int k, int row) const
 
 void RepeatedRowsLayout::logOutOfRange(const char* what, int index) const
 {
-    logMessage(LOG_WARNING, "repeated layout: %s of row %d is out of range (%zu rows)", what, index,
-               rowTexts_.size());
+    logMessage(LOG_WARNING, "repeated layout: %s of row %d is out of range (%zu rows)", what, index, rowTexts_.size());
 }
 
 void IngameCtrlHUD2T1BN::build(const std::string& skinFile, float width, int rows, bool framed)

@@ -51,8 +51,11 @@ TEST_F(GuiProductTest, FrameAndPanelFollowTheRowsAndTheFrameStyle)
     struct Case {
         int frameStyle;
         float frameHeight, contentHeight;
-    } cases[] = {{GUI_WINDOWNOFRAME, 93, 85}, {GUI_WINDOWFRAMED, 123, 115}, {GUI_WINDOWFRAMED_FX, 123, 115},
-                 {GUI_WINDOWNOFRAME_FX, 93, 85}, {99, 93, 85}};
+    } cases[] = {{GUI_WINDOWNOFRAME, 93, 85},
+                 {GUI_WINDOWFRAMED, 123, 115},
+                 {GUI_WINDOWFRAMED_FX, 123, 115},
+                 {GUI_WINDOWNOFRAME_FX, 93, 85},
+                 {99, 93, 85}};
     for (const Case& c : cases) {
         GuiProduct p;
         p.createWindow(kSkin, 300, 1, c.frameStyle, GUI_PANELNORMAL);
@@ -107,9 +110,11 @@ TEST_F(GuiProductTest, TextLooksSetTheirRowHeightExceptTheTwoThatKeepTheDescript
     const struct {
         int type;
         float passed, expected;
-    } cases[] = {{GUI_HEADLINE1, 10, 35}, {GUI_HEADLINE2, 10, 30}, {GUI_TEXT, 0, 25},     {GUI_TEXTSMALL, 10, 30},
-                 {GUI_TEXTBIG, 17, 17},   {GUI_TEXTCOLOR2, 41, 41}, {GUI_TEXTCOLOR1, 0, 20},
-                 {GUI_TEXTCOLOR1BIG_LEFTALIGN, 0, 28}, {GUI_BUTTON, 33, 33} /* not a text: TEXT, kept */};
+    } cases[] = {{GUI_HEADLINE1, 10, 35}, {GUI_HEADLINE2, 10, 30},
+                 {GUI_TEXT, 0, 25},       {GUI_TEXTSMALL, 10, 30},
+                 {GUI_TEXTBIG, 17, 17},   {GUI_TEXTCOLOR2, 41, 41},
+                 {GUI_TEXTCOLOR1, 0, 20}, {GUI_TEXTCOLOR1BIG_LEFTALIGN, 0, 28},
+                 {GUI_BUTTON, 33, 33} /* not a text: TEXT, kept */};
     for (const auto& c : cases) {
         GuiProduct p;
         p.createWindow(kSkin, 300, 1, GUI_WINDOWNOFRAME, GUI_PANELNORMAL);

@@ -45,7 +45,9 @@ template <class L> void fillSamples(L& layout, const LayoutTable<L>& table, cons
         Window* w = e.member(layout);
         if (e.text) {
             const bool headline = e.type == GUI_HEADLINE1 || e.type == GUI_HEADLINE2 || e.type == GUI_TEXTBIG;
-            std::string caption = first ? name : headline ? "Powder Ridge" : "Line " + std::to_string(++line) + ": 1240 pts";
+            std::string caption = first      ? name
+                                  : headline ? "Powder Ridge"
+                                             : "Line " + std::to_string(++line) + ": 1240 pts";
             w->setText(bytePairs(caption));
             first = false;
         } else if (e.button) {
@@ -69,8 +71,7 @@ class HudLayoutsGLTest : public guitest::SkinnedGuiTest {
         clock.advance(10000);
     }
 
-    template <class L>
-    void add(const std::string& name, std::function<void(L&)> build, const LayoutTable<L>& table)
+    template <class L> void add(const std::string& name, std::function<void(L&)> build, const LayoutTable<L>& table)
     {
         RefPtr<L> layout(new L);
         build(*layout);
@@ -148,8 +149,7 @@ std::string savePicture(const std::vector<unsigned char>& canvas, int width, int
     ILuint image = 0;
     ilGenImages(1, &image);
     ilBindImage(image);
-    ilTexImage(static_cast<ILuint>(width), static_cast<ILuint>(height), 1, 3, IL_RGB, IL_UNSIGNED_BYTE,
-               flipped.data());
+    ilTexImage(static_cast<ILuint>(width), static_cast<ILuint>(height), 1, 3, IL_RGB, IL_UNSIGNED_BYTE, flipped.data());
     ilEnable(IL_FILE_OVERWRITE);
     ilSave(IL_PNG, path.c_str());
     ilDeleteImages(1, &image);
@@ -170,7 +170,8 @@ TEST_F(HudLayoutsGLTest, EveryControlAndInformationLayoutReadsOverSnowAndSky)
 {
     // Owners' widths, narrowed to the 640-pixel test screen where they are wider.
 #define QB_LAYOUT(Class, width, ...)                                                                                   \
-    add<Class>(#Class, [](Class& l) { l.build(kSkin, width __VA_ARGS__); }, Class::table())
+    add<Class>(                                                                                                        \
+        #Class, [](Class& l) { l.build(kSkin, width __VA_ARGS__); }, Class::table())
     QB_LAYOUT(IngameCtrlHUD1H1T3B, 300);
     QB_LAYOUT(IngameCtrlHUD1H1T4B, 300);
     QB_LAYOUT(IngameCtrlHUD1H2T1E2B, 300);

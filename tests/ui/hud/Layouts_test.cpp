@@ -40,7 +40,8 @@ template <> struct Builder<IngameInfoHUD3T> {
     static const LayoutTable<IngameInfoHUD3T>& table() { return IngameInfoHUD3T::table(IngameInfoHUD3T::kAlignRight); }
 };
 
-template <class L> class LayoutTableTest : public HudTest {};
+template <class L> class LayoutTableTest : public HudTest {
+};
 
 using AllLayouts =
     ::testing::Types<IngameCtrlHUD1H1T3B, IngameCtrlHUD1H1T4B, IngameCtrlHUD1H2T1E2B, IngameCtrlHUD1H3T2B,
