@@ -6,6 +6,7 @@
 #include "HudTestSupport.h"
 
 #include "frostgui/GLTestSupport.h"
+#include "support/SavePicture.h"
 
 #include "ui/hud/ControlLayouts.h"
 #include "ui/hud/InfoLayouts.h"
@@ -13,7 +14,6 @@
 #include "frostgui/core/CheckBox.h"
 #include "frostgui/core/ProgressBar.h"
 
-#include <GL/glew.h>
 #include <IL/il.h>
 
 #include <cstdio>
@@ -123,37 +123,17 @@ class HudLayoutsGLTest : public guitest::SkinnedGuiTest {
     int band_ = 0;
 };
 
-// Copies the framebuffer into the canvas at (left, top) in canvas pixels (rows top-first).
-void copyScreen(std::vector<unsigned char>& canvas, int canvasWidth, int left, int top)
+// Copies the framebuffer into the canvas (rows bottom-first, as the picture is saved) with its
+// top-left corner at (left, top) in canvas pixels.
+void copyScreen(std::vector<unsigned char>& canvas, int canvasWidth, int canvasHeight, int left, int top)
 {
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    for (int y = 0; y < kScreenHeight; ++y) {
-        const unsigned char* src = &rgb[static_cast<std::size_t>(kScreenHeight - 1 - y) * kScreenWidth * 3];
-        unsigned char* dst = &canvas[(static_cast<std::size_t>(top + y) * canvasWidth + left) * 3];
-        std::copy(src, src + kScreenWidth * 3, dst);
+    const std::vector<unsigned char> rgb = qbtest::readFramebufferRGB(kScreenWidth, kScreenHeight);
+    const std::size_t rowBytes = static_cast<std::size_t>(kScreenWidth) * 3;
+    for (int r = 0; r < kScreenHeight; ++r) {
+        const int canvasRow = canvasHeight - 1 - (top + kScreenHeight - 1 - r);
+        std::copy(&rgb[static_cast<std::size_t>(r) * rowBytes], &rgb[static_cast<std::size_t>(r) * rowBytes] + rowBytes,
+                  &canvas[(static_cast<std::size_t>(canvasRow) * canvasWidth + left) * 3]);
     }
-}
-
-std::string savePicture(const std::vector<unsigned char>& canvas, int width, int height, const std::string& name)
-{
-    // DevIL takes the rows bottom-first.
-    std::vector<unsigned char> flipped(canvas.size());
-    const std::size_t row = static_cast<std::size_t>(width) * 3;
-    for (int y = 0; y < height; ++y)
-        std::copy(&canvas[static_cast<std::size_t>(y) * row], &canvas[static_cast<std::size_t>(y) * row] + row,
-                  &flipped[static_cast<std::size_t>(height - 1 - y) * row]);
-    const std::string path = qbtest::outputDir() + name + ".png";
-    ilInit();
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilTexImage(static_cast<ILuint>(width), static_cast<ILuint>(height), 1, 3, IL_RGB, IL_UNSIGNED_BYTE, flipped.data());
-    ilEnable(IL_FILE_OVERWRITE);
-    ilSave(IL_PNG, path.c_str());
-    ilDeleteImages(1, &image);
-    return path;
 }
 
 int differingPixels(const Rectangle& r, const std::array<float, 3>& backdrop)
@@ -208,7 +188,7 @@ TEST_F(HudLayoutsGLTest, EveryControlAndInformationLayoutReadsOverSnowAndSky)
         for (int side = 0; side < 2; ++side) {
             const auto& backdrop = side == 0 ? kSnow : kSky;
             drawBand(band, backdrop);
-            copyScreen(canvas, canvasWidth, side * kScreenWidth, band * kScreenHeight);
+            copyScreen(canvas, canvasWidth, canvasHeight, side * kScreenWidth, band * kScreenHeight);
             // Loosely: every layout of the band draws something of its own over the backdrop.
             for (const auto& p : placed)
                 if (p.band == band) {
@@ -217,7 +197,8 @@ TEST_F(HudLayoutsGLTest, EveryControlAndInformationLayoutReadsOverSnowAndSky)
                 }
         }
     }
-    const std::string picture = savePicture(canvas, canvasWidth, canvasHeight, "hud_layouts");
+    ilInit();
+    const std::string picture = qbtest::savePicture(canvas, canvasWidth, canvasHeight, "hud_layouts.png");
     std::printf("picture: %s (%d bands)\n", picture.c_str(), bands);
     for (auto& p : placed)
         p.product->shutDown();
