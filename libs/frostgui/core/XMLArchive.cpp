@@ -4,6 +4,7 @@
 #include "utils/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <locale>
@@ -122,10 +123,11 @@ SkinText readSkinText(const std::string& fileName, std::string& text)
     return SkinText::Read;
 }
 
-// The last parse of each skin file with the text it was parsed from. A look load compares the
-// file's text (cheap) before it reuses a tree, so a rewritten file is always parsed again.
+// The last parse of each skin file with the bytes it was parsed from. A look load compares the
+// file's bytes (one read, no allocation) before it reuses a tree, so a rewritten file is always
+// read and checked again.
 struct ParsedFile {
-    std::string text;
+    std::string bytes;
     std::shared_ptr<TiXmlDocument> document;
 };
 
@@ -134,6 +136,26 @@ std::map<std::string, ParsedFile>& parsedFiles()
 {
     static std::map<std::string, ParsedFile> files;
     return files;
+}
+
+// The bytes of a regular file of at most kMaxSkinFileBytes into `bytes` (its capacity is kept
+// between calls); false otherwise.
+bool readSkinBytes(const std::string& fileName, std::string& bytes)
+{
+    if (fileKind(fileName) != FileKind::Regular)
+        return false;
+    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f)
+        return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && static_cast<unsigned long>(size) <= kMaxSkinFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(size));
+        ok = std::fread(&bytes[0], 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    return ok;
 }
 
 template <class T> std::string formatNumber(T v)
@@ -150,25 +172,26 @@ template <class T> std::string formatNumber(T v)
 XMLInputArchive::XMLInputArchive(const std::string& fileName)
     : fileName_(fileName), document_(std::make_shared<TiXmlDocument>(fileName)), current_(document_.get())
 {
-    std::string text;
-    const SkinText read = readSkinText(fileName, text);
-    if (read == SkinText::Missing)
-        return;
-    if (read == SkinText::Refused) {
-        logMessage(LOG_WARNING, "GUI: skin file \"%s\" is refused: %s", fileName.c_str(), text.c_str());
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> lock(parsedFilesMutex);
-        ParsedFile& parsed = parsedFiles()[fileName];
-        if (!parsed.document || parsed.text != text) {
-            auto document = std::make_shared<TiXmlDocument>(fileName);
-            document->Parse(text.c_str());
-            parsed = ParsedFile{std::move(text), std::move(document)};
+    std::lock_guard<std::mutex> lock(parsedFilesMutex);
+    static std::string bytes; // guarded by the mutex
+    const bool cacheable = readSkinBytes(fileName, bytes);
+    const auto cached = parsedFiles().find(fileName);
+    if (cacheable && cached != parsedFiles().end() && cached->second.bytes == bytes) {
+        document_ = cached->second.document;
+    } else {
+        std::string text;
+        const SkinText read = readSkinText(fileName, text);
+        if (read == SkinText::Missing)
+            return;
+        if (read == SkinText::Refused) {
+            logMessage(LOG_WARNING, "GUI: skin file \"%s\" is refused: %s", fileName.c_str(), text.c_str());
+            return;
         }
-        document_ = parsed.document;
-        current_ = document_.get();
+        document_->Parse(text.c_str());
+        if (cacheable)
+            parsedFiles()[fileName] = ParsedFile{bytes, document_};
     }
+    current_ = document_.get();
     // Every look read from a damaged file says so, from a shared tree too.
     loaded_ = !document_->Error();
     if (!loaded_) {
