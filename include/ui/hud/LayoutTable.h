@@ -39,13 +39,34 @@ template <class L> struct LayoutTable {
     std::vector<LayoutElement<L>> elements;
 };
 
-// Element helpers for the tables.
-template <class L>
-LayoutElement<L> textAt(Frost::StaticText* L::*member, int type, const char* child, int row, int column = 0,
-                        int span = 1, float rowHeight = GuiElementDesc::kDefaultRowHeight)
+// Element helpers for the tables: the member's type picks the maker.
+template <class L> void bindMember(LayoutElement<L>& e, Frost::StaticText* L::*m)
+{
+    e.text = m;
+}
+template <class L> void bindMember(LayoutElement<L>& e, HudButton* L::*m)
+{
+    e.button = m;
+}
+template <class L> void bindMember(LayoutElement<L>& e, Frost::EditField* L::*m)
+{
+    e.editField = m;
+}
+template <class L> void bindMember(LayoutElement<L>& e, Frost::CheckBox* L::*m)
+{
+    e.checkBox = m;
+}
+template <class L> void bindMember(LayoutElement<L>& e, Frost::ProgressBar* L::*m)
+{
+    e.progressBar = m;
+}
+
+template <class L, class W>
+LayoutElement<L> elementAt(W* L::*member, int type, const char* child, int row, int column, int span,
+                           float rowHeight = GuiElementDesc::kDefaultRowHeight)
 {
     LayoutElement<L> e;
-    e.text = member;
+    bindMember(e, member);
     e.type = type;
     e.childName = child;
     e.row = row;
@@ -56,55 +77,16 @@ LayoutElement<L> textAt(Frost::StaticText* L::*member, int type, const char* chi
 }
 
 template <class L>
+LayoutElement<L> textAt(Frost::StaticText* L::*member, int type, const char* child, int row, int column = 0,
+                        int span = 1, float rowHeight = GuiElementDesc::kDefaultRowHeight)
+{
+    return elementAt(member, type, child, row, column, span, rowHeight);
+}
+
+template <class L>
 LayoutElement<L> buttonAt(HudButton* L::*member, const char* child, int row, int column = 0, int span = 1)
 {
-    LayoutElement<L> e;
-    e.button = member;
-    e.type = GUI_BUTTON;
-    e.childName = child;
-    e.row = row;
-    e.column = column;
-    e.span = span;
-    return e;
-}
-
-template <class L>
-LayoutElement<L> editFieldAt(Frost::EditField* L::*member, const char* child, int row, int column, int span)
-{
-    LayoutElement<L> e;
-    e.editField = member;
-    e.type = GUI_EDITFIELD;
-    e.childName = child;
-    e.row = row;
-    e.column = column;
-    e.span = span;
-    return e;
-}
-
-template <class L>
-LayoutElement<L> checkBoxAt(Frost::CheckBox* L::*member, const char* child, int row, int column, int span)
-{
-    LayoutElement<L> e;
-    e.checkBox = member;
-    e.type = GUI_CHECKBOX;
-    e.childName = child;
-    e.row = row;
-    e.column = column;
-    e.span = span;
-    return e;
-}
-
-template <class L>
-LayoutElement<L> progressBarAt(Frost::ProgressBar* L::*member, const char* child, int row, int column, int span)
-{
-    LayoutElement<L> e;
-    e.progressBar = member;
-    e.type = GUI_PROGRESSBAR;
-    e.childName = child;
-    e.row = row;
-    e.column = column;
-    e.span = span;
-    return e;
+    return elementAt(member, GUI_BUTTON, child, row, column, span);
 }
 
 template <class L> Frost::Window* LayoutElement<L>::member(const L& layout) const

@@ -84,7 +84,7 @@ const LayoutTable<IngameCtrlHUD1H2T1E2B>& IngameCtrlHUD1H2T1E2B::table()
                                       textAt(&L::pText0_, GUI_HEADLINE1, "headline1", 0, 0, 8),
                                       textAt(&L::pText1_, GUI_TEXT, "infotext0", 1, 0, 8),
                                       textAt(&L::pText2_, GUI_TEXT, "infotext1", 2, 0, 8),
-                                      editFieldAt(&L::pEditField_, "edit0", 3, 2, 4),
+                                      elementAt(&L::pEditField_, GUI_EDITFIELD, "edit0", 3, 2, 4),
                                       buttonAt(&L::pButton0_, "btn1", 4, 1, 2),
                                       buttonAt(&L::pButton1_, "btn2", 4, 5, 2),
                                   }};
@@ -226,7 +226,7 @@ const LayoutTable<IngameCtrlHUD1T1P1B>& IngameCtrlHUD1T1P1B::table()
                                   GUI_PANELNORMAL,
                                   {
                                       textAt(&L::pText0_, GUI_TEXT, "infotext", 0, 1, 1),
-                                      progressBarAt(&L::pProgressBar_, "progressbar", 1, 5, 7),
+                                      elementAt(&L::pProgressBar_, GUI_PROGRESSBAR, "progressbar", 1, 5, 7),
                                       buttonAt(&L::pButton0_, "download_btn", 1, 1, 3),
                                   }};
     return t;
@@ -359,7 +359,7 @@ const LayoutTable<IngameCtrlHUDTutorial>& IngameCtrlHUDTutorial::table()
                                       textAt(&L::pText3_, GUI_TEXT, "infotext2", 3, 0, kTextSpan),
                                       textAt(&L::pText4_, GUI_TEXT, "infotext2", 4, 0, kTextSpan),
                                       textAt(&L::pText5_, GUI_TEXT, "infotext2", 5, 0, kTextSpan),
-                                      checkBoxAt(&L::pCheckBox_, "checkbox0", 6, 1, kButtonSpan),
+                                      elementAt(&L::pCheckBox_, GUI_CHECKBOX, "checkbox0", 6, 1, kButtonSpan),
                                       buttonAt(&L::pButton0_, "btn1", 7, 1, kButtonSpan),
                                   }};
     return t;

@@ -127,7 +127,7 @@ const LayoutTable<ProgressBarHUD1T>& ProgressBarHUD1T::table()
                                   GUI_PANELNORMAL,
                                   {
                                       textAt(&L::pText0_, GUI_TEXTCOLOR1, "infotext", 0),
-                                      progressBarAt(&L::pProgressBar_, "progressbar", 1, 0, 1),
+                                      elementAt(&L::pProgressBar_, GUI_PROGRESSBAR, "progressbar", 1, 0, 1),
                                       textAt(&L::pText1_, GUI_TEXTSMALL, "infotext", 2),
                                   }};
     return t;
@@ -141,13 +141,14 @@ void ProgressBarHUD1T::build(const std::string& skinFile, float width)
 const LayoutTable<ProgressBarHUD1Tb>& ProgressBarHUD1Tb::table()
 {
     using L = ProgressBarHUD1Tb;
-    static const LayoutTable<L> t{kTenColumns,
-                                  GUI_WINDOWNOFRAME,
-                                  GUI_PANELNORMAL,
-                                  {
-                                      textAt(&L::pText0_, GUI_TEXTCOLOR1SMALL, "infotext", 0, 0, kHalfOfTen),
-                                      progressBarAt(&L::pProgressBar_, "progressbar", 0, kHalfOfTen, kHalfOfTen),
-                                  }};
+    static const LayoutTable<L> t{
+        kTenColumns,
+        GUI_WINDOWNOFRAME,
+        GUI_PANELNORMAL,
+        {
+            textAt(&L::pText0_, GUI_TEXTCOLOR1SMALL, "infotext", 0, 0, kHalfOfTen),
+            elementAt(&L::pProgressBar_, GUI_PROGRESSBAR, "progressbar", 0, kHalfOfTen, kHalfOfTen),
+        }};
     return t;
 }
 
