@@ -350,3 +350,23 @@ TEST_F(SkinTest, SchemeElementWithoutAMemberLeavesItsDefaults)
     EXPECT_NE(WindowManager::instance()->scheme()->staticTextDesc.border, nullptr);
     guitest::initializeToolkit();
 }
+
+TEST_F(SkinTest, AFileRewrittenInPlaceIsReadAgainEvenAtTheSameSize)
+{
+    // Looks of one file share one parsed tree while the file's bytes stay the same.
+    const std::string file = dir.file("shared.xml");
+    Probe probe;
+    ASSERT_TRUE(qbtest::writeFile(file, "<a><count>1</count></a><b><count>2</count></b>"));
+    readLook(probe, file, "a");
+    EXPECT_EQ(probe.count, 1);
+    readLook(probe, file, "b");
+    EXPECT_EQ(probe.count, 2);
+    ASSERT_TRUE(qbtest::writeFile(file, "<a><count>3</count></a><b><count>4</count></b>"));
+    readLook(probe, file, "a");
+    EXPECT_EQ(probe.count, 3);
+    ASSERT_TRUE(qbtest::writeFile(file, "<a><count>5</count></a>"));
+    readLook(probe, file, "a");
+    EXPECT_EQ(probe.count, 5);
+    XMLInputArchive gone(dir.file("never-written.xml"));
+    EXPECT_FALSE(gone.fileLoaded());
+}

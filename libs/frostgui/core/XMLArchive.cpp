@@ -4,9 +4,12 @@
 #include "utils/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <locale>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 namespace Frost {
@@ -120,6 +123,41 @@ SkinText readSkinText(const std::string& fileName, std::string& text)
     return SkinText::Read;
 }
 
+// The last parse of each skin file with the bytes it was parsed from. A look load compares the
+// file's bytes (one read, no allocation) before it reuses a tree, so a rewritten file is always
+// read and checked again.
+struct ParsedFile {
+    std::string bytes;
+    std::shared_ptr<TiXmlDocument> document;
+};
+
+std::mutex parsedFilesMutex;
+std::map<std::string, ParsedFile>& parsedFiles()
+{
+    static std::map<std::string, ParsedFile> files;
+    return files;
+}
+
+// The bytes of a regular file of at most kMaxSkinFileBytes into `bytes` (its capacity is kept
+// between calls); false otherwise.
+bool readSkinBytes(const std::string& fileName, std::string& bytes)
+{
+    if (fileKind(fileName) != FileKind::Regular)
+        return false;
+    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f)
+        return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && static_cast<unsigned long>(size) <= kMaxSkinFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(size));
+        ok = std::fread(&bytes[0], 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
 template <class T> std::string formatNumber(T v)
 {
     std::ostringstream out;
@@ -132,27 +170,39 @@ template <class T> std::string formatNumber(T v)
 // --- reading
 
 XMLInputArchive::XMLInputArchive(const std::string& fileName)
-    : fileName_(fileName), document_(fileName), current_(&document_)
+    : fileName_(fileName), document_(std::make_shared<TiXmlDocument>(fileName)), current_(document_.get())
 {
-    std::string text;
-    const SkinText read = readSkinText(fileName, text);
-    if (read == SkinText::Missing)
-        return;
-    if (read == SkinText::Refused) {
-        logMessage(LOG_WARNING, "GUI: skin file \"%s\" is refused: %s", fileName.c_str(), text.c_str());
-        return;
+    std::lock_guard<std::mutex> lock(parsedFilesMutex);
+    static std::string bytes; // guarded by the mutex
+    const bool cacheable = readSkinBytes(fileName, bytes);
+    const auto cached = parsedFiles().find(fileName);
+    if (cacheable && cached != parsedFiles().end() && cached->second.bytes == bytes) {
+        document_ = cached->second.document;
+    } else {
+        std::string text;
+        const SkinText read = readSkinText(fileName, text);
+        if (read == SkinText::Missing)
+            return;
+        if (read == SkinText::Refused) {
+            logMessage(LOG_WARNING, "GUI: skin file \"%s\" is refused: %s", fileName.c_str(), text.c_str());
+            return;
+        }
+        document_->Parse(text.c_str());
+        if (cacheable)
+            parsedFiles()[fileName] = ParsedFile{bytes, document_};
     }
-    document_.Parse(text.c_str());
-    loaded_ = !document_.Error();
+    current_ = document_.get();
+    // Every look read from a damaged file says so, from a shared tree too.
+    loaded_ = !document_->Error();
     if (!loaded_) {
         logMessage(LOG_WARNING, "GUI: skin file \"%s\" is damaged (%s, row %d); reading what came before",
-                   fileName.c_str(), document_.ErrorDesc(), document_.ErrorRow());
+                   fileName.c_str(), document_->ErrorDesc(), document_->ErrorRow());
     }
 }
 
 bool XMLInputArchive::enterTopLevel(const std::string& name)
 {
-    TiXmlElement* element = document_.FirstChildElement(name);
+    TiXmlElement* element = document_->FirstChildElement(name);
     if (!element)
         return false;
     current_ = element;

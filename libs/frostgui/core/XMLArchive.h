@@ -39,6 +39,8 @@ class XMLInputArchive {
     // Loads the file; a missing or broken file gives an empty (or partial) document. A file
     // that is not a regular file, is larger than 16 MiB or nests elements deeper than 64
     // levels is refused (logged): an empty document.
+    // A file whose text is what an earlier archive parsed shares that parsed tree: screens load
+    // dozens of looks from one skin file, and parsing it each time dominated their build.
     explicit XMLInputArchive(const std::string& fileName);
     virtual ~XMLInputArchive() = default;
     XMLInputArchive(const XMLInputArchive&) = delete;
@@ -113,7 +115,7 @@ class XMLInputArchive {
     void reportWrongKind(const char* field, const std::string& createdClass) const;
 
     std::string fileName_;
-    TiXmlDocument document_;
+    std::shared_ptr<TiXmlDocument> document_; // read only; shared with the parsed-file cache
     TiXmlNode* current_;
     std::string className_;
     std::string lookName_;

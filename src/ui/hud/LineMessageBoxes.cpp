@@ -1,0 +1,113 @@
+#include "ui/hud/LineMessageBoxes.h"
+
+#include "core/GlobalMessageDatabase.h"
+
+#include "frostgui/core/FrameWindow.h"
+#include "frostgui/core/WindowManager.h"
+
+#include <type_traits>
+
+using namespace Frost;
+
+namespace {
+
+const char* const kPlaceholder = "default text - change me";
+
+std::string bytePairs(const std::string& text)
+{
+    return GlobalMessageDatabase::toUnicode(text);
+}
+
+} // namespace
+
+template <class Layout> LineMessageBox<Layout>::~LineMessageBox()
+{
+    if (pProduct_)
+        pProduct_->shutDown();
+}
+
+template <class Layout> void LineMessageBox<Layout>::show()
+{
+    if (pProduct_)
+        pProduct_->window()->show();
+}
+
+template <class Layout> void LineMessageBox<Layout>::hide()
+{
+    if (pProduct_)
+        pProduct_->window()->hide();
+}
+
+template <class Layout> void LineMessageBox<Layout>::setVerticalPosition(float fraction)
+{
+    if (!pProduct_)
+        return;
+    const Vector2 screen = WindowManager::instance()->screenSize();
+    const Vector2 box = pProduct_->window()->size();
+    pProduct_->window()->setPosition(Vector2(screen.x * 0.5f - box.x * 0.5f, screen.y * fraction));
+}
+
+template <class Layout> void LineMessageBox<Layout>::buildLayout(float width, int align)
+{
+    pProduct_ = new Layout();
+    if constexpr (std::is_same_v<Layout, IngameInfoHUD3T>)
+        pProduct_->build(GuiProduct::kDefaultSkinFile, width, align);
+    else
+        pProduct_->build(GuiProduct::kDefaultSkinFile, width);
+    pProduct_->pText0_->setText(bytePairs(kPlaceholder));
+    pProduct_->window()->setPosition(Vector2(0, 0));
+}
+
+template class LineMessageBox<IngameInfoHUD1T>;
+template class LineMessageBox<IngameInfoHUD2T>;
+template class LineMessageBox<IngameInfoHUD3T>;
+
+void Info1LinerHUD::build()
+{
+    buildLayout(kBuildWidth);
+}
+
+float Info1LinerHUD::setText(const std::string& text)
+{
+    if (!pProduct_)
+        return 0.0f; // not built
+    const float width = kPixelsPerCharacter * static_cast<float>(text.size());
+    pProduct_->setWidth(width);
+    pProduct_->pText0_->setText(bytePairs(text));
+    return width;
+}
+
+void Info2LinerHUD::build()
+{
+    buildLayout(kBuildWidth);
+}
+
+float Info2LinerHUD::setText(const std::string& line1, const std::string& line2)
+{
+    if (!pProduct_)
+        return 0.0f; // not built
+    const float width = line1.size() >= line2.size() ? kFirstLinePixels * static_cast<float>(line1.size())
+                                                     : kSecondLinePixels * static_cast<float>(line2.size());
+    pProduct_->setWidth(width);
+    pProduct_->pText0_->setText(bytePairs(line1));
+    pProduct_->pText1_->setText(bytePairs(line2));
+    return width;
+}
+
+void Info3LinerHUD::build()
+{
+    buildLayout(kBuildWidth, IngameInfoHUD3T::kAlignRight);
+}
+
+float Info3LinerHUD::setText(const std::string& line1, const std::string& line2, const std::string& line3)
+{
+    if (!pProduct_)
+        return 0.0f; // not built
+    pProduct_->pText0_->setText(bytePairs(line1));
+    pProduct_->pText1_->setText(bytePairs(line2));
+    pProduct_->pText2_->setText(bytePairs(line3));
+    // Measured on the stored byte-pair text: two bytes per character.
+    const float width = kPixelsPerByte * static_cast<float>(pProduct_->pText0_->text().size());
+    pProduct_->setWidth(width);
+    return width;
+}
