@@ -26,7 +26,7 @@ struct BoardPhysicParams {
     float halfThickness = 0.01f;
     float halfLength = 0.7f;        // L
     Point3D centreBallOffset;       // local position of the centre ball
-    float linearDampingBase = 0.0f; // the specification's two tuning values
+    float linearDampingBase = 0.0f; // the two damping tuning values
     float angularDampingBase = 0.0f;
 };
 
