@@ -16,6 +16,7 @@
 #include <string>
 
 class AudioEngine;
+class Camera;
 class CourseIO;
 class WorldStructManager;
 class InputEngine;
@@ -68,8 +69,8 @@ class GameEngine {
 
     // The terrain entity of the running world (the scene's "terrain"), or null.
     Terrain* getTerrain() const;
-    // The view the scene is drawn through (the camera), or null while there is none.
-    SceneView* getCamera() const;
+    // The camera manager (the scene's view), created by startup; null before.
+    Camera* getCamera() const { return camera_.get(); }
 
     bool RegisterObject(const RefPtr<AbstractEntity>& entity);
     AbstractEntity* getObject(const std::string& name) const;
@@ -110,6 +111,7 @@ class GameEngine {
     std::unique_ptr<InputEngine> inputEngine_;
     std::unique_ptr<MessageQueue> messageQueue_;
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Camera> camera_;
     char executableDir_[4096] = {0};
     char mediaDir_[4096] = {0};
     ModelConfig modelConfig_;

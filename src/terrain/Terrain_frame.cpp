@@ -29,7 +29,10 @@ constexpr int kIceGradientSlot = 26;
 
 SceneView* currentCamera()
 {
-    return GameEngine::exists() ? GameEngine::instance()->getCamera() : nullptr;
+    if (!GameEngine::exists())
+        return nullptr;
+    GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine();
+    return gfx ? gfx->getScene().getView() : nullptr;
 }
 
 } // namespace
