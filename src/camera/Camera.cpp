@@ -191,28 +191,28 @@ void Camera::onTrigger()
     current_->OnTrigger();
 }
 
+// The three matrices of one camera into another.
+static void copyMatrices(const AbstractCamera& from, AbstractCamera& to)
+{
+    Matrix4 m;
+    from.getCameraMatrix(m);
+    to.setCameraMatrix(m);
+    from.getRotationMatrix(m);
+    to.setRotationMatrix(m);
+    from.getTranslationMatrix(m);
+    to.setTranslationMatrix(m);
+}
+
 void Camera::copyCameraState(int from, int to)
 {
     QB_ASSERT(from == CAM_3RD);
     QB_ASSERT(to == CAM_FREEMOVE);
-    Matrix4 m;
-    cameras_[from]->getCameraMatrix(m);
-    cameras_[to]->setCameraMatrix(m);
-    cameras_[from]->getRotationMatrix(m);
-    cameras_[to]->setRotationMatrix(m);
-    cameras_[from]->getTranslationMatrix(m);
-    cameras_[to]->setTranslationMatrix(m);
+    copyMatrices(*cameras_[from], *cameras_[to]);
 }
 
 void Camera::copyEditorCamera()
 {
-    Matrix4 m;
-    cameras_[CAM_EDITOR_MOVE]->getCameraMatrix(m);
-    cameras_[CAM_EDITOR]->setCameraMatrix(m);
-    cameras_[CAM_EDITOR_MOVE]->getRotationMatrix(m);
-    cameras_[CAM_EDITOR]->setRotationMatrix(m);
-    cameras_[CAM_EDITOR_MOVE]->getTranslationMatrix(m);
-    cameras_[CAM_EDITOR]->setTranslationMatrix(m);
+    copyMatrices(*cameras_[CAM_EDITOR_MOVE], *cameras_[CAM_EDITOR]);
 }
 
 // ---- projection ----

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 using namespace cameratest;
 
@@ -350,4 +352,33 @@ TEST_F(FreeCamera, EnterAndLeaveRestoreTheHandlersAndTheGrab)
         EXPECT_FALSE(engine->isInputGrabbed());
     }
     EXPECT_DEATH(camera->leaveFreeCam(), "");
+}
+
+TEST_F(CameraManager, CopiesTheEditorAndChaseViews)
+{
+    const Matrix4 view = viewMatrix(Point3D(1, 2, 3), Point3D(4, 0, -2));
+    struct Case {
+        int from, to;
+        std::function<void(Camera&)> copy;
+    } cases[] = {{CAM_EDITOR_MOVE, CAM_EDITOR, [](Camera& c) { c.copyEditorCamera(); }},
+                 {CAM_3RD, CAM_FREEMOVE, [](Camera& c) { c.copyCameraState(CAM_3RD, CAM_FREEMOVE); }}};
+    for (const Case& c : cases) {
+        CamBlind source;
+        source.lookAt(Point3D(1, 2, 3), Point3D(4, 0, -2));
+        Matrix4 m;
+        source.getCameraMatrix(m);
+        camera->getCamera(c.from)->setCameraMatrix(m);
+        source.getRotationMatrix(m);
+        camera->getCamera(c.from)->setRotationMatrix(m);
+        source.getTranslationMatrix(m);
+        camera->getCamera(c.from)->setTranslationMatrix(m);
+        c.copy(*camera);
+        AbstractCamera* to = camera->getCamera(c.to);
+        EXPECT_EQ(std::memcmp(to->cameraMatrix().m, view.m, sizeof view.m), 0) << c.to;
+        Point3D eye;
+        to->getEyePosition(eye);
+        EXPECT_EQ(eye.z, 3.0f);
+        EXPECT_NEAR(to->getBack().x, source.getBack().x, 1e-6f);
+    }
+    EXPECT_DEATH(camera->copyCameraState(CAM_EDITOR, CAM_FREEMOVE), "");
 }
