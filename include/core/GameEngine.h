@@ -71,6 +71,9 @@ class GameEngine {
     Terrain* getTerrain() const;
     // The camera manager (the scene's view), created by startup; null before.
     Camera* getCamera() const { return camera_.get(); }
+    // The view the scene is drawn and culled through (the camera manager once started; tests may
+    // set another), or null. Terrain, effects and physics read the camera through it.
+    SceneView* getSceneView() const;
 
     bool RegisterObject(const RefPtr<AbstractEntity>& entity);
     AbstractEntity* getObject(const std::string& name) const;

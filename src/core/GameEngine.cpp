@@ -308,6 +308,11 @@ Terrain* GameEngine::getTerrain() const
     return graphicsEngine_ ? dynamic_cast<Terrain*>(graphicsEngine_->getObject("terrain")) : nullptr;
 }
 
+SceneView* GameEngine::getSceneView() const
+{
+    return graphicsEngine_ ? graphicsEngine_->getScene().getView() : nullptr;
+}
+
 bool GameEngine::RegisterObject(const RefPtr<AbstractEntity>& entity)
 {
     return graphicsEngine_->RegisterObject(entity);

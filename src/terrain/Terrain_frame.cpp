@@ -29,10 +29,7 @@ constexpr int kIceGradientSlot = 26;
 
 SceneView* currentCamera()
 {
-    if (!GameEngine::exists())
-        return nullptr;
-    GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine();
-    return gfx ? gfx->getScene().getView() : nullptr;
+    return GameEngine::exists() ? GameEngine::instance()->getSceneView() : nullptr;
 }
 
 } // namespace

@@ -78,10 +78,10 @@ TEST_F(TerrainWiring, WorldManagerBuildsTheTerrainTheHubHandsOut)
     // The terrain sees the camera through the scene's view; the hub's camera manager comes with
     // start-up.
     EXPECT_EQ(hub->getCamera(), nullptr);
-    EXPECT_EQ(hub->getGraphicsEngine()->getScene().getView(), nullptr);
+    EXPECT_EQ(hub->getSceneView(), nullptr);
     StillCamera camera;
     hub->getGraphicsEngine()->getScene().setView(&camera);
-    EXPECT_EQ(hub->getGraphicsEngine()->getScene().getView(), &camera);
+    EXPECT_EQ(hub->getSceneView(), &camera);
     hub->getGraphicsEngine()->getScene().setView(nullptr);
 }
 
