@@ -18,6 +18,7 @@
 
 class AudioEngine;
 class GameStateManager;
+class Camera;
 class CourseIO;
 class WorldStructManager;
 class InputEngine;
@@ -74,8 +75,11 @@ class GameEngine {
 
     // The terrain entity of the running world (the scene's "terrain"), or null.
     Terrain* getTerrain() const;
-    // The view the scene is drawn through (the camera), or null while there is none.
-    SceneView* getCamera() const;
+    // The camera manager (the scene's view), created by startup; null before.
+    Camera* getCamera() const { return camera_.get(); }
+    // The view the scene is drawn and culled through (the camera manager once started; tests may
+    // set another), or null. Terrain, effects and physics read the camera through it.
+    SceneView* getSceneView() const;
 
     bool RegisterObject(const RefPtr<AbstractEntity>& entity);
     AbstractEntity* getObject(const std::string& name) const;
@@ -115,6 +119,7 @@ class GameEngine {
     std::unique_ptr<MessageQueue> messageQueue_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<GameStateManager> gameStateManager_;
+    std::unique_ptr<Camera> camera_;
     char executableDir_[4096] = {0};
     char mediaDir_[4096] = {0};
     ModelConfig modelConfig_;

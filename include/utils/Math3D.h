@@ -261,18 +261,20 @@ struct Quaternion {
 // ---- BoundingBox -----------------------------------------------------------------------------
 
 // An axis-aligned box. The operations touch only min and max; flag belongs to whoever owns the
-// box. A new box is empty: min = +3.4028235e38 and max = -3.4028235e38 per axis, so extending
-// it by a point makes it that point.
+// box, cachedPlane to the camera's frustum test (the plane that rejected it last, tried first).
+// A new box is empty: min = +3.4028235e38 and max = -3.4028235e38 per axis, so extending it by a
+// point makes it that point.
 struct BoundingBox {
     static constexpr float kLargest = 3.4028235e38f;
 
+    int cachedPlane = 0;
     bool flag = false;
     Point3D min{kLargest, kLargest, kLargest};
     Point3D max{-kLargest, -kLargest, -kLargest};
 
     BoundingBox() = default;
     BoundingBox(const BoundingBox& c) = default;
-    // Copies min and max; the flag stays.
+    // Copies min and max; the flag and the cached plane stay.
     BoundingBox& operator=(const BoundingBox& c)
     {
         min = c.min;

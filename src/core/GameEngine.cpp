@@ -1,5 +1,8 @@
 #include "core/GameEngine.h"
 
+#include "camera/Camera.h"
+#include "camera/CameraServices.h"
+
 #include "core/MessageQueue.h"
 #include "core/ModelConfig.h"
 #include "core/ResourceEngine.h"
@@ -55,6 +58,18 @@ AbstractEntity* sceneLookup(const std::string& name)
 class HubSoundServices : public snd::SoundServices {
   public:
     int tickLengthMs() override { return g_engine ? static_cast<int>(g_engine->getUpdateInterval()) : 8; }
+    // The listener follows the eye.
+    bool getCamera(snd::CameraView& view) override
+    {
+        Camera* camera = g_engine ? g_engine->getCamera() : nullptr;
+        if (!camera)
+            return false;
+        view.eye = camera->getEyePosition();
+        view.forward = -camera->getBack();
+        view.up = camera->getUp();
+        view.eyeDisplacement = camera->getEyeMovement();
+        return true;
+    }
 };
 HubSoundServices g_soundServices;
 
@@ -216,8 +231,13 @@ void GameEngine::startup(const VideoConfig& setup)
     anchor->setRenderOrder(AbstractEntity::kRenderOrderHidden);
     printStep("graphicsEngine_->RegisterObjects: Camera glued done at: ", t);
 
-    // Then the rider-track object (order 7), the HUD manager and the camera manager with its
-    // physic model.
+    // Then the rider-track object (order 7) and the HUD manager.
+
+    t = SDL_GetTicks();
+    camera_ = std::make_unique<Camera>(hubCameraServices());
+    camera_->createPhysicModel();
+    graphicsEngine_->getScene().setView(camera_.get());
+    printStep("graphicsEngine_->RegisterObjects: Camera done at: ", t);
 
     if (setup.motionBlurEnabled)
         addPostEffectIfWorking(new PostFXMotionBlur, "PostFXObjectMotionBlur");
@@ -271,6 +291,8 @@ GameEngine::~GameEngine()
     // A state's world leaves the scene here; no state hears of the shut-down.
     gameStateManager_.reset();
     graphicsEngine_.reset();
+    // The scene pointed at the camera manager; its sphere goes with physics.
+    camera_.reset();
     audioEngine_.reset();
     snd::setServices(nullptr);
     clock_.setReplayTickSource(nullptr);
@@ -293,7 +315,7 @@ Terrain* GameEngine::getTerrain() const
     return graphicsEngine_ ? dynamic_cast<Terrain*>(graphicsEngine_->getObject("terrain")) : nullptr;
 }
 
-SceneView* GameEngine::getCamera() const
+SceneView* GameEngine::getSceneView() const
 {
     return graphicsEngine_ ? graphicsEngine_->getScene().getView() : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "OverviewView.h"
+#include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "core/ResourceEngine.h"
 #include "core/SetupData.h"
@@ -86,7 +87,7 @@ Game::~Game()
     if (view_ && GameEngine::exists())
         if (GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine())
             if (gfx->getScene().getView() == view_.get())
-                gfx->getScene().setView(nullptr);
+                gfx->getScene().setView(GameEngine::instance()->getCamera());
 }
 
 void Game::onEnter(const std::string&)
@@ -245,8 +246,9 @@ void Game::onLeave(const std::string&)
     if (CourseIO* courses = CourseIO::instance())
         courses->clearLocalCourses();
     GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine();
+    // The camera manager is the scene's view again once the overview leaves.
     if (view_ && gfx->getScene().getView() == view_.get())
-        gfx->getScene().setView(nullptr);
+        gfx->getScene().setView(GameEngine::instance()->getCamera());
     view_.reset();
     world_.reset();
     loadScreen_.reset();

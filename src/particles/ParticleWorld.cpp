@@ -79,7 +79,7 @@ class GameParticleWorld : public ParticleWorld {
     Matrix4 cameraMatrix() const override
     {
         GameEngine* engine = hub();
-        SceneView* view = engine ? engine->getCamera() : nullptr;
+        SceneView* view = engine ? engine->getSceneView() : nullptr;
         return view ? view->getCameraMatrix() : Matrix4();
     }
     Matrix4 viewMatrix() const override

@@ -15,10 +15,7 @@ namespace {
 // The camera manager, when there is one.
 SceneView* cameraManager()
 {
-    if (!GameEngine::exists())
-        return nullptr;
-    GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine();
-    return gfx ? gfx->getScene().getView() : nullptr;
+    return GameEngine::exists() ? GameEngine::instance()->getSceneView() : nullptr;
 }
 
 void sphere(NxSphereShapeDesc& desc, float radius, NxU32 flags, const char* name)

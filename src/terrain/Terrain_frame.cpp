@@ -29,7 +29,7 @@ constexpr int kIceGradientSlot = 26;
 
 SceneView* currentCamera()
 {
-    return GameEngine::exists() ? GameEngine::instance()->getCamera() : nullptr;
+    return GameEngine::exists() ? GameEngine::instance()->getSceneView() : nullptr;
 }
 
 } // namespace

@@ -46,6 +46,11 @@ TEST(Startup, StartsRunsAndQuitsCleanly)
     EXPECT_NE(game.output().find("resetting iCurrentTargetGameTickLength_ to: 8"), std::string::npos);
     // The shadow pass object, then the post effects: motion blur on by default, volume fog off.
     EXPECT_NE(game.output().find("graphicsEngine_->RegisterObjects: ShadowRender done at: "), std::string::npos);
+    // The camera manager comes after the object it is glued to.
+    const size_t glued = game.output().find("graphicsEngine_->RegisterObjects: Camera glued done at: ");
+    ASSERT_NE(glued, std::string::npos) << game.output();
+    EXPECT_NE(game.output().find("graphicsEngine_->RegisterObjects: Camera done at: ", glued), std::string::npos)
+        << game.output();
     EXPECT_NE(game.output().find("GameEngine: PostFXObjectMotionBlur Added \n"), std::string::npos) << game.output();
     EXPECT_EQ(game.output().find("PostFXFog"), std::string::npos);
 

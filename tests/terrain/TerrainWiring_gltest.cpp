@@ -75,11 +75,13 @@ TEST_F(TerrainWiring, WorldManagerBuildsTheTerrainTheHubHandsOut)
     EXPECT_TRUE(engine->RaycastTerrain(p, Point3D(0.0f, 1.0f, 0.0f), 3.0f));
     EXPECT_NEAR(p.y, 3.3f, 1e-4f); // no terrain: the ground height is 0
 
-    // The camera is the scene's view.
+    // The terrain sees the camera through the scene's view; the hub's camera manager comes with
+    // start-up.
     EXPECT_EQ(hub->getCamera(), nullptr);
+    EXPECT_EQ(hub->getSceneView(), nullptr);
     StillCamera camera;
     hub->getGraphicsEngine()->getScene().setView(&camera);
-    EXPECT_EQ(hub->getCamera(), &camera);
+    EXPECT_EQ(hub->getSceneView(), &camera);
     hub->getGraphicsEngine()->getScene().setView(nullptr);
 }
 

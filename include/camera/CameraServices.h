@@ -1,0 +1,74 @@
+#pragma once
+// What the cameras need of the running game, behind one narrow interface so that the manager and
+// its cameras are built and tested without the hub: the update interval, the screen, the entity
+// they follow (read as one small view), the ground, the input engine (free camera) and physics
+// (the camera sphere). The hub installs the real one (hubCameraServices); tests script their own.
+
+#include "utils/Math3D.h"
+
+#include <string>
+
+class InputEngine;
+class PhysicEngine;
+
+// What the chase cameras read of a rider each tick.
+struct RiderMotion {
+    Point3D ragdollUp{0.0f, 1.0f, 0.0f}; // normalised up vector of the ragdoll
+    Point3D velocity;                    // m/s
+    float driftFactor = 0.0f;            // 0 board along the travel .. 1 fully sideways
+    int speedRange = 0;                  // 0..6
+    float steer = 0.0f;                  // -1..1
+    float fakeyFactor = 1.0f;            // +1 regular, -1 fakey
+};
+
+// One look at the followed entity: its place, its axes (after its axes were refreshed) and, when
+// it is a rider, its motion.
+struct CameraTarget {
+    Point3D position;
+    Point3D forward{0.0f, 0.0f, 1.0f};
+    Point3D up{0.0f, 1.0f, 0.0f};
+    Point3D right{1.0f, 0.0f, 0.0f};
+    bool isRider = false;
+    RiderMotion rider;
+};
+
+// An entity that the cameras can follow as a rider. The rider entity (through its gameplay
+// parameters) and test doubles implement it; the hub's services look for it on the scene entity.
+class RiderMotionSource {
+  public:
+    virtual ~RiderMotionSource() = default;
+    virtual void getRiderMotion(RiderMotion& out) const = 0;
+};
+
+// The ground under the cameras ("Terrain").
+class CameraGround {
+  public:
+    virtual ~CameraGround() = default;
+    // The ground height at (x, z); false where there is none (off the field).
+    virtual bool height(float x, float z, float& h) const = 0;
+    // The first ground hit of the ray from origin along the unit direction; false without one.
+    virtual bool pickRay(const Point3D& origin, const Point3D& direction, Point3D& hit) const = 0;
+};
+
+class CameraServices {
+  public:
+    virtual ~CameraServices() = default;
+    // The hub's update interval in milliseconds (8 at the normal tick).
+    virtual int updateInterval() const = 0;
+    // The game tick count.
+    virtual int gameTicks() const { return 0; }
+    // The screen size in pixels (0 x 0 without a window).
+    virtual void screenSize(int& width, int& height) const = 0;
+    // Fills out for the scene entity of that name; false when there is none.
+    virtual bool findTarget(const std::string& name, CameraTarget& out) = 0;
+    // The scene's terrain, or null without one.
+    virtual const CameraGround* ground() = 0;
+    // The input engine (free camera) and physics (the camera sphere); null when not there.
+    virtual InputEngine* input() { return nullptr; }
+    virtual PhysicEngine* physics() { return nullptr; }
+    // True while a GL context is current, so that the projection is also loaded into GL.
+    virtual bool hasGL() const { return false; }
+};
+
+// The services of the running game (over GameEngine::instance()).
+CameraServices& hubCameraServices();
