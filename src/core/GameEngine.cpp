@@ -25,6 +25,7 @@
 #include "input/RiderControlHandler.h"
 #include "io/ImageLoader.h"
 #include "io/PXLLoader.h"
+#include "mesh/CalResourceLoader.h"
 #include "physic/PhysicEngine.h"
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxEngine.h"
@@ -134,6 +135,7 @@ void GameEngine::initialize()
     logMessage(&LOG_PROGRESS, "- resource");
     resourceEngine_ = std::make_unique<ResourceEngine>();
     resourceEngine_->setMediaPath(mediaDir_);
+    resourceEngine_->addLoader(RefPtr<ResourceLoader>(new CalResourceLoader));
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new PXLLoader));
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
 
