@@ -190,7 +190,10 @@ class Cal3DObject : public Frost::SlotHolder, public Resource {
     void BuildBoneMatrices(int hardwareMesh, BoneMatrices& out) const;
     // The ragdoll action weight of the last Update.
     float RagdollActionWeight() const { return m_RagdollActionWeight; }
-    bool IsRagdollActionRunning() const;
+    // Live pose actions in the mixer (one while the pose plays).
+    int RagdollActionCount() const;
+    // Current mixer weight of the clip's cycle (0 when not playing).
+    float GetCycleWeight(int index) const;
     bool HasCoreModel() const { return m_pCalCoreModel != nullptr; }
     CalCoreModel* GetCoreModel() const { return m_pCalCoreModel; }
     CalModel* GetCalModel() const { return m_pCalModel; }

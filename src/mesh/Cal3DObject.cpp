@@ -34,6 +34,8 @@ namespace {
 constexpr float kMaxUpdateStep = 0.1f;
 constexpr size_t kWeightHistory = 10;
 constexpr float kPoseDelay = 0.5f;
+// How far short of the end of its fade-in the pose action is held.
+constexpr float kPoseHold = 0.001f;
 
 // 80 bytes: position, normal, colour, texture set 1, four weights, four bone indices.
 struct SkinnedVertex {
@@ -338,10 +340,21 @@ void Cal3DObject::Update(const float* worldMatrix)
     m_RagdollActionWeight = w;
     if (s_ToggleCALIK && m_bRagdollPose && m_pCalModel && m_RagdollAnimId >= 0) {
         QB_PROFILE("Cal3D_FM_AnimMixerExecuteIKAction");
-        // The stock mixer adds one more action per call; one pose action is enough.
+        // The stock mixer adds one more action per call, and each copy would live for its whole
+        // fade-in: one pose action is enough. It replaces the running one and carries on from the
+        // running one's fade-in, held just short of its end so that it stays alive (a fresh action
+        // each tick would never fade in beyond a few percent).
         CalMixer* mixer = m_pCalModel->getMixer();
-        mixer->removeAction(m_RagdollAnimId);
+        float carried = 0.0f;
+        for (CalAnimationAction* a : mixer->getAnimationActionList())
+            if (a->getCoreAnimation() == m_pRagdollCoreAnim->core())
+                carried = std::max(carried, a->getTime());
+        while (mixer->removeAction(m_RagdollAnimId)) {
+        }
         mixer->executeAction(m_RagdollAnimId, kPoseDelay, kPoseDelay, w, false);
+        for (CalAnimationAction* a : mixer->getAnimationActionList())
+            if (a->getCoreAnimation() == m_pRagdollCoreAnim->core())
+                a->setTime(std::min(carried, kPoseDelay - kPoseHold));
     }
 
     const float now = meshServices().now();
@@ -361,14 +374,26 @@ void Cal3DObject::Update(const float* worldMatrix)
     }
 }
 
-bool Cal3DObject::IsRagdollActionRunning() const
+int Cal3DObject::RagdollActionCount() const
 {
     if (!m_pCalModel || !m_pRagdollCoreAnim)
-        return false;
+        return 0;
+    int n = 0;
     for (CalAnimationAction* a : m_pCalModel->getMixer()->getAnimationActionList())
-        if (a->getCoreAnimation() == m_pRagdollCoreAnim->core())
-            return true;
-    return false;
+        n += a->getCoreAnimation() == m_pRagdollCoreAnim->core() ? 1 : 0;
+    return n;
+}
+
+float Cal3DObject::GetCycleWeight(int index) const
+{
+    if (!isValidAnim(index))
+        return 0.0f;
+    CalCoreAnimation* core = m_pCalCoreModel->getCoreAnimation(m_AnimId[index]);
+    float w = 0.0f;
+    for (CalAnimationCycle* c : m_pCalModel->getMixer()->getAnimationCycle())
+        if (c->getCoreAnimation() == core)
+            w += c->getWeight();
+    return w;
 }
 
 // ---- animation ------------------------------------------------------------------------------

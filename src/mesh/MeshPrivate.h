@@ -2,8 +2,10 @@
 // Pieces of the character models that speak Cal3D: the pose animation the ragdoll writes into and
 // the animation-completion callback. Private to src/mesh.
 
-#include <cal3d/animcallback.h>
 #include <cal3d/cal3d.h>
+
+// Not included by cal3d.h.
+#include <cal3d/animcallback.h>
 #include <cal3d/corekeyframe.h>
 #include <cal3d/coretrack.h>
 #include <cal3d/transform.h>
