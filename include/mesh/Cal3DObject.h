@@ -81,7 +81,7 @@ class Cal3DObject : public Frost::SlotHolder, public Resource {
     // Effect parameter slots set here.
     enum ParamSlot {
         ParamColour = 0,
-        ParamBones = 2,
+        ParamBones = 2, // a pointer to the bone matrices of the mesh being drawn
         ParamGlassTexture = 5,
         ParamMetalTexture = 6,
         ParamTexture = 14,
@@ -278,4 +278,6 @@ class Cal3DObject : public Frost::SlotHolder, public Resource {
     bool m_ChunkAssigned[kMaxSubmeshes];
     std::unique_ptr<mesh::CallbackSlot> m_Callbacks[kCallbackSlots];
     std::vector<std::pair<int, int>> m_CallbackEntries;
+    // The bone matrices of the hardware mesh being drawn; slot 2 of its parameters points here.
+    BoneMatrices m_BoneMatrices;
 };

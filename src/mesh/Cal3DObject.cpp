@@ -338,12 +338,20 @@ void Cal3DObject::Update(const float* worldMatrix)
     if (w > 0.5f)
         w = 1.0f;
     m_RagdollActionWeight = w;
+
+    // The time step (known before the pose action, which is held short of the end of its
+    // fade-in by it).
+    const float now = meshServices().now();
+    float dt = now - m_LastUpdateTime;
+    m_LastUpdateTime = now;
+    dt = std::min(std::max(dt, 0.0f), kMaxUpdateStep);
     if (s_ToggleCALIK && m_bRagdollPose && m_pCalModel && m_RagdollAnimId >= 0) {
         QB_PROFILE("Cal3D_FM_AnimMixerExecuteIKAction");
         // The stock mixer adds one more action per call, and each copy would live for its whole
         // fade-in: one pose action is enough. It replaces the running one and carries on from the
-        // running one's fade-in, held just short of its end so that it stays alive (a fresh action
-        // each tick would never fade in beyond a few percent).
+        // running one's fade-in, held just short of its end so that it stays alive: a fresh action
+        // each tick would never fade in beyond a few percent, and one that reaches the end of its
+        // fade-in ends at once (the pose lasts 0.1 s, less than its fade-out).
         CalMixer* mixer = m_pCalModel->getMixer();
         float carried = 0.0f;
         for (CalAnimationAction* a : mixer->getAnimationActionList())
@@ -354,13 +362,9 @@ void Cal3DObject::Update(const float* worldMatrix)
         mixer->executeAction(m_RagdollAnimId, kPoseDelay, kPoseDelay, w, false);
         for (CalAnimationAction* a : mixer->getAnimationActionList())
             if (a->getCoreAnimation() == m_pRagdollCoreAnim->core())
-                a->setTime(std::min(carried, kPoseDelay - kPoseHold));
+                a->setTime(std::max(0.0f, std::min(carried, kPoseDelay - kPoseHold - dt)));
     }
 
-    const float now = meshServices().now();
-    float dt = now - m_LastUpdateTime;
-    m_LastUpdateTime = now;
-    dt = std::min(std::max(dt, 0.0f), kMaxUpdateStep);
     if (s_ToggleUpdate && m_pCalModel) {
         QB_PROFILE("Cal3D_FM_Update");
         m_pCalModel->update(dt);

@@ -186,16 +186,17 @@ void Cal3DObject::BuildBoneMatrices(int hardwareMesh, BoneMatrices& out) const
         const CalVector& t = cal_hw_model_->getTranslationBoneSpace(b, skeleton);
         const CalMatrix r(q);
         float* m = out[static_cast<size_t>(b)].m;
+        // The nine values in Cal3D's order.
         m[0] = r.dxdx;
-        m[1] = r.dxdy;
-        m[2] = r.dxdz;
+        m[1] = r.dydx;
+        m[2] = r.dzdx;
         m[3] = 0.0f;
-        m[4] = r.dydx;
+        m[4] = r.dxdy;
         m[5] = r.dydy;
-        m[6] = r.dydz;
+        m[6] = r.dzdy;
         m[7] = 0.0f;
-        m[8] = r.dzdx;
-        m[9] = r.dzdy;
+        m[8] = r.dxdz;
+        m[9] = r.dydz;
         m[10] = r.dzdz;
         m[11] = 0.0f;
         m[12] = t.x;
@@ -256,7 +257,7 @@ void Cal3DObject::RenderSkinned(bool cull)
         glDisable(GL_CULL_FACE);
     }
     Effect* current = nullptr;
-    BoneMatrices bones;
+    BoneMatrices& bones = m_BoneMatrices;
     for (size_t h = 0; h < geoChunks_.size(); ++h) {
         if (!m_ChunkAssigned[h])
             continue;
@@ -270,7 +271,7 @@ void Cal3DObject::RenderSkinned(bool cull)
             current = chunk.effect_;
             current->Begin();
         }
-        chunk.params_.Set(ParamBones, bones);
+        chunk.params_.Set(ParamBones, &bones);
         current->SetParams(chunk.params_);
         current->Render(&chunk);
     }
@@ -286,7 +287,7 @@ void Cal3DObject::RenderShadow()
         return;
     effect->Begin();
     EffectParams params;
-    BoneMatrices bones;
+    BoneMatrices& bones = m_BoneMatrices;
     for (int s = 0; s < MAX_MAT_SETS; ++s)
         for (int k = 0; k < kSlotsPerSet; ++k) {
             const int c = m_MatSet_ID[s][k];
@@ -298,7 +299,7 @@ void Cal3DObject::RenderShadow()
                 QB_ASSERT(c < static_cast<int>(geoChunks_.size()));
                 if (m_bHWSkinned) {
                     BuildBoneMatrices(c, bones);
-                    params.Set(ParamBones, bones);
+                    params.Set(ParamBones, &bones);
                 }
                 effect->SetParams(params);
                 effect->Render(geoChunks_[static_cast<size_t>(c)].get());

@@ -18,10 +18,7 @@ struct ShadingGLTest : MeshGLTest {
         return "skeleton = t/t.csf\nanimation = t/c.caf\n" + materials(4) + "mesh = 0;t/s4.cmf\nmesh = 1;t/s1.cmf\n" +
                fx + (skinned ? "HWskinned = 1\n" : "");
     }
-    int count(const std::string& entry)
-    {
-        return static_cast<int>(std::count(drawLog.begin(), drawLog.end(), entry));
-    }
+    int count(const std::string& entry) { return static_cast<int>(std::count(drawLog.begin(), drawLog.end(), entry)); }
     int renders()
     {
         return static_cast<int>(std::count_if(drawLog.begin(), drawLog.end(), [](const std::string& s) {
@@ -84,9 +81,10 @@ TEST_F(ShadingGLTest, ShownSetsDecideWhatIsDrawn)
         EXPECT_EQ(renders(), c.draws) << "mode " << c.mode;
     }
     // The skinned draw hands each chunk its bones.
-    BoneMatrices bones;
+    BoneMatrices* bones = nullptr;
     EXPECT_TRUE(m->GetChunks()[0]->params_.Get(Cal3DObject::ParamBones, bones));
-    EXPECT_EQ(bones.size(), 1u);
+    ASSERT_NE(bones, nullptr);
+    EXPECT_EQ(bones->size(), 1u);
     // One effect stays bound across the chunks that share it.
     drawLog.clear();
     m->Render(0);
@@ -107,7 +105,8 @@ TEST_F(ShadingGLTest, TimeNoticeRecoloursTheGradient)
     };
     ASSERT_GT(brightest(), 0);
     g->setColors(0, 0, 0, 0, 0, 0, 0, 0, 0);
-    for (Enviro::ENotifyProperty p : {Enviro::Sky, Enviro::Snowfall, Enviro::Wind, Enviro::Lighting, Enviro::BadWeather})
+    for (Enviro::ENotifyProperty p :
+         {Enviro::Sky, Enviro::Snowfall, Enviro::Wind, Enviro::Lighting, Enviro::BadWeather})
         m->OnEnviroChanged(p);
     EXPECT_EQ(brightest(), 0);
     m->OnEnviroChanged(Enviro::Time);
