@@ -1,7 +1,8 @@
 #pragma once
 // The resource loader of model configuration files ("cal/<name>.cfg"): a loaded, cacheable
-// Cal3DObject named <name>, with every mesh set and the level of detail of the argument "lod"
-// (a float; 1.0, the setting, when absent). Needs a GL context and the effects initialised.
+// Cal3DObject named after the file (without folder and extension), every mesh set loaded, mesh set
+// 0 shown in all 32 slots, at the level of detail of the argument "lod" (a float; 1.0, the
+// setting, when absent). Needs a GL context and the effects initialised.
 
 #include "core/ResourceEngine.h"
 

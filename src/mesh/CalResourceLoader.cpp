@@ -8,8 +8,7 @@
 
 namespace {
 constexpr float kDefaultLod = 1.0f;
-constexpr size_t kConfigSuffix = 4; // ".cfg"
-constexpr size_t kCalPrefix = 4;    // "cal/"
+constexpr int kDefaultMeshSet = 0;
 } // namespace
 
 bool CalResourceLoader::canLoad(const std::string& extension) const
@@ -19,23 +18,24 @@ bool CalResourceLoader::canLoad(const std::string& extension) const
 
 Resource* CalResourceLoader::load(const std::string& path, const ResourceArgument* argument)
 {
-    // path is the media path + "cal/<name>.cfg"; the model is named without folder and suffix.
-    const size_t cal = path.rfind("cal/");
-    if (cal == std::string::npos || path.size() < cal + kCalPrefix + kConfigSuffix)
-        return nullptr;
-    const std::string name = path.substr(cal + kCalPrefix, path.size() - cal - kCalPrefix - kConfigSuffix);
+    // The model is named by the file name without folder and extension.
+    const size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
     float lod = kDefaultLod;
     if (argument) {
         auto it = argument->find("lod");
-        if (it != argument->end()) {
+        if (it != argument->end())
             if (const float* f = boost::any_cast<float>(&it->second))
                 lod = *f;
-            else if (const double* d = boost::any_cast<double>(&it->second))
-                lod = static_cast<float>(*d);
-        }
     }
     Cal3DObject* model = new Cal3DObject(name);
     model->Load(false, lod);
+    for (int slot = 0; slot < Cal3DObject::kSlotsPerSet; ++slot)
+        model->AssignMaterialSet(slot, kDefaultMeshSet);
+    model->UpdateMaterials();
     model->setCacheable(true);
     return model;
 }
