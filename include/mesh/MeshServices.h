@@ -1,8 +1,10 @@
 #pragma once
 // What the character models need of the rest of the game, behind one narrow seam: the media
 // folder, the owning entities, the clock, the level-of-detail setting, the update interval, the
-// textures and the effects. The defaults ask the engine hub when it exists (and fall back to "../Media/", the
-// monotonic clock, detail 1.0 and 8 ms without it); tests replace single entries.
+// textures and the effects. The defaults use the running resource engine (media folder,
+// textures; "../Media/" without one), the scene's entity look-up, the monotonic clock, the
+// settings, the hub's update interval (8 ms without a hub) and the effect registry; tests and
+// tools replace single entries.
 
 #include <functional>
 #include <string>

@@ -8,12 +8,12 @@
 #include "gfx/CubeMap.h"
 #include "gfx/Effect.h"
 #include "gfx/GeoChunk.h"
+#include "gfx/Gradient.h"
 #include "gfx/IndexBuffer.h"
 #include "gfx/Texture.h"
 #include "gfx/VertexBuffer.h"
 #include "mesh/MeshServices.h"
 #include "utils/Assert.h"
-#include "utils/Gradient.h"
 #include "utils/Profiler.h"
 
 #include <GL/glew.h>
@@ -53,8 +53,8 @@ struct SkinnedVertex {
                 .Add(VertexComponent::Normal())
                 .Add(VertexComponent::Colour())
                 .Add(VertexComponent::TexCoord2D1())
-                .Add(VertexComponent::Tangent4Attrib1())
-                .Add(VertexComponent::Tangent4());
+                .Add(VertexComponent::BoneWeights4())
+                .Add(VertexComponent::BoneIndices4());
         return d;
     }
 };

@@ -8,10 +8,10 @@
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
+#include "gfx/Gradient.h"
 #include "gfx/Image.h"
 #include "mesh/MeshServices.h"
 #include "utils/Assert.h"
-#include "utils/Gradient.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 

@@ -3,28 +3,32 @@
 #include "core/GameEngine.h"
 #include "core/ResourceEngine.h"
 #include "core/Settings.h"
+#include "entity/EntityFactory.h"
 #include "gfx/EffectFactory.h"
 
 namespace {
+
+constexpr float kDefaultDetail = 1.0f;
+constexpr float kDefaultTickMs = 8.0f;
 
 MeshServices defaults()
 {
     MeshServices s;
     s.mediaDir = [] {
-        return GameEngine::exists() ? std::string(GameEngine::instance()->getMediaDir()) : std::string("../Media/");
+        ResourceEngine* engine = ResourceEngine::instance();
+        return engine ? engine->getMediaPath() : std::string("../Media/");
     };
-    s.findEntity = [](const std::string& name) -> AbstractEntity* {
-        return GameEngine::exists() ? GameEngine::instance()->getObject(name) : nullptr;
-    };
+    s.findEntity = [](const std::string& name) { return EntityFactory::instance()->findEntity(name.c_str()); };
     s.now = [] { return getTimeInSeconds(); };
     s.geometricDetail = [] {
-        float lod = 1.0f;
-        if (GameEngine::exists() && GameEngine::instance()->getSettings())
-            GameEngine::instance()->getSettings()->getFloat("mesh_geometric_detail", lod);
+        float lod = kDefaultDetail;
+        if (Settings* settings = Settings::instance())
+            settings->getFloat("mesh_geometric_detail", lod);
         return lod;
     };
+    // The update interval is the hub's clock; without a hub, the usual 8 ms.
     s.tickLengthMs = [] {
-        return GameEngine::exists() ? static_cast<float>(GameEngine::instance()->getUpdateInterval()) : 8.0f;
+        return GameEngine::exists() ? static_cast<float>(GameEngine::instance()->getUpdateInterval()) : kDefaultTickMs;
     };
     s.texture = [](const std::string& name) -> Resource* {
         ResourceEngine* engine = ResourceEngine::instance();

@@ -1,9 +1,10 @@
 // Pictures of the generated models drawn by the game's own model classes and effects: the rider
 // in its default outfit standing, leaning, in the air and lying, with the ragdoll pose raising
-// both hands, in the skeleton view, and a helicopter. Saved as build/tests/model_pictures.png for
-// people to look at; the test checks loosely that every cell shows a model.
+// both hands, in the skeleton view, and a helicopter. Saved as model_pictures.png in the test output
+// folder for people to look at; the test checks loosely that every cell shows a model.
 #include "ModelPreview.h"
 #include "support/GLContext.h"
+#include "support/SavePicture.h"
 #include "support/TestSupport.h"
 
 #include <IL/il.h>
@@ -11,6 +12,7 @@
 #include <IL/ilut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -49,7 +51,12 @@ TEST(ModelPictures, RiderPosesSkeletonAndHelicopter)
     }
     int w = 0, h = 0;
     const std::vector<uint8_t> sheet = pictures.sheet(shots, kColumns, w, h);
-    EXPECT_TRUE(preview::ModelPreview::savePng(std::string(QB_BINARY_DIR) + "/tests/model_pictures.png", sheet, w, h));
+    // The test pictures are stored bottom row first, as GL reads them.
+    std::vector<unsigned char> bottomFirst(sheet.size());
+    const size_t row = static_cast<size_t>(w) * 3;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&sheet[static_cast<size_t>(h - 1 - y) * row], row, &bottomFirst[static_cast<size_t>(y) * row]);
+    EXPECT_FALSE(qbtest::savePicture(bottomFirst, w, h, "model_pictures.png").empty());
     EXPECT_TRUE(pictures.render({"nosuchmodel", {}, 0, 0.0f, 0, false, 0.0f}).empty());
 }
 

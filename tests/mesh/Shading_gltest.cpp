@@ -2,7 +2,7 @@
 #include "MeshGLTest.h"
 
 #include "gfx/GeoChunk.h"
-#include "utils/Gradient.h"
+#include "gfx/Gradient.h"
 
 #include <GL/glew.h>
 
