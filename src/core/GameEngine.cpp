@@ -28,6 +28,7 @@
 #include "input/RiderControlHandler.h"
 #include "io/ImageLoader.h"
 #include "io/PXLLoader.h"
+#include "mesh/CalResourceLoader.h"
 #include "physic/PhysicEngine.h"
 #include "sky/SkySync.h"
 #include "sound/AudioEngine.h"
@@ -152,6 +153,7 @@ void GameEngine::initialize()
     logMessage(&LOG_PROGRESS, "- resource");
     resourceEngine_ = std::make_unique<ResourceEngine>();
     resourceEngine_->setMediaPath(mediaDir_);
+    resourceEngine_->addLoader(RefPtr<ResourceLoader>(new CalResourceLoader));
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new PXLLoader));
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
 

@@ -1,0 +1,36 @@
+#pragma once
+// What the character models need of the rest of the game, behind one narrow seam: the media
+// folder, the owning entities, the clock, the level-of-detail setting, the update interval, the
+// textures and the effects. The defaults use the running resource engine (media folder,
+// textures; "../Media/" without one), the scene's entity look-up, the monotonic clock, the
+// settings, the hub's update interval (8 ms without a hub) and the effect registry; tests and
+// tools replace single entries.
+
+#include <functional>
+#include <string>
+
+class AbstractEntity;
+class Effect;
+class Resource;
+
+struct MeshServices {
+    // The media folder, ending in '/'.
+    std::function<std::string()> mediaDir;
+    // The scene's entity of that name, or null.
+    std::function<AbstractEntity*(const std::string& name)> findEntity;
+    // Seconds of a monotonic clock.
+    std::function<float()> now;
+    // The setting "mesh_geometric_detail" (1.0 when unset).
+    std::function<float()> geometricDetail;
+    // The engine's current update interval in milliseconds.
+    std::function<float()> tickLengthMs;
+    // The texture of a material map ("cal/material/<file>"), or null when it cannot be loaded.
+    std::function<Resource*(const std::string& name)> texture;
+    // The registered effect of that name (fatal when there is none).
+    std::function<Effect*(const std::string& name)> effect;
+};
+
+// The services every model uses (process-wide, main thread only).
+MeshServices& meshServices();
+// Back to the defaults described above.
+void resetMeshServices();
