@@ -12,6 +12,7 @@
 #include "io/ImageLoader.h"
 #include "mesh/Cal3DObject.h"
 #include "mesh/MeshServices.h"
+#include "sky/Enviro.h"
 #include "utils/Log.h"
 
 #include <GL/glew.h>
@@ -77,6 +78,7 @@ bool ensureModels()
         if (!EffectFactory::instance().IsInitialized())
             fx::Init();
     }
+    static Enviro enviro; // models take their light colours from the time of day
     static RefPtr<AbstractEntity> rider(new BenchEntity);
     MeshServices& s = meshServices();
     s.mediaDir = [] { return std::string(QB_MEDIA_DIR); };

@@ -3,6 +3,7 @@
 // the scratch-media fixture.
 
 #include "MeshFixtures.h"
+#include "support/EnviroFixture.h"
 #include "support/GLContext.h"
 
 #include <IL/il.h>
@@ -52,6 +53,8 @@ class MeshGLTest : public MeshTest {
         m.Update(identity.m);
     }
     std::string loadOutput;
+    // Models read their light colours from the live time of day.
+    qbtest::EnviroFixture enviro;
 };
 
 } // namespace meshtest

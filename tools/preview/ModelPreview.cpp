@@ -11,6 +11,7 @@
 #include "mesh/Cal3DObject.h"
 #include "mesh/CalResourceLoader.h"
 #include "mesh/MeshServices.h"
+#include "sky/Enviro.h"
 #include "world/SceneView.h"
 
 #include <GL/glew.h>
@@ -61,6 +62,7 @@ struct ModelPreview::State {
     std::string media;
     ResourceEngine resources;
     SkyShaderState sky;
+    Enviro enviro; // models take their light colours from the time of day
     PreviewCamera camera;
     RefPtr<AbstractEntity> entity{new PreviewEntity};
     float clock = 0.0f;
