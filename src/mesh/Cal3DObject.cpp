@@ -89,8 +89,9 @@ Cal3DObject::Cal3DObject(const std::string& modelName) : m_ModelName(modelName)
     for (int& s : m_ActiveSet)
         s = kNone;
     std::fill(std::begin(m_ChunkAssigned), std::end(m_ChunkAssigned), false);
-    // FIXME: connect OnEnviroChanged to Enviro's change signal once the time-of-day engine has
-    // one; until then the owner of the time calls OnEnviroChanged.
+    // The cel bands follow the hour; the slot holder disconnects when the model goes.
+    if (Enviro* enviro = Enviro::instance())
+        enviro->connect(this, &Cal3DObject::OnEnviroChanged);
 }
 
 Cal3DObject::~Cal3DObject()

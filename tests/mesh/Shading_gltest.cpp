@@ -107,13 +107,12 @@ TEST_F(ShadingGLTest, TimeNoticeRecoloursTheGradient)
     g->setColors(0, 0, 0, 0, 0, 0, 0, 0, 0);
     for (Enviro::ENotifyProperty p :
          {Enviro::Sky, Enviro::Snowfall, Enviro::Wind, Enviro::Lighting, Enviro::BadWeather})
-        m->OnEnviroChanged(p);
+        enviro.enviro.notify(p);
     EXPECT_EQ(brightest(), 0);
-    m->OnEnviroChanged(Enviro::Time);
-    EXPECT_GT(brightest(), 0);
-    // A model without a gradient ignores the notice.
+    // The model hears the time of day's own signal, and so does one without a gradient (ignored).
     Cal3DObject unloaded("none");
-    unloaded.OnEnviroChanged(Enviro::Time);
+    enviro.enviro.notify(Enviro::Time);
+    EXPECT_GT(brightest(), 0);
 }
 
 } // namespace
