@@ -29,6 +29,8 @@ class ResourceEngine;
 class Settings;
 class SceneView;
 class Terrain;
+class UI3DObject;
+class HUDManager;
 
 class GameEngine {
   public:
@@ -85,6 +87,17 @@ class GameEngine {
     AbstractEntity* getObject(const std::string& name) const;
     bool removeObject(const std::string& name);
 
+    // ---- the 2-D interface ----
+    // The root of the 2-D interface and the owner of the in-game screens, made by startup;
+    // null before.
+    UI3DObject* getUI() const { return ui_.get(); }
+    HUDManager* getHUDManager() const { return hudManager_.get(); }
+    // What the input handlers ask of the interface: the game's cursor kind and the rider
+    // controls' info line. Nothing happens before startup made the interface.
+    void setCursor(int kind);
+    void showInfoText(const std::string& text);
+    void hideInfoText();
+
     // ---- post effects ----
     // Appends to the chain (holds a reference).
     void addPostEffect(const RefPtr<PostEffect>& effect);
@@ -106,6 +119,11 @@ class GameEngine {
     // Keeps a new post effect when it is supported and initialises (else releases it), with the
     // "GameEngine: <label> Added " or "Not Added " line.
     void addPostEffectIfWorking(PostEffect* effect, const char* label);
+    // The interface root with one loading-screen frame, and the HUD manager with its hooks
+    // (GameEngine_ui.cpp).
+    void createUI();
+    void createHUDManager();
+    void destroyHUDManager();
 
     // First member: constructed first, destroyed last (everything else may read it).
     Enviro enviro_;
@@ -120,6 +138,8 @@ class GameEngine {
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<GameStateManager> gameStateManager_;
     std::unique_ptr<Camera> camera_;
+    std::unique_ptr<UI3DObject> ui_;
+    std::unique_ptr<HUDManager> hudManager_;
     char executableDir_[4096] = {0};
     char mediaDir_[4096] = {0};
     ModelConfig modelConfig_;

@@ -36,6 +36,8 @@
 #include "sound/SoundFXFactory.h"
 #include "sound/SoundServices.h"
 #include "terrain/Terrain.h"
+#include "ui/hud/HUDManager.h"
+#include "ui/hud/UI3DObject.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
@@ -70,6 +72,12 @@ class HubSoundServices : public snd::SoundServices {
         view.up = camera->getUp();
         view.eyeDisplacement = camera->getEyeMovement();
         return true;
+    }
+    // The jukebox shows the track line only while no cinema bars are up.
+    bool areCinemaBarsHidden() override
+    {
+        UI3DObject* ui = g_engine ? g_engine->getUI() : nullptr;
+        return !ui || ui->areCinemaBarsHidden();
     }
 };
 HubSoundServices g_soundServices;
@@ -213,12 +221,10 @@ void GameEngine::startup(const VideoConfig& setup)
 
     t = SDL_GetTicks();
     printStep("registerInputHandlers: ", t);
+    t = SDL_GetTicks();
     registerWindowEffects();
-    {
-        int w = 0, h = 0;
-        graphicsEngine_->getScreenSize(w, h);
-        Frost::WindowManager::instance()->setScreenSize(w, h);
-    }
+    createUI();
+    printStep("graphicsEngine_->RegisterObjects: UI done at: ", t);
 
     t = SDL_GetTicks();
     RefPtr<AbstractEntity> passes(
@@ -233,7 +239,11 @@ void GameEngine::startup(const VideoConfig& setup)
     anchor->setRenderOrder(AbstractEntity::kRenderOrderHidden);
     printStep("graphicsEngine_->RegisterObjects: Camera glued done at: ", t);
 
-    // Then the rider-track object (order 7) and the HUD manager.
+    // Then the rider-track object (order 7).
+
+    t = SDL_GetTicks();
+    createHUDManager();
+    printStep("graphicsEngine_->RegisterObjects: HUD done at: ", t);
 
     t = SDL_GetTicks();
     camera_ = std::make_unique<Camera>(hubCameraServices());
@@ -283,11 +293,14 @@ GameEngine::~GameEngine()
 {
     courseIO_.reset();
     worldStructManager_.reset();
+    // The screens take their windows off the window manager before it forgets them all.
+    destroyHUDManager();
     Frost::WindowManager::instance()->removeAllWindows();
     Frost::WindowManager::instance()->deleteScheme();
     Frost::WindowTexturePool::destroy();
     EntityFactory::destroy();
     setEntityLookup(nullptr);
+    ui_.reset();
     // Whatever holds resources is released before the resource engine.
     resourceEngine_.reset();
     // A state's world leaves the scene here; no state hears of the shut-down.
@@ -380,6 +393,10 @@ void GameEngine::FrameMove()
         QB_PROFILE("GameEngine_Messaging_After");
         messageQueue_->flush();
     }
+    if (ui_) {
+        QB_PROFILE("GameEngine_UI");
+        ui_->FrameMove();
+    }
     settings_->clearChanged();
     ProfilerView::instance()->update();
 }
@@ -391,6 +408,8 @@ void GameEngine::Render()
         return;
     graphicsEngine_->render();
     renderPostEffects();
+    if (ui_)
+        ui_->Render();
     int w = 0, h = 0;
     getScreenSize(w, h);
     ProfilerView::instance()->update();

@@ -16,6 +16,8 @@
 #include "sky/SkyDome.h"
 #include "sky/SunBlend.h"
 #include "terrain/Terrain.h"
+#include "ui/hud/LoadScreen.h"
+#include "ui/hud/UI3DObject.h"
 #include "utils/Log.h"
 #include "world/StatusCallback.h"
 #include "world/WorldManager.h"
@@ -38,23 +40,29 @@ constexpr float kViewHeight = 300.0f;
 constexpr float kViewDistance = 600.0f;
 constexpr float kAimBeyond = 1500.0f;
 
-// FIXME: stands in for the loading screen until the heads-up displays exist: every status text
-// goes to the log, the progress in steps of ten (the terrain reports every percent) and
-// whenever it jumps back.
-class LoadLog : public StatusCallback {
+// The loading screen, with every status text in the log as well (the screen shows only the last
+// one). Without the interface root (no window) the texts only go to the log.
+class LoadingDisplay : public StatusCallback {
   public:
+    LoadingDisplay()
+    {
+        if (UI3DObject* ui = GameEngine::instance()->getUI())
+            screen_ = new LoadScreen(*ui);
+    }
     void setProgress(int percent) override
     {
-        if (percent / kProgressStep == progress_ / kProgressStep && percent >= progress_)
-            return;
-        progress_ = percent;
-        logMessage(LOG_PROGRESS, "Loading: %d%%", percent);
+        if (screen_)
+            screen_->setProgress(percent);
     }
-    void setStatusText(const std::string& text) override { logMessage(LOG_PROGRESS, "Loading: %s", text.c_str()); }
+    void setStatusText(const std::string& text) override
+    {
+        logMessage(LOG_PROGRESS, "Loading: %s", text.c_str());
+        if (screen_)
+            screen_->setStatusText(text);
+    }
 
   private:
-    static constexpr int kProgressStep = 10;
-    int progress_ = -kProgressStep;
+    RefPtr<LoadScreen> screen_;
 };
 
 // The position of the first asset of the forest type in the world record, if any.
@@ -104,7 +112,7 @@ void Game::onEnter(const std::string&)
     sky.fFogClampMin_ = 1.0f;
 
     // 3. The world and its loading display.
-    loadScreen_ = new LoadLog;
+    loadScreen_ = new LoadingDisplay;
     world_ = std::make_unique<WorldManager>();
     world_->setLoadScreen(loadScreen_.get());
     // 4. The drop-point selection, free-ride and main-menu states get the world manager here.
@@ -138,8 +146,10 @@ void Game::onEnter(const std::string&)
     //     network clients.
     createAvalancheSystem();
     loadScreen_->setProgress(100);
-    // 19. The loading display closes here once it exists. The main menu is pushed here once it
-    //     exists; until then the world is shown at once.
+    // 19. The loading display closes. The main menu is pushed here once it exists; until then
+    //     the world is shown at once.
+    if (UI3DObject* ui = engine->getUI())
+        ui->exitLoadingBar();
 
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     logMessage(LOG_PROGRESS, "Game: world %s loaded in %d ms", theSetupData().worldName.c_str(),

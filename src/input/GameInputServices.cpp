@@ -58,11 +58,10 @@ class GameInputServices : public InputServices {
         }
     }
 
-    // The HUD's info text and the game's own cursor come with the HUD framework and the GUI
-    // root; until then there is nothing to show them on.
-    void showInfoText(const std::string&) override {}
-    void hideInfoText() override {}
-    void setCursor(int) override {}
+    // The HUD's info line and the game's own cursor (the hub hands them to the interface).
+    void showInfoText(const std::string& text) override { GameEngine::instance()->showInfoText(text); }
+    void hideInfoText() override { GameEngine::instance()->hideInfoText(); }
+    void setCursor(int kind) override { GameEngine::instance()->setCursor(kind); }
 };
 
 } // namespace

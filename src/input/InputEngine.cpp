@@ -193,9 +193,8 @@ void InputEngine::releaseInput()
 
 void InputEngine::setSystemCursorAfterRelease()
 {
-    // FIXME: the game draws its own cursor once the GUI root does; until then hiding the system
-    // cursor would leave the player with none, so it stays shown here (the one place to change).
-    backend_.showCursor(true);
+    // The interface root draws the game's own cursor: the system's stays hidden.
+    backend_.showCursor(false);
 }
 
 AbstractController* InputEngine::getCameraController() const

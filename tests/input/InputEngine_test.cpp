@@ -245,12 +245,12 @@ TEST_F(InputEngineTest, GrabAndRelease)
     engine->enableHandler("HeliControlHandler");
     EXPECT_FALSE(backend.grabbed);
     EXPECT_FALSE(engine->isInputGrabbed());
-    // No game cursor is drawn yet, so the system cursor stays with the player.
-    EXPECT_TRUE(backend.cursorShown);
+    // The game draws its own cursor, so the system cursor stays hidden.
+    EXPECT_FALSE(backend.cursorShown);
     engine->grabInput();
     engine->releaseInput();
     EXPECT_FALSE(backend.grabbed);
-    EXPECT_TRUE(backend.cursorShown);
+    EXPECT_FALSE(backend.cursorShown);
 }
 
 TEST_F(InputEngineTest, UnknownHandlerNamesAreFatal)

@@ -1,0 +1,42 @@
+#pragma once
+// The loading screen as the progress sink of world loading: every report stores its value and
+// redraws the whole screen at once (white page, advert, loader picture, the status line in the
+// centre near the bottom and a thin progress line above it), outside the main loop's frames,
+// and presents it. Terrain generation reports about a hundred values per pass, so a progress
+// report redraws at most every kMinRedrawMs; a new text and progress 100 always redraw.
+// Main thread only.
+
+#include "world/StatusCallback.h"
+
+#include <cstdint>
+#include <string>
+
+class UI3DObject;
+
+class LoadScreen : public StatusCallback {
+  public:
+    static constexpr int kMinRedrawMs = 16;
+    static constexpr const char* kFont = "dirtyheadline.ttf";
+    static constexpr float kFontSize = 10.0f;
+    static constexpr int kFullProgress = 100;
+
+    // Draws through the interface root, which must outlive the screen.
+    explicit LoadScreen(UI3DObject& ui);
+
+    // percent 1..100 fills the red part of the line; other values show the grey line only.
+    void setProgress(int percent) override;
+    void setStatusText(const std::string& text) override;
+    // Draws and presents the whole loading screen.
+    void draw();
+
+    int getProgress() const { return progress_; }
+    const std::string& getStatusText() const { return statusText_; }
+    int drawCount() const { return draws_; }
+
+  private:
+    UI3DObject& ui_;
+    std::string statusText_;
+    int progress_ = 0;
+    int draws_ = 0;
+    uint32_t lastDrawMs_ = 0;
+};
