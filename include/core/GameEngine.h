@@ -19,6 +19,7 @@
 class AudioEngine;
 class GameStateManager;
 class Camera;
+class CloudShapeLibrary;
 class CourseIO;
 class WorldStructManager;
 class InputEngine;
@@ -119,6 +120,7 @@ class GameEngine {
     std::unique_ptr<MessageQueue> messageQueue_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<GameStateManager> gameStateManager_;
+    std::unique_ptr<CloudShapeLibrary> cloudShapes_;
     std::unique_ptr<Camera> camera_;
     char executableDir_[4096] = {0};
     char mediaDir_[4096] = {0};
