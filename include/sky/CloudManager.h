@@ -12,6 +12,7 @@
 #include "utils/Referenced.h"
 
 #include <list>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,7 @@ class CloudManager : public Referenced {
     std::vector<Ranked> near_, far_;
     std::vector<Slot> slotStore_;
     std::list<Slot*> slots_; // most recently used first
+    std::unordered_map<const Cloud*, std::list<Slot*>::iterator> slotOf_;
     std::vector<Slot*> draw_;
     std::list<Slot*> queue_;
     bool rebuild_ = false;

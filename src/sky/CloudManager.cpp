@@ -110,11 +110,11 @@ bool CloudManager::removeCloud(Cloud* cloud)
     if (it == clouds_.end())
         return false;
     // A slot or list entry must not outlive the cloud it points at.
-    for (Slot& s : slotStore_)
-        if (s.cloud == cloud) {
-            s.cloud = nullptr;
-            s.valid = false;
-        }
+    if (auto slot = slotOf_.find(cloud); slot != slotOf_.end()) {
+        (*slot->second)->cloud = nullptr;
+        (*slot->second)->valid = false;
+        slotOf_.erase(slot);
+    }
     queue_.remove_if([&](Slot* s) { return s->cloud == nullptr; });
     draw_.erase(std::remove_if(draw_.begin(), draw_.end(), [](Slot* s) { return s->cloud == nullptr; }), draw_.end());
     auto gone = [&](const Ranked& r) { return r.second == cloud; };

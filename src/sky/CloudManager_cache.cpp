@@ -28,6 +28,20 @@ void boxCorners(const BoundingBox& b, Point3D out[8])
         out[i].set((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
 }
 
+// Window coordinates of a world point, as gluProject gives them, from the combined matrix.
+Point3D project(const ViewTransform& view, const Point3D& p)
+{
+    const float* m = view.combined.m;
+    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+    float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    if (w == 0.0f)
+        w = 1e-6f;
+    return Point3D(view.viewport[0] + view.viewport[2] * (x / w + 1.0f) * 0.5f,
+                   view.viewport[1] + view.viewport[3] * (y / w + 1.0f) * 0.5f, (z / w + 1.0f) * 0.5f);
+}
+
 // Bounding rectangle (x0, y0, x1, y1) and nearest depth of projected points.
 void screenRect(const ViewTransform& view, const Point3D* points, int count, float rect[4], float& nearest)
 {
@@ -35,8 +49,7 @@ void screenRect(const ViewTransform& view, const Point3D* points, int count, flo
     rect[2] = rect[3] = -3.4028235e38f;
     nearest = 3.4028235e38f;
     for (int i = 0; i < count; ++i) {
-        Point3D w;
-        view.project(points[i], w);
+        const Point3D w = project(view, points[i]);
         rect[0] = std::min(rect[0], w.x);
         rect[1] = std::min(rect[1], w.y);
         rect[2] = std::max(rect[2], w.x);
@@ -55,13 +68,11 @@ float area(const float rect[4])
 CloudManager::Slot* CloudManager::findSlot(Cloud* cloud)
 {
     QB_ASSERT(cloud);
-    for (auto it = slots_.begin(); it != slots_.end(); ++it)
-        if ((*it)->cloud == cloud) {
-            Slot* s = *it;
-            slots_.splice(slots_.begin(), slots_, it);
-            return s;
-        }
-    return nullptr;
+    auto found = slotOf_.find(cloud);
+    if (found == slotOf_.end())
+        return nullptr;
+    slots_.splice(slots_.begin(), slots_, found->second);
+    return *found->second;
 }
 
 bool CloudManager::impostorValid(const Slot& slot, const Point3D& light) const
@@ -98,7 +109,10 @@ void CloudManager::updateCache(const CloudFrame& frame)
         if (!slot) {
             slot = slots_.back();
             slots_.splice(slots_.begin(), slots_, std::prev(slots_.end()));
+            if (slot->cloud)
+                slotOf_.erase(slot->cloud);
             slot->cloud = r.second;
+            slotOf_[slot->cloud] = slots_.begin();
             slot->valid = false;
             if (std::find(queue_.begin(), queue_.end(), slot) == queue_.end())
                 queue_.push_back(slot);
@@ -118,6 +132,8 @@ void CloudManager::updateCache(const CloudFrame& frame)
         target_->Begin();
         glViewport(0, 0, kSlotPixels, kSlotPixels);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        // The pictures are drawn before this frame's render pass sets the size.
+        renderer_->particleSize = particleSize_;
         renderer_->begin();
         while (!queue_.empty() && (impostorRenders_ < kRenderBudget || sunChanged_)) {
             Slot* slot = queue_.front();
@@ -161,7 +177,11 @@ void CloudManager::renderImpostor(Slot& slot, const Point3D& eye, const Point3D&
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPerspective(fovy, aspect, kImpostorNear, kImpostorFar);
+    // A fixed far plane of 4000 would clip every cloud between it and the cull distance (6000)
+    // out of its own picture: reach at least past the far side of the cloud's box.
+    const Point3D extent = cloud.getWorldBox().max - cloud.getWorldBox().min;
+    const float beyond = std::sqrt((boxCentre - eye).magsquared()) + std::sqrt(extent.magsquared());
+    gluPerspective(fovy, aspect, kImpostorNear, std::max(kImpostorFar, beyond));
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -172,7 +192,11 @@ void CloudManager::renderImpostor(Slot& slot, const Point3D& eye, const Point3D&
     glViewport(x, y, kSlotPixels, kSlotPixels);
     glScissor(x, y, kSlotPixels, kSlotPixels);
     glEnable(GL_SCISSOR_TEST);
+    // The effect has depth writes off, which would make the depth clear a no-op and leave the
+    // previous picture's depth (or none) to test against.
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthMask(GL_FALSE);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_ALPHA_TEST);
     cloud.sortParticles(eye);

@@ -5,6 +5,7 @@
 
 #include "gfx/EffectSlots.h"
 #include "gfx/IndexBuffer.h"
+#include "gfx/Texture.h"
 #include "sky/Cloud.h"
 #include "sky/CloudManager.h"
 #include "sky/CloudRenderer.h"
@@ -217,6 +218,21 @@ TEST_F(CloudsGLTest, RenderBudgetHoldsUnlessTheSunTurned)
     addFar(m, 20, clouds);
     update(m, frame());
     EXPECT_EQ(m.impostorRenders(), 20);
+    // Every picture holds its cloud, also those beyond 4000 and those drawn after the first.
+    std::vector<unsigned char> texels(CloudManager::kTexturePixels * CloudManager::kTexturePixels * 4);
+    glBindTexture(GL_TEXTURE_2D, m.impostorTexture()->GetName());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (const CloudManager::Slot* slot : m.drawList()) {
+        const int x0 = static_cast<int>(slot->u0 * CloudManager::kTexturePixels + 0.5f);
+        const int y0 = static_cast<int>(slot->v0 * CloudManager::kTexturePixels + 0.5f);
+        int covered = 0;
+        for (int y = y0; y < y0 + CloudManager::kSlotPixels; ++y)
+            for (int x = x0; x < x0 + CloudManager::kSlotPixels; ++x)
+                covered += texels[static_cast<size_t>((y * CloudManager::kTexturePixels + x) * 4 + 3)] > 0;
+        EXPECT_GT(covered, 64) << "slot at " << x0 << ", " << y0 << " for the cloud "
+                               << std::sqrt(slot->cloud->getPosition().magsquared()) << " away";
+    }
     update(m, frame());
     EXPECT_EQ(m.impostorRenders(), 0) << "nothing changed: every impostor is still valid";
 
@@ -266,14 +282,18 @@ TEST_F(CloudsGLTest, RemovedCloudKeepsItsShapeInTheParticleBuffer)
 
 TEST_F(CloudsGLTest, TweakableNamesAreUniqueAndTheFadeWidthIsNotClamped)
 {
+    // Registrations are appended: the group's tail after the construction is this manager's
+    // (managers of earlier tests may still be alive, held by loaded world records).
+    const auto& groups = Tweaker::instance()->groups();
+    const size_t before = groups.count("Clouds") ? groups.at("Clouds").size() : 0;
     CloudManager m;
     std::vector<std::string> names;
     TweakableBase* fade = nullptr;
-    // Only this manager is alive: the group holds its registrations alone.
-    for (const auto& t : Tweaker::instance()->groups().at("Clouds")) {
-        names.push_back(t->getName());
-        if (t->getName() == "LOD Fade Dist")
-            fade = t.get();
+    const auto& group = groups.at("Clouds");
+    for (size_t i = before; i < group.size(); ++i) {
+        names.push_back(group[i]->getName());
+        if (group[i]->getName() == "LOD Fade Dist")
+            fade = group[i].get();
     }
     for (const char* name :
          {"LOD Switch Dist", "LOD Cull Dist", "LOD Threshold", "LOD SunChange Threshold", "LOD Fade Dist",
