@@ -19,6 +19,7 @@
 class AudioEngine;
 class GameStateManager;
 class Camera;
+class CloudShapeLibrary;
 class CourseIO;
 class WorldStructManager;
 class InputEngine;
@@ -137,6 +138,7 @@ class GameEngine {
     std::unique_ptr<MessageQueue> messageQueue_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<GameStateManager> gameStateManager_;
+    std::unique_ptr<CloudShapeLibrary> cloudShapes_;
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<UI3DObject> ui_;
     std::unique_ptr<HUDManager> hudManager_;

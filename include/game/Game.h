@@ -36,6 +36,7 @@ class Game : public GameState {
     // not load is reported and skipped), then makes "userdata" the data directory.
     void loadWorlds(const std::string& directory);
     void createSnowGlitter();
+    void createClouds();
     // The sky dome (render order 2) and the sun rays (render order 3), both following the camera.
     void createSky();
     void createAvalancheSystem();

@@ -30,6 +30,8 @@
 #include "io/PXLLoader.h"
 #include "mesh/CalResourceLoader.h"
 #include "physic/PhysicEngine.h"
+#include "sky/CloudShape.h"
+#include "sky/Clouds.h"
 #include "sky/SkySync.h"
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxEngine.h"
@@ -81,6 +83,7 @@ class HubSoundServices : public snd::SoundServices {
     }
 };
 HubSoundServices g_soundServices;
+SkyCloudService g_cloudService;
 
 // The scene's pre-update hook: the input handlers' per-tick work.
 void updateInputHandlers()
@@ -198,6 +201,11 @@ void GameEngine::initialize()
     gameStateManager_ = std::make_unique<GameStateManager>(messageQueue_.get());
     courseIO_ = std::make_unique<CourseIO>();
     worldStructManager_ = std::make_unique<WorldStructManager>();
+    // The cloud records of the worlds refer to the shape presets by index.
+    cloudShapes_ = std::make_unique<CloudShapeLibrary>();
+    cloudShapes_->createPresets();
+    setCloudService(&g_cloudService);
+    Clouds::setViewSource([this] { return getSceneView(); });
 
     logMessage(&LOG_PROGRESS, "Zeit: %d", static_cast<int>(SDL_GetTicks()) - clock_.getGameTicks());
 }
@@ -293,6 +301,9 @@ GameEngine::~GameEngine()
 {
     courseIO_.reset();
     worldStructManager_.reset();
+    Clouds::setViewSource(nullptr);
+    setCloudService(nullptr);
+    cloudShapes_.reset();
     // The screens take their windows off the window manager before it forgets them all.
     destroyHUDManager();
     Frost::WindowManager::instance()->removeAllWindows();

@@ -12,6 +12,7 @@
 #include "entity/EntityFactory.h"
 #include "input/InputEngine.h"
 #include "particles/SnowGlitter3DObject.h"
+#include "sky/Clouds.h"
 #include "sky/Enviro.h"
 #include "sky/SkyDome.h"
 #include "sky/SunBlend.h"
@@ -39,6 +40,8 @@ constexpr float kStartHour = 10.3f;
 constexpr float kViewHeight = 300.0f;
 constexpr float kViewDistance = 600.0f;
 constexpr float kAimBeyond = 1500.0f;
+constexpr const char* kCloudsName = "clouds";
+constexpr float kCloudParticleSize = 90.0f;
 
 // The loading screen, with every status text in the log as well (the screen shows only the last
 // one). Without the interface root (no window) the texts only go to the log.
@@ -122,7 +125,8 @@ void Game::onEnter(const std::string&)
 
     loadScreen_->setStatusText("Creating entities");
     loadScreen_->setProgress(0);
-    // 7. The clouds ("Clouds", particle size 90) come here with the cloud entity.
+    // 7. The clouds; the world's cloud records add theirs to this entity.
+    createClouds();
     // 8. The glitter that sparkles on the snow around the camera.
     createSnowGlitter();
     loadScreen_->setProgress(10);
@@ -192,6 +196,18 @@ void Game::createSnowGlitter()
     world_->addEntity(glitter);
     glitter->setRenderOrder(SnowGlitter3DObject::kRenderOrder);
     glitter->setFollowsCamera(true);
+}
+
+void Game::createClouds()
+{
+    Matrix4 identity;
+    AbstractEntity* entity = EntityFactory::instance()->createEntity("Clouds", kCloudsName, "",
+                                                                     Point3D(0.0f, 0.0f, 0.0f), &identity, nullptr);
+    auto* clouds = dynamic_cast<Clouds*>(entity);
+    if (!clouds)
+        return;
+    world_->addEntity(clouds);
+    clouds->setParticleSize(kCloudParticleSize);
 }
 
 void Game::createSky()
