@@ -89,6 +89,16 @@ class AbstractCamera {
     Camera* manager_;
 };
 
+// A camera without trigger, contact or overlay work of its own (most of them): those three do
+// nothing, and the three matrices start as the identity.
+class PlainCamera : public AbstractCamera {
+  public:
+    explicit PlainCamera(Camera* manager) : AbstractCamera(manager) { resetMatrices(); }
+    void OnTrigger() override {}
+    void OnContact(const PhysicContactInfo&) override {}
+    void Render() override {}
+};
+
 // The inert camera (id 0): every operation does nothing, its matrices are the identity.
 class CamBlind : public AbstractCamera {
   public:

@@ -10,17 +10,14 @@
 
 #include <string>
 
-class CamMainMenu : public AbstractCamera {
+class CamMainMenu : public PlainCamera {
   public:
     explicit CamMainMenu(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
     // Frames the chosen base (the terrain and the base entity must exist, fatal otherwise); the
     // UFO base has no framing: "wrong base set ?" and the view stays.
     void Setup(float, float, float, float base, float, float) override;
     // The stored view moved by the "TWCAM..." tunables.
     void Update() override;
-    void Render() override {}
 
     const std::string& getBaseName() const { return baseName_; }
     const Point3D& getEye() const { return eye_; }
@@ -32,17 +29,14 @@ class CamMainMenu : public AbstractCamera {
     TweakableOwner tweakables_;
 };
 
-class CamRiderCfg : public AbstractCamera {
+class CamRiderCfg : public PlainCamera {
   public:
     explicit CamRiderCfg(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
     // Looks from the bare base position at the figure (both must exist, fatal otherwise).
     void Setup(float, float, float, float base, float, float) override;
     // From the base's placement at the figure, moved by the "cfgCAM..." tunables; the UFO base
     // has no placement ("cam base cfg not found: <base>" every update).
     void Update() override;
-    void Render() override {}
 
     const std::string& getBaseName() const { return baseName_; }
 

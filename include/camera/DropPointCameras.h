@@ -11,23 +11,21 @@
 
 #include <string>
 
-class CamSelectDropPoint : public AbstractCamera {
+class CamSelectDropPoint : public PlainCamera {
   public:
     static constexpr int kContactTime = 100;       // ms a trigger report keeps the eye lifted
     static constexpr float kRaiseRate = 0.003125f; // per ms of further reports meanwhile
 
-    explicit CamSelectDropPoint(Camera* manager);
+    using PlainCamera::PlainCamera;
     // The camera sphere touches something: the smoothed eye is put on the ground plus a raise that
     // grows with every report while the contact timer runs ("CamSelectDropPoint OnTrigger <raise>").
     void OnTrigger() override;
-    void OnContact(const PhysicContactInfo&) override {}
     // Mode (a, truncated): 1 close behind at the side, 2 far out ahead and above, 3 ahead and
     // below; other modes keep eye, centre and trail. Every mode restarts the smoothing and timer.
     void Setup(float mode, float, float, float, float, float) override;
     // Trails the target (springs on the view direction and the eye), the eye at least 1 above the
     // ground. Needs "heli0" too.
     void Update() override;
-    void Render() override {}
 
     // Height offset := sqrt(10) x value (the close-up camera's offset carries over).
     void setHeightOffset(float value);
@@ -52,19 +50,16 @@ class CamSelectDropPoint : public AbstractCamera {
     FollowedEntity heli_{"CamSelectDropPoint"};
 };
 
-class CamDroppointCloseup : public AbstractCamera {
+class CamDroppointCloseup : public PlainCamera {
   public:
     static constexpr float kDistance = 12.0f;
     static constexpr float kHeightLimit = 5.0f; // the height offset stays inside -5..5
 
-    explicit CamDroppointCloseup(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     // Distance 12 ahead along the target's forward axis, height offset 0.
     void Setup(float, float, float, float, float, float) override;
     // The eye springs to 12 ahead of the point 1.4 above the target, raised by the height offset.
     void Update() override;
-    void Render() override {}
 
     // Height offset += delta, refused when the sum leaves -5..5 (exclusive).
     void adjustHeight(float delta);
@@ -79,62 +74,52 @@ class CamDroppointCloseup : public AbstractCamera {
     FollowedEntity target_{"CamDroppointCloseup"};
 };
 
-class CamSelectDropPointLiftOff : public AbstractCamera {
+class CamSelectDropPointLiftOff : public PlainCamera {
   public:
-    explicit CamSelectDropPointLiftOff(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     // The eye 7 to the target's left, fixed from now on.
     void Setup(float, float, float, float, float, float) override;
     void Update() override;
-    void Render() override {}
 
   private:
     Point3D centre_, eye_;
     FollowedEntity target_{"CamSelectDropPointLiftOff"};
 };
 
-// Looks from (d, e, f) at (a, b, c).
-class CamPointDropPoint : public AbstractCamera {
+// A camera that looks from a fixed eye at a fixed point, both given to Setup.
+class FixedViewCamera : public PlainCamera {
   public:
-    explicit CamPointDropPoint(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
-    void Setup(float a, float b, float c, float d, float e, float f) override;
-    void Update() override;
-    void Render() override {}
+    using PlainCamera::PlainCamera;
+    void Update() override { lookAt(eye_, centre_); }
 
-  private:
+  protected:
     Point3D centre_, eye_;
 };
 
-// Looks from (a, b, c) at (d, e, f).
-class CamPointTo2 : public AbstractCamera {
+// Looks from (d, e, f) at (a, b, c).
+class CamPointDropPoint : public FixedViewCamera {
   public:
-    explicit CamPointTo2(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using FixedViewCamera::FixedViewCamera;
     void Setup(float a, float b, float c, float d, float e, float f) override;
-    void Update() override;
-    void Render() override {}
+};
 
-  private:
-    Point3D centre_, eye_;
+// Looks from (a, b, c) at (d, e, f).
+class CamPointTo2 : public FixedViewCamera {
+  public:
+    using FixedViewCamera::FixedViewCamera;
+    void Setup(float a, float b, float c, float d, float e, float f) override;
 };
 
 // Looks from (d, e, f) at an entity chosen by mode: 1 "ufo01", 2 "alien0", 3 "heli0", 4 "rider0",
 // 5 the base camp numbered b (0..3 exactly, else the helicopter base); other modes keep the
 // previous one. The entity is kept by name and looked up every update, so one that leaves the
 // scene leaves nothing dangling (the view holds).
-class CamPointTo : public AbstractCamera {
+class CamPointTo : public PlainCamera {
   public:
-    explicit CamPointTo(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     // Fatal when the chosen entity is not in the scene.
     void Setup(float mode, float b, float c, float d, float e, float f) override;
     void Update() override;
-    void Render() override {}
 
     const std::string& getTargetName() const { return targetName_; }
 

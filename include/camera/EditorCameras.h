@@ -13,29 +13,24 @@
 #include "camera/AbstractCamera.h"
 #include "camera/FollowedEntity.h"
 
-class CamEditor : public AbstractCamera {
+class CamEditor : public PlainCamera {
   public:
     // Also releases buttons 1 and 3 of the camera controller.
     explicit CamEditor(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
     // Looks from (a, b, c) at (d, e, f). The manager's target must be "terrain" (any case; fatal
     // otherwise); without a scene object of that name nothing changes.
     void Setup(float a, float b, float c, float d, float e, float f) override;
     void Update() override;
-    void Render() override {}
 
     // The process-wide accumulators (radians).
     static float getPitch();
     static float getYaw();
 };
 
-class CamEditorMove : public AbstractCamera {
+class CamEditorMove : public PlainCamera {
   public:
     // Also releases buttons 1 and 3 of the camera controller.
     explicit CamEditorMove(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
     // Starts from the view of the camera whose id is a (truncated), at rest.
     void Setup(float a, float, float, float, float, float) override;
     void Update() override;
@@ -50,14 +45,12 @@ class CamEditorMove : public AbstractCamera {
     Point3D velocity_;
 };
 
-class CamEditorCloseup : public AbstractCamera {
+class CamEditorCloseup : public PlainCamera {
   public:
     // The eye drops onto ground at most this far below it.
     static constexpr float kDropReach = 20.0f;
 
-    explicit CamEditorCloseup(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     // Looks from (d, e, f) at (a, b, c).
     void Setup(float a, float b, float c, float d, float e, float f) override;
     // From the set-up eye, dropped onto the ground when it lies within 20 below (as the physics'
@@ -70,7 +63,7 @@ class CamEditorCloseup : public AbstractCamera {
     Point3D eye_, centre_, startEye_, startCentre_;
 };
 
-class CamFreemove : public AbstractCamera {
+class CamFreemove : public PlainCamera {
   public:
     static constexpr float kRadius = 3.0f;
     // The orbit turns dt / (16 x 50) radians per update, the fraction carried, at any tick.
@@ -78,9 +71,7 @@ class CamFreemove : public AbstractCamera {
     static constexpr float kStepsPerRadian = 50.0f;
     static constexpr float kGroundClearance = 1.5f;
 
-    explicit CamFreemove(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     // Starts from the view of the camera whose id is a (truncated); the orbit restarts at angle 0.
     void Setup(float a, float, float, float, float, float) override;
     // Hides the heads-up displays and circles the manager's target at radius 3, level with the

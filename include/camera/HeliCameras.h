@@ -9,7 +9,7 @@
 #include "camera/FollowedEntity.h"
 #include "debug/Tweaker.h"
 
-class CamHeliChaseRider : public AbstractCamera {
+class CamHeliChaseRider : public PlainCamera {
   public:
     static constexpr float kSetupFov = 55.0f;
     // The zoom actions move the field of view by this, within these bounds (degrees).
@@ -19,8 +19,6 @@ class CamHeliChaseRider : public AbstractCamera {
     static constexpr float kMaxBlocked = 6000.0f;
 
     explicit CamHeliChaseRider(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
     // Field of view 55, the blocked time cleared, then Update.
     void Setup(float, float, float, float, float, float) override;
     // The eye rides at the helicopter's right ("dist"), up ("height") and forward (the second
@@ -28,7 +26,6 @@ class CamHeliChaseRider : public AbstractCamera {
     // with the helicopter's up. "IncreaseCameraDistance" / "DecreaseCameraDistance" narrow / widen
     // the view by 5 degrees (10..120) and set the manager's target field of view.
     void Update() override;
-    void Render() override {}
 
     float getFov() const { return fov_; }
     float getBlockedTime() const { return blockedTime_; }
@@ -45,21 +42,18 @@ class CamHeliChaseRider : public AbstractCamera {
     TweakableOwner tweakables_;
 };
 
-class CamHeliDoor : public AbstractCamera {
+class CamHeliDoor : public PlainCamera {
   public:
     static constexpr float kSetupTargetHeight = -7.0f;
     static constexpr float kMinTargetHeight = -11.0f;
     static constexpr float kMaxTargetHeight = -1.0f;
 
     explicit CamHeliDoor(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
     // Target height -7, then Update.
     void Setup(float, float, float, float, float, float) override;
     // Looks from the target's door offset ("eyex", "eyey", "eyez" along its right, up, forward,
     // plus the helicopter's hover sway) down to the target height below it.
     void Update() override;
-    void Render() override {}
 
     // Target height += delta, kept within -11..-1.
     void adjustTargetHeight(float delta);
@@ -72,20 +66,17 @@ class CamHeliDoor : public AbstractCamera {
     TweakableOwner tweakables_;
 };
 
-class CamHeliDropout : public AbstractCamera {
+class CamHeliDropout : public PlainCamera {
   public:
     // The eye stays at least this high above the ground.
     static constexpr float kGroundClearance = 6.0f;
 
     explicit CamHeliDropout(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
     // Blend 1, then Update.
     void Setup(float, float, float, float, float, float) override;
     // Looks at the helicopter from behind, left and below it ("camdrop_1..3"), at least 6 above
     // the ground.
     void Update() override;
-    void Render() override {}
 
   private:
     Point3D centre_, eye_, offset_;
@@ -94,16 +85,13 @@ class CamHeliDropout : public AbstractCamera {
     TweakableOwner tweakables_;
 };
 
-class CamPickupHeli : public AbstractCamera {
+class CamPickupHeli : public PlainCamera {
   public:
-    explicit CamPickupHeli(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     // Keeps the manager's eye and looks at "heli0" (fatal without it).
     void Setup(float, float, float, float, float, float) override;
     // Follows "heli0" with the eye fixed.
     void Update() override;
-    void Render() override {}
 
   private:
     Point3D centre_, eye_;

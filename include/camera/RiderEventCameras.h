@@ -8,53 +8,44 @@
 #include "camera/AbstractCamera.h"
 #include "camera/FollowedEntity.h"
 
-class Cam3rdOnAir : public AbstractCamera {
+class Cam3rdOnAir : public PlainCamera {
   public:
-    explicit Cam3rdOnAir(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     // 7 behind along v^ and 2 up (15 straight up at rest), at least 1 above the ground.
     void Setup(float, float, float, float, float, float) override;
     // 5 behind along v^ and 5 up, at least 5 above the ground.
     void Update() override;
-    void Render() override {}
 
   private:
     Point3D centre_, eye_;
     FollowedEntity target_{"Cam3rdOnAir"};
 };
 
-class Cam3rdOutOfBalance : public AbstractCamera {
+class Cam3rdOutOfBalance : public PlainCamera {
   public:
-    explicit Cam3rdOutOfBalance(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     // 10 behind along v^ and 15 up, at least 5 above the ground; a resting rider prints "no
     // outofbalanceCAM update because of diff.mag() near zero..." and changes nothing.
     void Setup(float, float, float, float, float, float) override;
     // 5 behind along v^ and 15 up, at least 3 above the ground.
     void Update() override;
-    void Render() override {}
 
   private:
     Point3D centre_, eye_;
     FollowedEntity target_{"Cam3rdOutOfBalance"};
 };
 
-class CamBail : public AbstractCamera {
+class CamBail : public PlainCamera {
   public:
     static constexpr float kRadius = 15.0f;
     static constexpr float kTurnRate = 0.0002f; // radians per ms, outside transitions
 
-    explicit CamBail(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     // Starts the orbit from the view in use ("init out of balance cam"), then Update.
     void Setup(float, float, float, float, float, float) override;
     // Circles the point on the ground under the rider at radius 15, at least 15 above the ground;
     // holds while the board rests. Needs a terrain.
     void Update() override;
-    void Render() override {}
 
     float getAngle() const { return angle_; }
 
@@ -65,21 +56,18 @@ class CamBail : public AbstractCamera {
     FollowedEntity target_{"CamBail"};
 };
 
-class CamEndOfRun : public AbstractCamera {
+class CamEndOfRun : public PlainCamera {
   public:
     static constexpr float kZoomOut = 1.5f;
     static constexpr float kZoomIn = 0.2f;
     static constexpr int kZoomDuration = 1500;
     static constexpr float kHeightLimit = 33.0f;
 
-    explicit CamEndOfRun(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     void Setup(float, float, float, float, float, float) override;
     // Looks at the rider from its left, the zoom distance away; the target must be a rider (fatal
     // otherwise). A running zoom advances after the view (shows from the next tick).
     void Update() override;
-    void Render() override {}
 
     // Zooms from the current distance to 0.2 over 1500 ms (smoothstep); height offset 0.
     void zoomIn();
@@ -103,32 +91,26 @@ class CamEndOfRun : public AbstractCamera {
     FollowedEntity target_{"CamEndOfRun"};
 };
 
-class CamInitFreeride : public AbstractCamera {
+class CamInitFreeride : public PlainCamera {
   public:
-    explicit CamInitFreeride(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     // The eye := (d, e, f); then Update.
     void Setup(float, float, float, float d, float e, float f) override;
     void Update() override;
-    void Render() override {}
 
   private:
     Point3D centre_, eye_;
     FollowedEntity target_{"CamInitFreeride"};
 };
 
-class CamReplay : public AbstractCamera {
+class CamReplay : public PlainCamera {
   public:
-    explicit CamReplay(Camera* manager);
-    void OnTrigger() override {}
-    void OnContact(const PhysicContactInfo&) override {}
+    using PlainCamera::PlainCamera;
     // The eye 20 n.y + 5 behind the rider along its forward axis (n the averaged ground normal
     // there), 1 above the ground; needs a terrain (fatal otherwise).
     void Setup(float, float, float, float, float, float) override;
     // Follows the rider from that fixed eye.
     void Update() override;
-    void Render() override {}
 
   private:
     Point3D centre_, eye_;

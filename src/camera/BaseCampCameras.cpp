@@ -4,8 +4,12 @@
 #include "camera/CameraServices.h"
 #include "utils/Assert.h"
 
+#include "CameraTunables.h"
+
 #include <cstdio>
 #include <cstring>
+
+using camera_detail::addTunables;
 
 namespace {
 
@@ -49,16 +53,15 @@ void chooseBase(std::string& baseName, float number)
 
 // ---- CamMainMenu ----
 
-CamMainMenu::CamMainMenu(Camera* manager) : AbstractCamera(manager)
+CamMainMenu::CamMainMenu(Camera* manager) : PlainCamera(manager)
 {
-    resetMatrices();
-    const char* group = "MMcam";
-    tweakables_.add("TWCAMPosX", &g_mmEyeX, -kEyeLimit, kEyeLimit, kFineStep, group);
-    tweakables_.add("TWCAMPosY", &g_mmEyeY, -kEyeLimit, kEyeLimit, kStep, group);
-    tweakables_.add("TWCAMPosZ", &g_mmEyeZ, -kEyeLimit, kEyeLimit, kStep, group);
-    tweakables_.add("TWCAM_dest_PosX", &g_mmDestX, -kDestLimit, kDestLimit, kStep, group);
-    tweakables_.add("TWCAM_dest_PosY", &g_mmDestY, -kDestLimit, kDestLimit, kStep, group);
-    tweakables_.add("TWCAM_dest_PosZ", &g_mmDestZ, -kDestLimit, kDestLimit, kStep, group);
+    addTunables(tweakables_, "MMcam",
+                {{"TWCAMPosX", &g_mmEyeX, kEyeLimit, kFineStep},
+                 {"TWCAMPosY", &g_mmEyeY, kEyeLimit, kStep},
+                 {"TWCAMPosZ", &g_mmEyeZ, kEyeLimit, kStep},
+                 {"TWCAM_dest_PosX", &g_mmDestX, kDestLimit, kStep},
+                 {"TWCAM_dest_PosY", &g_mmDestY, kDestLimit, kStep},
+                 {"TWCAM_dest_PosZ", &g_mmDestZ, kDestLimit, kStep}});
 }
 
 void CamMainMenu::Setup(float, float, float, float base, float, float)
@@ -99,16 +102,15 @@ void CamMainMenu::Update()
 
 // ---- CamRiderCfg ----
 
-CamRiderCfg::CamRiderCfg(Camera* manager) : AbstractCamera(manager)
+CamRiderCfg::CamRiderCfg(Camera* manager) : PlainCamera(manager)
 {
-    resetMatrices();
-    const char* group = "cam";
-    tweakables_.add("cfgCAM_dest_PosX", &g_cfgDestX, -kEyeLimit, kEyeLimit, kStep, group);
-    tweakables_.add("cfgCAM_dest_PosY", &g_cfgDestY, -kEyeLimit, kEyeLimit, kStep, group);
-    tweakables_.add("cfgCAM_dest_PosZ", &g_cfgDestZ, -kEyeLimit, kEyeLimit, kStep, group);
-    tweakables_.add("cfgCAM_src_PosX", &g_cfgSrcX, -kEyeLimit, kEyeLimit, kStep, group);
-    tweakables_.add("cfgCAM_src_PosY", &g_cfgSrcY, -kEyeLimit, kEyeLimit, kStep, group);
-    tweakables_.add("cfgCAM_src_PosZ", &g_cfgSrcZ, -kEyeLimit, kEyeLimit, kStep, group);
+    addTunables(tweakables_, "cam",
+                {{"cfgCAM_dest_PosX", &g_cfgDestX, kEyeLimit, kStep},
+                 {"cfgCAM_dest_PosY", &g_cfgDestY, kEyeLimit, kStep},
+                 {"cfgCAM_dest_PosZ", &g_cfgDestZ, kEyeLimit, kStep},
+                 {"cfgCAM_src_PosX", &g_cfgSrcX, kEyeLimit, kStep},
+                 {"cfgCAM_src_PosY", &g_cfgSrcY, kEyeLimit, kStep},
+                 {"cfgCAM_src_PosZ", &g_cfgSrcZ, kEyeLimit, kStep}});
 }
 
 void CamRiderCfg::Setup(float, float, float, float base, float, float)

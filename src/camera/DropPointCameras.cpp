@@ -46,11 +46,6 @@ void trailSpring(Point3D& point, const Point3D& target, Point3D& velocity, float
 
 // ---- CamSelectDropPoint ----
 
-CamSelectDropPoint::CamSelectDropPoint(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
-
 void CamSelectDropPoint::Setup(float a, float, float, float, float, float)
 {
     CameraTarget target;
@@ -144,11 +139,6 @@ void CamSelectDropPoint::setHeightOffset(float value)
 
 // ---- CamDroppointCloseup ----
 
-CamDroppointCloseup::CamDroppointCloseup(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
-
 void CamDroppointCloseup::Setup(float, float, float, float, float, float)
 {
     CameraTarget target;
@@ -181,11 +171,6 @@ void CamDroppointCloseup::adjustHeight(float delta)
 
 // ---- CamSelectDropPointLiftOff ----
 
-CamSelectDropPointLiftOff::CamSelectDropPointLiftOff(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
-
 void CamSelectDropPointLiftOff::Setup(float, float, float, float, float, float)
 {
     CameraTarget target;
@@ -207,26 +192,11 @@ void CamSelectDropPointLiftOff::Update()
 
 // ---- CamPointDropPoint, CamPointTo2 ----
 
-CamPointDropPoint::CamPointDropPoint(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
-
 void CamPointDropPoint::Setup(float a, float b, float c, float d, float e, float f)
 {
     centre_.set(a, b, c);
     eye_.set(d, e, f);
     lookAt(eye_, centre_);
-}
-
-void CamPointDropPoint::Update()
-{
-    lookAt(eye_, centre_);
-}
-
-CamPointTo2::CamPointTo2(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
 }
 
 void CamPointTo2::Setup(float a, float b, float c, float d, float e, float f)
@@ -236,17 +206,7 @@ void CamPointTo2::Setup(float a, float b, float c, float d, float e, float f)
     lookAt(eye_, centre_);
 }
 
-void CamPointTo2::Update()
-{
-    lookAt(eye_, centre_);
-}
-
 // ---- CamPointTo ----
-
-CamPointTo::CamPointTo(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
 
 void CamPointTo::Setup(float mode, float b, float, float d, float e, float f)
 {

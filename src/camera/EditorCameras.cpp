@@ -101,9 +101,8 @@ void screenSize(Camera* manager, int& width, int& height)
 
 // ---- CamEditor ----
 
-CamEditor::CamEditor(Camera* manager) : AbstractCamera(manager)
+CamEditor::CamEditor(Camera* manager) : PlainCamera(manager)
 {
-    resetMatrices();
     releaseFlightButtons(manager);
 }
 
@@ -138,9 +137,8 @@ void CamEditor::Update()
 
 // ---- CamEditorMove ----
 
-CamEditorMove::CamEditorMove(Camera* manager) : AbstractCamera(manager)
+CamEditorMove::CamEditorMove(Camera* manager) : PlainCamera(manager)
 {
-    resetMatrices();
     releaseFlightButtons(manager);
 }
 
@@ -182,11 +180,6 @@ void CamEditorMove::Render()
 
 // ---- CamEditorCloseup ----
 
-CamEditorCloseup::CamEditorCloseup(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
-
 void CamEditorCloseup::Setup(float a, float b, float c, float d, float e, float f)
 {
     centre_.set(a, b, c);
@@ -215,11 +208,6 @@ void CamEditorCloseup::Render()
 }
 
 // ---- CamFreemove ----
-
-CamFreemove::CamFreemove(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
 
 void CamFreemove::Setup(float a, float, float, float, float, float)
 {

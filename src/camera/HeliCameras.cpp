@@ -4,8 +4,12 @@
 #include "camera/CameraServices.h"
 #include "physic/PhysicModel.h"
 
+#include "CameraTunables.h"
+
 #include <algorithm>
 #include <cstdio>
+
+using camera_detail::addTunables;
 
 namespace {
 
@@ -33,24 +37,37 @@ constexpr float kDropLimit = 100.0f, kDropStep = 0.5f;
 // With the blend at 1 the eye moves this much further behind and left, and this much lower.
 constexpr float kDropSpread = 5.0f, kDropSink = 10.0f;
 
+// The followed target and the helicopter for a Setup (fatal without either).
+void requireTargetAndHeli(Camera& manager)
+{
+    CameraTarget target, heli;
+    FollowedEntity::require(manager.services(), manager.targetObjectName_, target);
+    FollowedEntity::require(manager.services(), camera_names::kHelicopter, heli);
+}
+
+// The same for an Update: false (the view holds) when either is gone.
+bool findTargetAndHeli(Camera& manager, FollowedEntity& targetWatch, FollowedEntity& heliWatch, CameraTarget& target,
+                       CameraTarget& heli)
+{
+    return targetWatch.find(manager.services(), manager.targetObjectName_, target) &&
+           heliWatch.find(manager.services(), camera_names::kHelicopter, heli);
+}
+
 } // namespace
 
 // ---- CamHeliChaseRider ----
 
-CamHeliChaseRider::CamHeliChaseRider(Camera* manager) : AbstractCamera(manager)
+CamHeliChaseRider::CamHeliChaseRider(Camera* manager) : PlainCamera(manager)
 {
-    resetMatrices();
-    const char* group = "chasecam";
-    tweakables_.add("dist", &g_chaseDist, -kChaseLimit, kChaseLimit, kChaseStep, group);
-    tweakables_.add("height", &g_chaseHeight, -kChaseLimit, kChaseLimit, kChaseStep, group);
-    tweakables_.add("dist", &g_chaseForward, -kChaseLimit, kChaseLimit, kChaseStep, group);
+    addTunables(tweakables_, "chasecam",
+                {{"dist", &g_chaseDist, kChaseLimit, kChaseStep},
+                 {"height", &g_chaseHeight, kChaseLimit, kChaseStep},
+                 {"dist", &g_chaseForward, kChaseLimit, kChaseStep}});
 }
 
 void CamHeliChaseRider::Setup(float, float, float, float, float, float)
 {
-    CameraTarget target, heli;
-    FollowedEntity::require(manager()->services(), manager()->targetObjectName_, target);
-    FollowedEntity::require(manager()->services(), camera_names::kHelicopter, heli);
+    requireTargetAndHeli(*manager());
     fov_ = kSetupFov;
     blockedTime_ = 0.0f;
     Update();
@@ -68,8 +85,7 @@ void CamHeliChaseRider::Update()
 {
     CameraServices& services = manager()->services();
     CameraTarget target, heli;
-    if (!target_.find(services, manager()->targetObjectName_, target) ||
-        !heli_.find(services, camera_names::kHelicopter, heli))
+    if (!findTargetAndHeli(*manager(), target_, heli_, target, heli))
         return;
     Point3D eye = heli.position + heli.right * g_chaseDist + heli.up * g_chaseHeight + heli.forward * g_chaseForward;
     const float dt = static_cast<float>(services.updateInterval());
@@ -96,23 +112,20 @@ void CamHeliChaseRider::Update()
 
 // ---- CamHeliDoor ----
 
-CamHeliDoor::CamHeliDoor(Camera* manager) : AbstractCamera(manager)
+CamHeliDoor::CamHeliDoor(Camera* manager) : PlainCamera(manager)
 {
-    resetMatrices();
-    const char* group = "doorcam";
-    tweakables_.add("eyex", &g_doorEyeX, -kDoorLimit, kDoorLimit, kDoorEyeStep, group);
-    tweakables_.add("eyey", &g_doorEyeY, -kDoorLimit, kDoorLimit, kDoorEyeStep, group);
-    tweakables_.add("eyez", &g_doorEyeZ, -kDoorLimit, kDoorLimit, kDoorEyeStep, group);
-    tweakables_.add("targetx", &g_doorTargetX, -kDoorLimit, kDoorLimit, kDoorTargetStep, group);
-    tweakables_.add("targety", &g_doorTargetY, -kDoorLimit, kDoorLimit, kDoorTargetStep, group);
-    tweakables_.add("targetz", &g_doorTargetZ, -kDoorLimit, kDoorLimit, kDoorTargetStep, group);
+    addTunables(tweakables_, "doorcam",
+                {{"eyex", &g_doorEyeX, kDoorLimit, kDoorEyeStep},
+                 {"eyey", &g_doorEyeY, kDoorLimit, kDoorEyeStep},
+                 {"eyez", &g_doorEyeZ, kDoorLimit, kDoorEyeStep},
+                 {"targetx", &g_doorTargetX, kDoorLimit, kDoorTargetStep},
+                 {"targety", &g_doorTargetY, kDoorLimit, kDoorTargetStep},
+                 {"targetz", &g_doorTargetZ, kDoorLimit, kDoorTargetStep}});
 }
 
 void CamHeliDoor::Setup(float, float, float, float, float, float)
 {
-    CameraTarget target, heli;
-    FollowedEntity::require(manager()->services(), manager()->targetObjectName_, target);
-    FollowedEntity::require(manager()->services(), camera_names::kHelicopter, heli);
+    requireTargetAndHeli(*manager());
     manager()->setHint(kDoorHint);
     targetHeight_ = kSetupTargetHeight;
     Update();
@@ -120,10 +133,8 @@ void CamHeliDoor::Setup(float, float, float, float, float, float)
 
 void CamHeliDoor::Update()
 {
-    CameraServices& services = manager()->services();
     CameraTarget target, heli;
-    if (!target_.find(services, manager()->targetObjectName_, target) ||
-        !heli_.find(services, camera_names::kHelicopter, heli))
+    if (!findTargetAndHeli(*manager(), target_, heli_, target, heli))
         return;
     const Point3D& p = target.position;
     const Point3D look = p + target.right * g_doorTargetX + target.up * targetHeight_ + target.forward * g_doorTargetZ;
@@ -139,13 +150,12 @@ void CamHeliDoor::adjustTargetHeight(float delta)
 
 // ---- CamHeliDropout ----
 
-CamHeliDropout::CamHeliDropout(Camera* manager) : AbstractCamera(manager)
+CamHeliDropout::CamHeliDropout(Camera* manager) : PlainCamera(manager)
 {
-    resetMatrices();
-    const char* group = "cam";
-    tweakables_.add("camdrop_1", &g_dropBehind, -kDropLimit, kDropLimit, kDropStep, group);
-    tweakables_.add("camdrop_2", &g_dropLeft, -kDropLimit, kDropLimit, kDropStep, group);
-    tweakables_.add("camdrop_3", &g_dropBelow, -kDropLimit, kDropLimit, kDropStep, group);
+    addTunables(tweakables_, "cam",
+                {{"camdrop_1", &g_dropBehind, kDropLimit, kDropStep},
+                 {"camdrop_2", &g_dropLeft, kDropLimit, kDropStep},
+                 {"camdrop_3", &g_dropBelow, kDropLimit, kDropStep}});
 }
 
 void CamHeliDropout::Setup(float, float, float, float, float, float)
@@ -176,11 +186,6 @@ void CamHeliDropout::Update()
 }
 
 // ---- CamPickupHeli ----
-
-CamPickupHeli::CamPickupHeli(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
 
 void CamPickupHeli::Setup(float, float, float, float, float, float)
 {

@@ -54,94 +54,91 @@ Point3D framed(const Point3D& p, const Point3D& v, const Framing& f)
     return p - unitExact(v) * f.back + Point3D(0.0f, f.up, 0.0f);
 }
 
+bool isResting(const Point3D& v)
+{
+    return std::sqrt(v.magsquared()) < kRestingSpeed;
+}
+
+// The eye stays the clearance above the ground where there is ground under it; with overZero
+// also without one (then above height 0).
+void keepAbove(const CameraGround* ground, Point3D& eye, float clearance, bool overZero)
+{
+    float h = 0.0f;
+    const bool onGround = ground && ground->height(eye.x, eye.z, h);
+    if (onGround || overZero)
+        eye.y = std::max(eye.y, (onGround ? h : 0.0f) + clearance);
+}
+
+// The target for a Setup (fatal without it) and its horizontal velocity.
+CameraTarget setupTarget(Camera& manager, Point3D& v)
+{
+    CameraTarget target;
+    FollowedEntity::require(manager.services(), manager.targetObjectName_, target);
+    v = flatVelocity(target);
+    return target;
+}
+
+// One update of the air and out-of-balance cameras: the eye framed behind the rider's travel and
+// kept above the ground; false (the view holds) when the rider is gone.
+bool frameRider(Camera& manager, FollowedEntity& followed, const Framing& f, bool overZero, Point3D& centre,
+                Point3D& eye)
+{
+    CameraTarget target;
+    if (!followed.find(manager.services(), manager.targetObjectName_, target))
+        return false;
+    centre = target.position;
+    eye = framed(centre, flatVelocity(target), f);
+    keepAbove(manager.services().ground(), eye, f.clearance, overZero);
+    return true;
+}
+
 } // namespace
 
 // ---- Cam3rdOnAir ----
 
-Cam3rdOnAir::Cam3rdOnAir(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
-
 void Cam3rdOnAir::Setup(float, float, float, float, float, float)
 {
-    CameraTarget target;
-    FollowedEntity::require(manager()->services(), manager()->targetObjectName_, target);
-    const Point3D& p = target.position;
-    const Point3D v = flatVelocity(target);
-    centre_ = p;
-    if (std::sqrt(v.magsquared()) < kRestingSpeed)
-        eye_ = p - target.forward + Point3D(0.0f, kRestingUp, 0.0f);
+    Point3D v;
+    const CameraTarget target = setupTarget(*manager(), v);
+    centre_ = target.position;
+    if (isResting(v))
+        eye_ = centre_ - target.forward + Point3D(0.0f, kRestingUp, 0.0f);
     else
-        eye_ = framed(p, v, kOnAirSetup);
-    float h = 0.0f;
-    if (const CameraGround* ground = manager()->services().ground())
-        if (ground->height(eye_.x, eye_.z, h))
-            eye_.y = std::max(eye_.y, h + kOnAirSetup.clearance);
+        eye_ = framed(centre_, v, kOnAirSetup);
+    keepAbove(manager()->services().ground(), eye_, kOnAirSetup.clearance, false);
     lookAt(eye_, centre_);
 }
 
 void Cam3rdOnAir::Update()
 {
-    CameraServices& services = manager()->services();
-    CameraTarget target;
-    if (!target_.find(services, manager()->targetObjectName_, target))
-        return;
-    const Point3D& p = target.position;
-    centre_ = p;
-    eye_ = framed(p, flatVelocity(target), kOnAir);
-    eye_.y = std::max(eye_.y, groundHeight(services.ground(), eye_.x, eye_.z) + kOnAir.clearance);
-    lookAt(eye_, centre_);
+    // Without a terrain the eye stays 5 above height 0.
+    if (frameRider(*manager(), target_, kOnAir, true, centre_, eye_))
+        lookAt(eye_, centre_);
 }
 
 // ---- Cam3rdOutOfBalance ----
 
-Cam3rdOutOfBalance::Cam3rdOutOfBalance(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
-
 void Cam3rdOutOfBalance::Setup(float, float, float, float, float, float)
 {
-    CameraTarget target;
-    FollowedEntity::require(manager()->services(), manager()->targetObjectName_, target);
-    const Point3D& p = target.position;
-    const Point3D v = flatVelocity(target);
-    centre_ = p;
-    if (std::sqrt(v.magsquared()) < kRestingSpeed) {
+    Point3D v;
+    const CameraTarget target = setupTarget(*manager(), v);
+    centre_ = target.position;
+    if (isResting(v)) {
         std::printf("no outofbalanceCAM update because of diff.mag() near zero...\n");
         return;
     }
-    eye_ = framed(p, v, kOutOfBalanceSetup);
-    float h = 0.0f;
-    if (const CameraGround* ground = manager()->services().ground())
-        if (ground->height(eye_.x, eye_.z, h))
-            eye_.y = std::max(eye_.y, h + kOutOfBalanceSetup.clearance);
+    eye_ = framed(centre_, v, kOutOfBalanceSetup);
+    keepAbove(manager()->services().ground(), eye_, kOutOfBalanceSetup.clearance, false);
     lookAt(eye_, centre_);
 }
 
 void Cam3rdOutOfBalance::Update()
 {
-    CameraServices& services = manager()->services();
-    CameraTarget target;
-    if (!target_.find(services, manager()->targetObjectName_, target))
-        return;
-    const Point3D& p = target.position;
-    centre_ = p;
-    eye_ = framed(p, flatVelocity(target), kOutOfBalance);
-    float h = 0.0f;
-    if (const CameraGround* ground = services.ground())
-        if (ground->height(eye_.x, eye_.z, h))
-            eye_.y = std::max(eye_.y, h + kOutOfBalance.clearance);
-    lookAt(eye_, centre_);
+    if (frameRider(*manager(), target_, kOutOfBalance, false, centre_, eye_))
+        lookAt(eye_, centre_);
 }
 
 // ---- CamBail ----
-
-CamBail::CamBail(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
 
 void CamBail::Setup(float, float, float, float, float, float)
 {
@@ -182,11 +179,6 @@ void CamBail::Update()
 }
 
 // ---- CamEndOfRun ----
-
-CamEndOfRun::CamEndOfRun(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
 
 void CamEndOfRun::Setup(float, float, float, float, float, float)
 {
@@ -256,11 +248,6 @@ void CamEndOfRun::adjustHeight(float delta)
 
 // ---- CamInitFreeride ----
 
-CamInitFreeride::CamInitFreeride(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
-
 void CamInitFreeride::Setup(float, float, float, float d, float e, float f)
 {
     eye_.set(d, e, f);
@@ -279,11 +266,6 @@ void CamInitFreeride::Update()
 }
 
 // ---- CamReplay ----
-
-CamReplay::CamReplay(Camera* manager) : AbstractCamera(manager)
-{
-    resetMatrices();
-}
 
 void CamReplay::Setup(float, float, float, float, float, float)
 {
