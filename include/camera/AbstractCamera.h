@@ -63,6 +63,9 @@ class AbstractCamera {
     void setCameraMatrix(Matrix4 m) { cameraMatrix_ = m; }
     void setRotationMatrix(Matrix4 m) { rotationMatrix_ = m; }
     void setTranslationMatrix(Matrix4 m) { translationMatrix_ = m; }
+    // The camera, rotation and translation matrices of another camera into this one (the axes
+    // follow at the next refreshAxes).
+    void copyMatrices(const AbstractCamera& from);
     // Elements 12, 13, 14 of the translation matrix.
     void getEyePosition(Point3D& out) const;
     // Code 10: heading + pi, 11: attitude + pi/2, 12: bank + pi of the rotation; other codes leave
@@ -86,8 +89,17 @@ class AbstractCamera {
     Camera* manager_;
 };
 
-// The inert camera (id 0 and the placeholders of cameras still to come): every operation does
-// nothing, its matrices are the identity.
+// A camera without trigger, contact or overlay work of its own (most of them): those three do
+// nothing, and the three matrices start as the identity.
+class PlainCamera : public AbstractCamera {
+  public:
+    explicit PlainCamera(Camera* manager) : AbstractCamera(manager) { resetMatrices(); }
+    void OnTrigger() override {}
+    void OnContact(const PhysicContactInfo&) override {}
+    void Render() override {}
+};
+
+// The inert camera (id 0): every operation does nothing, its matrices are the identity.
 class CamBlind : public AbstractCamera {
   public:
     explicit CamBlind(Camera* manager = nullptr) : AbstractCamera(manager) { resetMatrices(); }

@@ -7,6 +7,7 @@
 // under it. Tunables in the tweak group "Cam3rd".
 
 #include "camera/AbstractCamera.h"
+#include "camera/FollowedEntity.h"
 #include "debug/Tweaker.h"
 
 struct CameraTarget;
@@ -63,6 +64,6 @@ class Cam3rd : public AbstractCamera {
     Point3D distanceVelocity_;
     float distanceGoal_ = 0.0f;
     // Logs once while the followed entity is gone.
-    bool targetMissing_ = false;
+    FollowedEntity target_{"Cam3rd"};
     TweakableOwner tweakables_;
 };

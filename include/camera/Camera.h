@@ -15,6 +15,7 @@
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,15 @@ class Camera : public SceneView {
     const float* getPlane(int index) const { return planes_[index]; }
     bool isFrustumValid() const { return frustumValid_; }
 
+    // Hides the heads-up displays (the free camera, every update); does nothing until the
+    // displays install their hook.
+    void setHideDisplaysHook(std::function<void()> hook) { hideDisplays_ = std::move(hook); }
+    void hideDisplays()
+    {
+        if (hideDisplays_)
+            hideDisplays_();
+    }
+
     void shake(float, float) {}
     void setHint(float) {}
     void renderHook() {}
@@ -193,4 +203,5 @@ class Camera : public SceneView {
     Point3D previousPosition_;
     Matrix4 previousCameraMatrix_;
     bool frustumValid_ = false;
+    std::function<void()> hideDisplays_;
 };

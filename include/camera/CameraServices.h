@@ -1,13 +1,15 @@
 #pragma once
 // What the cameras need of the running game, behind one narrow interface so that the manager and
-// its cameras are built and tested without the hub: the update interval, the screen, the entity
-// they follow (read as one small view), the ground, the input engine (free camera) and physics
-// (the camera sphere). The hub installs the real one (hubCameraServices); tests script their own.
+// its cameras are built and tested without the hub: the update interval, the screen, the entities
+// they follow (read as one small view), the ground, the input engine (free camera, zoom actions,
+// the mouse of the editor cameras) and physics (the camera sphere, ray casts). The hub installs
+// the real one (hubCameraServices); tests script their own.
 
 #include "utils/Math3D.h"
 
 #include <string>
 
+class AbstractController;
 class InputEngine;
 class PhysicEngine;
 
@@ -19,10 +21,11 @@ struct RiderMotion {
     int speedRange = 0;                  // 0..6
     float steer = 0.0f;                  // -1..1
     float fakeyFactor = 1.0f;            // +1 regular, -1 fakey
+    Point3D boardVelocity;               // linear velocity of the board's body (m/s)
 };
 
-// One look at the followed entity: its place, its axes (after its axes were refreshed) and, when
-// it is a rider, its motion.
+// One look at the followed entity: its place, its axes (after its axes were refreshed), when it
+// is a rider its motion, and when it is the helicopter its hover sway.
 struct CameraTarget {
     Point3D position;
     Point3D forward{0.0f, 0.0f, 1.0f};
@@ -30,6 +33,8 @@ struct CameraTarget {
     Point3D right{1.0f, 0.0f, 0.0f};
     bool isRider = false;
     RiderMotion rider;
+    // The offset the helicopter's hover sway adds to it where it is drawn (zero for others).
+    Point3D sway;
 };
 
 // An entity that the cameras can follow as a rider. The rider entity (through its gameplay
@@ -40,6 +45,14 @@ class RiderMotionSource {
     virtual void getRiderMotion(RiderMotion& out) const = 0;
 };
 
+// An entity that sways while it hovers (the helicopter); the cameras that look out of it add the
+// sway to their eye.
+class HoverSwaySource {
+  public:
+    virtual ~HoverSwaySource() = default;
+    virtual Point3D getSwayOffset() const = 0;
+};
+
 // The ground under the cameras ("Terrain").
 class CameraGround {
   public:
@@ -48,6 +61,10 @@ class CameraGround {
     virtual bool height(float x, float z, float& h) const = 0;
     // The first ground hit of the ray from origin along the unit direction; false without one.
     virtual bool pickRay(const Point3D& origin, const Point3D& direction, Point3D& hit) const = 0;
+    // The ground normal averaged over 5 x 5 points spacing apart around p (points off the field
+    // left out), unit length; (0, 1, 0) where none is on the field. This default derives the
+    // normals from height differences.
+    virtual Point3D averagedNormal(const Point3D& p, float spacing) const;
 };
 
 class CameraServices {
@@ -66,6 +83,18 @@ class CameraServices {
     // The input engine (free camera) and physics (the camera sphere); null when not there.
     virtual InputEngine* input() { return nullptr; }
     virtual PhysicEngine* physics() { return nullptr; }
+    // Takes the front queued input action when it is name (the input engine's isAction); false
+    // without an input engine.
+    virtual bool isAction(const std::string& name);
+    // The camera control handler's controller (mouse motion and buttons); null without one.
+    virtual AbstractController* cameraController();
+    // The first hit of the endless ray from origin along direction on an actor of that object
+    // type; false without physics or such a hit.
+    virtual bool raycastHit(const Point3D& origin, const Point3D& direction, int objectType, Point3D& hit);
+    // The physics' terrain ray: when ground lies on the ray within distance, position moves to
+    // where that operation puts it (set back along the ray from the hit) and true is returned.
+    // Without physics nothing moves (false).
+    virtual bool raycastTerrain(Point3D& position, const Point3D& direction, float distance);
     // True while a GL context is current, so that the projection is also loaded into GL.
     virtual bool hasGL() const { return false; }
 };

@@ -1,8 +1,10 @@
 #pragma once
 // The bottom state "Game" as it stands until the game flow's own states exist: it builds the
 // world of the setup record (terrain, package worlds, local courses) when it is entered, shows
-// it from a fixed view over the first forest area, ends the program on "App.Exit", and deletes
-// the world when it is left. It registers no other states and pushes no menu.
+// it through the editor camera over the first forest area (flown with the mouse: right button
+// moves, left turns), enters and leaves the free camera on "ToggleFreeCam", ends the program on
+// "App.Exit", and deletes the world when it is left. It registers no other states and pushes no
+// menu.
 
 #include "game/GameState.h"
 #include "utils/Math3D.h"
@@ -10,7 +12,6 @@
 #include <memory>
 #include <string>
 
-class SceneView;
 class StatusCallback;
 class WorldManager;
 
@@ -42,11 +43,11 @@ class Game : public GameState {
     void createAvalancheSystem();
 
   private:
+    // The camera target "terrain" and the editor camera over the first forest area.
     void showOverview();
 
     std::unique_ptr<WorldManager> world_;
     RefPtr<StatusCallback> loadScreen_;
-    std::unique_ptr<SceneView> view_;
     bool haveForest_ = false;
     Point3D forest_;
 };

@@ -22,6 +22,13 @@ void AbstractCamera::resetMatrices()
     Matrix4::setIdentity(translationMatrix_);
 }
 
+void AbstractCamera::copyMatrices(const AbstractCamera& from)
+{
+    cameraMatrix_ = from.cameraMatrix_;
+    rotationMatrix_ = from.rotationMatrix_;
+    translationMatrix_ = from.translationMatrix_;
+}
+
 void AbstractCamera::setView(const Point3D& eye, const Point3D& s, const Point3D& u, const Point3D& f)
 {
     // The rotation part of gluLookAt: rows s, u, -f.

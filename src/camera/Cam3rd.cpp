@@ -3,8 +3,6 @@
 #include "camera/Camera.h"
 #include "camera/CameraServices.h"
 #include "camera/CameraSpring.h"
-#include "utils/Assert.h"
-#include "utils/Log.h"
 
 #include "CameraMath.h"
 
@@ -87,9 +85,7 @@ void Cam3rd::Setup(float, float, float, float, float, float)
     manager()->setHint(kSetupHint);
     manager()->targetFov_ = kRunFov;
     CameraTarget target;
-    if (!manager()->services().findTarget(manager()->targetObjectName_, target))
-        QB_FATAL("0");
-    targetMissing_ = false;
+    FollowedEntity::require(manager()->services(), manager()->targetObjectName_, target);
     const float f = target.isRider ? target.rider.fakeyFactor : 1.0f;
     viewDirection_ = -target.forward * f;
     directionVelocity_ = viewDirection_;
@@ -158,15 +154,9 @@ void Cam3rd::Update()
     CameraServices& services = manager()->services();
     const CameraGround* ground = services.ground();
     CameraTarget target;
-    if (!services.findTarget(manager()->targetObjectName_, target)) {
-        // The followed entity left the scene: keep the last view.
-        if (!targetMissing_)
-            logMessage(&LOG_WARNING, "Cam3rd: target \"%s\" is gone; the camera holds its view",
-                       manager()->targetObjectName_.c_str());
-        targetMissing_ = true;
+    // A followed entity that left the scene keeps the last view.
+    if (!target_.find(services, manager()->targetObjectName_, target))
         return;
-    }
-    targetMissing_ = false;
     if (!target.isRider)
         return;
     const int dt = services.updateInterval();

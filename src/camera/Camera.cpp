@@ -1,9 +1,14 @@
 #include "camera/Camera.h"
 
 #include "camera/AbstractCamera.h"
+#include "camera/BaseCampCameras.h"
 #include "camera/Cam3rd.h"
 #include "camera/CameraServices.h"
+#include "camera/DropPointCameras.h"
+#include "camera/EditorCameras.h"
+#include "camera/HeliCameras.h"
 #include "camera/InertCameras.h"
+#include "camera/RiderEventCameras.h"
 #include "input/InputEngine.h"
 #include "physic/CameraPhysicModels.h"
 #include "physic/PhysicEngine.h"
@@ -32,17 +37,60 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 } // namespace
 
-// The camera of each id. FIXME: the helicopter, drop-point, base-camp, rider-event, editor and free
-// cameras are inert placeholders until their classes exist; this is the one place that changes.
+// The camera of each id.
 static AbstractCamera* createCamera(int id, Camera* manager)
 {
     switch (id) {
     case CAM_3RD:
         return new Cam3rd(manager);
+    case CAM_FREEMOVE:
+        return new CamFreemove(manager);
+    case CAM_DROPPOINT_CLOSEUP:
+        return new CamDroppointCloseup(manager);
+    case CAM_MAIN_MENU:
+        return new CamMainMenu(manager);
+    case CAM_INIT_FREERIDE:
+        return new CamInitFreeride(manager);
+    case CAM_EDITOR:
+        return new CamEditor(manager);
+    case CAM_SELECT_DROPPOINT:
+        return new CamSelectDropPoint(manager);
+    case CAM_HELI_CHASE_RIDER:
+        return new CamHeliChaseRider(manager);
+    case CAM_END_OF_RUN:
+        return new CamEndOfRun(manager);
+    case CAM_PICKUP_HELI:
+        return new CamPickupHeli(manager);
+    case CAM_EDITOR_MOVE:
+        return new CamEditorMove(manager);
+    case CAM_EDITOR_CLOSEUP:
+        return new CamEditorCloseup(manager);
     case CAM_WAYPOINT:
         return new CamWaypoint(manager);
     case CAM_TRANSITION:
         return new CamTransition(manager);
+    case CAM_REPLAY:
+        return new CamReplay(manager);
+    case CAM_BAIL:
+        return new CamBail(manager);
+    case CAM_HELI_DROPOUT:
+        return new CamHeliDropout(manager);
+    case CAM_RIDER_CFG:
+        return new CamRiderCfg(manager);
+    case CAM_SELECT_DROPPOINT_LIFTOFF:
+        return new CamSelectDropPointLiftOff(manager);
+    case CAM_POINT_DROPPOINT:
+        return new CamPointDropPoint(manager);
+    case CAM_POINT_TO:
+        return new CamPointTo(manager);
+    case CAM_POINT_TO2:
+        return new CamPointTo2(manager);
+    case CAM_HELI_DOOR:
+        return new CamHeliDoor(manager);
+    case CAM_3RD_ON_AIR:
+        return new Cam3rdOnAir(manager);
+    case CAM_3RD_OUT_OF_BALANCE:
+        return new Cam3rdOutOfBalance(manager);
     default:
         return new CamBlind(manager);
     }
@@ -191,28 +239,16 @@ void Camera::onTrigger()
     current_->OnTrigger();
 }
 
-// The three matrices of one camera into another.
-static void copyMatrices(const AbstractCamera& from, AbstractCamera& to)
-{
-    Matrix4 m;
-    from.getCameraMatrix(m);
-    to.setCameraMatrix(m);
-    from.getRotationMatrix(m);
-    to.setRotationMatrix(m);
-    from.getTranslationMatrix(m);
-    to.setTranslationMatrix(m);
-}
-
 void Camera::copyCameraState(int from, int to)
 {
     QB_ASSERT(from == CAM_3RD);
     QB_ASSERT(to == CAM_FREEMOVE);
-    copyMatrices(*cameras_[from], *cameras_[to]);
+    cameras_[to]->copyMatrices(*cameras_[from]);
 }
 
 void Camera::copyEditorCamera()
 {
-    copyMatrices(*cameras_[CAM_EDITOR_MOVE], *cameras_[CAM_EDITOR]);
+    cameras_[CAM_EDITOR]->copyMatrices(*cameras_[CAM_EDITOR_MOVE]);
 }
 
 // ---- projection ----

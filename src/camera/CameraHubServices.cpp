@@ -20,6 +20,10 @@ class TerrainGround : public CameraGround {
         const float ray[6] = {direction.x, direction.y, direction.z, origin.x, origin.y, origin.z};
         return terrain->pickRay(ray, hit);
     }
+    Point3D averagedNormal(const Point3D& p, float spacing) const override
+    {
+        return getAveragedTerrainNormal(terrain, p, spacing);
+    }
 };
 
 class HubCameraServices : public CameraServices {
@@ -42,6 +46,8 @@ class HubCameraServices : public CameraServices {
         out.rider = RiderMotion();
         if (rider)
             rider->getRiderMotion(out.rider);
+        const auto* hover = dynamic_cast<const HoverSwaySource*>(entity);
+        out.sway = hover ? hover->getSwayOffset() : Point3D();
         return true;
     }
     const CameraGround* ground() override

@@ -1,6 +1,5 @@
 #include "game/Game.h"
 
-#include "OverviewView.h"
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "core/ResourceEngine.h"
@@ -42,6 +41,8 @@ constexpr float kViewDistance = 600.0f;
 constexpr float kAimBeyond = 1500.0f;
 constexpr const char* kCloudsName = "clouds";
 constexpr float kCloudParticleSize = 90.0f;
+// The editor camera flies over the terrain entity.
+const char* const kViewTarget = "terrain";
 
 // The loading screen, with every status text in the log as well (the screen shows only the last
 // one). Without the interface root (no window) the texts only go to the log.
@@ -92,14 +93,7 @@ Game::Game() : GameState("Game")
     setKeepActive(true);
 }
 
-Game::~Game()
-{
-    // At shut-down the world leaves the scene with the state; the view must not outlive it there.
-    if (view_ && GameEngine::exists())
-        if (GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine())
-            if (gfx->getScene().getView() == view_.get())
-                gfx->getScene().setView(GameEngine::instance()->getCamera());
-}
+Game::~Game() = default;
 
 void Game::onEnter(const std::string&)
 {
@@ -237,9 +231,6 @@ void Game::createAvalancheSystem()
 
 void Game::showOverview()
 {
-    // FIXME: the camera issues replace this with the camera target "terrain", the editor camera
-    // (id 6) over the same spot and the camera control handler switched on, so that a tester
-    // flies with the mouse.
     Point3D forest = haveForest_ ? forest_ : Point3D(0.0f, 0.0f, kAimBeyond);
     if (Terrain* terrain = dynamic_cast<Terrain*>(world_->getTerrain()))
         terrain->getHeight(forest.x, forest.z, forest.y);
@@ -247,8 +238,13 @@ void Game::showOverview()
     outward.unitize();
     const Point3D eye = forest + outward * kViewDistance + Point3D(0.0f, kViewHeight, 0.0f);
     const Point3D target = forest - outward * kAimBeyond;
-    view_ = std::make_unique<OverviewView>(eye, target);
-    GameEngine::instance()->getGraphicsEngine()->getScene().setView(view_.get());
+    // The editor camera over the spot, flown with the mouse (right button moves, left turns).
+    GameEngine* engine = GameEngine::instance();
+    Camera* camera = engine->getCamera();
+    camera->targetObjectName_ = kViewTarget;
+    camera->initCamera(CAM_EDITOR, eye.x, eye.y, eye.z, target.x, target.y, target.z);
+    camera->setCamID(CAM_EDITOR);
+    engine->getInputEngine()->enableHandler(InputEngine::kCameraHandler);
     logMessage(LOG_PROGRESS, "Game: overview from (%.0f, %.0f, %.0f) onto (%.0f, %.0f, %.0f)", eye.x, eye.y, eye.z,
                target.x, target.y, target.z);
 }
@@ -261,21 +257,30 @@ void Game::onUpdate()
         quitGame();
         return;
     }
-    // FIXME: F6 enters and leaves the camera manager's free camera once the camera manager
-    // exists; until then the action is taken and nothing happens.
-    if (input->isAction("ToggleFreeCam"))
-        logMessage(LOG_PROGRESS, "Game: no free camera yet");
+    // F6: the free camera circles the camera target; leaving it gives the editor camera its
+    // mouse back.
+    if (input->isAction("ToggleFreeCam")) {
+        Camera* camera = GameEngine::instance()->getCamera();
+        if (camera->isInFreeCam()) {
+            camera->leaveFreeCam();
+            input->enableHandler(InputEngine::kCameraHandler);
+        } else {
+            camera->enterFreeCam();
+        }
+    }
 }
 
 void Game::onLeave(const std::string&)
 {
     if (CourseIO* courses = CourseIO::instance())
         courses->clearLocalCourses();
-    GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine();
-    // The camera manager is the scene's view again once the overview leaves.
-    if (view_ && gfx->getScene().getView() == view_.get())
-        gfx->getScene().setView(GameEngine::instance()->getCamera());
-    view_.reset();
+    // The cameras stop following the world before it goes.
+    GameEngine* engine = GameEngine::instance();
+    Camera* camera = engine->getCamera();
+    if (camera->isInFreeCam())
+        camera->leaveFreeCam();
+    engine->getInputEngine()->disableHandler(InputEngine::kCameraHandler);
+    camera->targetObjectName_ = "EmptyObject";
     world_.reset();
     loadScreen_.reset();
     // The heads-up displays and the network status window are hidden here once they exist.

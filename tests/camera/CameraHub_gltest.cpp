@@ -1,11 +1,15 @@
 // The camera manager in the running hub: created at start-up as the scene's view with its sphere
-// in physics, the sound listener at its eye, and the chase camera following a rider double over
-// the default world (pictures cam3rd_slope.png and cam3rd_crest.png in the test output folder).
+// in physics, the sound listener at its eye, the chase camera following a rider double over the
+// default world (pictures cam3rd_slope.png and cam3rd_crest.png in the test output folder), and the
+// editor camera flown with mouse events through the camera control handler (pictures
+// cam_editor_flight_1.png and cam_editor_flight_2.png).
 
 #include "camera/Cam3rd.h"
 #include "camera/Camera.h"
 #include "camera/CameraServices.h"
+#include "camera/EditorCameras.h"
 #include "core/GameEngine.h"
+#include "input/InputEngine.h"
 #include "physic/CameraPhysicModels.h"
 #include "physic/PhysicEngine.h"
 #include "sound/layer/SoundLibrary.h"
@@ -195,6 +199,27 @@ struct CameraHub : ::testing::Test {
 GameEngine* CameraHub::hub = nullptr;
 std::unique_ptr<qbtest::RecordingSoundLibrary> CameraHub::sound;
 
+// Queues a mouse event as the window system would deliver it.
+void pushMouse(Uint8 type, Uint8 button, Sint16 dx = 0, Sint16 dy = 0)
+{
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.type = type;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        e.motion.x = static_cast<Uint16>(kWidth / 2);
+        e.motion.y = static_cast<Uint16>(kHeight / 2);
+    } else {
+        e.button.type = type;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Uint16>(kWidth / 2);
+        e.button.y = static_cast<Uint16>(kHeight / 2);
+    }
+    SDL_PushEvent(&e);
+}
+
 float groundAt(float x, float z)
 {
     float h = 0.0f;
@@ -309,4 +334,63 @@ TEST_F(CameraHub, ChaseCameraFollowsARiderDoubleOverTheDefaultWorld)
     EXPECT_GT(crest.spread(), 5.0f);
 
     hub->removeObject("rider0");
+}
+
+// The editor camera over the default world, flown as a tester would: a left drag upwards tilts the
+// view down, then a right drag upwards flies along the view.
+TEST_F(CameraHub, EditorCameraFliesWithTheMouseOverTheDefaultWorld)
+{
+    WorldManager world;
+    testing::internal::CaptureStdout();
+    world.loadWorld("test7");
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(hub->getTerrain(), nullptr);
+    Camera* camera = hub->getCamera();
+    InputEngine* input = hub->getInputEngine();
+    ASSERT_NE(input, nullptr);
+    input->enableHandler(InputEngine::kCameraHandler);
+
+    const Point3D start(0, groundAt(0, 600) + 200, 600);
+    camera->targetObjectName_ = "terrain";
+    testing::internal::CaptureStdout();
+    camera->initCamera(CAM_EDITOR, start.x, start.y, start.z, 0, groundAt(0, 0), 0);
+    camera->setCamID(CAM_EDITOR);
+    testing::internal::GetCapturedStdout();
+    run(2);
+    const float pitch = CamEditor::getPitch();
+
+    // Left drag upwards: the pitch grows while the button is held; the eye stays.
+    pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    pushMouse(SDL_MOUSEMOTION, 0, 0, -40);
+    run(10);
+    pushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    run(5);
+    EXPECT_GT(CamEditor::getPitch(), pitch + 0.3f);
+    EXPECT_NEAR(camera->getEyePosition().y, start.y, 1e-3f);
+    EXPECT_GT(camera->getBack().y, 0.2f) << "looking down (the back axis points up)";
+    const Picture tilted = frame("cam_editor_flight_1.png");
+    EXPECT_GT(tilted.spread(), 2.0f);
+
+    // Right drag upwards: the eye flies along the view, down towards the snow.
+    const Point3D view = -camera->getBack();
+    pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    pushMouse(SDL_MOUSEMOTION, 0, 0, -50);
+    run(200);
+    pushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+    run(2);
+    const Point3D travelled = camera->getEyePosition() - start;
+    const float along = travelled.dot(view);
+    std::printf("editor flight: %.1f m along the view, eye %.1f m above the snow\n", along,
+                camera->getEyePosition().y - groundAt(camera->getEyePosition().x, camera->getEyePosition().z));
+    EXPECT_GT(along, 50.0f);
+    EXPECT_LT((travelled - view * along).magsquared(), 1.0f) << "straight along the view";
+    EXPECT_GT(camera->getEyePosition().y, groundAt(camera->getEyePosition().x, camera->getEyePosition().z));
+    EXPECT_TRUE(std::isfinite(camera->getPlane(Camera::PLANE_NEAR)[3]));
+    const Picture flown = frame("cam_editor_flight_2.png");
+    EXPECT_GT(flown.spread(), 2.0f);
+    double change = 0;
+    for (size_t i = 0; i < flown.rgb.size(); ++i)
+        change += std::abs(int(flown.rgb[i]) - int(tilted.rgb[i]));
+    EXPECT_GT(change / flown.rgb.size(), 1.0) << "the flight changes the picture";
+    input->disableHandler(InputEngine::kCameraHandler);
 }

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace cameratest {
@@ -104,6 +106,42 @@ class ScriptedServices : public CameraServices {
     }
 };
 
+// Scripted services with the actions, the camera mouse and the ray casts scripted too.
+class ScriptedInputServices : public ScriptedServices {
+  public:
+    std::deque<std::string> actions;
+    AbstractController* controller = nullptr;
+    // Ray casts; without a script nothing is hit.
+    std::function<bool(const Point3D& origin, const Point3D& direction, int type, Point3D& hit)> rayHit;
+    std::function<bool(Point3D& position, const Point3D& direction, float distance)> terrainRay;
+
+    bool isAction(const std::string& name) override
+    {
+        if (actions.empty() || actions.front() != name)
+            return false;
+        actions.pop_front();
+        return true;
+    }
+    AbstractController* cameraController() override { return controller; }
+    bool raycastHit(const Point3D& origin, const Point3D& direction, int type, Point3D& hit) override
+    {
+        return rayHit && rayHit(origin, direction, type, hit);
+    }
+    bool raycastTerrain(Point3D& position, const Point3D& direction, float distance) override
+    {
+        return terrainRay && terrainRay(position, direction, distance);
+    }
+
+    // A plain entity (not a rider) at p with the identity axes.
+    CameraTarget& entity(const std::string& name, const Point3D& p)
+    {
+        CameraTarget& t = targets[name];
+        t = CameraTarget();
+        t.position = p;
+        return t;
+    }
+};
+
 // A manager over scripted services; its creation lines are swallowed.
 struct CameraFixture : ::testing::Test {
     ScriptedServices services;
@@ -122,6 +160,45 @@ struct CameraFixture : ::testing::Test {
         testing::internal::CaptureStdout();
         camera->setCamID(id);
         testing::internal::GetCapturedStdout();
+    }
+};
+
+// A manager whose services also script actions, the camera mouse and ray casts, for the cameras
+// that read them.
+struct CameraSetFixture : ::testing::Test {
+    ScriptedInputServices services;
+    std::unique_ptr<Camera> camera;
+
+    void SetUp() override
+    {
+        testing::internal::CaptureStdout();
+        camera = std::make_unique<Camera>(services);
+        testing::internal::GetCapturedStdout();
+    }
+    template <class T> T& cam(int id)
+    {
+        T* c = dynamic_cast<T*>(camera->getCamera(id));
+        EXPECT_NE(c, nullptr) << "camera " << id;
+        return *c;
+    }
+    // What f printed on standard output.
+    template <class F> std::string printed(F f)
+    {
+        testing::internal::CaptureStdout();
+        f();
+        return testing::internal::GetCapturedStdout();
+    }
+    // Setup of camera id through the manager, its lines swallowed.
+    void init(int id, float a = 0, float b = 0, float c = 0, float d = 0, float e = 0, float f = 0)
+    {
+        printed([&] { camera->initCamera(id, a, b, c, d, e, f); });
+    }
+    void updateQuietly(AbstractCamera& c, int times = 1)
+    {
+        printed([&] {
+            for (int i = 0; i < times; ++i)
+                c.Update();
+        });
     }
 };
 

@@ -1,5 +1,6 @@
 // The game-state machine in the running game: the start-state option, the placeholder states and
-// the "Game" state's world with its opening view, driven with xdotool on the test display.
+// the "Game" state's world with its opening view through the editor camera, the mouse flight and
+// the free camera, driven with xdotool on the test display.
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,36 @@ Census census(const Picture& p)
     return c;
 }
 
+// Mean absolute difference of two pictures of the same size, per colour channel (0..255).
+double difference(const Picture& a, const Picture& b)
+{
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty())
+        return 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i)
+        sum += std::abs(int(static_cast<unsigned char>(a.rgb[i])) - int(static_cast<unsigned char>(b.rgb[i])));
+    return sum / double(a.rgb.size());
+}
+
+// xdotool commands on the game window.
+void onWindow(const std::string& commands)
+{
+    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
+}
+
+bool waitForOutput(const qbtest::GameProcess& game, const std::string& text, int count, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (qbtest::countOf(game.output(), text) >= count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+const char* const kNowPlaying = "JukeboxEngine: now playing: ";
+
 } // namespace
 
 // The game starts in "Game": it loads the default world (the terrain's status texts in their
@@ -172,5 +203,66 @@ TEST(GameStates, PlaceholderStartLeadsIntoGame)
     expectInOrder(game.log(), {"GameStateManager::entering state: Editor", "Editor: not built yet, entering Game",
                                "GameStateManager: entering state: Game", "Game: world test7 loaded in "});
     kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+}
+
+// The editor camera turns with a left drag; F6 enters the free camera, which circles the camera
+// target "terrain" above the snow with the console keys off, and F6 again returns to the editor
+// camera with the console keys back.
+TEST(GameStates, MouseTurnsTheEditorCameraAndF6TogglesTheFreeCamera)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.waitForLog("Game: overview", kLoadSeconds)) << game.output();
+    EXPECT_NE(game.output().find("set new camID: 6\n"), std::string::npos) << game.output();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    Picture opening;
+    ASSERT_TRUE(windowPicture("game_states_e2e_editor_opening.png", opening));
+
+    // A left drag upwards tilts the view down: less sky, more snow.
+    onWindow("mousemove --window %1 400 300");
+    onWindow("mousedown 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    onWindow("mousemove_relative -- 0 -8");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    onWindow("mouseup 1");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Picture turned;
+    ASSERT_TRUE(windowPicture("game_states_e2e_editor_turned.png", turned));
+    const Census before = census(opening), after = census(turned);
+    std::printf("editor camera: sky %.2f -> %.2f, difference %.1f\n", before.sky, after.sky,
+                difference(opening, turned));
+    EXPECT_GT(difference(opening, turned), 2.0) << "the drag moves the view";
+    EXPECT_LT(after.sky, before.sky) << "tilted down";
+
+    // F6: the free camera circles its target; two pictures 4 s apart differ and show snow.
+    const int tracks = qbtest::countOf(game.log(), kNowPlaying);
+    onWindow("key --window %1 F6");
+    ASSERT_TRUE(waitForOutput(game, "set new camID: 2\n", 1, 10.0)) << game.output();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Picture first, second;
+    ASSERT_TRUE(windowPicture("game_states_e2e_freecam_1.png", first));
+    // Keypad 6 (the next track) is a console key: off in the free camera.
+    onWindow("key --window %1 KP_6");
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ASSERT_TRUE(windowPicture("game_states_e2e_freecam_2.png", second));
+    const Census c1 = census(first), c2 = census(second);
+    std::printf("free camera: snow %.2f, %.2f; sky %.2f, %.2f; difference %.1f\n", c1.snow, c2.snow, c1.sky, c2.sky,
+                difference(first, second));
+    EXPECT_GT(difference(first, second), 1.0) << "the camera circles";
+    EXPECT_GT(c1.snow, 0.2);
+    EXPECT_GT(c2.snow, 0.2);
+    EXPECT_EQ(qbtest::countOf(game.log(), kNowPlaying), tracks) << "console keys are off";
+
+    // F6 again: back to the editor camera, the console keys work again.
+    onWindow("key --window %1 F6");
+    ASSERT_TRUE(waitForOutput(game, "set new camID: 6\n", 2, 10.0)) << game.output();
+    onWindow("key --window %1 KP_6");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (qbtest::countOf(game.log(), kNowPlaying) <= tracks && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GT(qbtest::countOf(game.log(), kNowPlaying), tracks) << game.log();
+
+    onWindow("key --window %1 Escape");
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }
