@@ -59,12 +59,12 @@ void addDish(WorldModel& m, float radius, float mast)
 WorldModel milLanding()
 {
     WorldModel m("mil_landing", {"helipad", "concrete", "metal_orange", "metal_olive"});
-    addPad(m, 4.5f, 1.3f, "concrete");
+    addPad(m, 3.8f, 1.3f, "concrete");
     // Steps up to the pad on its -x side.
     for (int i = 0; i < 3; ++i) {
         const float z = -1.3f + 0.4f * static_cast<float>(i + 1);
-        addSlab(m.set(0).submesh(m.mat("metal_olive")), {-4.5f - 0.4f * static_cast<float>(3 - i), -0.8f, -1.3f},
-                {-4.3f, 0.8f, z});
+        addSlab(m.set(0).submesh(m.mat("metal_olive")), {-3.8f - 0.4f * static_cast<float>(3 - i), -0.8f, -1.3f},
+                {-3.6f, 0.8f, z});
     }
     return m;
 }
@@ -111,14 +111,14 @@ WorldModel milGun()
             continue; // the way in, at -x
         const float a = 2 * kPi * static_cast<float>(i) / bagsAround;
         for (int layer = 0; layer < 2; ++layer)
-            addBox(bags, {2.0f * std::cos(a), 2.0f * std::sin(a), 0.2f + 0.4f * static_cast<float>(layer)},
-                   {0.25f, 0.5f, 0.2f}, kRootBone, axisAngle({0, 0, 1}, a));
+            addBox(bags, {1.6f * std::cos(a), 1.6f * std::sin(a), 0.2f + 0.4f * static_cast<float>(layer)},
+                   {0.25f, 0.4f, 0.2f}, kRootBone, axisAngle({0, 0, 1}, a));
     }
     Submesh& olive = m.set(0).submesh(m.mat("metal_olive"));
     Submesh& dark = m.set(0).submesh(m.mat("metal_dark"));
     addTube(dark, {0, 0, 0}, {0, 0, 0.6f}, 0.6f, 0.5f, 8, kRootBone);
     addSlab(olive, {-0.5f, -0.45f, 0.6f}, {0.4f, 0.45f, 1.2f});
-    addTube(dark, {0.3f, 0, 1.0f}, {2.4f, 0, 1.9f}, 0.09f, 0.07f, 6, kRootBone);
+    addTube(dark, {0.3f, 0, 1.0f}, {2.0f, 0, 1.9f}, 0.09f, 0.07f, 6, kRootBone);
     addSlab(olive, {0.35f, -0.5f, 0.8f}, {0.45f, 0.5f, 1.5f}); // shield
     return m;
 }

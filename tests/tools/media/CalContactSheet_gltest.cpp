@@ -43,27 +43,7 @@ void drawCell(const std::vector<Triangle>& tris, int col, int row, float yaw)
     glEnable(GL_SCISSOR_TEST);
     glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(-70.0f, 1, 0, 0); // z up, looking along +y
-    glRotatef(yaw, 0, 0, 1);
-    // Frame the box of the view-space points.
-    GLfloat mv[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
-    float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
-    for (const Triangle& t : tris)
-        for (const auto& p : t.p)
-            for (int a = 0; a < 3; ++a) {
-                const float e = mv[a] * p[0] + mv[4 + a] * p[1] + mv[8 + a] * p[2];
-                lo[a] = std::min(lo[a], e);
-                hi[a] = std::max(hi[a], e);
-            }
-    const float half = std::max(hi[0] - lo[0], hi[1] - lo[1]) * 0.55f + 1e-3f;
-    const float cx = (lo[0] + hi[0]) / 2, cy = (lo[1] + hi[1]) / 2;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(cx - half, cx + half, cy - half, cy + half, -hi[2] - 1, -lo[2] + 1);
-    glMatrixMode(GL_MODELVIEW);
+    frameView(tris, -70.0f, yaw); // z up, looking along +y from a little above
 
     drawLit(tris);
     glDisable(GL_LIGHTING);

@@ -5,6 +5,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ namespace caltest {
 struct Triangle {
     float p[3][3], n[3][3];
     float rgba[4];
+    int submesh = 0; // running number over the model's submeshes
 };
 
 // clip: 1-based animation index, 0 for the bind pose; sets: the mesh sets shown, empty for all.
@@ -39,8 +42,9 @@ inline std::vector<Triangle> posedTriangles(const std::string& modelName, int cl
     model.update(time);
     CalRenderer* r = model.getRenderer();
     r->beginRendering();
+    int running = 0;
     for (int m = 0; m < r->getMeshCount(); ++m)
-        for (int s = 0; s < r->getSubmeshCount(m); ++s) {
+        for (int s = 0; s < r->getSubmeshCount(m); ++s, ++running) {
             r->selectMeshSubmesh(m, s);
             std::vector<float> v(static_cast<size_t>(r->getVertexCount()) * 3), n(v.size());
             std::vector<CalIndex> f(static_cast<size_t>(r->getFaceCount()) * 3);
@@ -60,11 +64,38 @@ inline std::vector<Triangle> posedTriangles(const std::string& modelName, int cl
                     }
                 for (int a = 0; a < 4; ++a)
                     tri.rgba[a] = c[a] / 255.0f;
+                tri.submesh = running;
                 out.push_back(tri);
             }
         }
     r->endRendering();
     return out;
+}
+
+// Turns the view by `tilt` degrees about x (-90 looks level along +y with z up) and `yaw` degrees
+// about z, and sets an orthographic projection that frames the triangles.
+inline void frameView(const std::vector<Triangle>& tris, float tilt, float yaw)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(tilt, 1, 0, 0);
+    glRotatef(yaw, 0, 0, 1);
+    GLfloat mv[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (const Triangle& t : tris)
+        for (const auto& p : t.p)
+            for (int a = 0; a < 3; ++a) {
+                const float e = mv[a] * p[0] + mv[4 + a] * p[1] + mv[8 + a] * p[2];
+                lo[a] = std::min(lo[a], e);
+                hi[a] = std::max(hi[a], e);
+            }
+    const float half = std::max(hi[0] - lo[0], hi[1] - lo[1]) * 0.55f + 1e-3f;
+    const float cx = (lo[0] + hi[0]) / 2, cy = (lo[1] + hi[1]) / 2;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(cx - half, cx + half, cy - half, cy + half, -hi[2] - 1, -lo[2] + 1);
+    glMatrixMode(GL_MODELVIEW);
 }
 
 // Draws the triangles lit from above with the current matrices (depth test on, two-sided light).
