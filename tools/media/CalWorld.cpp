@@ -16,19 +16,7 @@ constexpr float kStillDuration = 1.0f;
 
 int vertex(Submesh& s, Vec3 p, Vec3 n, float u, float v)
 {
-    Vertex vx;
-    vx.position = p;
-    vx.normal = normalized(n);
-    vx.u = u;
-    vx.v = v;
-    vx.bones[0] = kRootBone;
-    s.vertices.push_back(vx);
-    return static_cast<int>(s.vertices.size()) - 1;
-}
-
-void face(Submesh& s, int a, int b, int c)
-{
-    s.indices.insert(s.indices.end(), {a, b, c});
+    return addVertex(s, p, n, u, v, kRootBone);
 }
 
 Skeleton rootSkeleton()
@@ -96,7 +84,7 @@ void addCone(Submesh& s, Vec3 base, Vec3 tip, float r, int sides, bool cap, floa
         const Vec3 p1 = base + (ax * std::cos(a1) + ay * std::sin(a1)) * r;
         const float u0 = static_cast<float>(i) / static_cast<float>(sides);
         const float u1 = static_cast<float>(i + 1) / static_cast<float>(sides);
-        face(s, vertex(s, p0, n, u0, 1), vertex(s, p1, n, u1, 1), vertex(s, tip, n, (u0 + u1) / 2, 0));
+        triangle(s, vertex(s, p0, n, u0, 1), vertex(s, p1, n, u1, 1), vertex(s, tip, n, (u0 + u1) / 2, 0));
     }
     if (!cap)
         return;
@@ -107,7 +95,7 @@ void addCone(Submesh& s, Vec3 base, Vec3 tip, float r, int sides, bool cap, floa
                0.5f + 0.5f * std::sin(a));
     }
     for (int i = 1; i + 1 < sides; ++i)
-        face(s, first, first + i + 1, first + i);
+        triangle(s, first, first + i + 1, first + i);
 }
 
 void addGableRoof(Submesh& s, float x0, float x1, float y0, float y1, float z0, float z1)
@@ -118,12 +106,12 @@ void addGableRoof(Submesh& s, float x0, float x1, float y0, float y1, float z0, 
         const Vec3 n = cross(q - p, t - p);
         const int i0 = vertex(s, p, n, 0, 0), i1 = vertex(s, q, n, 1, 0), i2 = vertex(s, r, n, 1, 1);
         const int i3 = vertex(s, t, n, 0, 1);
-        face(s, i0, i1, i2);
-        face(s, i0, i2, i3);
+        triangle(s, i0, i1, i2);
+        triangle(s, i0, i2, i3);
     };
     auto tri = [&](Vec3 p, Vec3 q, Vec3 r) {
         const Vec3 n = cross(q - p, r - p);
-        face(s, vertex(s, p, n, 0, 0), vertex(s, q, n, 1, 0), vertex(s, r, n, 0.5f, 1));
+        triangle(s, vertex(s, p, n, 0, 0), vertex(s, q, n, 1, 0), vertex(s, r, n, 0.5f, 1));
     };
     quad(a, b, f, e); // the -y slope
     quad(c, d, e, f); // the +y slope
@@ -155,9 +143,9 @@ void addDome(Submesh& s, Vec3 center, Vec3 radii, int slices, int stacks, float 
     for (int j = 0; j < stacks; ++j)
         for (int i = 0; i < slices; ++i) {
             const int a = base + j * row + i, b = a + 1, c = a + row, d = c + 1;
-            face(s, a, b, d);
+            triangle(s, a, b, d);
             if (j + 1 < stacks) // the top row meets in one point
-                face(s, a, d, c);
+                triangle(s, a, d, c);
         }
 }
 

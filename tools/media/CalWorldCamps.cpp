@@ -26,8 +26,9 @@ void addPad(WorldModel& m, float half, float depth, const char* side)
 }
 
 // A container of length 2 * hx along x, ribbed sides, doors at +x; floor at the origin.
-void addContainer(WorldModel& m, const char* paint, float hx, float hy, float h)
+WorldModel container(const char* name, const char* paint, float hx, float hy, float h)
 {
+    WorldModel m(name, {paint, "metal_dark"});
     Submesh& s = m.set(0).submesh(m.mat(paint));
     Submesh& dark = m.set(0).submesh(m.mat("metal_dark"));
     addSlab(s, {-hx, -hy, 0}, {hx, hy, h});
@@ -38,11 +39,13 @@ void addContainer(WorldModel& m, const char* paint, float hx, float hy, float h)
     }
     addSlab(dark, {hx, -hy + 0.1f, 0.1f}, {hx + 0.03f, -0.02f, h - 0.1f});
     addSlab(dark, {hx, 0.02f, 0.1f}, {hx + 0.03f, hy - 0.1f, h - 0.1f});
+    return m;
 }
 
 // A dish on a post, tilted up towards +x, with its feed arm.
-void addDish(WorldModel& m, float radius, float mast)
+WorldModel dish(const char* name, float radius, float mast)
 {
+    WorldModel m(name, {"metal", "metal_dark"});
     Mesh& mesh = m.set(0);
     Submesh& metal = mesh.submesh(m.mat("metal"));
     Submesh& dark = mesh.submesh(m.mat("metal_dark"));
@@ -54,6 +57,7 @@ void addDish(WorldModel& m, float radius, float mast)
     addCone(dark, centre, centre - facing * 0.6f, radius * 0.3f, 6, false); // the back of the dish
     addTube(dark, centre, centre + facing * (radius * 0.8f), 0.05f, 0.05f, 4, kRootBone);
     addEllipsoid(dark, centre + facing * (radius * 0.8f), {0.15f, 0.15f, 0.15f}, 6, 3, kRootBone);
+    return m;
 }
 
 WorldModel milLanding()
@@ -133,13 +137,6 @@ WorldModel scienceHelipad()
     return m;
 }
 
-WorldModel scienceSatdish()
-{
-    WorldModel m("science_satdish", {"metal", "metal_dark"});
-    addDish(m, 1.8f, 2.2f);
-    return m;
-}
-
 // The research dome, set half a metre into the snow, with a vaulted entrance and a ring of windows.
 WorldModel scienceBase()
 {
@@ -152,13 +149,6 @@ WorldModel scienceBase()
         addBox(m.set(0).submesh(m.mat("window_dark")), {4.35f * std::cos(a), 4.35f * std::sin(a), 2.2f},
                {0.12f, 0.5f, 0.35f}, kRootBone, axisAngle({0, 0, 1}, a));
     }
-    return m;
-}
-
-WorldModel drillcont()
-{
-    WorldModel m("drillcont", {"metal_orange", "metal_dark"});
-    addContainer(m, "metal_orange", 3.0f, 1.2f, 2.6f);
     return m;
 }
 
@@ -223,13 +213,6 @@ WorldModel helibaseMini()
     return m;
 }
 
-WorldModel helibaseSat()
-{
-    WorldModel m("helibase_sat", {"metal", "metal_dark"});
-    addDish(m, 2.5f, 3.0f);
-    return m;
-}
-
 // Three fuel tanks lying side by side on cradles, joined by a pipe.
 WorldModel tanks()
 {
@@ -275,13 +258,6 @@ WorldModel akhut2()
     return m;
 }
 
-WorldModel helibaseCargo()
-{
-    WorldModel m("helibase_cargo", {"metal_olive", "metal_dark"});
-    addContainer(m, "metal_olive", 3.03f, 1.22f, 2.59f);
-    return m;
-}
-
 // A fictional flying saucer landed on three legs: a flat lens-shaped hull, a glazed bubble on top
 // and a ring of lights around its rim.
 WorldModel ufo()
@@ -308,10 +284,23 @@ WorldModel ufo()
 
 std::vector<WorldModel> campModels()
 {
-    return {milLanding(),     milBase(),     milTents(),  milGun(),    scienceHelipad(),
-            scienceSatdish(), scienceBase(), drillcont(), drillbase(), snowmobile(),
-            helibaseMini(),   helibaseSat(), tanks(),     akhut(),     akhut2(),
-            helibaseCargo(),  ufo()};
+    return {milLanding(),
+            milBase(),
+            milTents(),
+            milGun(),
+            scienceHelipad(),
+            dish("science_satdish", 1.8f, 2.2f),
+            scienceBase(),
+            container("drillcont", "metal_orange", 3.0f, 1.2f, 2.6f),
+            drillbase(),
+            snowmobile(),
+            helibaseMini(),
+            dish("helibase_sat", 2.5f, 3.0f),
+            tanks(),
+            akhut(),
+            akhut2(),
+            container("helibase_cargo", "metal_olive", 3.03f, 1.22f, 2.59f),
+            ufo()};
 }
 
 } // namespace mediagen::cal
