@@ -211,14 +211,14 @@ std::string saveMesh(const Mesh& mesh)
         const int faces = s.triangleCount();
         sub->reserve(static_cast<int>(s.vertices.size()), 1, faces, 0);
         sub->setCoreMaterialThreadId(s.material);
-        sub->setLodCount(0);
+        sub->setLodCount(s.lodCount);
         for (size_t i = 0; i < s.vertices.size(); ++i) {
             const Vertex& v = s.vertices[i];
             CalCoreSubmesh::Vertex cv;
             cv.position = toCal(v.position);
             cv.normal = toCal(normalized(v.normal));
-            cv.collapseId = -1;
-            cv.faceCollapseCount = 0;
+            cv.collapseId = s.collapseIds.empty() ? -1 : s.collapseIds[i];
+            cv.faceCollapseCount = s.faceCollapseCounts.empty() ? 0 : s.faceCollapseCounts[i];
             for (int k = 0; k < 4; ++k)
                 if (v.bones[k] >= 0 && v.weights[k] > 0)
                     cv.vectorInfluence.push_back({v.bones[k], v.weights[k]});

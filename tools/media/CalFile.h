@@ -67,6 +67,11 @@ struct Submesh {
     int material = 0;
     std::vector<Vertex> vertices;
     std::vector<int> indices; // three per triangle, counter-clockwise seen from outside
+    // Level-of-detail data, empty for none. The last lodCount vertices may collapse, the highest
+    // first: vertex i onto collapseIds[i] (a lower vertex), taking faceCollapseCounts[i] faces off
+    // the end of the triangle list with it.
+    int lodCount = 0;
+    std::vector<int> collapseIds, faceCollapseCounts;
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
 };
 

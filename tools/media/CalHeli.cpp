@@ -330,6 +330,19 @@ void writePilot(MediaFiles& files)
 
 } // namespace
 
+std::vector<ParkedHelicopter> parkedHelicopters()
+{
+    std::vector<ParkedHelicopter> parked;
+    for (const Machine& m : machines()) {
+        Mesh mesh = hullMesh(m);
+        for (const Submesh& s : bladesMesh(m).submeshes)
+            mesh.submeshes.push_back(s);
+        turnMesh(mesh, m.turn);
+        parked.push_back({m.name, std::move(mesh), heliMaterials().names()});
+    }
+    return parked;
+}
+
 MediaFiles buildHelicopters()
 {
     MediaFiles files;

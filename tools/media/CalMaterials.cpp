@@ -2,6 +2,7 @@
 // so the material's diffuse colour (which the renderer puts into the vertex colour) tints them.
 #include "CalMaterials.h"
 #include "CalModels.h"
+#include "CalWorld.h"
 #include "LatticeNoise.h"
 #include "PngWriter.h"
 
@@ -173,10 +174,22 @@ std::vector<MaterialSpec> buildTable()
         std::snprintf(name, sizeof name, "board%02d", i + 1);
         t.push_back({name, make(boards[i], "boardtop.png", 70), "metal"});
     }
+    for (MaterialSpec& m : worldMaterialSpecs())
+        t.push_back(std::move(m));
     return t;
 }
 
 } // namespace
+
+Material makeMaterial(Rgba diffuse, const char* map, float shininess)
+{
+    return make(diffuse, map, shininess);
+}
+
+std::string encodePicture(int size, int channels, const std::function<void(int, int, float*)>& texel)
+{
+    return picture(size, channels, texel);
+}
 
 const std::vector<MaterialSpec>& materialTable()
 {

@@ -4,6 +4,7 @@
 
 #include "CalFile.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,17 @@ class MaterialList {
   public:
     explicit MaterialList(std::vector<std::string> names) : names_(std::move(names)) {}
     int id(const std::string& name) const; // asserts the name is listed
+    const std::vector<std::string>& names() const { return names_; }
     // Writes the `material` lines and, for effect materials, the `fxid` lines.
     void write(ConfigText& cfg) const;
 
   private:
     std::vector<std::string> names_;
 };
+
+// A material of that diffuse colour (ambient half of it) and picture.
+Material makeMaterial(Rgba diffuse, const char* map, float shininess = 10.0f);
+// A square PNG picture from a function giving r, g, b, a in 0..1 for texel (x, y).
+std::string encodePicture(int size, int channels, const std::function<void(int, int, float*)>& texel);
 
 } // namespace mediagen::cal

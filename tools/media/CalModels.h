@@ -3,6 +3,8 @@
 // (path below the media root, bytes), ready for MediaWriter. Deterministic: the same bytes on
 // every run.
 
+#include "CalFile.h"
+
 #include <string>
 #include <vector>
 
@@ -22,5 +24,16 @@ MediaFiles buildMaterials();
 MediaFiles buildRiders();
 // The three helicopters, their rotor models and the pilot ("pilot", "pilotsel").
 MediaFiles buildHelicopters();
+// The world models (cal/world/, see CalWorld.h) and their pictures.
+MediaFiles buildWorldModels();
+
+// The three helicopters as they stand parked: hull and blades at real size, rotors still, in the
+// frames of "heli", "heli_ec" and "heli_ch" (the name); material ids follow `materials`.
+struct ParkedHelicopter {
+    std::string name;
+    Mesh mesh;
+    std::vector<std::string> materials;
+};
+std::vector<ParkedHelicopter> parkedHelicopters();
 
 } // namespace mediagen::cal

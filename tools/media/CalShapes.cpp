@@ -3,9 +3,6 @@
 #include <cmath>
 
 namespace mediagen::cal {
-namespace {
-
-constexpr float kTwoPi = 6.28318530718f;
 
 int addVertex(Submesh& s, Vec3 p, Vec3 n, float u, float v, int bone)
 {
@@ -25,6 +22,10 @@ void triangle(Submesh& s, int a, int b, int c)
     s.indices.push_back(b);
     s.indices.push_back(c);
 }
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
 
 // A flat quad a, b, c, d (counter-clockwise seen from outside).
 void quad(Submesh& s, Vec3 a, Vec3 b, Vec3 c, Vec3 d, int bone)

@@ -9,6 +9,11 @@
 
 namespace mediagen::cal {
 
+// One vertex bound rigidly to `bone` (the normal is normalised); returns its index.
+int addVertex(Submesh& s, Vec3 p, Vec3 n, float u, float v, int bone);
+// One triangle of three vertex indices.
+void triangle(Submesh& s, int a, int b, int c);
+
 // A box of half extents `half` around `center`, turned by `orientation`. 12 triangles.
 void addBox(Submesh& s, Vec3 center, Vec3 half, int bone, Quat orientation = {});
 

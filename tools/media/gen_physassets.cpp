@@ -1,6 +1,7 @@
 // Physics assets (".pml"): the stand-in ice bridge, twelve ice blocks "Box01" ... "Box12" laid
 // as a low arch along the bridge's x axis. The bridge entity looks its blocks up by these names,
 // one per geometry chunk of its model, in the same order.
+#include "IceBridgeLayout.h"
 #include "MediaWriter.h"
 
 #include <cmath>
@@ -9,11 +10,7 @@
 
 namespace {
 
-constexpr int kBlocks = 12;
-constexpr double kBlockLength = 1.0; // along the span (x)
-constexpr double kBlockHeight = 0.5;
-constexpr double kBlockWidth = 3.0; // across the span (z)
-constexpr double kArchRise = 1.5;   // height of the middle above the ends
+using namespace mediagen::icebridge;
 
 std::string format(const char* fmt, double a, double b, double c)
 {

@@ -289,12 +289,13 @@ std::string adBanner()
     return m.obj("Advert banner, z-up, metres.", "adbannerref", false);
 }
 
-// A flag: a pole 4 m high with a cloth 1.5 m by 1 m at its top.
+// A flag: a pole 4 m high with a cloth 1.5 m wide and 2.5 m high hanging from its top, across
+// model x so that it faces the flag entity's -x, where the entity's advert spot faces.
 std::string flag()
 {
     Mesh m;
     m.frustum(0, 0, 0, 4, 0.06, 0.05, 6);
-    m.plate(0, 0.05, 0, 1.55, 2.9, 3.9, 0.04);
+    m.plate(0.05, 0, 1.55, 0, 1.4, 3.9, 0.04);
     return m.obj("Advert flag, z-up, metres.", "flagref", false);
 }
 

@@ -26,11 +26,60 @@ inline const std::vector<std::string>& figureModels()
                                                    "helijorout", "pilot",     "pilotsel"};
     return names;
 }
+// Every world model, by the name its entity loads.
+inline const std::vector<std::string>& worldModels()
+{
+    static const std::vector<std::string> names = {"iglo",
+                                                   "inuhut_large",
+                                                   "inuhut_small",
+                                                   "strunk",
+                                                   "staticheli",
+                                                   "staticheli_ec",
+                                                   "staticheli_ch",
+                                                   "mil_landing",
+                                                   "mil_base",
+                                                   "mil_tents",
+                                                   "mil_gun",
+                                                   "science_helipad",
+                                                   "science_satdish",
+                                                   "science_base",
+                                                   "drillcont",
+                                                   "drillbase",
+                                                   "snowmobile",
+                                                   "helibase_mini",
+                                                   "helibase_sat",
+                                                   "tanks",
+                                                   "akhut",
+                                                   "akhut2",
+                                                   "helibase_cargo",
+                                                   "ufo",
+                                                   "icebridge",
+                                                   "banner4",
+                                                   "adbanner",
+                                                   "adtower",
+                                                   "miniflag",
+                                                   "adflagmm",
+                                                   "adflagmm_o",
+                                                   "rock",
+                                                   "icon",
+                                                   "adicon_o",
+                                                   "bonus",
+                                                   "runflag",
+                                                   "totem",
+                                                   "tree_broken",
+                                                   "tree_log",
+                                                   "sntree"};
+    return names;
+}
 inline const std::vector<std::string>& allModels()
 {
-    static const std::vector<std::string> names = {"jorry",   "jorselect", "alien",        "aliensel",    "helijorout",
-                                                   "pilot",   "pilotsel",  "board",        "heli",        "heli_ec",
-                                                   "heli_ch", "helirotor", "helirotor_ec", "helirotor_ch"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = {"jorry",   "jorselect", "alien",        "aliensel",    "helijorout",
+                                        "pilot",   "pilotsel",  "board",        "heli",        "heli_ec",
+                                        "heli_ch", "helirotor", "helirotor_ec", "helirotor_ch"};
+        all.insert(all.end(), worldModels().begin(), worldModels().end());
+        return all;
+    }();
     return names;
 }
 
@@ -38,7 +87,7 @@ inline mediagen::cal::MediaFiles buildAll()
 {
     using namespace mediagen::cal;
     MediaFiles all;
-    for (MediaFiles files : {buildMaterials(), buildRiders(), buildHelicopters()})
+    for (MediaFiles files : {buildMaterials(), buildRiders(), buildHelicopters(), buildWorldModels()})
         for (MediaFile& f : files)
             all.push_back(std::move(f));
     return all;
