@@ -5,8 +5,8 @@
 // loader. The defaults ask the hub (installed by resetRiderServices); tests replace entries.
 // Main thread only.
 
-#include "utils/Referenced.h"
 #include "utils/Math3D.h"
+#include "utils/Referenced.h"
 
 #include <functional>
 #include <string>

@@ -51,8 +51,7 @@ void SpeedParams::resetCriticalLow()
 
 void SpeedParams::update(const Point3D& velocity, bool onAir, int dt)
 {
-    speed = (velocity.x == 0.0f && velocity.y == 0.0f && velocity.z == 0.0f) ? 0.0f
-                                                                               : std::sqrt(velocity.magsquared());
+    speed = (velocity.x == 0.0f && velocity.y == 0.0f && velocity.z == 0.0f) ? 0.0f : std::sqrt(velocity.magsquared());
     speedRange = rangeOf(toKmh(speed));
     topSpeedTicks = std::max(topSpeedTicks + (speedRange == kTopRange ? 1 : -1), 0);
 

@@ -91,8 +91,9 @@ void SinglePlayerProgress::checkUnlocks()
     if (baseCampRange == 0 && float(baseCampUnlockHeight(1)) < heightMeters) {
         baseCampRange = 1;
         configuration->setHelibaseRange(baseCampRange);
-        post(new SinglePlayerProgressMade("New Base Camp Unlocked: SCIENCE BASE", "Search the mountain for this facility",
-                                          "to make this your new home base", ""));
+        post(new SinglePlayerProgressMade("New Base Camp Unlocked: SCIENCE BASE",
+                                          "Search the mountain for this facility", "to make this your new home base",
+                                          ""));
     }
     if (baseCampRange == 1 && float(baseCampUnlockHeight(2)) < heightMeters) {
         baseCampRange = 2;

@@ -3,8 +3,8 @@
 // above a slope and dropped; it comes down onto its board and stays on the ground.
 #include <GL/glew.h>
 
-#include "support/RagdollFixture.h"
 #include "RiderTestWorld.h"
+#include "support/RagdollFixture.h"
 
 #include "entity/EntityFactory.h"
 #include "mesh/MeshServices.h"

@@ -1,8 +1,8 @@
 // The rider entity without its skinned model: creation through the factory, configuration and
 // ghost handling, the hand-over operations, the states and the per-tick order, on a physics
 // engine of its own.
-#include "support/PhysicFixture.h"
 #include "RiderTestWorld.h"
+#include "support/PhysicFixture.h"
 
 #include "debug/Tweaker.h"
 #include "entity/EntityFactory.h"
@@ -110,8 +110,8 @@ TEST_F(RiderEntityTest, GhostsByIntOrBoolHaveNoRagdoll)
     const struct {
         boost::any value;
         bool ghost;
-    } cases[] = {{boost::any(1), true}, {boost::any(true), true}, {boost::any(0), false},
-                 {boost::any(std::string("1")), false}};
+    } cases[] = {
+        {boost::any(1), true}, {boost::any(true), true}, {boost::any(0), false}, {boost::any(std::string("1")), false}};
     for (const auto& c : cases) {
         EntityParams params{{"ghost", c.value}};
         LogCapture log;

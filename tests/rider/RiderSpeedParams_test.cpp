@@ -23,7 +23,7 @@ TEST(SpeedParams, RangesByKilometresPerHour)
     const struct {
         float kmh;
         int range;
-    } cases[] = {{0.0f, 0}, {0.99f, 0}, {1.0f, 1}, {14.99f, 1}, {15.0f, 2}, {39.99f, 2}, {40.0f, 3},
+    } cases[] = {{0.0f, 0},  {0.99f, 0}, {1.0f, 1},   {14.99f, 1}, {15.0f, 2},  {39.99f, 2}, {40.0f, 3},
                  {79.9f, 3}, {80.0f, 4}, {110.0f, 5}, {139.9f, 5}, {140.0f, 6}, {300.0f, 6}};
     for (const auto& c : cases)
         EXPECT_EQ(SpeedParams::rangeOf(c.kmh), c.range) << c.kmh;
@@ -106,8 +106,8 @@ TEST(EdgeTracker, RefusedCarvesAddZeroAndTheWindowOutlivesARun)
     const struct {
         float driftFactor, drift;
         int fakey, crash;
-    } refused[] = {{0.5f, 1.0f, 1, 0},  {0.5f, 0.005f, 1, 0}, {0.5f, 0.5f, -1, 0},
-                   {0.5f, 0.5f, 1, 1},  {0.05f, 0.5f, 1, 0},  {0.75f, 0.5f, 1, 0}};
+    } refused[] = {{0.5f, 1.0f, 1, 0}, {0.5f, 0.005f, 1, 0}, {0.5f, 0.5f, -1, 0},
+                   {0.5f, 0.5f, 1, 1}, {0.05f, 0.5f, 1, 0},  {0.75f, 0.5f, 1, 0}};
     for (const auto& r : refused) {
         EdgeTracker e;
         e.update(1.0f, 1.0f, r.driftFactor, r.drift, r.fakey, r.crash);

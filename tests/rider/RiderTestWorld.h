@@ -87,9 +87,7 @@ class TestWorld {
             return hasConfiguration && name == configName ? &configuration : nullptr;
         };
         s.postMessage = [this](GSMessage* m) { posted.emplace_back(m); };
-        s.loadModel = [this](const std::string& name) {
-            return loadModel ? loadModel(name) : RefPtr<Cal3DObject>();
-        };
+        s.loadModel = [this](const std::string& name) { return loadModel ? loadModel(name) : RefPtr<Cal3DObject>(); };
         s.makeAnimPlayer = [](Cal3DObject*) -> RiderAnimPlayer* { return nullptr; };
         s.jukebox = []() -> JukeboxEngine* { return nullptr; };
         s.physicsDebugView = [] { return false; };
