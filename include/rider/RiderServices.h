@@ -69,6 +69,11 @@ struct RiderServices {
     RiderHud* hud = nullptr;
 };
 
+// The rider's skinned model: the shared model configuration of that name shows its first twelve
+// mesh slots, then the model loads with that outfit (needs a GL context; loading errors are
+// fatal, as for every model).
+RefPtr<Cal3DObject> loadRiderModel(const std::string& name);
+
 // The services of the rider (process-wide).
 RiderServices& riderServices();
 // Back to the hub's answers.

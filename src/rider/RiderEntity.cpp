@@ -2,7 +2,7 @@
 
 #include "RiderEntityStates.h"
 #include "RiderSkeleton.h"
-#include "debug/Tweaker.h"
+#include "RiderTuning.h"
 #include "entity/EntityFactory.h"
 #include "input/AbstractController.h"
 #include "mesh/Cal3DObject.h"
@@ -38,20 +38,21 @@ struct SeatTuning {
     float x = 0.0f, y = 0.0f, z = 0.0f;
 };
 
-// Process-wide and registered once, so that riders coming and going leave the panel pointing at
-// live values.
 SeatTuning& seatTuning()
 {
     static SeatTuning values;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Tweaker* t = Tweaker::instance();
-        t->addTweakable("TW_RiderImHeliPosX:", &values.x, -25.0f, 25.0f, 0.1f, "heli");
-        t->addTweakable("TW_RiderImHeliPosY:", &values.y, -5.0f, 5.0f, 0.1f, "heli");
-        t->addTweakable("TW_RiderImHeliPosZ:", &values.z, -25.0f, 25.0f, 0.1f, "heli");
-    }
     return values;
+}
+
+void registerSeatTuning()
+{
+    if (rider::isRegistered("heli", "TW_RiderImHeliPosX:"))
+        return;
+    SeatTuning& values = seatTuning();
+    Tweaker* t = Tweaker::instance();
+    t->addTweakable("TW_RiderImHeliPosX:", &values.x, -25.0f, 25.0f, 0.1f, "heli");
+    t->addTweakable("TW_RiderImHeliPosY:", &values.y, -5.0f, 5.0f, 0.1f, "heli");
+    t->addTweakable("TW_RiderImHeliPosZ:", &values.z, -25.0f, 25.0f, 0.1f, "heli");
 }
 
 long long nowMs()
@@ -110,7 +111,7 @@ float& RiderEntity::seatOffsetZ()
 
 RiderEntity::RiderEntity() : soundLogic_(new RiderSoundlogic)
 {
-    seatTuning();
+    registerSeatTuning();
     AddState(new RiderEntity_Heli_State(this));
     AddState(new RiderEntity_Riding_State(this));
     AddState(new RiderEntity_Replay_State(this));

@@ -53,6 +53,8 @@ void RiderEntity::FrameMove()
 void RiderEntity::runFrame()
 {
     RiderGamePlayParams* params = getParams();
+    if (!params)
+        return; // not initialised
     RiderServices& services = riderServices();
     const std::string state = getStateName();
     const bool inHeli = state == "heli";

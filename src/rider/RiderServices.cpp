@@ -5,12 +5,14 @@
 #include "core/ModelConfig.h"
 #include "core/SetupData.h"
 #include "mesh/Cal3DObject.h"
+#include "mesh/MeshServices.h"
 #include "physic/PhysicEngine.h"
 #include "sound/AudioEngine.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 
 #include <cstdint>
+#include <memory>
 
 void RiderHud::setMessageText(const std::string& text)
 {
@@ -28,9 +30,28 @@ void RiderHud::hideInfo2Liner()
 }
 
 namespace {
-
 // The rider's model shows the first twelve mesh slots of its configuration.
 constexpr int kRiderMeshSlots = 12;
+} // namespace
+
+RefPtr<Cal3DObject> loadRiderModel(const std::string& name)
+{
+    ModelConfig* config = ModelConfig::instance();
+    std::unique_ptr<ModelConfig> local;
+    if (!config) {
+        local.reset(new ModelConfig);
+        local->setMediaDir(meshServices().mediaDir());
+        config = local.get();
+    }
+    RefPtr<Cal3DObject> model(new Cal3DObject(name));
+    config->init(name);
+    for (int slot = 0; slot < kRiderMeshSlots; ++slot)
+        model->AssignMaterialSet(slot, config->getValue(slot));
+    model->Load(true, 1.0f);
+    return model;
+}
+
+namespace {
 
 GameEngine* hub()
 {
@@ -48,14 +69,7 @@ RefPtr<Cal3DObject> loadHubModel(const std::string& name)
     GameEngine* h = hub();
     if (!h || !h->getGraphicsEngine())
         return RefPtr<Cal3DObject>();
-    RefPtr<Cal3DObject> model(new Cal3DObject(name));
-    if (ModelConfig* config = ModelConfig::instance()) {
-        config->init(name);
-        for (int slot = 0; slot < kRiderMeshSlots; ++slot)
-            model->AssignMaterialSet(slot, config->getValue(slot));
-    }
-    model->Load(true, 1.0f);
-    return model;
+    return loadRiderModel(name);
 }
 
 RiderServices makeHubServices()

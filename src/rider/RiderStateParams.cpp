@@ -1,6 +1,6 @@
 #include "rider/RiderStateParams.h"
 
-#include "debug/Tweaker.h"
+#include "RiderTuning.h"
 #include "rider/RiderGamePlayParams.h"
 #include "rider/RiderServices.h"
 #include "utils/Log.h"
@@ -241,18 +241,20 @@ struct ImpactTuning {
     float limitScale = 1.0f;
 };
 
-// Process-wide and registered once: riders come and go, the panel keeps pointing at live values.
 ImpactTuning& impactTuning()
 {
     static ImpactTuning values;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Tweaker* tweaker = Tweaker::instance();
-        tweaker->addTweakable("ImpactParams1", &values.recovery, 0.0f, 2000.0f, 1.1f, "General");
-        tweaker->addTweakable("ImpactParams2", &values.limitScale, 0.0f, 2000.0f, 0.5f, "General");
-    }
     return values;
+}
+
+void registerImpactTuning()
+{
+    if (rider::isRegistered("General", "ImpactParams1"))
+        return;
+    ImpactTuning& values = impactTuning();
+    Tweaker* tweaker = Tweaker::instance();
+    tweaker->addTweakable("ImpactParams1", &values.recovery, 0.0f, 2000.0f, 1.1f, "General");
+    tweaker->addTweakable("ImpactParams2", &values.limitScale, 0.0f, 2000.0f, 0.5f, "General");
 }
 
 constexpr float kBaseLimit = 10000.0f;
@@ -272,6 +274,7 @@ float& ImpactParams::limitScale()
 
 void ImpactParams::init(RiderGamePlayParams* o)
 {
+    registerImpactTuning();
     owner = o;
     impact = 0.0f;
     gameOver = false;

@@ -26,16 +26,20 @@ using namespace ridertest;
 
 namespace {
 
-// An effect whose one technique draws nothing.
+// An effect whose one technique draws nothing and notes what it is asked.
 class QuietEffect : public Effect {
   public:
-    explicit QuietEffect(std::string name) : Effect(0), name_(std::move(name)) { Init(); }
-    Effect* Clone() const override { return new QuietEffect(name_); }
+    QuietEffect(std::string name, std::vector<std::string>* log) : Effect(0), name_(std::move(name)), log_(log)
+    {
+        Init();
+    }
+    Effect* Clone() const override { return new QuietEffect(name_, log_); }
     std::string GetName() const override { return name_; }
-    void RegisterTechniques() override { AddTechnique(new qbtest::RecordingTechnique(name_, 10, nullptr)); }
+    void RegisterTechniques() override { AddTechnique(new qbtest::RecordingTechnique(name_, 10, log_)); }
 
   private:
     std::string name_;
+    std::vector<std::string>* log_;
 };
 
 class RiderDropTest : public ptest::RagdollTest {
@@ -61,16 +65,12 @@ class RiderDropTest : public ptest::RagdollTest {
         m.effect = [this](const std::string& name) -> Effect* {
             RefPtr<Effect>& e = effects[name];
             if (!e)
-                e = new QuietEffect(name);
+                e = new QuietEffect(name, &drawLog);
             return e.get();
         };
         world.reset(new TestWorld);
         world->physics = engine.get();
-        world->loadModel = [](const std::string& name) {
-            RefPtr<Cal3DObject> model(new Cal3DObject(name));
-            model->Load(false, 1.0f);
-            return model;
-        };
+        world->loadModel = loadRiderModel;
         makeGround(65, 0.0f, 0.05f);
         world->ground = [this](float x, float z) { return groundHeight(x, z); };
     }
@@ -89,21 +89,42 @@ class RiderDropTest : public ptest::RagdollTest {
     }
 
     std::unique_ptr<TestWorld> world;
+    // A rider made by the factory and activated (its output swallowed).
+    RefPtr<RiderEntity> makeRider(const Point3D& at, EntityParams* params = nullptr)
+    {
+        testing::internal::CaptureStdout();
+        RefPtr<RiderEntity> r(dynamic_cast<RiderEntity*>(
+            EntityFactory::instance()->createEntity("Rider", "rider0", "jorry", at, nullptr, params)));
+        world->entities["rider0"] = r.get();
+        if (r)
+            r->onActivation();
+        lastStdout = testing::internal::GetCapturedStdout();
+        return r;
+    }
+    // Whether drawing the rider in the render mode asked any effect to draw.
+    bool draws(RiderEntity& r, int mode)
+    {
+        drawLog.clear();
+        r.setRenderMode(mode);
+        r.Render();
+        r.setRenderMode(AbstractEntity::kRenderModeNormal);
+        return std::count_if(drawLog.begin(), drawLog.end(),
+                             [](const std::string& s) { return s.find(" Render") != std::string::npos; }) > 0;
+    }
+
     std::map<std::string, RefPtr<Effect>> effects;
+    std::vector<std::string> drawLog;
+    std::string lastStdout;
     RefPtr<RiderEntity> rider;
     float clock = 10.0f;
 };
 
 TEST_F(RiderDropTest, ADroppedRiderLandsOnItsBoardAndStaysOnTheGround)
 {
-    testing::internal::CaptureStdout();
     const Point3D start(0.0f, groundHeight(0, 0) + 2.0f, 0.0f);
-    rider = dynamic_cast<RiderEntity*>(
-        EntityFactory::instance()->createEntity("Rider", "rider0", "jorry", start, nullptr, nullptr));
+    rider = makeRider(start);
     ASSERT_NE(rider.get(), nullptr);
-    world->entities["rider0"] = rider.get();
-    rider->onActivation();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = lastStdout;
     EXPECT_NE(out.find("Loading BOARD: 1 with SPEED: 0.5 & HANDLING: 0.5"), std::string::npos);
     EXPECT_NE(out.find("// BUILD CHARACTER-DOLL //"), std::string::npos);
     ASSERT_NE(rider->getModel(), nullptr);
@@ -135,11 +156,9 @@ TEST_F(RiderDropTest, ADroppedRiderLandsOnItsBoardAndStaysOnTheGround)
     EXPECT_NEAR(held.y, p.y, 0.05f);
     EXPECT_NEAR(held.z, p.z, 0.05f);
 
-    rider->setRenderMode(AbstractEntity::kRenderModeNormal);
-    rider->Render();
-    rider->setRenderMode(AbstractEntity::kRenderModeShadow);
-    rider->Render();
-    rider->setRenderMode(AbstractEntity::kRenderModeNormal);
+    EXPECT_TRUE(draws(*rider, AbstractEntity::kRenderModeNormal));
+    EXPECT_TRUE(draws(*rider, AbstractEntity::kRenderModeShadow));
+    EXPECT_FALSE(draws(*rider, AbstractEntity::kRenderModeBlur));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     const size_t models = engine->getModels().size();
@@ -149,6 +168,23 @@ TEST_F(RiderDropTest, ADroppedRiderLandsOnItsBoardAndStaysOnTheGround)
     rider = nullptr;
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(engine->getModels().size(), 1u);
+}
+
+TEST_F(RiderDropTest, AGhostShowsNoBodyAndCastsNoShadow)
+{
+    EntityParams params{{"ghost", boost::any(true)}};
+    rider = makeRider(Point3D(0.0f, groundHeight(0, 0) + 1.0f, 0.0f), &params);
+    ASSERT_NE(rider.get(), nullptr);
+    EXPECT_NE(lastStdout.find("///////G/H/O/S/T/R/I/D/E/R///////"), std::string::npos);
+    EXPECT_EQ(rider->getRagdoll(), nullptr);
+    ASSERT_NE(rider->getModel(), nullptr);
+    rider->FrameMove(); // the outfit's materials are assigned
+    EXPECT_FALSE(draws(*rider, AbstractEntity::kRenderModeNormal));
+    EXPECT_FALSE(draws(*rider, AbstractEntity::kRenderModeShadow));
+    world->entities.erase("rider0");
+    testing::internal::CaptureStdout();
+    rider = nullptr;
+    testing::internal::GetCapturedStdout();
 }
 
 } // namespace

@@ -254,6 +254,32 @@ TEST_F(RiderEntityTest, CreateAndDestroyLeaveNothingBehind)
     EXPECT_EQ(groupSize("General"), general);
 }
 
+// Counts its applications and the ticks it is given.
+class CountingItem : public RiderTimedItem {
+  public:
+    CountingItem(int count, int* applied) : RiderTimedItem(count), applied_(applied) {}
+    void apply(RiderGamePlayParams&) override { ++*applied_; }
+
+  private:
+    int* applied_;
+};
+
+TEST_F(RiderEntityTest, TimedItemsWorkForTheirCountThenGo)
+{
+    RiderEntity* rider = make();
+    int applied = 0;
+    rider->timedItems().emplace_back(new CountingItem(2, &applied));
+    rider->FrameMove();
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(rider->timedItems().size(), 1u);
+    rider->FrameMove();
+    EXPECT_EQ(applied, 2);
+    EXPECT_TRUE(rider->timedItems().empty());
+    const Point3D p = rider->getPosition();
+    EXPECT_FLOAT_EQ(rider->getBoundingBox().max.x - p.x, 2.0f);
+    EXPECT_FLOAT_EQ(rider->getBoundingBox().min.y - p.y, -1.0f);
+}
+
 TEST_F(RiderEntityTest, TheChaseCameraReadsTheRidersMotion)
 {
     RiderEntity* rider = make();
