@@ -76,7 +76,8 @@ void RiderEntity::runFrame()
         if (services.hasTerrain && services.hasTerrain() && services.surfaceType)
             services.surfaceType(getPosition().x, getPosition().z, kind, share);
         board_->SetSurface(kind, share);
-
+    }
+    if (board_ && board_->getActor()) {
         const Matrix4 pose = board_->GetWorldMatrix();
         setPosition(Point3D(pose.m[12], pose.m[13], pose.m[14]));
         if (!paused) {

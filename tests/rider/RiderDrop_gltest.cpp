@@ -122,6 +122,7 @@ class RiderDropTest : public ptest::RagdollTest {
 TEST_F(RiderDropTest, ADroppedRiderLandsOnItsBoardAndStaysOnTheGround)
 {
     const Point3D start(0.0f, groundHeight(0, 0) + 2.0f, 0.0f);
+    const nx::NxU32 groundActors = engine->getScene()->getNbActors();
     rider = makeRider(start);
     ASSERT_NE(rider.get(), nullptr);
     const std::string out = lastStdout;
@@ -168,6 +169,7 @@ TEST_F(RiderDropTest, ADroppedRiderLandsOnItsBoardAndStaysOnTheGround)
     rider = nullptr;
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(engine->getModels().size(), 1u);
+    EXPECT_EQ(engine->getScene()->getNbActors(), groundActors);
 }
 
 TEST_F(RiderDropTest, AGhostShowsNoBodyAndCastsNoShadow)
