@@ -1,0 +1,91 @@
+// The rider: its activation (board, ride control, body models and sounds, without the skinned
+// model) on a physics engine of its own, and one tick of its gameplay rules.
+
+#include "entity/EntityFactory.h"
+#include "mesh/Cal3DObject.h"
+#include "physic/PhysicEngine.h"
+#include "rider/RiderEntity.h"
+#include "rider/RiderGamePlayParams.h"
+#include "rider/RiderServices.h"
+#include "utils/Log.h"
+
+#include "support/QuietStdout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The rider's services on a physics engine and a gentle slope of its own, no model, no hub.
+class BenchWorld {
+  public:
+    BenchWorld() : engine_(std::make_unique<PhysicEngine>())
+    {
+        RiderServices& s = riderServices();
+        s.physics = [this] { return engine_.get(); };
+        s.findEntity = [](const std::string&) -> AbstractEntity* { return nullptr; };
+        s.hasTerrain = [] { return true; };
+        s.groundHeight = [](float x, float z, float& h) {
+            h = 0.05f * z + 0.2f * std::sin(0.1f * x);
+            return true;
+        };
+        s.updateInterval = [] { return 8; };
+        s.setupConfigName = [] { return std::string("player"); };
+        s.findConfiguration = [](const std::string&) -> RiderConfiguration* { return nullptr; };
+        s.loadModel = [](const std::string&) { return RefPtr<Cal3DObject>(); };
+        savedMask_ = Logger::instance().mask();
+        Logger::instance().setMask(0);
+    }
+    ~BenchWorld()
+    {
+        Logger::instance().setMask(savedMask_);
+        resetRiderServices();
+    }
+
+  private:
+    std::unique_ptr<PhysicEngine> engine_;
+    int savedMask_ = 0;
+};
+
+void BM_RiderOnActivation(benchmark::State& state)
+{
+    qbbench::QuietStdout quiet;
+    BenchWorld world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RefPtr<AbstractEntity> rider(
+            EntityFactory::instance()->createEntity("Rider", "rider0", "jorry", Point3D(0, 5, 0), nullptr, nullptr));
+        state.ResumeTiming();
+        rider->onActivation();
+        state.PauseTiming();
+        rider = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RiderOnActivation)->Unit(benchmark::kMillisecond);
+
+void BM_RiderGamePlayParamsUpdate(benchmark::State& state)
+{
+    qbbench::QuietStdout quiet;
+    BenchWorld world;
+    RiderGamePlayParams params("rider0", "player");
+    RiderTickInput in;
+    in.forward = Point3D(0, 0, -1);
+    in.right = Point3D(1, 0, 0);
+    in.up = Point3D(0, 1, 0);
+    int tick = 0;
+    for (auto _ : state) {
+        const float t = 0.008f * float(tick++);
+        in.position = Point3D(std::sin(t), 0.0f, -10.0f * t);
+        in.velocity = Point3D(std::cos(t), 0.0f, -10.0f);
+        in.eulerHeading = 0.3f * std::sin(t);
+        params.airGround().setContacts(1, 100.0f);
+        params.update(in);
+        benchmark::DoNotOptimize(params.edgeTracker().carvingStrength);
+    }
+}
+BENCHMARK(BM_RiderGamePlayParamsUpdate)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,9 @@
+#include "rider/HeliGamePlayParams.h"
+
+HeliGamePlayParams::HeliGamePlayParams(const std::string&, const std::string&) {}
+
+void HeliGamePlayParams::init()
+{
+    touchedGround = false;
+    position = Point3D();
+}

@@ -1,0 +1,150 @@
+#include "rider/RiderServices.h"
+
+#include "core/GameEngine.h"
+#include "core/MessageQueue.h"
+#include "core/ModelConfig.h"
+#include "core/SetupData.h"
+#include "mesh/Cal3DObject.h"
+#include "mesh/MeshServices.h"
+#include "physic/PhysicEngine.h"
+#include "sound/AudioEngine.h"
+#include "terrain/Terrain.h"
+#include "utils/Log.h"
+
+#include <cstdint>
+#include <memory>
+
+void RiderHud::setMessageText(const std::string& text)
+{
+    logMessage(LOG_PROGRESS, "HUD: %s", text.c_str());
+}
+
+void RiderHud::showTrickText(const std::string& text, int milliseconds)
+{
+    logMessage(LOG_PROGRESS, "HUD: %s (%d ms)", text.c_str(), milliseconds);
+}
+
+void RiderHud::hideInfo2Liner()
+{
+    logMessage(LOG_PROGRESS, "HUD: hide two-line box");
+}
+
+namespace {
+// The rider's model shows the first twelve mesh slots of its configuration.
+constexpr int kRiderMeshSlots = 12;
+} // namespace
+
+RefPtr<Cal3DObject> loadRiderModel(const std::string& name)
+{
+    ModelConfig* config = ModelConfig::instance();
+    std::unique_ptr<ModelConfig> local;
+    if (!config) {
+        local.reset(new ModelConfig);
+        local->setMediaDir(meshServices().mediaDir());
+        config = local.get();
+    }
+    RefPtr<Cal3DObject> model(new Cal3DObject(name));
+    config->init(name);
+    for (int slot = 0; slot < kRiderMeshSlots; ++slot)
+        model->AssignMaterialSet(slot, config->getValue(slot));
+    model->Load(true, 1.0f);
+    return model;
+}
+
+namespace {
+
+GameEngine* hub()
+{
+    return GameEngine::exists() ? GameEngine::instance() : nullptr;
+}
+
+Terrain* terrain()
+{
+    GameEngine* h = hub();
+    return h ? h->getTerrain() : nullptr;
+}
+
+RefPtr<Cal3DObject> loadHubModel(const std::string& name)
+{
+    GameEngine* h = hub();
+    if (!h || !h->getGraphicsEngine())
+        return RefPtr<Cal3DObject>();
+    return loadRiderModel(name);
+}
+
+RiderServices makeHubServices()
+{
+    static RiderHud loggingHud;
+    RiderServices s;
+    s.physics = [] {
+        GameEngine* h = hub();
+        return h ? h->getPhysicEngine() : nullptr;
+    };
+    s.findEntity = [](const std::string& name) -> AbstractEntity* {
+        GameEngine* h = hub();
+        return h ? h->getObject(name) : nullptr;
+    };
+    s.hasTerrain = [] { return terrain() != nullptr; };
+    s.groundHeight = [](float x, float z, float& height) {
+        height = 0.0f;
+        const Terrain* t = terrain();
+        return t && t->getHeight(x, z, height);
+    };
+    s.groundNormal = [](float x, float z, Point3D& normal) {
+        const Terrain* t = terrain();
+        return t && t->getNormal(x, z, normal);
+    };
+    s.surfaceType = [](float x, float z, int& kind, float& share) {
+        const Terrain* t = terrain();
+        std::uint8_t k = 0;
+        float sh = 0.0f;
+        if (!t || !t->getSurfaceType(x, z, k, sh))
+            return false;
+        kind = k;
+        share = sh;
+        return true;
+    };
+    s.updateInterval = [] {
+        GameEngine* h = hub();
+        return h ? static_cast<int>(h->getUpdateInterval()) : 8;
+    };
+    s.gameTicks = [] {
+        GameEngine* h = hub();
+        return h ? h->getGameTicks() : 0;
+    };
+    s.setupConfigName = [] { return theSetupData().meshConfigName; };
+    // FIXME: answers none until the rider configuration manager is joined with this seam.
+    s.findConfiguration = [](const std::string&) -> RiderConfiguration* { return nullptr; };
+    s.postMessage = [](GSMessage* message) {
+        RefPtr<GSMessage> hold(message);
+        GameEngine* h = hub();
+        if (h && h->getMessageQueue())
+            h->getMessageQueue()->post(message, false);
+    };
+    s.loadModel = loadHubModel;
+    // FIXME: plays nothing until the animation manager is joined with this seam.
+    s.makeAnimPlayer = [](Cal3DObject*) -> RiderAnimPlayer* { return nullptr; };
+    s.jukebox = []() -> JukeboxEngine* {
+        GameEngine* h = hub();
+        return h && h->getAudioEngine() ? h->getAudioEngine()->getJukebox() : nullptr;
+    };
+    s.physicsDebugView = [] {
+        GameEngine* h = hub();
+        return h && h->getPhysicEngine() && h->getPhysicEngine()->IsDebugRender();
+    };
+    s.hud = &loggingHud;
+    return s;
+}
+
+} // namespace
+
+RiderServices& riderServices()
+{
+    static RiderServices services = makeHubServices();
+    return services;
+}
+
+void resetRiderServices()
+{
+    riderServices() = makeHubServices();
+}
