@@ -257,6 +257,11 @@ void GameEngine::startup(const VideoConfig& setup)
     camera_ = std::make_unique<Camera>(hubCameraServices());
     camera_->createPhysicModel();
     graphicsEngine_->getScene().setView(camera_.get());
+    // The free camera flies without the screens in the way.
+    camera_->setHideDisplaysHook([this] {
+        if (hudManager_)
+            hudManager_->hideAll();
+    });
     printStep("graphicsEngine_->RegisterObjects: Camera done at: ", t);
 
     if (setup.motionBlurEnabled)
