@@ -35,6 +35,7 @@
 #include "sound/JukeboxEngine.h"
 #include "sound/SoundFXFactory.h"
 #include "sound/SoundServices.h"
+#include "terrain/RiderTrack.h"
 #include "terrain/Terrain.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
@@ -233,7 +234,13 @@ void GameEngine::startup(const VideoConfig& setup)
     anchor->setRenderOrder(AbstractEntity::kRenderOrderHidden);
     printStep("graphicsEngine_->RegisterObjects: Camera glued done at: ", t);
 
-    // Then the rider-track object (order 7) and the HUD manager.
+    t = SDL_GetTicks();
+    RefPtr<AbstractEntity> riderTrack(new RiderTrack("RiderTrackObject"));
+    RegisterObject(riderTrack);
+    riderTrack->setRenderOrder(AbstractEntity::kRenderOrderWorldObject);
+    printStep("graphicsEngine_->RegisterObjects: RiderTrack done at: ", t);
+
+    // Then the HUD manager.
 
     t = SDL_GetTicks();
     camera_ = std::make_unique<Camera>(hubCameraServices());
