@@ -4,6 +4,7 @@
 // the terrain into terrain_trail.png.
 #include "TerrainTestSupport.h"
 
+#include "core/SetupData.h"
 #include "data/Course.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/RenderTarget.h"
@@ -18,6 +19,7 @@
 #include "support/FakeCamera.h"
 #include "support/SavePicture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -45,7 +47,7 @@ struct InTempFolder {
         char buf[4096];
         old = ::getcwd(buf, sizeof buf) ? buf : ".";
         EXPECT_EQ(::chdir(dir.path().c_str()), 0);
-        qbtest::writeFile("userdata/.keep", "");
+        ::mkdir("userdata", 0755);
     }
     ~InTempFolder() { EXPECT_EQ(::chdir(old.c_str()), 0); }
 };
@@ -129,7 +131,11 @@ constexpr float kBallMass = 80.0f;
 // The trail: a node at the contact, its edges this far to each side across the motion.
 constexpr float kHalfWidth = 0.6f;
 constexpr float kTrailWidth = 2.0f * kHalfWidth;
-constexpr int kTicks = 420;
+// Ticks of the hub's update interval (8 ms): twelve seconds of rolling.
+constexpr int kTicks = 1500;
+// Ground normals' y of the slopes the ball starts on: 30 and 15 degrees.
+constexpr float kSteepest = 0.866f;
+constexpr float kGentlest = 0.966f;
 
 // A ball on the ground, as a log would roll: one dynamic sphere.
 class BallModel : public PhysicModel {
@@ -229,7 +235,22 @@ TEST_F(TrailPicture, ABallRollingDownTheMountainLeavesAGroove)
     ASSERT_NE(engine, nullptr);
     ASSERT_FALSE(engine->isSimulating());
 
-    Point3D start(-1200.0f, 0.0f, 900.0f);
+    // The first place, scanning the mountain row by row, where the ground falls at 15 to 30
+    // degrees and still falls 60 m further down.
+    Point3D start;
+    bool found = false;
+    for (float z = -3000.0f; z <= 3000.0f && !found; z += 150.0f)
+        for (float x = -3000.0f; x <= 3000.0f && !found; x += 150.0f) {
+            Point3D n, below;
+            if (!terrain->getNormal(x, z, n) || n.y < kSteepest || n.y > kGentlest)
+                continue;
+            const Point3D down = queryMostSteepestDirection(terrain, Point3D(x, 0, z), 8.0f);
+            if (!terrain->getNormal(x + down.x * 60.0f, z + down.z * 60.0f, below) || below.y > kGentlest)
+                continue;
+            start = Point3D(x, 0.0f, z);
+            found = true;
+        }
+    ASSERT_TRUE(found);
     terrain->getHeight(start.x, start.z, start.y);
     start.y += kBallRadius + 0.2f;
     RefPtr<BallModel> ball(new BallModel(start));
@@ -256,8 +277,8 @@ TEST_F(TrailPicture, ABallRollingDownTheMountainLeavesAGroove)
     engine->RemoveModel(ball.get());
     ASSERT_GT(path.size(), 100u);
     const float rolled = std::sqrt((path.back() - path.front()).magsquared());
-    std::printf("ball rolled %.1f m, %zu nodes, %zu pieces\n", rolled, track->getNodes().size(),
-                track->getBreaks().size() + 1);
+    std::printf("ball from (%.0f, %.0f, %.0f) rolled %.1f m, %zu nodes, %zu pieces\n", start.x, start.y, start.z,
+                rolled, track->getNodes().size(), track->getBreaks().size() + 1);
     EXPECT_GT(rolled, 20.0f);
     EXPECT_GT(track->getNodes().size(), 50u);
     EXPECT_LT(track->getBreaks().size(), 5u) << "a rolling ball does not jump";
