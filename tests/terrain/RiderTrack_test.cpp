@@ -2,6 +2,8 @@
 // the surface rule for riders, pieces of a line, and the deletion rule.
 #include "terrain/RiderTrack.h"
 
+#include "TrackCasterFakes.h"
+
 #include "core/GameEngine.h"
 #include "gfx/GraphicsEngine.h"
 
@@ -10,34 +12,11 @@
 #include <string>
 #include <vector>
 
+using tracktest::FakeBuoy;
+using tracktest::FakeIglo;
+using tracktest::FakeRider;
+
 namespace {
-
-class FakeRider : public AbstractEntity {
-  public:
-    FakeRider() = default;
-    explicit FakeRider(const std::string& name) : AbstractEntity(name) {}
-    QB_ENTITY_TYPE(FakeRider, "Rider")
-    void Init(const char*, float, float, float) override {}
-    void Render() override {}
-};
-
-class FakeBuoy : public AbstractEntity {
-  public:
-    FakeBuoy() = default;
-    explicit FakeBuoy(const std::string& name) : AbstractEntity(name) {}
-    QB_ENTITY_TYPE(FakeBuoy, "Buoy")
-    void Init(const char*, float, float, float) override {}
-    void Render() override {}
-};
-
-class FakeIglo : public AbstractEntity {
-  public:
-    FakeIglo() = default;
-    explicit FakeIglo(const std::string& name) : AbstractEntity(name) {}
-    QB_ENTITY_TYPE(FakeIglo, "Iglo")
-    void Init(const char*, float, float, float) override {}
-    void Render() override {}
-};
 
 struct RiderTrackTest : ::testing::Test {
     RefPtr<RiderTrack> tracks{new RiderTrack};
