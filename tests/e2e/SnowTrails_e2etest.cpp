@@ -8,6 +8,7 @@
 #include "terrain/SnowTrack.h"
 
 #include "support/GameProcess.h"
+#include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,37 +38,13 @@ constexpr float kNodeWidth = 30.0f;
 constexpr float kLift = 1.0f;
 const char* const kCourse = "Trailtest";
 
-struct Picture {
-    int width = 0, height = 0;
-    std::string rgb;
-};
-
-bool windowPicture(const std::string& name, Picture& picture)
-{
-    const std::string id = qbtest::runCommand("xdotool search --name 'Quelby Rider' 2>/dev/null | head -1");
-    if (id.empty())
-        return false;
-    const std::string png = qbtest::outputDir() + name;
-    const std::string raw = png + ".rgb";
-    const std::string window = id.substr(0, id.find('\n'));
-    if (std::system(("import -window " + window + " " + png + " >/dev/null 2>&1").c_str()) != 0)
-        return false;
-    std::istringstream size(qbtest::runCommand("identify -format '%w %h' " + png + " 2>/dev/null"));
-    size >> picture.width >> picture.height;
-    if (std::system(("convert " + png + " -depth 8 rgb:" + raw + " >/dev/null 2>&1").c_str()) != 0)
-        return false;
-    picture.rgb = qbtest::readFile(raw);
-    std::remove(raw.c_str());
-    return picture.width > 0 && picture.rgb.size() == std::size_t(picture.width) * picture.height * 3;
-}
-
 // Starts the game, waits for the opening view, takes its picture, and quits with escape.
-bool runGame(qbtest::GameProcess& game, const std::string& pictureName, Picture& picture)
+bool runGame(qbtest::GameProcess& game, const std::string& pictureName, qbtest::WindowPicture& picture)
 {
     if (!game.start() || !game.waitForLog("Game: overview", kLoadSeconds))
         return false;
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const bool pictured = windowPicture(pictureName, picture);
+    const bool pictured = qbtest::grabWindowPicture(pictureName, picture);
     qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 Escape >/dev/null 2>&1");
     return game.wait(30.0) == 0 && pictured;
 }
@@ -90,7 +65,7 @@ TEST(SnowTrails, ACoursesTrackLiesOnTheMountainInTheRunningGame)
 {
     // The first run: the opening view, and the terrain cache the ground is read from.
     qbtest::GameProcess first;
-    Picture before;
+    qbtest::WindowPicture before;
     ASSERT_TRUE(runGame(first, "snow_trails_e2e_before.png", before)) << first.output();
     const std::string log = first.log();
     const std::size_t at = log.find("Game: overview from (");
@@ -141,7 +116,7 @@ TEST(SnowTrails, ACoursesTrackLiesOnTheMountainInTheRunningGame)
     }
 
     // The second run loads the course and its track and draws the trail.
-    Picture after;
+    qbtest::WindowPicture after;
     ASSERT_TRUE(runGame(second, "snow_trails_e2e.png", after)) << second.output();
     const std::string out = second.output();
     const std::string path = "userdata/" + courseTrackFileName(kCourse);
