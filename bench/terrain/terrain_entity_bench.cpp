@@ -15,6 +15,8 @@
 #include "gfx/SkyShaderState.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightField.h"
+#include "terrain/SnowTrailContainer.h"
+#include "terrain/SnowTrailManager.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 
@@ -27,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -203,5 +206,34 @@ void BM_TerrainFrame(benchmark::State& state)
     setEffectSky(nullptr);
 }
 BENCHMARK(BM_TerrainFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The snow trails' per-frame copy: three rider tracks of 1000 nodes each (about 18,000 vertices)
+// in view, copied from the grid's cells into the streaming vertex buffer.
+void BM_SnowTrailFrameCopy(benchmark::State& state)
+{
+    if (!ensureGraphics()) {
+        state.SkipWithError("no GL window (set DISPLAY, e.g. an Xvfb)");
+        return;
+    }
+    RefPtr<SnowTrailManager> trails(new SnowTrailManager);
+    RefPtr<SnowTrailContainer> grid(new SnowTrailContainer);
+    grid->init(20, Point3D(0, 0, 0), 8192.0f, 8192.0f, 128.0f, 128.0f);
+    trails->attachContainer(grid.get());
+    for (int t = 0; t < 3; ++t) {
+        SnowTrack* track = trails->createTrack(1000);
+        for (int i = 0; i < 1000; ++i) {
+            const float x = 10.0f * float(t) + 3.0f * std::sin(0.02f * float(i)), z = -0.5f * float(i);
+            track->addNode(Point3D(x, 0, z), Point3D(x + 1.2f, 0, z), 1.2f);
+        }
+    }
+    qbtest::FakeCamera camera;
+    camera.lookAt(Point3D(0, 400, 200), Point3D(0, 0, -250));
+    trails->update(&camera);
+    std::size_t vertices = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vertices = trails->fillVertexBuffer());
+    state.counters["vertices"] = double(vertices);
+}
+BENCHMARK(BM_SnowTrailFrameCopy)->Unit(benchmark::kMicrosecond);
 
 } // namespace

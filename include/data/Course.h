@@ -38,6 +38,8 @@ class RiderTrackStore {
     virtual void releaseTrack(int id) = 0;
 };
 void setRiderTrackStore(RiderTrackStore* store);
+// The installed store (null when none).
+RiderTrackStore* getRiderTrackStore();
 
 class Course : public CourseStruct {
   public:

@@ -33,6 +33,8 @@ class HeightField;
 class HeightFieldGenerator;
 class Map;
 class PhysicEngine;
+class SnowTrailContainer;
+class SnowTrailManager;
 class StatusCallback;
 class SurfaceDB;
 class TerrainPhysicModel;
@@ -68,6 +70,8 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     static constexpr unsigned kFieldSize = 2049;
     static constexpr float kCellSize = 4.0f;
     static constexpr int kFogSize = 256;
+    // The snow-trail grid's cells (metres): 64 x 64 of them over the 2049-vertex field.
+    static constexpr float kTrailCellSize = 128.0f;
 
     // Builds the parts (surface database, level-of-detail renderer, geometry chunk map,
     // generator); needs a current GL context.
@@ -79,16 +83,17 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     QB_ENTITY_TYPE(Terrain, "Terrain")
 
     // Creates the wind sound, a fresh 2049 x 2049 height field (replacing an earlier one), sizes
-    // the geometry chunk map to it, looks up the effects, builds the colour ramps, loads the
-    // grain texture, registers the tuning values and copies the setup record's video options.
+    // the geometry chunk map and the snow-trail grid to it, looks up the effects, builds the
+    // colour ramps, loads the grain texture, registers the tuning values and copies the setup record's video options.
     // Needs a GL context and the registered effects.
     void Init(const char* name, float x, float y, float z) override;
     // Per frame: the snow, powder and ice passes over the chunks the last FrameMove selected,
-    // then the geometry chunk map. Nothing before the field is loaded.
+    // then the snow trails (trails switch) and the geometry chunk map. Nothing before the field
+    // is loaded.
     void Render() override;
     // Per tick (the scene runs it twice; a repetition changes nothing): the level-of-detail
-    // threshold from the "terrain_detail" setting, the chunk selection and the map's cull
-    // against the camera, the wind sound.
+    // threshold from the "terrain_detail" setting, the chunk selection, the snow trails' cull
+    // (trails switch) and the map's cull against the camera, the wind sound.
     void FrameMove() override;
     void followCamera(Matrix4 camera) override;
 
@@ -179,6 +184,11 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     Texture2* getNormalMap() const { return normalMap_.get(); }
     Texture2* getHorizonMap() const { return horizonMap_.get(); }
     Texture2* getGrainTexture() const { return grain_.get(); }
+    // The snow trails (made with the terrain; the grid is sized by Init, its slot count the setup
+    // record's snow-trail detail). The terrain is also the courses' store of rider tracks while
+    // it lives (the newest terrain's).
+    SnowTrailManager* getSnowTrailManager() const { return trails_.get(); }
+    SnowTrailContainer* getSnowTrailContainer() const { return trailGrid_.get(); }
     // GL names of the five ramps (0 before Init): cel gradients 1 to 3, alpha gradients 1 and 2.
     unsigned int getCelGradientTexture(int i) const;
     unsigned int getAlphaGradientTexture(int i) const;
@@ -190,6 +200,7 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
 
   private:
     class EffectView;
+    class TrackStore;
 
     void construct();
     void fillLightBands();
@@ -241,6 +252,9 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     RefPtr<Texture2> horizonMap_;
     StatusCallback* status_ = nullptr;
     std::unique_ptr<EffectView> effectView_;
+    RefPtr<SnowTrailManager> trails_;
+    RefPtr<SnowTrailContainer> trailGrid_;
+    std::unique_ptr<TrackStore> trackStore_;
     std::string cacheName_; // the terrain set whose caches hold this field
     std::string mediaDir_;
     std::string userDir_;

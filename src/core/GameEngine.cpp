@@ -37,6 +37,7 @@
 #include "sound/JukeboxEngine.h"
 #include "sound/SoundFXFactory.h"
 #include "sound/SoundServices.h"
+#include "terrain/RiderTrack.h"
 #include "terrain/Terrain.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/UI3DObject.h"
@@ -247,7 +248,11 @@ void GameEngine::startup(const VideoConfig& setup)
     anchor->setRenderOrder(AbstractEntity::kRenderOrderHidden);
     printStep("graphicsEngine_->RegisterObjects: Camera glued done at: ", t);
 
-    // Then the rider-track object (order 7).
+    t = SDL_GetTicks();
+    RefPtr<AbstractEntity> riderTrack(new RiderTrack("RiderTrackObject"));
+    RegisterObject(riderTrack);
+    riderTrack->setRenderOrder(AbstractEntity::kRenderOrderWorldObject);
+    printStep("graphicsEngine_->RegisterObjects: RiderTrack done at: ", t);
 
     t = SDL_GetTicks();
     createHUDManager();

@@ -23,6 +23,11 @@ void setRiderTrackStore(RiderTrackStore* store)
     g_trackStore = store;
 }
 
+RiderTrackStore* getRiderTrackStore()
+{
+    return g_trackStore.load();
+}
+
 // ---- CourseFileList ----
 
 bool CourseFileList::setDirectory(const std::string& dir)

@@ -5,6 +5,7 @@
 #include "core/GameEngine.h"
 #include "core/ResourceEngine.h"
 #include "core/SetupData.h"
+#include "data/Course.h"
 #include "entity/EntityFactory.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
@@ -19,6 +20,8 @@
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/Map.h"
+#include "terrain/SnowTrailContainer.h"
+#include "terrain/SnowTrailManager.h"
 #include "terrain/SurfaceDB.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
@@ -39,6 +42,9 @@ AbstractEntity* makeTerrain(const std::string& instanceName)
 struct MakerRegistrar {
     MakerRegistrar() { setTerrainMaker(&makeTerrain); }
 } g_makerRegistrar;
+
+// The setup record's snow-trail detail (the grid's slot count) is read within these bounds.
+constexpr int kMaxTrailSlots = 100;
 
 // The terrain whose height look-up the physics engine holds (a newer terrain may have replaced it).
 const Terrain* g_heightQueryOwner = nullptr;
@@ -96,6 +102,28 @@ class Terrain::EffectView : public EffectTerrain {
     const Terrain& terrain_;
 };
 
+// The courses' rider tracks live in the snow trails.
+class Terrain::TrackStore : public RiderTrackStore {
+  public:
+    explicit TrackStore(SnowTrailManager& trails) : trails_(trails) {}
+    int loadTrack(const std::string& path) override
+    {
+        const SnowTrack* track = trails_.loadTrack(path);
+        return track ? static_cast<int>(track->getId()) : -1;
+    }
+    // A course hides its track: the slot's triangles go, then the track.
+    void releaseTrack(int id) override
+    {
+        if (SnowTrack* track = trails_.findTrack(id)) {
+            trails_.clearTrack(track->getSlot());
+            trails_.releaseTrack(track);
+        }
+    }
+
+  private:
+    SnowTrailManager& trails_;
+};
+
 Terrain::Terrain() : AbstractEntity("terrain")
 {
     construct();
@@ -119,11 +147,18 @@ void Terrain::construct()
     generator_ = std::make_unique<HeightFieldGenerator>();
     fog_.assign(std::size_t(fowMapSize_) * fowMapSize_, 1.0f);
     effectView_ = std::make_unique<EffectView>(*this);
+    trails_ = new SnowTrailManager;
+    trailGrid_ = new SnowTrailContainer;
+    trails_->attachContainer(trailGrid_.get());
+    trackStore_ = std::make_unique<TrackStore>(*trails_);
+    setRiderTrackStore(trackStore_.get());
 }
 
 Terrain::~Terrain()
 {
     unregisterFromEngines();
+    if (getRiderTrackStore() == trackStore_.get())
+        setRiderTrackStore(nullptr);
 }
 
 void Terrain::registerWithEngines()
@@ -169,7 +204,15 @@ void Terrain::Init(const char*, float, float, float)
     createHeightField(kFieldSize, kFieldSize);
 
     map_->init(field_->getExtentX(), field_->getExtentZ());
-    // The forest and the snow-trail grid are sized to the field here once they exist.
+    // The forest is sized to the field here once it exists.
+    {
+        int slots = theSetupData().snowTrailDetail;
+        slots = slots < 0 ? 0 : (slots > kMaxTrailSlots ? kMaxTrailSlots : slots);
+        const float width = float(field_->getWidth() - 1) * kCellSize;
+        const float depth = float(field_->getHeight() - 1) * kCellSize;
+        trailGrid_->init(static_cast<unsigned>(slots), Point3D(0.0f, 0.0f, 0.0f), width, depth, kTrailCellSize,
+                         kTrailCellSize);
+    }
 
     iceEffect_ = fx::Get("Ice");
     baseEffect_ = fx::Get("TerrainBase");

@@ -10,6 +10,7 @@
 #include "sound/SoundLogic.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/Map.h"
+#include "terrain/SnowTrailManager.h"
 #include "utils/Assert.h"
 #include "utils/Profiler.h"
 #include "world/SceneView.h"
@@ -68,7 +69,8 @@ void Terrain::FrameMove()
         if (lodReady_)
             lod_->update(camera);
     }
-    // The snow trails follow the camera here (with the trails switch) once they exist.
+    if (terrainSwitches().trails)
+        trails_->update(camera);
     {
         QB_PROFILE("Terrain_FrameMove_Map");
         if (camera)
@@ -153,7 +155,8 @@ void Terrain::Render()
 
     {
         QB_PROFILE("Terrain_RenderTrails");
-        // The snow trails are drawn here (with the trails switch) once they exist.
+        if (passes.trails)
+            trails_->render();
     }
     {
         QB_PROFILE("Terrain_RenderMap");
