@@ -1,0 +1,44 @@
+#pragma once
+// The launcher's setup menu, reached through "Setup": leads to the video, playlist and language
+// windows and back to the main window, and shows the record's language.
+
+#include "frostgui/core/StaticText.h"
+#include "ui/launcher/LauncherButton.h"
+#include "ui/launcher/LauncherWindow.h"
+
+#include <memory>
+
+class SetupClient;
+
+class SetupClientSetupHUD : public LauncherWindow {
+  public:
+    // Builds the window in the launcher's window size and registers it.
+    explicit SetupClientSetupHUD(SetupClient* launcher);
+    ~SetupClientSetupHUD() override;
+
+    // Shows the name of the record's language.
+    void onShow() override;
+
+    // Each hides the menu, then shows its window.
+    void languagePressed();
+    void videoPressed();
+    void playlistPressed();
+    void backPressed();
+
+    const Frost::StaticText& languageText() const { return *pLanguageText_; }
+    LauncherButton& videoButton() { return *pVideoButton_; }
+    LauncherButton& playlistButton() { return *pPlaylistButton_; }
+    LauncherButton& languageButton() { return *pLanguageButton_; }
+    LauncherButton& backButton() { return *pBackButton_; }
+
+  private:
+    void switchTo(int index);
+
+    SetupClient* pLauncher_;
+    std::unique_ptr<LauncherButton> pLanguageButton_;
+    std::unique_ptr<LauncherButton> pVideoButton_;
+    std::unique_ptr<LauncherButton> pPlaylistButton_;
+    std::unique_ptr<LauncherButton> pBackButton_;
+    std::unique_ptr<Frost::StaticText> pTitleText_;
+    std::unique_ptr<Frost::StaticText> pLanguageText_;
+};
