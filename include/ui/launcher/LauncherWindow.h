@@ -20,7 +20,8 @@ class LauncherWindow : public Frost::FrameWindow {
     static const char* const kSkinFile; // "../Media/skin/data/setupclientskin2.xml"
 
     LauncherWindow();
-    // Leaves the window manager, deletes the client panel, then the frame window goes.
+    // Leaves the window manager, deletes the client panel and the controls, then the frame
+    // window goes.
     ~LauncherWindow() override;
 
     // Launcher windows switch at once: no fade in or out (a window that wants the frame's fades
@@ -43,14 +44,24 @@ class LauncherWindow : public Frost::FrameWindow {
                     const std::vector<float>& rows);
     // Lays the client out and registers the window with the window manager.
     void finishBuild();
+    // The controls below are owned by this window and live until it has left the window
+    // manager (which still looks into the panel's children then).
     // A button with a look of the launcher skin and the caption of a text-table entry.
-    static std::unique_ptr<LauncherButton> makeButton(int id, const char* builtIn, const char* look);
+    LauncherButton* makeButton(int id, const char* builtIn, const char* look);
     // A label with a look of the launcher skin: the built-in text, replaced by the text-table
     // entry when one is given.
     static constexpr int kNoEntry = -1;
-    static std::unique_ptr<Frost::StaticText> makeText(const char* builtIn, const char* look, int id = kNoEntry);
+    Frost::StaticText* makeText(const char* builtIn, const char* look, int id = kNoEntry);
+    // Any other control.
+    template <class W> W* own(std::unique_ptr<W> control)
+    {
+        W* raw = control.get();
+        controls_.push_back(std::move(control));
+        return raw;
+    }
 
   private:
+    std::vector<std::unique_ptr<Frost::Window>> controls_;
     std::unique_ptr<Frost::Panel> panel_;
     Frost::ComplexGridLayouter* layouter_ = nullptr; // owned by the panel
     KeyboardNavigator navigator_;

@@ -8,7 +8,6 @@
 #include "ui/launcher/LauncherWindow.h"
 
 #include <cstdint>
-#include <memory>
 
 class SetupClient;
 
@@ -48,11 +47,11 @@ class SetupClientHUD : public LauncherWindow {
     float windowHeight_ = 0.0f;
     float windowWidth_ = 0.0f;
     bool buttonsEnabled_ = false;
-    std::unique_ptr<Frost::StaticText> pStatusText_;
-    std::unique_ptr<Frost::StaticText> pUsersText_;
-    std::unique_ptr<Frost::StaticText> pCoursesText_;
-    std::unique_ptr<Frost::StaticText> pVersionText_;
-    std::unique_ptr<LauncherButton> pSetupButton_;
-    std::unique_ptr<LauncherButton> pStartButton_;
-    std::unique_ptr<LauncherButton> pExitButton_;
+    Frost::StaticText* pStatusText_ = nullptr;
+    Frost::StaticText* pUsersText_ = nullptr;
+    Frost::StaticText* pCoursesText_ = nullptr;
+    Frost::StaticText* pVersionText_ = nullptr;
+    LauncherButton* pSetupButton_ = nullptr;
+    LauncherButton* pStartButton_ = nullptr;
+    LauncherButton* pExitButton_ = nullptr;
 };

@@ -6,8 +6,6 @@
 #include "ui/launcher/LauncherButton.h"
 #include "ui/launcher/LauncherWindow.h"
 
-#include <memory>
-
 class SetupClient;
 
 class SetupClientSetupHUD : public LauncherWindow {
@@ -35,10 +33,10 @@ class SetupClientSetupHUD : public LauncherWindow {
     void switchTo(int index);
 
     SetupClient* pLauncher_;
-    std::unique_ptr<LauncherButton> pLanguageButton_;
-    std::unique_ptr<LauncherButton> pVideoButton_;
-    std::unique_ptr<LauncherButton> pPlaylistButton_;
-    std::unique_ptr<LauncherButton> pBackButton_;
-    std::unique_ptr<Frost::StaticText> pTitleText_;
-    std::unique_ptr<Frost::StaticText> pLanguageText_;
+    LauncherButton* pLanguageButton_ = nullptr;
+    LauncherButton* pVideoButton_ = nullptr;
+    LauncherButton* pPlaylistButton_ = nullptr;
+    LauncherButton* pBackButton_ = nullptr;
+    Frost::StaticText* pTitleText_ = nullptr;
+    Frost::StaticText* pLanguageText_ = nullptr;
 };

@@ -25,6 +25,7 @@ LauncherWindow::~LauncherWindow()
     setClientWindow(nullptr);
     panel_.reset();
     layouter_ = nullptr;
+    controls_.clear();
 }
 
 std::string LauncherWindow::caption(int id, const char* builtIn)
@@ -52,17 +53,17 @@ void LauncherWindow::finishBuild()
     WindowManager::instance()->addWindow(this);
 }
 
-std::unique_ptr<LauncherButton> LauncherWindow::makeButton(int id, const char* builtIn, const char* look)
+LauncherButton* LauncherWindow::makeButton(int id, const char* builtIn, const char* look)
 {
-    auto button = std::make_unique<LauncherButton>(GlobalMessageDatabase::toUnicode(builtIn));
+    auto* button = own(std::make_unique<LauncherButton>(GlobalMessageDatabase::toUnicode(builtIn)));
     button->loadLook(kSkinFile, look);
     button->setText(caption(id, builtIn));
     return button;
 }
 
-std::unique_ptr<StaticText> LauncherWindow::makeText(const char* builtIn, const char* look, int id)
+StaticText* LauncherWindow::makeText(const char* builtIn, const char* look, int id)
 {
-    auto label = std::make_unique<StaticText>(nullptr, GlobalMessageDatabase::toUnicode(builtIn));
+    auto* label = own(std::make_unique<StaticText>(nullptr, GlobalMessageDatabase::toUnicode(builtIn)));
     label->loadLook(kSkinFile, look);
     if (id != kNoEntry)
         label->setText(caption(id, builtIn));

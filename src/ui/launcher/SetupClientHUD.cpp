@@ -62,17 +62,17 @@ void SetupClientHUD::build(SetupClient* launcher)
     pExitButton_->pressedOnce.connect(this, &SetupClientHUD::exitPressed);
     pSetupButton_->pressedOnce.connect(this, &SetupClientHUD::setupPressed);
 
-    const std::pair<Window*, int> cells[] = {{pSetupButton_.get(), kSetupRow},  {pStartButton_.get(), kStartRow},
-                                             {pExitButton_.get(), kExitRow},    {pStatusText_.get(), kStatusRow},
-                                             {pUsersText_.get(), kUsersRow},    {pCoursesText_.get(), kCoursesRow},
-                                             {pVersionText_.get(), kVersionRow}};
+    const std::pair<Window*, int> cells[] = {{pSetupButton_, kSetupRow},  {pStartButton_, kStartRow},
+                                             {pExitButton_, kExitRow},    {pStatusText_, kStatusRow},
+                                             {pUsersText_, kUsersRow},    {pCoursesText_, kCoursesRow},
+                                             {pVersionText_, kVersionRow}};
     for (const auto& [element, row] : cells)
         panel().addChildWindow(element, ComplexGridCellInfo::at(kMiddleColumn, row));
 
-    navigator().addButton(pSetupButton_.get());
-    navigator().addButton(pStartButton_.get());
-    navigator().addButton(pExitButton_.get());
-    navigator().setCurrent(pStartButton_.get());
+    navigator().addButton(pSetupButton_);
+    navigator().addButton(pStartButton_);
+    navigator().addButton(pExitButton_);
+    navigator().setCurrent(pStartButton_);
 
     finishBuild();
     buttonsEnabled_ = true;
@@ -88,7 +88,7 @@ void SetupClientHUD::setConnected(std::int32_t state)
 void SetupClientHUD::setButtonsEnabled(bool on)
 {
     buttonsEnabled_ = on;
-    for (LauncherButton* b : {pSetupButton_.get(), pStartButton_.get(), pExitButton_.get()}) {
+    for (LauncherButton* b : {pSetupButton_, pStartButton_, pExitButton_}) {
         if (on)
             b->enable();
         else

@@ -52,17 +52,17 @@ SetupClientSetupHUD::SetupClientSetupHUD(SetupClient* launcher) : pLauncher_(lau
     pPlaylistButton_->pressedOnce.connect(this, &SetupClientSetupHUD::playlistPressed);
     pBackButton_->pressedOnce.connect(this, &SetupClientSetupHUD::backPressed);
 
-    panel().addChildWindow(pTitleText_.get(), ComplexGridCellInfo::at(0, 0, 4));
-    panel().addChildWindow(pVideoButton_.get(), ComplexGridCellInfo::at(0, 3, 2));
-    panel().addChildWindow(pPlaylistButton_.get(), ComplexGridCellInfo::at(0, 7, 2));
-    panel().addChildWindow(pLanguageButton_.get(), ComplexGridCellInfo::at(0, 8, 2));
-    panel().addChildWindow(pLanguageText_.get(), ComplexGridCellInfo::at(2, 8, 2));
-    panel().addChildWindow(pBackButton_.get(), ComplexGridCellInfo::at(1, 9, 2));
+    panel().addChildWindow(pTitleText_, ComplexGridCellInfo::at(0, 0, 4));
+    panel().addChildWindow(pVideoButton_, ComplexGridCellInfo::at(0, 3, 2));
+    panel().addChildWindow(pPlaylistButton_, ComplexGridCellInfo::at(0, 7, 2));
+    panel().addChildWindow(pLanguageButton_, ComplexGridCellInfo::at(0, 8, 2));
+    panel().addChildWindow(pLanguageText_, ComplexGridCellInfo::at(2, 8, 2));
+    panel().addChildWindow(pBackButton_, ComplexGridCellInfo::at(1, 9, 2));
 
-    navigator().addButton(pVideoButton_.get());
-    navigator().addButton(pPlaylistButton_.get());
-    navigator().addButton(pLanguageButton_.get());
-    navigator().addButton(pBackButton_.get());
+    navigator().addButton(pVideoButton_);
+    navigator().addButton(pPlaylistButton_);
+    navigator().addButton(pLanguageButton_);
+    navigator().addButton(pBackButton_);
 
     finishBuild();
 }
