@@ -1,0 +1,31 @@
+#include "WindowPicture.h"
+
+#include "GameProcess.h"
+#include "TestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace qbtest {
+
+bool windowPicture(const std::string& fileName, Picture& picture, const std::string& namePattern)
+{
+    const std::string id = runCommand("xdotool search --name '" + namePattern + "' 2>/dev/null | head -1");
+    if (id.empty())
+        return false;
+    const std::string png = outputDir() + fileName;
+    const std::string raw = png + ".rgb";
+    const std::string window = id.substr(0, id.find('\n'));
+    if (std::system(("import -window " + window + " " + png + " >/dev/null 2>&1").c_str()) != 0)
+        return false;
+    std::istringstream size(runCommand("identify -format '%w %h' " + png + " 2>/dev/null"));
+    size >> picture.width >> picture.height;
+    if (std::system(("convert " + png + " -depth 8 rgb:" + raw + " >/dev/null 2>&1").c_str()) != 0)
+        return false;
+    picture.rgb = readFile(raw);
+    std::remove(raw.c_str());
+    return picture.width > 0 && picture.rgb.size() == std::size_t(picture.width) * picture.height * 3;
+}
+
+} // namespace qbtest

@@ -1,0 +1,23 @@
+#pragma once
+// Pictures of the running game's window on the test display, for end-to-end tests: ImageMagick
+// reads the window and writes a PNG into the test output folder (kept for a person to look at),
+// and the test gets its pixels as rows of RGB bytes.
+
+#include <string>
+
+namespace qbtest {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::string rgb;
+    const unsigned char* at(int x, int y) const
+    {
+        return reinterpret_cast<const unsigned char*>(rgb.data()) + 3 * (std::size_t(y) * width + x);
+    }
+};
+
+// The first window whose name matches the pattern (xdotool's regular expression), as
+// outputDir() + fileName. False when there is no such window or ImageMagick fails.
+bool windowPicture(const std::string& fileName, Picture& picture, const std::string& namePattern = "Quelby Rider");
+
+} // namespace qbtest
