@@ -1,11 +1,13 @@
-// Program entry: starts the window system, reports the joysticks, then creates the engine hub,
-// runs the main loop and shuts down.
+// Program entry: starts the window system, reports the joysticks, runs the launcher (unless a
+// start state is named), saves the setup record, then creates the engine hub, runs the main loop
+// and shuts down.
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
+#include "frostgui/core/WindowManager.h"
 #include "game/GameStateManager.h"
 #include "game/StartStates.h"
-#include "input/AbstractKeyMapper.h"
 #include "physic/PhysicEngine.h"
+#include "ui/launcher/SetupClient.h"
 #include "utils/FileKind.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
@@ -13,7 +15,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,10 +70,26 @@ void mainLoop(GameEngine* engine)
         physics->FetchResults();
 }
 
-// Until the launcher exists, the world and the packages its start would choose.
-const char* const kDefaultWorld = "test7";
-const char* const kDefaultPackages[] = {"Baseworld", "scienceworld", "militaryworld", "alienworld", "assetswrld",
-                                        "stuffwrld", "slidewrld",    "s11tree1b",     "s11clouds1", "s11clouds4"};
+// The launcher's loop runs near 60 frames a second (a free-running loop would take a whole core).
+constexpr uint32_t kLauncherFrameMs = 16;
+
+// The launcher until the player starts the game or leaves; then its windows go, and with them
+// everything the toolkit kept on the launcher's GL context, before the game's video mode
+// replaces that context.
+void runLauncher(SetupClient& launcher)
+{
+    while (!launcher.isDone()) {
+        const uint32_t start = SDL_GetTicks();
+        launcher.frame();
+        launcher.updateCaption();
+        SDL_GL_SwapBuffers();
+        const uint32_t spent = SDL_GetTicks() - start;
+        if (spent < kLauncherFrameMs)
+            SDL_Delay(kLauncherFrameMs - spent);
+    }
+    launcher.destroyWindows();
+    Frost::WindowManager::instance()->releaseContextResources();
+}
 
 // Exit status for a start that the command line made impossible.
 constexpr int kBadCommandLine = 2;
@@ -93,37 +110,39 @@ int main(int argc, char** argv)
     }
     reportJoysticks();
 
-    setupdata local;
-    setupdata& global = theSetupData();
-    loadSetupData(global, "setupdatab", true);
-    const int32_t version = readVersionFile(global, "qbvf");
+    SetupClient* launcher = SetupClient::instance();
+    if (options.skipLauncher)
+        launcher->initRecord();
+    else
+        launcher->initialize();
+    launcher->loadSetupData("setupdatab", true);
+    const int32_t version = launcher->readVersionFile("qbvf");
     if (version == -1) {
         // A file that is there but unusable has already been reported, with what is wrong.
         if (fileKind("qbvf") == FileKind::Missing)
             std::printf("Quelby Rider Version File could not be found -> reset game version to 0\n");
-        writeVersionFile(global, 0, "qbvf");
+        launcher->writeVersionFile(0, "qbvf");
+        launcher->setServerInfo(-1, -1, -1, 0);
     } else {
         std::printf("Quelby Rider BETA Version 1.%d\n", version);
+        launcher->setServerInfo(0, 0, -1, version);
     }
     std::fflush(stdout);
-    // The launcher's loop runs here once the launcher exists; --state will skip it.
-    global.worldName = kDefaultWorld;
-    global.packageNames.assign(std::begin(kDefaultPackages), std::end(kDefaultPackages));
-    local = global;
-    saveSetupData(local, "setupdatab", true);
-    if (local.launchAction == 3) {
+    if (!options.skipLauncher)
+        runLauncher(*launcher);
+    const setupdata local = launcher->getSetupData();
+    launcher->saveSetupData("setupdatab", true);
+    launcher->loadKeyMapping();
+    if (local.launchAction == SetupClient::kLeaveAction) {
         SDL_Quit();
         return 0;
     }
 
-    // The rider controls as saved; the input engine lays them over its defaults.
-    AbstractKeyMapper::instance()->loadFromSetupData();
-
     VideoConfig video;
     video.screenWidth = local.screenWidth;
     video.screenHeight = local.screenHeight;
-    // Until the launcher lets the player choose, the game opens a window rather than switching
-    // the desktop's video mode.
+    // Until the launcher's video window lets the player choose, the game opens a window rather
+    // than switching the desktop's video mode.
     video.fullscreen = false;
     video.shaderEnabled = local.shaderEnabled;
     video.shadowsEnabled = local.shadowsEnabled;

@@ -4,7 +4,8 @@
 //
 //   quelbyrider [--state <name>]
 //
-// Without the option the game starts in "Game".
+// Without the option the launcher runs first and the game starts in "Game"; with it the launcher
+// is skipped (tests and tools start a state directly).
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ class GameStateManager;
 
 struct StartOptions {
     std::string state = "Game";
+    bool skipLauncher = false; // --state was given
 };
 
 // The line printed for an unknown or incomplete option.

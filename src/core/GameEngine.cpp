@@ -3,6 +3,7 @@
 #include "camera/Camera.h"
 #include "camera/CameraServices.h"
 
+#include "core/MainThreadTasks.h"
 #include "core/MessageQueue.h"
 #include "core/ModelConfig.h"
 #include "core/ResourceEngine.h"
@@ -317,8 +318,7 @@ GameEngine::~GameEngine()
     // The screens take their windows off the window manager before it forgets them all.
     destroyHUDManager();
     Frost::WindowManager::instance()->removeAllWindows();
-    Frost::WindowManager::instance()->deleteScheme();
-    Frost::WindowTexturePool::destroy();
+    Frost::WindowManager::instance()->releaseContextResources();
     EntityFactory::destroy();
     setEntityLookup(nullptr);
     ui_.reset();
@@ -380,6 +380,8 @@ void GameEngine::FrameMove()
         return;
 
     QB_PROFILE("GameEngine_FrameMove");
+    // What other threads handed over for the GUI and the scene, before anything draws on them.
+    MainThreadTasks::instance().drain();
     {
         QB_PROFILE("GameEngine_Messaging");
         messageQueue_->flush();

@@ -13,6 +13,7 @@ bool parseStartOptions(const std::vector<std::string>& args, StartOptions& optio
         if (args[i] != "--state" || stateGiven || i + 1 >= args.size() || args[i + 1].empty())
             return false;
         options.state = args[++i];
+        options.skipLauncher = true;
         stateGiven = true;
     }
     return true;

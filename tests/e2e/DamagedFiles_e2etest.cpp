@@ -26,7 +26,7 @@ TEST(DamagedFiles, HugeWindowShortVersionFileAndAFifoForSettings)
     ASSERT_TRUE(qbtest::writeFile(game.binDir() + "/qbvf", std::string("\x01\x00", 2)));
     ASSERT_EQ(::mkfifo((game.binDir() + "/quelbyrider.cfg").c_str(), 0600), 0);
 
-    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog("Main loop started", 90.0)) << game.output();
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();

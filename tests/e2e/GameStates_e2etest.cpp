@@ -2,14 +2,13 @@
 // the "Game" state's world with its opening view through the editor camera, the mouse flight and
 // the free camera, driven with xdotool on the test display.
 #include "support/GameProcess.h"
+#include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,35 +31,8 @@ void expectInOrder(const std::string& text, const std::vector<std::string>& part
     }
 }
 
-// The game window's picture as rows of RGB bytes (ImageMagick reads the window and writes the
-// PNG, which stays in the test output folder for a person to look at).
-struct Picture {
-    int width = 0, height = 0;
-    std::string rgb;
-    const unsigned char* at(int x, int y) const
-    {
-        return reinterpret_cast<const unsigned char*>(rgb.data()) + 3 * (std::size_t(y) * width + x);
-    }
-};
-
-bool windowPicture(const std::string& name, Picture& picture)
-{
-    const std::string id = qbtest::runCommand("xdotool search --name 'Quelby Rider' 2>/dev/null | head -1");
-    if (id.empty())
-        return false;
-    const std::string png = qbtest::outputDir() + name;
-    const std::string raw = png + ".rgb";
-    const std::string window = id.substr(0, id.find('\n'));
-    if (std::system(("import -window " + window + " " + png + " >/dev/null 2>&1").c_str()) != 0)
-        return false;
-    std::istringstream size(qbtest::runCommand("identify -format '%w %h' " + png + " 2>/dev/null"));
-    size >> picture.width >> picture.height;
-    if (std::system(("convert " + png + " -depth 8 rgb:" + raw + " >/dev/null 2>&1").c_str()) != 0)
-        return false;
-    picture.rgb = qbtest::readFile(raw);
-    std::remove(raw.c_str());
-    return picture.width > 0 && picture.rgb.size() == std::size_t(picture.width) * picture.height * 3;
-}
+using qbtest::Picture;
+using qbtest::windowPicture;
 
 // Shares of the picture: the sky (the dome's blue: clearly more blue than red), snow (bright
 // ground, hazy white in the distance) and rock (darker ground), and the mean row of the sky and
@@ -136,7 +108,7 @@ const char* const kNowPlaying = "JukeboxEngine: now playing: ";
 TEST(GameStates, GameLoadsTheDefaultWorldShowsTheMountainAndEscapeQuits)
 {
     qbtest::GameProcess game;
-    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog("Game: overview", kLoadSeconds)) << game.output();
 
     const std::string log = game.log();
@@ -212,7 +184,7 @@ TEST(GameStates, PlaceholderStartLeadsIntoGame)
 TEST(GameStates, MouseTurnsTheEditorCameraAndF6TogglesTheFreeCamera)
 {
     qbtest::GameProcess game;
-    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog("Game: overview", kLoadSeconds)) << game.output();
     EXPECT_NE(game.output().find("set new camID: 6\n"), std::string::npos) << game.output();
     std::this_thread::sleep_for(std::chrono::seconds(3));

@@ -101,7 +101,7 @@ bool closeGameWindow()
 TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
 {
     qbtest::GameProcess game;
-    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
     ASSERT_TRUE(waitForCount(game, kNowPlaying, 1, 10.0)) << game.log();
     std::string before;
@@ -148,7 +148,7 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
 TEST(Input, TerminationSignalEndsTheGame)
 {
     qbtest::GameProcess game;
-    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
     keys("Escape F6 space");
     sleepMs(500);

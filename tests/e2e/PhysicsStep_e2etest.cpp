@@ -10,7 +10,7 @@
 TEST(PhysicsStep, RunsWithEveryUpdate)
 {
     qbtest::GameProcess game;
-    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
     EXPECT_NE(game.log().find("- physics"), std::string::npos);
 

@@ -39,12 +39,12 @@ constexpr float kLift = 1.0f;
 const char* const kCourse = "Trailtest";
 
 // Starts the game, waits for the opening view, takes its picture, and quits with escape.
-bool runGame(qbtest::GameProcess& game, const std::string& pictureName, qbtest::WindowPicture& picture)
+bool runGame(qbtest::GameProcess& game, const std::string& pictureName, qbtest::Picture& picture)
 {
-    if (!game.start() || !game.waitForLog("Game: overview", kLoadSeconds))
+    if (!game.start({}, {"--state", "Game"}) || !game.waitForLog("Game: overview", kLoadSeconds))
         return false;
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const bool pictured = qbtest::grabWindowPicture(pictureName, picture);
+    const bool pictured = qbtest::windowPicture(pictureName, picture);
     qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 Escape >/dev/null 2>&1");
     return game.wait(30.0) == 0 && pictured;
 }
@@ -65,7 +65,7 @@ TEST(SnowTrails, ACoursesTrackLiesOnTheMountainInTheRunningGame)
 {
     // The first run: the opening view, and the terrain cache the ground is read from.
     qbtest::GameProcess first;
-    qbtest::WindowPicture before;
+    qbtest::Picture before;
     ASSERT_TRUE(runGame(first, "snow_trails_e2e_before.png", before)) << first.output();
     const std::string log = first.log();
     const std::size_t at = log.find("Game: overview from (");
@@ -116,7 +116,7 @@ TEST(SnowTrails, ACoursesTrackLiesOnTheMountainInTheRunningGame)
     }
 
     // The second run loads the course and its track and draws the trail.
-    qbtest::WindowPicture after;
+    qbtest::Picture after;
     ASSERT_TRUE(runGame(second, "snow_trails_e2e.png", after)) << second.output();
     const std::string out = second.output();
     const std::string path = "userdata/" + courseTrackFileName(kCourse);

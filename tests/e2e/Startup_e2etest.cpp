@@ -28,7 +28,7 @@ void expectInOrder(const std::string& log, const std::vector<std::string>& texts
 TEST(Startup, StartsRunsAndQuitsCleanly)
 {
     qbtest::GameProcess game;
-    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
 
     const std::string windows = qbtest::runCommand("xdotool search --name 'Quelby Rider' getwindowname %@ 2>/dev/null");

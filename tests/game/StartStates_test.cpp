@@ -30,6 +30,7 @@ TEST(StartStates, CommandLineTable)
         EXPECT_EQ(parseStartOptions(c.args, options), c.ok) << testing::PrintToString(c.args);
         if (c.ok) {
             EXPECT_EQ(options.state, c.state);
+            EXPECT_EQ(options.skipLauncher, !c.args.empty()) << "only a named state skips the launcher";
         }
     }
 }

@@ -11,7 +11,7 @@
 TEST(EnviroInGame, SteppedOncePerUpdate)
 {
     qbtest::GameProcess game;
-    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
 
     // The profiler panel's report (written when the panel opens).

@@ -9,12 +9,12 @@
 
 namespace qbtest {
 
-bool grabWindowPicture(const std::string& name, WindowPicture& picture)
+bool windowPicture(const std::string& fileName, Picture& picture, const std::string& namePattern)
 {
-    const std::string id = runCommand("xdotool search --name 'Quelby Rider' 2>/dev/null | head -1");
+    const std::string id = runCommand("xdotool search --name '" + namePattern + "' 2>/dev/null | head -1");
     if (id.empty())
         return false;
-    const std::string png = outputDir() + name;
+    const std::string png = outputDir() + fileName;
     const std::string raw = png + ".rgb";
     const std::string window = id.substr(0, id.find('\n'));
     if (std::system(("import -window " + window + " " + png + " >/dev/null 2>&1").c_str()) != 0)

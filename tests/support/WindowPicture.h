@@ -1,13 +1,13 @@
 #pragma once
-// The running game's window as a picture: ImageMagick reads the window (found by its title with
-// xdotool) and writes a PNG into the test output folder for a person to look at; the test gets
-// its pixels as rows of RGB bytes, top row first.
+// Pictures of the running game's window on the test display, for end-to-end tests: ImageMagick
+// reads the window and writes a PNG into the test output folder (kept for a person to look at),
+// and the test gets its pixels as rows of RGB bytes.
 
 #include <string>
 
 namespace qbtest {
 
-struct WindowPicture {
+struct Picture {
     int width = 0, height = 0;
     std::string rgb;
     const unsigned char* at(int x, int y) const
@@ -16,8 +16,8 @@ struct WindowPicture {
     }
 };
 
-// Saves the game window as outputDir() + name and reads it back; false when there is no window
-// or the tools fail.
-bool grabWindowPicture(const std::string& name, WindowPicture& picture);
+// The first window whose name matches the pattern (xdotool's regular expression), as
+// outputDir() + fileName. False when there is no such window or ImageMagick fails.
+bool windowPicture(const std::string& fileName, Picture& picture, const std::string& namePattern = "Quelby Rider");
 
 } // namespace qbtest

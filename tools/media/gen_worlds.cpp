@@ -1,8 +1,9 @@
 // World data the game loads from ../Media/worlddata: the terrain set of the selected world
 // ("test7.qbt", read by the world manager) and the world packages the launcher lists, each a
-// world file "<name>.qbw" with its weather, clouds and placed assets, plus "StandardWorld" with
-// a new world's defaults. Positions are on the 4097 x 4097 mountain; the entities put
-// themselves onto the ground, so heights are left at 0.
+// world file "<name>.qbw" with its weather, clouds and placed assets (the last two carry the
+// sponsors' advertising), plus "StandardWorld" with a new world's defaults. Positions are on
+// the 4097 x 4097 mountain; the entities put themselves onto the ground, so heights are left
+// at 0.
 #include "MediaWriter.h"
 
 #include "data/ArchiveFile.h"
@@ -169,4 +170,14 @@ QB_MEDIA_GENERATOR(worlds)
         clouds4.clouds.addCloud(3600.0f - i * 600.0f, 3000.0f + (i % 2) * 200.0f, 3300.0f - (i * 521) % 2200,
                                 static_cast<float>((i * 71) % 360), 0, 0, (i + 2) % 4);
     writeWorld(w, clouds4);
+
+    // The two sponsors' packages (fictional sponsors): a billboard and a flag each, beside the
+    // base camp.
+    WorldStruct sponsor1 = world(11, "sponsorwrld1");
+    addAssets(sponsor1, {{kAdvertBanner, 2130, 3230, -30, {}}, {kAdvertFlag, 2140, 3285, 0, {}}});
+    writeWorld(w, sponsor1);
+
+    WorldStruct sponsor2 = world(12, "sponsorwrld2");
+    addAssets(sponsor2, {{kAdBanner41, 1955, 3300, 60, {}}, {kAdvertFlag, 1970, 3350, 0, {}}});
+    writeWorld(w, sponsor2);
 }

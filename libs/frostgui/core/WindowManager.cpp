@@ -8,6 +8,9 @@
 #include "frostgui/core/Timer.h"
 #include "frostgui/core/Window.h"
 
+#include "frostgui/core/WindowAnimation.h"
+#include "frostgui/services/Font.h"
+#include "frostgui/services/Image.h"
 #include "frostgui/services/TypeFace.h"
 #include "utils/Assert.h"
 
@@ -402,6 +405,15 @@ void WindowManager::initialize(const std::string& fontFile, KeyQuery shift, KeyQ
 void WindowManager::deleteScheme()
 {
     scheme_.reset();
+}
+
+void WindowManager::releaseContextResources()
+{
+    deleteScheme();
+    Font::releaseGlyphTextures();
+    releaseImageTextures();
+    WindowTexturePool::instance()->initialize(0, 0);
+    WindowTexturePool::destroy();
 }
 
 void WindowManager::loadPropertyScheme(const std::string& fileName)

@@ -120,6 +120,13 @@ class WindowManager {
     // A default font that cannot be opened is fatal: every text look depends on it.
     void initialize(const std::string& fontFile, KeyQuery shift, KeyQuery alt, KeyQuery ctrl);
     void deleteScheme();
+    // Frees what the toolkit keeps on the current GL context: the scheme (the next initialize
+    // makes a fresh one), the glyph textures of the shared text renderers and the textures of
+    // the shared images (both made again when next drawn) and the fades' capture textures. Run
+    // it while that context is still current and before it goes (a new video mode, the end of
+    // the program): a texture name kept into the next context would draw, and later free,
+    // whatever that context gave the same name.
+    void releaseContextResources();
     // Replaces the scheme by a default one loaded from the file's "Scheme" element.
     void loadPropertyScheme(const std::string& fileName);
     // The current scheme, or null before initialize / after deleteScheme.

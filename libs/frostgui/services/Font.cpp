@@ -168,5 +168,11 @@ GLTextRenderer* getTextRenderer(const std::string& fileName, int pixelHeight)
     return fontIterator->second;
 }
 
+void releaseGlyphTextures()
+{
+    for (auto& entry : FontMapSingleton::instance()->fontMap)
+        entry.second->typeFace().clearCache();
+}
+
 } // namespace Font
 } // namespace Frost

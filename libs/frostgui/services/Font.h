@@ -72,6 +72,9 @@ class FontMapSingleton {
 // The shared renderer for the key, created on first request; every call adds a reference.
 // Throws StandardException when the font file cannot be opened (no map entry is made).
 GLTextRenderer* getTextRenderer(const std::string& fileName, int pixelHeight);
+// Deletes the glyph textures of every shared renderer (on the current GL context); the
+// renderers stay and rasterise their glyphs again when next used.
+void releaseGlyphTextures();
 
 } // namespace Font
 } // namespace Frost

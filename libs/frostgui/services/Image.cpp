@@ -132,4 +132,14 @@ std::size_t loadedImageCount()
     return imageMap().size();
 }
 
+void releaseImageTextures()
+{
+    for (auto& entry : imageMap()) {
+        DevILImage* image = entry.second;
+        if (image->handle() != 0)
+            Renderer::deleteTexture(image->handle());
+        image->setHandle(0);
+    }
+}
+
 } // namespace Frost

@@ -72,5 +72,8 @@ class DevILImage : public ReferenceCountedImage {
 DevILImage* loadImage(const std::string& fileName);
 // Number of images currently shared (diagnostics).
 std::size_t loadedImageCount();
+// Deletes the texture of every shared image (on the current GL context); the images stay and
+// upload their texture again when next drawn.
+void releaseImageTextures();
 
 } // namespace Frost

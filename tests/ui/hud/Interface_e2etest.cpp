@@ -96,7 +96,7 @@ TEST(Interface, LoadingScreenDuringAColdWorldLoadThenTheGameCursor)
     // Cold: no terrain cache in the test's own runtime tree.
     std::error_code ec;
     std::filesystem::remove_all(game.binDir() + "/../Media/cache", ec);
-    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
 
     // The terrain generation reports its passes on the loading screen.
     ASSERT_TRUE(game.waitForLog("Loading: Generating mountain pass", kLoadSeconds)) << game.output();

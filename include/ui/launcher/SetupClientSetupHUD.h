@@ -1,0 +1,42 @@
+#pragma once
+// The launcher's setup menu, reached through "Setup": leads to the video, playlist and language
+// windows and back to the main window, and shows the record's language.
+
+#include "frostgui/core/StaticText.h"
+#include "ui/launcher/LauncherButton.h"
+#include "ui/launcher/LauncherWindow.h"
+
+class SetupClient;
+
+class SetupClientSetupHUD : public LauncherWindow {
+  public:
+    // Builds the window in the launcher's window size and registers it.
+    explicit SetupClientSetupHUD(SetupClient* launcher);
+    ~SetupClientSetupHUD() override;
+
+    // Shows the name of the record's language.
+    void onShow() override;
+
+    // Each hides the menu, then shows its window.
+    void languagePressed();
+    void videoPressed();
+    void playlistPressed();
+    void backPressed();
+
+    const Frost::StaticText& languageText() const { return *pLanguageText_; }
+    LauncherButton& videoButton() { return *pVideoButton_; }
+    LauncherButton& playlistButton() { return *pPlaylistButton_; }
+    LauncherButton& languageButton() { return *pLanguageButton_; }
+    LauncherButton& backButton() { return *pBackButton_; }
+
+  private:
+    void switchTo(int index);
+
+    SetupClient* pLauncher_;
+    LauncherButton* pLanguageButton_ = nullptr;
+    LauncherButton* pVideoButton_ = nullptr;
+    LauncherButton* pPlaylistButton_ = nullptr;
+    LauncherButton* pBackButton_ = nullptr;
+    Frost::StaticText* pTitleText_ = nullptr;
+    Frost::StaticText* pLanguageText_ = nullptr;
+};

@@ -1,0 +1,316 @@
+#include "ui/launcher/SetupClient.h"
+
+#include "core/MainThreadTasks.h"
+#include "frostgui/core/WindowManager.h"
+#include "input/AbstractKeyMapper.h"
+#include "input/FrostInputHandler.h"
+#include "ui/launcher/OfflineNetClient.h"
+#include "ui/launcher/SetupClientHUD.h"
+#include "ui/launcher/SetupClientSetupHUD.h"
+#include "utils/Log.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+
+using Frost::WindowManager;
+
+namespace {
+
+const char* const kStartCaption = "Quelby Rider v3 :: Network Client Setup";
+const char* const kCaption = "Quelby Rider Setup";
+const char* const kIconCaption = "Quelby Rider";
+constexpr uint32_t kCaptionPeriodMs = 1000;
+
+void say(const char* line)
+{
+    std::printf("%s", line);
+    std::fflush(stdout);
+}
+
+class SdlLauncherPlatform : public LauncherPlatform {
+  public:
+    bool pollEvent(SDL_Event& event) override { return SDL_PollEvent(&event) != 0; }
+    uint32_t ticks() override { return SDL_GetTicks(); }
+    void setCaption(const char* title, const char* icon) override { SDL_WM_SetCaption(title, icon); }
+};
+
+// The windows other issues of the launcher build; their names for the "not built yet" line.
+const char* windowName(int index)
+{
+    switch (index) {
+    case SetupClient::kPlaylistWindow:
+        return "playlist";
+    case SetupClient::kTransferWindow:
+    case SetupClient::kUploadWindow:
+    case SetupClient::kDownloadWindow:
+        return "course transfer";
+    case SetupClient::kVideoWindow:
+        return "video";
+    case SetupClient::kLanguageWindow:
+        return "language";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+LauncherPlatform& sdlLauncherPlatform()
+{
+    static SdlLauncherPlatform platform;
+    return platform;
+}
+
+const char* const SetupClient::kWorldName = "test7";
+const std::array<const char*, 12> SetupClient::kPackageNames = {
+    "Baseworld", "scienceworld", "militaryworld", "alienworld", "assetswrld",   "stuffwrld",
+    "slidewrld", "s11tree1b",    "s11clouds1",    "s11clouds4", "sponsorwrld1", "sponsorwrld2"};
+
+SetupClient* SetupClient::instance()
+{
+    static SetupClient launcher;
+    return &launcher;
+}
+
+SetupClient::SetupClient(LauncherPlatform& platform) : platform_(platform), mainThread_(std::this_thread::get_id()) {}
+
+SetupClient::~SetupClient()
+{
+    destroyWindows();
+}
+
+// ---- start-up
+
+void SetupClient::initialize()
+{
+    done_ = false;
+    initWindow();
+    initOpenGL();
+    initGui();
+    initRecord();
+    netClient_->createWindows();
+}
+
+void SetupClient::initRecord()
+{
+    setupdata& record = getSetupData();
+    const setupdata defaults;
+    record.screenWidth = defaults.screenWidth;
+    record.screenHeight = defaults.screenHeight;
+    record.fullscreen = defaults.fullscreen;
+    record.languageIndex = defaults.languageIndex;
+    courseCount_ = -1;
+    if (!netClient_)
+        netClient_ = std::make_unique<OfflineNetClient>();
+    record.worldName = kWorldName;
+    record.packageNames.assign(kPackageNames.begin(), kPackageNames.end());
+}
+
+void SetupClient::initGui()
+{
+    say("init SetupClient Frost\n");
+    FrostInputHandler::initGui();
+    WindowManager::instance()->setScreenSize(windowWidth_, windowHeight_);
+    platform_.setCaption(kStartCaption, nullptr);
+    lastCaptionTime_ = platform_.ticks();
+
+    mainWindow_ = new SetupClientHUD();
+    windows_[kMainWindow] = mainWindow_;
+    mainWindow_->build(this);
+    mainWindow_->setConnected(0);
+    mainWindow_->show();
+
+    // The language, video, playlist and course transfer windows join here, in this order,
+    // each built hidden.
+    windows_[kSetupWindow] = new SetupClientSetupHUD(this);
+    windows_[kSetupWindow]->hide();
+    say(" after init \n");
+}
+
+// ---- the loop
+
+void SetupClient::frame()
+{
+    MainThreadTasks::instance().drain();
+    update();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    WindowManager::instance()->render();
+}
+
+void SetupClient::update()
+{
+    SDL_Event event;
+    while (platform_.pollEvent(event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            // The window's close box: leave as with Escape, so the player's changes are saved.
+            leave();
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                leave();
+                break;
+            }
+            // A focused control (an edit field, a list) takes its keys first.
+            if (!FrostInputHandler::handleEvent(event, false))
+                navigate(event.key.keysym);
+            break;
+        case SDL_VIDEORESIZE:
+            // The window is made without the resizable flag; a window manager may still ask.
+            logMessage(&LOG_WARNING, "SetupClient: the launcher window keeps its size");
+            break;
+        default:
+            FrostInputHandler::handleEvent(event, false);
+            break;
+        }
+    }
+}
+
+bool SetupClient::navigate(const SDL_keysym& key)
+{
+    KeyboardNavigator* navigator = shownNavigator();
+    if (!navigator)
+        return false;
+    switch (key.sym) {
+    case SDLK_TAB:
+        return navigator->handle((key.mod & KMOD_SHIFT) ? KeyboardNavigator::Previous : KeyboardNavigator::Next);
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+        return navigator->handle(KeyboardNavigator::Activate);
+    case SDLK_UP:
+        return navigator->handle(KeyboardNavigator::Up);
+    case SDLK_DOWN:
+        return navigator->handle(KeyboardNavigator::Down);
+    case SDLK_LEFT:
+        return navigator->handle(KeyboardNavigator::Left);
+    case SDLK_RIGHT:
+        return navigator->handle(KeyboardNavigator::Right);
+    default:
+        return false;
+    }
+}
+
+int SetupClient::updateCaption()
+{
+    ++framesCounted_;
+    const uint32_t now = platform_.ticks();
+    if (now - lastCaptionTime_ > kCaptionPeriodMs) {
+        lastCaptionTime_ = now;
+        frameRate_ = framesCounted_;
+        platform_.setCaption(kCaption, kIconCaption);
+        framesCounted_ = 0;
+    }
+    return frameRate_;
+}
+
+void SetupClient::leave()
+{
+    setLaunchAction(kLeaveAction);
+    closeSetup();
+}
+
+void SetupClient::closeSetup()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    WindowManager* wm = WindowManager::instance();
+    if (mainWindow_)
+        wm->removeWindow(mainWindow_);
+    wm->removeAllWindows();
+    done_ = true;
+}
+
+void SetupClient::destroyWindows()
+{
+    for (LauncherWindow*& w : windows_) {
+        delete w;
+        w = nullptr;
+    }
+    mainWindow_ = nullptr;
+}
+
+// ---- windows
+
+LauncherWindow* SetupClient::window(int index) const
+{
+    return index >= 0 && index < kWindowSlots ? windows_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void SetupClient::showWindow(int index)
+{
+    if (LauncherWindow* w = window(index)) {
+        w->show();
+        return;
+    }
+    if (const char* name = windowName(index)) {
+        // Never leave the player in front of an empty window: back to the setup menu.
+        logMessage(&LOG_PROGRESS, "SetupClient: the %s window is not built yet", name);
+        if (LauncherWindow* menu = window(kSetupWindow))
+            menu->show();
+    }
+}
+
+void SetupClient::hideWindow(int index)
+{
+    if (LauncherWindow* w = window(index))
+        w->hide();
+}
+
+KeyboardNavigator* SetupClient::shownNavigator() const
+{
+    if (closed_)
+        return nullptr;
+    for (LauncherWindow* w : windows_) {
+        // A hidden frame keeps its visible flag until its fade-out has been drawn.
+        const Frost::CWindowAnimation* fade = w ? w->animation() : nullptr;
+        if (w && w->isVisible() && !(fade && fade->isFadingOut()))
+            return &w->navigator();
+    }
+    return nullptr;
+}
+
+// ---- state from the network client
+
+template <class Fn> void SetupClient::onMainThread(Fn fn)
+{
+    if (std::this_thread::get_id() == mainThread_)
+        fn();
+    else
+        MainThreadTasks::instance().post(fn);
+}
+
+void SetupClient::setServerInfo(std::int32_t users, std::int32_t courses, std::int32_t serverVersion,
+                                std::int32_t localVersion)
+{
+    courseCount_ = courses;
+    onMainThread([this, users, courses, serverVersion, localVersion] {
+        if (mainWindow_)
+            mainWindow_->showServerInfo(courses, users, serverVersion, localVersion);
+    });
+}
+
+void SetupClient::setConnected(bool connected)
+{
+    onMainThread([this, connected] {
+        if (mainWindow_)
+            mainWindow_->setConnected(connected ? 1 : 0);
+    });
+}
+
+void SetupClient::setButtonsEnabled(bool enabled)
+{
+    onMainThread([this, enabled] {
+        if (mainWindow_)
+            mainWindow_->setButtonsEnabled(enabled);
+    });
+}
+
+void SetupClient::loadKeyMapping()
+{
+    AbstractKeyMapper::instance()->loadFromSetupData();
+}

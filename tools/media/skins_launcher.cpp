@@ -1,0 +1,37 @@
+// Looks of the launcher's main window and setup menu in setupclientskin2.xml: the backdrop
+// panel, the big start button and the dark status lines.
+#include "SkinStyle.h"
+
+namespace {
+
+using namespace skin;
+using namespace skin::palette;
+
+constexpr int kBigButtonPixels = 17;
+// The status lines are 20 pixels high and half the window wide: "Registered Users: 12345" must
+// fit on one line.
+constexpr int kStatusPixels = 10;
+
+TextStyle statusText()
+{
+    TextStyle s = bodyText(kStatusPixels, night.withAlpha(1.0f));
+    s.shadow = false; // a shadow smears dark text on a pale ground
+    return s;
+}
+
+} // namespace
+
+QB_SKIN_LOOKS(ui_launcher)
+{
+    SkinFile& f = s.file("setupclientskin2.xml");
+    // The backdrop: a night sky over a glacier, darker at the top.
+    f.add(panelLook("panel_pix", gradient("background", glacier, night, true),
+                    outline("border", ice.withAlpha(0.8f), 2)));
+    // "Start Game": the one green button, larger than the rest.
+    f.add(buttonLook("setupbutton_big", greenButton(), kBigButtonPixels));
+    // The status lines: dark text on a pale strip, readable on the dark backdrop.
+    f.add(look("text_black", "StaticTextDesc")
+              .add(solid("background", frost))
+              .add(none("border", "RectangleDesc"))
+              .add(text("textDesc", statusText())));
+}
