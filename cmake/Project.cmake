@@ -15,6 +15,21 @@ set(QB_SOURCE_FOLDERS
   libs/frostgui/core libs/frostgui/services
 )
 
+# Headers nearly every source parses (the standard library, some 50 000 lines of each source
+# file's preprocessed text, and Boost.Serialization's archives that every record header brings
+# in): each library reuses one precompiled copy of them. A folder that is the only user of a heavy
+# library gets its own precompiled header with that library added, so the heavy library stays
+# invisible everywhere else.
+set(QB_SOURCE_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+  <fstream> <functional> <list> <map> <memory> <mutex> <set> <sstream> <string> <thread> <vector>
+  <boost/any.hpp>
+  <boost/archive/binary_iarchive_impl.hpp> <boost/archive/binary_oarchive.hpp>
+  <boost/archive/text_iarchive.hpp> <boost/archive/text_oarchive.hpp>
+  <boost/serialization/string.hpp> <boost/serialization/vector.hpp>)
+set(QB_PCH_EXTRA_src/physic/runtime <btBulletDynamicsCommon.h>)
+set(QB_PCH_EXTRA_src/mesh <cal3d/cal3d.h>)
+
 function(qb_library_name folder out)
   string(REGEX REPLACE "^(src|libs)/" "" n "${folder}")
   string(REPLACE "/" "_" n "${n}")
@@ -22,6 +37,9 @@ function(qb_library_name folder out)
 endfunction()
 
 function(qb_add_source_libraries)
+  add_library(qb_srcpch OBJECT ${CMAKE_SOURCE_DIR}/cmake/PchAnchor.cpp)
+  target_link_libraries(qb_srcpch PRIVATE qb_deps)
+  target_precompile_headers(qb_srcpch PRIVATE ${QB_SOURCE_PCH_HEADERS})
   set(libs)
   foreach(folder ${QB_SOURCE_FOLDERS})
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
@@ -33,6 +51,11 @@ function(qb_add_source_libraries)
     target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/libs)
     target_include_directories(${lib} PRIVATE ${CMAKE_SOURCE_DIR}/${folder})
     target_link_libraries(${lib} PUBLIC qb_deps)
+    if(QB_PCH_EXTRA_${folder})
+      target_precompile_headers(${lib} PRIVATE ${QB_SOURCE_PCH_HEADERS} ${QB_PCH_EXTRA_${folder}})
+    else()
+      target_precompile_headers(${lib} REUSE_FROM qb_srcpch)
+    endif()
     list(APPEND libs ${lib})
   endforeach()
   # The libraries call each other in both directions (the hub and the engines it drives), and

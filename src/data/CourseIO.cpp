@@ -300,15 +300,27 @@ bool CourseIO::renameCourse(int i, const std::string& name)
                    name.c_str());
         return false;
     }
+    // The old name's track and replay files are deleted with the old course file, so the course
+    // written under the new name must not name them any more.
+    const std::string oldReplay = c.replay_filename;
+    const std::string oldTrack = c.track_filename;
+    if (c.replay_filename == courseReplayFileName(oldName))
+        c.replay_filename.clear();
+    if (c.track_filename == courseTrackFileName(oldName))
+        c.track_filename.clear();
     c.rename(name);
     c.setFileName(courseFileName(name));
     if (!c.write()) {
-        // The old file is still there; the course goes back to its old name.
+        // The old files are still there; the course goes back to its old name.
         c.rename(oldName);
         c.setFileName(courseFileName(oldName));
+        c.replay_filename = oldReplay;
+        c.track_filename = oldTrack;
         return false;
     }
     deleteCourseFile(oldName);
+    if (isSafeDataName(courseReplayFileName(oldName)))
+        EditorFileManager::instance().deleteFile(courseDirectory() + courseReplayFileName(oldName));
     return true;
 }
 

@@ -91,6 +91,9 @@ TEST_F(CourseIOTest, CreateWriteRenameDelete)
     EXPECT_TRUE(lib.writeCourse(i));
     EXPECT_EQ(c->getFileName(), firstName + ".qbc");
     ASSERT_TRUE(qbtest::writeFile("userdata/" + firstName + ".qbct", "track"));
+    ASSERT_TRUE(qbtest::writeFile("userdata/" + firstName + ".qbr", "replay"));
+    c->replay_filename = firstName + ".qbr";
+    c->track_filename = firstName + ".qbct";
 
     // A name that is taken, or that would leave the folder, is refused and nothing changes.
     writeCourse("Taken", "test7");
@@ -104,10 +107,13 @@ TEST_F(CourseIOTest, CreateWriteRenameDelete)
     DataDirectory::setDirectory("./");
     EXPECT_FALSE(boost::filesystem::exists("userdata/" + firstName + ".qbc"));
     EXPECT_FALSE(boost::filesystem::exists("userdata/" + firstName + ".qbct"));
+    EXPECT_FALSE(boost::filesystem::exists("userdata/" + firstName + ".qbr"));
     ASSERT_TRUE(boost::filesystem::exists("userdata/Renamed.qbc"));
     CourseStruct onDisk;
     ASSERT_TRUE(readCourseFile("Renamed.qbc", onDisk));
     EXPECT_EQ(onDisk.buoys.getNumBuoys(), 2);
+    EXPECT_EQ(c->replay_filename, ""); // the old name's files are gone
+    EXPECT_EQ(c->track_filename, "");
     EXPECT_NE(FakeWorldScope::find("buoyRenamed0"), nullptr);
 
     lib.getCourse(i)->replay_filename = "Renamed.qbr";
