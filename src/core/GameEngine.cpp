@@ -29,6 +29,7 @@
 #include "io/ImageLoader.h"
 #include "io/PXLLoader.h"
 #include "mesh/CalResourceLoader.h"
+#include "mesh/MeshConfigManager.h"
 #include "physic/PhysicEngine.h"
 #include "sky/SkySync.h"
 #include "sound/AudioEngine.h"
@@ -188,6 +189,7 @@ void GameEngine::initialize()
     clock_.start();
 
     gameStateManager_ = std::make_unique<GameStateManager>(messageQueue_.get());
+    meshConfigManager_ = std::make_unique<MeshConfigManager>();
     courseIO_ = std::make_unique<CourseIO>();
     worldStructManager_ = std::make_unique<WorldStructManager>();
 
@@ -290,6 +292,7 @@ GameEngine::~GameEngine()
     setEntityLookup(nullptr);
     // Whatever holds resources is released before the resource engine.
     resourceEngine_.reset();
+    meshConfigManager_.reset();
     // A state's world leaves the scene here; no state hears of the shut-down.
     gameStateManager_.reset();
     graphicsEngine_.reset();
