@@ -11,6 +11,10 @@
 
 #include <string>
 
+namespace animclips {
+struct RiderAnimator;
+}
+
 class AnimManager {
   public:
     // Rider control values: index into the block given to SetControls.
@@ -94,6 +98,7 @@ class AnimManager {
     void playHelicopter();
     void playHelicopterExit();
     void playRider();
+    void playRiderRules(animclips::RiderAnimator& a);
 
     RefPtr<Cal3DObject> model_;
     std::string model_name_;

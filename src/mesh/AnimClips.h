@@ -103,6 +103,9 @@ constexpr int kTrickAirGroup[] = {
     kPushoff,       kPoseA,     kPoseB,         kPoseLying};
 
 // One PlayAnimation of the rider set: the clamped control values and the blend and fade calls.
+// The rules fade whole groups and then blend what the pose needs, often the same clip: only the
+// last call per clip reaches the model (flush). Handing both on would end the clip's running
+// cycle and start a new one from weight 0 on every tick, so a held pose would never settle.
 struct RiderAnimator {
     RiderAnimator(Cal3DObject& m, const float* controls, float blendDelay, float clearDelay)
         : model(m), raw(controls), blendDelay(blendDelay), clearDelay(clearDelay)
@@ -111,24 +114,48 @@ struct RiderAnimator {
     // Reads and clamps the control values.
     void clamp();
 
-    void blend(int clip, float weight = 1.0f) { model.BlendCycle(clip, weight, blendDelay); }
-    void blend(int clip, float weight, float delay) { model.BlendCycle(clip, weight, delay); }
-    void fade(int clip) { model.ClearCycle(clip, clearDelay); }
-    void fade(int clip, float delay) { model.ClearCycle(clip, delay); }
+    void blend(int clip, float weight = 1.0f) { blend(clip, weight, blendDelay); }
+    void blend(int clip, float weight, float delay) { pending[clip] = {Op::Blend, weight, delay}; }
+    void fade(int clip) { fade(clip, clearDelay); }
+    void fade(int clip, float delay) { pending[clip] = {Op::Clear, 0.0f, delay}; }
     void fade(std::initializer_list<int> clips)
     {
         for (int c : clips)
-            model.ClearCycle(c, clearDelay);
+            fade(c, clearDelay);
     }
     void fade(std::initializer_list<int> clips, float delay)
     {
         for (int c : clips)
-            model.ClearCycle(c, delay);
+            fade(c, delay);
     }
     template <size_t N> void fade(const int (&group)[N])
     {
         for (int c : group)
-            model.ClearCycle(c, clearDelay);
+            fade(c, clearDelay);
+    }
+    // Plays the clip once as an action at once; an earlier call on the clip is dropped.
+    void action(int clip)
+    {
+        pending[clip].kind = Op::None;
+        model.RegisterAnimationCallbacks(clip, blendDelay, clearDelay, false);
+    }
+    // Stops every animation at once; nothing pending is handed on.
+    void stopAll()
+    {
+        for (Op& op : pending)
+            op.kind = Op::None;
+        model.StopAnimations(0.0f);
+    }
+    // Hands the last call of every clip to the model.
+    void flush()
+    {
+        for (int clip = 0; clip < Cal3DObject::kMaxAnimations; ++clip) {
+            const Op& op = pending[clip];
+            if (op.kind == Op::Blend)
+                model.BlendCycle(clip, op.weight, op.delay);
+            else if (op.kind == Op::Clear)
+                model.ClearCycle(clip, op.delay);
+        }
     }
     // The trick and air group with the delay; the flip and its spare always fade slowly.
     void fadeTrickAir(float delay);
@@ -152,6 +179,14 @@ struct RiderAnimator {
     float d = 0.0f;     // sign test (air)
     float U = 0.0f;     // -1..1
     float K = 0.0f;
+
+  private:
+    struct Op {
+        enum Kind { None, Blend, Clear } kind = None;
+        float weight = 0.0f;
+        float delay = 0.0f;
+    };
+    Op pending[Cal3DObject::kMaxAnimations];
 };
 
 } // namespace animclips

@@ -128,6 +128,12 @@ void AnimManager::playRider()
 {
     RiderAnimator a(*model_, controls_, blend_delay_, clear_delay_);
     a.clamp();
+    playRiderRules(a);
+    a.flush();
+}
+
+void AnimManager::playRiderRules(RiderAnimator& a)
+{
     a.fade(kGroundGroup);
     switch (type_) {
     case AT_RIDE:

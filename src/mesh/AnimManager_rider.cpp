@@ -366,7 +366,7 @@ void RiderAnimator::table(int type)
         break;
     case AnimManager::AT_PUSHOFF:
         blend(kStand);
-        model.RegisterAnimationCallbacks(kPushoff, blendDelay, clearDelay, false);
+        action(kPushoff);
         fade({kSwitchTakeoff, kTakeoff});
         break;
     case AnimManager::AT_TAKEOFF:
@@ -386,7 +386,7 @@ void RiderAnimator::table(int type)
         break;
     default:
         std::cout << "!AT_default - something missing ? TYPE: " << type << std::endl;
-        model.StopAnimations(0.0f);
+        stopAll();
         break;
     }
 }
