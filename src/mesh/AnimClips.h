@@ -160,11 +160,18 @@ struct RiderAnimator {
     // The trick and air group with the delay; the flip and its spare always fade slowly.
     void fadeTrickAir(float delay);
 
+    // The clips of one side of the board; `other` is the opposite side.
+    struct Side {
+        int turnSoft, turnHard, edge, lean;
+        const Side* other;
+    };
     // Riding in the normal stance (type 3) and switch (type 4); the rest of the table.
     void ride();
     void rideSwitch();
     void table(int type);
     void air();
+    // Type 3's side stage on one side; leanWeight: the lean's share when not turning.
+    void leanOrTurn(const Side& side, float leanWeight);
 
     Cal3DObject& model;
     const float* raw;

@@ -28,6 +28,14 @@ constexpr float kBackwards = -0.2f;
 // The edge fades fast when the rider turns onto it.
 constexpr float kQuickFade = 0.1f;
 
+} // namespace
+
+extern const RiderAnimator::Side kHeelSide;
+const RiderAnimator::Side kToeSide = {kTurnToeSoft, kTurnToeHard, kEdgeToe, kLeanToe, &kHeelSide};
+const RiderAnimator::Side kHeelSide = {kTurnHeelSoft, kTurnHeelHard, kEdgeHeel, kLeanHeel, &kToeSide};
+
+namespace {
+
 float clampTo(float v, float lo, float hi)
 {
     return std::min(std::max(v, lo), hi);
@@ -95,48 +103,10 @@ void RiderAnimator::ride()
             }
             fade({kTurnToeHard, kTurnHeelHard, kLeanToe, kLeanHeel, kEdgeHeel, kEdgeToe, kTurnToeSoft, kTurnHeelSoft});
         } else if (W >= kDead && K < kDead) {
-            fade(kStand);
-            if (n >= 2 && std::abs(U) <= kCarveLimit) {
-                fade(kEdgeToe, clearDelay * kQuickFade);
-                if (absW < kSoft) {
-                    blend(kTurnToeSoft);
-                    fade({kRideFast, kStand, kTurnToeHard});
-                } else {
-                    const float w = std::min(2.0f * absW, 1.0f);
-                    blend(kTurnToeHard, w);
-                    blend(kTurnToeSoft, 1.0f - w);
-                    fade(kRideFast);
-                }
-                fade({kTurnHeelSoft, kTurnHeelHard, kEdgeHeel, kLeanHeel, kLeanToe, kStand});
-            } else {
-                const float w = std::min(2.0f * absW, 1.0f);
-                blend(K <= 0.0f ? kLeanToe : kEdgeToe, w);
-                fade(K <= 0.0f ? kEdgeToe : kLeanToe);
-                blend(kStand, 1.0f - w);
-                fade({kTurnToeHard, kTurnHeelHard, kTurnToeSoft, kTurnHeelSoft, kEdgeHeel, kLeanHeel, kRideFast});
-            }
+            leanOrTurn(kToeSide, std::min(2.0f * absW, 1.0f));
         } else if (W <= -kDead && K < kDead) {
-            fade(kStand);
-            if (n >= 2 && std::abs(U) <= kCarveLimit) {
-                fade(kEdgeHeel, clearDelay * kQuickFade);
-                if (absW < kSoft) {
-                    blend(kTurnHeelSoft);
-                    fade({kRideFast, kStand, kTurnHeelHard});
-                } else {
-                    const float w = std::min(2.0f * absW, 1.0f);
-                    blend(kTurnHeelHard, w);
-                    blend(kTurnHeelSoft, 1.0f - w);
-                    fade(kRideFast);
-                }
-                fade({kTurnToeSoft, kTurnToeHard, kEdgeToe, kLeanHeel, kLeanToe, kStand});
-            } else {
-                // Not doubled on this side, as the heel side always leaned more gently.
-                const float w = std::min(absW, 1.0f);
-                blend(K <= 0.0f ? kLeanHeel : kEdgeHeel, w);
-                fade(K <= 0.0f ? kEdgeHeel : kLeanHeel);
-                blend(kStand, 1.0f - w);
-                fade({kTurnToeHard, kTurnHeelHard, kTurnToeSoft, kTurnHeelSoft, kEdgeToe, kLeanToe, kRideFast});
-            }
+            // Not doubled on this side, as the heel side always leaned more gently.
+            leanOrTurn(kHeelSide, std::min(absW, 1.0f));
         }
     }
 
@@ -204,6 +174,33 @@ void RiderAnimator::ride()
         }
     } else {
         fade({kCrouch, kSwitchCrouchHeel, kSwitchCrouchToe});
+    }
+}
+
+void RiderAnimator::leanOrTurn(const Side& side, float leanWeight)
+{
+    const float absW = std::abs(W);
+    fade(kStand);
+    if (n >= 2 && std::abs(U) <= kCarveLimit) {
+        // Fast enough and steady: turning, the harder the further out.
+        fade(side.edge, clearDelay * kQuickFade);
+        if (absW < kSoft) {
+            blend(side.turnSoft);
+            fade({kRideFast, kStand, side.turnHard});
+        } else {
+            const float w = std::min(2.0f * absW, 1.0f);
+            blend(side.turnHard, w);
+            blend(side.turnSoft, 1.0f - w);
+            fade(kRideFast);
+        }
+        fade({side.other->turnSoft, side.other->turnHard, side.other->edge, side.other->lean, side.lean, kStand});
+    } else {
+        // Slow or unsteady: leaning, onto the edge when K is set.
+        blend(K <= 0.0f ? side.lean : side.edge, leanWeight);
+        fade(K <= 0.0f ? side.edge : side.lean);
+        blend(kStand, 1.0f - leanWeight);
+        fade({side.turnHard, side.other->turnHard, side.turnSoft, side.other->turnSoft, side.other->edge,
+              side.other->lean, kRideFast});
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -55,7 +56,10 @@ TEST(AnimManagerPictures, RiderLeaningFromHeelToToeAndTurningInTheAir)
                           {AnimManager::AT_RIDE, 0.3f},  {AnimManager::AT_RIDE, 1.0f},  {AnimManager::AT_AIR, 0.5f}};
     preview::ModelPreview pictures(qbtest::mediaDir(), kCellW, kCellH);
     // The shot's clip field carries the pose's number. The pose is played as the game plays it,
-    // once per 8-ms tick for 0.6 s; then the mixer's cycles are counted and weighed.
+    // once per 8-ms tick, for 2.4 s: each call re-aims the blends, so weights settle gradually.
+    // Then the mixer's cycles are counted and weighed. The manager lives on while the picture is
+    // taken (its end stops the model).
+    std::unique_ptr<AnimManager> manager;
     std::vector<size_t> cycles;
     std::vector<std::map<int, float>> weights;
     pictures.animate = [&](Cal3DObject& model, const preview::Shot& shot) {
@@ -63,13 +67,14 @@ TEST(AnimManagerPictures, RiderLeaningFromHeelToToeAndTurningInTheAir)
         float t = 0.0f;
         const auto savedClock = meshServices().now;
         meshServices().now = [&t] { return t; };
-        AnimManager manager(&model);
+        manager.reset();
+        manager = std::make_unique<AnimManager>(&model);
         const float controls[AnimManager::kControlCount] = {1, p.W, 1, 0, 0, 0, 0, 0, 0, 0};
-        manager.SetControls(controls);
-        manager.type_ = p.type;
+        manager->SetControls(controls);
+        manager->type_ = p.type;
         const Matrix4 identity;
-        for (int tick = 0; tick < 75; ++tick) {
-            manager.PlayAnimation();
+        for (int tick = 0; tick < 300; ++tick) {
+            manager->PlayAnimation();
             t += 0.008f;
             model.Update(identity.m);
         }
