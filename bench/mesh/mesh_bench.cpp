@@ -10,6 +10,7 @@
 #include "gfx/EffectFactory.h"
 #include "gfx/ShaderPrograms.h"
 #include "io/ImageLoader.h"
+#include "mesh/AnimManager.h"
 #include "mesh/Cal3DObject.h"
 #include "mesh/MeshServices.h"
 #include "sky/Enviro.h"
@@ -174,6 +175,36 @@ void BM_FrameBoneMatrices(benchmark::State& state)
     state.counters["meshes"] = meshes;
 }
 BENCHMARK(BM_FrameBoneMatrices)->Unit(benchmark::kMicrosecond);
+
+// One animation-manager play of the rider riding (type 3), as the rider does every tick; the
+// controls alternate between two side values so both the blend and the fade paths run.
+void BM_PlayAnimationRide(benchmark::State& state)
+{
+    if (!ensureModels()) {
+        state.SkipWithError("no GL window (set DISPLAY, e.g. an Xvfb)");
+        return;
+    }
+    RefPtr<Cal3DObject> m = loadRider();
+    AnimManager manager(m.get());
+    manager.type_ = AnimManager::AT_RIDE;
+    float controls[2][AnimManager::kControlCount] = {{2, 0.4f, 1, 0, 0, 0.2f, 0, 0, 0, 0},
+                                                     {3, -0.6f, 1, 0, 0, 0, 0, 0.3f, 0, 0}};
+    const Matrix4 identity;
+    int k = 0;
+    for (auto _ : state) {
+        manager.SetControls(controls[k]);
+        k = 1 - k;
+        manager.PlayAnimation();
+        if (k == 0) {
+            // The model's tick, outside the timing: fades finish as in the game.
+            state.PauseTiming();
+            benchClock += kTick;
+            m->Update(identity.m);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_PlayAnimationRide)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawRider(benchmark::State& state)
 {

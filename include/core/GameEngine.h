@@ -23,6 +23,7 @@ class CloudShapeLibrary;
 class CourseIO;
 class WorldStructManager;
 class InputEngine;
+class MeshConfigManager;
 class MessageQueue;
 class PostEffect;
 class PhysicEngine;
@@ -110,6 +111,16 @@ class GameEngine {
     int engineModule_ = 10;
     int vbSizeMB_ = 0;
 
+    // The rider configurations (also MeshConfigManager::instance()).
+    MeshConfigManager* getMeshConfigManager() const { return meshConfigManager_.get(); }
+
+    // Debug requests that no engine operation sets: the physics test bed tests and clears the two
+    // rider requests; the selection figures' clip stepping tests the step request and inverts the
+    // push request.
+    bool riderToggleRequest_ = false;
+    bool riderPushRequest_ = false;
+    bool animationStepRequest_ = false;
+
   private:
     GameEngine();
     ~GameEngine();
@@ -139,6 +150,7 @@ class GameEngine {
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<GameStateManager> gameStateManager_;
     std::unique_ptr<CloudShapeLibrary> cloudShapes_;
+    std::unique_ptr<MeshConfigManager> meshConfigManager_;
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<UI3DObject> ui_;
     std::unique_ptr<HUDManager> hudManager_;

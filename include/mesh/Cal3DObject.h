@@ -116,15 +116,15 @@ class Cal3DObject : public Frost::SlotHolder, public Resource {
 
     // ---- animation (index: 1..63 animation files in file order, 0 the ragdoll pose) ----
     // Weight above 1 is reported and used as 1; below 0 used as 0. An index without a clip does
-    // nothing.
-    void BlendCycle(int index, float weight, float delay);
-    void ClearCycle(int index, float delay);
-    void ClearAllCycles(float delay);
+    // nothing. Virtual so that tests of the animation manager can record the calls.
+    virtual void BlendCycle(int index, float weight, float delay);
+    virtual void ClearCycle(int index, float delay);
+    virtual void ClearAllCycles(float delay);
     void RemoveAllActions();
-    void StopAnimations(float delay);
+    virtual void StopAnimations(float delay);
     // Plays the clip once as an action whose completion is reported through the callback slots
     // (at most 10 outstanding). True when at most one entry remains afterwards.
-    bool RegisterAnimationCallbacks(int index, float delayIn, float delayOut, bool autoLock);
+    virtual bool RegisterAnimationCallbacks(int index, float delayIn, float delayOut, bool autoLock);
     // Whether the last action started for the index has completed (false when none is tracked).
     bool IsAnimationCompleted(int index) const;
     int CallbackEntryCount() const { return static_cast<int>(m_CallbackEntries.size()); }

@@ -1,10 +1,11 @@
 #pragma once
 // What the character models need of the rest of the game, behind one narrow seam: the media
 // folder, the owning entities, the clock, the level-of-detail setting, the update interval, the
-// textures and the effects. The defaults use the running resource engine (media folder,
-// textures; "../Media/" without one), the scene's entity look-up, the monotonic clock, the
-// settings, the hub's update interval (8 ms without a hub) and the effect registry; tests and
-// tools replace single entries.
+// textures, the effects and the debug flags the animation manager reads. The defaults use the
+// running resource engine (media folder, textures; "../Media/" without one), the scene's entity
+// look-up, the monotonic clock, the settings, the hub's update interval (8 ms without a hub), the
+// effect registry and the hub's debug flags (false without a hub); tests and tools replace single
+// entries.
 
 #include <functional>
 #include <string>
@@ -28,6 +29,13 @@ struct MeshServices {
     std::function<Resource*(const std::string& name)> texture;
     // The registered effect of that name (fatal when there is none).
     std::function<Effect*(const std::string& name)> effect;
+    // The physics engine's second debug flag (PhysicEngine::ToggleDebugFlag); false without one.
+    // While set, the rider's table animations are left as they are.
+    std::function<bool()> physicsDebugFlag;
+    // The hub's animation-step request or the "CAL3D" tuning value "Anim Step".
+    std::function<bool()> animationStepFlag;
+    // Inverts the step request's companion flag (the hub's rider-push request).
+    std::function<void()> toggleStepCompanion;
 };
 
 // The services every model uses (process-wide, main thread only).

@@ -30,6 +30,7 @@
 #include "io/ImageLoader.h"
 #include "io/PXLLoader.h"
 #include "mesh/CalResourceLoader.h"
+#include "mesh/MeshConfigManager.h"
 #include "physic/PhysicEngine.h"
 #include "sky/CloudShape.h"
 #include "sky/Clouds.h"
@@ -201,6 +202,7 @@ void GameEngine::initialize()
     clock_.start();
 
     gameStateManager_ = std::make_unique<GameStateManager>(messageQueue_.get());
+    meshConfigManager_ = std::make_unique<MeshConfigManager>();
     courseIO_ = std::make_unique<CourseIO>();
     worldStructManager_ = std::make_unique<WorldStructManager>();
     // The cloud records of the worlds refer to the shape presets by index.
@@ -324,6 +326,7 @@ GameEngine::~GameEngine()
     ui_.reset();
     // Whatever holds resources is released before the resource engine.
     resourceEngine_.reset();
+    meshConfigManager_.reset();
     // A state's world leaves the scene here; no state hears of the shut-down.
     gameStateManager_.reset();
     graphicsEngine_.reset();

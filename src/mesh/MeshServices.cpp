@@ -5,6 +5,8 @@
 #include "core/Settings.h"
 #include "entity/EntityFactory.h"
 #include "gfx/EffectFactory.h"
+#include "mesh/AnimManager.h"
+#include "physic/PhysicEngine.h"
 
 namespace {
 
@@ -35,6 +37,17 @@ MeshServices defaults()
         return engine ? engine->getResourceWithArgs(name, 0, 1, "") : nullptr;
     };
     s.effect = [](const std::string& name) { return fx::Get(name); };
+    s.physicsDebugFlag = [] {
+        PhysicEngine* physics = GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
+        return physics && physics->getDebugFlag();
+    };
+    s.animationStepFlag = [] {
+        return AnimManager::s_AnimStep != 0 || (GameEngine::exists() && GameEngine::instance()->animationStepRequest_);
+    };
+    s.toggleStepCompanion = [] {
+        if (GameEngine::exists())
+            GameEngine::instance()->riderPushRequest_ = !GameEngine::instance()->riderPushRequest_;
+    };
     return s;
 }
 

@@ -124,7 +124,9 @@ std::vector<uint8_t> ModelPreview::render(const Shot& shot)
     const Matrix4 identity;
     state_->clock = 0.0f;
     model->Update(identity.m); // the first update after the load
-    if (shot.clip > 0)
+    if (animate)
+        animate(*model, shot);
+    else if (shot.clip > 0)
         model->BlendCycle(shot.clip, 1.0f, 0.0f);
     for (float t = 0.0f; t < shot.time; t += kStep) {
         state_->clock += kStep;

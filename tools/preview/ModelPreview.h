@@ -5,8 +5,11 @@
 // by its bounding box. Used by qb_model_preview and by the model GL tests.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+class Cal3DObject;
 
 namespace preview {
 
@@ -42,6 +45,10 @@ class ModelPreview {
     std::vector<uint8_t> sheet(const std::vector<Shot>& shots, int columns, int& width, int& height);
 
     static bool savePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height);
+
+    // When set, called after the model's first update in place of blending the shot's clip (an
+    // animation manager playing a type, for instance).
+    std::function<void(Cal3DObject& model, const Shot& shot)> animate;
 
   private:
     struct State;
