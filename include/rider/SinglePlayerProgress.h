@@ -29,11 +29,7 @@ class SinglePlayerProgressBonusSongUnlocked : public GSMessage {
     int song;
 };
 
-// Unlock thresholds: base camp n (1, 2; else 0), bonus song n (1..7; else -1), board n (0..10;
-// else -1).
-int baseCampUnlockHeight(int n);
-int songUnlockBonus(int n);
-int boardUnlockScore(int n);
+// The unlock thresholds are the configuration manager's tables (mesh/MeshConfigManager.h).
 
 // Applies the unlocked bonus-song count to the jukebox: while it plays the built-in list (two
 // themes, then the seven songs), the songs not yet unlocked stay locked; select: also plays the

@@ -4,9 +4,11 @@
 #include "core/MessageQueue.h"
 #include "core/ModelConfig.h"
 #include "core/SetupData.h"
+#include "mesh/AnimManager.h"
 #include "mesh/Cal3DObject.h"
 #include "mesh/MeshServices.h"
 #include "physic/PhysicEngine.h"
+#include "rider/RiderAnimPlayer.h"
 #include "sound/AudioEngine.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
@@ -32,6 +34,26 @@ void RiderHud::hideInfo2Liner()
 namespace {
 // The rider's model shows the first twelve mesh slots of its configuration.
 constexpr int kRiderMeshSlots = 12;
+
+// The model's animation manager behind the rider's player seam: a request sets the type and the
+// ten control values and plays them; each tick plays the current choice again, as the manager's
+// rules expect to be called every tick.
+class ModelAnimPlayer : public RiderAnimPlayer {
+  public:
+    explicit ModelAnimPlayer(Cal3DObject* model) : manager_(model) {}
+    void request(int animationId, int playLength, const float (&record)[kRecordSize]) override
+    {
+        (void)playLength; // the manager's clips carry their own lengths
+        static_assert(kRecordSize == AnimManager::kControlCount, "one control value per record entry");
+        manager_.type_ = animationId;
+        manager_.SetControls(record);
+        manager_.PlayAnimation();
+    }
+    void tick() override { manager_.PlayAnimation(); }
+
+  private:
+    AnimManager manager_;
+};
 } // namespace
 
 RefPtr<Cal3DObject> loadRiderModel(const std::string& name)
@@ -122,8 +144,9 @@ RiderServices makeHubServices()
             h->getMessageQueue()->post(message, false);
     };
     s.loadModel = loadHubModel;
-    // FIXME: plays nothing until the animation manager is joined with this seam.
-    s.makeAnimPlayer = [](Cal3DObject*) -> RiderAnimPlayer* { return nullptr; };
+    s.makeAnimPlayer = [](Cal3DObject* model) -> RiderAnimPlayer* {
+        return model ? new ModelAnimPlayer(model) : nullptr;
+    };
     s.jukebox = []() -> JukeboxEngine* {
         GameEngine* h = hub();
         return h && h->getAudioEngine() ? h->getAudioEngine()->getJukebox() : nullptr;

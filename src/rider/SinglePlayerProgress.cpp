@@ -1,5 +1,6 @@
 #include "rider/SinglePlayerProgress.h"
 
+#include "mesh/MeshConfigManager.h"
 #include "rider/RiderConfiguration.h"
 #include "rider/RiderServices.h"
 #include "sound/BuiltInTracks.h"
@@ -9,9 +10,6 @@
 namespace {
 
 constexpr int kNone = -1;
-constexpr int kSongThresholds[SinglePlayerProgress::kBonusSongs] = {15, 35, 60, 90, 125, 260, 300};
-constexpr int kBoardThresholds[] = {0, 0, 10000, 25000, 45000, 60000, 90000, 125000, 165000, 200000, 300000};
-constexpr int kBoardTableSize = static_cast<int>(sizeof kBoardThresholds / sizeof kBoardThresholds[0]);
 // Playlist positions of the built-in list: two themes, then the bonus songs.
 constexpr int kFirstSongPosition = 2;
 constexpr int kLastSongPosition = snd::kBuiltInTrackCount - 1;
@@ -39,21 +37,6 @@ bool holdsBuiltInList(const JukeboxEngine& jukebox)
 }
 
 } // namespace
-
-int baseCampUnlockHeight(int n)
-{
-    return n == 1 ? 1500 : n == 2 ? 2500 : 0;
-}
-
-int songUnlockBonus(int n)
-{
-    return (n >= 1 && n <= SinglePlayerProgress::kBonusSongs) ? kSongThresholds[n - 1] : kNone;
-}
-
-int boardUnlockScore(int n)
-{
-    return (n >= 0 && n < kBoardTableSize) ? kBoardThresholds[n] : kNone;
-}
 
 void applyBonusSongRange(JukeboxEngine& jukebox, int songRange, bool select)
 {
@@ -88,14 +71,14 @@ void SinglePlayerProgress::checkUnlocks()
     heightMeters = float(configuration->getTotalHeightMeters());
 
     // Base camps: a total above both heights on the first check unlocks both, science first.
-    if (baseCampRange == 0 && float(baseCampUnlockHeight(1)) < heightMeters) {
+    if (baseCampRange == 0 && float(heliBaseUnlockHeight(1)) < heightMeters) {
         baseCampRange = 1;
         configuration->setHelibaseRange(baseCampRange);
         post(new SinglePlayerProgressMade("New Base Camp Unlocked: SCIENCE BASE",
                                           "Search the mountain for this facility", "to make this your new home base",
                                           ""));
     }
-    if (baseCampRange == 1 && float(baseCampUnlockHeight(2)) < heightMeters) {
+    if (baseCampRange == 1 && float(heliBaseUnlockHeight(2)) < heightMeters) {
         baseCampRange = 2;
         configuration->setHelibaseRange(baseCampRange);
         post(new SinglePlayerProgressMade("New Base Camp Unlocked: MILITARY BASE",

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,7 @@ constexpr float kCell = 4.0f;
 // The trail: 20 m wide, winding 300 m away from the eye around a point 550 m ahead of it.
 constexpr float kTrailWidth = 20.0f;
 constexpr float kTrailLength = 300.0f;
+constexpr float kTrailDepression = 0.26f; // radians
 constexpr float kTrailDistance = 550.0f;
 constexpr float kNodeSpacing = 2.0f;
 // The width the nodes are added with: nodes 2 m apart (more on slopes) are neither too close nor
@@ -78,11 +80,15 @@ TEST(SnowTrails, ACoursesTrackLiesOnTheMountainInTheRunningGame)
     ASSERT_EQ(qb::terrain::readHeightFieldCache(field, first.binDir() + "/../Media/cache/test7.hf"),
               qb::terrain::CacheRead::Loaded);
 
-    // The ground straight ahead of the eye, in the lower half of the picture.
-    Point3D along(target.x - eye.x, 0.0f, target.z - eye.z);
-    along = along * (1.0f / std::sqrt(along.magsquared()));
+    // The editor camera opens level, looking along -z from the overview eye (its turn and tilt
+    // start at zero); the trail lies straight ahead where the ground is seen 15 degrees below
+    // the horizon, in the lower half of the picture.
+    (void)target;
+    const Point3D along(0.0f, 0.0f, -1.0f);
     const Point3D across(-along.z, 0.0f, along.x);
-    const Point3D centre = eye + along * kTrailDistance;
+    const float above = eye.y - groundAt(field, eye.x, eye.z);
+    const float ahead = std::min(2000.0f, std::max(kTrailDistance, above / std::tan(kTrailDepression)));
+    const Point3D centre = eye + along * ahead;
     // The track, winding down the line of sight, and the course naming it.
     qbtest::GameProcess second;
     const std::string userdata = second.binDir() + "/userdata";

@@ -1,6 +1,7 @@
 // Unlocks of base camps, boards and bonus songs from the rider configuration's totals.
 #include "RiderTestWorld.h"
 
+#include "mesh/MeshConfigManager.h"
 #include "rider/SinglePlayerProgress.h"
 #include "sound/BuiltInTracks.h"
 #include "sound/JukeboxEngine.h"
@@ -102,9 +103,9 @@ TEST_F(ProgressTest, WithoutAConfigurationNothingUnlocks)
 
 TEST(UnlockTables, Thresholds)
 {
-    EXPECT_EQ(baseCampUnlockHeight(1), 1500);
-    EXPECT_EQ(baseCampUnlockHeight(2), 2500);
-    EXPECT_EQ(baseCampUnlockHeight(3), 0);
+    EXPECT_EQ(heliBaseUnlockHeight(1), 1500);
+    EXPECT_EQ(heliBaseUnlockHeight(2), 2500);
+    EXPECT_EQ(heliBaseUnlockHeight(3), 0);
     const int songs[] = {-1, 15, 35, 60, 90, 125, 260, 300, -1};
     for (int n = 0; n <= 8; ++n)
         EXPECT_EQ(songUnlockBonus(n), songs[n]) << n;
