@@ -46,6 +46,8 @@ TEST_F(TerrainWiring, WorldManagerBuildsTheTerrainTheHubHandsOut)
     }
     const std::string savedDir = DataDirectory::getDirectory();
     EXPECT_EQ(hub->getTerrain(), nullptr);
+    // Grounds of terrains other tests of this process keep (the shared test mountain).
+    const int otherGrounds = groundModels(engine);
     {
         WorldManager world;
         LogCapture log;
@@ -60,7 +62,7 @@ TEST_F(TerrainWiring, WorldManagerBuildsTheTerrainTheHubHandsOut)
         EXPECT_EQ(hub->getTerrain(), terrain);
         EXPECT_EQ(terrain->getHeightField()->getWidth(), 2049u);
         EXPECT_EQ(EffectTools::instance()->GetTerrain(), terrain->getEffectTerrain());
-        EXPECT_EQ(groundModels(engine), 1);
+        EXPECT_EQ(groundModels(engine), otherGrounds + 1);
         // The physics' own ground look-up is the terrain's: x = 10 is column 1026.5.
         Point3D p(10.0f, 500.0f, 10.0f);
         EXPECT_TRUE(engine->RaycastTerrain(p, Point3D(0.0f, 1.0f, 0.0f), 3.0f));
@@ -69,7 +71,7 @@ TEST_F(TerrainWiring, WorldManagerBuildsTheTerrainTheHubHandsOut)
     // The world is gone: so are its terrain, its ground and its registrations.
     DataDirectory::setDirectory(savedDir);
     EXPECT_EQ(hub->getTerrain(), nullptr);
-    EXPECT_EQ(groundModels(engine), 0);
+    EXPECT_EQ(groundModels(engine), otherGrounds);
     EXPECT_EQ(EffectTools::instance()->GetTerrain(), nullptr);
     Point3D p(10.0f, 500.0f, 10.0f);
     EXPECT_TRUE(engine->RaycastTerrain(p, Point3D(0.0f, 1.0f, 0.0f), 3.0f));
