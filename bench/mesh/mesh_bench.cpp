@@ -3,6 +3,7 @@
 // and one rider drawn. They need a GL window (buffers, effects): run them with DISPLAY set (an
 // Xvfb with Mesa's llvmpipe for the reference figures); without one they are skipped.
 
+#include "support/BenchGL.h"
 #include "support/QuietStdout.h"
 
 #include "core/ResourceEngine.h"
@@ -54,25 +55,9 @@ bool ensureModels()
     if (state)
         return state == 1;
     state = 2;
-    if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (!qbbench::ensureGLWindow(kWidth, kHeight))
         return false;
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    if (!SDL_SetVideoMode(kWidth, kHeight, 32, SDL_OPENGL))
-        return false;
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK)
-        return false;
-    ilInit();
-    iluInit();
-    ilutRenderer(ILUT_OPENGL);
-    Logger::instance().setMask(LOG_ERROR);
     static ResourceEngine* resources = ResourceEngine::instance();
-    if (!resources) {
-        resources = new ResourceEngine; // lives to the end of the process
-        resources->setMediaPath(QB_MEDIA_DIR);
-        resources->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
-    }
     setShaderFolder(std::string(QB_MEDIA_DIR) + "shader/");
     {
         qbbench::QuietStdout quiet;

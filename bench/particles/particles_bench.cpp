@@ -16,6 +16,8 @@
 #include <IL/ilut.h>
 #include <SDL.h>
 
+#include "support/BenchGL.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -44,24 +46,8 @@ bool ensureGraphics()
     std::filesystem::create_directories(bin);
     if (chdir(bin.c_str()) != 0)
         return false;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (!qbbench::ensureGLWindow(kWidth, kHeight))
         return false;
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    if (!SDL_SetVideoMode(kWidth, kHeight, 32, SDL_OPENGL))
-        return false;
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK)
-        return false;
-    ilInit();
-    iluInit();
-    ilutRenderer(ILUT_OPENGL);
-    Logger::instance().setMask(LOG_ERROR);
-    if (!ResourceEngine::instance()) {
-        auto* resources = new ResourceEngine; // lives to the end of the process
-        resources->setMediaPath(QB_MEDIA_DIR);
-        resources->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
-    }
     state = 1;
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The benchmarks' GL window: SDL video with a double-buffered, depth-buffered window, GLEW,
-// DevIL and a resource engine over the media (kept to the end of the process), once per process.
-// False without a display (the GL benchmarks then skip).
+// The benchmarks' GL window: SDL video with a double-buffered, depth-buffered window, GLEW, DevIL
+// and, unless the benchmark brings the hub (which makes its own), a resource engine over the
+// media kept to the end of the process; once per process. False without a display (the GL
+// benchmarks then skip).
 
 #include "core/ResourceEngine.h"
 #include "io/ImageLoader.h"
@@ -17,7 +18,7 @@
 
 namespace qbbench {
 
-inline bool ensureGLWindow(int width, int height)
+inline bool ensureGLWindow(int width, int height, bool withResources = true)
 {
     static int state = 0; // 0 untried, 1 ready, 2 failed
     if (state)
@@ -36,7 +37,7 @@ inline bool ensureGLWindow(int width, int height)
     iluInit();
     ilutRenderer(ILUT_OPENGL);
     Logger::instance().setMask(LOG_ERROR);
-    if (!ResourceEngine::instance()) {
+    if (withResources && !ResourceEngine::instance()) {
         auto* resources = new ResourceEngine; // lives to the end of the process
         resources->setMediaPath(QB_MEDIA_DIR);
         resources->addLoader(RefPtr<ResourceLoader>(new ImageLoader));

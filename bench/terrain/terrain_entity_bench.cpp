@@ -27,6 +27,8 @@
 #include <IL/ilut.h>
 #include <SDL.h>
 
+#include "support/BenchGL.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -55,18 +57,9 @@ bool ensureGraphics()
     std::filesystem::create_directories(bin);
     if (chdir(bin.c_str()) != 0)
         return false;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    // The hub below makes its own resource engine.
+    if (!qbbench::ensureGLWindow(kWidth, kHeight, false))
         return false;
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    if (!SDL_SetVideoMode(kWidth, kHeight, 32, SDL_OPENGL))
-        return false;
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK)
-        return false;
-    ilInit();
-    iluInit();
-    ilutRenderer(ILUT_OPENGL);
     qbbench::QuietStdout quiet;
     Logger::instance().setMask(LOG_ERROR);
     // The hub brings the physics engine the terrain's ground goes into (and the resource engine).
