@@ -77,7 +77,7 @@ class SkinFilesTest : public ::testing::Test {
     void SetUp() override
     {
         previous_ = fs::current_path();
-        const fs::path bin = fs::path(qbtest::mediaDir()) / ".." / "bin";
+        const fs::path bin = fs::path(qbtest::gameWorkingDir());
         fs::create_directories(bin);
         fs::current_path(bin);
         guitest::initializeToolkit();

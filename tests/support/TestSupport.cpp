@@ -31,6 +31,13 @@ std::string mediaDir()
 {
     return QB_MEDIA_DIR;
 }
+std::string gameWorkingDir()
+{
+    const std::string bin = std::string(QB_BINARY_DIR) + "/bin";
+    std::error_code ec;
+    std::filesystem::create_directories(bin, ec);
+    return bin;
+}
 std::string sourceDir()
 {
     return QB_SOURCE_DIR;

@@ -23,6 +23,10 @@ class TempDir {
 
 // The generated media tree with a trailing slash (run/Media/).
 std::string mediaDir();
+// A working directory like the game's bin/ whose "../Media/" is the tests' tree of links to the
+// generated media (build/Media): what the engine writes there (its playlist) replaces a link and
+// never changes run/Media. Created on demand, without a trailing slash.
+std::string gameWorkingDir();
 // The repository root.
 std::string sourceDir();
 // A folder for files a test leaves for inspection (created on demand), with a trailing slash.

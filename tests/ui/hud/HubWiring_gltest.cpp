@@ -36,7 +36,7 @@ class QuietState : public GameState {
 
 TEST(HubWiring, TheHubMakesDrivesAndHooksTheInterface)
 {
-    const std::filesystem::path bin = std::filesystem::path(qbtest::mediaDir()) / ".." / "bin";
+    const std::filesystem::path bin = std::filesystem::path(qbtest::gameWorkingDir());
     std::filesystem::create_directories(bin);
     std::filesystem::current_path(bin);
 

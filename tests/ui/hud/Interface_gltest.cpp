@@ -33,7 +33,7 @@ class InterfaceGLTest : public ::testing::Test {
     void SetUp() override
     {
         previous_ = std::filesystem::current_path();
-        const std::filesystem::path bin = std::filesystem::path(qbtest::mediaDir()) / ".." / "bin";
+        const std::filesystem::path bin = std::filesystem::path(qbtest::gameWorkingDir());
         std::filesystem::create_directories(bin);
         std::filesystem::current_path(bin);
         ASSERT_TRUE(qbtest::ensureGLContext(kWindowWidth, kWindowHeight).ok);
