@@ -30,6 +30,8 @@ class RiderInputHandling;
 class RiderRagdoll;
 class RiderSoundlogic;
 class RiderTriggerPhysicModel;
+class SnowTrack;
+class SnowTrailManager;
 struct RiderBodyWorld;
 
 // A reference-counted effect that works on the rider's parameters for a number of ticks.
@@ -151,6 +153,8 @@ class RiderEntity : public AbstractEntity, public RiderPhysicOwner, public Rider
 
   private:
     void buildRagdoll();
+    // Gives the three snow tracks back to the store (their trails stay until the slot is cleared).
+    void releaseTracks();
     void runFrame();
     void renderModelPass();
     void renderShadowPass();
@@ -188,6 +192,9 @@ class RiderEntity : public AbstractEntity, public RiderPhysicOwner, public Rider
     std::string modelName_;
     float surfaceHardness_ = 0.0f;
     int trackIds_[3] = {kNoTrack, kNoTrack, kNoTrack};
+    // The edge, kind-1 and kind-3 tracks; the store stays alive while the rider holds them.
+    SnowTrack* tracks_[3] = {nullptr, nullptr, nullptr};
+    RefPtr<SnowTrailManager> trailStore_;
     float poseBlends_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float smoothedLean_ = 0.0f;
     std::unique_ptr<RiderSoundlogic> soundLogic_;

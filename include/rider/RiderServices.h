@@ -18,6 +18,7 @@ class JukeboxEngine;
 class PhysicEngine;
 class RiderAnimPlayer;
 class RiderConfiguration;
+class SnowTrailManager;
 
 // The HUD lines the rider's rules write. Until the HUD manager implements this, the default
 // logs "HUD: " and the text.
@@ -50,6 +51,8 @@ struct RiderServices {
     std::function<int()> updateInterval;
     // Game ticks of 8 ms since start.
     std::function<int()> gameTicks;
+    // The terrain's snow-trail store; null without a terrain.
+    std::function<SnowTrailManager*()> snowTrails;
     // The name of the player's rider configuration in the setup record.
     std::function<std::string()> setupConfigName;
     // The player's rider configuration of that name, or null.

@@ -18,6 +18,7 @@
 #include "rider/RiderInputHandling.h"
 #include "rider/RiderServices.h"
 #include "sound/SoundLogic.h"
+#include "terrain/SnowTrailManager.h"
 #include "utils/Log.h"
 
 #include <boost/any.hpp>
@@ -137,12 +138,22 @@ RiderEntity::~RiderEntity()
         logMessage(LOG_PROGRESS, "RiderEntity::Destroy: Remove BoardPhysikModel");
         engine->RemoveModel(board_.get());
     }
-    // FIXME: the three snow tracks go back to the terrain's snow-trail store once it exists; until
-    // then none is taken (ids stay -1).
+    releaseTracks();
     soundLogic_.reset();
     timedItems_.clear();
     skeleton_.reset();
     model_ = nullptr;
+}
+
+void RiderEntity::releaseTracks()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (trailStore_ && tracks_[i])
+            trailStore_->releaseTrack(tracks_[i]);
+        tracks_[i] = nullptr;
+        trackIds_[i] = kNoTrack;
+    }
+    trailStore_ = nullptr;
 }
 
 RiderGamePlayParams* RiderEntity::getParams() const
@@ -194,8 +205,15 @@ void RiderEntity::Init(const char* name, float x, float y, float z)
     configName_ = services.setupConfigName ? services.setupConfigName() : std::string();
     setGamePlayParams(new RiderGamePlayParams(getName(), configName_));
 
-    // FIXME: three snow tracks of kTrackNodes nodes come from the terrain's snow-trail store once
-    // it exists; until then the ids stay -1, as without a terrain.
+    // Without a terrain the ids stay -1 and no track is drawn.
+    releaseTracks();
+    if (SnowTrailManager* store = services.snowTrails ? services.snowTrails() : nullptr) {
+        trailStore_ = store;
+        for (int i = 0; i < 3; ++i) {
+            tracks_[i] = store->createTrack(kTrackNodes);
+            trackIds_[i] = static_cast<int>(tracks_[i]->getId());
+        }
+    }
 
     Matrix4 identity;
     setRotation(identity);

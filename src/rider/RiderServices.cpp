@@ -8,6 +8,7 @@
 #include "mesh/Cal3DObject.h"
 #include "mesh/MeshServices.h"
 #include "physic/PhysicEngine.h"
+#include "rider/MeshRiderConfiguration.h"
 #include "rider/RiderAnimPlayer.h"
 #include "sound/AudioEngine.h"
 #include "terrain/Terrain.h"
@@ -134,9 +135,12 @@ RiderServices makeHubServices()
         GameEngine* h = hub();
         return h ? h->getGameTicks() : 0;
     };
+    s.snowTrails = []() -> SnowTrailManager* {
+        Terrain* t = terrain();
+        return t ? t->getSnowTrailManager() : nullptr;
+    };
     s.setupConfigName = [] { return theSetupData().meshConfigName; };
-    // FIXME: answers none until the rider configuration manager is joined with this seam.
-    s.findConfiguration = [](const std::string&) -> RiderConfiguration* { return nullptr; };
+    s.findConfiguration = findHubRiderConfiguration;
     s.postMessage = [](GSMessage* message) {
         RefPtr<GSMessage> hold(message);
         GameEngine* h = hub();

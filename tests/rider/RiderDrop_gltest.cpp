@@ -7,6 +7,7 @@
 #include "support/RagdollFixture.h"
 
 #include "entity/EntityFactory.h"
+#include "gfx/EffectFactory.h"
 #include "mesh/MeshServices.h"
 #include "physic/BoardPhysicModel.h"
 #include "physic/RiderRagdoll.h"
@@ -16,6 +17,7 @@
 #include "support/GLContext.h"
 #include "support/RecordingTechnique.h"
 #include "support/TestSupport.h"
+#include "terrain/SnowTrailManager.h"
 
 #include <IL/il.h>
 #include <IL/ilu.h>
@@ -183,6 +185,52 @@ TEST_F(RiderDropTest, AGhostShowsNoBodyAndCastsNoShadow)
     rider->FrameMove(); // the outfit's materials are assigned
     EXPECT_FALSE(draws(*rider, AbstractEntity::kRenderModeNormal));
     EXPECT_FALSE(draws(*rider, AbstractEntity::kRenderModeShadow));
+    world->entities.erase("rider0");
+    testing::internal::CaptureStdout();
+    rider = nullptr;
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(RiderDropTest, TheRiderTakesThreeSnowTracksAndGivesThemBack)
+{
+    testing::internal::CaptureStdout();
+    fx::Init(); // the store draws with the terrain's bump effect
+    RefPtr<SnowTrailManager> store(new SnowTrailManager);
+    testing::internal::GetCapturedStdout();
+    SnowTrack* before = store->createTrack(10); // ids continue after a track of someone else
+    riderServices().snowTrails = [&store] { return store.get(); };
+
+    rider = makeRider(Point3D(0.0f, groundHeight(0, 0) + 1.0f, 0.0f));
+    ASSERT_NE(rider.get(), nullptr);
+    ASSERT_EQ(store->getTracks().size(), 4u);
+    EXPECT_EQ(rider->getTrailId(), static_cast<int>(before->getId()) + 1);
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(store->getTracks()[i]->getId(), before->getId() + i);
+
+    world->entities.erase("rider0");
+    testing::internal::CaptureStdout();
+    rider = nullptr;
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(store->getTracks().size(), 1u);
+    EXPECT_EQ(store->getTracks()[0], before);
+
+    // The store may go with the terrain first: the rider keeps it until it hands its tracks back.
+    rider = makeRider(Point3D(0.0f, groundHeight(0, 0) + 1.0f, 0.0f));
+    ASSERT_NE(rider.get(), nullptr);
+    store = nullptr;
+    world->entities.erase("rider0");
+    testing::internal::CaptureStdout();
+    rider = nullptr;
+    testing::internal::GetCapturedStdout();
+    riderServices().snowTrails = nullptr;
+    fx::Shutdown();
+}
+
+TEST_F(RiderDropTest, WithoutASnowTrailStoreTheTrackIdsStayUnset)
+{
+    rider = makeRider(Point3D(0.0f, groundHeight(0, 0) + 1.0f, 0.0f));
+    ASSERT_NE(rider.get(), nullptr);
+    EXPECT_EQ(rider->getTrailId(), RiderEntity::kNoTrack);
     world->entities.erase("rider0");
     testing::internal::CaptureStdout();
     rider = nullptr;

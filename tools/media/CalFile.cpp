@@ -255,7 +255,15 @@ std::string saveClip(const Clip& clip)
         }
         core->addCoreTrack(track);
     }
-    return saveThroughFile(".caf", [&](const std::string& p) { return CalSaver::saveCoreAnimation(p, core.get()); });
+    const std::string result =
+        saveThroughFile(".caf", [&](const std::string& p) { return CalSaver::saveCoreAnimation(p, core.get()); });
+    // The core animation leaves its tracks (and their keyframes) to whoever made them.
+    for (CalCoreTrack* track : core->getListCoreTrack()) {
+        track->destroy();
+        delete track;
+    }
+    core->getListCoreTrack().clear();
+    return result;
 }
 
 std::string saveMaterial(const Material& material)
