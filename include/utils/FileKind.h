@@ -3,6 +3,8 @@
 // blocks until a writer appears (forever, at start-up), so every reader of a file it did not
 // make itself opens regular files only and treats anything else as missing.
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 enum class FileKind {
@@ -17,3 +19,11 @@ FileKind fileKind(const std::string& path);
 // True for a regular file. For anything else but a missing file, logs
 // "<what> <path> is not a regular file; it is ignored" first.
 bool isReadableFileKind(const std::string& path, const char* what);
+
+// Opens the path for reading only when what was opened is a regular file: the path is opened
+// without blocking and the opened file itself is examined, so a FIFO swapped in after an earlier
+// check cannot block the reader either. False (in stays closed) when the path is missing or
+// unreadable; for anything but a regular file it also logs like isReadableFileKind.
+bool openRegularFile(std::ifstream& in, const std::string& path, std::ios::openmode mode, const char* what);
+// The same for C stdio ("rb"); null when not opened. The caller closes it.
+std::FILE* openRegularCFile(const std::string& path, const char* what);

@@ -105,8 +105,8 @@ bool Settings::load(const std::string& fileName)
         logMessage(&LOG_WARNING, "Cannot open %s!!! (not a regular file)", fileName.c_str());
         return false;
     }
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!openRegularFile(in, fileName, std::ios::binary, "Settings file")) {
         logMessage(&LOG_WARNING, "Cannot open %s!!!", fileName.c_str());
         return false;
     }

@@ -120,7 +120,7 @@ std::int32_t readVersionFile(setupdata& record, const std::string& file)
 {
     if (!isReadableFileKind(file, "Version file"))
         return -1;
-    std::FILE* f = std::fopen(file.c_str(), "rb");
+    std::FILE* f = openRegularCFile(file, "Version file");
     if (!f) {
         logMessage(LOG_WARNING, "Version file %s cannot be opened", file.c_str());
         return -1;

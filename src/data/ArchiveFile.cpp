@@ -63,8 +63,8 @@ bool readBytes(const std::string& path, std::size_t maxBytes, std::string& bytes
     case FileKind::Regular:
         break;
     }
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (!openRegularFile(in, path, std::ios::binary, "File"))
         return false; // missing: the callers report it in their own words
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();

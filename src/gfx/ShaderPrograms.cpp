@@ -51,8 +51,8 @@ bool readLines(const std::string& path, std::string& out)
 {
     if (!isReadableFileKind(path, "Shader file"))
         return false;
-    std::ifstream in(path);
-    if (!in.is_open())
+    std::ifstream in;
+    if (!openRegularFile(in, path, std::ios::in, "Shader file"))
         return false;
     out.clear();
     std::string line;
@@ -152,8 +152,7 @@ bool openShaderFile(const std::string& file, std::ifstream& in)
     const std::string path = shaderFolder() + file;
     if (!isReadableFileKind(path, "Shader file"))
         return false;
-    in.open(path);
-    return in.is_open();
+    return openRegularFile(in, path, std::ios::in, "Shader file");
 }
 
 bool readGLSL(const std::string& file, std::string& source)

@@ -70,8 +70,8 @@ int JukeboxClient::readLines(const std::string& path, const std::string* folder)
 {
     if (!isReadableFileKind(path, "Playlist"))
         return 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (!openRegularFile(in, path, std::ios::binary, "Playlist"))
         return 0;
     // Only the start of an oversized list is read: every line costs a look at the disk.
     std::string text(kMaxPlaylistBytes + 1, '\0');

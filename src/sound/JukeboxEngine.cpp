@@ -34,7 +34,7 @@ bool JukeboxEngine::loadPlaylist(const std::string& path)
     // A FIFO or device would block the open: treated as a missing list.
     std::ifstream in;
     if (fileKind(path) != FileKind::Other)
-        in.open(path, std::ios::binary);
+        openRegularFile(in, path, std::ios::binary, "Playlist");
     if (!in.is_open()) {
         logMessage(LOG_WARNING, "Invalid playlist file %s", path.c_str());
         return false;

@@ -2,6 +2,10 @@
 
 #include "utils/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -20,4 +24,46 @@ bool isReadableFileKind(const std::string& path, const char* what)
     if (kind == FileKind::Other)
         logMessage(LOG_WARNING, "%s %s is not a regular file; it is ignored", what, path.c_str());
     return kind == FileKind::Regular;
+}
+
+namespace {
+// A descriptor of the opened file when it is a regular file, blocking again; -1 otherwise.
+int openRegularDescriptor(const std::string& path, const char* what)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        logMessage(LOG_WARNING, "%s %s is not a regular file; it is ignored", what, path.c_str());
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+} // namespace
+
+bool openRegularFile(std::ifstream& in, const std::string& path, std::ios::openmode mode, const char* what)
+{
+    const int fd = openRegularDescriptor(path, what);
+    if (fd < 0)
+        return false;
+    // The stream opens the very file examined, even if the name was replaced meanwhile.
+    in.open("/proc/self/fd/" + std::to_string(fd), mode | std::ios::in);
+    ::close(fd);
+    return in.is_open();
+}
+
+std::FILE* openRegularCFile(const std::string& path, const char* what)
+{
+    const int fd = openRegularDescriptor(path, what);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f)
+        ::close(fd);
+    return f;
 }
