@@ -114,6 +114,17 @@ void NxJoint::Core::detach()
 
 namespace {
 
+// Locked axes pull their error back this far per step: Bullet's default (0.2) lets a limb
+// hang centimetres off its joint under gravity, which the projection then fights every step.
+constexpr btScalar kLockedErp = 0.8f;
+
+// The motion of axis 0..5 in Bullet's order: x, y, z, then twist, swing 1, swing 2.
+NxD6JointMotion axisMotion(const NxD6JointDesc& d, int axis)
+{
+    const NxD6JointMotion motions[6] = {d.xMotion, d.yMotion, d.zMotion, d.twistMotion, d.swing1Motion, d.swing2Motion};
+    return motions[axis];
+}
+
 void setAxis(btGeneric6DofSpring2Constraint& g, int axis, NxD6JointMotion motion, NxReal lo, NxReal hi)
 {
     if (motion == NX_D6JOINT_MOTION_LOCKED)
@@ -196,6 +207,8 @@ void NxJoint::Core::build()
         auto* cone = new btConeTwistConstraint(*bodies[0], *bodies[1], frames[0], frames[1]);
         NxReal twist = locked(d.twistMotion) ? 0 : d.twistLimit.high.value;
         cone->setLimit(d.swing2Limit.value, d.swing1Limit.value, twist, 1.0f, 0.3f, 1.0f);
+        for (int axis = 0; axis < 3; ++axis)
+            cone->setParam(BT_CONSTRAINT_ERP, kLockedErp, axis);
         c = cone;
     } else {
         auto* g = new btGeneric6DofSpring2Constraint(*bodies[0], *bodies[1], frames[0], frames[1], RO_XYZ);
@@ -206,6 +219,9 @@ void NxJoint::Core::build()
         setAxis(*g, 3, d.twistMotion, d.twistLimit.low.value, d.twistLimit.high.value);
         setAxis(*g, 4, d.swing1Motion, -d.swing1Limit.value, d.swing1Limit.value);
         setAxis(*g, 5, d.swing2Motion, -d.swing2Limit.value, d.swing2Limit.value);
+        for (int axis = 0; axis < 6; ++axis)
+            if (locked(axisMotion(d, axis)))
+                g->setParam(BT_CONSTRAINT_STOP_ERP, kLockedErp, axis);
         for (int axis = 0; axis < 3; ++axis)
             setSoftness(*g, axis, d.linearLimit, h);
         setSoftness(*g, 3, d.twistLimit.low.spring > 0 ? d.twistLimit.low : d.twistLimit.high, h);
@@ -321,17 +337,21 @@ void NxScene::Core::projectJoints()
         const bool angular = d.projectionMode == NX_JPM_POINT_MINDIST && d.swing1Motion == NX_D6JOINT_MOTION_LOCKED &&
                              d.swing2Motion == NX_D6JOINT_MOTION_LOCKED && d.twistMotion == NX_D6JOINT_MOTION_LOCKED;
         NxMat34 target = own;
-        bool change = false;
-        if (linear && fixed.t.distance(own.t) > d.projectionDistance) {
+        bool change = false, turned = false;
+        const NxReal gap = fixed.t.distance(own.t);
+        if (linear && gap > d.projectionDistance) {
             target.t = fixed.t;
             change = true;
         }
         if (angular) {
-            NxQuat q = (fixed.M * own.M.getTransposed()).toQuat();
-            NxReal angle = 2 * std::acos(std::min(NxReal(1), std::abs(q.w)));
+            const btQuaternion from = toBt(own).getRotation(), to = toBt(fixed).getRotation();
+            const NxReal angle = from.angleShortestPath(to);
             if (angle > d.projectionAngle) {
-                target.M = fixed.M;
+                // Turned back to the tolerance only: turned fully, a body lying on the ground
+                // is turned into it every step and its contacts push it out again.
+                target.M = toNx(btMatrix3x3(from.slerp(to, 1 - d.projectionAngle / angle)));
                 change = true;
+                turned = true;
             }
         }
         if (!change)
@@ -339,6 +359,26 @@ void NxScene::Core::projectJoints()
         NxMat34 pose = target * j.localFrame(side).inverseRT();
         moving->body->setCenterOfMassTransform(toBt(pose * moving->massLocal));
         moving->body->setInterpolationWorldTransform(moving->body->getWorldTransform());
+        if (linear && gap > d.projectionDistance) {
+            // The velocity that opened the joint goes too; kept, it opens it again next step and
+            // a figure lying on the ground never comes to rest.
+            const NxActor::Core* anchor = side ? a0 : a1;
+            const btVector3 anchorVelocity =
+                anchor && anchor->body
+                    ? anchor->body->getVelocityInLocalPoint(toBt(fixed.t) - anchor->body->getCenterOfMassPosition())
+                    : btVector3(0, 0, 0);
+            const btVector3 n = toBt((fixed.t - own.t) * (1 / gap));
+            const btVector3 v = moving->body->getLinearVelocity();
+            const btScalar apart = (v - anchorVelocity).dot(n);
+            if (apart < 0)
+                moving->body->setLinearVelocity(v - n * apart);
+        }
+        if (turned) {
+            // Every turn is locked here: the two bodies turn alike.
+            const NxActor::Core* anchor = side ? a0 : a1;
+            moving->body->setAngularVelocity(anchor && anchor->body ? anchor->body->getAngularVelocity()
+                                                                    : btVector3(0, 0, 0));
+        }
     }
 }
 
