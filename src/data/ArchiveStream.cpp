@@ -1,5 +1,7 @@
 #include "data/ArchiveStream.h"
 
+#include <cstdint>
+
 #include <boost/archive/archive_exception.hpp>
 
 // The archive templates are compiled into the Boost library only for its own archive classes;
@@ -21,8 +23,17 @@ template class boost::archive::basic_text_iarchive<DataTextIArchive>;
 template class boost::archive::text_iarchive_impl<DataTextIArchive>;
 template class boost::archive::detail::archive_serializer_map<DataTextIArchive>;
 
+namespace {
+// The shortest binary header: the signature's length, "serialization::archive" and one version
+// byte. A file ending inside it would hand the library's header reader an end-of-file mark as
+// its version number.
+constexpr std::size_t kShortestBinaryHeader = sizeof(std::uint64_t) + 22 + 1;
+} // namespace
+
 DataIArchive::DataIArchive(std::streambuf& buffer, std::size_t limit) : Base(buffer, 0), limit_(limit)
 {
+    if (limit < kShortestBinaryHeader)
+        throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
     // Reads and checks the header, as the library's own binary_iarchive does.
     init(0);
 }
