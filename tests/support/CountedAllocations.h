@@ -68,3 +68,25 @@ void operator delete[](void* p, std::size_t) noexcept
 {
     operator delete(p);
 }
+// The non-throwing forms go through the same counter, so that whatever they hand out is freed by
+// the matching replacement above (the standard library's temporary buffers use them).
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return qbtest::allocations::counted(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept
+{
+    return operator new(n, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    operator delete(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    operator delete(p);
+}
