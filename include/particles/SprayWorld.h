@@ -6,6 +6,8 @@
 
 #include "utils/Math3D.h"
 
+#include <cmath>
+
 class SprayWorld {
   public:
     virtual ~SprayWorld() = default;
@@ -24,6 +26,26 @@ class SprayWorld {
     // The camera's splash hook, given a position in window pixels from the bottom right.
     virtual void splash(float x, float y) = 0;
 };
+
+// |v| exactly: Point3D::mag is an estimate (0.2 % off), and the sprays compare speeds with
+// thresholds.
+inline float sprayLength(const Point3D& v)
+{
+    return std::sqrt(v.magsquared());
+}
+
+// v / |v|, exactly; zero for a zero vector (Point3D::unit gives NaN there).
+inline Point3D sprayUnit(const Point3D& v)
+{
+    const float length = sprayLength(v);
+    return length > 0.0f ? v / length : Point3D();
+}
+
+// The horizontal perpendicular (-v.z, 0, v.x) of v, normalised; zero when v is vertical or zero.
+inline Point3D sprayHorizontalSide(const Point3D& v)
+{
+    return sprayUnit(Point3D(-v.z, 0.0f, v.x));
+}
 
 // The installed world, else the game's.
 SprayWorld& sprayWorld();

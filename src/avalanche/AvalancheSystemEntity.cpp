@@ -114,14 +114,6 @@ Point3D randomPoint3D(float low, float high)
     return Point3D(x, y, z);
 }
 
-// The horizontal perpendicular (-v.z, 0, v.x), normalised; zero when v is vertical or zero.
-Point3D horizontalSide(const Point3D& v)
-{
-    Point3D side(-v.z, 0.0f, v.x);
-    const float length = std::sqrt(side.magsquared());
-    return length > 0.0f ? side / length : Point3D();
-}
-
 } // namespace
 
 AvalancheSystemEntity::AvalancheSystemEntity()
@@ -229,7 +221,7 @@ void AvalancheSystemEntity::emitSpray(int count, float size, float speed, const 
         return;
     for (int i = 0; i < count; ++i) {
         Point3D v = direction + randomPoint3D(-0.5f, 0.5f);
-        v = v.unit() * speed + baseVelocity;
+        v = sprayUnit(v) * speed + baseVelocity;
         if (now)
             hardwareSpray_->emitNow(size, position, v, kind);
         else
@@ -266,7 +258,7 @@ void AvalancheSystemEntity::sprayRiderEvents(const Point3D& position, const Poin
     if (params->crash().state == CrashParams::kBailing)
         emitSpray(1, kCrashBodySize, kCrashBodySpeed, position, velocity, up, false, kKindLitSnow);
     if (params->airGround().landed) {
-        const float power = velocity.mag() * tweaks.nxBombImpactPower;
+        const float power = sprayLength(velocity) * tweaks.nxBombImpactPower;
         if (power > kLandingBurstThreshold)
             emitSpray(kLandingBodies, power * tweaks.nxSizeFactor * 0.1f, power, position, velocity, up, true,
                       kKindLitSnow);
@@ -278,19 +270,19 @@ void AvalancheSystemEntity::sprayBoardEdge(float drift, float edgeForce, const P
     if (!target_ || !enabled())
         return;
     const Point3D& v = velocity;
-    const float speed = v.mag();
+    const float speed = sprayLength(v);
     const float intensity = std::fabs(drift) / tweaks.driftFactorDiv + std::fabs(edgeForce) / tweaks.edgeForceDiv;
-    const Point3D side = horizontalSide(v);
+    const Point3D side = sprayHorizontalSide(v);
     Point3D s = v * tweaks.spRiderSpeedFactor;
-    s.y += tweaks.spHighFactor * s.mag() * intensity;
-    s += side * ((2.0f * drift + edgeForce) * tweaks.spSideFactor * s.mag());
+    s.y += tweaks.spHighFactor * sprayLength(s) * intensity;
+    s += side * ((2.0f * drift + edgeForce) * tweaks.spSideFactor * sprayLength(s));
     if (intensity < tweaks.spSideSprudelLimit) {
         s += side * (randomFloat(-tweaks.spSideSprudel, tweaks.spSideSprudel) * speed);
         s.y += randomFloat(0.0f, tweaks.spHighSprudel) * speed;
     }
     const Point3D p = target_->getPosition();
     target_->updateAxes();
-    const Point3D f = target_->getForward().unit();
+    const Point3D f = sprayUnit(target_->getForward());
     Point3D a, b;
     if (v.dot(f) > 0.0f) {
         a = p - f * kBoardHalfBehind;

@@ -9,6 +9,7 @@
 #include "particles/ParticleWorld.h"
 #include "particles/Snowfall.h"
 #include "particles/SprayPowders.h"
+#include "particles/SprayWorld.h"
 #include "physic/PhysicEngine.h"
 #include "utils/Random.h"
 
@@ -344,7 +345,7 @@ void BombField::update()
         // The trail follows the body (its pull target is the body itself: no force).
         bomb->setTarget(bomb->body()->getPosition());
         bomb->update();
-        if (bomb->body()->getVelocity().mag() < kRestSpeed)
+        if (sprayLength(bomb->body()->getVelocity()) < kRestSpeed)
             free_.push_back(bomb);
         else
             still.push_back(bomb);

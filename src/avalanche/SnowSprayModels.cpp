@@ -4,6 +4,7 @@
 #include "debug/Tweaker.h"
 #include "particles/ParticleSystem.h"
 #include "particles/SprayPowders.h"
+#include "particles/SprayWorld.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void SpriteSnowSpray::update()
     ice_->Stop();
     rock_->Stop();
     if (pending_) {
-        const float size = velocity_.mag() * intensity_ * spraySizeFactor + spraySizeAdder;
+        const float size = sprayLength(velocity_) * intensity_ * spraySizeFactor + spraySizeAdder;
         switch (kind_) {
         case kSnow:
             snow_->SetEmitter(endA_, endB_, velocity_, offset_, size);

@@ -253,7 +253,7 @@ void SnowParticle::emit(float size, const Point3D& position, const Point3D& velo
 void SnowParticle::update()
 {
     const Point3D velocity = getVelocity();
-    const float size = velocity.mag() * trailSize_ * spriteSizeFactor + spriteSizeAdder;
+    const float size = sprayLength(velocity) * trailSize_ * spriteSizeFactor + spriteSizeAdder;
     powder_->SetEmitter(getPosition(), velocity, size, colours_[current_]);
     trail_->update();
 }

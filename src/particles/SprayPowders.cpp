@@ -28,14 +28,6 @@ constexpr float kBombDrag = 3.0f;
 // How far a flake that reached the camera is moved up before its splash is projected.
 constexpr float kSplashLift = 100.0f;
 
-// The horizontal perpendicular (-d.z, 0, d.x) of d, normalised; zero for a vertical or zero d.
-Point3D horizontalSide(const Point3D& d)
-{
-    Point3D side(-d.z, 0.0f, d.x);
-    const float length = std::sqrt(side.magsquared());
-    return length > 0.0f ? side / length : Point3D();
-}
-
 void jitter(Point3D& v, float k)
 {
     v.x += randomRange(-k, k);
@@ -101,7 +93,7 @@ void CSurfacePowder::SetEmitter(const Point3D& endA, const Point3D& endB, const 
     velocity_ = velocity;
     offset_ = offset;
     size_ = size;
-    speed_ = velocity.mag();
+    speed_ = sprayLength(velocity);
     bEmitting_ = true;
 }
 
@@ -124,7 +116,7 @@ void CSurfacePowder::beginUpdate(int interval)
     // The camera moves between updates, not within one: its plane is asked once per pass.
     Point3D eye;
     hasCameraPlane_ = sprayWorld().cameraPlane(eye, view_);
-    planePoint_ = eye + view_.unit();
+    planePoint_ = eye + sprayUnit(view_);
 }
 
 Point3D CSurfacePowder::segmentPoint() const
@@ -147,7 +139,7 @@ void CSurfacePowder::updateParticle(Particle& p)
     p.colour[3] = 0.5f - 0.5f * t;
     p.size += p.factor * (speed_ * dt_ * kGrowth);
     p.position += p.velocity * dt_;
-    const float speed = p.velocity.mag();
+    const float speed = sprayLength(p.velocity);
     p.velocity.y += (speed * kPullPerSpeed + 1.0f) * (kPull * dt_);
     p.velocity /= (kAirDrag * dt_ + 1.0f);
     float ground = 0.0f;
@@ -192,7 +184,7 @@ CSnowPowder::CSnowPowder() : CSurfacePowder(kSnowRate, kSnowflakeTexture, false)
 bool CSnowPowder::initParticle(Particle& p)
 {
     // Ends that coincide give no side: the flake stays on the point.
-    p.position = segmentPoint() + horizontalSide(endB_ - endA_) * randomRange(-0.1f, 0.1f);
+    p.position = segmentPoint() + sprayHorizontalSide(endB_ - endA_) * randomRange(-0.1f, 0.1f);
     toGround(p.position);
     p.age = 0;
     const float g = randomRange(0.5f, 1.5f);
@@ -263,7 +255,7 @@ void CBombPowder::SetEmitter(const Point3D& position, const Point3D& velocity, f
     position_ = position;
     velocity_ = velocity;
     size_ = size;
-    speed_ = velocity.mag();
+    speed_ = sprayLength(velocity);
     tint_ = tint ? Point3D(tint[0], tint[1], tint[2]) : Point3D(1.0f, 1.0f, 1.0f);
 }
 
