@@ -17,6 +17,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -253,7 +254,8 @@ void AvalancheTriggerField::update()
         return;
     const Point3D rider = riderPosition_ ? riderPosition_() : Point3D();
     for (size_t i = 0; i < points_.size(); ++i) {
-        if (rider.dist(points_[i].position) < points_[i].radius) {
+        // Exact distance: a rider at the radius itself is outside.
+        if (std::sqrt(rider.dist2(points_[i].position)) < points_[i].radius) {
             std::printf("Avalanche triggered on position %d\n", static_cast<int>(i));
             group_->start(points_[i].position);
         }

@@ -6,9 +6,11 @@
 #include "particles/SprayPowders.h"
 #include "physic/SnowSpray.h"
 
+#include <cmath>
 #include <string>
 
 using namespace avatest;
+using namespace nx;
 
 namespace {
 
@@ -43,9 +45,10 @@ TEST_F(EntityTest, TheBannerTellsWhetherTheSprayBodiesExist)
     ready();
     EXPECT_TRUE(entity->isInitialised());
     EXPECT_TRUE(entity->isHardwareSprayActive());
-    EXPECT_EQ(banner, "/////////////////////////////////////\n"
-                      "///// PHYSIC SCENE INITIALIZED //////\n"
-                      "/////////////////////////////////////\n");
+    EXPECT_NE(banner.find("HW-Actor created\n"), std::string::npos);
+    EXPECT_EQ(banner.substr(banner.find("////")), "/////////////////////////////////////\n"
+                                                  "///// PHYSIC SCENE INITIALIZED //////\n"
+                                                  "/////////////////////////////////////\n");
     EXPECT_EQ(AvalancheSystemEntity::instance(), entity.get());
     EXPECT_EQ(entity->getRenderOrder(), 9);
     EXPECT_STREQ(entity->getTypeName(), "Avalanche");
@@ -92,11 +95,11 @@ TEST_F(EntityTest, OnlyTheFirstSurfaceSprayOfAnUpdateCounts)
     const CSnowPowder& snow = *entity->getSpriteSpray()->snowPowder();
     EXPECT_TRUE(snow.isEmitting()) << "stopped only at the next update";
     // The segment of the first call: |v| x 0.1 = 1 along the board.
-    EXPECT_NEAR(snow.getEndA().dist(snow.getEndB()), 1.6f, 0.01f);
+    EXPECT_NEAR(std::sqrt(snow.getEndA().dist2(snow.getEndB())), 1.6f, 0.01f);
     // The next update takes a new one.
     entity->spraySurface(0.5f, 0.5f, Point3D(0, 0, 30), Point3D());
     update(*entity);
-    EXPECT_NEAR(snow.getEndA().dist(snow.getEndB()), 3.6f, 0.01f);
+    EXPECT_NEAR(std::sqrt(snow.getEndA().dist2(snow.getEndB())), 3.6f, 0.01f);
     update(*entity);
     EXPECT_FALSE(snow.isEmitting());
 }
@@ -109,7 +112,7 @@ TEST_F(EntityTest, TheSurfaceShareDecidesThePowderAndTheBursts)
         const char* powder; // which system emits
         bool bursts;        // the landing burst (rider-event sprays) happens
     } cases[] = {
-        {2, 0.6f, "ice", false}, {2, 0.59f, "snow", true}, {1, 0.5f, "rock", false},
+        {2, 0.6f, "ice", false},  {2, 0.59f, "snow", true}, {1, 0.5f, "rock", false},
         {1, 0.49f, "snow", true}, {0, 1.0f, "snow", true},
     };
     for (const Case& c : cases) {
@@ -161,13 +164,13 @@ TEST_F(EntityTest, TheEdgePowderRunsAlongTheBoardInTheDirectionOfTravel)
     entity->spraySurface(0.3f, 0.3f, f * speed, p);
     update(*entity);
     const CSnowPowder& snow = *entity->getSpriteSpray()->snowPowder();
-    EXPECT_LT(snow.getEndA().dist(p - f * 0.6f), 1e-4f);
-    EXPECT_LT(snow.getEndB().dist(p + f * (speed * 0.1f)), 1e-4f);
+    EXPECT_LT(std::sqrt(snow.getEndA().dist2(p - f * 0.6f)), 1e-4f);
+    EXPECT_LT(std::sqrt(snow.getEndB().dist2(p + f * (speed * 0.1f))), 1e-4f);
     // Backwards: from |v| x 0.1 behind to 0.6 ahead.
     entity->spraySurface(0.3f, 0.3f, f * -speed, p);
     update(*entity);
-    EXPECT_LT(snow.getEndA().dist(p - f * (speed * 0.1f)), 1e-4f);
-    EXPECT_LT(snow.getEndB().dist(p + f * 0.6f), 1e-4f);
+    EXPECT_LT(std::sqrt(snow.getEndA().dist2(p - f * (speed * 0.1f))), 1e-4f);
+    EXPECT_LT(std::sqrt(snow.getEndB().dist2(p + f * 0.6f)), 1e-4f);
 }
 
 TEST_F(EntityTest, SwitchedOffNothingIsSprayedOrStepped)

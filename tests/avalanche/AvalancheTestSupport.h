@@ -69,9 +69,8 @@ class SprayTest : public particletest::ParticleTest {
         HardwarePhysic::destroy();
         engine = std::make_unique<PhysicEngine>();
         AvalancheSystemEntity::setPhysicEngine(engine.get());
-        engine->AddModel(new ptest::ProbeModel(nullptr, "ground", [](ptest::ProbeModel& m) {
-            return ptest::staticPlane(m, PHYSIC_OBJECT_GROUND, 1);
-        }));
+        engine->AddModel(new ptest::ProbeModel(
+            nullptr, "ground", [](ptest::ProbeModel& m) { return ptest::staticPlane(m, PHYSIC_OBJECT_GROUND, 1); }));
         rider = new ptest::TestEntity("rider0");
         rider->setGamePlayParams(new RiderGamePlayParams("rider0", ""));
     }

@@ -20,6 +20,7 @@ class TriggerFieldTest : public SprayTest {
     {
         SprayTest::SetUp();
         world.groundY = 3.0f;
+        world.fieldHalf = 5000.0f;
         field = std::make_unique<AvalancheTriggerField>(engine.get());
         field->setRiderPosition([this] { return riderAt; });
         field->setTriggerAction([this] {
@@ -78,7 +79,7 @@ TEST_F(TriggerFieldTest, ARiderInsideAnArmedPointStartsTheAvalanche)
 
     riderAt = Point3D(-150, 3, 309.9f);
     const std::string said = updateField();
-    EXPECT_NE(said.find("Avalanche triggered on position 12\n"), std::string::npos);
+    EXPECT_EQ(said.rfind("Avalanche triggered on position 12\n", 0), 0u);
     ASSERT_EQ(clouds(), 20u);
     for (const auto& c : field->group()->clouds()) {
         const Point3D p = c->body()->getPosition();
