@@ -3,6 +3,7 @@
 #include "PhysicDebugDrawer.h"
 #include "PhysicReports.h"
 #include "core/GameEngine.h"
+#include "physic/HardwarePhysic.h"
 #include "physic/PhysicGroups.h"
 #include "physic/runtime/NxPhysics.h"
 #include "platform/Platform.h"
@@ -78,8 +79,8 @@ PhysicEngine::PhysicEngine()
     NxInitCooking(nullptr, &reports_->output);
     createScene();
     setCollisionRules();
-    // The hardware-physics holder of the particles gets the runtime and the scene here once it
-    // exists.
+    // The secondary scene of the spray effects; without it the sprays do without their bodies.
+    HardwarePhysic::instance()->init(sdk_, scene_, HardwarePhysic::FLUID);
 }
 
 void PhysicEngine::createScene()
@@ -109,6 +110,9 @@ void PhysicEngine::setCollisionRules()
 
 PhysicEngine::~PhysicEngine()
 {
+    // The secondary scene belongs to this engine's runtime: it goes before the runtime does.
+    if (HardwarePhysic::exists() && HardwarePhysic::instance()->getSDK() == sdk_)
+        HardwarePhysic::destroy();
     // The models go without Destroy; the scene's release takes their actors with it. Their records
     // belong to models that no longer exist, so they are deleted here.
     models_.clear();
