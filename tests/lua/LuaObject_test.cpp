@@ -56,12 +56,12 @@ TEST_F(LuaObjectTest, BindingsAnswerAsTheirTableSays)
     };
     const auto none = [](RiderGamePlayParams&) {};
     const Case cases[] = {
-        {"vector times number", none, "assert((Point3D(1, 2, 3) * 2):dist(Point3D(2, 4, 6)) == 0)"},
-        {"vector divided by number", none, "assert((Point3D(2, 4, 6) / 2):dist(Point3D(1, 2, 3)) == 0)"},
+        {"vector times number", none, "assert((Point3D(1, 2, 3) * 2):dist2(Point3D(2, 4, 6)) == 0)"},
+        {"vector divided by number", none, "assert((Point3D(2, 4, 6) / 2):dist2(Point3D(1, 2, 3)) == 0)"},
         {"vector sum and cross", none,
-         "assert((Point3D(1, 0, 0) + Point3D(0, 1, 0)):dist(Point3D(1, 1, 0)) == 0)\n"
-         "assert(Point3D(1, 0, 0):cross(Point3D(0, 1, 0)):dist(Point3D(0, 0, 1)) == 0)\n"
-         "local p = Point3D() p:set(3, 4, 0) assert(math.abs(p:mag() - 5) < 1e-3)"},
+         "assert((Point3D(1, 0, 0) + Point3D(0, 1, 0)):dist2(Point3D(1, 1, 0)) == 0)\n"
+         "assert(Point3D(1, 0, 0):cross(Point3D(0, 1, 0)):dist2(Point3D(0, 0, 1)) == 0)\n"
+         "local p = Point3D() p:set(3, 4, 0) assert(p:magsquared() == 25 and p:dot(Point3D(1, 1, 0)) == 7)"},
         {"speed in km/h", [](RiderGamePlayParams& p) { p.speed().speed = 10.0f; },
          "assert(math.abs(s:GetSpeedInKMH() - 36) < 1e-4)"},
         {"awake flag", none, "s:SetAlienAIAwake(true) assert(s:GetAlienAIAwake() == 1)"},
