@@ -17,7 +17,8 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(DEVIL REQUIRED IMPORTED_TARGET IL ILU ILUT)
 pkg_check_modules(CAL3D REQUIRED IMPORTED_TARGET cal3d)
-pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
+pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
 pkg_check_modules(ERFA REQUIRED IMPORTED_TARGET erfa)
 
 find_library(XMLRPCPP_LIBRARY xmlrpcpp REQUIRED)
@@ -29,7 +30,7 @@ target_link_libraries(qb_deps INTERFACE
   PkgConfig::SDL PkgConfig::GLEW PkgConfig::GLU OpenGL::GL OpenGL::GLX
   PkgConfig::BULLET PkgConfig::OPENAL PkgConfig::SNDFILE PkgConfig::FREETYPE
   PkgConfig::TINYXML PkgConfig::CURL PkgConfig::SQLITE PkgConfig::DEVIL PkgConfig::CAL3D
-  PkgConfig::LUA PkgConfig::ERFA ${XMLRPCPP_LIBRARY}
+  PkgConfig::LUA PkgConfig::LUABIND PkgConfig::ERFA ${XMLRPCPP_LIBRARY}
   Boost::serialization Boost::filesystem Boost::thread Boost::system
   Threads::Threads ${CMAKE_DL_LIBS})
 # Debian's TinyXML is built with its STL interface.
@@ -37,7 +38,7 @@ target_compile_definitions(qb_deps INTERFACE TIXML_USE_STL)
 # Mark the packages' headers as system headers so their warnings do not count as ours.
 foreach(_t PkgConfig::SDL PkgConfig::GLEW PkgConfig::BULLET PkgConfig::OPENAL PkgConfig::SNDFILE
            PkgConfig::FREETYPE PkgConfig::TINYXML PkgConfig::CURL PkgConfig::DEVIL PkgConfig::CAL3D
-           PkgConfig::LUA)
+           PkgConfig::LUA PkgConfig::LUABIND)
   get_target_property(_inc ${_t} INTERFACE_INCLUDE_DIRECTORIES)
   if(_inc)
     set_target_properties(${_t} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${_inc}")

@@ -23,6 +23,7 @@ class CloudShapeLibrary;
 class CourseIO;
 class WorldStructManager;
 class InputEngine;
+class LuaObject;
 class MeshConfigManager;
 class MessageQueue;
 class PostEffect;
@@ -69,6 +70,8 @@ class GameEngine {
     PhysicEngine* getPhysicEngine() const { return physicEngine_.get(); }
     InputEngine* getInputEngine() const { return inputEngine_.get(); }
     MessageQueue* getMessageQueue() const { return messageQueue_.get(); }
+    // The script state with the AI script, made at initialisation; closed once the world is gone.
+    LuaObject* getLuaObject() const { return luaObject_.get(); }
     ResourceEngine* getResourceEngine() const { return resourceEngine_.get(); }
     Settings* getSettings() const { return settings_.get(); }
     // The game states; it also holds the quit flag the main loop ends on.
@@ -147,6 +150,7 @@ class GameEngine {
     std::unique_ptr<AudioEngine> audioEngine_;
     std::unique_ptr<InputEngine> inputEngine_;
     std::unique_ptr<MessageQueue> messageQueue_;
+    std::unique_ptr<LuaObject> luaObject_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<GameStateManager> gameStateManager_;
     std::unique_ptr<CloudShapeLibrary> cloudShapes_;

@@ -29,6 +29,7 @@
 #include "input/RiderControlHandler.h"
 #include "io/ImageLoader.h"
 #include "io/PXLLoader.h"
+#include "lua/LuaObject.h"
 #include "mesh/CalResourceLoader.h"
 #include "mesh/MeshConfigManager.h"
 #include "physic/PhysicEngine.h"
@@ -172,6 +173,9 @@ void GameEngine::initialize()
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
 
     messageQueue_ = std::make_unique<MessageQueue>();
+
+    logMessage(&LOG_PROGRESS, "- script");
+    luaObject_ = std::make_unique<LuaObject>("LuaObject", mediaDir_);
 
     EntityFactory::instance()->init();
     setEntityLookup(&sceneLookup);
@@ -330,6 +334,8 @@ GameEngine::~GameEngine()
     // A state's world leaves the scene here; no state hears of the shut-down.
     gameStateManager_.reset();
     graphicsEngine_.reset();
+    // The world and its alien (whose controller holds a script object) are gone.
+    luaObject_.reset();
     // The scene pointed at the camera manager; its sphere goes with physics.
     camera_.reset();
     audioEngine_.reset();

@@ -1,0 +1,138 @@
+// The entity types the game creates by name, in the order their registrations run: every row is
+// registered (unless its entity has not landed yet) and its instances report their type name.
+#include "entity/EntityFactory.h"
+#include "rider/RiderEntity.h"
+#include "sky/Clouds.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+struct Registration {
+    const char* typeName;
+    const char* className;
+    const char* reportedName; // what getTypeName answers
+    // Makes an instance's getTypeName; null where the class is still pending.
+    std::function<std::string()> reported;
+};
+
+template <class T> std::function<std::string()> reportOf()
+{
+    return [] {
+        RefPtr<T> entity(new T);
+        return std::string(entity->getTypeName());
+    };
+}
+
+const Registration kRegistrations[] = {
+    {"AdBanner41", "AdBanner41Entity", "AdBanner41", nullptr},
+    {"AdvertBanner", "AdvertBannerEntity", "AdvertBanner", nullptr},
+    {"AdvertFlag", "AdvertFlagEntity", "AdvertFlag", nullptr},
+    {"AdvertTower", "AdvertTowerEntity", "AdvertTower", nullptr},
+    {"AdvertWimpl", "AdvertWimplEntity", "AdvertWimpl", nullptr},
+    {"AlienTrigger", "AlienTriggerEntity", "AlienTrigger", nullptr},
+    {"Basis2Trigger", "BasisTrigger2Entity", "Basis2Trigger", nullptr},
+    {"Basis3Trigger", "BasisTrigger3Entity", "Basis3Trigger", nullptr},
+    {"Basis4Trigger", "BasisTrigger4Entity", "Basis4Trigger", nullptr},
+    {"BasisTrigger", "BasisTriggerEntity", "BasisTrigger", nullptr},
+    {"BonusAssetEntity", "BonusAssetEntity", "BonusAssetEntity", nullptr},
+    {"Bonus", "BonusEntity", "Bonus", nullptr},
+    {"BrokenTree", "BrokenTreeEntity", "BrokenTree", nullptr},
+    {"Bumper", "BumperEntity", "Bumper", nullptr},
+    {"Buoy", "BuoyEntity", "Buoy", nullptr},
+    {"CharConfig", "CharacterConfigEntity", "CharConfig", nullptr},
+    {"DebugEntity", "DebugEntity", "DebugEntity", nullptr},
+    {"DropBonus", "EntityDropBonus", "DropBonus", nullptr},
+    {"DropBox", "EntityDropBox", "DropBox", nullptr},
+    {"DropBuoy", "DropBuoyEntity", "DropBuoy", nullptr},
+    {"DropCone", "EntityDropCone", "DropCone", nullptr},
+    {"DropMultiShape", "EntityDropMultiShape", "DropMultiShape", nullptr},
+    {"Forest", "ForestEntity", "Forest", nullptr},
+    {"HeliBase", "HeliBaseEntity", "HeliBase", nullptr},
+    {"HudEntity", "HudEntity", "HudEntity", nullptr},
+    {"IceCube", "IceCubeEntity", "IceCube", nullptr},
+    {"Iglo", "IgloEntity", "Iglo", nullptr},
+    {"InnuitHutBig", "InnuitHutBigEntity", "InnuitHutBig", nullptr},
+    {"InnuitHuts", "InnuitHutsEntity", "InnuitHuts", nullptr},
+    {"MilitaryBase", "MilitaryBaseEntity", "MilitaryBase", nullptr},
+    {"NavPoint", "NavPointEntity", "NavPoint", nullptr},
+    {"ScienceBase", "ScienceBaseEntity", "ScienceBase", nullptr},
+    {"SelectPoint", "SelectpointEntity", "SelectPoint", nullptr},
+    {"Strunk", "StrunkEntity", "Strunk", nullptr},
+    {"StaticHeli", "StaticHeliEntity", "StaticHeli", nullptr},
+    {"Totem", "TotemEntity", "Totem", nullptr},
+    {"TreeLog", "TreeLogEntity", "TreeLog", nullptr},
+    {"UfoBase", "UfoBaseEntity", "UfoBase", nullptr},
+    {"Ufo", "UfoEntity", "Ufo", nullptr},
+    {"WeatherFXCloudwind", "WeatherFXCloudwindEntity", "CloudwindFX", nullptr},
+    {"WeatherFXSnowfall", "WeatherFXSnowfallEntity", "SnowfallFX", nullptr},
+    {"Rider", "RiderEntity", "Rider", reportOf<RiderEntity>()},
+    {"Helicopter", "HelicopterEntity", "Helicopter", nullptr},
+    {"Clouds", "Clouds", "Clouds", reportOf<Clouds>()},
+    {"AvalancheSystem", "AvalancheSystemEntity", "Avalanche", nullptr},
+};
+
+// The editor's drop tools come with the editor.
+const std::set<std::string> kEditorRows = {"DropBonus", "DropBox", "DropBuoy", "DropCone", "DropMultiShape"};
+// Entities whose work is still open (allowed to be missing); a row leaves this list when its
+// entity lands, and gets its reportOf<Class>() above.
+const std::set<std::string> kPendingRows = {"AdBanner41",
+                                            "AdvertBanner",
+                                            "AdvertFlag",
+                                            "AdvertTower",
+                                            "AdvertWimpl",
+                                            "AlienTrigger",
+                                            "Basis2Trigger",
+                                            "Basis3Trigger",
+                                            "Basis4Trigger",
+                                            "BasisTrigger",
+                                            "BonusAssetEntity",
+                                            "Bonus",
+                                            "BrokenTree",
+                                            "Bumper",
+                                            "Buoy",
+                                            "CharConfig",
+                                            "DebugEntity",
+                                            "Forest",
+                                            "HeliBase",
+                                            "HudEntity",
+                                            "IceCube",
+                                            "Iglo",
+                                            "InnuitHutBig",
+                                            "InnuitHuts",
+                                            "MilitaryBase",
+                                            "NavPoint",
+                                            "ScienceBase",
+                                            "SelectPoint",
+                                            "Strunk",
+                                            "StaticHeli",
+                                            "Totem",
+                                            "TreeLog",
+                                            "UfoBase",
+                                            "Ufo",
+                                            "WeatherFXCloudwind",
+                                            "WeatherFXSnowfall",
+                                            "Helicopter",
+                                            "AvalancheSystem"};
+
+TEST(EntityRegistrations, EveryLandedRowIsRegisteredAndReportsItsTypeName)
+{
+    ASSERT_EQ(std::size(kRegistrations), 45u);
+    EntityFactory* factory = EntityFactory::instance();
+    for (const Registration& row : kRegistrations) {
+        const bool waiting = kEditorRows.count(row.typeName) || kPendingRows.count(row.typeName);
+        if (waiting) {
+            EXPECT_FALSE(row.reported) << row.typeName << ": landed, take it off the pending list";
+            continue;
+        }
+        EXPECT_TRUE(factory->isRegistered(row.typeName)) << row.typeName << " (" << row.className << ")";
+        ASSERT_TRUE(row.reported) << row.typeName << ": no instance check";
+        EXPECT_EQ(row.reported(), row.reportedName) << row.className;
+    }
+}
+
+} // namespace
