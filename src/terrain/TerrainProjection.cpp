@@ -256,6 +256,8 @@ void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std:
 
     glDisable(GL_FOG);
     glDisable(GL_LIGHTING);
+    // The ground's effects may leave another texture unit active.
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_TEXTURE_1D);
     glEnable(GL_TEXTURE_2D);
     projector_.bind(shadow->GetName());
