@@ -6,6 +6,7 @@
 
 #include "core/GameEngine.h"
 #include "entity/AbstractEntity.h"
+#include "gfx/EffectFactory.h"
 #include "gfx/EffectTools.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
@@ -119,6 +120,9 @@ void BM_ProjectionShadowAndTwentyDecals(benchmark::State& state)
     }
     qbbench::QuietStdout quiet;
     GameEngine* hub = GameEngine::instance();
+    // The terrain needs the effects (another benchmark of the run may have made them).
+    if (!EffectTools::instance())
+        fx::Init();
     PhysicEngine* physics = hub->getPhysicEngine();
     RefPtr<Terrain> terrain(new Terrain("benchterrain"));
     terrain->createHeightField(257, 257);
