@@ -32,12 +32,14 @@ class EnvironmentSoundlogic;
 class HeightField;
 class HeightFieldGenerator;
 class Map;
+class NxTerrainBlock;
 class PhysicEngine;
 class SnowTrailContainer;
 class SnowTrailManager;
 class StatusCallback;
 class SurfaceDB;
 class TerrainPhysicModel;
+class TerrainProjection;
 class Texture2;
 struct DetailNoiseStruct;
 struct TerrainStruct;
@@ -195,6 +197,13 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     Effect* getBaseEffect() const { return baseEffect_; }
     Effect* getIceEffect() const { return iceEffect_; }
     Effect* getPowderEffect() const { return powderEffect_; }
+    // Shadows, decals and outlines on the ground (made with the terrain, asks the hub for scene
+    // objects, shadow casters, the time of day and ground rays).
+    TerrainProjection* getProjection() const { return projection_.get(); }
+    // The collision block store, null unless a tool or test sets one (built on this terrain's
+    // field; dropped when the field is replaced). FrameMove streams its blocks around the camera.
+    NxTerrainBlock* getBlockStore() const { return blockStore_.get(); }
+    void setBlockStore(std::unique_ptr<NxTerrainBlock> store);
     // The terrain as the effects see it (registered with EffectTools by load).
     const EffectTerrain* getEffectTerrain() const;
 
@@ -238,6 +247,8 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     Effect* iceEffect_ = nullptr;
     Effect* powderEffect_ = nullptr;
     std::unique_ptr<HeightField> field_;
+    std::unique_ptr<NxTerrainBlock> blockStore_; // after field_: it reads the field
+    std::unique_ptr<TerrainProjection> projection_;
     RefPtr<ChunkLODTerrain> lod_;
     bool lodReady_ = false; // the renderer holds the present field
     RefPtr<SurfaceDB> surfaceDB_;

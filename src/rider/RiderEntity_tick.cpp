@@ -12,6 +12,7 @@
 #include "rider/RiderServices.h"
 #include "sound/SoundInputs.h"
 #include "sound/SoundLogic.h"
+#include "terrain/TerrainProjection.h"
 #include "utils/Assert.h"
 #include "utils/MathLib.h"
 #include "utils/Profiler.h"
@@ -250,8 +251,14 @@ void RiderEntity::renderShadowPass()
     RiderServices& services = riderServices();
     if (services.hasTerrain && services.hasTerrain()) {
         glEnable(GL_DEPTH_TEST);
-        // FIXME: the terrain triangles under the rider (drawn under the inverted world matrix, by the
-        // entity name) come with the terrain projection.
+        // The ground under the rider fills the depth buffer first, so that the model's shadow
+        // texture only holds what lies above the snow. The pass draws in the rider's frame.
+        Matrix4 toLocal = getWorldMatrix();
+        toLocal.invert();
+        glPushMatrix();
+        glMultMatrixf(toLocal.m);
+        terrain::CreateTerrainTriangles(getName());
+        glPopMatrix();
     }
     if (model_) {
         if (physicsDisabled_)

@@ -12,6 +12,7 @@
 #include "gfx/EffectParams.h"
 #include "gfx/EffectSlots.h"
 #include "gfx/Gradient.h"
+#include "gfx/GraphicsEngine.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
 #include "physic/TerrainPhysicModel.h"
@@ -20,9 +21,11 @@
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/Map.h"
+#include "terrain/NxTerrainBlock.h"
 #include "terrain/SnowTrailContainer.h"
 #include "terrain/SnowTrailManager.h"
 #include "terrain/SurfaceDB.h"
+#include "terrain/TerrainProjection.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 #include "world/StatusCallback.h"
@@ -62,6 +65,57 @@ void fillRamp(unsigned int texture, const AlphaGradient::FillCallback& callback)
     glBindTexture(GL_TEXTURE_1D, texture);
     glTexSubImage1D(GL_TEXTURE_1D, 0, 0, CelGradient::kTexels, GL_RGBA, GL_FLOAT, texels);
     glBindTexture(GL_TEXTURE_1D, 0);
+}
+
+// What the projection asks of the running game: the hub's scene, shadow casters, time of day and
+// ground rays.
+ProjectionServices hubProjectionServices()
+{
+    ProjectionServices s;
+    auto graphics = []() -> GraphicsEngine* {
+        return GameEngine::exists() ? GameEngine::instance()->getGraphicsEngine() : nullptr;
+    };
+    s.findObject = [](const std::string& name) -> AbstractEntity* {
+        return GameEngine::exists() ? GameEngine::instance()->getObject(name) : nullptr;
+    };
+    s.shadowCasterCount = [graphics] {
+        GraphicsEngine* g = graphics();
+        return g ? g->getNumShadowCasters() : 0;
+    };
+    s.shadowCasterName = [graphics](int i) {
+        std::string name = "NULL";
+        if (GraphicsEngine* g = graphics())
+            g->getShadowCasterName(name, i);
+        return name;
+    };
+    s.lightDirection = [] {
+        Enviro* enviro = Enviro::instance();
+        return enviro ? enviro->getLightDirection() : Point3D(0.0f, -1.0f, 0.0f);
+    };
+    s.lightColour = [](float rgb[3]) {
+        if (Enviro* enviro = Enviro::instance()) {
+            float colours[9];
+            enviro->getLightColors(colours);
+            rgb[0] = colours[0], rgb[1] = colours[1], rgb[2] = colours[2];
+        }
+    };
+    s.setShadowColour = [](float r, float g, float b) {
+        if (Enviro* enviro = Enviro::instance())
+            enviro->setShadowColor(r, g, b);
+    };
+    s.groundBelow = [](float x, float y, float z, float& height) {
+        PhysicEngine* engine = GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
+        if (!engine)
+            return false;
+        engine->Raycast(x, y, z, 0.0f, -1.0f, 0.0f);
+        Point3D hit;
+        float distance = 0.0f;
+        if (!engine->GetRaycastHit(PHYSIC_OBJECT_GROUND, hit, distance))
+            return false;
+        height = hit.y;
+        return true;
+    };
+    return s;
 }
 
 } // namespace
@@ -138,6 +192,7 @@ void Terrain::construct()
 {
     Matrix4::setIdentity(getTranslation());
     Matrix4::setIdentity(getRotation());
+    projection_ = std::make_unique<TerrainProjection>(this, hubProjectionServices());
     // The ramps follow the clock: every advance (and a lighting notice) refills them.
     if (Enviro* enviro = Enviro::instance())
         enviro->connect(this, &Terrain::onEnviroChange);
@@ -156,9 +211,16 @@ void Terrain::construct()
 
 Terrain::~Terrain()
 {
+    blockStore_.reset();
+    projection_.reset();
     unregisterFromEngines();
     if (getRiderTrackStore() == trackStore_.get())
         setRiderTrackStore(nullptr);
+}
+
+void Terrain::setBlockStore(std::unique_ptr<NxTerrainBlock> store)
+{
+    blockStore_ = std::move(store);
 }
 
 void Terrain::registerWithEngines()
@@ -333,6 +395,8 @@ void Terrain::createHeightField(unsigned w, unsigned h)
     // The renderer must not draw from the old field, which goes now.
     lodReady_ = false;
     lod_->renderList.clear();
+    // The block store's blocks are cut from the old field.
+    blockStore_.reset();
     field_ = std::make_unique<HeightField>(w, h);
     field_->setStatusCallback(status_);
     field_->setCellSize(kCellSize);

@@ -10,7 +10,9 @@
 #include "sound/SoundLogic.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/Map.h"
+#include "terrain/NxTerrainBlock.h"
 #include "terrain/SnowTrailManager.h"
+#include "terrain/TerrainProjection.h"
 #include "utils/Assert.h"
 #include "utils/Profiler.h"
 #include "world/SceneView.h"
@@ -55,8 +57,11 @@ void Terrain::FrameMove()
     SceneView* camera = currentCamera();
     {
         QB_PROFILE("Terrain_FrameMove_NxUpdate");
-        // The collision block store would follow the camera here; the ground is one height-field
-        // shape instead, so there is none.
+        // In play the ground is one height-field shape and no block store is set.
+        if (blockStore_ && camera) {
+            const Point3D eye = camera->getEyePosition();
+            blockStore_->update(Point3D(eye.x, 0.0f, eye.z));
+        }
     }
     {
         QB_PROFILE("Terrain_FrameMove_LOD");
@@ -163,6 +168,11 @@ void Terrain::Render()
         if (passes.map)
             map_->render(0);
     }
-    // The forest draws here, and with the shadows switch the shadow casters are projected onto
-    // the ground, once both exist.
+    // The forest draws here once it exists.
+    if (passes.shadows) {
+        QB_PROFILE("Terrain_Render_Shadow");
+        ProjectionServices& services = projection_->services();
+        if (services.shadowCasterCount && services.shadowCasterCount() > 0)
+            projection_->CreateLocalPatch();
+    }
 }

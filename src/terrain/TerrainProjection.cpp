@@ -1,0 +1,340 @@
+// The terrain projection's shadow pass: for each shadow caster the sun's landing point, the
+// projector from the sun and the patch of ground triangles that receives the caster's shadow
+// texture.
+#include "terrain/TerrainProjection.h"
+
+#include "entity/AbstractEntity.h"
+#include "gfx/Texture.h"
+#include "terrain/Terrain.h"
+#include "utils/Color.h"
+#include "utils/Profiler.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+// The sun's projector: frustum half-width and far plane per unit of object size, near plane,
+// and how far towards the sun it stands.
+constexpr float kFrustumPerSize = 0.05f;
+constexpr float kProjectorNear = 7.0f;
+constexpr float kFarPerSize = 10.0f;
+constexpr float kProjectorDistance = 200.0f;
+// The shadow ray: how far towards the sun the terrain's own shadow is tested, the step along
+// the ray and the most steps taken.
+constexpr float kSelfShadowProbe = 10.0f;
+constexpr float kRayStep = 2.0f;
+constexpr int kRaySteps = 50;
+// The shadow colour never gets darker than this per component.
+constexpr float kShadowFloor = 0.7f;
+// Pulls the shadow patch towards the eye so that it wins over the ground it lies on.
+constexpr float kShadowOffsetFactor = -6.0f;
+constexpr float kShadowOffsetUnits = -1.0f;
+// The helicopter's shadow texture is drawn at half scale, shifted by 0.75 x the half-size.
+constexpr float kHeliTextureScale = 0.5f;
+constexpr float kHeliTextureShift = 0.75f;
+const char* const kHeliPrefix = "heli";
+
+std::vector<TerrainProjection*>& liveProjections()
+{
+    static std::vector<TerrainProjection*> live;
+    return live;
+}
+
+} // namespace
+
+int projection::shadowBand(float k)
+{
+    if (!(k > 0.0f))
+        return 0;
+    if (k < 0.3f)
+        return 7;
+    if (k < 0.6f)
+        return 6;
+    if (k <= 1.0f)
+        return 5;
+    return 4;
+}
+
+float projection::objectSize(const AbstractEntity& entity)
+{
+    const BoundingBox& box = entity.getBoundingBox();
+    if (box.min.x > box.max.x || box.min.y > box.max.y || box.min.z > box.max.z)
+        return 1.0f;
+    return std::max({box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z});
+}
+
+TerrainProjection::TerrainProjection(Terrain* terrain, ProjectionServices services)
+    : terrain_(terrain), services_(std::move(services))
+{
+    liveProjections().push_back(this);
+}
+
+TerrainProjection::~TerrainProjection()
+{
+    projector_.unbindIfBound();
+    auto& live = liveProjections();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+TerrainProjection* TerrainProjection::current()
+{
+    const auto& live = liveProjections();
+    return live.empty() ? nullptr : live.back();
+}
+
+AbstractEntity* TerrainProjection::find(const std::string& name) const
+{
+    return services_.findObject ? services_.findObject(name) : nullptr;
+}
+
+Point3D TerrainProjection::lightDirection() const
+{
+    return services_.lightDirection ? services_.lightDirection() : Point3D(0.0f, -1.0f, 0.0f);
+}
+
+bool TerrainProjection::fetchPatch(float x, float z, int n)
+{
+    lastPatchSide_ = 0;
+    if (!terrain_ || n <= 0)
+        return false;
+    const int side = 2 * n;
+    // Vertices off the field are left as they were: a NaN left behind marks a patch that reaches
+    // off the field.
+    patch_.assign(size_t(side) * size_t(side), Point3D(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f));
+    if (!terrain_->getLocalPatch(x, z, n, patch_.data()))
+        return false;
+    for (const Point3D& p : patch_)
+        if (std::isnan(p.x))
+            return false;
+    lastPatchSide_ = side;
+    return true;
+}
+
+void TerrainProjection::beginRecord()
+{
+    lastVertices_.clear();
+    lastPrimitives_ = 0;
+}
+
+void TerrainProjection::emit(const Point3D& p, float s, float t, float shade)
+{
+    lastVertices_.push_back(ProjectedVertex{p, s, t, shade});
+}
+
+bool TerrainProjection::facesLight(float x, float z, const Point3D& v) const
+{
+    float height = 0.0f;
+    Point3D normal(0.0f, 1.0f, 0.0f);
+    if (terrain_)
+        terrain_->getHeightAndNormal(x, z, height, normal);
+    return v.dot(normal) > 0.0f;
+}
+
+void TerrainProjection::CreateLocalPatch()
+{
+    const int count = services_.shadowCasterCount ? services_.shadowCasterCount() : 0;
+    // The list ends with "NULL"; the count only bounds the walk should a list never say so.
+    for (int i = 0; services_.shadowCasterName && i <= count; ++i) {
+        const std::string name = services_.shadowCasterName(i);
+        if (name == "NULL")
+            break;
+        if (!find(name)) {
+            // One caster removed since the list was made must not take every other shadow away.
+            std::printf("OBJWARNING: missing rider %s in terrain::CreateLocalPatch\n", name.c_str());
+            std::fflush(stdout);
+            continue;
+        }
+        const Point3D target = getpatchtarget(name);
+        UpdateTerrain(name);
+        CreateTerrainTriangles(target, name);
+    }
+}
+
+void TerrainProjection::UpdateTerrain(const std::string& name)
+{
+    AbstractEntity* object = find(name);
+    if (!object) {
+        std::printf("OBJWARNING: missing rider %s in terrain::UpdateTerrain\n", name.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    const float size = projection::objectSize(*object);
+    const float half = kFrustumPerSize * size;
+    projector_.setFrustum(-half, half, -half, half, kProjectorNear, kFarPerSize * size);
+    const Point3D light = lightDirection();
+    const Point3D p = object->getPosition();
+    const Point3D eye = p - light * kProjectorDistance;
+    const Point3D forward = (p - eye).unit();
+    Point3D side = forward.cross(Point3D(0.0f, 1.0f, 0.0f));
+    // The sun straight overhead has no side direction from "up": north serves instead.
+    if (side.magsquared() < 1e-12f)
+        side = forward.cross(Point3D(0.0f, 0.0f, 1.0f));
+    side = side.unit();
+    const Point3D up = side.cross(forward);
+    Matrix4 transform;
+    const Point3D columns[3] = {side, up, -forward};
+    for (int c = 0; c < 3; ++c) {
+        transform.m[4 * c + 0] = columns[c].x;
+        transform.m[4 * c + 1] = columns[c].y;
+        transform.m[4 * c + 2] = columns[c].z;
+    }
+    transform.m[12] = eye.x;
+    transform.m[13] = eye.y;
+    transform.m[14] = eye.z;
+    projector_.setTransform(transform);
+}
+
+Point3D TerrainProjection::getpatchtarget(const std::string& name)
+{
+    AbstractEntity* object = find(name);
+    if (!object || !terrain_) {
+        std::printf("OBJWARNING: missing rider %s in terrain::getpatchtarget\n", name.c_str());
+        std::fflush(stdout);
+        return Point3D(0.0f, 0.0f, 0.0f);
+    }
+    const Point3D light = lightDirection();
+    Point3D p = object->getPosition();
+    p.y += 0.5f * projection::objectSize(*object);
+    const Point3D sunward = p - light * kSelfShadowProbe;
+    float ground = 0.0f;
+    if (terrain_->getHeight(sunward.x, sunward.z, ground) && ground > sunward.y)
+        return Point3D(0.0f, 0.0f, 0.0f);
+    Point3D c = p;
+    for (int step = 1; step <= kRaySteps; ++step) {
+        if (!terrain_->getHeight(c.x, c.z, ground) || !(ground < c.y))
+            break;
+        c = p + light * (kRayStep * float(step));
+    }
+    return c;
+}
+
+void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std::string& name)
+{
+    QB_PROFILE("TerrainProjection_CreateTerrainPatch");
+    beginRecord();
+    AbstractEntity* object = find(name);
+    if (!object || !terrain_) {
+        std::printf("OBJWARNING: missing rider %s in terrain::CreateTerrainTriangles\n", name.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    const Point3D light = lightDirection();
+    const Point3D towardsSun = -light;
+    float height = 0.0f;
+    Point3D normal(0.0f, 1.0f, 0.0f);
+    terrain_->getHeightAndNormal(target.x, target.z, height, normal);
+    const float k = towardsSun.dot(normal);
+    const int band = projection::shadowBand(k);
+    if (band == 0)
+        return;
+    const float size = projection::objectSize(*object);
+    const int n = band + int(size);
+
+    // The light colour darkened through its black component by the sun's angle on the slope.
+    float colour[3] = {1.0f, 1.0f, 1.0f};
+    if (services_.lightColour)
+        services_.lightColour(colour);
+    CmykColor cmyk = rgbToCmyk(colour[0], colour[1], colour[2]);
+    cmyk.k = k;
+    float r, g, b;
+    cmykToRgb(cmyk, r, g, b);
+    r = std::max(r, kShadowFloor);
+    g = std::max(g, kShadowFloor);
+    b = std::max(b, kShadowFloor);
+    if (services_.setShadowColour)
+        services_.setShadowColour(r, g, b);
+    glColor4f(r, g, b, 1.0f);
+
+    const Texture* shadow = object->getTexture(0);
+    if (!fetchPatch(target.x, target.z, n) || !shadow || shadow->GetName() == 0)
+        return;
+
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    // The ground's effects may leave another texture unit active.
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_TEXTURE_1D);
+    glEnable(GL_TEXTURE_2D);
+    projector_.bind(shadow->GetName());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    // The patch multiplies the frame by (vertex colour + shadow texel): white at the border, the
+    // texture inside.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_ADD);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowOffsetFactor, kShadowOffsetUnits);
+
+    const bool heli = name.compare(0, std::char_traits<char>::length(kHeliPrefix), kHeliPrefix) == 0;
+    if (heli) {
+        glMatrixMode(GL_TEXTURE);
+        glPushMatrix();
+        GLfloat m[16];
+        glGetFloatv(GL_TEXTURE_MATRIX, m);
+        glLoadIdentity();
+        glScalef(kHeliTextureScale, kHeliTextureScale, 1.0f);
+        glMultMatrixf(m);
+        glTranslatef(kHeliTextureShift * float(n), kHeliTextureShift * float(n), 0.0f);
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    const int side = lastPatchSide_;
+    auto vertex = [&](int col, int row) {
+        const Point3D& p = patchAt(col, row);
+        const bool border = col == 0 || row == 0 || col == side - 1 || row == side - 1;
+        const float shade = border ? 1.0f : 0.0f;
+        const Point3D lifted(p.x, p.y + projection::kLift, p.z);
+        glColor3f(shade, shade, shade);
+        glVertex3f(lifted.x, lifted.y, lifted.z);
+        emit(lifted, 0.0f, 0.0f, shade);
+    };
+    auto triangle = [&](int c0, int r0, int c1, int r1, int c2, int r2) {
+        const Point3D& a = patchAt(c0, r0);
+        const Point3D& b2 = patchAt(c1, r1);
+        const Point3D& c = patchAt(c2, r2);
+        if (!facesLight((a.x + b2.x + c.x) / 3.0f, (a.z + b2.z + c.z) / 3.0f, towardsSun))
+            return;
+        vertex(c0, r0);
+        vertex(c1, r1);
+        vertex(c2, r2);
+        ++lastPrimitives_;
+    };
+    glBegin(GL_TRIANGLES);
+    // Split along the terrain's own diagonal, so the patch lies exactly on the ground drawn.
+    for (int row = 0; row + 1 < side; ++row)
+        for (int col = 0; col + 1 < side; ++col) {
+            triangle(col, row, col, row + 1, col + 1, row + 1);
+            triangle(col, row, col + 1, row + 1, col + 1, row);
+        }
+    glEnd();
+
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (heli) {
+        glMatrixMode(GL_TEXTURE);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    projector_.unbind();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    // What is drawn after the terrain needs depth writes.
+    glDepthMask(GL_TRUE);
+}
