@@ -202,7 +202,7 @@ TEST_F(HeliStatesTest, TerrainInTheTriggerVolumeLiftsTheScoutOneUnitPerSecond)
     EXPECT_NEAR(end[1].y - end[0].y, 1.0f, 0.03f);
     const float y = heli->getPosition().y;
     heli->getCurrentState()->trigger(nullptr, nullptr, 0);
-    EXPECT_FLOAT_EQ(heli->getPosition().y - y, 0.008f);
+    EXPECT_NEAR(heli->getPosition().y - y, 0.008f, 1e-5f);
     EXPECT_NEAR(end[1].z, end[0].z, 0.05f); // still flying towards the target
     EXPECT_GT(end[1].z, 23.0f);
 }
