@@ -28,11 +28,10 @@ class HelicopterEntity : public AbstractEntity, public RiderCarrier, public Hove
     QB_ENTITY_TYPE(HelicopterEntity, "Helicopter")
 
     // Model variants (chosen by the model name given to Init).
-    static constexpr int kVariantEc = 0;     // "heli_ec"
-    static constexpr int kVariantHeli = 1;   // "heli"
-    static constexpr int kVariantCabin = 2;  // "heli_ch" (the rider rides inside)
+    static constexpr int kVariantEc = 0;           // "heli_ec"
+    static constexpr int kVariantHeli = 1;         // "heli"
+    static constexpr int kVariantCabin = 2;        // "heli_ch" (the rider rides inside)
     static constexpr float kDownwashReach = 20.0f; // ground closer than this stirs the snow
-    static constexpr float kWhirlRadius = 4.0f;
     static constexpr float kSwayPhaseWrap = 36000.0f;
     static constexpr float kSwayPhasePerMs = 0.09f;
     static constexpr float kMaxMovement = 50.0f;
@@ -109,9 +108,9 @@ class HelicopterEntity : public AbstractEntity, public RiderCarrier, public Hove
     int bodyAnimation = 0;
 
     // The process-wide "heli" tuning values.
-    static float& followSpeed();   // "helifollowspeed:"
-    static float& steepSpacing();  // "moststeep:"
-    static int& renderEnabled();   // "Toggle Heli Render"
+    static float& followSpeed();        // "helifollowspeed:"
+    static float& steepSpacing();       // "moststeep:"
+    static int& renderEnabled();        // "Toggle Heli Render"
     static Point3D& riderRotorOffset(); // "TW_RiderHeliPos*:"
     static Point3D& rotorOffset();      // "TW_HeliRotorPos*:"
 

@@ -87,8 +87,8 @@ Texture* rotorStandIn(int i)
         return nullptr;
     if (!tried[i] && meshServices().texture) {
         tried[i] = true;
-        char name[32];
-        std::snprintf(name, sizeof name, "rotorblur%d.png", i);
+        char name[48];
+        std::snprintf(name, sizeof name, "cal/material/rotorblur%d.png", i);
         images[i] = dynamic_cast<Texture*>(meshServices().texture(name));
     }
     return images[i].get();

@@ -183,7 +183,7 @@ void HeliSDPState::trigger(AbstractEntity*, const PhysicTriggerInfo*, int)
     if (escaping)
         return;
     Point3D p = heli_->getPosition();
-    p.y += static_cast<float>(interval()) * 0.001f;
+    p.y += static_cast<float>(interval()) * kTriggerLiftPerMs;
     heli_->setPosition(p);
 }
 
@@ -240,8 +240,8 @@ void HeliFreerideRunState::update()
     const float d = std::sqrt((waypoint - position).magsquared());
     if (d > HeliSDPState::kHoldRadius) {
         const float slow = std::min(d / kSlowRadius, 1.0f);
-        heli_->setPosition(position + (waypoint - position).unit() * slow * kSpeed *
-                                          static_cast<float>(interval()) * kSpeedScale);
+        heli_->setPosition(position +
+                           (waypoint - position).unit() * slow * kSpeed * static_cast<float>(interval()) * kSpeedScale);
     }
 }
 

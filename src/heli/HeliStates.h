@@ -65,6 +65,7 @@ class HeliSDPState : public HeliState {
     static constexpr float kAboveDropPoint = 50.0f;
     static constexpr float kEscapeReached = 1.5f;
     static constexpr float kNoTarget = -1.0f;
+    static constexpr float kTriggerLiftPerMs = 0.001f; // a unit per second
 
     HeliSDPState(HelicopterEntity* h, HelicopterEntity::PrivImpl* p) : HeliState("SDP", h, p) {}
     void enter() override;

@@ -22,9 +22,9 @@ QB_REGISTER_ENTITY(HelicopterEntity, "Helicopter")
 
 namespace {
 
-constexpr float kStillSpeed = 0.01f;        // a tick's movement below this is hovering
-constexpr float kMovingSpeed = 0.0001f;     // above this the tick counts as flown
-constexpr float kHoverFall = 10.0f;         // the movement accumulator falls by this per hovering tick
+constexpr float kStillSpeed = 0.01f;    // a tick's movement below this is hovering
+constexpr float kMovingSpeed = 0.0001f; // above this the tick counts as flown
+constexpr float kHoverFall = 10.0f;     // the movement accumulator falls by this per hovering tick
 constexpr float kBoundsHalfSize = 10.0f;
 constexpr float kModelBoundsScale = 1.0f;
 constexpr int kRotorAnimation = 0;

@@ -93,7 +93,8 @@ void HelicopterEntity::drawRotorDisc(float size)
     float h = size * bodyBoundsValue();
     if (modelVariant_ == kVariantCabin)
         h *= kCabinDiscWidening;
-    const float corners[4][3] = {{-h, 0.0f, -0.7f * h}, {-h, 0.0f, 0.75f * h}, {h, 0.0f, 0.75f * h}, {h, 0.0f, -0.7f * h}};
+    const float corners[4][3] = {
+        {-h, 0.0f, -0.7f * h}, {-h, 0.0f, 0.75f * h}, {h, 0.0f, 0.75f * h}, {h, 0.0f, -0.7f * h}};
     drawDiscImages(corners);
 }
 

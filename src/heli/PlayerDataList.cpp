@@ -82,16 +82,46 @@ void PlayerDataList::setValue(const std::string& riderName, int PlayerDataRecord
             r.*field = v;
 }
 
-int PlayerDataList::getValue1(const std::string& n) const { return value(n, &PlayerDataRecord::value1); }
-int PlayerDataList::getValue2(const std::string& n) const { return value(n, &PlayerDataRecord::value2); }
-int PlayerDataList::getValue3(const std::string& n) const { return value(n, &PlayerDataRecord::value3); }
-int PlayerDataList::getValue4(const std::string& n) const { return value(n, &PlayerDataRecord::value4); }
-int PlayerDataList::getValue5(const std::string& n) const { return value(n, &PlayerDataRecord::value5); }
-void PlayerDataList::setValue1(const std::string& n, int v) { setValue(n, &PlayerDataRecord::value1, v); }
-void PlayerDataList::setValue2(const std::string& n, int v) { setValue(n, &PlayerDataRecord::value2, v); }
-void PlayerDataList::setValue3(const std::string& n, int v) { setValue(n, &PlayerDataRecord::value3, v); }
-void PlayerDataList::setValue4(const std::string& n, int v) { setValue(n, &PlayerDataRecord::value4, v); }
-void PlayerDataList::setValue5(const std::string& n, int v) { setValue(n, &PlayerDataRecord::value5, v); }
+int PlayerDataList::getValue1(const std::string& n) const
+{
+    return value(n, &PlayerDataRecord::value1);
+}
+int PlayerDataList::getValue2(const std::string& n) const
+{
+    return value(n, &PlayerDataRecord::value2);
+}
+int PlayerDataList::getValue3(const std::string& n) const
+{
+    return value(n, &PlayerDataRecord::value3);
+}
+int PlayerDataList::getValue4(const std::string& n) const
+{
+    return value(n, &PlayerDataRecord::value4);
+}
+int PlayerDataList::getValue5(const std::string& n) const
+{
+    return value(n, &PlayerDataRecord::value5);
+}
+void PlayerDataList::setValue1(const std::string& n, int v)
+{
+    setValue(n, &PlayerDataRecord::value1, v);
+}
+void PlayerDataList::setValue2(const std::string& n, int v)
+{
+    setValue(n, &PlayerDataRecord::value2, v);
+}
+void PlayerDataList::setValue3(const std::string& n, int v)
+{
+    setValue(n, &PlayerDataRecord::value3, v);
+}
+void PlayerDataList::setValue4(const std::string& n, int v)
+{
+    setValue(n, &PlayerDataRecord::value4, v);
+}
+void PlayerDataList::setValue5(const std::string& n, int v)
+{
+    setValue(n, &PlayerDataRecord::value5, v);
+}
 
 void PlayerDataList::dump(const std::string& riderName) const
 {
@@ -101,7 +131,8 @@ void PlayerDataList::dump(const std::string& riderName) const
             continue;
         for (int t = 0; t < PlayerDataRecord::kAssetTypes; ++t)
             for (size_t p = 0; p < r.picks[static_cast<size_t>(t)].size(); ++p)
-                logMessage(LOG_PROGRESS, "PLAYERDATA rider# %d (aka %s) found asssettype %d picked assetID %d at pos %d",
+                logMessage(LOG_PROGRESS,
+                           "PLAYERDATA rider# %d (aka %s) found asssettype %d picked assetID %d at pos %d",
                            static_cast<int>(i), r.riderName.c_str(), t, r.picks[static_cast<size_t>(t)][p],
                            static_cast<int>(p));
     }

@@ -63,8 +63,7 @@ class MountainWorld : public ParticleWorld {
 };
 
 // Pixels whose colour differs by more than 12 in a channel, inside the rectangle.
-int changed(const Picture& a, const Picture& b, int x0 = 0, int y0 = 0, int x1 = kW,
-            int y1 = kH)
+int changed(const Picture& a, const Picture& b, int x0 = 0, int y0 = 0, int x1 = kW, int y1 = kH)
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -98,7 +97,9 @@ struct HeliPictures : TerrainGLTest {
         setParticleWorld(&world);
         HelicopterEntity::renderEnabled() = 1;
         HeliServices& s = heliServices();
+        const HeliServices hub = s; // the stand-in rotor images as the game finds them
         s = HeliServices();
+        s.rotorImage = hub.rotorImage;
         Terrain* t = terrain;
         s.hasTerrain = [] { return true; };
         s.groundHeight = [t](float x, float z, float& h) { return t->getHeight(x, z, h); };
@@ -114,11 +115,6 @@ struct HeliPictures : TerrainGLTest {
         s.updateInterval = [] { return 8; };
         s.loadModel = loadHeliModel;
         s.makeDownwash = makeParticleDownwash;
-        s.rotorImage = [](int i) -> Texture* {
-            char name[32];
-            std::snprintf(name, sizeof name, "rotorblur%d.png", i);
-            return dynamic_cast<Texture*>(meshServices().texture(name));
-        };
         s.cameraMatrix = [this] { return camera.getCameraMatrix(); };
         scene().setView(&camera);
     }
@@ -165,6 +161,7 @@ struct HeliPictures : TerrainGLTest {
             testing::internal::GetCapturedStdout();
             ASSERT_NE(h.get(), nullptr);
             h->doorFigureShown = true;
+            h->bodyAnimation = 1; // the door open, as the game flow sets it for the drop
             ASSERT_TRUE(scene().addObject(RefPtr<AbstractEntity>(h.get())));
             helis.push_back(h);
         }
@@ -253,6 +250,15 @@ TEST_F(HeliPictures, HoveringAndLiftingOffWithThePassesOff)
         for (int slot = 1; slot <= HelicopterEntity::kWindImages; ++slot)
             EXPECT_EQ(h->getTexture(slot), nullptr);
 
+    // Close to "heli" from either side: the pilot, the door figure and the board in the door.
+    const Point3D near = helis[0]->getPosition();
+    for (int side = 0; side < 2; ++side) {
+        const float dz = side ? -11.0f : 11.0f;
+        camera.lookAt(near + Point3D(dz, 4.0f, 3.0f), near);
+        ticks(1); // the scene takes the camera in its tick
+        qbtest::savePicture(draw(), kW, kH, side ? "heli_closeup_right.png" : "heli_closeup_left.png");
+    }
+
     for (const auto& h : helis)
         h->setState("LiftOff");
     ticks(400);
@@ -260,6 +266,7 @@ TEST_F(HeliPictures, HoveringAndLiftingOffWithThePassesOff)
         EXPECT_GT(h->getPosition().y, ground(h->getPosition().x, kZ) + kHover + 15.0f) << h->getModelName();
     camera.lookAt(Point3D(kX, ground(kX, kZ) + kHover + 10.0f, kZ + 70.0f),
                   Point3D(kX, ground(kX, kZ) + kHover + 18.0f, kZ));
+    ticks(1);
     const Picture lifted = draw();
     qbtest::savePicture(lifted, kW, kH, "heli_liftoff_passes_off.png");
     EXPECT_GT(changed(drawWithout(), lifted), kW * kH / 40);

@@ -147,7 +147,7 @@ TEST_F(HeliStatesTest, ANewDropTargetTurnsForOneSecondWhileFlying)
     EXPECT_GT(distance(heli->getPosition(), start), 1.0f);
     heli->updateAxes();
     EXPECT_LT(heli->getForward().z, 0.99f); // part way round
-    heli->yawWhenTurned(0.1f); // ignored while turning
+    heli->yawWhenTurned(0.1f);              // ignored while turning
     ticks(63);
     heli->updateAxes();
     f = heli->getForward();
