@@ -1,0 +1,194 @@
+#include "heli/HeliServices.h"
+
+#include "core/GameEngine.h"
+#include "core/ModelConfig.h"
+#include "gfx/Texture.h"
+#include "mesh/Cal3DObject.h"
+#include "mesh/MeshServices.h"
+#include "particles/ParticleSystem.h"
+#include "particles/Whirl.h"
+#include "physic/PhysicEngine.h"
+#include "terrain/Terrain.h"
+#include "world/SceneView.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr int kGroundWhirlParticles = 200;
+constexpr int kCloudWhirlParticles = 500;
+constexpr int kDoorFigureHiddenMeshA = 1;
+constexpr int kDoorFigureHiddenMeshB = 2;
+constexpr float kWhirlRadius = 4.0f;
+
+// The rotor wash of the particle library: a ground whirl of points and a powder cloud of quads.
+class ParticleDownwash : public HeliDownwash {
+  public:
+    ParticleDownwash()
+        : groundSystem_(kGroundWhirlParticles, ParticleSystem::Points),
+          cloudSystem_(kCloudWhirlParticles, ParticleSystem::Quads)
+    {
+        groundSystem_.setUpdater(&ground_);
+        cloudSystem_.setUpdater(&cloud_);
+    }
+    void start(const Point3D& at, float height) override
+    {
+        ground_.Start(at.x, at.y, at.z, height, kWhirlRadius);
+        cloud_.Start(at.x, at.y, at.z, height, kWhirlRadius);
+    }
+    void stop() override
+    {
+        ground_.Stop();
+        cloud_.Stop();
+    }
+    void update() override
+    {
+        groundSystem_.update();
+        cloudSystem_.update();
+    }
+    void render() override
+    {
+        cloudSystem_.render();
+        groundSystem_.render();
+    }
+
+  private:
+    // Declared before the systems: the systems go first.
+    CWhirl ground_;
+    CCloudWhirl cloud_;
+    ParticleSystem groundSystem_;
+    ParticleSystem cloudSystem_;
+};
+
+GameEngine* hub()
+{
+    return GameEngine::exists() ? GameEngine::instance() : nullptr;
+}
+
+Terrain* terrain()
+{
+    GameEngine* h = hub();
+    return h ? h->getTerrain() : nullptr;
+}
+
+bool hasGraphics()
+{
+    GameEngine* h = hub();
+    return h && h->getGraphicsEngine();
+}
+
+Texture* rotorStandIn(int i)
+{
+    static RefPtr<Texture> images[9];
+    static bool tried[9] = {};
+    if (i < 0 || i >= 9)
+        return nullptr;
+    if (!tried[i] && meshServices().texture) {
+        tried[i] = true;
+        char name[48];
+        std::snprintf(name, sizeof name, "cal/material/rotorblur%d.png", i);
+        images[i] = dynamic_cast<Texture*>(meshServices().texture(name));
+    }
+    return images[i].get();
+}
+
+HeliServices makeHubServices()
+{
+    HeliServices s;
+    s.physics = [] {
+        GameEngine* h = hub();
+        return h ? h->getPhysicEngine() : nullptr;
+    };
+    s.findEntity = [](const std::string& name) -> AbstractEntity* {
+        GameEngine* h = hub();
+        return h ? h->getObject(name) : nullptr;
+    };
+    s.hasTerrain = [] { return terrain() != nullptr; };
+    s.groundHeight = [](float x, float z, float& height) {
+        const Terrain* t = terrain();
+        return t && t->getHeight(x, z, height);
+    };
+    s.groundNormal = [](float x, float z, Point3D& normal) {
+        const Terrain* t = terrain();
+        return t && t->getNormal(x, z, normal);
+    };
+    s.steepestDescent = [](const Point3D& p, float spacing) {
+        return queryMostSteepestDirection(terrain(), p, spacing);
+    };
+    s.groundBelow = [](const Point3D& origin, Point3D& hit, float& distance) {
+        GameEngine* h = hub();
+        PhysicEngine* physics = h ? h->getPhysicEngine() : nullptr;
+        if (!physics)
+            return false;
+        physics->Raycast(origin.x, origin.y, origin.z, 0.0f, -1.0f, 0.0f);
+        return physics->GetRaycastHit(PHYSIC_OBJECT_GROUND, hit, distance);
+    };
+    s.updateInterval = [] {
+        GameEngine* h = hub();
+        return h ? static_cast<int>(h->getUpdateInterval()) : 8;
+    };
+    s.loadModel = [](const std::string& name, HeliModelKind kind) {
+        return hasGraphics() ? loadHeliModel(name, kind) : RefPtr<Cal3DObject>();
+    };
+    s.makeDownwash = []() -> HeliDownwash* { return hasGraphics() ? makeParticleDownwash() : nullptr; };
+    s.rotorImage = [](int i) { return hasGraphics() ? rotorStandIn(i) : nullptr; };
+    s.physicsDebugView = [] {
+        GameEngine* h = hub();
+        return h && h->getPhysicEngine() && h->getPhysicEngine()->IsDebugRender();
+    };
+    s.cameraMatrix = [] {
+        GameEngine* h = hub();
+        SceneView* view = h ? h->getSceneView() : nullptr;
+        return view ? view->getCameraMatrix() : Matrix4();
+    };
+    return s;
+}
+
+} // namespace
+
+HeliDownwash* makeParticleDownwash()
+{
+    return new ParticleDownwash;
+}
+
+RefPtr<Cal3DObject> loadHeliModel(const std::string& name, HeliModelKind kind)
+{
+    ModelConfig* config = ModelConfig::instance();
+    std::unique_ptr<ModelConfig> local;
+    if (!config) {
+        local.reset(new ModelConfig);
+        local->setMediaDir(meshServices().mediaDir());
+        config = local.get();
+    }
+    // The door figure is optional: without its file the helicopter flies without it.
+    if (kind == HeliModelKind::DoorFigure && !std::ifstream(meshServices().mediaDir() + "cal/" + name + ".cfg"))
+        return RefPtr<Cal3DObject>();
+    RefPtr<Cal3DObject> model(new Cal3DObject(name));
+    if (kind != HeliModelKind::Bare)
+        config->init(name);
+    for (int set = 0; set < ModelConfig::kSlots; ++set) {
+        model->AssignMaterialSet(set, kind == HeliModelKind::Bare ? 0 : config->getValue(set));
+        if (kind == HeliModelKind::DoorFigure) {
+            // The door figure leaves its meshes 1 and 2 out, whatever the configuration says.
+            model->AssignMaterialSet(kDoorFigureHiddenMeshA, Cal3DObject::kNone);
+            model->AssignMaterialSet(kDoorFigureHiddenMeshB, Cal3DObject::kNone);
+        }
+    }
+    model->Load(kind == HeliModelKind::DoorFigure, 1.0f);
+    if (kind == HeliModelKind::Board)
+        model->UpdateMaterials();
+    return model;
+}
+
+HeliServices& heliServices()
+{
+    static HeliServices services = makeHubServices();
+    return services;
+}
+
+void resetHeliServices()
+{
+    heliServices() = makeHubServices();
+}
