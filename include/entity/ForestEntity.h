@@ -47,6 +47,11 @@ class ForestEntity : public AbstractEntity, public ForestEntityControl {
     // Plants the trees (project random generator), writes "growing trees done..", state "idle".
     void growTrees() override;
 
+    // The planting rule of one place: snow, or rock or ice with a share of at most 0.5 around it;
+    // a slope measure g strictly between the gradients; fewer than maxTrees planted so far.
+    static bool accepts(int surfaceKind, float share, float g, float minGradient, float maxGradient, float count,
+                        float maxTrees);
+
     float getWidth() const { return width_; }
     float getLength() const { return length_; }
     // During and after growing: the last grid step.

@@ -123,6 +123,14 @@ void ForestEntity::setParameters(float width, float length, float density, float
     minGradient_ = inRange(minGradient, 0.0f, 1.0f) ? minGradient : kDefaultMinGradient;
 }
 
+bool ForestEntity::accepts(int surfaceKind, float share, float g, float minGradient, float maxGradient, float count,
+                           float maxTrees)
+{
+    const bool ground =
+        surfaceKind == kSnow || ((surfaceKind == kRock || surfaceKind == kIce) && share <= kMaxRockShare);
+    return ground && minGradient < g && g < maxGradient && count < maxTrees;
+}
+
 void ForestEntity::plant(const Matrix4& transform)
 {
     ForestTree* tree = new ForestTree;
@@ -185,9 +193,8 @@ void ForestEntity::growTrees()
             std::uint8_t kind = 0;
             float share = 0.0f;
             terrain_->getSurfaceType(tx, tz, kind, share);
-            const bool ground = kind == kSnow || ((kind == kRock || kind == kIce) && share <= kMaxRockShare);
             const float g = std::max(0.0f, 1.0f - n.y);
-            if (ground && minGradient_ < g && g < maxGradient_ && count < maxTrees_) {
+            if (accepts(kind, share, g, minGradient_, maxGradient_, count, maxTrees_)) {
                 plant(t);
                 count += 1.0f;
             }

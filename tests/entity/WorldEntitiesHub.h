@@ -9,6 +9,7 @@
 #include "sound/layer/SoundLibrary.h"
 #include "terrain/Map.h"
 #include "terrain/Terrain.h"
+#include "utils/Log.h"
 #include "world/WorldManager.h"
 
 #include "support/RecordingSoundLibrary.h"
@@ -106,6 +107,22 @@ struct WorldHub : ::testing::Test {
                 entity->FrameMove();
         }
     }
+};
+
+} // namespace worldtest
+
+namespace worldtest {
+
+// The log written to a file of the test's own while it lives.
+class LogCapture {
+  public:
+    LogCapture() : path_(dir_.file("log.txt")) { Logger::instance().reopen(path_); }
+    ~LogCapture() { Logger::instance().reopen(dir_.file("after.txt")); }
+    std::string text() const { return qbtest::readFile(path_); }
+
+  private:
+    qbtest::TempDir dir_;
+    std::string path_;
 };
 
 } // namespace worldtest
