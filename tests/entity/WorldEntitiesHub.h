@@ -39,8 +39,11 @@ struct WorldHub : ::testing::Test {
     static inline std::unique_ptr<qbtest::RecordingSoundLibrary> sound;
     static inline std::unique_ptr<WorldManager> world;
 
+    // Once per executable (SDL allows one window); shut down by the global environment below.
     static void SetUpTestSuite()
     {
+        if (hub)
+            return;
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
         sound = std::make_unique<qbtest::RecordingSoundLibrary>();
         sndlib::setLibrary(sound.get());
@@ -57,13 +60,16 @@ struct WorldHub : ::testing::Test {
         world->loadWorld("test7");
         testing::internal::GetCapturedStdout();
     }
-    static void TearDownTestSuite()
+    static void shutdown()
     {
+        if (!hub)
+            return;
         world.reset();
         GameEngine::destroy();
         sndlib::setLibrary(nullptr);
         sound.reset();
         SDL_Quit();
+        hub = nullptr;
     }
 
     static Terrain* terrain() { return hub->getTerrain(); }
@@ -108,6 +114,11 @@ struct WorldHub : ::testing::Test {
         }
     }
 };
+
+struct HubShutdown : ::testing::Environment {
+    void TearDown() override { WorldHub::shutdown(); }
+};
+inline ::testing::Environment* const kHubShutdown = ::testing::AddGlobalTestEnvironment(new HubShutdown);
 
 } // namespace worldtest
 
