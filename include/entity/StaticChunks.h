@@ -21,6 +21,10 @@ class GeoChunk;
 class Map;
 class Terrain;
 
+// A new chunk sharing the source's vertex and index buffers and render range, with a copy of its
+// effect and parameters; box and matrix are the caller's.
+RefPtr<GeoChunk> copyGeoChunk(const GeoChunk& source);
+
 // Loads a static model "cal/<name>.cfg" through the resource engine's cache (another resource
 // class there is fatal), names it after the entity, shows mesh set 0 in all 32 slots and starts
 // the animation cycle (no delay, weight 1).

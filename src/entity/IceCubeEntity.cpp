@@ -3,6 +3,7 @@
 #include "entity/DynamicPropEntities.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
+#include "entity/StaticChunks.h"
 #include "entity/WorldEntityServices.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
@@ -93,12 +94,7 @@ void IceCubeEntity::Init(const char*, float, float, float)
     swizzleModelMatrix(pose);
 
     for (const RefPtr<GeoChunk>& source : mesh_->GetChunks()) {
-        RefPtr<GeoChunk> chunk(new GeoChunk);
-        chunk->vb_ = source->vb_;
-        chunk->ib_ = source->ib_;
-        chunk->first_ = source->first_;
-        chunk->last_ = source->last_;
-        chunk->params_ = source->params_;
+        RefPtr<GeoChunk> chunk = copyGeoChunk(*source);
         chunk->boundingBox_ = source->boundingBox_;
         chunk->effect_ = cel;
         // Where the bridge stands until a body moves it (a block without a body stays there).

@@ -7,6 +7,18 @@
 #include "terrain/Terrain.h"
 #include "utils/Assert.h"
 
+RefPtr<GeoChunk> copyGeoChunk(const GeoChunk& source)
+{
+    RefPtr<GeoChunk> chunk(new GeoChunk);
+    chunk->vb_ = source.vb_;
+    chunk->ib_ = source.ib_;
+    chunk->first_ = source.first_;
+    chunk->last_ = source.last_;
+    chunk->effect_ = source.effect_;
+    chunk->params_ = source.params_;
+    return chunk;
+}
+
 RefPtr<Cal3DObject> loadStaticModel(const std::string& file, const std::string& entityName, int cycle)
 {
     RefPtr<Cal3DObject> model(ResourceEngine::instance()->get<Cal3DObject>(file));
@@ -56,15 +68,13 @@ int StaticChunkSet::addWithBox(const Cal3DObject& model, const Matrix4& placemen
         swizzleModelMatrix(matrix);
     int filed = 0;
     for (const RefPtr<GeoChunk>& source : model.GetChunks()) {
-        RefPtr<GeoChunk> chunk(new GeoChunk);
-        chunk->vb_ = source->vb_;
-        chunk->ib_ = source->ib_;
-        chunk->first_ = source->first_;
-        chunk->last_ = source->last_;
+        RefPtr<GeoChunk> chunk = copyGeoChunk(*source);
         chunk->boundingBox_ = box;
         chunk->SetWorldMatrix(matrix);
-        chunk->effect_ = look.effect ? look.effect : source->effect_;
-        chunk->params_ = look.params ? *look.params : source->params_;
+        if (look.effect)
+            chunk->effect_ = look.effect;
+        if (look.params)
+            chunk->params_ = *look.params;
         const bool inMap = map_ && map_->addChunk(chunk.get());
         chunks_.push_back(chunk);
         filed_.push_back(inMap);

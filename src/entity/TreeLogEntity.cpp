@@ -3,6 +3,7 @@
 #include "entity/DynamicPropEntities.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
+#include "entity/StaticChunks.h"
 #include "entity/WorldEntityServices.h"
 #include "gfx/Effect.h"
 #include "gfx/GeoChunk.h"
@@ -129,13 +130,7 @@ void TreeLogEntity::Init(const char*, float, float, float)
     BoundingBox box = model_->m_ChunkBox;
     box.moveCenterTo(p);
     for (const RefPtr<GeoChunk>& source : model_->GetChunks()) {
-        RefPtr<GeoChunk> chunk(new GeoChunk);
-        chunk->vb_ = source->vb_;
-        chunk->ib_ = source->ib_;
-        chunk->first_ = source->first_;
-        chunk->last_ = source->last_;
-        chunk->effect_ = source->effect_;
-        chunk->params_ = source->params_;
+        RefPtr<GeoChunk> chunk = copyGeoChunk(*source);
         chunk->boundingBox_ = box;
         chunk->SetWorldMatrix(m);
         chunks_.push_back(chunk);
