@@ -42,7 +42,7 @@ class HudEntityControl {
 class ForestEntityControl {
   public:
     virtual ~ForestEntityControl() = default;
-    virtual void setParameters(float width, float length, float density, float treeKind, float maxGradient,
+    virtual void setParameters(float width, float length, float density, float maxTrees, float maxGradient,
                                float minGradient) = 0;
     virtual void growTrees() = 0;
 };

@@ -64,9 +64,9 @@ void FakeBuoy::setBeamColour(float r, float g, float b, float a)
     colour[3] = a;
 }
 
-void FakeForest::setParameters(float w, float l, float d, float kind, float maxG, float minG)
+void FakeForest::setParameters(float w, float l, float d, float maxTrees, float maxG, float minG)
 {
-    const float v[6] = {w, l, d, kind, maxG, minG};
+    const float v[6] = {w, l, d, maxTrees, maxG, minG};
     for (int i = 0; i < 6; ++i)
         params[i] = v[i];
     log().push_back("setParameters " + getName());

@@ -71,7 +71,7 @@ class FakeHud : public RecordingEntity, public HudEntityControl {
 class FakeForest : public RecordingEntity, public ForestEntityControl {
   public:
     FakeForest() : RecordingEntity("Forest") {}
-    void setParameters(float w, float l, float d, float kind, float maxG, float minG) override;
+    void setParameters(float w, float l, float d, float maxTrees, float maxG, float minG) override;
     void growTrees() override;
     float params[6] = {0, 0, 0, 0, 0, 0};
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in ice bridge's blocks, shared by its physics asset (referenceobj/icebridge.pml) and
-// its model (cal/icebridge.cfg): twelve equal blocks laid as a low arch along the bridge's x axis.
+// its model (cal/icebridge.cfg): twelve equal blocks laid as a low arch along the bridge's x
+// axis, rising in z (model files are z-up); each block's own axes are length x, height y, width z.
 
 namespace mediagen::icebridge {
 

@@ -36,19 +36,23 @@ std::string iceBridge()
                              kBlockLength, kBlockHeight, kBlockWidth) +
                       "  <physicsmodel id=\"IceBridge\">\n";
 
+    // z-up like the other model files: the bridge entity turns the asset with the model axis
+    // change (asset z becomes world up). The span runs along x, the arch rises in z.
     const double halfSpan = kBlocks * kBlockLength / 2.0;
     for (int i = 0; i < kBlocks; ++i) {
         const double x = -halfSpan + (i + 0.5) * kBlockLength;
         const double t = x / halfSpan;
-        const double y = kBlockHeight / 2.0 + kArchRise * (1.0 - t * t);
-        // Each block follows the slope of the arch.
-        const double slopeDegrees = std::atan(-2.0 * kArchRise * x / (halfSpan * halfSpan)) * 180.0 / M_PI;
+        const double z = kBlockHeight / 2.0 + kArchRise * (1.0 - t * t);
+        // Each block follows the slope of the arch (a turn about y), after a quarter turn about x
+        // that stands the block's own height axis (y) up along z.
+        const double slopeDegrees = std::atan(2.0 * kArchRise * x / (halfSpan * halfSpan)) * 180.0 / M_PI;
         char name[16];
         std::snprintf(name, sizeof(name), "Box%02d", i + 1);
         xml += std::string("   <rigidbody id=\"") + name + "\">\n";
         xml += "    <mass>5</mass>\n";
-        xml += format("    <translate>%.4f %.4f %.4f</translate>\n", x, y, 0.0);
-        xml += format("    <rotate>0 0 1 %.4f</rotate>\n", slopeDegrees, 0, 0);
+        xml += format("    <translate>%.4f %.4f %.4f</translate>\n", x, 0.0, z);
+        xml += format("    <rotate>0 1 0 %.4f</rotate>\n", slopeDegrees, 0, 0);
+        xml += "    <rotate>1 0 0 90</rotate>\n";
         xml += "    <shape><geometry url=\"#IceBlock\"/><physics_material url=\"#Ice\"/></shape>\n";
         xml += "   </rigidbody>\n";
     }

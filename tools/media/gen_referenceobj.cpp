@@ -1,5 +1,5 @@
 // Reference meshes ("referenceobj/*.obj"): the stand-in collision geometry of rocks, race gates and
-// cones, huts, the igloo, advert boards, flags, the tower, the totem and the broken tree. Simple
+// cones, huts, the igloo, the trunk, advert boards, flags, the tower, the totem and the broken tree. Simple
 // low-poly shapes, closed and wound outwards, each in the group its physic model looks up.
 //
 // Axes and units follow how each file is placed:
@@ -269,6 +269,15 @@ std::string brokenTree()
     return m.obj("Broken tree, z-up, metres.", "BrokenTreeRef", false);
 }
 
+// The trunk ("strunk"): an upright stump 3.5 m high, z-up, double size (read at half the model
+// scale, like the igloo).
+std::string strunk()
+{
+    Mesh m;
+    m.frustum(0, 0, -0.4, 7.0, 0.7, 0.48, 8);
+    return m.obj("Tree trunk, z-up, double size (read at half the model scale).", "StrunkRef", false);
+}
+
 // A billboard 4 m wide and 2 m high on two legs, y-up, facing along x.
 std::string adBoard()
 {
@@ -336,6 +345,7 @@ QB_MEDIA_GENERATOR(referenceobj)
     w.write("referenceobj/iglo.obj", iglo());
     w.write("referenceobj/totem.obj", totem());
     w.write("referenceobj/brokentree.obj", brokenTree());
+    w.write("referenceobj/strunk.obj", strunk());
     w.write("referenceobj/adboard4.obj", adBoard());
     w.write("referenceobj/adbanner.obj", adBanner());
     w.write("referenceobj/flag.obj", flag());

@@ -151,10 +151,11 @@ QB_MEDIA_GENERATOR(worlds)
     addAssets(slide, {{kBumper, 2050, 1900, 0, {}}, {kBumper, 2120, 2050, 0, {}}, {kBonus, 2080, 2200, 0, {2, 0}}});
     writeWorld(w, slide);
 
-    // Forest: width and length from the scale; density, tree kind, steepest and flattest slope.
+    // Forest: width and length from the scale; density (metres between trees), max trees,
+    // steepest and flattest slope (0: any slope that is not dead flat).
     WorldStruct trees = world(8, "s11tree1b");
-    Place forestA{kForest, 1500, 2400, 0, {0.5f, 1.0f, 0.9f, 0.1f, 0.0f}, 600, 1, 400};
-    Place forestB{kForest, 2700, 2300, 0, {0.35f, 2.0f, 0.8f, 0.1f, 0.0f}, 500, 1, 700};
+    Place forestA{kForest, 1500, 2400, 0, {8.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 600, 1, 400};
+    Place forestB{kForest, 2700, 2300, 0, {10.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 500, 1, 700};
     addAssets(trees, {forestA, forestB});
     writeWorld(w, trees);
 

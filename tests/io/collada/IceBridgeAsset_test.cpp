@@ -25,6 +25,6 @@ TEST_F(LogFixture, IceBridgeAssetHasItsBoxesByName)
         ASSERT_EQ(b->shapes[0]->geometry->kind(), nxml::GeometryKind::Box);
         ASSERT_TRUE(b->shapes[0]->material);
         EXPECT_FLOAT_EQ(b->shapes[0]->material->staticFriction, 0.1f);
-        EXPECT_GT(b->position.y, 0.0f); // above the entity's ground point
+        EXPECT_GT(b->position.z, 0.0f); // above the entity's ground point (z-up, as model files are)
     }
 }
