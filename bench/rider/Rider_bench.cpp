@@ -72,21 +72,28 @@ void BM_RiderOnActivation(benchmark::State& state)
 }
 BENCHMARK(BM_RiderOnActivation)->Unit(benchmark::kMillisecond);
 
+// A rider weaving down the slope at 10 m/s, tick by tick.
+RiderTickInput weavingDown(int tick)
+{
+    RiderTickInput in;
+    in.forward = Point3D(0, 0, -1);
+    in.right = Point3D(1, 0, 0);
+    in.up = Point3D(0, 1, 0);
+    const float t = 0.008f * float(tick);
+    in.position = Point3D(std::sin(t), 0.0f, -10.0f * t);
+    in.velocity = Point3D(std::cos(t), 0.0f, -10.0f);
+    in.eulerHeading = 0.3f * std::sin(t);
+    return in;
+}
+
 void BM_RiderGamePlayParamsUpdate(benchmark::State& state)
 {
     qbbench::QuietStdout quiet;
     BenchWorld world;
     RiderGamePlayParams params("rider0", "player");
-    RiderTickInput in;
-    in.forward = Point3D(0, 0, -1);
-    in.right = Point3D(1, 0, 0);
-    in.up = Point3D(0, 1, 0);
     int tick = 0;
     for (auto _ : state) {
-        const float t = 0.008f * float(tick++);
-        in.position = Point3D(std::sin(t), 0.0f, -10.0f * t);
-        in.velocity = Point3D(std::cos(t), 0.0f, -10.0f);
-        in.eulerHeading = 0.3f * std::sin(t);
+        const RiderTickInput in = weavingDown(tick++);
         params.airGround().setContacts(1, 100.0f);
         params.update(in);
         benchmark::DoNotOptimize(params.edgeTracker().carvingStrength);
@@ -146,16 +153,9 @@ void BM_RiderLogicTick(benchmark::State& state)
     RiderAnimHandling anim(&params, nullptr, nullptr);
     RiderSoundlogic sound;
     SwayController controller;
-    RiderTickInput in;
-    in.forward = Point3D(0, 0, -1);
-    in.right = Point3D(1, 0, 0);
-    in.up = Point3D(0, 1, 0);
     int tick = 0;
     for (auto _ : state) {
-        const float t = 0.008f * float(tick++);
-        in.position = Point3D(std::sin(t), 0.0f, -10.0f * t);
-        in.velocity = Point3D(std::cos(t), 0.0f, -10.0f);
-        in.eulerHeading = 0.3f * std::sin(t);
+        const RiderTickInput in = weavingDown(tick++);
         rider->setPosition(in.position);
         ride.update(&controller, rider->getRotation(), in.position);
         params.update(in);

@@ -1,7 +1,8 @@
 #pragma once
-// Where the rider's board marks the snow: the snow spray at each board contact and the nodes of
-// the rider's three snow tracks. The default marks nothing; the game installs the sprays and the
-// terrain's tracks through the rider's services, tests a recording double.
+// Where the rider's board marks the snow: the snow spray at each board contact, and every node
+// the rider adds to its three snow tracks (which the rider itself hands to the terrain's tracks).
+// The default does nothing: the sprays are joined here, tests install a recording double
+// through the rider's services.
 
 #include "utils/Math3D.h"
 

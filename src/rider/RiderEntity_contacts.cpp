@@ -8,6 +8,7 @@
 #include "rider/RiderGamePlayParams.h"
 #include "rider/RiderServices.h"
 #include "rider/RiderSnowMarks.h"
+#include "terrain/SnowTrack.h"
 #include "utils/Log.h"
 
 #include <algorithm>
@@ -125,7 +126,10 @@ void RiderEntity::addTrackNode(const Point3D& a, const Point3D& b, int kind)
         return;
     const RiderGamePlayParams* params = getParams();
     const float s = params ? params->speed().getNormalizedSpeed() : 0.0f;
-    snowMarks().addTrackNode(track, a, b, kTrackWidthPerSpeed * s + 1.0f);
+    const float width = kTrackWidthPerSpeed * s + 1.0f;
+    if (tracks_[track])
+        tracks_[track]->addNode(a, b, width);
+    snowMarks().addTrackNode(track, a, b, width);
 }
 
 void RiderEntity::processContacts()

@@ -1,40 +1,18 @@
 // A scripted ride on the real terrain ground: the whole rider (model, ragdoll, hand triggers,
 // board) steered by a controller fed from a table, riding down a slope, jumping and landing.
-#include <GL/glew.h>
+#include "RiderGroundTest.h"
 
-#include "RiderTestWorld.h"
-#include "support/RagdollFixture.h"
-
-#include "entity/EntityFactory.h"
+#include "gfx/EffectFactory.h"
 #include "input/AbstractController.h"
-#include "mesh/MeshServices.h"
-#include "rider/RiderEntity.h"
 #include "rider/RiderGamePlayParams.h"
 #include "rider/RiderInputHandling.h"
-#include "support/GLContext.h"
-#include "support/RecordingTechnique.h"
-#include "support/TestSupport.h"
 #include "terrain/HeightField.h"
-
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
-#include <gtest/gtest.h>
+#include "terrain/SnowTrack.h"
+#include "terrain/SnowTrailManager.h"
 
 using namespace ridertest;
 
 namespace {
-
-class QuietEffect : public Effect {
-  public:
-    explicit QuietEffect(std::string name) : Effect(0), name_(std::move(name)) { Init(); }
-    Effect* Clone() const override { return new QuietEffect(name_); }
-    std::string GetName() const override { return name_; }
-    void RegisterTechniques() override { AddTechnique(new qbtest::RecordingTechnique(name_, 10, nullptr)); }
-
-  private:
-    std::string name_;
-};
 
 class TableController : public AbstractController {
   public:
@@ -46,37 +24,17 @@ class TableController : public AbstractController {
     float steer = 0.0f;
 };
 
-class RiderRideTest : public ptest::RagdollTest {
+class RiderRideTest : public RiderGroundTest {
   protected:
+    RiderRideTest() : RiderGroundTest(0.25f) {}
     void SetUp() override
     {
-        ASSERT_TRUE(qbtest::ensureGLContext().ok);
-        static bool devil = false;
-        if (!devil) {
-            ilInit();
-            iluInit();
-            ilutRenderer(ILUT_OPENGL);
-            devil = true;
-        }
-        RagdollTest::SetUp();
-        MeshServices& m = meshServices();
-        const std::string media = qbtest::mediaDir();
-        m.mediaDir = [media] { return media; };
-        m.now = [this] { return clock; };
-        m.findEntity = [](const std::string& name) { return riderServices().findEntity(name); };
-        m.geometricDetail = [] { return 1.0f; };
-        m.texture = [](const std::string&) -> Resource* { return nullptr; };
-        m.effect = [this](const std::string& name) -> Effect* {
-            RefPtr<Effect>& e = effects[name];
-            if (!e)
-                e = new QuietEffect(name);
-            return e.get();
-        };
-        world.reset(new TestWorld);
-        world->physics = engine.get();
-        world->loadModel = loadRiderModel;
-        makeGround(65, 0.0f, 0.25f);
-        world->ground = [this](float x, float z) { return groundHeight(x, z); };
+        RiderGroundTest::SetUp();
+        testing::internal::CaptureStdout();
+        fx::Init(); // the trail store draws with the terrain's bump effect
+        store = new SnowTrailManager;
+        testing::internal::GetCapturedStdout();
+        riderServices().snowTrails = [this] { return store.get(); };
     }
     void TearDown() override
     {
@@ -86,17 +44,15 @@ class RiderRideTest : public ptest::RagdollTest {
             rider = nullptr;
             testing::internal::GetCapturedStdout();
         }
-        world.reset();
-        resetMeshServices();
-        RagdollTest::TearDown();
+        store = nullptr;
+        riderServices().snowTrails = nullptr;
+        fx::Shutdown();
+        RiderGroundTest::TearDown();
     }
     void tick(int n = 1)
     {
-        for (int i = 0; i < n; ++i) {
-            clock += 0.008f;
-            step(1);
-            rider->FrameMove();
-        }
+        for (int i = 0; i < n; ++i)
+            RiderGroundTest::tick(*rider);
     }
     // Holds jump for the ticks, lets go and rides until the rider came down again (or gave up).
     bool jumpAndLand(int hold)
@@ -116,24 +72,17 @@ class RiderRideTest : public ptest::RagdollTest {
         return false;
     }
 
-    std::unique_ptr<TestWorld> world;
-    std::map<std::string, RefPtr<Effect>> effects;
+    RefPtr<SnowTrailManager> store;
     RefPtr<RiderEntity> rider;
     TableController controller;
-    float clock = 10.0f;
 };
 
 TEST_F(RiderRideTest, RidesDownJumpsLandsAndSpins)
 {
     const float z = 0.3f * field->getExtentZ();
     const Point3D start(0.0f, groundHeight(0.0f, z) + 1.0f, z);
-    testing::internal::CaptureStdout();
-    rider = dynamic_cast<RiderEntity*>(
-        EntityFactory::instance()->createEntity("Rider", "rider0", "jorry", start, nullptr, nullptr));
+    rider = makeRider(start);
     ASSERT_TRUE(rider.get() != nullptr);
-    world->entities["rider0"] = rider.get();
-    rider->onActivation();
-    testing::internal::GetCapturedStdout();
     rider->setController(&controller);
     rider->setTransform(start, Matrix4());
     rider->setState("ride");
@@ -147,6 +96,8 @@ TEST_F(RiderRideTest, RidesDownJumpsLandsAndSpins)
     EXPECT_LT(after.z, start.z - 0.5f) << "rides down the slope";
     EXPECT_LT(after.y, start.y - 1.0f);
     EXPECT_FALSE(rider->getParams()->airGround().isOnAir());
+    ASSERT_GE(rider->getTrailId(), 0);
+    EXPECT_GT(store->findTrack(rider->getTrailId())->getNodes().size(), 2u) << "the board's edge track";
 
     ASSERT_TRUE(jumpAndLand(60));
     EXPECT_GE(count(log.take(), "landed w/o bail"), 1);
