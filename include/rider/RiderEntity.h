@@ -47,6 +47,8 @@ class RiderEntity : public AbstractEntity, public RiderPhysicOwner, public Rider
     QB_ENTITY_TYPE(RiderEntity, "Rider")
 
     static constexpr int kMaxContactKinds = 99;
+    // The kind under which the board's edge track receives its nodes (above every contact kind).
+    static constexpr int kEdgeTrackKind = 100;
     static constexpr int kTrackNodes = 1000;
     static constexpr int kNoTrack = -1;
     static constexpr float kHelicopterSeatUp = 0.2f;
@@ -117,9 +119,14 @@ class RiderEntity : public AbstractEntity, public RiderPhysicOwner, public Rider
     // ---- what the chase cameras read (RiderMotionSource) ----
     void getRiderMotion(RiderMotion& out) const override;
 
-    // ---- contacts, tracks and pose (filled by the riding rules) ----
+    // ---- contacts, tracks and pose ----
+    // This tick's contacts: air or ground, impact, sprays, the two edge points, the rock bail and
+    // the edge track's node.
     void processContacts();
+    // The model's pose: upright or following the board, leaning back and sinking into powder.
     void updateModelPose(bool paused);
+    // Every node of the rider's tracks: kind 1 and 3 the hand tracks, kEdgeTrackKind the edge
+    // track (others only mark the board track on); width 10 x normalised speed + 1.
     void addTrackNode(const Point3D& a, const Point3D& b, int kind);
 
     // ---- parts ----
@@ -197,6 +204,8 @@ class RiderEntity : public AbstractEntity, public RiderPhysicOwner, public Rider
     RefPtr<SnowTrailManager> trailStore_;
     float poseBlends_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float smoothedLean_ = 0.0f;
+    // The surface kind and share at (x, z); false without a terrain.
+    static bool surfaceAt(float x, float z, int& kind, float& share);
     std::unique_ptr<RiderSoundlogic> soundLogic_;
     std::list<RefPtr<RiderTimedItem>> timedItems_;
     float impactProtection_ = 1.0f;

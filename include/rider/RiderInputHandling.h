@@ -6,8 +6,11 @@
 #include "input/RiderControlHandler.h"
 #include "utils/Math3D.h"
 
+#include <memory>
+
 class AbstractController;
 class BoardPhysicModel;
+class RideBoard;
 class RiderGamePlayParams;
 
 class RiderInputHandling : public RiderButtonInput {
@@ -16,9 +19,22 @@ class RiderInputHandling : public RiderButtonInput {
     static constexpr int kJumpButton = 2;
     static constexpr int kBrakeButton = 3;
 
-    // Keeps both (neither owned) and resets.
+    // The jump's push by speed range 0..6.
+    static constexpr float kJumpRangeFactor[7] = {0.2f, 0.4f, 0.5f, 0.6f, 0.6f, 1.0f, 1.0f};
+    // Grace after leaving the ground in which a jump still takes off (ms).
+    static constexpr float kJumpGrace = 200.0f;
+    static constexpr float kPushOffInterval = 750.0f;
+    static constexpr int kMaxPushOffs = 100;
+    // Ground time over which the steering fades in after a landing (ms).
+    static constexpr float kSteerFadeIn = 2000.0f;
+
+    // Keeps both (neither owned) and resets; the board may be null (nothing is driven).
     RiderInputHandling(BoardPhysicModel* board, RiderGamePlayParams* params);
-    ~RiderInputHandling() = default;
+    // The same over any board (not owned).
+    RiderInputHandling(RideBoard* board, RiderGamePlayParams* params);
+    ~RiderInputHandling();
+    RiderInputHandling(const RiderInputHandling&) = delete;
+    RiderInputHandling& operator=(const RiderInputHandling&) = delete;
 
     // Buttons released, ramps, timers and charges 0; the control values of a run cleared.
     void reset();
@@ -51,6 +67,27 @@ class RiderInputHandling : public RiderButtonInput {
     float preJumpSteerLatch = 0.0f;
 
   private:
+    void updateButtonsAndStick(int dt);
+    void updateMaxAngularVelocity();
+    void updateGroundSteering();
+    void updateFriction();
+    void updateBraking(int dt);
+    bool tryJump();
+    void updatePushOff(int dt);
+    void updateAirControl();
+    void updateGrabInput(int dt);
+    void updateCrashRecovery();
+    void updateCrashPhysics();
+    void updateLyingBrake(int dt);
+    bool onAir() const;
+    bool crashed() const;
+    // The orientation applied to a direction.
+    Point3D rotate(float x, float y, float z) const;
+    Point3D terrainNormal() const;
+
     BoardPhysicModel* board_;
+    std::unique_ptr<RideBoard> ownedRide_;
+    RideBoard* ride_;
     RiderGamePlayParams* params_;
+    Point3D position_;
 };

@@ -18,6 +18,7 @@ class JukeboxEngine;
 class PhysicEngine;
 class RiderAnimPlayer;
 class RiderConfiguration;
+class RiderSnowMarks;
 class SnowTrailManager;
 
 // The HUD lines the rider's rules write. Until the HUD manager implements this, the default
@@ -70,6 +71,8 @@ struct RiderServices {
     std::function<bool()> physicsDebugView;
     // The HUD lines (never null).
     RiderHud* hud = nullptr;
+    // Sprays and snow tracks of the board; null marks nothing.
+    RiderSnowMarks* snowMarks = nullptr;
 };
 
 // The rider's skinned model: the shared model configuration of that name shows its first twelve

@@ -436,4 +436,5 @@ void RiderEntity::getRiderMotion(RiderMotion& out) const
     out.speedRange = p->speed().speedRange;
     out.steer = p->control().steer;
     out.fakeyFactor = float(p->control().getFakeyFactor());
+    out.boardVelocity = board_ ? board_->GetLinearVelocity() : p->physics().velocity;
 }

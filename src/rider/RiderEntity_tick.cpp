@@ -111,14 +111,12 @@ void RiderEntity::runFrame()
             in.right = getRight();
             in.up = getUp();
             in.eulerHeading = getEulerOutof(getWorldMatrix(), kEulerHeading);
-            in.eulerAttitude = getEulerOutof(getWorldMatrix(), kEulerAttitude);
+            in.eulerAttitude = FlipParams::pitchOf(getWorldMatrix());
             in.angularValues = board_ ? board_->GetAngularVelocity() : Point3D();
             params->update(in);
         }
         if (!physicsDisabled_) {
             QB_PROFILE("FM_ProcessContacts");
-            for (bool& mark : contactKindMarks_)
-                mark = false;
             processContacts();
         }
         if (!physicsDisabled_) {

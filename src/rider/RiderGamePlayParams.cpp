@@ -1,5 +1,7 @@
 #include "rider/RiderGamePlayParams.h"
 
+#include "RiderTick.h"
+
 #include "rider/RiderConfiguration.h"
 #include "rider/RiderServices.h"
 #include "sound/SoundInputs.h"
@@ -10,24 +12,14 @@
 
 namespace {
 
+using rider::hud;
+using rider::tickLength;
+
 constexpr float kTwoPi = 6.28318530718f;
 constexpr float kAirTimeBalanceReset = 10.0f;
 constexpr float kBalanceGroundTime = 100.0f;
 constexpr float kMinProgressSpeed = 0.01f;
 const char* const kDashLine = "-----------------------------------------------";
-
-int tickLength()
-{
-    RiderServices& s = riderServices();
-    return s.updateInterval ? s.updateInterval() : 8;
-}
-
-RiderHud& hud()
-{
-    static RiderHud fallback;
-    RiderServices& s = riderServices();
-    return s.hud ? *s.hud : fallback;
-}
 
 } // namespace
 
@@ -89,7 +81,7 @@ void RiderGamePlayParams::update(const RiderTickInput& in)
     counters_.update();
 
     grabs_.setShow(onAir, true);
-    spins_.update(onAir, heading, control_.spinInput, true);
+    spins_.update(onAir, heading, control_.spinInput, true, dt);
     flips_.update(onAir, in.eulerAttitude, control_.flipInput, true);
     score_.update(dt);
 
@@ -177,6 +169,31 @@ void RiderGamePlayParams::checkBalance(int dt)
 
 void RiderGamePlayParams::fillSoundState(snd::RiderSoundState& state) const
 {
-    // The rest of the snapshot is filled with the sound handling.
+    const bool onAir = airGround_.isOnAir();
     state.position = position;
+    state.speed = speed_.getNormalizedSpeed();
+    state.airTime = onAir ? static_cast<int>(airGround_.airTime) : 0;
+    state.groundTime = onAir ? 0 : static_cast<int>(airGround_.groundTime);
+    state.height = onAir ? airGround_.height : 0.0f;
+    state.landed = airGround_.landed;
+    state.restartSignal = airGround_.restart;
+    state.drift = physics_.driftFactor;
+    state.surface = physics_.surfaceType;
+    state.surfaceShare = physics_.surfaceShare;
+    state.brake = control_.brakeAmount;
+    state.driftControl = control_.drift;
+    state.lateral = control_.steer;
+    state.bailing = crash_.state != CrashParams::kRiding ? 1 : 0;
+    state.impactLevel = impact_.getImpactLevel();
+    state.gameOver = impact_.isGameOver();
+    state.flipLevel = flips_.level;
+    state.grabLevel = grabs_.kind;
+    state.spinLevel = spins_.level;
+    state.displayedScore = score_.getDisplayedScore();
+    state.score = score_.getScore();
+    // Nothing earns speed bonuses or rocket thrust.
+    state.speedBonusCount = 0;
+    state.rocketBag = 0.0f;
+    const AbstractBonusEvent* event = bonusEvents_.getCurrent();
+    state.bonusTextLength = event ? static_cast<int>(event->getRevealed()) : 0;
 }

@@ -1,10 +1,7 @@
 // The whole rider on the real terrain ground: made by the factory with the generated "jorry"
 // model, its ragdoll built from the model's skeleton and its hand triggers on the fingers, set
 // above a slope and dropped; it comes down onto its board and stays on the ground.
-#include <GL/glew.h>
-
-#include "RiderTestWorld.h"
-#include "support/RagdollFixture.h"
+#include "RiderGroundTest.h"
 
 #include "entity/EntityFactory.h"
 #include "gfx/EffectFactory.h"
@@ -28,81 +25,15 @@ using namespace ridertest;
 
 namespace {
 
-// An effect whose one technique draws nothing and notes what it is asked.
-class QuietEffect : public Effect {
-  public:
-    QuietEffect(std::string name, std::vector<std::string>* log) : Effect(0), name_(std::move(name)), log_(log)
-    {
-        Init();
-    }
-    Effect* Clone() const override { return new QuietEffect(name_, log_); }
-    std::string GetName() const override { return name_; }
-    void RegisterTechniques() override { AddTechnique(new qbtest::RecordingTechnique(name_, 10, log_)); }
-
-  private:
-    std::string name_;
-    std::vector<std::string>* log_;
-};
-
-class RiderDropTest : public ptest::RagdollTest {
+class RiderDropTest : public RiderGroundTest {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(qbtest::ensureGLContext().ok);
-        static bool devil = false;
-        if (!devil) {
-            ilInit();
-            iluInit();
-            ilutRenderer(ILUT_OPENGL);
-            devil = true;
-        }
-        RagdollTest::SetUp();
-        MeshServices& m = meshServices();
-        const std::string media = qbtest::mediaDir();
-        m.mediaDir = [media] { return media; };
-        m.now = [this] { return clock; };
-        m.findEntity = [this](const std::string& name) { return riderServices().findEntity(name); };
-        m.geometricDetail = [] { return 1.0f; };
-        m.texture = [](const std::string&) -> Resource* { return nullptr; };
-        m.effect = [this](const std::string& name) -> Effect* {
-            RefPtr<Effect>& e = effects[name];
-            if (!e)
-                e = new QuietEffect(name, &drawLog);
-            return e.get();
-        };
-        world.reset(new TestWorld);
-        world->physics = engine.get();
-        world->loadModel = loadRiderModel;
-        makeGround(65, 0.0f, 0.05f);
-        world->ground = [this](float x, float z) { return groundHeight(x, z); };
-    }
     void TearDown() override
     {
         rider = nullptr;
-        world.reset();
-        resetMeshServices();
-        RagdollTest::TearDown();
+        RiderGroundTest::TearDown();
     }
-    void tick()
-    {
-        clock += 0.008f;
-        step(1);
-        rider->FrameMove();
-    }
+    void tick() { RiderGroundTest::tick(*rider); }
 
-    std::unique_ptr<TestWorld> world;
-    // A rider made by the factory and activated (its output swallowed).
-    RefPtr<RiderEntity> makeRider(const Point3D& at, EntityParams* params = nullptr)
-    {
-        testing::internal::CaptureStdout();
-        RefPtr<RiderEntity> r(dynamic_cast<RiderEntity*>(
-            EntityFactory::instance()->createEntity("Rider", "rider0", "jorry", at, nullptr, params)));
-        world->entities["rider0"] = r.get();
-        if (r)
-            r->onActivation();
-        lastStdout = testing::internal::GetCapturedStdout();
-        return r;
-    }
     // Whether drawing the rider in the render mode asked any effect to draw.
     bool draws(RiderEntity& r, int mode)
     {
@@ -114,11 +45,7 @@ class RiderDropTest : public ptest::RagdollTest {
                              [](const std::string& s) { return s.find(" Render") != std::string::npos; }) > 0;
     }
 
-    std::map<std::string, RefPtr<Effect>> effects;
-    std::vector<std::string> drawLog;
-    std::string lastStdout;
     RefPtr<RiderEntity> rider;
-    float clock = 10.0f;
 };
 
 TEST_F(RiderDropTest, ADroppedRiderLandsOnItsBoardAndStaysOnTheGround)

@@ -46,7 +46,13 @@ class FakeConfiguration : public RiderConfiguration {
 class RecordingHud : public RiderHud {
   public:
     void setMessageText(const std::string& text) override { messages.push_back(text); }
+    void showTrickText(const std::string& text, int milliseconds) override
+    {
+        tricks.push_back(text + " " + std::to_string(milliseconds));
+    }
     std::vector<std::string> messages;
+    // "text milliseconds" of every trick text.
+    std::vector<std::string> tricks;
 };
 
 class TestWorld {
