@@ -1,5 +1,6 @@
 #include "rider/RiderServices.h"
 
+#include "avalanche/AvalancheSystemEntity.h"
 #include "core/GameEngine.h"
 #include "core/MessageQueue.h"
 #include "core/ModelConfig.h"
@@ -10,6 +11,7 @@
 #include "physic/PhysicEngine.h"
 #include "rider/MeshRiderConfiguration.h"
 #include "rider/RiderAnimPlayer.h"
+#include "rider/RiderSnowMarks.h"
 #include "sound/AudioEngine.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
@@ -95,9 +97,21 @@ RefPtr<Cal3DObject> loadHubModel(const std::string& name)
     return loadRiderModel(name);
 }
 
+// The board's snow sprays go to the world's spray entity; the track nodes already went into the
+// rider's own tracks.
+class HubSnowMarks : public RiderSnowMarks {
+  public:
+    void spraySurface(int, const Point3D& at, float driftFactor, float steer, const Point3D& velocity) override
+    {
+        if (AvalancheSystemEntity* sprays = AvalancheSystemEntity::instance())
+            sprays->spraySurface(driftFactor, steer, velocity, at);
+    }
+};
+
 RiderServices makeHubServices()
 {
     static RiderHud loggingHud;
+    static HubSnowMarks hubSnowMarks;
     RiderServices s;
     s.physics = [] {
         GameEngine* h = hub();
@@ -160,6 +174,7 @@ RiderServices makeHubServices()
         return h && h->getPhysicEngine() && h->getPhysicEngine()->IsDebugRender();
     };
     s.hud = &loggingHud;
+    s.snowMarks = &hubSnowMarks;
     return s;
 }
 
