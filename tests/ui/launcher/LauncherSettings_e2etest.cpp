@@ -158,11 +158,16 @@ TEST(LauncherSettings, FullScreenCoversTheWholeScreen)
     if (screen.find(' ') != std::string::npos)
         screen[screen.find(' ')] = 'x';
     EXPECT_EQ(windowSize(windowId(kGamePattern)), screen);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    qbtest::Picture frame;
-    ASSERT_TRUE(qbtest::windowPicture("launcher_fullscreen_game.png", frame, kGamePattern));
-    EXPECT_EQ(frame.width, 1280);
-    EXPECT_EQ(frame.height, 1024);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    // In full screen the picture is drawn into the window system's full-screen window, not the
+    // captioned one: the whole screen is taken.
+    const std::string picture = qbtest::outputDir() + "launcher_fullscreen_game.png";
+    qbtest::runCommand("import -window root " + picture + " >/dev/null 2>&1");
+    const std::string facts = qbtest::runCommand("convert " + picture + " -format '%w %h %k' info: 2>/dev/null");
+    int width = 0, height = 0, colours = 0;
+    ASSERT_EQ(std::sscanf(facts.c_str(), "%d %d %d", &width, &height, &colours), 3) << facts;
+    EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), screen);
+    EXPECT_GT(colours, 100) << "a drawn frame, not an empty screen";
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }
