@@ -141,9 +141,7 @@ int main(int argc, char** argv)
     VideoConfig video;
     video.screenWidth = local.screenWidth;
     video.screenHeight = local.screenHeight;
-    // Until the launcher's video window lets the player choose, the game opens a window rather
-    // than switching the desktop's video mode.
-    video.fullscreen = false;
+    video.fullscreen = local.fullscreen;
     video.shaderEnabled = local.shaderEnabled;
     video.shadowsEnabled = local.shadowsEnabled;
     video.motionBlurEnabled = local.motionBlurEnabled;

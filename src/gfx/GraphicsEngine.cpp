@@ -2,6 +2,7 @@
 
 #include "gfx/EffectFactory.h"
 #include "gfx/GpuQuirks.h"
+#include "platform/DisplayModes.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 
@@ -97,12 +98,12 @@ void GraphicsEngine::initialize(const VideoConfig& setup)
     clampToLargestMode(screenWidth_, screenHeight_, displayModes(flags | SDL_FULLSCREEN));
 
     logMessage(&LOG_PROGRESS, "+- init OpenGL\n");
-    SDL_Surface* screen = SDL_SetVideoMode(screenWidth_, screenHeight_, 32, flags);
+    SDL_Surface* screen = platform::openVideoMode(screenWidth_, screenHeight_, 32, flags);
     if (!screen) {
         // Many drivers (Mesa among them) offer no 32-bit depth buffer.
         logMessage(&LOG_WARNING, "A 32-bit depth buffer was refused (%s); asking for 24", SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        screen = SDL_SetVideoMode(screenWidth_, screenHeight_, 32, flags);
+        screen = platform::openVideoMode(screenWidth_, screenHeight_, 32, flags);
     }
     if (!screen) {
         logMessage(&LOG_ERROR, "Unable to create OpenGL screen: %s", SDL_GetError());

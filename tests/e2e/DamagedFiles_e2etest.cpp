@@ -22,6 +22,7 @@ TEST(DamagedFiles, HugeWindowShortVersionFileAndAFifoForSettings)
     setupdata s;
     s.screenWidth = 16384;
     s.screenHeight = 16384;
+    s.fullscreen = false; // a window, clamped (the test display stays the desktop)
     ASSERT_TRUE(writeArchiveFile(game.binDir() + "/userdata/setupdatab", s));
     ASSERT_TRUE(qbtest::writeFile(game.binDir() + "/qbvf", std::string("\x01\x00", 2)));
     ASSERT_EQ(::mkfifo((game.binDir() + "/quelbyrider.cfg").c_str(), 0600), 0);

@@ -1,5 +1,8 @@
 #include "GameProcess.h"
 
+#include "core/SetupData.h"
+#include "data/ArchiveFile.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -50,6 +53,16 @@ GameProcess::~GameProcess()
 
 bool GameProcess::start(const std::vector<std::string>& extraEnv, const std::vector<std::string>& arguments)
 {
+    // The record's default is full screen, which would take over the whole test display: the
+    // game starts windowed unless the test brought a record of its own.
+    const std::string record = binDir() + "/userdata/setupdatab";
+    std::error_code ec;
+    if (!fs::exists(record, ec)) {
+        setupdata windowed;
+        windowed.fullscreen = false;
+        if (!writeArchiveFile(record, windowed))
+            return false;
+    }
     const std::string exe = gameExecutable();
     const std::string out = root_.path() + "/output.txt";
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};

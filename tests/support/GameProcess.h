@@ -20,7 +20,8 @@ class GameProcess {
     std::string binDir() const { return root_.path() + "/bin"; }
 
     // Starts the game with the command-line arguments (after the program name) and the extra
-    // environment entries ("NAME=value").
+    // environment entries ("NAME=value"). Without a setup record in bin/userdata a windowed one
+    // (the defaults otherwise) is written first.
     bool start(const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& arguments = {});
     // Waits up to timeoutSeconds for the process to end; returns its exit status, or -1 on time-out
     // (the process is then left running) and -2 when it died from a signal.

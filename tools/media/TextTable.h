@@ -8,19 +8,27 @@
 //     };
 //     const mediagen::TextTable registration("screens", kTexts);
 //     }
-// and gen_texts writes every table into english.txt. Ids are 0..2999 and unique across all
-// tables; texts may not contain '<', '#' or '_' (the file format reads them as a tag, a comment
-// and a space); a '\n' in a text becomes a line break.
+// and gen_texts writes every table into english.txt. An entry may give a German text after the
+// English one ({2100, u"Done", u"Fertig"}); german.txt holds it, or the English text where an
+// entry gives none. Ids are 0..2999 and unique across all tables; texts may not contain '<', '#'
+// or '_' (the file format reads them as a tag, a comment and a space); a '\n' in a text becomes
+// a line break.
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mediagen {
 
 struct TextEntry {
+    TextEntry(int number, std::u16string englishText, std::u16string germanText = {})
+        : id(number), english(std::move(englishText)), german(std::move(germanText))
+    {
+    }
     int id;
     std::u16string english;
+    std::u16string german; // empty: the English text
 };
 
 class TextTable {

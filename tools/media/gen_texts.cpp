@@ -1,5 +1,5 @@
-// The localized texts: "language.txt" (the index of languages) and "english.txt", both 16-bit
-// big-endian with CR LF line ends, from the per-subsystem tables of texts_*.cpp.
+// The localized texts: "language.txt" (the index of languages), "english.txt" and "german.txt",
+// all 16-bit big-endian with CR LF line ends, from the per-subsystem tables of texts_*.cpp.
 #include "MediaWriter.h"
 #include "TextTable.h"
 
@@ -54,22 +54,29 @@ std::u16string entryText(int id, const std::u16string& text)
 QB_MEDIA_GENERATOR(texts)
 {
     std::map<int, std::u16string> byId; // the file lists texts in ascending id order
+    std::map<int, std::u16string> germanById;
     std::map<int, std::string> owner;
     for (const auto& table : mediagen::textTables()) {
         for (const auto& e : table.entries) {
             if (e.id < 0 || e.id >= GlobalMessageDatabase::MAXIMAL_DATABASE_ENTRIES)
                 reject(table.subsystem, e.id, "id out of 0..2999");
-            if (e.english.find_first_of(u"<#_\r") != std::u16string::npos)
-                reject(table.subsystem, e.id, "contains '<', '#', '_' or a CR");
+            for (const std::u16string* text : {&e.english, &e.german})
+                if (text->find_first_of(u"<#_\r") != std::u16string::npos)
+                    reject(table.subsystem, e.id, "contains '<', '#', '_' or a CR");
             if (owner.count(e.id))
                 reject(table.subsystem, e.id, ("id already used by table \"" + owner[e.id] + "\"").c_str());
             owner[e.id] = table.subsystem;
             byId[e.id] = e.english;
+            germanById[e.id] = e.german.empty() ? e.english : e.german;
         }
     }
-    std::u16string english;
+    std::u16string english, german;
     for (const auto& [id, text] : byId)
         english += entryText(id, text);
-    w.write("language.txt", GlobalMessageDatabase::wideToUnicode(u"<1>English;english.txt\r\n"));
+    for (const auto& [id, text] : germanById)
+        german += entryText(id, text);
+    w.write("language.txt",
+            GlobalMessageDatabase::wideToUnicode(u"<1>English;english.txt\r\n<2>Deutsch;german.txt\r\n"));
     w.write("english.txt", GlobalMessageDatabase::wideToUnicode(english));
+    w.write("german.txt", GlobalMessageDatabase::wideToUnicode(german));
 }

@@ -1,5 +1,6 @@
 // Looks of the launcher's main window and setup menu in setupclientskin2.xml: the backdrop
-// panel, the big start button and the dark status lines.
+// panel, the big start button and the dark status lines; the options window's text and button
+// looks in setupclientskin.xml.
 #include "SkinStyle.h"
 
 namespace {
@@ -34,4 +35,10 @@ QB_SKIN_LOOKS(ui_launcher)
               .add(solid("background", frost))
               .add(none("border", "RectangleDesc"))
               .add(text("textDesc", statusText())));
+
+    // The options window: a bright title and plain buttons (its check box draws through the
+    // button look too).
+    SkinFile& client = s.file("setupclientskin.xml");
+    client.add(staticTextLook("text_client", bodyText(16, snow)));
+    client.add(buttonLook("button_client", plainButton()));
 }

@@ -1,19 +1,27 @@
-// Texts of the launcher's main window and setup menu.
+// Texts of the launcher's windows, in English and German.
 #include "TextTable.h"
 
 namespace {
 
 const mediagen::TextEntry kTexts[] = {
-    {1198, u"Back"},        // leaves a launcher window
-    {2901, u"Start Game"},  // the main window's start button
-    {2904, u"Setup"},       // opens the setup menu
-    {2906, u"Exit"},        // leaves the program
-    {2908, u"connected"},   // the online state once the service has accepted the client
-    {2910, u"English"},     // the language name until the record's language is shown
-    {2911, u"Language"},    // opens the language window
-    {2917, u"Video Setup"}, // opens the video window
-    {2920, u"Playlist"},    // opens the playlist window
-    {2921, u"SETUP"},       // the setup menu's title
+    {1198, u"Back", u"Zurück"},                          // leaves a launcher window
+    {1505, u"Cancel", u"Abbrechen"},                     // leaves the options window unchanged
+    {2100, u"Done", u"Fertig"},                          // leaves the options window, keeping the box
+    {2901, u"Start Game", u"Spiel starten"},             // the main window's start button
+    {2904, u"Setup", u"Einstellungen"},                  // opens the setup menu
+    {2906, u"Exit", u"Beenden"},                         // leaves the program
+    {2908, u"connected", u"verbunden"},                  // the online state once accepted
+    {2909, u"LANGUAGE SETUP", u"SPRACHE"},               // the language window's title
+    {2910, u"English", u"Englisch"},                     // the language name until one is shown
+    {2911, u"Language", u"Sprache"},                     // opens the language window
+    {2913, u"VIDEO SETUP", u"GRAFIK"},                   // the video window's title
+    {2914, u"Fullscreen", u"Vollbild"},                  // the full-screen check box
+    {2915, u"Customize Keyboard", u"Tastatur anpassen"}, // the options window's keyboard button
+    {2916, u"Change Resolution", u"Auflösung ändern"},   // the options window's resolution button
+    {2917, u"Video Setup", u"Grafik"},                   // opens the video window
+    {2920, u"Playlist", u"Musikliste"},                  // opens the playlist window
+    {2921, u"SETUP", u"EINSTELLUNGEN"},                  // the setup menu's title
+    {2923, u"Resolution: ", u"Auflösung: "},             // labels the resolution box
 };
 const mediagen::TextTable registration("launcher", kTexts);
 

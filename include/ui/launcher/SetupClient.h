@@ -22,7 +22,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+class GlobalMessageDatabase;
 class KeyboardNavigator;
 class LauncherWindow;
 class NetClient;
@@ -54,11 +56,12 @@ class SetupClient {
     static constexpr int kWindowHeight = 400;
     // launchAction that leaves the program instead of starting the game.
     static constexpr std::int32_t kLeaveAction = 3;
-    // Window indices of showWindow and hideWindow (3, 4 and any other are no window).
+    // Window indices of showWindow and hideWindow (4 and any other are no window).
     enum WindowIndex {
         kMainWindow = 0,
         kSetupWindow = 1,
         kPlaylistWindow = 2,
+        kOptionsWindow = 3,
         kTransferWindow = 5,
         kUploadWindow = 6,
         kDownloadWindow = 7,
@@ -132,8 +135,26 @@ class SetupClient {
     // The key mapper takes its control mode and codes from the record.
     void loadKeyMapping();
 
+    // ---- languages
+    // The text table the launcher and its windows read: the process's table unless a test set
+    // another (null restores it).
+    static GlobalMessageDatabase& textTable();
+    static void useTextTable(GlobalMessageDatabase* table);
+    struct LanguageRow {
+        int number;       // the table's language number (from 1)
+        std::string name; // byte pairs
+    };
+    // The loaded languages that have a name, in the table's order: the language window's rows.
+    // The record's languageIndex is a row.
+    static std::vector<LanguageRow> languageRows();
+    // The record's language becomes the table's current language (an index outside the rows is
+    // reset to 0 first, logged), its unit system is decided, and every built window takes its
+    // captions again.
+    void applyLanguage();
+
     // ---- the setup record ("./userdata/" + name; every caller passes "setupdatab", binary)
     setupdata& getSetupData() const { return theSetupData(); }
+    // Loads the record, then applyLanguage (also when the file was missing or damaged).
     bool loadSetupData(const std::string& name, bool binary);
     bool saveSetupData(const std::string& name, bool binary);
     // The version in the file (in the working directory), stored as gameVersion; -1 when
@@ -169,8 +190,8 @@ class SetupClient {
     std::string getMeshConfigName() const { return getSetupData().meshConfigName; }
     void setPlaylistFile(const std::string& file) { getSetupData().playlistFile = file; }
     void setPlaylistDir(const std::string& dir) { getSetupData().playlistDir = dir; }
-    // The display name (byte pairs) of the record's language in the text table; for an index
-    // the table has no language at, the name of the language the table reads from.
+    // The display name (byte pairs) of the record's language row; for an index outside the rows,
+    // the name of the language the table reads from.
     std::string getLanguageName() const;
     // "<width>x<height>", e.g. "800x600".
     std::string getResolutionText() const;

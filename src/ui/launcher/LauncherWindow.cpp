@@ -1,7 +1,10 @@
 #include "ui/launcher/LauncherWindow.h"
 
 #include "core/GlobalMessageDatabase.h"
+#include "frostgui/core/Renderer.h"
 #include "frostgui/core/WindowManager.h"
+#include "ui/launcher/KeyboardHighlight.h"
+#include "ui/launcher/SetupClient.h"
 
 using namespace Frost;
 
@@ -10,6 +13,8 @@ const char* const LauncherWindow::kSkinFile = "../Media/skin/data/setupclientski
 namespace {
 const char* const kFrameLook = "framelesswindow";
 const Vector2 kGridGaps(2.0f, 2.0f);
+// The keyboard highlight of controls without a roll-over look: a pale ice frame.
+const Color kHighlightColour(0.75f, 0.9f, 1.0f, 1.0f);
 } // namespace
 
 LauncherWindow::LauncherWindow()
@@ -30,17 +35,37 @@ LauncherWindow::~LauncherWindow()
 
 std::string LauncherWindow::caption(int id, const char* builtIn)
 {
-    const std::string text = GlobalMessageDatabase::instance()->getMessage(id);
+    const std::string text = SetupClient::textTable().getMessage(id);
     return text.empty() ? GlobalMessageDatabase::toUnicode(builtIn) : text;
+}
+
+void LauncherWindow::refreshCaptions()
+{
+    for (const Caption& c : captions_)
+        c.control->setText(caption(c.id, c.builtIn));
+}
+
+void LauncherWindow::keepCaption(Window* control, int id, const char* builtIn)
+{
+    captions_.push_back(Caption{control, id, builtIn});
+    control->setText(caption(id, builtIn));
 }
 
 void LauncherWindow::buildFrame(float width, float height, const std::string& panelLook,
                                 const std::vector<float>& columns, const std::vector<float>& rows)
 {
-    loadLook(kSkinFile, kFrameLook);
+    buildFrame(kSkinFile, kFrameLook, width, height, panelLook, columns, rows);
+}
+
+void LauncherWindow::buildFrame(const char* skinFile, const char* frameLook, float width, float height,
+                                const std::string& panelLook, const std::vector<float>& columns,
+                                const std::vector<float>& rows)
+{
+    skinFile_ = skinFile;
+    loadLook(skinFile_, frameLook);
     setSize(Vector2(width, height));
     setPosition(Vector2(0, 0));
-    panel_->loadLook(kSkinFile, panelLook);
+    panel_->loadLook(skinFile_, panelLook);
     layouter_->setColumnWidths(columns);
     layouter_->setRowHeights(rows);
     setText(GlobalMessageDatabase::toUnicode(""));
@@ -56,16 +81,45 @@ void LauncherWindow::finishBuild()
 LauncherButton* LauncherWindow::makeButton(int id, const char* builtIn, const char* look)
 {
     auto* button = own(std::make_unique<LauncherButton>(GlobalMessageDatabase::toUnicode(builtIn)));
-    button->loadLook(kSkinFile, look);
-    button->setText(caption(id, builtIn));
+    button->loadLook(skinFile_, look);
+    keepCaption(button, id, builtIn);
     return button;
 }
 
 StaticText* LauncherWindow::makeText(const char* builtIn, const char* look, int id)
 {
     auto* label = own(std::make_unique<StaticText>(nullptr, GlobalMessageDatabase::toUnicode(builtIn)));
-    label->loadLook(kSkinFile, look);
+    label->loadLook(skinFile_, look);
     if (id != kNoEntry)
-        label->setText(caption(id, builtIn));
+        keepCaption(label, id, builtIn);
     return label;
+}
+
+LauncherCheckBox* LauncherWindow::makeCheckBox(const char* builtIn, const char* look, int id)
+{
+    auto* box = own(std::make_unique<LauncherCheckBox>(nullptr, GlobalMessageDatabase::toUnicode(builtIn)));
+    box->loadLook(skinFile_, look);
+    if (id != kNoEntry)
+        keepCaption(box, id, builtIn);
+    return box;
+}
+
+void LauncherWindow::navigateCheckBox(LauncherCheckBox* box)
+{
+    KeyboardNavigator::Control control;
+    control.window = box;
+    control.activate = [box] { box->toggle(); };
+    control.highlight = [box](bool on) { box->setHighlighted(on); };
+    navigator_.add(control);
+}
+
+void drawKeyboardHighlight(const Window& window)
+{
+    const Vector2 from = window.position() + Vector2(1, 1);
+    const Vector2 to = window.position() + window.size() - Vector2(1, 1);
+    Renderer::setColor(kHighlightColour);
+    Renderer::setLineWidth(2.0f);
+    Renderer::drawRectangle(from, to, false);
+    Renderer::setLineWidth(1.0f);
+    Renderer::setColor(Color(1, 1, 1, 1));
 }

@@ -6,7 +6,10 @@
 #include "input/FrostInputHandler.h"
 #include "ui/launcher/OfflineNetClient.h"
 #include "ui/launcher/SetupClientHUD.h"
+#include "ui/launcher/SetupClientLangHUD.h"
+#include "ui/launcher/SetupClientOptionsHUD.h"
 #include "ui/launcher/SetupClientSetupHUD.h"
+#include "ui/launcher/SetupClientVideoHUD.h"
 #include "utils/Log.h"
 
 #include <GL/glew.h>
@@ -45,10 +48,6 @@ const char* windowName(int index)
     case SetupClient::kUploadWindow:
     case SetupClient::kDownloadWindow:
         return "course transfer";
-    case SetupClient::kVideoWindow:
-        return "video";
-    case SetupClient::kLanguageWindow:
-        return "language";
     default:
         return nullptr;
     }
@@ -125,6 +124,15 @@ void SetupClient::initGui()
     // each built hidden.
     windows_[kSetupWindow] = new SetupClientSetupHUD(this);
     windows_[kSetupWindow]->hide();
+    windows_[kLanguageWindow] = new SetupClientLangHUD(this);
+    windows_[kLanguageWindow]->hide();
+    windows_[kVideoWindow] = new SetupClientVideoHUD(this);
+    windows_[kVideoWindow]->hide();
+    // The options window is window 3 of the switch (nothing opens it yet).
+    auto* options = new SetupClientOptionsHUD();
+    windows_[kOptionsWindow] = options;
+    options->build(this);
+    options->hide();
     say(" after init \n");
 }
 

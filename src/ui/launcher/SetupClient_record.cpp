@@ -3,12 +3,54 @@
 #include "ui/launcher/SetupClient.h"
 
 #include "core/GlobalMessageDatabase.h"
+#include "ui/launcher/LauncherWindow.h"
+
+namespace {
+GlobalMessageDatabase* g_textTable = nullptr;
+} // namespace
 
 bool SetupClient::loadSetupData(const std::string& name, bool binary)
 {
     const bool loaded = ::loadSetupData(getSetupData(), name, binary);
     gameVersion_ = getSetupData().gameVersion;
+    applyLanguage();
     return loaded;
+}
+
+GlobalMessageDatabase& SetupClient::textTable()
+{
+    return g_textTable ? *g_textTable : *GlobalMessageDatabase::instance();
+}
+
+void SetupClient::useTextTable(GlobalMessageDatabase* table)
+{
+    g_textTable = table;
+}
+
+std::vector<SetupClient::LanguageRow> SetupClient::languageRows()
+{
+    const std::vector<std::string> names = textTable().getLanguageNames();
+    std::vector<LanguageRow> rows;
+    // Element 0 holds no language.
+    for (std::size_t number = 1; number < names.size(); ++number)
+        if (!names[number].empty())
+            rows.push_back(LanguageRow{static_cast<int>(number), names[number]});
+    return rows;
+}
+
+void SetupClient::applyLanguage()
+{
+    const std::vector<LanguageRow> rows = languageRows();
+    if (rows.empty())
+        return; // no languages loaded: the table keeps reading its default
+    setupdata& record = getSetupData();
+    record.sanitize(static_cast<int>(rows.size()));
+    GlobalMessageDatabase& table = textTable();
+    table.currentLanguage_ = rows[static_cast<std::size_t>(record.languageIndex)].number;
+    table.checkMetricUnits();
+    for (LauncherWindow* w : windows_)
+        if (w)
+            w->refreshCaptions();
 }
 
 bool SetupClient::saveSetupData(const std::string& name, bool binary)
@@ -52,16 +94,17 @@ void SetupClient::setSensitivity(std::int32_t x, std::int32_t y)
 
 std::string SetupClient::getLanguageName() const
 {
-    const GlobalMessageDatabase* table = GlobalMessageDatabase::instance();
-    const std::vector<std::string> names = table->getLanguageNames();
-    auto nameAt = [&names](int index) -> std::string {
-        return index > 0 && static_cast<std::size_t>(index) < names.size() ? names[static_cast<std::size_t>(index)]
+    const std::vector<LanguageRow> rows = languageRows();
+    const std::int32_t index = getSetupData().languageIndex;
+    if (index >= 0 && static_cast<std::size_t>(index) < rows.size())
+        return rows[static_cast<std::size_t>(index)].name;
+    // An index from an older file may lie beyond the rows: the texts then come in the table's
+    // current language, so that is named.
+    const GlobalMessageDatabase& table = textTable();
+    const std::vector<std::string> names = table.getLanguageNames();
+    const int current = table.currentLanguage_;
+    return current > 0 && static_cast<std::size_t>(current) < names.size() ? names[static_cast<std::size_t>(current)]
                                                                            : std::string();
-    };
-    // Slot 0 of the table holds no language; an index from an older file may lie beyond the
-    // list. Either way the texts come in the table's current language, so that is named.
-    const std::string name = nameAt(getSetupData().languageIndex);
-    return name.empty() ? nameAt(table->currentLanguage_) : name;
 }
 
 std::string SetupClient::getResolutionText() const

@@ -160,14 +160,15 @@ TEST_F(LauncherTest, WindowsAre300By400AndSwitchByIndex)
     build();
     EXPECT_EQ(Frost::WindowManager::instance()->screenSize().x, 300);
     EXPECT_EQ(Frost::WindowManager::instance()->screenSize().y, 400);
-    for (int index : {SetupClient::kMainWindow, SetupClient::kSetupWindow}) {
+    for (int index : {SetupClient::kMainWindow, SetupClient::kSetupWindow, SetupClient::kVideoWindow,
+                      SetupClient::kLanguageWindow}) {
         EXPECT_EQ(launcher->window(index)->size().x, 300);
         EXPECT_EQ(launcher->window(index)->size().y, 400);
     }
     EXPECT_TRUE(main().isVisible());
     EXPECT_FALSE(menu().isVisible());
 
-    for (int index : {3, 4, 12, -1}) {
+    for (int index : {4, 12, -1}) {
         launcher->showWindow(index);
         launcher->hideWindow(index);
     }
@@ -175,7 +176,7 @@ TEST_F(LauncherTest, WindowsAre300By400AndSwitchByIndex)
     EXPECT_FALSE(menu().isVisible());
 
     // A window that is not built yet leads back to the setup menu.
-    for (int index : {SetupClient::kVideoWindow, SetupClient::kLanguageWindow, SetupClient::kPlaylistWindow}) {
+    for (int index : {SetupClient::kPlaylistWindow}) {
         launcher->hideWindow(SetupClient::kSetupWindow);
         launcher->showWindow(index);
         EXPECT_TRUE(menu().isVisible()) << index;
@@ -324,10 +325,13 @@ TEST_F(LauncherTest, KeyboardOperation)
 TEST_F(LauncherTest, LanguageNameFallsBackToTheTablesCurrentLanguage)
 {
     const std::string english = GlobalMessageDatabase::toUnicode("English");
-    for (int index : {0, 1, 99, -3}) {
+    for (int index : {0, 99, -3}) {
         theSetupData().languageIndex = index;
         EXPECT_EQ(launcher->getLanguageName(), english) << index;
     }
+    // The index is a row of the loaded languages: the media's second one.
+    theSetupData().languageIndex = 1;
+    EXPECT_EQ(launcher->getLanguageName(), GlobalMessageDatabase::toUnicode("Deutsch"));
     theSetupData().screenWidth = 1024;
     theSetupData().screenHeight = 768;
     EXPECT_EQ(launcher->getResolutionText(), "1024x768");
