@@ -105,6 +105,13 @@ Cal3DObject::~Cal3DObject()
     m_CallbackEntries.clear();
     delete m_pCalModel;
     delete cal_hw_model_;
+    if (m_pCalCoreModel) {
+        // The loaded clips' tracks go with the model; the pose animation frees its own.
+        CalCoreAnimation* pose = m_pRagdollCoreAnim ? m_pRagdollCoreAnim->core() : nullptr;
+        for (int i = 0; i < m_pCalCoreModel->getCoreAnimationCount(); ++i)
+            if (CalCoreAnimation* clip = m_pCalCoreModel->getCoreAnimation(i); clip && clip != pose)
+                mesh::destroyTracks(*clip);
+    }
     delete m_pCalCoreModel; // drops its reference to the pose animation
     m_pRagdollCoreAnim.reset();
 }

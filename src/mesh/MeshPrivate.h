@@ -10,11 +10,16 @@
 #include <cal3d/coretrack.h>
 #include <cal3d/transform.h>
 
+#include <list>
 #include <vector>
 
 class Cal3DObject;
 
 namespace mesh {
+
+// Frees the tracks (and their keyframes) of a core animation and empties its list: Cal3D 0.11's
+// core animation leaves its tracks to whoever made or loaded them.
+void destroyTracks(CalCoreAnimation& animation);
 
 // A one-frame pose over a plain core animation (Cal3D 0.11 has no pose operations of its own).
 // setTrackAssignments keeps one track, with two equal keyframes at 0 and at the duration, for

@@ -13,7 +13,10 @@ PoseAnimation::PoseAnimation() : anim_(new CalCoreAnimation)
     ref_ = anim_;
 }
 
-PoseAnimation::~PoseAnimation() = default;
+PoseAnimation::~PoseAnimation()
+{
+    clearTracks();
+}
 
 void PoseAnimation::setDuration(float seconds)
 {
@@ -23,14 +26,19 @@ void PoseAnimation::setDuration(float seconds)
             track->getCoreKeyframe(1)->setTime(seconds);
 }
 
-void PoseAnimation::clearTracks()
+void destroyTracks(CalCoreAnimation& animation)
 {
-    std::list<CalCoreTrack*>& tracks = anim_->getListCoreTrack();
+    std::list<CalCoreTrack*>& tracks = animation.getListCoreTrack();
     for (CalCoreTrack* track : tracks) {
         track->destroy();
         delete track;
     }
     tracks.clear();
+}
+
+void PoseAnimation::clearTracks()
+{
+    destroyTracks(*anim_);
 }
 
 void PoseAnimation::setTrackAssignments(const std::vector<int>& assignments)

@@ -126,12 +126,14 @@ void smooth(Stat& s, double x, bool direct)
 
 State& state()
 {
-    static State s = [] {
-        State init;
-        init.table.assign(1, nullptr);
+    // Never destroyed: zones are still entered while other static objects go at exit, and the
+    // tree's nodes stay reachable for the whole process.
+    static State* s = [] {
+        State* init = new State;
+        init->table.assign(1, nullptr);
         return init;
     }();
-    return s;
+    return *s;
 }
 
 Node* emptyNode()

@@ -73,10 +73,9 @@ TEST_F(AlienRideTest, ScriptSteersTheAlienEveryGroundTickWithoutNaN)
     int groundTicks = 0;
     for (tick = 1; tick <= kTicks; ++tick) {
         step();
-        // What the ride control does each tick: the controller's update, then the riders move.
+        // The alien's ride control calls the controller's update in its tick.
         if (!alien->getParams()->airGround().isOnAir())
             ++groundTicks;
-        controller.update(alien->getPosition());
         player->FrameMove();
         alien->FrameMove();
         for (float axis : {controller.getRightX(), controller.getRightY()})

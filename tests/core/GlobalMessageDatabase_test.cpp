@@ -276,8 +276,9 @@ TEST(GlobalMessageDatabaseMedia, GeneratedTextsLoadAsEnglishWithMetricUnits)
     ::testing::internal::CaptureStdout();
     DB db(qbtest::mediaDir());
     ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(db.getLanguageNames().size(), 2u) << "run the media generator (ninja media)";
+    ASSERT_EQ(db.getLanguageNames().size(), 3u) << "run the media generator (ninja media)";
     EXPECT_EQ(db.getLanguageNames()[1], be(u"English"));
+    EXPECT_EQ(db.getLanguageNames()[2], be(u"Deutsch"));
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(db.checkMetricUnits());
     ::testing::internal::GetCapturedStdout();

@@ -71,15 +71,18 @@ std::vector<Triangle> place(std::vector<Triangle> tris, const Frame& a, float ya
     return tris;
 }
 
-// The ice bridge draws block i at the pose of the physics asset's body i.
+// The ice bridge draws block i at the pose of the physics asset's body i. The asset is z up like
+// the model files: a body's block is turned a quarter about x (its height becomes the asset's
+// up), then about y by the arch's slope, and moved by its translation; the entity then places
+// the asset with the model axis change.
 std::vector<Triangle> placeBridge(std::vector<Triangle> tris)
 {
     std::ifstream in(qbtest::mediaDir() + "referenceobj/icebridge.pml");
     std::stringstream text;
     text << in.rdbuf();
     const std::string pml = text.str();
-    const std::regex pose(
-        "<translate>([-0-9.]+) ([-0-9.]+) ([-0-9.]+)</translate>\\s*<rotate>0 0 1 ([-0-9.]+)</rotate>");
+    const std::regex pose("<translate>([-0-9.]+) ([-0-9.]+) ([-0-9.]+)</translate>\\s*<rotate>0 1 0 ([-0-9.]+)</rotate>"
+                          "\\s*<rotate>1 0 0 90</rotate>");
     std::vector<std::array<float, 4>> poses;
     for (auto it = std::sregex_iterator(pml.begin(), pml.end(), pose); it != std::sregex_iterator(); ++it)
         poses.push_back({std::stof((*it)[1]), std::stof((*it)[2]), std::stof((*it)[3]), std::stof((*it)[4])});
@@ -89,14 +92,13 @@ std::vector<Triangle> placeBridge(std::vector<Triangle> tris)
             continue;
         const auto& p = poses[static_cast<size_t>(t.submesh)];
         const float a = p[3] * kPi / 180, c = std::cos(a), s = std::sin(a);
-        // The asset's frame is y up: the body turns about its z and moves by its translation;
-        // display axes take the asset point (X, Y, Z) to (X, -Z, Y).
-        float display[3][3] = {{c, -s, 0}, {0, 0, -1}, {s, c, 0}};
-        const float offset[3] = {p[0], -p[2], p[1]};
-        placed(t, display, offset);
+        // The turn about y by a after the quarter turn about x, as rows.
+        float toAsset[3][3] = {{c, s, 0}, {0, 0, -1}, {-s, c, 0}};
+        const float offset[3] = {p[0], p[1], p[2]};
+        placed(t, toAsset, offset);
         out.push_back(t);
     }
-    return out;
+    return place(out, kAxisChange, 0.0f, 0, 0, 0);
 }
 
 // A snow patch under the triangles (display axes), a quarter larger than their ground plan.
