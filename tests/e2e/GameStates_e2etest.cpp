@@ -140,6 +140,8 @@ TEST(GameStates, GameLoadsTheDefaultWorldShowsTheMountainAndEscapeQuits)
         starts.push_back("START LOADING WORLD: " + p + ".qbw\n");
     expectInOrder(game.output(), starts);
     EXPECT_EQ(game.output().find("could not be loaded"), std::string::npos) << game.output();
+    // The world's spray entity found the secondary physics scene.
+    EXPECT_NE(game.output().find("///// PHYSIC SCENE INITIALIZED //////"), std::string::npos) << game.output();
 
     // A few frames after the load, the opening view.
     std::this_thread::sleep_for(std::chrono::seconds(3));
