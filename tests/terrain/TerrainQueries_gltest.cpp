@@ -209,7 +209,9 @@ TEST_F(TerrainQueries, PickRayFollowsTheQuerySwitch)
     ASSERT_TRUE(t->load("pick", TerrainStruct()));
     testing::internal::GetCapturedStdout();
 
-    const float down[6] = {0.0f, -1.0f, 0.0f, 2.0f, 500.0f, 2.0f};
+    // From just above the plane: a terrain another test of this program left in the scene (the
+    // shared mountain stands about 90 m high here) lies above the ray's start.
+    const float down[6] = {0.0f, -1.0f, 0.0f, 2.0f, 40.0f, 2.0f};
     Point3D hit(-1, -1, -1);
     terrainSwitches().query = false;
     engine->Raycast(1000.0f, 1000.0f, 1000.0f, 0.0f, 1.0f, 0.0f); // meets nothing: an empty hit list
