@@ -290,7 +290,7 @@ TEST_F(SkinTest, NestingBeyondTheCapIsRefusedLikeAMalformedSkin)
         std::string open, close;
         for (int i = 0; i < levels - 1; ++i) {
             open += "<n a=\">\">";
-            close = "</n>" + close;
+            close += "</n>"; // all alike: appending keeps the building linear
         }
         return "<!-- <x><x><x> --><look className=\"SolidSurfaceDesc\"><![CDATA[<y><y>]]><count>3</count>" + open +
                "<z/>" + close + "</look>";
