@@ -5,6 +5,7 @@
 #include "CalModels.h"
 
 #include <cal3d/cal3d.h>
+#include <cal3d/coretrack.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -186,8 +187,24 @@ inline std::pair<int, std::string> meshValue(const std::string& v)
 
 // A core model with everything the configuration names, loaded as the game loads it (ids in
 // file order: animations, meshes, materials). Null when any file fails; `why` says which.
+// Cal3D 0.11 leaves a loaded clip's tracks to the caller: they go with the core model.
+struct CoreModelDeleter {
+    void operator()(CalCoreModel* model) const
+    {
+        for (int i = 0; i < model->getCoreAnimationCount(); ++i)
+            if (CalCoreAnimation* clip = model->getCoreAnimation(i)) {
+                for (CalCoreTrack* track : clip->getListCoreTrack()) {
+                    track->destroy();
+                    delete track;
+                }
+                clip->getListCoreTrack().clear();
+            }
+        delete model;
+    }
+};
+
 struct Loaded {
-    std::unique_ptr<CalCoreModel> core;
+    std::unique_ptr<CalCoreModel, CoreModelDeleter> core;
     std::vector<int> meshSets; // mesh set of each core mesh, in load order
     std::string why;
 };
@@ -196,7 +213,7 @@ inline Loaded loadModel(const std::string& model)
 {
     Loaded out;
     const Config cfg = modelConfig(model);
-    out.core = std::make_unique<CalCoreModel>(model);
+    out.core.reset(new CalCoreModel(model));
     CalLoader::setLoadingMode(0);
     const std::string dir = mediaRoot() + "cal/";
     for (const Line& l : cfg.lines) {
