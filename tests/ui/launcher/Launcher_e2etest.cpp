@@ -6,6 +6,7 @@
 #include "core/SetupData.h"
 #include "data/ArchiveFile.h"
 
+#include "LauncherWindows.h"
 #include "support/GameProcess.h"
 #include "support/TestSupport.h"
 #include "support/WindowPicture.h"
@@ -23,6 +24,10 @@
 
 namespace {
 
+using launchertest::waitForWindow;
+using launchertest::windowId;
+using launchertest::windowSize;
+
 // Both captions of the launcher window.
 const char* const kLauncherPattern = "Quelby Rider( v3 :: Network Client)? Setup";
 const char* const kGamePattern = "Quelby Rider - ";
@@ -33,30 +38,6 @@ constexpr std::size_t kRecordBytes = 1 << 16;
 // The button centres in the main window (three columns of 75, 150, 75; the rows of the grid).
 constexpr int kButtonX = 150;
 constexpr int kExitY = 187;
-
-std::string windowId(const std::string& pattern)
-{
-    const std::string ids = qbtest::runCommand("xdotool search --name '" + pattern + "' 2>/dev/null");
-    return ids.substr(0, ids.find('\n'));
-}
-
-bool waitForWindow(const std::string& pattern, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (!windowId(pattern).empty())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return false;
-}
-
-std::string windowSize(const std::string& id)
-{
-    const std::string text = qbtest::runCommand("xdotool getwindowgeometry " + id + " 2>/dev/null");
-    const size_t at = text.find("Geometry: ");
-    return at == std::string::npos ? "" : text.substr(at + 10, text.find('\n', at) - at - 10);
-}
 
 void keys(const std::string& pattern, const std::string& keyNames)
 {
