@@ -5,6 +5,12 @@
 
 #include "core/ResourceEngine.h"
 
+class Texture2;
+
+// The bound DevIL image as a new Texture2 (repeat wrapping, linear filtering, modulate; mipmaps
+// generated when asked), or null when the upload fails. The image stays bound and alive.
+Texture2* uploadBoundImage(bool mipmaps);
+
 class ImageLoader : public ResourceLoader {
   public:
     static constexpr int kPriority = 10;
