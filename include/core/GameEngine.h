@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class AdSpotManager;
 class AudioEngine;
 class GameStateManager;
 class Camera;
@@ -65,6 +66,8 @@ class GameEngine {
     Enviro& getEnviro() { return enviro_; }
 
     // ---- engines ----
+    // The advertising spots and their content cache (made by the initialisation).
+    AdSpotManager* getAdSpotManager() const { return adSpotManager_.get(); }
     GraphicsEngine* getGraphicsEngine() const { return graphicsEngine_.get(); }
     AudioEngine* getAudioEngine() const { return audioEngine_.get(); }
     PhysicEngine* getPhysicEngine() const { return physicEngine_.get(); }
@@ -129,6 +132,8 @@ class GameEngine {
     ~GameEngine();
     void initialize();
     void determineDirectories();
+    // The advertising spot manager over the content cache in the player's folder.
+    void createAdSpotManager();
     // Creates the physics engine (its runtime and scene).
     void initPhysics();
     // Keeps a new post effect when it is supported and initialises (else releases it), with the
@@ -163,6 +168,8 @@ class GameEngine {
     ModelConfig modelConfig_;
     GameClock clock_;
     std::list<RefPtr<PostEffect>> postEffects_;
+    // Released by the destructor at its place in the shut-down order.
+    RefPtr<AdSpotManager> adSpotManager_;
 };
 
 // Counter seconds (the monotonic clock).

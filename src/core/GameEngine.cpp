@@ -32,6 +32,8 @@
 #include "lua/LuaObject.h"
 #include "mesh/CalResourceLoader.h"
 #include "mesh/MeshConfigManager.h"
+#include "net/AdSpotManager.h"
+#include "net/AdvertisingLoader.h"
 #include "physic/PhysicEngine.h"
 #include "sky/CloudShape.h"
 #include "sky/Clouds.h"
@@ -165,12 +167,16 @@ void GameEngine::initialize()
     settings_ = std::make_unique<Settings>();
     settings_->load("quelbyrider.cfg");
 
+    logMessage(&LOG_PROGRESS, "IGA Spot Manager");
+    createAdSpotManager();
+
     logMessage(&LOG_PROGRESS, "- resource");
     resourceEngine_ = std::make_unique<ResourceEngine>();
     resourceEngine_->setMediaPath(mediaDir_);
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new CalResourceLoader));
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new PXLLoader));
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new ImageLoader));
+    resourceEngine_->addLoader(RefPtr<ResourceLoader>(new AdvertisingLoader(adSpotManager_.get())));
 
     messageQueue_ = std::make_unique<MessageQueue>();
 
@@ -218,6 +224,18 @@ void GameEngine::initialize()
     logMessage(&LOG_PROGRESS, "Zeit: %d", static_cast<int>(SDL_GetTicks()) - clock_.getGameTicks());
 }
 
+void GameEngine::createAdSpotManager()
+{
+    adSpotManager_ = new AdSpotManager;
+    // The content cache lives in the player's folder (created when missing, never emptied); the
+    // media generator's seed fills it on first use.
+    const std::string userDir = std::string(executableDir_) + "userdata/";
+    boost::system::error_code ec;
+    boost::filesystem::create_directories(userDir, ec);
+    adSpotManager_->openCache(userDir + "adcache.db", std::string(mediaDir_) + "ads/");
+    adSpotManager_->setScreenSizeSource([this](int& w, int& h) { getScreenSize(w, h); });
+}
+
 void GameEngine::initPhysics()
 {
     physicEngine_ = std::make_unique<PhysicEngine>();
@@ -225,6 +243,8 @@ void GameEngine::initPhysics()
 
 void GameEngine::startup(const VideoConfig& setup)
 {
+    adSpotManager_->connect();
+
     uint32_t t = SDL_GetTicks();
     graphicsEngine_->initialize(setup);
     Tweaker::instance()->setText(makePanelText(mediaDir_));
@@ -325,6 +345,9 @@ GameEngine::~GameEngine()
     destroyHUDManager();
     Frost::WindowManager::instance()->removeAllWindows();
     Frost::WindowManager::instance()->releaseContextResources();
+    // Spots still held by the world keep the manager; its worker is gone from here on.
+    adSpotManager_->shutdown();
+    adSpotManager_ = nullptr;
     EntityFactory::destroy();
     setEntityLookup(nullptr);
     ui_.reset();

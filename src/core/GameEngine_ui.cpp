@@ -7,6 +7,7 @@
 #include "game/GameStateManager.h"
 #include "input/ConsoleHandler.h"
 #include "input/InputEngine.h"
+#include "net/AdSpotManager.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/UI3DObject.h"
@@ -16,6 +17,53 @@
 #include <SDL.h>
 
 namespace {
+
+// The loading screen's spot over an advertising spot of the hub's manager.
+class HubLoaderAdSpot : public LoaderAdSpot {
+  public:
+    explicit HubLoaderAdSpot(const RefPtr<AdSpot>& spot) : spot_(spot) {}
+    void setSize(float width, float height) override
+    {
+        spot_->width = width;
+        spot_->height = height;
+    }
+    void forceImpression(int durationMs, int width, int height, int deflection) override
+    {
+        spot_->forceImpression(durationMs, width, height, deflection);
+    }
+    AdSpot* spot() const { return spot_.get(); }
+
+  private:
+    RefPtr<AdSpot> spot_;
+};
+
+class HubLoaderAdverts : public LoaderAdverts {
+  public:
+    bool hasContent(int zone, int mediaCode, const std::string& text) override
+    {
+        AdSpotManager* m = manager();
+        return m && m->hasContent(zone, mediaCode, text);
+    }
+    RefPtr<LoaderAdSpot> addSpot(const std::string& name, int cellId, int mediaCode, int zone) override
+    {
+        AdSpotManager* m = manager();
+        return m ? RefPtr<LoaderAdSpot>(new HubLoaderAdSpot(m->addSpot(name, cellId, mediaCode, zone))) : nullptr;
+    }
+    void removeSpot(LoaderAdSpot* spot) override
+    {
+        AdSpot* s = spot ? static_cast<HubLoaderAdSpot*>(spot)->spot() : nullptr;
+        if (s && s->getManager())
+            s->getManager()->removeSpot(s);
+    }
+
+  private:
+    static AdSpotManager* manager()
+    {
+        return GameEngine::exists() ? GameEngine::instance()->getAdSpotManager() : nullptr;
+    }
+};
+
+HubLoaderAdverts g_loaderAdverts;
 
 class HubUIServices : public UIServices {
   public:
@@ -47,9 +95,10 @@ class HubUIServices : public UIServices {
         return input && input->isInputGrabbed();
     }
     std::string mediaDir() override { return GameEngine::instance()->getMediaDir(); }
-    // FIXME: the advertising layer comes with the advertising entities and their spots; until
-    // then the loader shows the stand-by picture and makes no spot.
-    LoaderAdverts* adverts() override { return nullptr; }
+    LoaderAdverts* adverts() override
+    {
+        return GameEngine::instance()->getAdSpotManager() ? &g_loaderAdverts : nullptr;
+    }
     void pumpEvents() override { SDL_PumpEvents(); }
     void swapBuffers() override { SDL_GL_SwapBuffers(); }
     void enterCinemaMode() override
