@@ -1,16 +1,32 @@
 #pragma once
-// What the world entities (static models, camps, markers, rocks, forests, logs, the ice bridge)
-// need of the running game, behind one narrow seam: the physics engine, the terrain, the name of
-// the current game state and the forest's tree store. The
-// defaults ask the hub (resetWorldEntityServices installs them); tests replace entries.
+// What the world entities (static models, camps, markers, rocks, forests, logs, the ice bridge,
+// bonuses, buoys, adverts) need of the running game, behind one narrow seam: the physics engine,
+// the terrain, the name of the current game state, the forest's tree store, the advertising
+// spots, the camera, the clocks, the message queue and what a bonus does to the rider that takes
+// it. The defaults ask the hub (resetWorldEntityServices installs them); tests replace entries.
 // Main thread only.
 
+#include "utils/Math3D.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 
+class AbstractEntity;
+class AdSpotManager;
+class BonusCounters;
 class ForestTreeStore;
+class GSMessage;
 class PhysicEngine;
 class Terrain;
+
+// The rider that took a bonus, as the bonus needs it.
+struct BonusRider {
+    std::string name;                  // the rider configuration's name
+    BonusCounters* counters = nullptr; // its run's bonus counters (null: none)
+    Point3D position;
+    Point3D boardVelocity;
+};
 
 struct WorldEntityServices {
     // The physics engine the entities' models join; null without one.
@@ -22,6 +38,28 @@ struct WorldEntityServices {
     // The store that draws and collides the trees of a terrain; null while there is none (the
     // forest entity then keeps its trees to itself).
     std::function<ForestTreeStore*(Terrain* terrain)> forestStore;
+    // The advertising spots; null without them.
+    std::function<AdSpotManager*()> adverts;
+    // The eye position of the scene's view; false without one.
+    std::function<bool(Point3D& eye)> eyePosition;
+    // The scene's camera placement (the view matrix is its inverse); false without a view.
+    std::function<bool(Matrix4& camera)> cameraMatrix;
+    // The engine's current update interval in whole milliseconds.
+    std::function<int()> updateIntervalMs;
+    // The window system's millisecond clock (the spins of the bonus assets).
+    std::function<uint32_t()> milliseconds;
+    // The window's size in pixels.
+    std::function<void(int& width, int& height)> screenSize;
+    // Queues the message for the next flush (the queue takes it; without a queue it is released).
+    std::function<void(GSMessage* message)> postMessage;
+    // The media directory, ending in "/".
+    std::function<std::string()> mediaDir;
+    // The rider behind an entity that took a bonus; false when it is no playing rider.
+    std::function<bool(AbstractEntity* other, BonusRider& rider)> bonusRider;
+    // One more global bonus in the rider configuration of that name (nothing without one).
+    std::function<void(const std::string& riderName)> addGlobalBonus;
+    // The buoy count of the local course of that name; -1 when there is none.
+    std::function<int(const std::string& course)> courseBuoyCount;
 };
 
 // The services of the world entities (process-wide).
