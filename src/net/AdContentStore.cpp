@@ -92,6 +92,9 @@ bool AdContentStore::open(const std::string& path, const std::string& seedDir)
         return false;
     }
     sqlite3_busy_timeout(db_, 1000);
+    // An impression lost with a power cut costs nothing; a sync per impression costs the worker
+    // tens of milliseconds each.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     if (!createTables()) {
         logMessage(&LOG_ERROR, "AdContentStore: the content cache %s is damaged: %s", path.c_str(),
                    sqlite3_errmsg(db_));

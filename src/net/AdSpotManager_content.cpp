@@ -47,6 +47,9 @@ Texture2* AdSpotManager::getContent(const std::string& name, bool mipmaps)
     ILuint image = 0;
     ilGenImages(1, &image);
     ilBindImage(image);
+    // Rows from the top, as the image loader reads the models' textures.
+    ilEnable(IL_ORIGIN_SET);
+    ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
     if (decode(content->picture, entry->second.mediaCode)) {
         const int w = ilGetInteger(IL_IMAGE_WIDTH), h = ilGetInteger(IL_IMAGE_HEIGHT);
         const int edge = textureEdge(w, h);

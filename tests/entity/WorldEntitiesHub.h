@@ -3,6 +3,7 @@
 // and one hub per test executable, the world loaded once, and helpers that create entities
 // through the factory, count their chunks in the terrain's map and step the physics.
 
+#include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "entity/EntityFactory.h"
 #include "physic/PhysicEngine.h"
@@ -12,6 +13,8 @@
 #include "utils/Log.h"
 #include "world/WorldManager.h"
 
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
 #include "support/RecordingSoundLibrary.h"
 #include "support/TestSupport.h"
 
@@ -91,6 +94,31 @@ struct WorldHub : ::testing::Test {
     }
     static size_t physicModels() { return physics()->getModels().size(); }
 
+    // The world drawn from eye towards target by the editor camera after a few engine updates.
+    static qbtest::RgbPicture frame(const Point3D& eye, const Point3D& target)
+    {
+        Camera* camera = hub->getCamera();
+        camera->targetObjectName_ = "terrain";
+        camera->initCamera(CAM_EDITOR, eye.x, eye.y, eye.z, target.x, target.y, target.z);
+        camera->setCamID(CAM_EDITOR);
+        for (int i = 0; i < 4; ++i) {
+            physics()->Simulate();
+            physics()->FetchResults();
+            hub->FrameMove();
+        }
+        hub->getGraphicsEngine()->render();
+        return qbtest::readBackBuffer(kWidth, kHeight);
+    }
+    // Pixels whose colour differs clearly between two pictures.
+    static size_t changedPixels(const qbtest::RgbPicture& a, const qbtest::RgbPicture& b)
+    {
+        size_t changed = 0;
+        for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
+            changed +=
+                std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 30 ? 1 : 0;
+        return changed;
+    }
+
     // Creates through the factory; out receives what the entity wrote to standard output.
     static RefPtr<AbstractEntity> create(const char* type, const char* name, const Point3D& at,
                                          const Matrix4* rotation = nullptr, const char* init = "",
@@ -120,20 +148,6 @@ struct HubShutdown : ::testing::Environment {
 };
 inline ::testing::Environment* const kHubShutdown = ::testing::AddGlobalTestEnvironment(new HubShutdown);
 
-} // namespace worldtest
-
-namespace worldtest {
-
-// The log written to a file of the test's own while it lives.
-class LogCapture {
-  public:
-    LogCapture() : path_(dir_.file("log.txt")) { Logger::instance().reopen(path_); }
-    ~LogCapture() { Logger::instance().reopen(dir_.file("after.txt")); }
-    std::string text() const { return qbtest::readFile(path_); }
-
-  private:
-    qbtest::TempDir dir_;
-    std::string path_;
-};
+using qbtest::LogCapture;
 
 } // namespace worldtest

@@ -63,10 +63,12 @@ TEST_F(WorldHub, TheTenPackagesLoadWithTheRealEntities)
             worlds->addCurrentAssets();
         }
         out = testing::internal::GetCapturedStdout();
-        for (const char* type : {"HeliBase",      "MilitaryBase",  "ScienceBase",   "UfoBase",      "BasisTrigger",
-                                 "Basis2Trigger", "Basis3Trigger", "Basis4Trigger", "AlienTrigger", "NavPoint",
-                                 "Iglo",          "InnuitHutBig",  "InnuitHuts",    "Strunk",       "Totem",
-                                 "TreeLog",       "BrokenTree",    "IceCube",       "Bumper",       "Forest"})
+        for (const char* type :
+             {"HeliBase",      "MilitaryBase",  "ScienceBase",     "UfoBase",      "BasisTrigger", "Basis2Trigger",
+              "Basis3Trigger", "Basis4Trigger", "AlienTrigger",    "NavPoint",     "Iglo",         "InnuitHutBig",
+              "InnuitHuts",    "Strunk",        "Totem",           "TreeLog",      "BrokenTree",   "IceCube",
+              "Bumper",        "Forest",        "AdBanner41",      "AdvertBanner", "AdvertFlag",   "AdvertTower",
+              "AdvertWimpl",   "Bonus",         "BonusAssetEntity"})
             EXPECT_EQ(log.text().find(std::string("EntityFactory: Entity Type ") + type + " not valid!"),
                       std::string::npos)
                 << type;

@@ -4,7 +4,6 @@
 // world_icebridge.png (the ice bridge standing beside a small hut, seen from its side). Checked loosely: each
 // picture differs where the entities stand from the same view without them.
 
-#include "camera/Camera.h"
 #include "world/SceneView.h"
 
 #include "support/Pictures.h"
@@ -43,20 +42,6 @@ class WorldPictures : public WorldHub {
             }
         return best;
     }
-    qbtest::RgbPicture frame(const Point3D& eye, const Point3D& target)
-    {
-        Camera* camera = hub->getCamera();
-        camera->targetObjectName_ = "terrain";
-        camera->initCamera(CAM_EDITOR, eye.x, eye.y, eye.z, target.x, target.y, target.z);
-        camera->setCamID(CAM_EDITOR);
-        for (int i = 0; i < 4; ++i) {
-            physics()->Simulate();
-            physics()->FetchResults();
-            hub->FrameMove();
-        }
-        hub->getGraphicsEngine()->render();
-        return qbtest::readBackBuffer(kWidth, kHeight);
-    }
     // Places the entities around centre, pictures them, and compares with the empty view.
     void picture(const std::vector<Placed>& placed, const Point3D& centre, const Point3D& eye, const char* name)
     {
@@ -73,13 +58,7 @@ class WorldPictures : public WorldHub {
         }
         const qbtest::RgbPicture shown = frame(eye, centre);
         qbtest::savePicture(shown, kWidth, kHeight, name);
-        size_t changed = 0;
-        for (size_t i = 0; i < shown.size(); i += 3)
-            changed += std::abs(shown[i] - empty[i]) + std::abs(shown[i + 1] - empty[i + 1]) +
-                                   std::abs(shown[i + 2] - empty[i + 2]) >
-                               30
-                           ? 1
-                           : 0;
+        const size_t changed = changedPixels(shown, empty);
         EXPECT_GT(changed, shown.size() / 3 / 200) << name << ": the entities are not to be seen";
         for (RefPtr<AbstractEntity>& e : made)
             world->removeEntity(e.get());

@@ -121,10 +121,11 @@ TEST(Interface, LoadingScreenDuringAColdWorldLoadThenTheGameCursor)
 
     ASSERT_TRUE(game.waitForLog("********** EXIT LOADING BAR *************", kLoadSeconds)) << game.output();
     expectInOrder(game.output(),
-                  {"UI3DObject: Frost Init ", "ADVERTS online: 0 0 0 0 0",
+                  {"UI3DObject: Frost Init ", "ADVERTS online: 1 1 1 1 1",
                    "graphicsEngine_->RegisterObjects: UI done at: ", "graphicsEngine_->RegisterObjects: HUD done at: ",
                    "Loading: Generating mountain pass", "********** EXIT LOADING BAR *************"});
-    EXPECT_NE(game.output().find("ADVERTS: reloaded texture: freedom.png"), std::string::npos);
+    // The advertising layer's seeded content is online: the loader shows the sponsor's picture.
+    EXPECT_NE(game.output().find("ADVERTS: reloaded texture: advert.png"), std::string::npos);
 
     // The world shows; the game's arrow follows the pointer, its tip at the pointer.
     ASSERT_TRUE(game.waitForLog("Game: overview", kLoadSeconds)) << game.output();
