@@ -10,6 +10,8 @@
 #include "EntityTestServices.h"
 #include "WorldEntitiesHub.h"
 
+#include <algorithm>
+
 using namespace worldtest;
 
 namespace {
@@ -27,9 +29,10 @@ struct Pictures : WorldHub {
             world->removeEntity(e.get());
         made.clear();
     }
-    AbstractEntity* place(const char* type, const char* name, const Point3D& at, const char* init = "")
+    AbstractEntity* place(const char* type, const char* name, const Point3D& at, const char* init = "",
+                          const Matrix4* rotation = nullptr)
     {
-        made.push_back(create(type, name, at, nullptr, init));
+        made.push_back(create(type, name, at, rotation, init));
         world->addEntity(made.back().get());
         return made.back().get();
     }
@@ -76,10 +79,15 @@ TEST_F(Pictures, ABonusTrailOnTheFallLine)
 TEST_F(Pictures, TheAdvertFlagShowsTheSeededSponsor)
 {
     const Point3D c = entitytest::slopePoint(terrain());
-    // The cloth faces the flag's -x.
-    const Point3D eye = c + Point3D(-9, 3, 0.5f), target = c + Point3D(0, 2.2f, 0);
+    // The cloth faces the flag's -x: turned a quarter, towards the eye on the +z side, which stays
+    // above the snow.
+    Matrix4 turn;
+    Matrix4::fromEuler(turn, 0.0f, 1.5707963f, 0.0f);
+    Point3D eye = c + Point3D(0, 0, 12);
+    eye.y = std::max(ground(eye.x, eye.z) + 2.5f, c.y + 3.0f);
+    const Point3D target = c + Point3D(0, 2.5f, 0);
     const qbtest::RgbPicture empty = frame(eye, target);
-    place("AdvertFlag", "flagPicture", c);
+    place("AdvertFlag", "flagPicture", c, "", &turn);
     const qbtest::RgbPicture advert = frame(eye, target);
     qbtest::savePicture(advert, kWidth, kHeight, "entities2_flag_advert.png");
     EXPECT_GT(changedPixels(advert, empty), enough());
@@ -88,7 +96,7 @@ TEST_F(Pictures, TheAdvertFlagShowsTheSeededSponsor)
     entitytest::Adverts layers;
     AdSpotManager* none = layers.empty.get();
     worldEntityServices().adverts = [none] { return none; };
-    place("AdvertFlag", "flagPicturePlain", c);
+    place("AdvertFlag", "flagPicturePlain", c, "", &turn);
     const qbtest::RgbPicture plain = frame(eye, target);
     qbtest::savePicture(plain, kWidth, kHeight, "entities2_flag_plain.png");
     EXPECT_GT(changedPixels(advert, plain), enough() / 2) << "the advert's cloth differs from the plain one";

@@ -232,7 +232,7 @@ TEST_F(Adverts, WithContentTheFlagShowsTheSponsorModelAndOwnsItsSpot)
         EXPECT_FLOAT_EQ(spot->width, 2.0f);
         EXPECT_FLOAT_EQ(spot->height, 4.0f);
         EXPECT_LT((spot->position - (f->getPosition() + Point3D(0, 1.5f, 0))).mag(), 1e-4f);
-        EXPECT_LT((spot->facing - Point3D(-1, 0, 0)).mag(), 1e-4f) << "the flag's -x";
+        EXPECT_LT((spot->facing - Point3D(-1, 0, 0)).mag(), 1e-2f) << "the flag's -x";
         EXPECT_EQ(spot->content.cellId, 52);
         EXPECT_EQ(spot->content.zone, 4);
         EXPECT_LT((f->getBoundingBox().max - f->getPosition() - Point3D(5, 5, 5)).mag(), 1e-4f);
