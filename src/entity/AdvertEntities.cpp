@@ -3,9 +3,9 @@
 #include "entity/AdvertEntities.h"
 
 #include "EntityMath.h"
+#include "QuietState.h"
 #include "core/ResourceEngine.h"
 #include "entity/EntityFactory.h"
-#include "entity/EntityState.h"
 #include "entity/WorldEntityServices.h"
 #include "mesh/Cal3DObject.h"
 #include "net/AdSpotManager.h"
@@ -27,15 +27,6 @@ namespace {
 constexpr float kStandingSink = 0.01f;
 constexpr float kFlagSink = 0.2f;
 const Point3D kFlagHalfBox(5.0f, 5.0f, 5.0f);
-
-class BillboardIdleState : public EntityState {
-  public:
-    BillboardIdleState() : EntityState("idle") {}
-    void enter() override {}
-    void collide(AbstractEntity*, const PhysicContactInfo*) override {}
-    void trigger(AbstractEntity*, const PhysicTriggerInfo*, int) override {}
-    void exit() override {}
-};
 
 } // namespace
 
@@ -126,7 +117,7 @@ const AdvertEntity::Kind kFlag{"AdvertFlagEntity", "cal/adflagmm.cfg", "flag.obj
 
 AdBanner41Entity::AdBanner41Entity() : AdvertEntity(kBillboard)
 {
-    AddState(new BillboardIdleState);
+    AddState(new QuietState("idle"));
 }
 
 void AdBanner41Entity::Init(const char*, float, float, float)

@@ -3,6 +3,7 @@
 #include "entity/PropEntities.h"
 
 #include "EntityMath.h"
+#include "QuietState.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
 #include "entity/WorldEntityServices.h"
@@ -25,16 +26,6 @@ QB_REGISTER_ENTITY(BumperEntity, "Bumper")
 QB_REGISTER_ENTITY(TotemEntity, "Totem")
 
 namespace {
-
-// A state whose operations do nothing.
-class QuietState : public EntityState {
-  public:
-    using EntityState::EntityState;
-    void enter() override {}
-    void collide(AbstractEntity*, const PhysicContactInfo*) override {}
-    void trigger(AbstractEntity*, const PhysicTriggerInfo*, int) override {}
-    void exit() override {}
-};
 
 class BrokenTreeIdleState : public QuietState {
   public:

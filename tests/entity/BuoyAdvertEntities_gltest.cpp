@@ -14,6 +14,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -214,7 +215,11 @@ struct Adverts : WorldHub {
 
 TEST_F(Adverts, WithContentTheFlagShowsTheSponsorModelAndOwnsItsSpot)
 {
-    use(adverts.seeded.get());
+    // The hub's own layer: the flag's model loads its cloth through the hub's resources, which ask
+    // that layer (a layer of the test's own would leave the file's cloth in the cache).
+    AdSpotManager* layer = hub->getAdSpotManager();
+    ASSERT_TRUE(layer->hasContent(4, 5121200, "0"));
+    const std::string cloth = std::string(hub->getMediaDir()) + AdvertFlagEntity::kClothTexture;
     const Point3D p = entitytest::slopePoint(terrain());
     const size_t before = physicModels();
     {
@@ -227,8 +232,8 @@ TEST_F(Adverts, WithContentTheFlagShowsTheSponsorModelAndOwnsItsSpot)
         EXPECT_NEAR(f->getPosition().y, ground(p.x, p.z) - 0.2f, 1e-3f);
         AdSpot* spot = f->getSpot();
         ASSERT_NE(spot, nullptr);
-        EXPECT_EQ(adverts.seeded->getSpots(), std::vector<AdSpot*>{spot});
-        EXPECT_TRUE(adverts.seeded->hasName(std::string(hub->getMediaDir()) + AdvertFlagEntity::kClothTexture));
+        EXPECT_EQ(std::count(layer->getSpots().begin(), layer->getSpots().end(), spot), 1);
+        EXPECT_TRUE(layer->hasName(cloth));
         EXPECT_FLOAT_EQ(spot->width, 2.0f);
         EXPECT_FLOAT_EQ(spot->height, 4.0f);
         EXPECT_LT((spot->position - (f->getPosition() + Point3D(0, 1.5f, 0))).mag(), 1e-4f);
@@ -238,8 +243,9 @@ TEST_F(Adverts, WithContentTheFlagShowsTheSponsorModelAndOwnsItsSpot)
         EXPECT_LT((f->getBoundingBox().max - f->getPosition() - Point3D(5, 5, 5)).mag(), 1e-4f);
         EXPECT_EQ(physicModels(), before + 1);
     }
-    EXPECT_TRUE(adverts.seeded->getSpots().empty());
-    EXPECT_FALSE(adverts.seeded->hasName(std::string(hub->getMediaDir()) + AdvertFlagEntity::kClothTexture));
+    for (AdSpot* left : layer->getSpots())
+        EXPECT_NE(left->content.cellId, 52) << "the destructor removes the flag's spot";
+    EXPECT_FALSE(layer->hasName(cloth));
     EXPECT_EQ(physicModels(), before);
 }
 
