@@ -1,5 +1,9 @@
 // The entity types the game creates by name, in the order their registrations run: every row is
 // registered (unless its entity has not landed yet) and its instances report their type name.
+#include "entity/AdvertEntities.h"
+#include "entity/BonusAssetEntity.h"
+#include "entity/BonusEntity.h"
+#include "entity/BuoyEntity.h"
 #include "entity/EntityFactory.h"
 #include "rider/RiderEntity.h"
 #include "sky/Clouds.h"
@@ -29,21 +33,21 @@ template <class T> std::function<std::string()> reportOf()
 }
 
 const Registration kRegistrations[] = {
-    {"AdBanner41", "AdBanner41Entity", "AdBanner41", nullptr},
-    {"AdvertBanner", "AdvertBannerEntity", "AdvertBanner", nullptr},
-    {"AdvertFlag", "AdvertFlagEntity", "AdvertFlag", nullptr},
-    {"AdvertTower", "AdvertTowerEntity", "AdvertTower", nullptr},
-    {"AdvertWimpl", "AdvertWimplEntity", "AdvertWimpl", nullptr},
+    {"AdBanner41", "AdBanner41Entity", "AdBanner41", reportOf<AdBanner41Entity>()},
+    {"AdvertBanner", "AdvertBannerEntity", "AdvertBanner", reportOf<AdvertBannerEntity>()},
+    {"AdvertFlag", "AdvertFlagEntity", "AdvertFlag", reportOf<AdvertFlagEntity>()},
+    {"AdvertTower", "AdvertTowerEntity", "AdvertTower", reportOf<AdvertTowerEntity>()},
+    {"AdvertWimpl", "AdvertWimplEntity", "AdvertWimpl", reportOf<AdvertWimplEntity>()},
     {"AlienTrigger", "AlienTriggerEntity", "AlienTrigger", nullptr},
     {"Basis2Trigger", "BasisTrigger2Entity", "Basis2Trigger", nullptr},
     {"Basis3Trigger", "BasisTrigger3Entity", "Basis3Trigger", nullptr},
     {"Basis4Trigger", "BasisTrigger4Entity", "Basis4Trigger", nullptr},
     {"BasisTrigger", "BasisTriggerEntity", "BasisTrigger", nullptr},
-    {"BonusAssetEntity", "BonusAssetEntity", "BonusAssetEntity", nullptr},
-    {"Bonus", "BonusEntity", "Bonus", nullptr},
+    {"BonusAssetEntity", "BonusAssetEntity", "BonusAssetEntity", reportOf<BonusAssetEntity>()},
+    {"Bonus", "BonusEntity", "Bonus", reportOf<BonusEntity>()},
     {"BrokenTree", "BrokenTreeEntity", "BrokenTree", nullptr},
     {"Bumper", "BumperEntity", "Bumper", nullptr},
-    {"Buoy", "BuoyEntity", "Buoy", nullptr},
+    {"Buoy", "BuoyEntity", "Buoy", reportOf<BuoyEntity>()},
     {"CharConfig", "CharacterConfigEntity", "CharConfig", nullptr},
     {"DebugEntity", "DebugEntity", "DebugEntity", nullptr},
     {"DropBonus", "EntityDropBonus", "DropBonus", nullptr},
@@ -80,21 +84,13 @@ const Registration kRegistrations[] = {
 const std::set<std::string> kEditorRows = {"DropBonus", "DropBox", "DropBuoy", "DropCone", "DropMultiShape"};
 // Entities whose work is still open (allowed to be missing); a row leaves this list when its
 // entity lands, and gets its reportOf<Class>() above.
-const std::set<std::string> kPendingRows = {"AdBanner41",
-                                            "AdvertBanner",
-                                            "AdvertFlag",
-                                            "AdvertTower",
-                                            "AdvertWimpl",
-                                            "AlienTrigger",
+const std::set<std::string> kPendingRows = {"AlienTrigger",
                                             "Basis2Trigger",
                                             "Basis3Trigger",
                                             "Basis4Trigger",
                                             "BasisTrigger",
-                                            "BonusAssetEntity",
-                                            "Bonus",
                                             "BrokenTree",
                                             "Bumper",
-                                            "Buoy",
                                             "CharConfig",
                                             "DebugEntity",
                                             "Forest",
