@@ -78,6 +78,19 @@ Census census(const Picture& p)
     return c;
 }
 
+// Share of the pixels left in the white clear colour (nothing drawn over them).
+double blank(const Picture& p)
+{
+    double n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* px = p.at(x, y);
+            if (px[0] > 245 && px[1] > 245 && px[2] > 245)
+                ++n;
+        }
+    return n / (double(p.width) * p.height);
+}
+
 // Mean absolute difference of two pictures of the same size, per colour channel (0..255).
 double difference(const Picture& a, const Picture& b)
 {
@@ -120,9 +133,12 @@ TEST(Testbeds, CloudSceneShowsTheSkyAndThreeCloudsAndEscapeQuits)
     Picture picture;
     ASSERT_TRUE(windowPicture("testbed_e2e_clouds.png", picture));
     const Census c = census(picture);
-    std::printf("cloud scene: sky %.2f, cloud %.2f, other %.2f\n", c.sky, c.cloud, c.other);
-    EXPECT_GT(c.sky, 0.1) << "the morning sky";
-    EXPECT_GT(c.cloud, 0.05) << "the clouds";
+    std::printf("cloud scene: sky %.2f, cloud %.2f, other %.2f, blank %.2f\n", c.sky, c.cloud, c.other, blank(picture));
+    // The free camera stands where the chase camera began, at the origin: inside the first
+    // cloud, whose grey fills the view in front of the dome's blue.
+    EXPECT_GT(c.sky + c.cloud, 0.9) << "sky and clouds fill the view";
+    EXPECT_GT(c.cloud, 0.3) << "the clouds";
+    EXPECT_LT(blank(picture), 0.5) << "not the bare clear colour";
 
     press("Escape");
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
