@@ -25,8 +25,8 @@ extern const char* const kStartUsage;
 bool parseStartOptions(const std::vector<std::string>& args, StartOptions& options);
 
 // Registers "Game", "Editor", "Testbed" and "PhysikTestbed" in this order and returns their
-// names in that order. The last three stand in until they are built: entering one logs that it
-// is not built yet and changes to "Game".
+// names in that order. "Editor" stands in until it is built: entering it logs that it is not
+// built yet and changes to "Game".
 std::vector<std::string> registerStartStates(GameStateManager& manager);
 
 // "unknown start state <name>; registered: A, B, ..." (the names in the order given).

@@ -33,6 +33,15 @@ class InputServices {
     virtual void hideInfoText() = 0;
     // The game's own mouse cursor.
     virtual void setCursor(int kind) = 0;
+    // The hub's debug requests of the physics test bed: F7 asks for a push of the rider, F8 for
+    // taking it out of the world or putting a new one in. Raised in the event pass beside the
+    // panels' look, not queued as actions (an action would stand in the queue before a later
+    // escape and hide it from the state that reads only the front). Services of a program
+    // without the test beds may leave them unheard.
+    enum class RiderRequest { Push, Toggle };
+    static constexpr SDLKey kRiderPushKey = SDLK_F7;
+    static constexpr SDLKey kRiderToggleKey = SDLK_F8;
+    virtual void riderRequest(RiderRequest request) { (void)request; }
 };
 
 // The running game's services (through the hub); valid while the hub exists.

@@ -2,7 +2,9 @@
 
 #include "game/Game.h"
 #include "game/GameStateManager.h"
+#include "game/PhysikTestbed.h"
 #include "game/PlaceholderState.h"
+#include "game/Testbed.h"
 
 const char* const kStartUsage = "usage: quelbyrider [--state <name>]";
 
@@ -21,13 +23,12 @@ bool parseStartOptions(const std::vector<std::string>& args, StartOptions& optio
 
 std::vector<std::string> registerStartStates(GameStateManager& manager)
 {
-    // The editor and the two test beds are placeholders until they are built; the test beds
-    // keep running under states pushed over them, as the real ones will.
+    // The editor is a placeholder until it is built.
     struct Entry {
         const char* name;
         bool keepActive;
     };
-    static const Entry kPlaceholders[] = {{"Editor", false}, {"Testbed", true}, {"PhysikTestbed", true}};
+    static const Entry kPlaceholders[] = {{"Editor", false}};
 
     std::vector<std::string> names;
     GameState* game = new Game;
@@ -36,6 +37,11 @@ std::vector<std::string> registerStartStates(GameStateManager& manager)
     for (const Entry& e : kPlaceholders) {
         manager.addState(new PlaceholderState(e.name, e.keepActive));
         names.emplace_back(e.name);
+    }
+    GameState* testBeds[] = {new Testbed, new PhysikTestbed(makeHubPhysikTestbedHost())};
+    for (GameState* bed : testBeds) {
+        manager.addState(bed);
+        names.push_back(bed->getName());
     }
     return names;
 }

@@ -34,6 +34,15 @@ class GameInputServices : public InputServices {
         ProfilerView::instance()->handleEvent(event);
     }
 
+    void riderRequest(RiderRequest request) override
+    {
+        GameEngine* hub = GameEngine::instance();
+        if (request == RiderRequest::Push)
+            hub->riderPushRequest_ = true;
+        else
+            hub->riderToggleRequest_ = true;
+    }
+
     void music(Music command) override
     {
         AudioEngine* audio = GameEngine::instance()->getAudioEngine();

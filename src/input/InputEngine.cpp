@@ -301,6 +301,10 @@ void InputEngine::dispatch(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == InputServices::kRiderPushKey)
+            services_.riderRequest(InputServices::RiderRequest::Push);
+        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == InputServices::kRiderToggleKey)
+            services_.riderRequest(InputServices::RiderRequest::Toggle);
         keyOrButton(event.key.keysym.sym, true, event.type == SDL_KEYDOWN);
         if (keyboardEvents_)
             toEnabledHandlers(&AbstractInputHandler::onKeyboardEvent, event);

@@ -282,3 +282,22 @@ TEST(InputEngineDecay, ClampsThenDecaysTowardZero)
         EXPECT_NEAR(y, c.wantY, 1e-5) << c.y;
     }
 }
+
+// F7 and F8 presses raise the test bed's rider requests (push, toggle) as they pass, queue no
+// action, and so leave an escape pressed after them at the front of the queue; releases and
+// other keys raise nothing.
+TEST_F(InputEngineTest, F7AndF8RaiseTheRiderRequestsWithoutQueuingAnAction)
+{
+    using Request = InputServices::RiderRequest;
+    update(
+        {keyDown(SDLK_F7), keyUp(SDLK_F7), keyDown(SDLK_F8), keyDown(SDLK_ESCAPE), keyUp(SDLK_F8), keyDown(SDLK_F6)});
+    EXPECT_EQ(services.riderRequests, (std::vector<Request>{Request::Push, Request::Toggle}));
+    EXPECT_EQ(engine->pendingActions(), 2u);
+    EXPECT_TRUE(engine->isAction("App.Exit")) << "escape stands at the front";
+    EXPECT_TRUE(engine->isAction("ToggleFreeCam"));
+    // Each press raises its request again; F7 held down raises nothing further.
+    backend.press(SDLK_F7);
+    update({keyDown(SDLK_F7)});
+    update();
+    EXPECT_EQ(services.riderRequests, (std::vector<Request>{Request::Push, Request::Toggle, Request::Push}));
+}

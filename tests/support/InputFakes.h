@@ -24,6 +24,7 @@ class RecordingInputServices : public InputServices {
     void postMessage(GSMessage* message) override { messages.emplace_back(message); }
     void requestQuit() override { ++quitRequests; }
     void observeEvent(const SDL_Event& event) override { observed.push_back(event.type); }
+    void riderRequest(RiderRequest request) override { riderRequests.push_back(request); }
     void music(Music command) override { musicCommands.push_back(command); }
     void showInfoText(const std::string& text) override { infoTexts.push_back(text); }
     void hideInfoText() override { ++infoHides; }
@@ -35,6 +36,7 @@ class RecordingInputServices : public InputServices {
     std::vector<RefPtr<GSMessage>> messages;
     int quitRequests = 0;
     std::vector<int> observed;
+    std::vector<RiderRequest> riderRequests;
     std::vector<Music> musicCommands;
     std::vector<std::string> infoTexts;
     int infoHides = 0;

@@ -1,0 +1,211 @@
+// The two test beds in the running game, driven with xdotool on the test display: the cloud scene
+// ("Testbed": the sky dome at 8.5 h with three clouds) and the physics test bed ("PhysikTestbed":
+// the rider on a flat plane behind the chase camera, pushed with F7, taken out and put back with
+// F8, the free camera on F6). Pictures testbed_e2e_*.png and physik_testbed_e2e_*.png in the test
+// output folder.
+#include "support/GameProcess.h"
+#include "support/WindowPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+using qbtest::Picture;
+using qbtest::windowPicture;
+
+constexpr double kStartSeconds = 60.0;
+const char* const kFatal = "Assertion <";
+
+// xdotool commands on the game window.
+void onWindow(const std::string& commands)
+{
+    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
+}
+
+void press(const std::string& key)
+{
+    onWindow("key --window %1 " + key);
+}
+
+// Waits until the log (or the output) holds text at least count times.
+bool waitFor(const qbtest::GameProcess& game, bool inLog, const std::string& text, int count, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (qbtest::countOf(inLog ? game.log() : game.output(), text) >= count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+void pause(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// Shares of the picture: the sky's blue (clearly more blue than red), the clouds' white and grey
+// (bright, nearly colourless), and the rest.
+struct Census {
+    double sky = 0, cloud = 0, other = 0;
+};
+
+Census census(const Picture& p)
+{
+    Census c;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* px = p.at(x, y);
+            const int lo = std::min({px[0], px[1], px[2]}), hi = std::max({px[0], px[1], px[2]});
+            if (px[2] > px[0] + 25)
+                ++c.sky;
+            else if (lo >= 120 && hi - lo < 40)
+                ++c.cloud;
+            else
+                ++c.other;
+        }
+    const double all = double(p.width) * p.height;
+    c.sky /= all;
+    c.cloud /= all;
+    c.other /= all;
+    return c;
+}
+
+// Share of the pixels left in the white clear colour (nothing drawn over them).
+double blank(const Picture& p)
+{
+    double n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* px = p.at(x, y);
+            if (px[0] > 245 && px[1] > 245 && px[2] > 245)
+                ++n;
+        }
+    return n / (double(p.width) * p.height);
+}
+
+// Mean absolute difference of two pictures of the same size, per colour channel (0..255).
+double difference(const Picture& a, const Picture& b)
+{
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty())
+        return 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i)
+        sum += std::abs(int(static_cast<unsigned char>(a.rgb[i])) - int(static_cast<unsigned char>(b.rgb[i])));
+    return sum / double(a.rgb.size());
+}
+
+// Share of the pixels that differ from the picture's most common colour by more than a little:
+// what stands out of the empty background.
+double standsOut(const Picture& p)
+{
+    // The background is the colour of the corners' majority; the clear colour of the bed.
+    const unsigned char* bg = p.at(1, 1);
+    double n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* px = p.at(x, y);
+            if (std::abs(px[0] - bg[0]) + std::abs(px[1] - bg[1]) + std::abs(px[2] - bg[2]) > 30)
+                ++n;
+        }
+    return n / (double(p.width) * p.height);
+}
+
+} // namespace
+
+// "Testbed": the sky dome at 8.5 h with three clouds near the origin under the free camera; the
+// first escape ends the program.
+TEST(Testbeds, CloudSceneShowsTheSkyAndThreeCloudsAndEscapeQuits)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(game.start({}, {"--state", "Testbed"}));
+    ASSERT_TRUE(waitFor(game, true, "GameStateManager::entering state: Testbed", 1, kStartSeconds)) << game.output();
+    ASSERT_TRUE(waitFor(game, false, "set new camID: 2\n", 1, 10.0)) << game.output();
+    pause(3.0);
+
+    Picture picture;
+    ASSERT_TRUE(windowPicture("testbed_e2e_clouds.png", picture));
+    const Census c = census(picture);
+    std::printf("cloud scene: sky %.2f, cloud %.2f, other %.2f, blank %.2f\n", c.sky, c.cloud, c.other, blank(picture));
+    // The free camera stands where the chase camera began, at the origin: inside the first
+    // cloud, whose grey fills the view in front of the dome's blue.
+    EXPECT_GT(c.sky + c.cloud, 0.9) << "sky and clouds fill the view";
+    EXPECT_GT(c.cloud, 0.3) << "the clouds";
+    EXPECT_LT(blank(picture), 0.5) << "not the bare clear colour";
+
+    press("Escape");
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    EXPECT_NE(game.output().find("Action: App.Exit"), std::string::npos) << game.output();
+    EXPECT_EQ(game.output().find(kFatal), std::string::npos) << game.output();
+    EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);
+}
+
+// "PhysikTestbed": the rider drops onto the plane behind the chase camera (picture 1); F7 pushes
+// it off along the plane (picture 2, a second later); F8 takes it out and the free-moving camera
+// looks at the empty plane (picture 3); F8 puts a new one in behind the chase camera (picture 4);
+// F6 enters and leaves the free camera; escape ends the program.
+TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(game.start({}, {"--state", "PhysikTestbed"}));
+    ASSERT_TRUE(waitFor(game, true, "PLAYERDATA created for Rider: rider0", 1, kStartSeconds)) << game.output();
+    ASSERT_TRUE(waitFor(game, false, "set new camID: 1\n", 1, 10.0)) << game.output();
+    // The drop from 12 units and the landing.
+    pause(4.0);
+    Picture riding;
+    ASSERT_TRUE(windowPicture("physik_testbed_e2e_1_rider.png", riding));
+    const double rider = standsOut(riding);
+    std::printf("rider on the plane: %.3f of the picture stands out\n", rider);
+    EXPECT_GT(rider, 0.01) << "the rider in front of the camera";
+
+    // F7: the push.
+    press("F7");
+    ASSERT_TRUE(waitFor(game, true, "SSSSSSSSSSSSS", 1, 10.0)) << game.output();
+    pause(1.0);
+    Picture pushed;
+    ASSERT_TRUE(windowPicture("physik_testbed_e2e_2_pushed.png", pushed));
+    std::printf("pushed: difference %.1f, %.3f stands out\n", difference(riding, pushed), standsOut(pushed));
+    EXPECT_GT(difference(riding, pushed), 1.0) << "the rider speeds off";
+
+    // F8: the rider goes; the free-moving camera looks at the empty plane.
+    press("F8");
+    ASSERT_TRUE(waitFor(game, true, "WORLD: REMOVE RIDER", 1, 10.0)) << game.output();
+    ASSERT_TRUE(waitFor(game, false, "set new camID: 2\n", 1, 10.0)) << game.output();
+    pause(1.0);
+    Picture empty;
+    ASSERT_TRUE(windowPicture("physik_testbed_e2e_3_empty.png", empty));
+    std::printf("empty plane: %.3f stands out\n", standsOut(empty));
+    EXPECT_LT(standsOut(empty), rider / 2) << "no rider";
+
+    // F8: a new rider behind the chase camera.
+    press("F8");
+    ASSERT_TRUE(waitFor(game, true, "WORLD: ADD RIDER", 1, 10.0)) << game.output();
+    ASSERT_TRUE(waitFor(game, false, "set new camID: 1\n", 2, 10.0)) << game.output();
+    pause(3.0);
+    Picture back;
+    ASSERT_TRUE(windowPicture("physik_testbed_e2e_4_back.png", back));
+    std::printf("rider back: %.3f stands out\n", standsOut(back));
+    EXPECT_GT(standsOut(back), 0.01) << "the new rider in front of the camera";
+
+    // F6 enters the free camera, F6 leaves it.
+    press("F6");
+    ASSERT_TRUE(waitFor(game, false, "Action: ToggleFreeCam", 1, 10.0)) << game.output();
+    ASSERT_TRUE(waitFor(game, false, "set new camID: 2\n", 2, 10.0)) << game.output();
+    pause(0.5);
+    press("F6");
+    ASSERT_TRUE(waitFor(game, false, "Action: ToggleFreeCam", 2, 10.0)) << game.output();
+    ASSERT_TRUE(waitFor(game, false, "set new camID: 1\n", 3, 10.0)) << game.output();
+
+    press("Escape");
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    EXPECT_NE(game.output().find("Action: App.Exit"), std::string::npos) << game.output();
+    EXPECT_EQ(game.output().find(kFatal), std::string::npos) << game.output();
+    EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);
+}
