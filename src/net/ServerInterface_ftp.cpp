@@ -64,25 +64,30 @@ void applyFtpOptions(CURL* curl, const std::string& url, const std::string& logi
     netcurl::applySecureOptions(curl, config.caFile, netinternal::limitsOf(config));
 }
 
+// A transfer starts only for a transferable name, with a service and a readable CA bundle (never
+// unverified); otherwise one log line says why.
+bool mayTransfer(const char* kind, const std::string& fileName, const OnlineConfig& config)
+{
+    const char* why = nullptr;
+    if (!isTransferableFileName(fileName))
+        why = "not a transferable file name";
+    else if (!config.enabled())
+        why = "no online service is configured";
+    else if (!netcurl::caFileUsable(config.caFile))
+        why = "the CA file cannot be read";
+    if (why)
+        logMessage(LOG_ERROR, "FTP %s of \"%s\" refused: %s", kind, fileName.c_str(), why);
+    return why == nullptr;
+}
+
 } // namespace
 
 bool ServerInterface::ftpGet(NetClient* listener, const std::string& login, const std::string& password,
                              const std::string& remoteFolder, const std::string& localFolder,
                              const std::string& fileName, int clientTag, const std::string& sessionKey)
 {
-    if (!isTransferableFileName(fileName)) {
-        logMessage(LOG_ERROR, "FTP download refused: \"%s\" is not a transferable file name", fileName.c_str());
+    if (!mayTransfer("download", fileName, config_))
         return false;
-    }
-    if (!config_.enabled()) {
-        logMessage(LOG_WARNING, "FTP download of %s not started: no online service is configured", fileName.c_str());
-        return false;
-    }
-    if (!netcurl::caFileUsable(config_.caFile)) {
-        logMessage(LOG_ERROR, "FTP download of %s not started: the CA file \"%s\" cannot be read", fileName.c_str(),
-                   config_.caFile.c_str());
-        return false;
-    }
     const std::string remoteUrl = ftpBaseUrl_ + netcurl::escapeUrlPath(remoteFolder + fileName);
     const std::string localPath = localFolder + fileName;
 
@@ -140,15 +145,8 @@ bool ServerInterface::ftpPut(NetClient*, const std::string& login, const std::st
         std::printf("file_name: %s\n", fileName.c_str());
         std::printf("ftp_login: %s\n", login.c_str());
     }
-    if (!config_.enabled()) {
-        logMessage(LOG_WARNING, "FTP upload of %s not started: no online service is configured", fileName.c_str());
+    if (!mayTransfer("upload", fileName, config_))
         return false;
-    }
-    if (!netcurl::caFileUsable(config_.caFile)) {
-        logMessage(LOG_ERROR, "FTP upload of %s not started: the CA file \"%s\" cannot be read", fileName.c_str(),
-                   config_.caFile.c_str());
-        return false;
-    }
     std::string data;
     std::string why;
     if (!archivefile::readBytes(localPath, config_.maxFileBytes, data, why))

@@ -3,15 +3,36 @@
 #include <xmlrpcpp/XmlRpcException.h>
 #include <xmlrpcpp/XmlRpcUtil.h>
 
+#include <cstdio>
 #include <exception>
 #include <iostream>
 
 using XmlRpc::XmlRpcUtil;
 using XmlRpc::XmlRpcValue;
 
+namespace {
+
+// Debian's build of the library reports errors to nobody; the client's parse failures belong on
+// standard error, one line each (the library has already cut the text to its line length).
+class StderrErrorHandler : public XmlRpc::XmlRpcErrorHandler {
+  public:
+    void error(const char* message) override { std::fprintf(stderr, "%s\n", message); }
+};
+
+void installErrorHandler()
+{
+    static StderrErrorHandler handler;
+    // Installed once, by whichever call comes first (a thread-safe static initialisation).
+    static const bool installed = (XmlRpc::XmlRpcErrorHandler::setErrorHandler(&handler), true);
+    (void)installed;
+}
+
+} // namespace
+
 XmlRpcClient::XmlRpcClient(const std::string& uri, const std::string& caFile, const TransferLimits& limits)
     : _uri(uri), _caFile(caFile), _limits(limits)
 {
+    installErrorHandler();
     XmlRpcUtil::log(1, "XmlRpcClient new client: uri %s.", uri.c_str());
 }
 
