@@ -6,6 +6,7 @@
 #include "frostgui/core/WindowManager.h"
 #include "game/GameStateManager.h"
 #include "game/StartStates.h"
+#include "net/NetLibrary.h"
 #include "physic/PhysicEngine.h"
 #include "ui/launcher/SetupClient.h"
 #include "utils/FileKind.h"
@@ -98,6 +99,8 @@ constexpr int kBadCommandLine = 2;
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts; released when main returns, after every network thread ended.
+    const NetLibraryScope netLibrary;
     StartOptions options;
     if (!parseStartOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
         std::fprintf(stderr, "%s\n", kStartUsage);

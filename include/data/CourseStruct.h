@@ -88,5 +88,8 @@ bool writeCourseFile(const CourseStruct& course);
 // (course untouched) when the file is missing, damaged, oversized or beyond the limits, or
 // fileName is not a safe name. A track or replay name that is not the course's own is emptied.
 bool readCourseFile(const std::string& fileName, CourseStruct& course);
+// The same checks on the file at path (a course downloaded into a temporary file); prints
+// nothing on success.
+bool readCourseFileAt(const std::string& path, CourseStruct& course);
 // The folder of course files, relative to the working directory ("userdata/").
 std::string courseDirectory();

@@ -27,4 +27,11 @@ class NetClient {
     virtual void startUpdateFreeride(int localIndex) = 0;
     // Synchronises the highscores of the course of that index.
     virtual void startSyncHighscore(int courseIndex) = 0;
+
+    // Progress of a running FTP download, on the downloading thread: bytes to download, bytes
+    // downloaded, bytes to upload, bytes uploaded.
+    virtual void onTransferProgress(double /*downloadTotal*/, double /*downloaded*/, double /*uploadTotal*/,
+                                    double /*uploaded*/)
+    {
+    }
 };

@@ -3,6 +3,7 @@
 // and opening a web address in the desktop's browser.
 
 #include <cstddef>
+#include <string>
 
 namespace mmap_util {
 
@@ -26,3 +27,7 @@ void showMessageBox(const char* caption, const char* text);
 // Opens an https:// address in the desktop's browser (xdg-open, started with an argument
 // vector, no shell). Anything else is refused and logged. True when the opener was started.
 bool openWithShell(const char* address);
+
+// The folder of the running program with a trailing "/" ("./" when it cannot be found), for
+// files installed beside the executable.
+std::string executableDirectory();

@@ -135,3 +135,8 @@ bool readCourseFile(const std::string& fileName, CourseStruct& course)
     }
     return readArchiveFile<CourseStruct>(courseDirectory() + fileName, course, kMaxCourseFileBytes, checkCourse);
 }
+
+bool readCourseFileAt(const std::string& path, CourseStruct& course)
+{
+    return readArchiveFile<CourseStruct>(path, course, kMaxCourseFileBytes, checkCourse);
+}

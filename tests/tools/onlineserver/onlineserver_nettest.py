@@ -446,6 +446,14 @@ class OnlineServerTest(unittest.TestCase):
                 self.server.set_modes({})
                 self.assert_alive()
 
+    def test_answer_mode_sends_the_given_texts(self):
+        self.server.set_modes({"Server.isAlive": {"mode": "answer", "texts": ["1 ", "", "01"]}})
+        self.assertEqual(self.call("Server.isAlive"), ["1 ", "", "01"])
+        self.server.set_modes({"Server.isAlive": {"mode": "answer", "texts": []}})
+        self.assertEqual(self.call("Server.isAlive"), [])
+        self.server.set_modes({})
+        self.assert_alive()
+
     def test_hostile_stall_and_drip(self):
         self.server.set_modes({"Server.isAlive": "stall"})
         with self.assertRaises((socket.timeout, TimeoutError)):

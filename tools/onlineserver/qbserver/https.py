@@ -39,6 +39,8 @@ def _wrap(inner):
 
 def hostile_body(mode, mode_params, answer):
     """The body a transport-level hostile mode sends instead of the normal answer, or None."""
+    if mode == "answer":
+        return response_body([str(t) for t in mode_params.get("texts", [])])
     if mode == "no_method_response":
         return b"<?xml version=\"1.0\"?>\r\n<html><body>Service Unavailable</body></html>\r\n"
     if mode == "non_array":

@@ -24,6 +24,8 @@ XML-RPC modes:
   status1_course      getBinaryCourseFiles answers status 1 (with a course file)
   empty_course        getBinaryCourseFiles answers an empty course file with a good status
   highscore_elements  updateHighscore answers "count" texts (1, 2, 700, ...)
+  answer              the call is served, then "texts" (a list) is sent as the answer, each
+                      element as a text: any answer a client must cope with
 FTP modes (keys "ftp.RETR", "ftp.STOR"):
   stall               the transfer is announced and never carried out
   oversize            RETR sends a file of "size" bytes, whatever was asked for
@@ -35,7 +37,7 @@ import sys
 RPC_MODES = {
     "fault", "no_method_response", "non_array", "integer_element", "http_500", "stall", "drip",
     "big_body", "deep_nesting", "many_courses", "bad_name", "status1_course", "empty_course",
-    "highscore_elements",
+    "highscore_elements", "answer",
 }
 FTP_MODES = {"stall", "oversize"}
 

@@ -1,0 +1,180 @@
+// The FTP transfers of the server interface: rider tracks, ghosts and the update archive, over
+// explicit TLS on both the control and the data connection.
+#include "net/ServerInterface.h"
+
+#include "CurlCommon.h"
+#include "NetInternal.h"
+#include "data/ArchiveFile.h"
+#include "net/NetClient.h"
+#include "utils/Log.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The longest wait for the server's reply to one FTP command of a download.
+constexpr long kFtpResponseTimeoutSeconds = 15;
+
+// What one upload reads from: the whole file, a position and what is left.
+struct UploadSource {
+    const std::string* data = nullptr;
+    std::size_t position = 0;
+    std::size_t remaining = 0;
+};
+
+std::size_t readUpload(char* buffer, std::size_t size, std::size_t count, void* sourcePointer)
+{
+    UploadSource* source = static_cast<UploadSource*>(sourcePointer);
+    std::fprintf(stderr, "Entering Read Function\n");
+    std::fprintf(stderr, "length = %zu\n", source->remaining);
+    const std::size_t amount = std::min(size * count, source->remaining);
+    if (amount > 0)
+        std::memcpy(buffer, source->data->data() + source->position, amount);
+    source->position += amount;
+    source->remaining -= amount;
+    std::fprintf(stderr, "Exiting Read Function with %zu\n", amount);
+    return amount;
+}
+
+// The listener travels with its own transfer (two downloads at once each report to their own).
+int forwardProgress(void* listener, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+                    curl_off_t uploaded)
+{
+    if (listener)
+        static_cast<NetClient*>(listener)->onTransferProgress(
+            static_cast<double>(downloadTotal), static_cast<double>(downloaded), static_cast<double>(uploadTotal),
+            static_cast<double>(uploaded));
+    return 0;
+}
+
+// Login, password, TLS on everything, verification, limits: what both transfers share.
+void applyFtpOptions(CURL* curl, const std::string& url, const std::string& login, const std::string& password,
+                     const OnlineConfig& config)
+{
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    // Separate options rather than "login:password": a ':' in either cannot shift the split.
+    curl_easy_setopt(curl, CURLOPT_USERNAME, login.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    netcurl::applySecureOptions(curl, config.caFile, netinternal::limitsOf(config));
+}
+
+// A transfer starts only for a transferable name, with a service and a readable CA bundle (never
+// unverified); otherwise one log line says why.
+bool mayTransfer(const char* kind, const std::string& fileName, const OnlineConfig& config)
+{
+    const char* why = nullptr;
+    if (!isTransferableFileName(fileName))
+        why = "not a transferable file name";
+    else if (!config.enabled())
+        why = "no online service is configured";
+    else if (!netcurl::caFileUsable(config.caFile))
+        why = "the CA file cannot be read";
+    if (why)
+        logMessage(LOG_ERROR, "FTP %s of \"%s\" refused: %s", kind, fileName.c_str(), why);
+    return why == nullptr;
+}
+
+} // namespace
+
+bool ServerInterface::ftpGet(NetClient* listener, const std::string& login, const std::string& password,
+                             const std::string& remoteFolder, const std::string& localFolder,
+                             const std::string& fileName, int clientTag, const std::string& sessionKey)
+{
+    if (!mayTransfer("download", fileName, config_))
+        return false;
+    const std::string remoteUrl = ftpBaseUrl_ + netcurl::escapeUrlPath(remoteFolder + fileName);
+    const std::string localPath = localFolder + fileName;
+
+    std::string buffer;
+    netcurl::CappedSink sink{&buffer, config_.maxFileBytes};
+    CURLcode result = CURLE_FAILED_INIT;
+    if (CURL* curl = curl_easy_init()) {
+        applyFtpOptions(curl, remoteUrl, login, password, config_);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, netcurl::appendCapped);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, forwardProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, static_cast<void*>(listener));
+        // The FTP dialogue is traced on standard error, with the password hidden.
+        curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+        curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, netcurl::redactingTrace);
+        curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, kFtpResponseTimeoutSeconds);
+        if (bLog_)
+            std::printf("curl_easy_perform - start\n");
+        result = curl_easy_perform(curl);
+        if (bLog_)
+            std::printf("curl easy perform - end\n");
+        curl_easy_cleanup(curl);
+        if (result != CURLE_OK && bLog_)
+            std::printf("curl error:%d\n", static_cast<int>(result));
+        if (sink.overflow)
+            logMessage(LOG_ERROR, "FTP download of %s refused: larger than %zu bytes", fileName.c_str(),
+                       config_.maxFileBytes);
+    }
+    // A failed or empty download leaves the local file as it was.
+    bool done = result == CURLE_OK;
+    if (done && !buffer.empty() && !archivefile::writeBytes(localPath, buffer)) {
+        logMessage(LOG_ERROR, "FTP download of %s: %s cannot be written", fileName.c_str(), localPath.c_str());
+        done = false;
+    }
+    if (bLog_)
+        std::printf("ftp get complete\n");
+    logClientAction(kActionDownloaded, sessionKey, clientTag);
+    return done;
+}
+
+bool ServerInterface::ftpPut(NetClient*, const std::string& login, const std::string& password,
+                             const std::string& remoteFolder, const std::string& localFolder,
+                             const std::string& fileName, int clientTag, const std::string& sessionKey)
+{
+    if (!isTransferableFileName(fileName)) {
+        logMessage(LOG_ERROR, "FTP upload refused: \"%s\" is not a transferable file name", fileName.c_str());
+        return false;
+    }
+    const std::string localPath = localFolder + fileName;
+    const std::string remoteUrl = ftpBaseUrl_ + netcurl::escapeUrlPath(remoteFolder + fileName);
+    if (bLog_) {
+        std::printf("local file: %s\n", localPath.c_str());
+        std::printf("dir_name: %s\n", localFolder.c_str());
+        std::printf("file_name: %s\n", fileName.c_str());
+        std::printf("ftp_login: %s\n", login.c_str());
+    }
+    if (!mayTransfer("upload", fileName, config_))
+        return false;
+    std::string data;
+    std::string why;
+    if (!archivefile::readBytes(localPath, config_.maxFileBytes, data, why))
+        return false; // a missing local file: nothing is sent and nothing reported
+    if (bLog_)
+        std::printf("local file length: %zu\n", data.size());
+    UploadSource source{&data, 0, data.size()};
+    std::fprintf(stderr, "Entering Read Function\n");
+    std::fprintf(stderr, "Set length to %zu\n", data.size());
+
+    CURLcode result = CURLE_FAILED_INIT;
+    if (CURL* curl = curl_easy_init()) {
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+        applyFtpOptions(curl, remoteUrl, login, password, config_);
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(data.size()));
+        curl_easy_setopt(curl, CURLOPT_READDATA, &source);
+        if (bLog_)
+            std::printf("curl_easy_perform - start\n");
+        result = curl_easy_perform(curl);
+        if (bLog_)
+            std::printf("curl easy perform - end\n");
+        curl_easy_cleanup(curl);
+        if (result != CURLE_OK && bLog_)
+            std::printf("curl error:%d\n", static_cast<int>(result));
+    }
+    if (bLog_)
+        std::printf("ftp put complete\n");
+    logClientAction(kActionUploaded, sessionKey, clientTag);
+    return result == CURLE_OK;
+}
