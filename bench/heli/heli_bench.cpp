@@ -3,20 +3,14 @@
 // board, pilot, body and the translucent rotor discs). They need a GL window (set DISPLAY, e.g.
 // an Xvfb with Mesa's llvmpipe for the reference figures); without one they are skipped.
 
-#include "support/BenchGL.h"
-#include "support/QuietStdout.h"
+#include "support/BenchModels.h"
 
-#include "core/ResourceEngine.h"
 #include "entity/EntityFactory.h"
-#include "gfx/EffectFactory.h"
 #include "gfx/RenderTarget.h"
-#include "gfx/ShaderPrograms.h"
 #include "gfx/Texture.h"
 #include "heli/HeliServices.h"
 #include "heli/HelicopterEntity.h"
 #include "mesh/Cal3DObject.h"
-#include "mesh/MeshServices.h"
-#include "sky/Enviro.h"
 
 #include <GL/glew.h>
 
@@ -40,21 +34,10 @@ HelicopterEntity* helicopter()
     if (state)
         return heli.get();
     state = 2;
-    if (!qbbench::ensureGLWindow(640, 480))
+    if (!qbbench::ensureModelServices(
+            640, 480, [] { return heliClock; },
+            [](const std::string& name) -> AbstractEntity* { return name == "heli0" ? heli.get() : nullptr; }))
         return nullptr;
-    static ResourceEngine* resources = ResourceEngine::instance();
-    setShaderFolder(std::string(QB_MEDIA_DIR) + "shader/");
-    {
-        qbbench::QuietStdout quiet;
-        if (!EffectFactory::instance().IsInitialized())
-            fx::Init();
-    }
-    static Enviro enviro; // models take their light colours from the time of day
-    MeshServices& m = meshServices();
-    m.mediaDir = [] { return std::string(QB_MEDIA_DIR); };
-    m.now = [] { return heliClock; };
-    m.findEntity = [](const std::string& name) -> AbstractEntity* { return name == "heli0" ? heli.get() : nullptr; };
-    m.texture = [](const std::string& name) { return resources->getResourceWithArgs(name, 0, 1, ""); };
     HeliServices& s = heliServices();
     s = HeliServices();
     s.updateInterval = [] { return 8; };

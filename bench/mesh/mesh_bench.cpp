@@ -3,29 +3,16 @@
 // and one rider drawn. They need a GL window (buffers, effects): run them with DISPLAY set (an
 // Xvfb with Mesa's llvmpipe for the reference figures); without one they are skipped.
 
-#include "support/BenchGL.h"
-#include "support/QuietStdout.h"
+#include "support/BenchModels.h"
 
-#include "core/ResourceEngine.h"
 #include "entity/AbstractEntity.h"
-#include "gfx/EffectFactory.h"
-#include "gfx/ShaderPrograms.h"
-#include "io/ImageLoader.h"
 #include "mesh/AnimManager.h"
 #include "mesh/Cal3DObject.h"
-#include "mesh/MeshServices.h"
-#include "sky/Enviro.h"
-#include "utils/Log.h"
 
 #include <GL/glew.h>
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
-#include <SDL.h>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -47,30 +34,18 @@ class BenchEntity : public AbstractEntity {
 
 float benchClock = 0.0f;
 
-// The window, DevIL, the effects and the model services over the media, once; false without a
-// display.
+// The model services with the rider as the models' owner, once; false without a display.
 bool ensureModels()
 {
     static int state = 0; // 0 untried, 1 ready, 2 failed
     if (state)
         return state == 1;
     state = 2;
-    if (!qbbench::ensureGLWindow(kWidth, kHeight))
-        return false;
-    static ResourceEngine* resources = ResourceEngine::instance();
-    setShaderFolder(std::string(QB_MEDIA_DIR) + "shader/");
-    {
-        qbbench::QuietStdout quiet;
-        if (!EffectFactory::instance().IsInitialized())
-            fx::Init();
-    }
-    static Enviro enviro; // models take their light colours from the time of day
     static RefPtr<AbstractEntity> rider(new BenchEntity);
-    MeshServices& s = meshServices();
-    s.mediaDir = [] { return std::string(QB_MEDIA_DIR); };
-    s.now = [] { return benchClock; };
-    s.findEntity = [](const std::string& name) { return name == "rider" ? rider.get() : nullptr; };
-    s.texture = [](const std::string& name) { return resources->getResourceWithArgs(name, 0, 1, ""); };
+    if (!qbbench::ensureModelServices(
+            kWidth, kHeight, [] { return benchClock; },
+            [](const std::string& name) { return name == "rider" ? rider.get() : nullptr; }))
+        return false;
     state = 1;
     return true;
 }

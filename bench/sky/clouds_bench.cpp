@@ -3,11 +3,8 @@
 // impostors; drawing 20 near clouds. The GL ones need a window (run with DISPLAY set, an Xvfb
 // with Mesa's llvmpipe for the reference figures); without one they are skipped.
 
-#include "support/BenchGL.h"
-#include "support/QuietStdout.h"
+#include "support/BenchModels.h"
 
-#include "gfx/EffectFactory.h"
-#include "gfx/ShaderPrograms.h"
 #include "sky/Cloud.h"
 #include "sky/CloudManager.h"
 #include "sky/CloudShape.h"
@@ -29,12 +26,8 @@ bool ensureClouds()
     if (state)
         return state == 1;
     state = 2;
-    if (!qbbench::ensureGLWindow(kWidth, kHeight))
+    if (!qbbench::ensureEffects(kWidth, kHeight))
         return false;
-    setShaderFolder(std::string(QB_MEDIA_DIR) + "shader/");
-    qbbench::QuietStdout quiet;
-    if (!EffectFactory::instance().IsInitialized())
-        fx::Init();
     state = 1;
     return true;
 }

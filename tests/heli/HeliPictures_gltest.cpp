@@ -22,6 +22,7 @@
 #include "support/SavePicture.h"
 
 #include <cstdlib>
+#include <functional>
 
 using namespace terraintest;
 
@@ -82,6 +83,8 @@ struct HeliPictures : TerrainGLTest {
     Terrain* terrain = nullptr;
     RefPtr<FirstRender3DObject> passes;
     std::vector<RefPtr<HelicopterEntity>> helis;
+    float modelClock = 100.0f;
+    std::function<float()> savedNow;
 
     void SetUp() override
     {
@@ -117,6 +120,10 @@ struct HeliPictures : TerrainGLTest {
         s.makeDownwash = makeParticleDownwash;
         s.cameraMatrix = [this] { return camera.getCameraMatrix(); };
         scene().setView(&camera);
+        // The models' clock runs with the game ticks (8 ms each), so clips blend in and play as
+        // in the game, however slowly the software renderer draws.
+        savedNow = meshServices().now;
+        meshServices().now = [this] { return modelClock; };
     }
     void TearDown() override
     {
@@ -129,6 +136,7 @@ struct HeliPictures : TerrainGLTest {
         testing::internal::GetCapturedStdout();
         scene().setView(nullptr);
         resetHeliServices();
+        meshServices().now = savedNow;
         setParticleWorld(nullptr);
         setEffectView(nullptr);
         setEffectSky(nullptr);
@@ -173,8 +181,10 @@ struct HeliPictures : TerrainGLTest {
     void ticks(int n)
     {
         testing::internal::CaptureStdout();
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            modelClock += 0.008f;
             GameEngine::instance()->getGraphicsEngine()->update();
+        }
         testing::internal::GetCapturedStdout();
     }
     void frame(int width, int height)
@@ -250,6 +260,11 @@ TEST_F(HeliPictures, HoveringAndLiftingOffWithThePassesOff)
         for (int slot = 1; slot <= HelicopterEntity::kWindImages; ++slot)
             EXPECT_EQ(h->getTexture(slot), nullptr);
 
+    // Half a second of game time: the body's door clip (body animation 1, the third clip after
+    // the rest pose) and the door figure's first clip have mostly blended in (the models' clock
+    // runs with the ticks; before, it ran with the slow software frames and they hardly began).
+    EXPECT_GT(helis[0]->getBodyModel()->GetCycleWeight(3), 0.7f);
+    EXPECT_GT(helis[0]->getDoorFigureModel()->GetCycleWeight(1), 0.7f);
     // Close to "heli" from either side: the pilot, the door figure and the board in the door.
     const Point3D near = helis[0]->getPosition();
     for (int side = 0; side < 2; ++side) {

@@ -85,6 +85,48 @@ TEST_F(AnimTest, ChoiceByTable)
              p.speed().speedRange = 2;
          },
          8, true, 1.0f},
+        // Upside down while crashed the ragdoll takes a light share, whatever the crash state chose.
+        {"lying upside down",
+         [](RiderGamePlayParams& p) {
+             p.crash().state = CrashParams::kLying;
+             p.speed().speedRange = 2;
+             p.physics().up = Point3D(0.0f, -1.0f, 0.0f);
+         },
+         8, true, 0.1f},
+        {"falling upside down",
+         [](RiderGamePlayParams& p) {
+             p.crash().state = CrashParams::kBailing;
+             p.physics().up = Point3D(0.3f, -0.2f, 0.0f);
+         },
+         7, true, 0.1f},
+        {"bailing upside down in the air",
+         [](RiderGamePlayParams& p) {
+             p.airGround().status = AirGroundParams::kInAir;
+             p.airGround().height = 3.0f;
+             p.crash().state = CrashParams::kBailing;
+             p.physics().up = Point3D(0.0f, -1.0f, 0.0f);
+         },
+         7, true, 0.1f},
+        {"on its side counts as upside down",
+         [](RiderGamePlayParams& p) {
+             p.crash().state = CrashParams::kRecovering;
+             p.physics().up = Point3D(1.0f, 0.0f, 0.0f);
+         },
+         9, true, 0.1f},
+        {"upside down without a crash",
+         [](RiderGamePlayParams& p) {
+             p.speed().speedRange = 2;
+             p.physics().up = Point3D(0.0f, -1.0f, 0.0f);
+         },
+         3, false, 0.0f},
+        {"long flight upside down keeps the light weight",
+         [](RiderGamePlayParams& p) {
+             p.airGround().status = AirGroundParams::kInAir;
+             p.airGround().height = 5.0f;
+             p.airGround().airTime = 1300.0f;
+             p.physics().up = Point3D(0.0f, -1.0f, 0.0f);
+         },
+         12, true, 0.005f},
         {"falling", [](RiderGamePlayParams& p) { p.crash().state = CrashParams::kBailing; }, 7, false, 0.0f},
         {"recovering", [](RiderGamePlayParams& p) { p.crash().state = CrashParams::kRecovering; }, 9, true, 0.05f},
         {"in the air high",
@@ -149,4 +191,23 @@ TEST_F(AnimTest, HoldRequestsIdleOnceThenLetsItPlay)
     EXPECT_FALSE(anim->update().play);
     EXPECT_EQ(player->ids, std::vector<int>({0}));
     EXPECT_EQ(player->ticks, 1);
+}
+
+// A flip shows the lean input; the charge entry tells the animation whether the rider hangs
+// upside down (-0.5) or not (0.5).
+TEST_F(AnimTest, FlipRecordTellsUpsideDown)
+{
+    params->airGround().status = AirGroundParams::kInAir;
+    params->airGround().height = 5.0f;
+    params->airGround().airTime = 600.0f;
+    params->control().flipInput = 0.9f;
+    RiderAnimRequest r = anim->update();
+    EXPECT_FLOAT_EQ(r.record[2], 0.9f);
+    EXPECT_FLOAT_EQ(r.record[7], 0.5f);
+    params->physics().up = Point3D(0.0f, -1.0f, 0.0f);
+    r = anim->update();
+    EXPECT_FLOAT_EQ(r.record[2], 0.9f);
+    EXPECT_FLOAT_EQ(r.record[7], -0.5f);
+    EXPECT_EQ(r.animationId, 12);
+    EXPECT_FLOAT_EQ(r.weight, 0.005f);
 }

@@ -4,6 +4,7 @@
 
 #include "gfx/EffectFactory.h"
 #include "input/AbstractController.h"
+#include "physic/BoardPhysicModel.h"
 #include "rider/RiderGamePlayParams.h"
 #include "rider/RiderInputHandling.h"
 #include "terrain/HeightField.h"
@@ -91,10 +92,16 @@ TEST_F(RiderRideTest, RidesDownJumpsLandsAndSpins)
 
     tick(250);
     const Point3D after = rider->getPosition();
-    // FIXME: the board slides slowly on this slope (about 1 m in the first 2 s after the drop);
-    // how the board's damping and material bases are tuned decides how fast it rides.
-    EXPECT_LT(after.z, start.z - 0.5f) << "rides down the slope";
+    // Two seconds on 14 degrees of snow (the first half second the drop): the board glides at a
+    // few metres per second, faster than it would creep against the snow's own friction (about
+    // 1 m/s) and slower than with no friction and no damping at all (4.8 m/s).
+    const float speed = rider->getBoardModel()->GetLinearVelocity().mag();
+    EXPECT_GT(speed, 2.5f) << "rides down the slope";
+    EXPECT_LT(speed, 4.8f);
+    EXPECT_LT(after.z, start.z - 2.5f);
     EXPECT_LT(after.y, start.y - 1.0f);
+    EXPECT_GE(rider->getParams()->speed().speedRange, 1);
+    EXPECT_FALSE(rider->getParams()->control().hold);
     EXPECT_FALSE(rider->getParams()->airGround().isOnAir());
     ASSERT_GE(rider->getTrailId(), 0);
     EXPECT_GT(store->findTrack(rider->getTrailId())->getNodes().size(), 2u) << "the board's edge track";

@@ -4,6 +4,7 @@
 #include "RuntimeCore.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nx {
 
@@ -70,27 +71,27 @@ static void setContactMaterial(btManifoldPoint& cp, const btCollisionObject* o0,
     NxReal muAcross = pick(NxCombine(m0.staticFriction, mode0, m1.staticFriction, mode1),
                            NxCombine(m0.dynamicFriction, mode0, m1.dynamicFriction, mode1));
 
+    // An anisotropic pair takes both directions' coefficients from the more anisotropic material
+    // alone (the larger gap between its two dynamic values), as the runtime the physics code was
+    // tuned against does. Averaged with the snow instead, a board's 0.015 glide along its length
+    // became 0.18, and the board crept down a 14 degree slope at 1 m/s.
     const bool aniso0 = m0.flags & NX_MF_ANISOTROPIC, aniso1 = m1.flags & NX_MF_ANISOTROPIC;
     if (aniso0 || aniso1) {
-        const NxShape::Core& shape = aniso0 ? s0 : s1;
-        const NxMaterialDesc& mat = aniso0 ? m0 : m1;
+        auto gap = [](const NxMaterialDesc& m) { return std::abs(m.dynamicFrictionV - m.dynamicFriction); };
+        const bool first = aniso0 && (!aniso1 || gap(m0) >= gap(m1));
+        const NxShape::Core& shape = first ? s0 : s1;
+        const NxMaterialDesc& mat = first ? m0 : m1;
         btVector3 dir = toBt(shape.globalPose().M * mat.dirOfAnisotropy);
         btVector3 t1 = dir - n * n.dot(dir);
         btScalar len = t1.length();
-        // A direction along the normal has no say in the contact plane.
+        // A direction along the normal has no say in the contact plane: isotropic friction.
         if (len > 0.1f) {
             t1 /= len;
-            const NxMaterialDesc& other = aniso0 ? m1 : m0;
-            NxReal otherStatic = (aniso0 && aniso1) ? other.staticFrictionV : other.staticFriction;
-            NxReal otherDynamic = (aniso0 && aniso1) ? other.dynamicFrictionV : other.dynamicFriction;
-            NxReal muAlong =
-                pick(NxCombine(mat.staticFrictionV, mat.frictionCombineMode, otherStatic, other.frictionCombineMode),
-                     NxCombine(mat.dynamicFrictionV, mat.frictionCombineMode, otherDynamic, other.frictionCombineMode));
             cp.m_lateralFrictionDir1 = t1;
             cp.m_lateralFrictionDir2 = n.cross(t1);
             cp.m_contactPointFlags |= BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
-            cp.m_combinedFriction = muAlong;
-            second[&cp] = muAcross;
+            cp.m_combinedFriction = pick(mat.staticFrictionV, mat.dynamicFrictionV);
+            second[&cp] = pick(mat.staticFriction, mat.dynamicFriction);
             return;
         }
     }

@@ -75,7 +75,8 @@ struct Slope {
 
 // The board grips across its length and slides along it: an 80 kg box on a 20 degree slope with the
 // board's anisotropic material (high friction along its local x) stays put across the fall line,
-// slides along it, and carves a traverse without slipping downhill.
+// slides along it, and carves a traverse without slipping downhill. The anisotropic material's
+// coefficients hold for the pair whatever the snow's are.
 TEST_F(RuntimeTest, AnisotropicBoardGripsAcrossAndSlidesAlong)
 {
     const NxReal angle = 20 * NxPi / 180;
@@ -117,10 +118,11 @@ TEST_F(RuntimeTest, AnisotropicBoardGripsAcrossAndSlidesAlong)
     step(0.008f, 125);
     NxVec3 moved[3] = {alongFallLine->getGlobalPosition() - start[0], acrossFallLine->getGlobalPosition() - start[1],
                        traverse->getGlobalPosition() - start[2]};
-    // Along: friction (0.015 + 0.35) / 2 = 0.18 < tan 20 = 0.36, so it slides, a = g (sin - 0.18 cos).
-    const NxReal a = 9.81f * (std::sin(angle) - 0.1825f * std::cos(angle));
+    // The pair takes the anisotropic board's coefficients, unmixed with the snow's.
+    // Along: the board's own 0.015 (averaged with the snow's 0.35 it would be 0.18), a = g (sin - 0.015 cos).
+    const NxReal a = 9.81f * (std::sin(angle) - 0.015f * std::cos(angle));
     EXPECT_NEAR(moved[0].dot(slope.down), 0.5f * a, 0.1f);
-    // Across: (2.5 + 0.1) / 2 = 1.3 static friction holds it.
+    // Across: the board's 2.5 static friction holds it.
     EXPECT_LT(moved[1].magnitude(), 0.01f);
     // Traversing: slides on along its length, but does not slip down the slope.
     EXPECT_GT(moved[2].dot(slope.across), 6.5f);
