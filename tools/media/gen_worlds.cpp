@@ -26,6 +26,8 @@ using mediagen::WorldLayout;
 
 namespace {
 
+constexpr float kOffCrest = 30.0f;
+
 struct Place {
     int row;
     float x, z;
@@ -222,7 +224,12 @@ QB_MEDIA_GENERATOR(worlds)
         const Place t = place.at(trigger, b.x, b.z - 60.0f, 0, 200.0f, place.flat(trigger, 8.0f));
         return std::vector<Place>{b, t};
     };
-    auto navPoint = [&](const mediagen::DropZone& zone) { return place.at(kNavPoint, zone.x, zone.z, 0, 64.0f, any); };
+    // A drop zone's point lies a few metres down its way from the crest vertex, where the board
+    // meets one slope rather than the knife edge between two.
+    auto navPoint = [&](const mediagen::DropZone& zone) {
+        const auto [x, z] = alongDescent(field, zone, kOffCrest);
+        return place.at(kNavPoint, x, z, 0, 64.0f, any);
+    };
 
     WorldStruct science = world(2, "scienceworld");
     std::vector<Place> sciencePlaces = outpost(kScienceBase, kBasis2Trigger);
