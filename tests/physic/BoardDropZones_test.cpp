@@ -2,6 +2,7 @@
 // with no steering, for 30 s of simulated time: it must slide away downhill and, where it comes
 // to rest, lie on gentle ground (a runout or the valley floor) with lower ground next to it,
 // not in a hollow or against a wall. Where each board ends is printed.
+#include "BoardOnGameGround.h"
 #include "data/TerrainStruct.h"
 #include "data/WorldStruct.h"
 #include "physic/BoardPhysicModel.h"
@@ -27,21 +28,7 @@ const char* const kPackages[] = {"scienceworld", "militaryworld", "alienworld"};
 
 const HeightField* gameField()
 {
-    static std::unique_ptr<HeightField> field = [] {
-        std::unique_ptr<HeightField> f;
-        TerrainStruct set;
-        const std::string path = qbtest::mediaDir() + "worlddata/test7.qbt";
-        if (!boost::filesystem::exists(path) || !readTerrainFile(path, set))
-            return f;
-        set.erosion.enabled = true; // as the world manager loads it
-        f = std::make_unique<HeightField>(Terrain::kFieldSize, Terrain::kFieldSize);
-        f->setCellSize(Terrain::kCellSize);
-        HeightFieldGenerator generator;
-        testing::internal::CaptureStdout();
-        generator.generate(*f, set);
-        testing::internal::GetCapturedStdout();
-        return f;
-    }();
+    static std::unique_ptr<HeightField> field = generateGameField(Terrain::kFieldSize, 1.0f);
     return field.get();
 }
 
@@ -71,39 +58,7 @@ float slopeAt(const HeightField& f, const Point3D& p)
     return std::acos(std::clamp(n.unit().y, -1.0f, 1.0f)) * 57.2957795f;
 }
 
-class BoardDropZonesTest : public PhysicsTest {
-  protected:
-    // A board in the riding layout at rest on the ground at p, its nose downhill.
-    BoardPhysicModel* release(const Point3D& p, const Point3D& normal)
-    {
-        const Point3D down(0, -1, 0);
-        Point3D nose = (down - normal * down.dot(normal));
-        nose = nose.magsquared() > 1e-6f ? nose.unit() : Point3D(0, 0, 1);
-        const Point3D y = normal, z = -nose, x = y.cross(z);
-        Matrix4 m;
-        const Point3D axes[3] = {x, y, z};
-        for (int c = 0; c < 3; ++c) {
-            m.m[4 * c] = axes[c].x;
-            m.m[4 * c + 1] = axes[c].y;
-            m.m[4 * c + 2] = axes[c].z;
-        }
-        BoardPhysicParams bp;
-        bp.mass = 80;
-        bp.halfWidth = 0.13f;
-        bp.halfThickness = 0.01f;
-        bp.halfLength = 0.7f;
-        bp.centreBallOffset = Point3D(0, 0.5f, 0);
-        bp.linearDampingBase = 0.165f;
-        bp.angularDampingBase = 1.5f;
-        bp.startPosition = p + y * 0.06f;
-        bp.startOrientation = m;
-        BoardPhysicModel* board = new BoardPhysicModel(nullptr, bp, false);
-        engine->AddModel(board);
-        board->SetKinematic(false);
-        board->ResetMomentum();
-        return board;
-    }
-};
+class BoardDropZonesTest : public PhysicsTest {};
 
 } // namespace
 
@@ -139,7 +94,10 @@ TEST_F(BoardDropZonesTest, FromEveryDropZoneTheBoardSlidesDownToRest)
             field->worldToGrid(start.x, start.z, col, row);
             Point3D normal;
             field->getNormal(unsigned(col), unsigned(row), normal);
-            BoardPhysicModel* board = release(start, normal.unit());
+            const Point3D n = normal.unit(), down(0, -1, 0);
+            Point3D nose = down - n * down.dot(n);
+            nose = nose.magsquared() > 1e-6f ? nose.unit() : Point3D(0, 0, 1);
+            BoardPhysicModel* board = placeBoardOnGround(*engine, start, n, nose);
             // At rest: slower than 0.2 m/s for a whole second.
             int restingSince = -1, slowSteps = 0;
             Point3D at = start;
