@@ -61,9 +61,8 @@ struct PlacedAsset {
 
 std::vector<PlacedAsset> placedAssets(const std::vector<WorldStruct>& packages);
 
-// Whether two assets' footprints overlap (circles; a forest's rectangle counts as its circle
-// around the corners only when both are forests, otherwise the circle is tested against the
-// rectangle).
+// Whether two assets' footprints overlap: circles between two assets, a circle against the
+// rectangle of a forest, rectangles between two forests.
 bool overlaps(const PlacedAsset& a, const PlacedAsset& b);
 
 // Every vertex under a forest rectangle is snow no steeper than kForestMaxSlope.

@@ -160,7 +160,11 @@ Descent steepestDescent(const HeightField& field, int col, int row, float floorH
     Descent d;
     const int w = int(field.getWidth());
     const float* heights = field.heights();
-    std::vector<std::uint8_t> seen(std::size_t(w) * field.getHeight(), 0);
+    // The flood marks are cleared after every hollow, so one zeroed array serves every descent
+    // (a fresh one per descent cost more than the descents when placing drop zones).
+    thread_local std::vector<std::uint8_t> seen;
+    if (seen.size() < std::size_t(w) * field.getHeight())
+        seen.assign(std::size_t(w) * field.getHeight(), 0);
     const float startHeight = at(field, col, row);
     int v = row * w + col;
     d.path.push_back(v);
