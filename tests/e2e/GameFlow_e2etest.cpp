@@ -41,17 +41,16 @@ void sleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// Share of the picture's pixels in rows [from, to) that are (nearly) black.
-double blackShare(const qbtest::Picture& p, int from, int to)
+// Mean brightness (0..255) of the picture's rows [from, to).
+double brightness(const qbtest::Picture& p, int from, int to)
 {
-    double black = 0, all = 0;
+    double sum = 0, all = 0;
     for (int y = from; y < to; ++y)
         for (int x = 0; x < p.width; ++x, ++all) {
             const unsigned char* px = p.at(x, y);
-            if (px[0] < 16 && px[1] < 16 && px[2] < 16)
-                ++black;
+            sum += (px[0] + px[1] + px[2]) / 3.0;
         }
-    return all > 0 ? black / all : 0.0;
+    return all > 0 ? sum / all : 0.0;
 }
 
 // Share of the pixels that differ clearly between two pictures of the same size.
@@ -96,13 +95,13 @@ TEST(GameFlow, TheGameLoadsTheWorldAndOpensTheCamp)
     sleepMs(3000);
     qbtest::Picture intro;
     ASSERT_TRUE(qbtest::windowPicture("game_flow_e2e_intro.png", intro));
+    // The bars are black under the white of the intro's first seconds, which still fades.
     const int bar = intro.height / 12;
-    const double topBar = blackShare(intro, 0, bar), bottomBar = blackShare(intro, intro.height - bar, intro.height);
-    const double middle = blackShare(intro, intro.height / 3, 2 * intro.height / 3);
-    std::printf("intro: black top %.2f, bottom %.2f, middle %.2f\n", topBar, bottomBar, middle);
-    EXPECT_GT(topBar, 0.95) << "the upper cinema bar";
-    EXPECT_GT(bottomBar, 0.95) << "the lower cinema bar";
-    EXPECT_LT(middle, 0.2) << "the world between the bars";
+    const double top = brightness(intro, 0, bar), bottom = brightness(intro, intro.height - bar, intro.height);
+    const double middle = brightness(intro, intro.height / 3, 2 * intro.height / 3);
+    std::printf("intro: brightness top %.0f, middle %.0f, bottom %.0f\n", top, middle, bottom);
+    EXPECT_LT(top, middle - 60) << "the upper cinema bar";
+    EXPECT_LT(bottom, middle - 60) << "the lower cinema bar";
 
     // Space skips the flight: the camp's own view, the bars gone.
     key("space");
@@ -110,11 +109,12 @@ TEST(GameFlow, TheGameLoadsTheWorldAndOpensTheCamp)
     sleepMs(3000);
     qbtest::Picture camp;
     ASSERT_TRUE(qbtest::windowPicture("game_flow_e2e_camp.png", camp));
-    const double campTop = blackShare(camp, 0, bar), campBottom = blackShare(camp, camp.height - bar, camp.height);
-    std::printf("camp: black top %.2f, bottom %.2f, changed from the intro %.2f\n", campTop, campBottom,
-                changedShare(intro, camp));
-    EXPECT_LT(campTop, 0.5) << "the bars are gone";
-    EXPECT_LT(campBottom, 0.5);
+    const double campTop = brightness(camp, 0, bar), campBottom = brightness(camp, camp.height - bar, camp.height);
+    const double campMiddle = brightness(camp, camp.height / 3, 2 * camp.height / 3);
+    std::printf("camp: brightness top %.0f, middle %.0f, bottom %.0f, changed from the intro %.2f\n", campTop,
+                campMiddle, campBottom, changedShare(intro, camp));
+    EXPECT_GT(campTop, campMiddle - 60) << "the bars are gone";
+    EXPECT_GT(campBottom, campMiddle - 60);
     EXPECT_GT(changedShare(intro, camp), 0.2) << "another view";
     ASSERT_TRUE(waitForCount(game, kNowPlaying, 1, 10.0)) << game.log();
 

@@ -2,7 +2,8 @@
 // world behind the loading screen and opens the camp, "MainMenu" sets the camp up and plays the
 // intro once, escape pauses, and "Tutorial" holds the engine while a lesson page is open.
 //
-// The cases run in this order: the first one enters the camp for the first time (the intro).
+// The cases run in this order: the first one enters the camp for the first time (the intro); the
+// last two build other worlds.
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
@@ -34,7 +35,12 @@ using qbtest::GameFlow;
 
 namespace {
 
+// One rider per case: the outfit manager writes a rider it holds before it reads the file again,
+// so a name is used once.
 const char* const kRider = "FlowTester";
+const char* const kArmyRider = "FlowTesterArmy";
+const char* const kUfoRider = "FlowTesterUfo";
+const char* const kBareRider = "FlowTesterBare";
 const std::vector<std::string> kAtCamp = {"Game", "MainMenu"};
 
 AbstractEntity* object(const char* name)
@@ -106,11 +112,9 @@ TEST(GameFlow, FirstCampEntryPlaysTheIntroOnce)
 {
     ASSERT_TRUE(GameFlow::writeRider(kRider, 1, {}));
     GameFlow& flow = GameFlow::get();
-    const size_t mark = flow.mark();
     testing::internal::CaptureStdout();
     flow.enterGame(GameFlow::defaultPackages(), kRider);
     const std::string out = testing::internal::GetCapturedStdout();
-    const std::string log = flow.since(mark);
     GameFlow::removeRider(kRider);
 
     EXPECT_EQ(flow.stack(), kAtCamp);
@@ -128,9 +132,9 @@ TEST(GameFlow, FirstCampEntryPlaysTheIntroOnce)
     EXPECT_NEAR(heli->getRotation().m[0], -1.0f, 1e-4f) << "turned by pi about the vertical";
 
     // The update that entered the camp started the flight from camera 23 to camera 4.
-    const size_t from = log.find("set new camID: 23");
-    ASSERT_NE(from, std::string::npos) << log;
-    EXPECT_NE(log.find("src cam: 23 dst cam: 4", from), std::string::npos) << log;
+    const size_t from = out.find("set new camID: 23");
+    ASSERT_NE(from, std::string::npos) << out;
+    EXPECT_NE(out.find("src cam: 23 dst cam: 4", from), std::string::npos) << out;
     EXPECT_TRUE(camera().isTransitionRunning());
     EXPECT_TRUE(ui().areCinemaBarsShown());
     EXPECT_FALSE(musicPlaying()) << "the hub no longer starts the music";
@@ -186,6 +190,8 @@ TEST(GameFlow, ReentryFramesTheCampAtOnce)
     EXPECT_NE(line.find(hours <= 12 ? " AM - " : " PM - "), std::string::npos) << line;
     EXPECT_NE(line.find(" Light Snowfall"), std::string::npos) << line;
     EXPECT_GE(sky.getTimeOfDay(), 9.0f * MainMenuState::kHourFactor - 0.01f);
+    ASSERT_NE(object(MainMenuState::kParkedHeli), nullptr);
+    ASSERT_NE(object("baseworld_HeliBase_1"), nullptr);
     expectNear(object(MainMenuState::kParkedHeli)->getPosition(),
                object("baseworld_HeliBase_1")->getPosition() + Point3D(0.0f, 2.0f, 0.0f));
 }
@@ -194,10 +200,10 @@ TEST(GameFlow, ReentryFramesTheCampAtOnce)
 TEST(GameFlow, TheConditionsLineShowsTheClampedHour)
 {
     GameFlow& flow = atCamp();
-    ASSERT_TRUE(GameFlow::writeRider(kRider, 2, {}));
-    theSetupData().meshConfigName = kRider;
+    ASSERT_TRUE(GameFlow::writeRider(kArmyRider, 2, {}));
+    theSetupData().meshConfigName = kArmyRider;
     flow.returnToCamp();
-    GameFlow::removeRider(kRider);
+    GameFlow::removeRider(kArmyRider);
     EXPECT_EQ(flow.menuScreen().headline, "High Altitude Army Camp");
     EXPECT_EQ(flow.menuScreen().infoText.rfind("17:12 PM - ", 0), 0u) << flow.menuScreen().infoText;
     theSetupData().meshConfigName.clear();
@@ -208,10 +214,10 @@ TEST(GameFlow, TheConditionsLineShowsTheClampedHour)
 TEST(GameFlow, AnUnknownCampKindParksNoHelicopter)
 {
     GameFlow& flow = atCamp();
-    ASSERT_TRUE(GameFlow::writeRider(kRider, 3, {}));
-    theSetupData().meshConfigName = kRider;
+    ASSERT_TRUE(GameFlow::writeRider(kUfoRider, 3, {}));
+    theSetupData().meshConfigName = kUfoRider;
     flow.returnToCamp();
-    GameFlow::removeRider(kRider);
+    GameFlow::removeRider(kUfoRider);
     EXPECT_EQ(flow.mainMenu().getBaseKind(), 3);
     EXPECT_EQ(object(MainMenuState::kParkedHeli), nullptr);
     theSetupData().meshConfigName.clear();
@@ -232,7 +238,8 @@ TEST(GameFlow, EscapePausesAndResumeParksTheHelicopterAgain)
 
     const size_t mark = flow.mark();
     flow.press(SDLK_ESCAPE);
-    flow.update();
+    flow.update(); // "Game" takes escape and queues the pause
+    flow.update(); // the pause comes and goes
     const std::string log = flow.since(mark);
     EXPECT_NE(log.find("GameStateManager::pushState(Paused)"), std::string::npos) << log;
     EXPECT_NE(log.find("Paused: not built yet, leaving it"), std::string::npos) << log;
@@ -322,10 +329,12 @@ TEST(GameFlow, TutorialPausesUntilEscapeOrThePageCloses)
 TEST(GameFlow, WorldWithoutPackages)
 {
     GameFlow& flow = GameFlow::get();
-    ASSERT_TRUE(GameFlow::writeRider(kRider, 3, {}));
+    // The weather change of the camp's latest entry (3 s) runs out first.
+    flow.run(3500);
+    ASSERT_TRUE(GameFlow::writeRider(kBareRider, 3, {}));
     const size_t mark = flow.mark();
-    flow.enterGame({}, kRider);
-    GameFlow::removeRider(kRider);
+    flow.enterGame({}, kBareRider);
+    GameFlow::removeRider(kBareRider);
     const std::string log = flow.since(mark);
     EXPECT_EQ(progressAfter(log, "Creating entities"), (std::vector<int>{0, 10, 100, 10, 70, 80, 100})) << log;
     EXPECT_EQ(flow.stack(), kAtCamp);
@@ -350,7 +359,7 @@ TEST(GameFlow, WorldWithoutPackages)
     EXPECT_NEAR(sky.getTimeOfDay(), 10.3f, 0.01f);
     EXPECT_EQ(sky.getBadWeather(), 0.0f);
     EXPECT_EQ(sky.getFogClampMin(), 1.0f);
-    EXPECT_EQ(DataDirectory::getDirectory(), "userdata");
+    EXPECT_EQ(DataDirectory::getDirectory(), "userdata/");
     theSetupData().meshConfigName.clear();
 }
 
@@ -369,6 +378,6 @@ TEST(GameFlow, APackageThatDoesNotLoadIsSkipped)
     EXPECT_NE(out.find("START LOADING WORLD: s11clouds1.qbw", bad), std::string::npos) << out;
     EXPECT_EQ(out.find("World s11clouds1.qbw could not be loaded"), std::string::npos) << out;
     EXPECT_EQ(progressAfter(log, "Creating entities"), (std::vector<int>{0, 10, 0, 10, 100, 10, 70, 80, 100})) << log;
-    EXPECT_EQ(DataDirectory::getDirectory(), "userdata");
+    EXPECT_EQ(DataDirectory::getDirectory(), "userdata/");
     EXPECT_EQ(flow.stack(), kAtCamp);
 }

@@ -93,10 +93,8 @@ std::vector<std::string> GameFlow::defaultPackages()
 
 GameFlow& GameFlow::get()
 {
-    if (!g_flow) {
+    if (!g_flow)
         g_flow = new GameFlow;
-        g_flow->enterGame(defaultPackages());
-    }
     return *g_flow;
 }
 
@@ -241,6 +239,7 @@ std::string GameFlow::log() const
 
 bool GameFlow::writeRider(const std::string& name, int base, const std::vector<int>& lessons)
 {
+    std::filesystem::create_directories(gameWorkingDir() + "/userdata");
     return writeRiderFile(gameWorkingDir() + "/userdata/" + name + ".cfg", name, base, lessons);
 }
 

@@ -7,6 +7,8 @@
 // main loop does, and observe the state stack, the log and the main menu's screen.
 //
 // A test leaves the game at the camp ("Game" with "MainMenu" above it) or calls enterGame again.
+// The package worlds' entity names are issued once per process: after a second entry of "Game"
+// the camps' bases carry other names, so the cases that need the camps run on the first entry.
 
 #include "core/MessageQueue.h"
 #include "game/GameScreens.h"
@@ -46,8 +48,8 @@ class GameFlow {
     // The packages of the default world, in the launcher's order.
     static std::vector<std::string> defaultPackages();
 
-    // The one game of this test program; the first call starts the hub and enters "Game" with
-    // the default packages and no rider.
+    // The one game of this test program; the first call starts the hub in an idle state (no
+    // world yet).
     static GameFlow& get();
     // Ends the game and the hub (the test program's global tear-down calls it).
     static void shutdown();
