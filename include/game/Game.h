@@ -1,28 +1,32 @@
 #pragma once
-// The bottom state "Game" as it stands until the game flow's own states exist: it builds the
-// world of the setup record (terrain, package worlds, local courses) when it is entered, shows
-// it through the editor camera over the first forest area (flown with the mouse: right button
-// moves, left turns), enters and leaves the free camera on "ToggleFreeCam", ends the program on
-// "App.Exit", and deletes the world when it is left. It registers no other states and pushes no
-// menu.
+// "Game": the bottom state of the game and the start state the main program names. Its init
+// registers the game's other states; entering it builds the whole world (terrain, clouds, snow
+// glitter, sky, snowfall, the package worlds, the local courses, the avalanche spray entity)
+// behind the loading screen, then pushes the base camp "MainMenu". It stays below every other
+// state and, being keep-active, turns escape into the pause ("Paused") whenever no state above
+// took it. Leaving it deletes the world. The run-wide record CurrentGameInfo lives here.
 
+#include "game/GameInfo.h"
 #include "game/GameState.h"
-#include "utils/Math3D.h"
 
 #include <memory>
 #include <string>
 
+class AbstractEntity;
+class MainMenuState;
 class StatusCallback;
+class Tutorial;
 class WorldManager;
 
 class Game : public GameState {
   public:
-    // The package whose first forest area the opening view overlooks.
-    static constexpr const char* kViewPackage = "s11tree1b";
-
     Game();
     ~Game() override;
 
+    // Registers "CreditsState", "SelectDropPoint", "FreeRide", "Paused", "Tutorial",
+    // "RiderConfig" and "MainMenu" in this order (the states not built yet stand in as
+    // placeholders that lead back to the camp).
+    void init() override;
     void onEnter(const std::string& previous) override;
     void onUpdate() override;
     void onLeave(const std::string& next) override;
@@ -31,23 +35,33 @@ class Game : public GameState {
 
     // The live world while the state is entered, else null.
     WorldManager* getWorldManager() const { return world_.get(); }
+    // The record of the latest entry (null before the first).
+    CurrentGameInfo* getCurrentGameInfo() const { return info_.get(); }
 
     // Loads the world file of every package of the setup record from directory into the live
     // world ("START LOADING WORLD: <file>" per package on standard output; a package that does
-    // not load is reported and skipped), then makes "userdata" the data directory.
+    // not load is reported and skipped), reporting 10 x its index as progress, then makes
+    // "userdata" the data directory.
     void loadWorlds(const std::string& directory);
-    void createSnowGlitter();
-    void createClouds();
-    // The sky dome (render order 2) and the sun rays (render order 3), both following the camera.
-    void createSky();
+    // The snow-spray entity "avasystem" at the origin.
     void createAvalancheSystem();
 
   private:
-    // The camera target "terrain" and the editor camera over the first forest area.
-    void showOverview();
+    // An entity of the type made by the factory at the origin and added to the world, or null.
+    AbstractEntity* createAtOrigin(const char* type, const char* name, const char* init);
+    void createClouds();
+    void createSnowGlitter();
+    // The sky dome (render order 2) and the sun rays (render order 3), both following the camera.
+    void createSky();
+    void createSnowfall();
+    void loadCourses();
 
+    RefPtr<CurrentGameInfo> info_;
     std::unique_ptr<WorldManager> world_;
     RefPtr<StatusCallback> loadScreen_;
-    bool haveForest_ = false;
-    Point3D forest_;
+    // The siblings that take the world (the registry holds them).
+    GameState* selectDropPoint_ = nullptr;
+    GameState* freeRide_ = nullptr;
+    MainMenuState* mainMenu_ = nullptr;
+    Tutorial* tutorial_ = nullptr;
 };

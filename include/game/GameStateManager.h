@@ -46,6 +46,8 @@ class GameStateManager {
     GameState* getState(const std::string& name) const;
     GameState* getCurrentState() const;
     int getStackSize() const { return static_cast<int>(stack_.size()); }
+    // The names of the stacked states, from the bottom to the top.
+    std::vector<std::string> getStackNames() const;
     // True from the moment a command is queued until the update that applies it has finished
     // the queue.
     bool hasPendingCommands() const { return !commands_.empty(); }

@@ -39,7 +39,6 @@
 #include "sky/Clouds.h"
 #include "sky/SkySync.h"
 #include "sound/AudioEngine.h"
-#include "sound/JukeboxEngine.h"
 #include "sound/SoundFXFactory.h"
 #include "sound/SoundServices.h"
 #include "terrain/RiderTrack.h"
@@ -301,11 +300,7 @@ void GameEngine::startup(const VideoConfig& setup)
     if (setup.volumeFogEnabled)
         addPostEffectIfWorking(new PostFXFog, "PostFXFog");
 
-    // The main menu starts the music once the game states exist; until then the jukebox
-    // starts with the game.
-    if (audioEngine_->getJukebox())
-        audioEngine_->getJukebox()->play();
-
+    // The music starts at the base camp, 2 s into its first entry.
     resetGameTickLength();
 }
 

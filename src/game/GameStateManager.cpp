@@ -185,6 +185,14 @@ GameState* GameStateManager::getState(const std::string& name) const
     return registered(name);
 }
 
+std::vector<std::string> GameStateManager::getStackNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& state : stack_)
+        names.push_back(state->getName());
+    return names;
+}
+
 GameState* GameStateManager::getCurrentState() const
 {
     return stack_.empty() ? nullptr : stack_.back().get();

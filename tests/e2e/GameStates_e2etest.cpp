@@ -1,7 +1,8 @@
 // The game-state machine in the running game: the start-state option, the placeholder states and
-// the "Game" state's world with its opening view through the editor camera, the mouse flight and
-// the free camera, driven with xdotool on the test display.
+// the "Game" state's world with the base camp it opens, the pause on escape and the free camera,
+// driven with xdotool on the test display.
 #include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
@@ -119,18 +120,19 @@ const char* const kNowPlaying = "JukeboxEngine: now playing: ";
 } // namespace
 
 // The game starts in "Game": it loads the default world (the terrain's status texts in their
-// order, every package world), shows the mountain below the sky, and escape ends the program.
-TEST(GameStates, GameLoadsTheDefaultWorldShowsTheMountainAndEscapeQuits)
+// order, every package world) and opens the base camp; after space skips the intro the camp's
+// view shows the snow under the sky. Escape pauses (the pause stands in and leaves again).
+TEST(GameStates, GameLoadsTheDefaultWorldOpensTheCampAndEscapePauses)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog("Game: overview", kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
 
     const std::string log = game.log();
     expectInOrder(log, {"GameStateManager::entering state: Game", "Loading: Generating surface database",
                         "Loading: Read terrain collision data", "Loading: Creating overview map",
                         "Loading: Creating normal map", "Loading: Creating horizon map", "Loading: Creating entities",
-                        "Game: world test7 loaded in "});
+                        "Game: world test7 loaded in ", qbtest::kCampEntered});
     // Cold: the four generation passes; warm: the terrain cache.
     EXPECT_TRUE(log.find("Loading: Generating mountain pass #1: contour") != std::string::npos ||
                 log.find("Loading: Reading terrain data") != std::string::npos)
@@ -143,18 +145,23 @@ TEST(GameStates, GameLoadsTheDefaultWorldShowsTheMountainAndEscapeQuits)
     // The world's spray entity found the secondary physics scene.
     EXPECT_NE(game.output().find("///// PHYSIC SCENE INITIALIZED //////"), std::string::npos) << game.output();
 
-    // A few frames after the load, the opening view.
+    // Space skips the intro; a few frames later, the camp.
+    onWindow("key --window %1 space");
+    ASSERT_TRUE(waitForOutput(game, "set new camID: 4\n", 1, 10.0)) << game.output();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     Picture picture;
-    ASSERT_TRUE(windowPicture("game_states_e2e_overview.png", picture));
+    ASSERT_TRUE(windowPicture("game_states_e2e_camp.png", picture));
     const Census c = census(picture);
-    EXPECT_GT(c.snow, 0.4) << "the snow fields fill most of the view";
-    EXPECT_GT(c.sky, 0.1) << "the sky shows above the mountain";
-    EXPECT_LT(c.rock, c.snow) << "a snow mountain: rock " << c.rock << ", snow " << c.snow;
-    EXPECT_LT(c.skyRow, c.groundRow) << "the sky is above the ground";
-    std::printf("overview: sky %.2f, snow %.2f, rock %.2f\n", c.sky, c.snow, c.rock);
+    std::printf("camp: sky %.2f, snow %.2f, rock %.2f, pale snow %.2f\n", c.sky, c.snow, c.rock, paleSnow(picture));
+    // The camp stands in the snow under a hazy sky: pale pixels fill most of the view, and the
+    // few blue ones are the camp's own (helicopter, tanks), not a sky to be placed.
+    EXPECT_GT(c.snow, 0.4) << "the snow of the camp";
+    EXPECT_LT(c.rock, 0.2);
 
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 Escape >/dev/null 2>&1");
+    // Escape at the camp opens the pause, which is not built yet and leaves again.
+    onWindow("key --window %1 Escape");
+    ASSERT_TRUE(game.waitForLog("Paused: not built yet, leaving it", 10.0)) << game.log();
+    kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);
 }
@@ -188,41 +195,29 @@ TEST(GameStates, PlaceholderStartLeadsIntoGame)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Editor"}));
-    ASSERT_TRUE(game.waitForLog("Game: overview", kLoadSeconds)) << game.output();
-    expectInOrder(game.log(), {"GameStateManager::entering state: Editor", "Editor: not built yet, entering Game",
-                               "GameStateManager: entering state: Game", "Game: world test7 loaded in "});
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    expectInOrder(game.log(),
+                  {"GameStateManager::entering state: Editor", "Editor: not built yet, entering Game",
+                   "GameStateManager: entering state: Game", "Game: world test7 loaded in ", qbtest::kCampEntered});
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }
 
-// The editor camera turns with a left drag; F6 enters the free camera, which circles the camera
-// target "terrain" above the snow with the console keys off, and F6 again returns to the editor
-// camera with the console keys back.
-TEST(GameStates, MouseTurnsTheEditorCameraAndF6TogglesTheFreeCamera)
+// At the camp (its music playing, the intro skipped), F6 enters the free camera, which circles
+// the camp's base above the snow with the console keys off, and F6 again returns to the camp's
+// view with the console keys back.
+TEST(GameStates, F6TogglesTheFreeCameraAtTheCamp)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog("Game: overview", kLoadSeconds)) << game.output();
-    EXPECT_NE(game.output().find("set new camID: 6\n"), std::string::npos) << game.output();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    Picture opening;
-    ASSERT_TRUE(windowPicture("game_states_e2e_editor_opening.png", opening));
-
-    // A left drag upwards tilts the view down: less sky, more snow.
-    onWindow("mousemove --window %1 400 300");
-    onWindow("mousedown 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    onWindow("mousemove_relative -- 0 -8");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    onWindow("mouseup 1");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    Picture turned;
-    ASSERT_TRUE(windowPicture("game_states_e2e_editor_turned.png", turned));
-    const Census before = census(opening), after = census(turned);
-    std::printf("editor camera: sky %.2f -> %.2f, difference %.1f\n", before.sky, after.sky,
-                difference(opening, turned));
-    EXPECT_GT(difference(opening, turned), 2.0) << "the drag moves the view";
-    EXPECT_LT(after.sky, before.sky) << "tilted down";
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (qbtest::countOf(game.log(), kNowPlaying) < 1 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(qbtest::countOf(game.log(), kNowPlaying), 1) << game.log();
+    onWindow("key --window %1 space");
+    ASSERT_TRUE(waitForOutput(game, "set new camID: 4\n", 1, 10.0)) << game.output();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
 
     // F6: the free camera circles its target; two pictures 4 s apart differ and show snow.
     const int tracks = qbtest::countOf(game.log(), kNowPlaying);
@@ -236,24 +231,25 @@ TEST(GameStates, MouseTurnsTheEditorCameraAndF6TogglesTheFreeCamera)
     std::this_thread::sleep_for(std::chrono::seconds(4));
     ASSERT_TRUE(windowPicture("game_states_e2e_freecam_2.png", second));
     const Census c1 = census(first), c2 = census(second);
-    std::printf("free camera: snow %.2f, %.2f; sky %.2f, %.2f; difference %.1f\n", c1.snow, c2.snow, c1.sky, c2.sky,
-                difference(first, second));
+    std::printf("free camera: snow %.2f, %.2f; sky %.2f, %.2f; pale %.2f, %.2f; difference %.1f\n", c1.snow, c2.snow,
+                c1.sky, c2.sky, paleSnow(first), paleSnow(second), difference(first, second));
     EXPECT_GT(difference(first, second), 1.0) << "the camera circles";
-    // Close up, the snow in the shade of the hour is pale and faintly blue: the census above
-    // counts faint blue as sky, so the close-ups count pale pixels short of the sky's blue.
-    EXPECT_GT(paleSnow(first), 0.2);
-    EXPECT_GT(paleSnow(second), 0.2);
+    // The snow in the shade of the hour is pale and faintly blue: the census above counts faint
+    // blue as sky, so the pictures count pale pixels short of the sky's blue.
+    // Around the camp the circling view takes in its buildings and the sky as well.
+    EXPECT_GT(paleSnow(first), 0.1);
+    EXPECT_GT(paleSnow(second), 0.1);
     EXPECT_EQ(qbtest::countOf(game.log(), kNowPlaying), tracks) << "console keys are off";
 
-    // F6 again: back to the editor camera, the console keys work again.
+    // F6 again: back to the camp's view, the console keys work again.
     onWindow("key --window %1 F6");
-    ASSERT_TRUE(waitForOutput(game, "set new camID: 6\n", 2, 10.0)) << game.output();
+    ASSERT_TRUE(waitForOutput(game, "set new camID: 4\n", 2, 10.0)) << game.output();
     onWindow("key --window %1 KP_6");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (qbtest::countOf(game.log(), kNowPlaying) <= tracks && std::chrono::steady_clock::now() < end)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (qbtest::countOf(game.log(), kNowPlaying) <= tracks && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_GT(qbtest::countOf(game.log(), kNowPlaying), tracks) << game.log();
 
-    onWindow("key --window %1 Escape");
+    kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }

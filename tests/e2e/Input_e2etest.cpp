@@ -1,6 +1,7 @@
 // The input engine in the running game: the keypad's music keys, the profiler's key and the
 // ways out of the game, driven with xdotool on the test display.
 #include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,8 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
+    // The camp starts the music 2 s into its intro.
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, 240.0)) << game.output();
     ASSERT_TRUE(waitForCount(game, kNowPlaying, 1, 10.0)) << game.log();
     std::string before;
     EXPECT_TRUE(screenshot("input_e2e_running.png", before));

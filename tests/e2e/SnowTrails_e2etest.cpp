@@ -1,13 +1,15 @@
-// A course's rider track shown in the running game: a first run gives the opening view and the
-// ground under it; a course file and its snow-track file laid on that ground go into userdata/;
-// the second run loads the course, logs the track's load lines and draws the trail on the
-// mountain (its picture compared with the first run's).
+// A course's rider track shown in the running game: a first run gives the camp's view (space skips
+// the intro) and the ground under it; a course file and its snow-track file laid on that ground,
+// across the view in front of the camp, go into userdata/; the second run loads the course, logs
+// the track's load lines and draws the trail in the snow (its picture compared with the first
+// run's).
 #include "data/CourseStruct.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldCache.h"
 #include "terrain/SnowTrack.h"
 
 #include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -28,26 +31,26 @@ namespace {
 constexpr double kLoadSeconds = 180.0;
 constexpr unsigned kFieldSize = 2049;
 constexpr float kCell = 4.0f;
-// The trail: 20 m wide, winding 300 m away from the eye around a point 550 m ahead of it.
-constexpr float kTrailWidth = 20.0f;
-constexpr float kTrailLength = 300.0f;
-constexpr float kTrailDepression = 0.26f; // radians
-constexpr float kTrailDistance = 550.0f;
-constexpr float kNodeSpacing = 2.0f;
-// The width the nodes are added with: nodes 2 m apart (more on slopes) are neither too close nor
-// a jump for it.
-constexpr float kNodeWidth = 30.0f;
+// The trail: 5 m wide, winding 40 m across the camp's view 22 m ahead of its eye (in front of the
+// camp's buildings and its helicopter, in the lower half of the picture).
+constexpr float kTrailWidth = 5.0f;
+constexpr float kTrailLength = 40.0f;
+constexpr float kTrailDistance = 22.0f;
+constexpr float kNodeSpacing = 1.0f;
+// The width the nodes are added with: nodes 1 m apart are neither too close nor a jump for it.
+constexpr float kNodeWidth = 8.0f;
 constexpr float kLift = 1.0f;
 const char* const kCourse = "Trailtest";
 
-// Starts the game, waits for the opening view, takes its picture, and quits with escape.
+// Starts the game, waits for the camp, skips its intro, takes the camp's picture, and quits.
 bool runGame(qbtest::GameProcess& game, const std::string& pictureName, qbtest::Picture& picture)
 {
-    if (!game.start({}, {"--state", "Game"}) || !game.waitForLog("Game: overview", kLoadSeconds))
+    if (!game.start({}, {"--state", "Game"}) || !game.waitForLog(qbtest::kCampEntered, kLoadSeconds))
         return false;
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 space >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::seconds(4));
     const bool pictured = qbtest::windowPicture(pictureName, picture);
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 Escape >/dev/null 2>&1");
+    kill(game.pid(), SIGTERM);
     return game.wait(30.0) == 0 && pictured;
 }
 
@@ -65,30 +68,28 @@ float groundAt(const HeightField& field, float x, float z)
 
 TEST(SnowTrails, ACoursesTrackLiesOnTheMountainInTheRunningGame)
 {
-    // The first run: the opening view, and the terrain cache the ground is read from.
+    // The first run: the camp's view, and the terrain cache the ground is read from.
     qbtest::GameProcess first;
     qbtest::Picture before;
     ASSERT_TRUE(runGame(first, "snow_trails_e2e_before.png", before)) << first.output();
     const std::string log = first.log();
-    const std::size_t at = log.find("Game: overview from (");
-    ASSERT_NE(at, std::string::npos);
+    const std::size_t at = log.find("MainMenu: camp view from (");
+    ASSERT_NE(at, std::string::npos) << log;
     Point3D eye, target;
-    ASSERT_EQ(std::sscanf(log.c_str() + at, "Game: overview from (%f, %f, %f) onto (%f, %f, %f)", &eye.x, &eye.y,
+    ASSERT_EQ(std::sscanf(log.c_str() + at, "MainMenu: camp view from (%f, %f, %f) onto (%f, %f, %f)", &eye.x, &eye.y,
                           &eye.z, &target.x, &target.y, &target.z),
               6);
     HeightField field(kFieldSize, kFieldSize);
     ASSERT_EQ(qb::terrain::readHeightFieldCache(field, first.binDir() + "/../Media/cache/test7.hf"),
               qb::terrain::CacheRead::Loaded);
 
-    // The editor camera opens level, looking along -z from the overview eye (its turn and tilt
-    // start at zero); the trail lies straight ahead where the ground is seen 15 degrees below
-    // the horizon, in the lower half of the picture.
-    (void)target;
-    const Point3D along(0.0f, 0.0f, -1.0f);
-    const Point3D across(-along.z, 0.0f, along.x);
-    const float above = eye.y - groundAt(field, eye.x, eye.z);
-    const float ahead = std::min(2000.0f, std::max(kTrailDistance, above / std::tan(kTrailDepression)));
-    const Point3D centre = eye + along * ahead;
+    // The camp's view looks level from its eye toward the camp; the trail crosses it on the
+    // ground in front of the camp.
+    Point3D toward(target.x - eye.x, 0.0f, target.z - eye.z);
+    toward.unitize();
+    const Point3D along(-toward.z, 0.0f, toward.x);
+    const Point3D across = toward;
+    const Point3D centre = eye + toward * kTrailDistance;
     // The track, winding down the line of sight, and the course naming it.
     qbtest::GameProcess second;
     const std::string userdata = second.binDir() + "/userdata";
@@ -96,13 +97,13 @@ TEST(SnowTrails, ACoursesTrackLiesOnTheMountainInTheRunningGame)
     SnowTrack track;
     track.reset(0, 0, nullptr);
     for (float s = -kTrailLength / 2; s <= kTrailLength / 2; s += kNodeSpacing) {
-        const Point3D middle = centre + along * s + across * (30.0f * std::sin(s / 60.0f));
+        const Point3D middle = centre + along * s + across * (2.0f * std::sin(s / 8.0f));
         Point3D left = middle - across * (kTrailWidth / 2), right = middle + across * (kTrailWidth / 2);
         left.y = groundAt(field, left.x, left.z) + kLift;
         right.y = groundAt(field, right.x, right.z) + kLift;
         track.addNode(left, right, kNodeWidth);
     }
-    ASSERT_GT(track.getNodes().size(), 150u);
+    ASSERT_GT(track.getNodes().size(), 30u);
     ASSERT_LT(track.getBreaks().size(), 3u);
     std::FILE* f = std::fopen((userdata + "/" + courseTrackFileName(kCourse)).c_str(), "wb");
     ASSERT_NE(f, nullptr);

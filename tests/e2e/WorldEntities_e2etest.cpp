@@ -1,13 +1,15 @@
 // The world entities in the running game: the "Game" state loads test7 and the ten packages, the
 // factory makes the real camps, markers, props, rocks, forests, logs and the ice bridge (their
-// Init lines in the log, none refused), and the opening view is pictured
-// (world_entities_e2e.png in the test output folder).
+// Init lines in the log, none refused), and the camp it opens is pictured after space skips
+// the intro (world_entities_e2e.png in the test output folder: the helicopter base).
 #include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -21,11 +23,12 @@ TEST(WorldEntities, TheDefaultWorldsEntitiesAreMadeByTheFactory)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
-    ASSERT_TRUE(game.waitForLog("Game: overview", kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 space >/dev/null 2>&1");
     std::this_thread::sleep_for(std::chrono::seconds(3));
     qbtest::Picture picture;
     const bool pictured = qbtest::windowPicture("world_entities_e2e.png", picture);
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 Escape >/dev/null 2>&1");
+    kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(60.0), 0);
     EXPECT_TRUE(pictured);
 

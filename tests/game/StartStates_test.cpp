@@ -35,7 +35,8 @@ TEST(StartStates, CommandLineTable)
     }
 }
 
-// The four states in their order, the test beds keep-active, and the refusal text naming them.
+// The four states in their order ("Game" with the game's own states), the test beds keep-active, and
+// the refusal text naming them.
 TEST(StartStates, RegistrationOrderAndTheRefusalText)
 {
     MessageQueue queue;
@@ -48,7 +49,11 @@ TEST(StartStates, RegistrationOrderAndTheRefusalText)
     EXPECT_FALSE(manager.getState("Editor")->isKeepActive());
     EXPECT_TRUE(manager.getState("Testbed")->isKeepActive());
     EXPECT_TRUE(manager.getState("PhysikTestbed")->isKeepActive());
-    EXPECT_EQ(manager.getStackSize(), 1) << "Game registers no siblings: it is the fallback";
+    // "Game" registers the game's states first: no fallback is stacked, the start state decides.
+    for (const char* sibling :
+         {"CreditsState", "SelectDropPoint", "FreeRide", "Paused", "Tutorial", "RiderConfig", "MainMenu"})
+        EXPECT_NE(manager.getState(sibling), nullptr) << sibling;
+    EXPECT_EQ(manager.getStackSize(), 0);
     EXPECT_EQ(unknownStartStateText("Nope", names),
               "unknown start state Nope; registered: Game, Editor, Testbed, PhysikTestbed");
 }

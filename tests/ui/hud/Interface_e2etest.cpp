@@ -2,10 +2,12 @@
 // world load (status line and progress line over the white loader page), its end, and the
 // game's own arrow cursor following the pointer once the world shows.
 #include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -127,8 +129,11 @@ TEST(Interface, LoadingScreenDuringAColdWorldLoadThenTheGameCursor)
     // The advertising layer's seeded content is online: the loader shows the sponsor's picture.
     EXPECT_NE(game.output().find("ADVERTS: reloaded texture: advert.png"), std::string::npos);
 
-    // The world shows; the game's arrow follows the pointer, its tip at the pointer.
-    ASSERT_TRUE(game.waitForLog("Game: overview", kLoadSeconds)) << game.output();
+    // The camp shows (space skips its intro, which keeps the input grabbed); the game's arrow
+    // follows the pointer, its tip at the pointer.
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 space >/dev/null 2>&1");
+    sleepMs(2000);
     movePointer(700, 100);
     sleepMs(1500);
     Picture away;
@@ -143,6 +148,6 @@ TEST(Interface, LoadingScreenDuringAColdWorldLoadThenTheGameCursor)
     EXPECT_LT(differing(at, away, 370, 270, 398, 298), 5) << "nothing above and left of the tip";
     EXPECT_GT(differing(at, away, 700, 100, 732, 132), 40) << "the arrow left its old place";
 
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 Escape >/dev/null 2>&1");
+    kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }

@@ -1,0 +1,51 @@
+#pragma once
+// The records the game's states share: GameInfo is the base of the run records (the run-wide
+// CurrentGameInfo of the "Game" state and the record of one free-ride run); splitMilliseconds
+// cuts a time in milliseconds into what the screens print.
+
+#include "utils/Math3D.h"
+#include "utils/Referenced.h"
+
+#include <typeinfo>
+#include <vector>
+
+class GameInfo : public Referenced {
+  public:
+    // True when the object's dynamic type is exactly type.
+    virtual bool isType(const std::type_info& type) const = 0;
+};
+
+// One finished run as the game keeps it: the first fields of the run's record.
+struct FinishedRun {
+    Point3D startPosition;
+    Point3D lastPosition;
+    int score = 0;
+    int runTime = 0; // milliseconds
+};
+
+// The record of one entry of the "Game" state; every entry makes a new one.
+class CurrentGameInfo : public GameInfo {
+  public:
+    bool isType(const std::type_info& type) const override { return type == typeid(CurrentGameInfo); }
+
+    // The free-ride run appends one when a run is resumed.
+    std::vector<FinishedRun> finishedRuns_;
+    // The rider's board trail id of the current run.
+    int riderRunValue_ = -1;
+    // Nothing in the game sets it; the insertion triggers the UFO only while it is set.
+    bool ufoAppeared_ = false;
+    bool ufoTriggeredAtInsertion_ = false;
+    // Where the chosen drop point lies and the helicopter's heading there.
+    Point3D dropPosition_{-842.0f, 5.0f, 575.0f};
+    float dropHeading_ = 0.0f;
+    // The playing area (no decision of the game depends on them): a ceiling, a radius around the
+    // vertical axis through the origin, and bounds of asin(x / sqrt(x^2 + z^2)) in radians.
+    float areaCeiling_ = 300000.0f;
+    float areaRadius_ = 1500000.0f;
+    float areaMinAngle_ = -10000.86f;
+    float areaMaxAngle_ = 10000.3f;
+};
+
+// s = ms / 1000; hours = s / 3600, minutes = (s / 60) mod 60, seconds = s mod 60,
+// hundredths = (ms / 10) mod 100 (unsigned, truncating).
+void splitMilliseconds(unsigned int ms, int& hours, int& minutes, int& seconds, int& hundredths);

@@ -1,0 +1,147 @@
+// The scripted game in the running program: the player of the setup record starts in "Game",
+// the world loads behind the loading screen and the base camp opens with the intro flight under
+// cinema bars; space skips to the camp with its parked helicopter, where the music plays.
+// Pictures: game_flow_e2e_intro.png (3 s into the flight), game_flow_e2e_camp.png (after space).
+#include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
+#include "support/WindowPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kLoadSeconds = 240.0;
+const char* const kNowPlaying = "JukeboxEngine: now playing: ";
+
+void expectInOrder(const std::string& text, const std::vector<std::string>& parts)
+{
+    size_t pos = 0;
+    for (const auto& p : parts) {
+        const size_t at = text.find(p, pos);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << p << "\n--- text ---\n" << text;
+        pos = at + p.size();
+    }
+}
+
+void key(const std::string& name)
+{
+    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 " + name + " >/dev/null 2>&1");
+}
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Mean brightness (0..255) of the picture's rows [from, to).
+double brightness(const qbtest::Picture& p, int from, int to)
+{
+    double sum = 0, all = 0;
+    for (int y = from; y < to; ++y)
+        for (int x = 0; x < p.width; ++x, ++all) {
+            const unsigned char* px = p.at(x, y);
+            sum += (px[0] + px[1] + px[2]) / 3.0;
+        }
+    return all > 0 ? sum / all : 0.0;
+}
+
+// Share of the pixels that differ clearly between two pictures of the same size.
+double changedShare(const qbtest::Picture& a, const qbtest::Picture& b)
+{
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty())
+        return 0.0;
+    double changed = 0;
+    for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d += std::abs(int((unsigned char)a.rgb[i + c]) - int((unsigned char)b.rgb[i + c]));
+        if (d > 60)
+            ++changed;
+    }
+    return changed / double(a.rgb.size() / 3);
+}
+
+// Waits until the log (or the standard output) holds text count times.
+bool waitForCount(const qbtest::GameProcess& game, const std::string& text, int count, double seconds,
+                  bool output = false)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (qbtest::countOf(output ? game.output() : game.log(), text) >= count)
+            return true;
+        sleepMs(100);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(GameFlow, TheGameLoadsTheWorldAndOpensTheCamp)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+
+    // 3 s into the flight: the view of the camp from afar between the cinema bars.
+    sleepMs(3000);
+    qbtest::Picture intro;
+    ASSERT_TRUE(qbtest::windowPicture("game_flow_e2e_intro.png", intro));
+    // The bars are black under the white of the intro's first seconds, which still fades.
+    const int bar = intro.height / 12;
+    const double top = brightness(intro, 0, bar), bottom = brightness(intro, intro.height - bar, intro.height);
+    const double middle = brightness(intro, intro.height / 3, 2 * intro.height / 3);
+    std::printf("intro: brightness top %.0f, middle %.0f, bottom %.0f\n", top, middle, bottom);
+    EXPECT_LT(top, middle - 60) << "the upper cinema bar";
+    EXPECT_LT(bottom, middle - 60) << "the lower cinema bar";
+
+    // Space skips the flight: the camp's own view, the bars gone.
+    key("space");
+    ASSERT_TRUE(waitForCount(game, "set new camID: 4\n", 1, 10.0, true)) << game.output();
+    sleepMs(3000);
+    qbtest::Picture camp;
+    ASSERT_TRUE(qbtest::windowPicture("game_flow_e2e_camp.png", camp));
+    const double campTop = brightness(camp, 0, bar), campBottom = brightness(camp, camp.height - bar, camp.height);
+    const double campMiddle = brightness(camp, camp.height / 3, 2 * camp.height / 3);
+    std::printf("camp: brightness top %.0f, middle %.0f, bottom %.0f, changed from the intro %.2f\n", campTop,
+                campMiddle, campBottom, changedShare(intro, camp));
+    EXPECT_GT(campTop, campMiddle - 60) << "the bars are gone";
+    EXPECT_GT(campBottom, campMiddle - 60);
+    EXPECT_GT(changedShare(intro, camp), 0.2) << "another view";
+    ASSERT_TRUE(waitForCount(game, kNowPlaying, 1, 10.0)) << game.log();
+
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+
+    const std::string log = game.log();
+    expectInOrder(log, {"GameStateManager::entering state: Game", "Loading: Creating entities",
+                        "********** EXIT LOADING BAR *************", "Game: world test7 loaded in ",
+                        qbtest::kCampEntered, "StaticHeliEntity: Init ", kNowPlaying});
+    EXPECT_EQ(qbtest::countOf(log, "Paused"), 0) << log;
+    expectInOrder(game.output(), {"######### INIT @ BASE = 0\n", "set new camID: 23\n", "src cam: 23 dst cam: 4",
+                                  "Action: App.Accept", "set new camID: 4\n"});
+}
+
+// Space within the intro's first two seconds skips it before the music's time: the camp starts
+// no music.
+TEST(GameFlow, SkippingTheIntroEarlyStartsNoMusic)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    key("space");
+    ASSERT_TRUE(waitForCount(game, "set new camID: 4\n", 1, 10.0, true)) << game.output();
+    sleepMs(4000);
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    EXPECT_EQ(game.log().find(kNowPlaying), std::string::npos) << game.log();
+}

@@ -1,0 +1,251 @@
+#include "support/GameFlow.h"
+
+#include "core/GameEngine.h"
+#include "core/SetupData.h"
+#include "game/Game.h"
+#include "game/GameStateManager.h"
+#include "game/MainMenuState.h"
+#include "game/StartStates.h"
+#include "physic/PhysicEngine.h"
+#include "sound/layer/SoundLibrary.h"
+#include "ui/launcher/SetupClient.h"
+#include "utils/Log.h"
+
+#include "support/RecordingSoundLibrary.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TestSupport.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace qbtest {
+
+namespace {
+
+const char* const kIdle = "FixtureIdle";
+
+// Where "Game" goes while the fixture builds its world anew.
+class IdleState : public GameState {
+  public:
+    IdleState() : GameState(kIdle) {}
+    void onEnter(const std::string&) override {}
+    void onUpdate() override {}
+    void onLeave(const std::string&) override {}
+    void onOverride(const std::string&) override {}
+    void onResume(const std::string&) override {}
+};
+
+GameFlow* g_flow = nullptr;
+
+struct Shutdown : ::testing::Environment {
+    void TearDown() override { GameFlow::shutdown(); }
+};
+::testing::Environment* const kShutdown = ::testing::AddGlobalTestEnvironment(new Shutdown);
+
+} // namespace
+
+// ---- RecordingMenuScreen ----
+
+void RecordingMenuScreen::setHeadline(const std::string& text)
+{
+    headline = text;
+    if (real_)
+        real_->setHeadline(text);
+}
+
+void RecordingMenuScreen::setInfoText(const std::string& text)
+{
+    infoText = text;
+    if (real_)
+        real_->setInfoText(text);
+}
+
+void RecordingMenuScreen::showForCurrentRider()
+{
+    ++shows;
+    shown = true;
+    if (real_)
+        real_->showForCurrentRider();
+}
+
+void RecordingMenuScreen::hide()
+{
+    ++hides;
+    shown = false;
+    if (real_)
+        real_->hide();
+}
+
+// ---- GameFlow ----
+
+struct GameFlow::Parts {
+    TempDir logDir;
+    RecordingSoundLibrary sound;
+};
+
+std::vector<std::string> GameFlow::defaultPackages()
+{
+    return std::vector<std::string>(SetupClient::kPackageNames.begin(), SetupClient::kPackageNames.end());
+}
+
+GameFlow& GameFlow::get()
+{
+    if (!g_flow)
+        g_flow = new GameFlow;
+    return *g_flow;
+}
+
+void GameFlow::shutdown()
+{
+    delete g_flow;
+    g_flow = nullptr;
+}
+
+GameFlow::GameFlow() : parts_(std::make_unique<Parts>())
+{
+    std::filesystem::create_directories(gameWorkingDir() + "/userdata");
+    std::filesystem::current_path(gameWorkingDir());
+    logPath_ = parts_->logDir.file("quelbyrider.log");
+    Logger::instance().reopen(logPath_);
+    sndlib::setLibrary(&parts_->sound);
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        ADD_FAILURE() << SDL_GetError();
+    GameEngine* engine = GameEngine::instance();
+    VideoConfig video;
+    video.screenWidth = kWidth;
+    video.screenHeight = kHeight;
+    video.fullscreen = false;
+    video.shadowsEnabled = false;
+    video.motionBlurEnabled = false;
+    engine->startup(video);
+
+    // The menu's screen, recorded: wraps the real one when the menus provide it.
+    std::unique_ptr<MainMenuScreen> real = makeMainMenuScreen();
+    auto recording = std::make_unique<RecordingMenuScreen>(std::move(real));
+    menu_ = recording.get();
+    auto held = std::make_shared<std::unique_ptr<MainMenuScreen>>(std::move(recording));
+    setMainMenuScreenMaker([held] { return std::move(*held); });
+
+    GameStateManager& manager = *engine->getGameStateManager();
+    registerStartStates(manager);
+    manager.addState(new IdleState);
+    manager.setStartState(kIdle);
+    update();
+}
+
+GameFlow::~GameFlow()
+{
+    setMainMenuScreenMaker(nullptr);
+    GameEngine::destroy();
+    SDL_Quit();
+    sndlib::setLibrary(nullptr);
+    Logger::instance().reopen(parts_->logDir.file("after.log"));
+}
+
+GameEngine& GameFlow::hub()
+{
+    return *GameEngine::instance();
+}
+
+GameStateManager& GameFlow::states()
+{
+    return *hub().getGameStateManager();
+}
+
+Game& GameFlow::game()
+{
+    return *dynamic_cast<Game*>(states().getState("Game"));
+}
+
+MainMenuState& GameFlow::mainMenu()
+{
+    return *dynamic_cast<MainMenuState*>(states().getState("MainMenu"));
+}
+
+void GameFlow::enterGame(const std::vector<std::string>& packages, const std::string& rider)
+{
+    setupdata& setup = theSetupData();
+    setup.worldName = SetupClient::kWorldName;
+    setup.packageNames = packages;
+    setup.meshConfigName = rider;
+    if (top() != kIdle) {
+        states().popAllStates();
+        states().changeState(kIdle);
+        update();
+    }
+    states().changeState("Game");
+    update();
+}
+
+void GameFlow::returnToCamp()
+{
+    states().popAllStates();
+    states().pushState("MainMenu");
+    update();
+}
+
+void GameFlow::update()
+{
+    PhysicEngine* physics = hub().getPhysicEngine();
+    if (physics->isSimulating())
+        physics->FetchResults();
+    hub().FrameMove();
+    if (!hub().isPaused())
+        physics->Simulate();
+}
+
+void GameFlow::run(int ms)
+{
+    for (int passed = 0; passed < ms; passed += static_cast<int>(hub().getUpdateInterval()))
+        update();
+}
+
+void GameFlow::press(int key)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = static_cast<SDLKey>(key);
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void GameFlow::post(GSMessage* message)
+{
+    hub().getMessageQueue()->post(message, false);
+}
+
+std::vector<std::string> GameFlow::stack() const
+{
+    return GameEngine::instance()->getGameStateManager()->getStackNames();
+}
+
+std::string GameFlow::top() const
+{
+    const std::vector<std::string> names = stack();
+    return names.empty() ? "" : names.back();
+}
+
+std::string GameFlow::log() const
+{
+    return readFile(logPath_);
+}
+
+bool GameFlow::writeRider(const std::string& name, int base, const std::vector<int>& lessons)
+{
+    std::filesystem::create_directories(gameWorkingDir() + "/userdata");
+    return writeRiderFile(gameWorkingDir() + "/userdata/" + name + ".cfg", name, base, lessons);
+}
+
+void GameFlow::removeRider(const std::string& name)
+{
+    std::remove((gameWorkingDir() + "/userdata/" + name + ".cfg").c_str());
+}
+
+} // namespace qbtest

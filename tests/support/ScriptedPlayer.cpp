@@ -1,0 +1,42 @@
+#include "support/ScriptedPlayer.h"
+
+#include "core/SetupData.h"
+#include "data/ArchiveFile.h"
+#include "mesh/MeshConfigObject.h"
+
+#include "support/GameProcess.h"
+
+#include <filesystem>
+
+namespace qbtest {
+
+namespace {
+constexpr int kRiderCategories = 12;
+constexpr int kKeyboardControl = 1;
+} // namespace
+
+bool writeScriptedPlayer(const GameProcess& game, int base)
+{
+    const std::string userdata = game.binDir() + "/userdata";
+    std::error_code ec;
+    std::filesystem::create_directories(userdata, ec);
+    setupdata record;
+    record.fullscreen = false;
+    record.meshConfigName = kScriptedRider;
+    record.controlMode = kKeyboardControl;
+    if (!writeArchiveFile(userdata + "/setupdatab", record))
+        return false;
+    return writeRiderFile(userdata + "/" + kScriptedRider + ".cfg", kScriptedRider, base, {4, 5, 6, 7, 8});
+}
+
+bool writeRiderFile(const std::string& path, const std::string& name, int base, const std::vector<int>& lessons)
+{
+    MeshConfigObject rider(kRiderCategories);
+    rider.SetName(name);
+    rider.SetCurrentHelibase(base);
+    for (int lesson : lessons)
+        rider.AddLearnedLesson(lesson);
+    return saveMeshConfigFile(path, rider);
+}
+
+} // namespace qbtest

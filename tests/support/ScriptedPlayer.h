@@ -1,0 +1,23 @@
+#pragma once
+// The player of the scripted end-to-end games: a windowed setup record naming the rider "Tester"
+// in keyboard mode, and Tester's rider file (the helicopter base, lessons 4 to 8 learned so no
+// lesson page interrupts, nothing unlocked or due), written into a game's userdata/ through the
+// game's own writers before it starts.
+
+#include <string>
+#include <vector>
+
+namespace qbtest {
+
+class GameProcess;
+
+constexpr const char* kScriptedRider = "Tester";
+// The log line of the camp's first entry: the world is built and the intro begins.
+constexpr const char* kCampEntered = "GameStateManager: entering state: MainMenu";
+
+bool writeScriptedPlayer(const GameProcess& game, int base = 0);
+// A rider's file at path through the rider configuration's writer: the name, the camp kind and
+// the lessons learned, everything else as a new rider has it.
+bool writeRiderFile(const std::string& path, const std::string& name, int base, const std::vector<int>& lessons);
+
+} // namespace qbtest
