@@ -1,6 +1,7 @@
 #include "entity/WorldEntityServices.h"
 
 #include "core/GameEngine.h"
+#include "forest/ForestManager.h"
 #include "game/GameState.h"
 #include "game/GameStateManager.h"
 #include "terrain/Terrain.h"
@@ -29,8 +30,10 @@ WorldEntityServices makeHubServices()
         GameState* state = m ? m->getCurrentState() : nullptr;
         return state ? state->getName() : std::string();
     };
-    // No forest manager is installed yet: forests keep their trees to themselves.
-    s.forestStore = [](Terrain*) -> ForestTreeStore* { return nullptr; };
+    // The terrain's forest draws and collides the trees.
+    s.forestStore = [](Terrain* terrain) -> ForestTreeStore* {
+        return terrain ? terrain->getForestManager() : nullptr;
+    };
     return s;
 }
 
