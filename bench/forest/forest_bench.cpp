@@ -18,6 +18,7 @@
 #include "mesh/CalResourceLoader.h"
 #include "utils/Random.h"
 
+#include "support/EnviroFixture.h"
 #include "support/FakeCamera.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +46,8 @@ bool ensureForestGL()
     if (!EffectFactory::instance().IsInitialized())
         fx::Init();
     ResourceEngine::instance()->addLoader(RefPtr<ResourceLoader>(new CalResourceLoader));
+    // The models colour their shading from the time of day.
+    static qbtest::EnviroFixture enviro;
     state = 1;
     return true;
 }
