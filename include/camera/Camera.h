@@ -108,6 +108,8 @@ class Camera : public SceneView {
     Point3D getEyePosition() const override { return position_; }
     float getFieldOfView() const override { return fov_; }
     Point3D getEyeMovement() const override { return velocity_; }
+    const Matrix4& getProjectionMatrix() const override { return projection_; }
+    Point3D getUpVector() const override { return up_; }
     void onContact(const PhysicContactInfo& info) override;
     void onTrigger() override;
 

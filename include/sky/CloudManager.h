@@ -5,6 +5,7 @@
 // texture, reused until the view or the sun changed enough. Needs a GL context.
 
 #include "debug/Tweaker.h"
+#include "gfx/BillboardVertex.h"
 #include "gfx/ViewTransform.h"
 #include "sky/Cloud.h"
 #include "sky/CloudRenderer.h"
@@ -21,15 +22,6 @@ class SceneView;
 class Texture2;
 class VertexBuffer;
 class VertexProgram;
-
-// A billboard vertex: the quad's centre (or a cloud particle), the corner offset and the atlas
-// coordinate. Clouds and impostors share the layout with "billboard.vp".
-struct BillboardVertex {
-    float x, y, z;
-    float cornerU, cornerV;
-    float atlasU, atlasV;
-    static const class VertexDescription& GetVertexDescription();
-};
 
 // What the manager reads of the world each update; the entity fills it from the hub.
 struct CloudFrame {

@@ -29,6 +29,7 @@ class CelGradient;
 class ChunkLODTerrain;
 class Effect;
 class EnvironmentSoundlogic;
+class ForestManager;
 class HeightField;
 class HeightFieldGenerator;
 class Map;
@@ -97,6 +98,8 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     // threshold from the "terrain_detail" setting, the chunk selection, the snow trails' cull
     // (trails switch) and the map's cull against the camera, the wind sound.
     void FrameMove() override;
+    // Per tick after the camera moved (the terrain follows the camera from construction on): the
+    // forest's cull, near/far split and impostors.
     void followCamera(Matrix4 camera) override;
 
     // Fills the field of the terrain set: from its cache <media>cache/<name>.hf (or the
@@ -191,6 +194,9 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     // it lives (the newest terrain's).
     SnowTrailManager* getSnowTrailManager() const { return trails_.get(); }
     SnowTrailContainer* getSnowTrailContainer() const { return trailGrid_.get(); }
+    // The forest (made with the terrain, sized to the field by Init): the store of the forest
+    // entities' trees.
+    ForestManager* getForestManager() const { return forest_.get(); }
     // GL names of the five ramps (0 before Init): cel gradients 1 to 3, alpha gradients 1 and 2.
     unsigned int getCelGradientTexture(int i) const;
     unsigned int getAlphaGradientTexture(int i) const;
@@ -265,6 +271,7 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     std::unique_ptr<EffectView> effectView_;
     RefPtr<SnowTrailManager> trails_;
     RefPtr<SnowTrailContainer> trailGrid_;
+    RefPtr<ForestManager> forest_;
     std::unique_ptr<TrackStore> trackStore_;
     std::string cacheName_; // the terrain set whose caches hold this field
     std::string mediaDir_;

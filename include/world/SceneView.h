@@ -16,6 +16,15 @@ class SceneView {
     virtual const Matrix4& getCameraMatrix() const = 0;
     // 0 outside, 1 inside, 2 intersecting; updates the box's cached plane index.
     virtual int classifyBox(BoundingBox& box) = 0;
+    // The projection of the view (column-major, as loaded into GL); the identity until a camera
+    // has one.
+    virtual const Matrix4& getProjectionMatrix() const
+    {
+        static const Matrix4 identity;
+        return identity;
+    }
+    // The camera's up axis in the world (unit).
+    virtual Point3D getUpVector() const { return Point3D(0.0f, 1.0f, 0.0f); }
     // The current eye position (world space).
     virtual Point3D getEyePosition() const { return Point3D(); }
     // The current vertical field of view in degrees (the camera manager starts at 60).

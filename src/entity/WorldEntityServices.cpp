@@ -3,6 +3,7 @@
 #include "core/GameEngine.h"
 #include "core/MessageQueue.h"
 #include "data/CourseIO.h"
+#include "forest/ForestManager.h"
 #include "game/GameState.h"
 #include "game/GameStateManager.h"
 #include "mesh/MeshConfigManager.h"
@@ -38,8 +39,10 @@ WorldEntityServices makeHubServices()
         GameState* state = m ? m->getCurrentState() : nullptr;
         return state ? state->getName() : std::string();
     };
-    // No forest manager is installed yet: forests keep their trees to themselves.
-    s.forestStore = [](Terrain*) -> ForestTreeStore* { return nullptr; };
+    // The terrain's forest draws and collides the trees.
+    s.forestStore = [](Terrain* terrain) -> ForestTreeStore* {
+        return terrain ? terrain->getForestManager() : nullptr;
+    };
     s.adverts = []() -> AdSpotManager* {
         GameEngine* h = hub();
         return h ? h->getAdSpotManager() : nullptr;

@@ -6,7 +6,6 @@
 #include "gfx/Texture.h"
 #include "gfx/TextureFormat.h"
 #include "gfx/VertexBuffer.h"
-#include "gfx/VertexComposer.h"
 #include "utils/Assert.h"
 #include "utils/Noise.h"
 #include "utils/Profiler.h"
@@ -20,34 +19,15 @@
 int CloudManager::renderSwitch = 1;
 int CloudManager::updateSwitch = 1;
 
-const VertexDescription& BillboardVertex::GetVertexDescription()
-{
-    static VertexDescription d;
-    static const bool built =
-        (d.Add(VertexComponent::Position3D()).Add(VertexComponent::TexCoord2D0()).Add(VertexComponent::TexCoord2D1()),
-         true);
-    (void)built;
-    return d;
-}
-
 namespace {
 
 constexpr float kLargest = 3.4028235e38f;
 
-RefPtr<VertexBuffer> billboardBuffer(int usage)
-{
-    VertexComposer<BillboardVertex>::Check();
-    RefPtr<VertexBuffer> vb(new VertexBuffer(usage));
-    vb->SetVertexDescription(&BillboardVertex::GetVertexDescription());
-    vb->SetPrimitiveType(GL_QUADS);
-    return vb;
-}
-
 } // namespace
 
 CloudManager::CloudManager()
-    : renderer_(new CloudRenderer), particles_(billboardBuffer(VertexBuffer::Static)),
-      impostors_(billboardBuffer(VertexBuffer::Dynamic)), slotStore_(kSlots)
+    : renderer_(new CloudRenderer), particles_(newBillboardBuffer(VertexBuffer::Static)),
+      impostors_(newBillboardBuffer(VertexBuffer::Dynamic)), slotStore_(kSlots)
 {
     for (int r = 0, k = 0; r < kSlotsPerRow; ++r)
         for (int c = 0; c < kSlotsPerRow; ++c, ++k) {

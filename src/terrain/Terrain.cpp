@@ -7,6 +7,7 @@
 #include "core/SetupData.h"
 #include "data/Course.h"
 #include "entity/EntityFactory.h"
+#include "forest/ForestManager.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectParams.h"
@@ -207,6 +208,9 @@ void Terrain::construct()
     trails_->attachContainer(trailGrid_.get());
     trackStore_ = std::make_unique<TrackStore>(*trails_);
     setRiderTrackStore(trackStore_.get());
+    forest_ = new ForestManager;
+    // The scene calls followCamera only for entities that ask for it: the forest needs it.
+    setFollowsCamera(true);
 }
 
 Terrain::~Terrain()
@@ -266,12 +270,12 @@ void Terrain::Init(const char*, float, float, float)
     createHeightField(kFieldSize, kFieldSize);
 
     map_->init(field_->getExtentX(), field_->getExtentZ());
-    // The forest is sized to the field here once it exists.
     {
         int slots = theSetupData().snowTrailDetail;
         slots = slots < 0 ? 0 : (slots > kMaxTrailSlots ? kMaxTrailSlots : slots);
         const float width = float(field_->getWidth() - 1) * kCellSize;
         const float depth = float(field_->getHeight() - 1) * kCellSize;
+        forest_->init(getPosition(), width, depth);
         trailGrid_->init(static_cast<unsigned>(slots), Point3D(0.0f, 0.0f, 0.0f), width, depth, kTrailCellSize,
                          kTrailCellSize);
     }
@@ -443,9 +447,4 @@ float Terrain::getLodThreshold() const
 void Terrain::setLodThreshold(float threshold)
 {
     lod_->lodThreshold = threshold;
-}
-
-void Terrain::followCamera(Matrix4)
-{
-    // The forest follows the camera here once it exists.
 }

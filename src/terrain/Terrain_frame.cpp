@@ -4,6 +4,7 @@
 
 #include "core/GameEngine.h"
 #include "core/Settings.h"
+#include "forest/ForestManager.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectParams.h"
 #include "gfx/Texture.h"
@@ -88,6 +89,11 @@ void Terrain::FrameMove()
         sound_->update(nullptr);
 }
 
+void Terrain::followCamera(Matrix4)
+{
+    forest_->Update(currentCamera());
+}
+
 void Terrain::Render()
 {
     QB_PROFILE("Terrain_Render");
@@ -168,7 +174,7 @@ void Terrain::Render()
         if (passes.map)
             map_->render(0);
     }
-    // The forest draws here once it exists.
+    forest_->render();
     if (passes.shadows) {
         QB_PROFILE("Terrain_Render_Shadow");
         ProjectionServices& services = projection_->services();

@@ -72,7 +72,8 @@ class FakeCamera : public SceneView {
     }
 
     const Matrix4& getViewMatrix() const { return view_; }
-    const Matrix4& getProjectionMatrix() const { return projection_; }
+    const Matrix4& getProjectionMatrix() const override { return projection_; }
+    Point3D getUpVector() const override { return up; }
 
     // ---- SceneView ----
     void update() override {}
