@@ -48,7 +48,8 @@ TEST(HubWiring, TheHubMakesDrivesAndHooksTheInterface)
     video.motionBlurEnabled = false;
     hub->startup(video);
     const std::string startup = testing::internal::GetCapturedStdout();
-    EXPECT_NE(startup.find("ADVERTS online: 0 0 0 0 0"), std::string::npos) << startup;
+    // The advertising cache, seeded from the media, has content for every loading-screen zone.
+    EXPECT_NE(startup.find("ADVERTS online: 1 1 1 1 1"), std::string::npos) << startup;
     const size_t ui = startup.find("graphicsEngine_->RegisterObjects: UI done at: ");
     const size_t hud = startup.find("graphicsEngine_->RegisterObjects: HUD done at: ");
     ASSERT_NE(ui, std::string::npos) << startup;
