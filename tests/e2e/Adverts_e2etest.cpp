@@ -3,9 +3,12 @@
 // loading screen and the default world's adverts, bonus trails and bonus asset are made by the
 // factory without error lines, and the opening view is pictured (adverts_e2e.png).
 #include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <filesystem>
@@ -22,11 +25,12 @@ TEST(Adverts, TheDefaultWorldsAdvertsAndBonusesComeUpWithTheSeededContent)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
-    ASSERT_TRUE(game.waitForLog("Game: overview", kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     qbtest::Picture picture;
     const bool pictured = qbtest::windowPicture("adverts_e2e.png", picture);
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 Escape >/dev/null 2>&1");
+    // Escape at the camp opens the pause; the window system's quit ends the game.
+    kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(60.0), 0);
     EXPECT_TRUE(pictured);
 

@@ -2,9 +2,12 @@
 // package, whose two forest entities plant their trees into the terrain's forest; the opening
 // view looks onto the first forest and is pictured (forest_e2e.png in the test output folder).
 #include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -33,12 +36,13 @@ TEST(Forest, TheOpeningViewShowsTheTreePackagesForest)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
-    ASSERT_TRUE(game.waitForLog("Game: overview", kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
     // A few seconds of ticks: the impostors of the far cells render in the first of them.
     std::this_thread::sleep_for(std::chrono::seconds(4));
     qbtest::Picture picture;
     const bool pictured = qbtest::windowPicture("forest_e2e.png", picture);
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 Escape >/dev/null 2>&1");
+    // Escape at the camp opens the pause; the window system's quit ends the game.
+    kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(60.0), 0);
     ASSERT_TRUE(pictured);
 
@@ -46,7 +50,7 @@ TEST(Forest, TheOpeningViewShowsTheTreePackagesForest)
     EXPECT_EQ(log.find("ForestManager: cannot load the tree model"), std::string::npos);
     EXPECT_EQ(log.find("have no model"), std::string::npos);
     EXPECT_NE(game.output().find("growing trees done.."), std::string::npos);
-    // FIXME: the opening view looks from 670 m, beyond the forest's cull distance (510 m); the
-    // picture is kept for a person to look at until the view comes closer.
+    // FIXME: the camp's opening flight does not pass the tree package's forests; the picture is
+    // kept for a person to look at until a view of the running game comes close to them.
     std::printf("needle pixels in the opening view: %d\n", needlePixels(picture));
 }

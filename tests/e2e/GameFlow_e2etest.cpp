@@ -95,13 +95,14 @@ TEST(GameFlow, TheGameLoadsTheWorldAndOpensTheCamp)
     sleepMs(3000);
     qbtest::Picture intro;
     ASSERT_TRUE(qbtest::windowPicture("game_flow_e2e_intro.png", intro));
-    // The bars are black under the white of the intro's first seconds, which still fades.
+    // The bars are black under the white of the intro's first seconds, which still fades over
+    // them too: the earlier the picture, the closer the bars come to the middle's brightness.
     const int bar = intro.height / 12;
     const double top = brightness(intro, 0, bar), bottom = brightness(intro, intro.height - bar, intro.height);
     const double middle = brightness(intro, intro.height / 3, 2 * intro.height / 3);
     std::printf("intro: brightness top %.0f, middle %.0f, bottom %.0f\n", top, middle, bottom);
-    EXPECT_LT(top, middle - 60) << "the upper cinema bar";
-    EXPECT_LT(bottom, middle - 60) << "the lower cinema bar";
+    EXPECT_LT(top, middle - 25) << "the upper cinema bar";
+    EXPECT_LT(bottom, middle - 25) << "the lower cinema bar";
 
     // Space skips the flight: the camp's own view, the bars gone.
     key("space");

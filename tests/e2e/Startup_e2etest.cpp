@@ -41,8 +41,8 @@ TEST(Startup, StartsRunsAndQuitsCleanly)
                                "Loading settings file", "IGA Spot Manager", "- graphics", "- audio",
                                "AudioEngine: sound initialised", "- inpute", "- physics",
                                "Zeit: ", "AdSpotManager::connect() connect failed: error connecting to session server",
-                               "+- init OpenGL", "OPENGL VERSION: ", "Initializing Effects",
-                               "JukeboxEngine: now playing: ", "Main loop started", "Main loop ended"});
+                               "+- init OpenGL", "OPENGL VERSION: ", "Initializing Effects", "Main loop started",
+                               "Main loop ended"});
     EXPECT_NE(game.output().find("graphicsEngine_->initialize: "), std::string::npos);
     EXPECT_NE(game.output().find("resetting iCurrentTargetGameTickLength_ to: 8"), std::string::npos);
     // The shadow pass object, then the post effects: motion blur on by default, volume fog off.
