@@ -29,8 +29,9 @@
 
 namespace {
 
-// One hub for the executable (SDL allows one window), with the start states registered and the
-// cloud scene as the start state.
+// One hub for the executable (SDL allows one window, and a second hub in one process finds the
+// entity factory's registrations gone), with the start states registered and the cloud scene as
+// the start state: the beds have a test program of their own, apart from the game-flow fixture.
 struct TestbedHub : ::testing::Test {
     static GameEngine* hub;
     static std::unique_ptr<qbtest::RecordingSoundLibrary> sound;
