@@ -166,7 +166,7 @@ void GameEngine::initialize()
     settings_ = std::make_unique<Settings>();
     settings_->load("quelbyrider.cfg");
 
-    logMessage(&LOG_PROGRESS, "IGA Spot Manager");
+    logMessage(&LOG_PROGRESS, "Advertising Spot Manager");
     createAdSpotManager();
 
     logMessage(&LOG_PROGRESS, "- resource");

@@ -38,7 +38,7 @@ TEST(Startup, StartsRunsAndQuitsCleanly)
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 
     expectInOrder(game.log(), {"Initialize engines:", "- determine working and media directory", "MediaPath: \"",
-                               "Loading settings file", "IGA Spot Manager", "- graphics", "- audio",
+                               "Loading settings file", "Advertising Spot Manager", "- graphics", "- audio",
                                "AudioEngine: sound initialised", "- inpute", "- physics",
                                "Zeit: ", "AdSpotManager::connect() connect failed: error connecting to session server",
                                "+- init OpenGL", "OPENGL VERSION: ", "Initializing Effects", "Main loop started",
