@@ -10,6 +10,7 @@
 #include "ui/launcher/SetupClient.h"
 #include "utils/Log.h"
 
+#include "support/IdleState.h"
 #include "support/QuietStdout.h"
 
 #include <SDL.h>
@@ -24,16 +25,6 @@
 namespace {
 
 const char* const kIdle = "BenchIdle";
-
-class IdleState : public GameState {
-  public:
-    IdleState() : GameState(kIdle) {}
-    void onEnter(const std::string&) override {}
-    void onUpdate() override {}
-    void onLeave(const std::string&) override {}
-    void onOverride(const std::string&) override {}
-    void onResume(const std::string&) override {}
-};
 
 // The hub with its window and the game's states, idle; once per process. False without a
 // display or the generated media.
@@ -62,7 +53,7 @@ bool ensureHub()
     hub->startup(video);
     GameStateManager& states = *hub->getGameStateManager();
     registerStartStates(states);
-    states.addState(new IdleState);
+    states.addState(new qbtest::IdleState(kIdle));
     states.setStartState(kIdle);
     hub->FrameMove();
     setupdata& setup = theSetupData();

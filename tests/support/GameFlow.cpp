@@ -11,6 +11,7 @@
 #include "ui/launcher/SetupClient.h"
 #include "utils/Log.h"
 
+#include "support/IdleState.h"
 #include "support/RecordingSoundLibrary.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestSupport.h"
@@ -26,17 +27,6 @@ namespace qbtest {
 namespace {
 
 const char* const kIdle = "FixtureIdle";
-
-// Where "Game" goes while the fixture builds its world anew.
-class IdleState : public GameState {
-  public:
-    IdleState() : GameState(kIdle) {}
-    void onEnter(const std::string&) override {}
-    void onUpdate() override {}
-    void onLeave(const std::string&) override {}
-    void onOverride(const std::string&) override {}
-    void onResume(const std::string&) override {}
-};
 
 GameFlow* g_flow = nullptr;
 
@@ -132,7 +122,7 @@ GameFlow::GameFlow() : parts_(std::make_unique<Parts>())
 
     GameStateManager& manager = *engine->getGameStateManager();
     registerStartStates(manager);
-    manager.addState(new IdleState);
+    manager.addState(new IdleState(kIdle));
     manager.setStartState(kIdle);
     update();
 }
