@@ -102,17 +102,15 @@ double difference(const Picture& a, const Picture& b)
     return sum / double(a.rgb.size());
 }
 
-// Share of the pixels that differ from the picture's most common colour by more than a little:
-// what stands out of the empty background.
-double standsOut(const Picture& p)
+// Share of the pixels in the rider's red jacket: nothing else in the bed is that red, whatever
+// part of the plane, the ground model or the clear colour the camera happens to frame.
+double riderShare(const Picture& p)
 {
-    // The background is the colour of the corners' majority; the clear colour of the bed.
-    const unsigned char* bg = p.at(1, 1);
     double n = 0;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const unsigned char* px = p.at(x, y);
-            if (std::abs(px[0] - bg[0]) + std::abs(px[1] - bg[1]) + std::abs(px[2] - bg[2]) > 30)
+            if (px[0] > 120 && px[0] > px[1] + 70 && px[0] > px[2] + 70)
                 ++n;
         }
     return n / (double(p.width) * p.height);
@@ -161,9 +159,9 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     pause(4.0);
     Picture riding;
     ASSERT_TRUE(windowPicture("physik_testbed_e2e_1_rider.png", riding));
-    const double rider = standsOut(riding);
-    std::printf("rider on the plane: %.3f of the picture stands out\n", rider);
-    EXPECT_GT(rider, 0.01) << "the rider in front of the camera";
+    const double rider = riderShare(riding);
+    std::printf("rider on the plane: %.4f of the picture is the red jacket\n", rider);
+    EXPECT_GT(rider, 0.001) << "the rider in front of the camera";
 
     // F7: the push.
     press("F7");
@@ -171,7 +169,7 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     pause(1.0);
     Picture pushed;
     ASSERT_TRUE(windowPicture("physik_testbed_e2e_2_pushed.png", pushed));
-    std::printf("pushed: difference %.1f, %.3f stands out\n", difference(riding, pushed), standsOut(pushed));
+    std::printf("pushed: difference %.1f, jacket %.4f\n", difference(riding, pushed), riderShare(pushed));
     EXPECT_GT(difference(riding, pushed), 1.0) << "the rider speeds off";
 
     // F8: the rider goes; the free-moving camera looks at the empty plane.
@@ -181,8 +179,8 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     pause(1.0);
     Picture empty;
     ASSERT_TRUE(windowPicture("physik_testbed_e2e_3_empty.png", empty));
-    std::printf("empty plane: %.3f stands out\n", standsOut(empty));
-    EXPECT_LT(standsOut(empty), rider / 2) << "no rider";
+    std::printf("empty plane: jacket %.4f\n", riderShare(empty));
+    EXPECT_LT(riderShare(empty), 0.0005) << "no rider";
 
     // F8: a new rider behind the chase camera.
     press("F8");
@@ -191,8 +189,8 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     pause(3.0);
     Picture back;
     ASSERT_TRUE(windowPicture("physik_testbed_e2e_4_back.png", back));
-    std::printf("rider back: %.3f stands out\n", standsOut(back));
-    EXPECT_GT(standsOut(back), 0.01) << "the new rider in front of the camera";
+    std::printf("rider back: jacket %.4f\n", riderShare(back));
+    EXPECT_GT(riderShare(back), 0.001) << "the new rider in front of the camera";
 
     // F6 enters the free camera, F6 leaves it.
     press("F6");
