@@ -1,5 +1,6 @@
 #include "game/Testbed.h"
 
+#include "camera/AbstractCamera.h"
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "entity/EntityFactory.h"
@@ -28,6 +29,10 @@ constexpr float kShapeSpacing = 4.0f;
 constexpr float kShapeThreshold = 0.35f;
 // Where the three clouds of the shape stand: the first at the shape's own place.
 const Point3D kCloudPlaces[] = {{0.0f, 0.0f, 0.0f}, {-30.0f, 10.0f, 30.0f}, {30.0f, 5.0f, 30.0f}};
+// The free camera copies a camera that stands at the origin, inside the first cloud: it starts
+// instead in front of the group, looking at all three clouds against the dome.
+const Point3D kViewEye(0.0f, 12.0f, -110.0f);
+const Point3D kViewCentre(0.0f, 8.0f, 15.0f);
 
 } // namespace
 
@@ -60,6 +65,8 @@ void Testbed::onEnter(const std::string&)
     camera->initCamera(CAM_FREEMOVE, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     camera->targetObjectName_.clear();
     camera->enterFreeCam();
+    if (AbstractCamera* view = camera->getCamera(CAM_FREEMOVE))
+        view->lookAt(kViewEye, kViewCentre);
 }
 
 void Testbed::createClouds()

@@ -52,9 +52,9 @@ void pause(double seconds)
 }
 
 // Shares of the picture: the sky's blue (clearly more blue than red), the clouds' white and grey
-// (bright, nearly colourless), and the rest.
+// (bright, nearly colourless), among them the shaded grey of the clouds' bodies, and the rest.
 struct Census {
-    double sky = 0, cloud = 0, other = 0;
+    double sky = 0, cloud = 0, grey = 0, other = 0;
 };
 
 Census census(const Picture& p)
@@ -66,14 +66,17 @@ Census census(const Picture& p)
             const int lo = std::min({px[0], px[1], px[2]}), hi = std::max({px[0], px[1], px[2]});
             if (px[2] > px[0] + 25)
                 ++c.sky;
-            else if (lo >= 120 && hi - lo < 40)
+            else if (lo >= 120 && hi - lo < 40) {
                 ++c.cloud;
-            else
+                if (hi < 215)
+                    ++c.grey;
+            } else
                 ++c.other;
         }
     const double all = double(p.width) * p.height;
     c.sky /= all;
     c.cloud /= all;
+    c.grey /= all;
     c.other /= all;
     return c;
 }
@@ -118,8 +121,8 @@ double riderShare(const Picture& p)
 
 } // namespace
 
-// "Testbed": the sky dome at 8.5 h with three clouds near the origin under the free camera; the
-// first escape ends the program.
+// "Testbed": the sky dome at 8.5 h with three clouds near the origin under the free camera, which
+// looks at them from outside the group; the first escape ends the program.
 TEST(Testbeds, CloudSceneShowsTheSkyAndThreeCloudsAndEscapeQuits)
 {
     qbtest::GameProcess game;
@@ -131,11 +134,14 @@ TEST(Testbeds, CloudSceneShowsTheSkyAndThreeCloudsAndEscapeQuits)
     Picture picture;
     ASSERT_TRUE(windowPicture("testbed_e2e_clouds.png", picture));
     const Census c = census(picture);
-    std::printf("cloud scene: sky %.2f, cloud %.2f, other %.2f, blank %.2f\n", c.sky, c.cloud, c.other, blank(picture));
-    // The free camera stands where the chase camera began, at the origin: inside the first
-    // cloud, whose grey fills the view in front of the dome's blue.
+    std::printf("cloud scene: sky %.2f, cloud %.2f (grey %.2f), other %.2f, blank %.2f\n", c.sky, c.cloud, c.grey,
+                c.other, blank(picture));
+    // The free camera starts in front of the group: the dome's blue above, the three grey clouds
+    // in the middle, neither filling the view.
     EXPECT_GT(c.sky + c.cloud, 0.9) << "sky and clouds fill the view";
-    EXPECT_GT(c.cloud, 0.3) << "the clouds";
+    EXPECT_GT(c.sky, 0.2) << "the dome";
+    EXPECT_GT(c.grey, 0.03) << "the clouds";
+    EXPECT_LT(c.grey, 0.5) << "seen from outside, not from within";
     EXPECT_LT(blank(picture), 0.5) << "not the bare clear colour";
 
     press("Escape");
