@@ -201,6 +201,11 @@ TEST_F(ProjectionScene, ShadowDecalAndOutlineOnTheMountain)
     terrain->Render();
     const int shadowTriangles = projection->getLastPrimitiveCount();
     box->Render();
+    // The shadow is looked at before the decal goes down: the decal's white square may cover it.
+    glFinish();
+    Picture shaded;
+    shaded.rgb = qbtest::readFramebufferRGB(kW, kH);
+    qbtest::savePicture(shaded.rgb, kW, kH, "terrain_projection_shadow.png");
     projection->drawProjectedTexture(decalAt.x, decalAt.y, decalAt.z, decal->GetName(), 1.0f);
     glDisable(GL_CULL_FACE);
     projection->drawPatchWireframe(outlineAt.x, outlineAt.z, 6, red);
@@ -216,11 +221,18 @@ TEST_F(ProjectionScene, ShadowDecalAndOutlineOnTheMountain)
     EXPECT_GT(shadowTriangles, 0);
     const Point3D landing = projection->getpatchtarget("shadowbox");
     EXPECT_GT((landing - box->getPosition()).dot(Point3D(light.x, 0.0f, light.z)), 0.0f);
-    // FIXME: the patch is drawn (triangles above) but the caster's shadow texture does not show
-    // on it in this picture yet; the darkening is not checked until it does.
-    // The decal's disc is orange, centred on its point.
+    // Where it lands the snow is dark: the caster's shape in black, next to the red box.
+    int sx, sy;
+    toScreen(landing, sx, sy);
+    const int dark =
+        shaded.count(sx, sy, 60, [](const unsigned char* c) { return c[0] < 60 && c[1] < 60 && c[2] < 60; });
+    EXPECT_GT(dark, 150) << "the box's shadow on the snow";
     int dx, dy;
     toScreen(decalAt, dx, dy);
+    const int darkAside =
+        shaded.count(dx, dy, 60, [](const unsigned char* c) { return c[0] < 60 && c[1] < 60 && c[2] < 60; });
+    EXPECT_LT(darkAside, dark / 10) << "the snow where the decal goes is still light";
+    // The decal's disc is orange, centred on its point.
     const int orange =
         pic.count(dx, dy, 30, [](const unsigned char* c) { return c[0] > 180 && c[1] < 170 && c[2] < 90; });
     EXPECT_GT(orange, 40);
