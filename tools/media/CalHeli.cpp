@@ -274,6 +274,8 @@ void writeMachine(const Machine& m, MediaFiles& files)
         cfg.mesh(0, dir + "_hull.cmf");
         cfg.mesh(m.bladesOwnSet ? 1 : 0, dir + "_blades.cmf");
         mats.write(cfg);
+        // Skinned drawing: the door slides and the blades turn with their bones.
+        cfg.hwSkinned();
         files.push_back({std::string("cal/") + m.name + ".cfg", cfg.text()});
     }
     // The rotor model, in the entity's frame (nose +x).
@@ -296,6 +298,7 @@ void writeMachine(const Machine& m, MediaFiles& files)
             cfg.animation(rdir + c + ".caf");
         cfg.mesh(0, rdir + "_discs.cmf");
         mats.write(cfg);
+        cfg.hwSkinned();
         files.push_back({std::string("cal/") + m.rotorName + ".cfg", cfg.text()});
     }
 }
