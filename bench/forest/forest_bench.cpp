@@ -20,6 +20,7 @@
 
 #include "support/EnviroFixture.h"
 #include "support/FakeCamera.h"
+#include "support/FlatGround.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,14 +53,7 @@ bool ensureForestGL()
     return true;
 }
 
-// The flat ground the trees stand on and their shadows fall onto.
-class FlatGround : public EffectTerrain {
-  public:
-    float getHeight(float, float) const override { return 0.0f; }
-    void getNormal(float, float, Point3D& out) const override { out.set(0.0f, 1.0f, 0.0f); }
-    void getMaterialWeights(float, float, float out[2]) const override { out[0] = out[1] = 0.0f; }
-    BoundingBox getHeightFieldBounds() const override { return BoundingBox(); }
-};
+using qbtest::FlatGround;
 
 struct Forest {
     FlatGround ground;

@@ -12,6 +12,7 @@
 #include "gfx/VertexDescription.h"
 
 #include "support/FakeCamera.h"
+#include "support/FlatGround.h"
 #include "support/RecordingTechnique.h"
 #include "support/SavePicture.h"
 
@@ -125,14 +126,7 @@ struct FakeTree {
     }
 };
 
-// A flat ground at height 0 with normal up.
-class FlatGround : public EffectTerrain {
-  public:
-    float getHeight(float, float) const override { return 0.0f; }
-    void getNormal(float, float, Point3D& out) const override { out.set(0.0f, 1.0f, 0.0f); }
-    void getMaterialWeights(float, float, float out[2]) const override { out[0] = out[1] = 0.0f; }
-    BoundingBox getHeightFieldBounds() const override { return BoundingBox(); }
-};
+using qbtest::FlatGround;
 
 // Services without a hub: the fake model, no physics, no rider, the sun overhead, the flat
 // ground, a fixed viewport.
