@@ -5,6 +5,7 @@
 #include "core/SetupData.h"
 #include "frostgui/core/WindowManager.h"
 #include "game/GameStateManager.h"
+#include "game/ReplaySession.h"
 #include "game/StartStates.h"
 #include "net/NetLibrary.h"
 #include "physic/PhysicEngine.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", kStartUsage);
         return kBadCommandLine;
     }
+    // Replays live beside the rider files in the working directory's user folder.
+    ReplaySession::instance().configure(options.recordReplay, options.playReplay, "userdata");
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
         logMessage(&LOG_ERROR, "Unable to initialize SDL: %s", SDL_GetError());

@@ -2,10 +2,11 @@
 // How the program starts: the command-line option that names the start state, and the states
 // the main program registers.
 //
-//   quelbyrider [--state <name>]
+//   quelbyrider [--state <name>] [--record-replay <name> | --play-replay <name>]
 //
-// Without the option the launcher runs first and the game starts in "Game"; with it the launcher
-// is skipped (tests and tools start a state directly).
+// Without --state the launcher runs first and the game starts in "Game"; with it the launcher
+// is skipped (tests and tools start a state directly). The replay options record every free-ride
+// run into userdata/<name>.rpl or play that file back (developer options).
 
 #include <string>
 #include <vector>
@@ -15,13 +16,16 @@ class GameStateManager;
 struct StartOptions {
     std::string state = "Game";
     bool skipLauncher = false; // --state was given
+    std::string recordReplay;  // --record-replay: a safe data name, or empty
+    std::string playReplay;    // --play-replay: a safe data name, or empty
 };
 
 // The line printed for an unknown or incomplete option.
 extern const char* const kStartUsage;
 
-// Reads the arguments after the program name; false for an unknown option, a missing value or a
-// repeated option (the options are then unusable as a whole).
+// Reads the arguments after the program name; false for an unknown option, a missing value, a
+// repeated option, a replay name that cannot be a file name, or both replay options (the options
+// are then unusable as a whole).
 bool parseStartOptions(const std::vector<std::string>& args, StartOptions& options);
 
 // Registers "Game", "Editor", "Testbed" and "PhysikTestbed" in this order and returns their

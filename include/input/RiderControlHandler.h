@@ -36,6 +36,8 @@ class ReplayFramePlayer {
     virtual bool nextFrame(float axes[4], const Point3D& position) = 0;
     virtual int entryCount() const = 0;
     virtual int currentIndex() const = 0;
+    // The recorded length in ms of the tick about to be played (the index is past 0).
+    virtual int recordedTickLength() const = 0;
     virtual bool hasNext() = 0;
     virtual bool forcedStop() = 0;
 
@@ -69,6 +71,9 @@ class RiderControlHandler : public AbstractInputHandler, public AbstractControll
     void recordReplayFrame(float a, float b, float c);
     // While replaying with a player: count := its entries, result its current entry; else 0, 0.
     int getReplayTick(int& count) const;
+    // While replaying with a player past its first entry: the recorded length of the coming tick;
+    // else 0 (the engine clock keeps its own tick length).
+    int getRecordedTickLength() const;
     bool replayHasNext();
     bool replayForcedStop();
 

@@ -147,6 +147,8 @@ class RiderEntity : public AbstractEntity, public RiderPhysicOwner, public Rider
     bool isPhysicsDisabled() const { return physicsDisabled_; }
     bool hasHitObstacle() const { return hitObstacle_; }
     bool isRecordReplay() const { return recordReplay_; }
+    // While set, each riding tick hands the rider's position to the replay recorder.
+    void setRecordReplay(bool on) { recordReplay_ = on; }
     int getBoardType() const { return boardType_; }
     float getImpactProtection() const { return impactProtection_; }
     const std::string& getModelName() const { return modelName_; }

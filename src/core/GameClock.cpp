@@ -50,9 +50,14 @@ void GameClock::advanceClock()
     // Whole ticks only: the remainder is dropped, not carried.
     gameTicks_ += static_cast<int>(elapsedMs_ / kTickLength);
     lastUpdateCount_ = now;
-    for (uint32_t len : replayLength)
-        if (len != 0)
-            iCurrentTargetGameTickLength_ = len;
+    // While a replay plays, the next tick is given exactly the recorded length: the player stops
+    // the replay when the tick it sees differs from the one recorded.
+    if (replaying) {
+        for (uint32_t len : replayLength)
+            if (len != 0)
+                iCurrentTargetGameTickLength_ = len;
+        return;
+    }
     iCurrentTargetGameTickLength_ += kTickLength;
 }
 

@@ -51,6 +51,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstring>
@@ -201,8 +202,7 @@ void GameEngine::initialize()
     clock_.setReplayTickSource([this](int handler) {
         RiderControlHandler* rider =
             handler == 0 ? inputEngine_->getRiderHandler() : inputEngine_->getReplayRiderHandler();
-        int count = 0;
-        return static_cast<uint32_t>(rider->getReplayTick(count));
+        return static_cast<uint32_t>(std::max(rider->getRecordedTickLength(), 0));
     });
 
     logMessage(&LOG_PROGRESS, "- physics");

@@ -1,22 +1,33 @@
 #include "game/StartStates.h"
 
+#include "data/DataDirectory.h"
+
 #include "game/Game.h"
 #include "game/GameStateManager.h"
 #include "game/PhysikTestbed.h"
 #include "game/PlaceholderState.h"
 #include "game/Testbed.h"
 
-const char* const kStartUsage = "usage: quelbyrider [--state <name>]";
+const char* const kStartUsage = "usage: quelbyrider [--state <name>] [--record-replay <name> | --play-replay <name>]";
 
 bool parseStartOptions(const std::vector<std::string>& args, StartOptions& options)
 {
     bool stateGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--state" || stateGiven || i + 1 >= args.size() || args[i + 1].empty())
+        const std::string& option = args[i];
+        if (i + 1 >= args.size() || args[i + 1].empty())
             return false;
-        options.state = args[++i];
-        options.skipLauncher = true;
-        stateGiven = true;
+        const std::string& value = args[++i];
+        if (option == "--state" && !stateGiven) {
+            options.state = value;
+            options.skipLauncher = true;
+            stateGiven = true;
+        } else if ((option == "--record-replay" || option == "--play-replay") && options.recordReplay.empty() &&
+                   options.playReplay.empty() && isSafeDataName(value)) {
+            (option == "--record-replay" ? options.recordReplay : options.playReplay) = value;
+        } else {
+            return false;
+        }
     }
     return true;
 }

@@ -240,6 +240,14 @@ int RiderControlHandler::getReplayTick(int& count) const
     return 0;
 }
 
+int RiderControlHandler::getRecordedTickLength() const
+{
+    int count = 0;
+    if (getReplayTick(count) <= 0)
+        return 0;
+    return player_->recordedTickLength();
+}
+
 bool RiderControlHandler::replayHasNext()
 {
     return player_ && player_->hasNext();

@@ -76,12 +76,18 @@ TEST(GameClock, ReplayTickLengthSteersTheInterval)
     replay = 30;
     m.now += 16;
     m.clock.advanceClock();
-    EXPECT_EQ(m.clock.interval(), 38u);
+    // The recorded length itself, not 8 ms more: the tick must see what was recorded.
+    EXPECT_EQ(m.clock.interval(), 30u);
     m.now += 1;
     m.clock.advanceClock();
     EXPECT_EQ(m.clock.interval(), 30u);
     m.clock.advanceClock();
     EXPECT_EQ(m.clock.interval(), 30u); // not above 30 any more
+    // The replay over, updates lengthen the interval again.
+    replay = 0;
+    m.now += 40;
+    m.clock.advanceClock();
+    EXPECT_EQ(m.clock.interval(), 38u);
 }
 
 TEST(GameClock, ResumeAfterPauseContinuesWithoutJump)

@@ -14,6 +14,7 @@ TEST(StartStates, CommandLineTable)
         std::vector<std::string> args;
         bool ok;
         std::string state;
+        std::string record = "", play = "";
     };
     const Case table[] = {
         {{}, true, "Game"},
@@ -24,13 +25,27 @@ TEST(StartStates, CommandLineTable)
         {{"--state", "Editor", "--state", "Game"}, false, ""},
         {{"--level", "3"}, false, ""},
         {{"Game"}, false, ""},
+        {{"--record-replay", "e2e"}, true, "Game", "e2e"},
+        {{"--state", "Game", "--play-replay", "e2e"}, true, "Game", "", "e2e"},
+        {{"--play-replay", "e2e", "--state", "Game"}, true, "Game", "", "e2e"},
+        {{"--record-replay"}, false, ""},
+        {{"--record-replay", "a", "--play-replay", "b"}, false, ""},
+        {{"--play-replay", "a", "--play-replay", "b"}, false, ""},
+        {{"--record-replay", "../x"}, false, ""},
+        {{"--play-replay", ".hidden"}, false, ""},
+        {{"--play-replay", "a/b"}, false, ""},
     };
     for (const Case& c : table) {
         StartOptions options;
         EXPECT_EQ(parseStartOptions(c.args, options), c.ok) << testing::PrintToString(c.args);
         if (c.ok) {
             EXPECT_EQ(options.state, c.state);
-            EXPECT_EQ(options.skipLauncher, !c.args.empty()) << "only a named state skips the launcher";
+            bool named = false;
+            for (const std::string& a : c.args)
+                named = named || a == "--state";
+            EXPECT_EQ(options.skipLauncher, named) << "only a named state skips the launcher";
+            EXPECT_EQ(options.recordReplay, c.record);
+            EXPECT_EQ(options.playReplay, c.play);
         }
     }
 }

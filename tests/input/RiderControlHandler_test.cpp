@@ -30,6 +30,7 @@ class FixedReplay : public ReplayFramePlayer {
     }
     int entryCount() const override { return 50; }
     int currentIndex() const override { return index; }
+    int recordedTickLength() const override { return 12; }
     bool hasNext() override { return true; }
     bool forcedStop() override { return false; }
     int index = 0;
@@ -242,6 +243,11 @@ TEST_F(RiderControlHandlerTest, ReplayDrivesTheAxes)
     EXPECT_FLOAT_EQ(rider.getRightY(), 0.4f);
     EXPECT_EQ(rider.getReplayTick(count), 3);
     EXPECT_EQ(count, 50);
+    // Past the first entry the clock takes the recorded tick length; without a replay, nothing.
+    EXPECT_EQ(rider.getRecordedTickLength(), 12);
+    rider.setReplaying(false);
+    EXPECT_EQ(rider.getRecordedTickLength(), 0);
+    rider.setReplaying(true);
     // Mouse input does not steer a replay.
     mapper.setMouseDefaults();
     rider.onMouseEvent(motion(1, 1, 400, 0));

@@ -1,0 +1,117 @@
+#pragma once
+// A replay is one ride on file: per engine tick the four analog axes that steered the rider, the
+// tick length and the rider's x and z. The recorder collects a ride and writes it; the player
+// reads one back and hands the axes out tick by tick (through the rider control handler's
+// recorder and player slots).
+//
+// File (little-endian 4-byte words, no header): start block (16 words), end block (16 words),
+// entry count n, then n entries of 11 words: axes 0-3 (float), words 4-6 zero, tick length in ms
+// (int), end marker (0, or -1 on the last entry), x and z (float).
+
+#include "input/RiderControlHandler.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class AbstractController;
+
+struct ReplayEntry {
+    float axes[4] = {0, 0, 0, 0};
+    int32_t reserved[3] = {0, 0, 0};
+    int32_t tickLength = 0;
+    int32_t endMarker = 0;
+    float x = 0, z = 0;
+};
+
+struct ReplayRecord {
+    static constexpr int kBlockWords = 16;
+    static constexpr std::size_t kHeaderBytes = 2 * kBlockWords * 4 + 4;
+    static constexpr std::size_t kEntryBytes = 44;
+    // More entries than this (over two hours of 8-ms ticks) are damage, not a ride.
+    static constexpr uint32_t kMaxEntries = 1u << 20;
+
+    float start[kBlockWords] = {};
+    float end[kBlockWords] = {};
+    std::vector<ReplayEntry> entries;
+};
+
+// The file's bytes for a record.
+std::string encodeReplay(const ReplayRecord& record);
+// The record of a file's bytes; false (with a reason, record untouched) when the bytes are shorter
+// than the header, the count does not match the size or exceeds the cap, or a float is not finite.
+bool decodeReplay(const std::string& bytes, ReplayRecord& record, std::string& why);
+// Through a temporary file and a rename: a failed write leaves an older file whole.
+bool writeReplayFile(const std::string& path, const ReplayRecord& record);
+// Logs one line naming the file and the reason when it is refused.
+bool readReplayFile(const std::string& path, ReplayRecord& record);
+
+class ReplayRecorder : public ReplayFrameRecorder {
+  public:
+    // interval: the engine's current update interval in ms (recorded with every entry).
+    ReplayRecorder(AbstractController* controller, std::string fileName, std::function<int()> interval);
+    virtual ~ReplayRecorder() = default;
+
+    // Keeps the 16 words as the start block and starts recording.
+    void start(const float words[ReplayRecord::kBlockWords]);
+    // One entry: the controller's four axes, the interval, x and z (y is not kept).
+    void recordFrame(float x, float y, float z) override;
+    // Keeps the end block, marks the last entry as the end and writes the file; false when the
+    // file cannot be written (an older file stays whole).
+    bool stop(const float words[ReplayRecord::kBlockWords]);
+
+    bool isRecording() const { return recording_; }
+    const ReplayRecord& record() const { return record_; }
+
+  private:
+    AbstractController* controller_;
+    std::string fileName_;
+    std::function<int()> interval_;
+    ReplayRecord record_;
+    bool recording_ = false;
+};
+
+class ReplayPlayer : public ReplayFramePlayer {
+  public:
+    // Reads the file at once; a file that cannot be read or is refused leaves an empty record and
+    // isLoaded() false (one log line).
+    ReplayPlayer(void* owner, const std::string& fileName, std::function<int()> interval);
+    virtual ~ReplayPlayer() = default;
+
+    bool isLoaded() const { return loaded_; }
+    // Back to the first entry; the start block out; the forced stop cleared.
+    void start(float words[ReplayRecord::kBlockWords]);
+    // The end block out.
+    void finish(float words[ReplayRecord::kBlockWords]) const;
+    // Copies the current entry out and moves on; false at the end (index back to 0) or when the
+    // recorded tick length differs from the engine's interval (forced stop). An index at or past
+    // the last entry counts as the end.
+    bool nextFrame(ReplayEntry& entry);
+    // The tick length of the entry at the current index; the index must be past 0.
+    int getRecordedTickLength() const;
+    int getEntryCount() const { return static_cast<int>(record_.entries.size()); }
+    // False (index back to 0) when the next entry ends the record.
+    bool hasNextFrame();
+    // Logs "Forced Stop of Replay" when set.
+    bool isForcedStop() const;
+    unsigned getIndex() const { return index_to_vector_position_; }
+
+    // The handler's side.
+    bool nextFrame(float axes[4], const Point3D& position) override;
+    int entryCount() const override { return getEntryCount(); }
+    int currentIndex() const override { return static_cast<int>(index_to_vector_position_); }
+    int recordedTickLength() const override;
+    bool hasNext() override { return hasNextFrame(); }
+    bool forcedStop() override { return isForcedStop(); }
+
+  private:
+    void stopAtEnd(const char* where);
+
+    void* owner_;
+    std::function<int()> interval_;
+    ReplayRecord record_;
+    unsigned index_to_vector_position_ = 0;
+    bool forcedStop_ = false;
+    bool loaded_ = false;
+};
