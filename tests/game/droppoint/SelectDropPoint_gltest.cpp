@@ -348,8 +348,9 @@ TEST(SelectDropPoint, SpaceSkipsToTheScout)
         EXPECT_EQ(marker, scout->getMarker());
         EXPECT_EQ(marker->getRenderOrder(), SelectDropPoint_Scout::kMarkerRenderOrder);
     } else {
+        // Without the marker's type the scout runs on without it.
         EXPECT_EQ(scout->getMarker(), nullptr);
-        EXPECT_NE(out.find("no drop-zone marker"), std::string::npos) << out;
+        EXPECT_EQ(hub().getObject(SelectDropPoint_Scout::kMarker), nullptr);
     }
 
     flow.run(900);
@@ -431,6 +432,19 @@ TEST(SelectDropPoint, F5OpensAndClosesTheBrowser)
     flow.run(2100);
     EXPECT_EQ(scout->getHeliControlDelay(), -1);
     EXPECT_TRUE(heliControl());
+
+    // Two F5 in one update: the scout takes the first and opens the browser once; the input
+    // engine empties its action queue at the next update, before the browser is entered, so the
+    // second never reaches it and the browser stays open until the next F5.
+    flow.press(SDLK_F5);
+    flow.press(SDLK_F5);
+    flow.update();
+    flow.update();
+    EXPECT_EQ(flow.stack(), kBrowser);
+    flow.run(100);
+    EXPECT_EQ(flow.stack(), kBrowser);
+    flow.press(SDLK_F5);
+    EXPECT_TRUE(runUntil(flow, kScout, 50));
     leaveToCamp(flow);
 }
 
@@ -512,7 +526,11 @@ TEST(SelectDropPoint, ConfirmedPointZoomsAndChangesToTheRun)
     EXPECT_EQ(log.find("pushState(Paused)"), std::string::npos) << log;
     flow.run(1000);
     EXPECT_EQ(qbtest::countOf(flow.since(mark), "entering state: FreeRide\n"), 1);
+    // The run fades the overlay out; its stand-in leaves it up.
+    ui().fadeOutOverlay(UI3DObject::FadeLogo_GetReady);
     leaveToCamp(flow);
+    flow.run(3000);
+    EXPECT_TRUE(ui().isOverlayHidden(UI3DObject::FadeLogo_GetReady));
 }
 
 // Back from a run ("SelectDropPoint" entered again from itself, as from the run's extraction):
