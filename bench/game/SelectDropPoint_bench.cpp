@@ -5,6 +5,7 @@
 // comparison.
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
+#include "entity/EntityFactory.h"
 #include "game/GameStateManager.h"
 #include "game/SelectDropPoint.h"
 #include "terrain/Terrain.h"
@@ -45,6 +46,14 @@ void addCourses(CourseIO& courses, const Point3D& around)
     }
 }
 
+// An entity that shows nothing.
+class LabelStandIn : public AbstractEntity {
+  public:
+    QB_ENTITY_TYPE(LabelStandIn, "HudEntity")
+    void Init(const char*, float, float, float) override {}
+    void Render() override {}
+};
+
 bool stackIs(GameStateManager& states, const char* top)
 {
     return states.getCurrentState() && states.getCurrentState()->getName() == top;
@@ -74,8 +83,14 @@ void BM_EnterScout(benchmark::State& state)
     states.popAllStates();
     states.changeState("Game");
     hub.FrameMove();
-    addCourses(*courses, hub.getObject("baseworld_HeliBase_1") ? hub.getObject("baseworld_HeliBase_1")->getPosition()
-                                                               : Point3D(0.0f, 0.0f, 0.0f));
+    // A course's start buoy carries its label entity; until its type is built a silent stand-in
+    // takes the name, so the courses' race lines and beams can be measured.
+    if (!EntityFactory::instance()->isRegistered("HudEntity")) {
+        EntityFactory::instance()->registerTemplate(new EntityFactory::TypedTemplate<LabelStandIn>("HudEntity"));
+        state.SetLabel("course labels stood in");
+    }
+    const AbstractEntity* base = hub.getObject("baseworld_HeliBase_1");
+    addCourses(*courses, base ? base->getPosition() : Point3D(0.0f, 0.0f, 0.0f));
     states.changeState(SelectDropPoint::kName);
     hub.FrameMove();
     hub.getMessageQueue()->post(new MsgSDP_SkipHeliLiftOff, false);
