@@ -314,6 +314,24 @@ TEST(SelectDropPoint, LiftOffFromTheCamp)
     leaveToCamp(flow);
 }
 
+// The science station's rider: "heli_ec" turned by -pi / 2 over that pad, its body animation
+// 0 (the door figure waves from the base camp's model only).
+TEST(SelectDropPoint, TheScienceStationsHelicopter)
+{
+    GameFlow& flow = atCamp("SdpScienceRider", 1);
+    const std::string out = startGame(flow);
+    EXPECT_NE(out.find("######### INIT @ BASE = 1\n"), std::string::npos) << out;
+    HelicopterEntity* h = heli();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->getModelName(), "heli_ec");
+    EXPECT_NEAR(h->getRotation().m[2], -1.0f, 1e-4f) << "turned by -pi / 2 about the vertical";
+    AbstractEntity* pad = hub().getObject("scienceworld_ScienceBase_1");
+    ASSERT_NE(pad, nullptr);
+    expectNear(h->getPosition(), pad->getPosition() + Point3D(0.0f, 3.0f, 0.0f));
+    EXPECT_EQ(h->bodyAnimation, 0);
+    leaveToCamp(flow);
+}
+
 // Space early in the lift-off skips it; the scout: the marker, the helicopter turned to 3 pi / 2
 // in "SDP", camera 7 at once, the bars shown; lesson 4 after 1 s; control and the bars' fade after
 // 2 s; hovering with the bars gone, the panel shows time, place and player; F4 toggles the time
