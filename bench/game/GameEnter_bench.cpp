@@ -3,69 +3,20 @@
 // running hub. The first entry of the process (nothing cached in the resource engine yet) is
 // reported as the counter "first_entry_ms".
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "game/GameStateManager.h"
-#include "game/StartStates.h"
-#include "physic/PhysicEngine.h"
-#include "ui/launcher/SetupClient.h"
-#include "utils/Log.h"
 
-#include "support/IdleState.h"
+#include "support/BenchHub.h"
 #include "support/QuietStdout.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-const char* const kIdle = "BenchIdle";
-
-// The hub with its window and the game's states, idle; once per process. False without a
-// display or the generated media.
-bool ensureHub()
-{
-    static int state = 0; // 0 untried, 1 ready, 2 failed
-    if (state)
-        return state == 1;
-    state = 2;
-    const std::string bin = std::string(QB_MEDIA_DIR) + "../bin";
-    if (!std::getenv("DISPLAY") || !std::filesystem::exists(std::string(QB_MEDIA_DIR) + "worlddata/test7.qbt"))
-        return false;
-    std::filesystem::create_directories(bin);
-    if (chdir(bin.c_str()) != 0)
-        return false;
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return false;
-    qbbench::QuietStdout quiet;
-    Logger::instance().setMask(LOG_ERROR);
-    GameEngine* hub = GameEngine::instance();
-    VideoConfig video;
-    video.fullscreen = false;
-    video.motionBlurEnabled = false;
-    hub->startup(video);
-    GameStateManager& states = *hub->getGameStateManager();
-    registerStartStates(states);
-    states.addState(new qbtest::IdleState(kIdle));
-    states.setStartState(kIdle);
-    hub->FrameMove();
-    setupdata& setup = theSetupData();
-    setup.worldName = SetupClient::kWorldName;
-    setup.packageNames.assign(SetupClient::kPackageNames.begin(), SetupClient::kPackageNames.end());
-    state = 1;
-    return true;
-}
-
 void BM_EnterGame(benchmark::State& state)
 {
-    if (!ensureHub()) {
+    if (!qbbench::ensureGameHub()) {
         state.SkipWithError("no display or no generated media");
         return;
     }
@@ -85,7 +36,7 @@ void BM_EnterGame(benchmark::State& state)
         state.PauseTiming();
         // Back to idle: the camp and the world go.
         states.popAllStates();
-        states.changeState(kIdle);
+        states.changeState(qbbench::kBenchIdle);
         hub->FrameMove();
         state.ResumeTiming();
     }

@@ -14,6 +14,7 @@
 
 class AbstractEntity;
 class MainMenuState;
+class SelectDropPoint;
 class StatusCallback;
 class Tutorial;
 class WorldManager;
@@ -60,7 +61,7 @@ class Game : public GameState {
     std::unique_ptr<WorldManager> world_;
     RefPtr<StatusCallback> loadScreen_;
     // The siblings that take the world (the registry holds them).
-    GameState* selectDropPoint_ = nullptr;
+    SelectDropPoint* selectDropPoint_ = nullptr;
     GameState* freeRide_ = nullptr;
     MainMenuState* mainMenu_ = nullptr;
     Tutorial* tutorial_ = nullptr;

@@ -50,6 +50,9 @@ class MainMenuState : public GameState {
     static std::string weatherText(float badWeather);
     // "<h>:<m> AM|PM - <weather text>": no leading zeros, " AM" up to 12 hours.
     static std::string conditionsText(int hours, int minutes, float badWeather);
+    // Reads the camp kind from the file of the rider named in the setup record, logging it
+    // ("######### INIT @ BASE = <kind>"); 0, logged, when there is no name or no file.
+    static int readBaseKind();
 
     MainMenuState();
     ~MainMenuState() override;
@@ -72,8 +75,6 @@ class MainMenuState : public GameState {
     int getElapsed() const { return elapsed_; }
 
   private:
-    // Reads the camp kind from the rider named in the setup record (0 when there is none).
-    int readBaseKind() const;
     // Hour, weather and the menu's texts of the camp.
     void setUpCamp(const BaseCamp& camp);
     // The parked helicopter at the base entity plus offset, turned by yaw; false for no model.

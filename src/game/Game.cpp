@@ -10,6 +10,7 @@
 #include "entity/EntityFactory.h"
 #include "game/MainMenuState.h"
 #include "game/PlaceholderState.h"
+#include "game/SelectDropPoint.h"
 #include "game/Tutorial.h"
 #include "input/InputEngine.h"
 #include "net/NetClient.h"
@@ -100,7 +101,7 @@ void Game::init()
     // The states of later work stand in as placeholders: each leads back to the camp, and the
     // pause, pushed over another state, takes itself off again.
     addState(new PlaceholderState("CreditsState", false, kMainMenu));
-    selectDropPoint_ = new PlaceholderState("SelectDropPoint", false, kMainMenu);
+    selectDropPoint_ = new SelectDropPoint;
     addState(selectDropPoint_);
     freeRide_ = new PlaceholderState("FreeRide", false, kMainMenu);
     addState(freeRide_);
@@ -129,9 +130,9 @@ void Game::onEnter(const std::string&)
     info_ = new CurrentGameInfo;
     world_ = std::make_unique<WorldManager>();
     world_->setLoadScreen(loadScreen_.get());
-    // 4. The states that work on the world get it (the drop-point selection and the run take
-    //    theirs when they are built).
+    // 4. The states that work on the world get it (the run takes its own when it is built).
     mainMenu_->setWorldManager(world_.get());
+    selectDropPoint_->setWorldManager(world_.get());
 
     // 5. The terrain of the setup record's world.
     world_->loadWorld(theSetupData().worldName);
@@ -264,6 +265,7 @@ void Game::onLeave(const std::string&)
     if (CourseIO* courses = CourseIO::instance())
         courses->clearLocalCourses();
     mainMenu_->setWorldManager(nullptr);
+    selectDropPoint_->setWorldManager(nullptr);
     // The cameras stop following the world before it goes.
     Camera* camera = engine().getCamera();
     if (camera->isInFreeCam())

@@ -63,7 +63,7 @@ MainMenuState::MainMenuState() : GameState(kName), screen_(makeMainMenuScreen())
 
 MainMenuState::~MainMenuState() = default;
 
-int MainMenuState::readBaseKind() const
+int MainMenuState::readBaseKind()
 {
     const std::string& rider = theSetupData().meshConfigName;
     if (rider.empty()) {

@@ -1,0 +1,123 @@
+// Entering the drop-point scout over the default world with 50 local courses of 10 buoys: the
+// marker made, every course's race line and beams built, camera 7 set up. Each iteration pops the
+// scout (its leave hides the tracks and removes the marker) and times the engine update that
+// enters the fresh scout the parent pushes; "update_ms" is a plain engine update of the scout for
+// comparison.
+#include "core/GameEngine.h"
+#include "data/CourseIO.h"
+#include "entity/EntityFactory.h"
+#include "game/GameStateManager.h"
+#include "game/SelectDropPoint.h"
+#include "terrain/Terrain.h"
+#include "ui/ScreenMessages.h"
+
+#include "support/BenchHub.h"
+#include "support/QuietStdout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCourses = 50;
+constexpr int kBuoys = 10;
+constexpr float kBuoySpacing = 40.0f;
+constexpr float kCourseSpacing = 60.0f;
+
+// 50 courses side by side down the slope around the helicopter base, not written to disk.
+void addCourses(CourseIO& courses, const Point3D& around)
+{
+    Terrain* terrain = GameEngine::instance()->getTerrain();
+    for (int c = 0; c < kCourses; ++c) {
+        const int i = courses.createCourse("BenchCourse" + std::to_string(c));
+        for (int b = 0; b < kBuoys; ++b) {
+            Matrix4 at;
+            at.m[12] = around.x + (c - kCourses / 2) * kCourseSpacing;
+            at.m[14] = around.z + b * kBuoySpacing;
+            float ground = around.y;
+            if (terrain)
+                terrain->getHeight(at.m[12], at.m[14], ground);
+            at.m[13] = ground;
+            courses.addBuoy(i, at, 0.0f);
+        }
+    }
+}
+
+// An entity that shows nothing.
+class LabelStandIn : public AbstractEntity {
+  public:
+    QB_ENTITY_TYPE(LabelStandIn, "HudEntity")
+    void Init(const char*, float, float, float) override {}
+    void Render() override {}
+};
+
+bool stackIs(GameStateManager& states, const char* top)
+{
+    return states.getCurrentState() && states.getCurrentState()->getName() == top;
+}
+
+void updateUntil(GameEngine& hub, GameStateManager& states, const char* top)
+{
+    for (int i = 0; i < 200 && !stackIs(states, top); ++i)
+        hub.FrameMove();
+}
+
+void BM_EnterScout(benchmark::State& state)
+{
+    if (!qbbench::ensureGameHub()) {
+        state.SkipWithError("no display or no generated media");
+        return;
+    }
+    GameEngine& hub = *GameEngine::instance();
+    GameStateManager& states = *hub.getGameStateManager();
+    CourseIO* courses = CourseIO::instance();
+    if (!courses) {
+        state.SkipWithError("no course library");
+        return;
+    }
+    qbbench::QuietStdout quiet;
+    // The camp, then "Start Game" and the lift-off skipped.
+    states.popAllStates();
+    states.changeState("Game");
+    hub.FrameMove();
+    // A course's start buoy carries its label entity; until its type is built a silent stand-in
+    // takes the name, so the courses' race lines and beams can be measured.
+    if (!EntityFactory::instance()->isRegistered("HudEntity")) {
+        EntityFactory::instance()->registerTemplate(new EntityFactory::TypedTemplate<LabelStandIn>("HudEntity"));
+        state.SetLabel("course labels stood in");
+    }
+    const AbstractEntity* base = hub.getObject("baseworld_HeliBase_1");
+    addCourses(*courses, base ? base->getPosition() : Point3D(0.0f, 0.0f, 0.0f));
+    states.changeState(SelectDropPoint::kName);
+    hub.FrameMove();
+    hub.getMessageQueue()->post(new MsgSDP_SkipHeliLiftOff, false);
+    updateUntil(hub, states, SelectDropPoint_Scout::kName);
+    if (!stackIs(states, SelectDropPoint_Scout::kName)) {
+        state.SkipWithError("the scout was not reached");
+        return;
+    }
+    const auto plainStart = std::chrono::steady_clock::now();
+    hub.FrameMove();
+    state.counters["update_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - plainStart).count();
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The scout leaves; the parent queues a fresh one.
+        states.popState();
+        hub.FrameMove();
+        state.ResumeTiming();
+        hub.FrameMove();
+    }
+    state.counters["courses"] = courses->getNumLocalCourses();
+    // Back to idle: the camp's world goes with "Game".
+    states.popAllStates();
+    states.changeState(qbbench::kBenchIdle);
+    hub.FrameMove();
+}
+BENCHMARK(BM_EnterScout)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace

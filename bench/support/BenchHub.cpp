@@ -1,0 +1,57 @@
+#include "support/BenchHub.h"
+
+#include "core/GameEngine.h"
+#include "core/SetupData.h"
+#include "game/GameStateManager.h"
+#include "game/StartStates.h"
+#include "ui/launcher/SetupClient.h"
+#include "utils/Log.h"
+
+#include "support/IdleState.h"
+#include "support/QuietStdout.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace qbbench {
+
+bool ensureGameHub()
+{
+    static int state = 0; // 0 untried, 1 ready, 2 failed
+    if (state)
+        return state == 1;
+    state = 2;
+    const std::string bin = std::string(QB_MEDIA_DIR) + "../bin";
+    if (!std::getenv("DISPLAY") || !std::filesystem::exists(std::string(QB_MEDIA_DIR) + "worlddata/test7.qbt"))
+        return false;
+    std::filesystem::create_directories(bin);
+    if (chdir(bin.c_str()) != 0)
+        return false;
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return false;
+    QuietStdout quiet;
+    Logger::instance().setMask(LOG_ERROR);
+    GameEngine* hub = GameEngine::instance();
+    VideoConfig video;
+    video.fullscreen = false;
+    video.motionBlurEnabled = false;
+    hub->startup(video);
+    GameStateManager& states = *hub->getGameStateManager();
+    registerStartStates(states);
+    states.addState(new qbtest::IdleState(kBenchIdle));
+    states.setStartState(kBenchIdle);
+    hub->FrameMove();
+    setupdata& setup = theSetupData();
+    setup.worldName = SetupClient::kWorldName;
+    setup.packageNames.assign(SetupClient::kPackageNames.begin(), SetupClient::kPackageNames.end());
+    state = 1;
+    return true;
+}
+
+} // namespace qbbench

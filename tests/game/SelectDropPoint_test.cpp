@@ -1,0 +1,76 @@
+// The drop-point selection's pure parts: the base camps the helicopter starts from, the time
+// line of the information panel and the number format the panels share.
+#include "game/SelectDropPoint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+TEST(SelectDropPoint, BaseTable)
+{
+    const float kHalfPi = 1.5707963f;
+    struct Case {
+        int index;
+        const char* baseName;
+        const char* model;
+        float yaw;
+    };
+    const Case cases[] = {
+        {0, "baseworld_HeliBase_1", "heli", 0.0f},
+        {1, "scienceworld_ScienceBase_1", "heli_ec", -kHalfPi},
+        {2, "militaryworld_MilitaryBase_1", "heli_ch", 0.0f},
+        {3, "alienworld_UfoBase_1", "heli", 0.0f},
+        // Outside 0..3: the helicopter base.
+        {-1, "baseworld_HeliBase_1", "heli", 0.0f},
+        {4, "baseworld_HeliBase_1", "heli", 0.0f},
+        {1000, "baseworld_HeliBase_1", "heli", 0.0f},
+    };
+    for (const Case& c : cases) {
+        const DropPointBase& base = SelectDropPoint::base(c.index);
+        EXPECT_STREQ(base.baseName, c.baseName) << c.index;
+        EXPECT_STREQ(base.heliModel, c.model) << c.index;
+        EXPECT_NEAR(base.yaw, c.yaw, 1e-6f) << c.index;
+    }
+}
+
+// Below 12 hours "AM", from 12 on "PM"; the hour is not turned into a 12-hour clock and neither
+// part has a leading zero.
+TEST(SelectDropPoint, ScoutTimeText)
+{
+    struct Case {
+        int hours, minutes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {9, 5, "9:5 AM"}, {13, 0, "13:0 PM"},   {11, 59, "11:59 AM"}, {12, 0, "12:0 PM"},
+        {0, 0, "0:0 AM"}, {17, 12, "17:12 PM"}, {7, 30, "7:30 AM"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SelectDropPoint_Scout::timeText(c.hours, c.minutes), c.text) << c.hours << ":" << c.minutes;
+}
+
+// A text stream's default: six significant digits, no trailing zeros, exponent form for large
+// and small magnitudes.
+TEST(SelectDropPoint, FloatToString)
+{
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {24.0f, "24"},
+        {24.5f, "24.5"},
+        {3.14159265f, "3.14159"},
+        {0.0f, "0"},
+        {-1.0f, "-1"},
+        {-0.25f, "-0.25"},
+        {45.123456f, "45.1235"},
+        {123456.0f, "123456"},
+        {1234567.0f, "1.23457e+06"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1e-05"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(floatToString(c.value), c.text) << c.value;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Recording stand-ins for the screens the drop-point states drive: every call counted or kept.
+
+#include "game/DropPointScreens.h"
+#include "mesh/MeshConfigObject.h"
+
+#include <string>
+
+namespace qbtest {
+
+struct Panel : DroppointPanelScreen {
+    void setInfoLine1(const std::string& t) override { line1 = t; }
+    void setInfoLine2(const std::string& t) override { line2 = t; }
+    void setInfoLine3(const std::string& t) override { line3 = t; }
+    void showInfo() override { ++infoShows; }
+    void hideInfo() override { ++infoHides; }
+    void hide() override { ++hides; }
+    std::string line1, line2, line3;
+    int infoShows = 0, infoHides = 0, hides = 0;
+};
+
+struct TimeWindow : TimeWindowScreen {
+    bool isVisible() const override { return visible; }
+    void show() override { visible = true; }
+    void hide() override { visible = false; }
+    void refresh() override { ++refreshes; }
+    bool visible = false;
+    int refreshes = 0;
+};
+
+struct TimeLine : TimeLineScreen {
+    void hide() override { ++hides; }
+    int hides = 0;
+};
+
+struct Report : ProgressReportScreen {
+    void setButtonMode(bool go) override { letsGo = go; }
+    void updateReport(const MeshConfigObject& rider) override { riderName = rider.GetName(); }
+    void show() override { ++shows; }
+    bool letsGo = false;
+    std::string riderName;
+    int shows = 0;
+};
+
+struct FlyTo : FlyToQuestionScreen {
+    void hide() override { ++hides; }
+    int hides = 0;
+};
+
+struct Browser : ChallengeBrowserScreen {
+    void refresh() override { ++refreshes; }
+    void show() override
+    {
+        ++shows;
+        visible = true;
+    }
+    void hideAll() override { visible = false; }
+    void relayout() override { ++relayouts; }
+    void leave() override
+    {
+        ++leaves;
+        visible = false;
+    }
+    void shutDown() override {}
+    int refreshes = 0, shows = 0, relayouts = 0, leaves = 0;
+    bool visible = false;
+};
+
+} // namespace qbtest

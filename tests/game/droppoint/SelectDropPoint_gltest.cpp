@@ -1,0 +1,633 @@
+// The drop-point selection in this process (the real hub, default world and helicopter): from the
+// camp "SelectDropPoint" places "heli0" at the rider's base and flies it up; a skip brings the
+// scout with the marker, camera 7 and the information panel; F4 and F5 open the time window and
+// the challenge browser; a confirmed point zooms down and changes to the run. The screens and the
+// tutorial are recorded stand-ins installed through the drop-point states' seams.
+//
+// A program of its own: the camps' base names must be those of the first world of the process,
+// and the last case builds a world without packages.
+#include "camera/Camera.h"
+#include "core/GameEngine.h"
+#include "core/SetupData.h"
+#include "entity/EntityFactory.h"
+#include "entity/EntityState.h"
+#include "game/DropPointScreens.h"
+#include "game/Game.h"
+#include "game/GameStateManager.h"
+#include "game/MainMenuState.h"
+#include "game/SelectDropPoint.h"
+#include "heli/HelicopterEntity.h"
+#include "input/HeliControlHandler.h"
+#include "input/InputEngine.h"
+#include "mesh/MeshConfigObject.h"
+#include "sky/Enviro.h"
+#include "terrain/Terrain.h"
+#include "ui/ScreenMessages.h"
+#include "ui/hud/UI3DObject.h"
+#include "world/WorldManager.h"
+
+#include "support/GameFlow.h"
+#include "support/GameProcess.h"
+#include "support/SavePicture.h"
+
+#include "RecordedScreens.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using qbtest::GameFlow;
+using Panel = qbtest::Panel;
+using TimeWindow = qbtest::TimeWindow;
+using TimeLine = qbtest::TimeLine;
+using Report = qbtest::Report;
+using FlyTo = qbtest::FlyTo;
+using Browser = qbtest::Browser;
+
+namespace {
+
+const std::vector<std::string> kLiftOff = {"Game", SelectDropPoint::kName, SelectDropPoint_LiftOff::kName};
+const std::vector<std::string> kScout = {"Game", SelectDropPoint::kName, SelectDropPoint_Scout::kName};
+const std::vector<std::string> kBrowser = {"Game", SelectDropPoint::kName, SelectDropPoint_Scout::kName,
+                                           SelectDropPoint_Browser::kName};
+
+Panel g_panel;
+TimeWindow g_timeWindow;
+TimeLine g_timeLine;
+Report g_report;
+FlyTo g_flyTo;
+Browser* g_browser = nullptr;
+std::vector<int> g_lessons;
+// When set, lesson 4 opens its page as the tutorial manager does for a rider who has not learned
+// it: "Tutorial" over the scout.
+bool g_lessonOpensPage = false;
+
+// The browser is made when "Game" registers its states, at the fixture's start.
+const bool kBrowserMakerInstalled = [] {
+    setChallengeBrowserMaker([] {
+        auto browser = std::make_unique<Browser>();
+        g_browser = browser.get();
+        return std::unique_ptr<ChallengeBrowserScreen>(std::move(browser));
+    });
+    return true;
+}();
+
+void installRecorders()
+{
+    g_panel = Panel();
+    g_timeWindow = TimeWindow();
+    g_timeLine = TimeLine();
+    g_report = Report();
+    g_flyTo = FlyTo();
+    g_lessons.clear();
+    g_lessonOpensPage = false;
+    DropPointScreens screens;
+    screens.panel = &g_panel;
+    screens.timeWindow = &g_timeWindow;
+    screens.timeLine = &g_timeLine;
+    screens.report = &g_report;
+    screens.flyTo = &g_flyTo;
+    setDropPointScreens(screens);
+    setLessonOffer([](int lesson) {
+        g_lessons.push_back(lesson);
+        if (lesson == kLessonHelicopterControls && g_lessonOpensPage)
+            GameEngine::instance()->getGameStateManager()->pushState("Tutorial");
+    });
+}
+
+void removeRecorders()
+{
+    setDropPointScreens(DropPointScreens());
+    setLessonOffer(nullptr);
+}
+
+// ---- helpers ----
+
+GameEngine& hub()
+{
+    return *GameEngine::instance();
+}
+
+Camera& camera()
+{
+    return *hub().getCamera();
+}
+
+UI3DObject& ui()
+{
+    return *hub().getUI();
+}
+
+InputEngine& input()
+{
+    return *hub().getInputEngine();
+}
+
+HelicopterEntity* heli()
+{
+    return SelectDropPoint::findHeli();
+}
+
+std::string heliState()
+{
+    HelicopterEntity* h = heli();
+    return h && h->getCurrentState() ? h->getCurrentState()->getName() : "";
+}
+
+bool heliControl()
+{
+    return input().isHandlerEnabled(InputEngine::kHeliHandler);
+}
+
+void expectNear(const Point3D& a, const Point3D& b, float tolerance = 0.05f)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+// The camp of the default world for a rider of that base, the intro over.
+std::string g_rider;
+
+GameFlow& atCamp(const char* rider, int base)
+{
+    g_rider = rider;
+    EXPECT_TRUE(GameFlow::writeRider(rider, base, {}));
+    GameFlow& flow = GameFlow::get();
+    if (flow.game().getWorldManager() == nullptr) {
+        flow.enterGame(GameFlow::defaultPackages(), rider);
+        flow.press(SDLK_SPACE);
+        flow.update();
+        flow.update();
+    } else {
+        theSetupData().meshConfigName = rider;
+        flow.returnToCamp();
+    }
+    GameFlow::removeRider(rider);
+    installRecorders();
+    return flow;
+}
+
+// From the camp into the lift-off ("Start Game"), returning the standard output of that update.
+std::string startGame(GameFlow& flow)
+{
+    testing::internal::CaptureStdout();
+    flow.states().changeState(SelectDropPoint::kName);
+    flow.update();
+    return testing::internal::GetCapturedStdout();
+}
+
+// Updates until the stack is the expected one (at most ms of game time); true when it was reached.
+bool runUntil(GameFlow& flow, const std::vector<std::string>& stack, int ms = 200)
+{
+    for (int passed = 0; passed <= ms; passed += static_cast<int>(hub().getUpdateInterval())) {
+        if (flow.stack() == stack)
+            return true;
+        flow.update();
+    }
+    return flow.stack() == stack;
+}
+
+// The lift-off skipped by space at once: the scout on top.
+void skipToScout(GameFlow& flow)
+{
+    flow.run(100);
+    flow.press(SDLK_SPACE);
+    ASSERT_TRUE(runUntil(flow, kScout)) << ::testing::PrintToString(flow.stack());
+}
+
+// The frame the window shows now, saved under name (rows bottom-first).
+std::vector<unsigned char> frame(const char* name)
+{
+    hub().Render();
+    std::vector<unsigned char> pixels = qbtest::readFramebufferRGB(GameFlow::kWidth, GameFlow::kHeight);
+    EXPECT_FALSE(qbtest::savePicture(pixels, GameFlow::kWidth, GameFlow::kHeight, name).empty());
+    return pixels;
+}
+
+// Share of the pixels that differ clearly between two frames.
+double changedShare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 0.0;
+    double changed = 0;
+    for (size_t i = 0; i + 2 < a.size(); i += 3) {
+        const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+        if (d > 60)
+            ++changed;
+    }
+    return changed / double(a.size() / 3);
+}
+
+void leaveToCamp(GameFlow& flow)
+{
+    removeRecorders();
+    theSetupData().meshConfigName.clear();
+    flow.returnToCamp();
+    // The outfit manager writes a rider it holds when it reads the file again.
+    GameFlow::removeRider(g_rider);
+}
+
+} // namespace
+
+// "Start Game" at the helicopter base: "heli0" made over the pad, camera 20 flies 9 s; after 6 s
+// the hint goes and the report offers "LET'S GO", once; escape opens no pause; once the helicopter
+// reports itself lifted off space no longer skips, the report's button still does.
+TEST(SelectDropPoint, LiftOffFromTheCamp)
+{
+    GameFlow& flow = atCamp("SdpLiftRider", 0);
+    const std::string out = startGame(flow);
+    EXPECT_EQ(flow.stack(), kLiftOff);
+    EXPECT_NE(out.find("SelectDropPoint::onEnter \n"), std::string::npos) << out;
+    EXPECT_NE(out.find("######### INIT @ BASE = 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("SelectDropPoint_LiftOff: onEnter\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" dst cam: 20\n"), std::string::npos) << out;
+
+    HelicopterEntity* h = heli();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(flow.game().getWorldManager()->getHeli0(), h);
+    EXPECT_EQ(h->getModelName(), "heli");
+    EXPECT_EQ(h->getRenderOrder(), SelectDropPoint::kHeliRenderOrder);
+    AbstractEntity* pad = hub().getObject("baseworld_HeliBase_1");
+    ASSERT_NE(pad, nullptr);
+    expectNear(h->getPosition(), pad->getPosition() + Point3D(0.0f, 3.0f, 0.0f));
+    EXPECT_EQ(h->getController(), static_cast<AbstractController*>(input().getHeliHandler()));
+    EXPECT_FALSE(input().isHandlerEnabled(InputEngine::kCameraHandler));
+    EXPECT_FALSE(input().isHandlerEnabled(InputEngine::kRiderHandler));
+    EXPECT_FALSE(heliControl());
+    EXPECT_EQ(heliState(), "LiftOff");
+    EXPECT_FALSE(h->isLiftedOff());
+    EXPECT_EQ(h->bodyAnimation, 1);
+    EXPECT_EQ(h->doorFigureAnimation, 1);
+    EXPECT_EQ(camera().targetObjectName_, SelectDropPoint::kHeli);
+    EXPECT_TRUE(camera().isTransitionRunning());
+
+    // Escape is swallowed: no pause over the flight.
+    size_t mark = flow.mark();
+    flow.press(SDLK_ESCAPE);
+    flow.update();
+    flow.update();
+    EXPECT_EQ(flow.since(mark).find("pushState(Paused)"), std::string::npos) << flow.since(mark);
+    EXPECT_EQ(flow.stack(), kLiftOff);
+
+    flow.run(5700);
+    EXPECT_EQ(g_report.shows, 0);
+    EXPECT_GT(h->getPosition().y, pad->getPosition().y + 40.0f) << "the helicopter rises";
+    ASSERT_TRUE(h->isLiftedOff());
+    // Lifted off: space does not skip.
+    testing::internal::CaptureStdout();
+    flow.press(SDLK_SPACE);
+    flow.run(300);
+    std::string later = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(flow.stack(), kLiftOff);
+    EXPECT_EQ(later.find("heli lifted off"), std::string::npos) << later;
+    EXPECT_EQ(g_report.shows, 1) << "past 6 s";
+    EXPECT_TRUE(g_report.letsGo);
+    EXPECT_EQ(g_report.riderName, "SdpLiftRider");
+    flow.run(1000);
+    EXPECT_EQ(g_report.shows, 1) << "offered once";
+
+    // "LET'S GO": the helicopter 81 over the ground, "SDP", one pop, then the scout.
+    testing::internal::CaptureStdout();
+    flow.post(new MsgSDP_SkipHeliLiftOff);
+    const Point3D before = h->getPosition();
+    flow.update();
+    later = testing::internal::GetCapturedStdout();
+    EXPECT_NE(later.find("SelectDropPoint_LiftOff: heli lifted off\n"), std::string::npos) << later;
+    float ground = 0.0f;
+    ASSERT_TRUE(hub().getTerrain()->getHeight(before.x, before.z, ground));
+    EXPECT_NEAR(h->getPosition().y, ground + 81.0f, 0.5f);
+    EXPECT_EQ(heliState(), "SDP");
+    EXPECT_TRUE(h->isLiftedOff());
+    mark = flow.mark();
+    testing::internal::CaptureStdout();
+    const bool scouting = runUntil(flow, kScout, 50);
+    later = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(scouting) << ::testing::PrintToString(flow.stack());
+    EXPECT_NE(later.find("SelectDropPoint: onUpdate coming from lift off\n"), std::string::npos) << later;
+    EXPECT_EQ(qbtest::countOf(flow.since(mark), "exiting state: SelectDropPoint_LiftOff"), 1) << flow.since(mark);
+    leaveToCamp(flow);
+}
+
+// The science station's rider: "heli_ec" turned by -pi / 2 over that pad, its body animation
+// 0 (the door figure waves from the base camp's model only).
+TEST(SelectDropPoint, TheScienceStationsHelicopter)
+{
+    GameFlow& flow = atCamp("SdpScienceRider", 1);
+    const std::string out = startGame(flow);
+    EXPECT_NE(out.find("######### INIT @ BASE = 1\n"), std::string::npos) << out;
+    HelicopterEntity* h = heli();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->getModelName(), "heli_ec");
+    EXPECT_NEAR(h->getRotation().m[2], -1.0f, 1e-4f) << "turned by -pi / 2 about the vertical";
+    AbstractEntity* pad = hub().getObject("scienceworld_ScienceBase_1");
+    ASSERT_NE(pad, nullptr);
+    expectNear(h->getPosition(), pad->getPosition() + Point3D(0.0f, 3.0f, 0.0f));
+    EXPECT_EQ(h->bodyAnimation, 0);
+    leaveToCamp(flow);
+}
+
+// Space early in the lift-off skips it; the scout: the marker, the helicopter turned to 3 pi / 2
+// in "SDP", camera 7 at once, the bars shown; lesson 4 after 1 s; control and the bars' fade after
+// 2 s; hovering with the bars gone, the panel shows time, place and player; F4 toggles the time
+// window.
+TEST(SelectDropPoint, SpaceSkipsToTheScout)
+{
+    GameFlow& flow = atCamp("SdpScoutRider", 0);
+    startGame(flow);
+    testing::internal::CaptureStdout();
+    skipToScout(flow);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("SelectDropPoint_LiftOff: heli lifted off\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("set new camID: 7\n"), std::string::npos) << out;
+    EXPECT_EQ(camera().getCamID(), CAM_SELECT_DROPPOINT);
+    EXPECT_FALSE(camera().isTransitionRunning());
+    HelicopterEntity* h = heli();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(heliState(), "SDP");
+    EXPECT_EQ(h->bodyAnimation, 0);
+    EXPECT_EQ(h->doorFigureAnimation, 0);
+    // Turned 3 pi / 2 about the vertical: the x axis goes to +z.
+    EXPECT_NEAR(h->getRotation().m[0], 0.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(h->getRotation().m[2]), 1.0f, 1e-3f);
+    EXPECT_TRUE(ui().areCinemaBarsShown());
+    EXPECT_FALSE(heliControl());
+
+    auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
+    ASSERT_NE(scout, nullptr);
+    if (EntityFactory::instance()->isRegistered(SelectDropPoint_Scout::kMarkerType)) {
+        AbstractEntity* marker = hub().getObject(SelectDropPoint_Scout::kMarker);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker, scout->getMarker());
+        EXPECT_EQ(marker->getRenderOrder(), SelectDropPoint_Scout::kMarkerRenderOrder);
+    } else {
+        // Without the marker's type the scout runs on without it.
+        EXPECT_EQ(scout->getMarker(), nullptr);
+        EXPECT_EQ(hub().getObject(SelectDropPoint_Scout::kMarker), nullptr);
+    }
+
+    flow.run(900);
+    EXPECT_TRUE(g_lessons.empty());
+    flow.run(200);
+    EXPECT_EQ(g_lessons, std::vector<int>{kLessonHelicopterControls});
+    EXPECT_FALSE(heliControl());
+    flow.run(1000);
+    EXPECT_TRUE(heliControl()) << "2 s into the scout";
+    EXPECT_LT(ui().cinemaAmount(), 1.0f) << "the bars fade";
+    EXPECT_EQ(g_panel.infoShows, 0) << "not while the bars are up";
+
+    // 9 h 5 min, the bars gone, the helicopter still.
+    Enviro& sky = hub().getEnviro();
+    sky.setTimeOfDay(9.0f + 5.5f / 60.0f);
+    sky.update(true);
+    flow.run(3000);
+    int hours = 0, minutes = 0;
+    sky.getTime(hours, minutes);
+    ASSERT_EQ(hours, 9);
+    ASSERT_EQ(minutes, 5);
+    EXPECT_TRUE(ui().areCinemaBarsHidden());
+    EXPECT_GT(g_panel.infoShows, 0);
+    EXPECT_EQ(g_panel.line1, "9:5 AM");
+    EXPECT_EQ(g_panel.line2, "Central Nordland");
+    EXPECT_EQ(g_panel.line3, "Player: SdpScoutRider");
+    EXPECT_EQ(g_lessons.size(), 1u) << "one lesson per entry";
+
+    flow.press(SDLK_F4);
+    flow.update();
+    EXPECT_TRUE(g_timeWindow.visible);
+    EXPECT_EQ(g_timeWindow.refreshes, 1);
+    EXPECT_EQ(g_timeLine.hides, 1);
+    flow.press(SDLK_F4);
+    flow.update();
+    EXPECT_FALSE(g_timeWindow.visible);
+    EXPECT_EQ(g_timeWindow.refreshes, 1);
+    leaveToCamp(flow);
+    EXPECT_EQ(hub().getObject(SelectDropPoint_Scout::kMarker), nullptr) << "leaving removes the marker";
+}
+
+// F5 opens the browser over the scout (screens hidden, control off, lesson 8) and F5 closes it;
+// the scout re-arms control for 2 s after the resume.
+TEST(SelectDropPoint, F5OpensAndClosesTheBrowser)
+{
+    GameFlow& flow = atCamp("SdpBrowserRider", 0);
+    startGame(flow);
+    skipToScout(flow);
+    flow.run(2100);
+    ASSERT_TRUE(heliControl());
+    ASSERT_NE(g_browser, nullptr);
+    const int shows = g_browser->shows, refreshes = g_browser->refreshes, leaves = g_browser->leaves;
+
+    testing::internal::CaptureStdout();
+    flow.press(SDLK_F5);
+    const bool opened = runUntil(flow, kBrowser, 50);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(opened) << ::testing::PrintToString(flow.stack());
+    EXPECT_NE(out.find("SelectDropPoint_Browser: onEnter\n"), std::string::npos) << out;
+    EXPECT_FALSE(heliControl());
+    EXPECT_EQ(g_browser->shows, shows + 1);
+    EXPECT_EQ(g_browser->refreshes, refreshes + 1);
+    EXPECT_TRUE(g_browser->visible);
+    EXPECT_EQ(g_lessons.back(), kLessonChallengeBrowser);
+    flow.run(100);
+    EXPECT_GT(g_browser->relayouts, 0) << "updated every tick";
+    EXPECT_EQ(flow.stack(), kBrowser) << "open until F5 again";
+
+    testing::internal::CaptureStdout();
+    flow.press(SDLK_F5);
+    const bool closed = runUntil(flow, kScout, 50);
+    out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(closed) << ::testing::PrintToString(flow.stack());
+    EXPECT_NE(out.find("SelectDropPoint_Browser: onLeave\n"), std::string::npos) << out;
+    EXPECT_EQ(g_browser->leaves, leaves + 1);
+    EXPECT_FALSE(g_browser->visible);
+    auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
+    EXPECT_GT(scout->getHeliControlDelay(), 0) << "control re-armed by the resume";
+    flow.run(2100);
+    EXPECT_EQ(scout->getHeliControlDelay(), -1);
+    EXPECT_TRUE(heliControl());
+
+    // Two F5 in one update: the scout takes the first and opens the browser once; the input
+    // engine empties its action queue at the next update, before the browser is entered, so the
+    // second never reaches it and the browser stays open until the next F5.
+    flow.press(SDLK_F5);
+    flow.press(SDLK_F5);
+    flow.update();
+    flow.update();
+    EXPECT_EQ(flow.stack(), kBrowser);
+    flow.run(100);
+    EXPECT_EQ(flow.stack(), kBrowser);
+    flow.press(SDLK_F5);
+    EXPECT_TRUE(runUntil(flow, kScout, 50));
+    leaveToCamp(flow);
+}
+
+// A lesson page over the scout (the rider has not learned lesson 4): "Tutorial" about 1 s into
+// the scout turns control off; escape closes it, and control returns 2 s after the resume.
+TEST(SelectDropPoint, TheScoutingLessonHoldsControlUntilTwoSecondsAfterIt)
+{
+    GameFlow& flow = atCamp("SdpLessonRider", 0);
+    startGame(flow);
+    skipToScout(flow);
+    g_lessonOpensPage = true;
+    const size_t mark = flow.mark();
+    flow.run(1100);
+    flow.update();
+    EXPECT_NE(flow.since(mark).find("GameStateManager: entering state: Tutorial"), std::string::npos);
+    EXPECT_EQ(flow.top(), "Tutorial");
+    EXPECT_FALSE(heliControl());
+    auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
+    EXPECT_EQ(scout->getHeliControlDelay(), -1);
+    flow.run(2500);
+    EXPECT_FALSE(heliControl()) << "nothing counts while the page is open";
+
+    flow.press(SDLK_ESCAPE);
+    ASSERT_TRUE(runUntil(flow, kScout, 50));
+    EXPECT_EQ(flow.since(mark).find("pushState(Paused)"), std::string::npos);
+    flow.run(1800);
+    EXPECT_FALSE(heliControl());
+    flow.run(300);
+    EXPECT_TRUE(heliControl());
+    EXPECT_EQ(g_lessons.size(), 1u);
+    leaveToCamp(flow);
+}
+
+// A confirmed point (space once the pointer handling chose it): the point is stored for the run,
+// the marker goes and the camera flies 6 s towards it under overlay 2; 500 ms after the overlay
+// is fully shown the state changes to "FreeRide", once.
+TEST(SelectDropPoint, ConfirmedPointZoomsAndChangesToTheRun)
+{
+    GameFlow& flow = atCamp("SdpZoomRider", 0);
+    startGame(flow);
+    skipToScout(flow);
+    flow.run(2100);
+    auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
+    const Point3D target = heli()->getPosition() + Point3D(60.0f, -50.0f, 40.0f);
+    scout->chooseTarget(target, 1.25f);
+
+    testing::internal::CaptureStdout();
+    const size_t mark = flow.mark();
+    flow.press(SDLK_SPACE);
+    flow.update();
+    flow.update();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(flow.top(), SelectDropPoint_Zoom_Freeride::kName);
+    EXPECT_NE(out.find("src cam: 7 dst cam: 21\n"), std::string::npos) << out;
+    EXPECT_TRUE(camera().isTransitionRunning());
+    EXPECT_EQ(hub().getObject(SelectDropPoint_Scout::kMarker), nullptr);
+    EXPECT_FALSE(heliControl());
+    expectNear(flow.states().getStateInfo()->dropPosition_, target, 1e-4f);
+    EXPECT_EQ(flow.states().getStateInfo()->dropHeading_, 1.25f);
+    EXPECT_EQ(flow.states().getStateInfo()->courseHeightDiff_, -1);
+    CurrentGameInfo* run = flow.game().getCurrentGameInfo();
+    expectNear(run->dropPosition_, target + Point3D(0.0f, 100.0f, 0.0f), 1e-4f);
+    EXPECT_EQ(run->dropHeading_, 1.25f);
+
+    // Escape is swallowed during the zoom.
+    flow.press(SDLK_ESCAPE);
+    flow.update();
+    int ms = 0;
+    while (!ui().isOverlayShown(UI3DObject::FadeLogo_GetReady) && ms < 10000) {
+        flow.update();
+        ms += static_cast<int>(hub().getUpdateInterval());
+    }
+    ASSERT_TRUE(ui().isOverlayShown(UI3DObject::FadeLogo_GetReady));
+    flow.run(450);
+    EXPECT_EQ(flow.since(mark).find("entering state: FreeRide"), std::string::npos);
+    flow.run(150);
+    const std::string log = flow.since(mark);
+    EXPECT_EQ(qbtest::countOf(log, "entering state: FreeRide\n"), 1) << log;
+    EXPECT_EQ(log.find("pushState(Paused)"), std::string::npos) << log;
+    flow.run(1000);
+    EXPECT_EQ(qbtest::countOf(flow.since(mark), "entering state: FreeRide\n"), 1);
+    // The run fades the overlay out; its stand-in leaves it up.
+    ui().fadeOutOverlay(UI3DObject::FadeLogo_GetReady);
+    leaveToCamp(flow);
+    flow.run(3000);
+    EXPECT_TRUE(ui().isOverlayHidden(UI3DObject::FadeLogo_GetReady));
+}
+
+// Back from a run ("SelectDropPoint" entered again from itself, as from the run's extraction):
+// no lift-off, the scout at once, and the same helicopter moved to the stored drop point.
+TEST(SelectDropPoint, ReentryPlacesTheHelicopterAtTheStoredPoint)
+{
+    GameFlow& flow = atCamp("SdpAgainRider", 0);
+    startGame(flow);
+    skipToScout(flow);
+    HelicopterEntity* h = heli();
+    ASSERT_NE(h, nullptr);
+    CurrentGameInfo* run = flow.game().getCurrentGameInfo();
+    const Point3D stored = h->getPosition() + Point3D(-120.0f, 30.0f, 80.0f);
+    run->dropPosition_ = stored;
+    run->dropHeading_ = 0.5f;
+
+    testing::internal::CaptureStdout();
+    flow.states().popState();
+    flow.states().changeState(SelectDropPoint::kName);
+    flow.update();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(flow.stack(), kScout);
+    EXPECT_NE(out.find("SelectDropPoint::onEnter \n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("SelectDropPoint_LiftOff"), std::string::npos) << out;
+    EXPECT_EQ(heli(), h) << "the helicopter is not made again";
+    expectNear(h->getPosition(), stored, 0.5f);
+    flow.update();
+    EXPECT_EQ(flow.stack(), kScout) << "no second scout";
+    leaveToCamp(flow);
+}
+
+// Pictures of the flow as the window shows it: the helicopter rising from the pad
+// (droppoint_liftoff.png), the mountain from the scouting helicopter (droppoint_scout.png) and
+// the same with the challenge browser state over it (droppoint_browser.png). Each frame is
+// another view than the one before; the lift-off and the scout differ clearly.
+TEST(SelectDropPoint, PicturesOfTheFlow)
+{
+    GameFlow& flow = atCamp("SdpPictureRider", 0);
+    startGame(flow);
+    flow.run(2500);
+    const std::vector<unsigned char> liftOff = frame("droppoint_liftoff.png");
+    skipToScout(flow);
+    flow.run(4000);
+    const std::vector<unsigned char> scout = frame("droppoint_scout.png");
+    flow.press(SDLK_F5);
+    ASSERT_TRUE(runUntil(flow, kBrowser, 50));
+    flow.run(200);
+    const std::vector<unsigned char> browser = frame("droppoint_browser.png");
+    const double moved = changedShare(liftOff, scout);
+    std::printf("lift-off -> scout: %.2f of the pixels changed; scout -> browser: %.2f\n", moved,
+                changedShare(scout, browser));
+    EXPECT_GT(moved, 0.2) << "the scouting view is another view";
+    flow.press(SDLK_F5);
+    ASSERT_TRUE(runUntil(flow, kScout, 50));
+    leaveToCamp(flow);
+}
+
+// A world whose base did not load: the helicopter starts at the origin with one line; a
+// helicopter gone from the world during the lift-off is reported and the tick skipped.
+TEST(SelectDropPoint, MissingBaseAndMissingHelicopter)
+{
+    GameFlow& flow = GameFlow::get();
+    ASSERT_TRUE(GameFlow::writeRider("SdpBareRider", 0, {}));
+    flow.enterGame({}, "SdpBareRider");
+    g_rider = "SdpBareRider";
+    GameFlow::removeRider(g_rider);
+    installRecorders();
+    ASSERT_EQ(hub().getObject("baseworld_HeliBase_1"), nullptr);
+    const std::string out = startGame(flow);
+    EXPECT_EQ(qbtest::countOf(out, "SelectDropPoint: no base 0 (baseworld_HeliBase_1)"), 1) << out;
+    EXPECT_EQ(flow.stack(), kLiftOff);
+    ASSERT_NE(heli(), nullptr);
+    expectNear(heli()->getPosition(), Point3D(0.0f, 3.0f, 0.0f));
+
+    flow.game().getWorldManager()->removeHeli0();
+    testing::internal::CaptureStdout();
+    flow.update();
+    const std::string later = testing::internal::GetCapturedStdout();
+    EXPECT_NE(later.find(" no heli object in SelectDropPoint_LiftOff ?! \n"), std::string::npos) << later;
+    EXPECT_EQ(flow.stack(), kLiftOff);
+    leaveToCamp(flow);
+}
