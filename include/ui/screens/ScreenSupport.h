@@ -13,6 +13,13 @@ class MessageQueue;
 
 namespace screens {
 
+// The skin files of the screens' own windows.
+constexpr const char* kHudSkin = "../Media/skin/data/hudskin.xml";
+constexpr const char* kHudElements = "../Media/skin/data/hudelements.xml";
+constexpr const char* kMenuSkin = "../Media/skin/data/menuskin.xml";
+constexpr const char* kSdpSkin = "../Media/skin/data/sdpskin.xml";
+constexpr const char* kWeatherSkin = "../Media/skin/data/weatherskin.xml";
+
 // The queue the buttons post to: the one installed here, else the hub's (null without a hub).
 // Tests install their own; null restores the hub's.
 void setMessageQueue(MessageQueue* queue);

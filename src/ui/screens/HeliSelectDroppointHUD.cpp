@@ -9,14 +9,9 @@
 #include "frostgui/core/WindowManager.h"
 
 using namespace Frost;
-using screens::screenText;
+using namespace screens;
 
 namespace {
-
-const char* const kHudSkin = "../Media/skin/data/hudskin.xml";
-const char* const kHudElements = "../Media/skin/data/hudelements.xml";
-const char* const kMenuSkin = "../Media/skin/data/menuskin.xml";
-const char* const kSdpSkin = "../Media/skin/data/sdpskin.xml";
 
 const Rectangle kNothing(0, 0, 0, 0);
 

@@ -8,12 +8,10 @@
 #include "frostgui/core/WindowManager.h"
 
 using namespace Frost;
-using screens::screenText;
+using namespace screens;
 
 namespace {
 
-const char* const kHudSkin = "../Media/skin/data/hudskin.xml";
-const char* const kSdpSkin = "../Media/skin/data/sdpskin.xml";
 const Rectangle kUnbuilt(300, 0, 600, 280);
 const Rectangle kPanelRectangle(0, 0, 300, 400);
 

@@ -13,13 +13,9 @@
 #include <cstdio>
 
 using namespace Frost;
-using screens::screenText;
+using namespace screens;
 
 namespace {
-
-const char* const kHudSkin = "../Media/skin/data/hudskin.xml";
-const char* const kHudElements = "../Media/skin/data/hudelements.xml";
-const char* const kWeatherSkin = "../Media/skin/data/weatherskin.xml";
 
 // Where the window stands until it is built.
 const Rectangle kUnbuilt(300, 0, 600, 280);

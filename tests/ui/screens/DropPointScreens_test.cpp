@@ -58,8 +58,12 @@ TEST_F(DropPointScreensTest, EachPressPostsOneMessageForTheNextFlush)
     EXPECT_TRUE(isShown(*ask.question()->window())) << "the state hides the question";
 
     click(*ask.question()->pButton1_);
-    ask.hide();
+    queue.flush();
+    EXPECT_EQ(kinds->kinds, (std::vector<std::string>{"AcceptDropPt", "AcceptDropPt", "RejectDropPt"}));
+}
 
+TEST_F(DropPointScreensTest, TheFlyToQuestionOffersAFirstDescent)
+{
     AskFlyToHUD fly;
     fly.build();
     fly.setFirstDescent("Virgin Powderfield", "GPS 10/20/30");
@@ -69,9 +73,8 @@ TEST_F(DropPointScreensTest, EachPressPostsOneMessageForTheNextFlush)
     EXPECT_EQ(textOf(fly.question()->pButton0_), "Click to drop");
     fly.show();
     click(*fly.question()->pButton0_);
-    kinds->kinds.clear();
     queue.flush();
-    EXPECT_EQ(kinds->kinds, (std::vector<std::string>{"RejectDropPt", "FlytoDropPt"}));
+    EXPECT_EQ(kinds->kinds, std::vector<std::string>{"FlytoDropPt"});
 }
 
 TEST_F(DropPointScreensTest, WithoutAQueueAPressPostsNothingAndLeaksNothing)

@@ -13,6 +13,8 @@
 
 namespace screentest {
 
+using namespace hudtest;
+
 // The names of the screen messages delivered to it, in order.
 class KindRecorder : public MessageSubscriber {
   public:
