@@ -42,10 +42,13 @@ QB_SKIN_LOOKS(screens_droppoint)
     sdp.add(racePanel("panel_buoyrace", Rgba{0.84f, 0.48f, 0.10f, 0.92f}));   // orange
     sdp.add(racePanel("panel_trickstyle", Rgba{0.50f, 0.24f, 0.66f, 0.92f})); // violet
     sdp.add(racePanel("panel_freeride", Rgba{0.18f, 0.56f, 0.34f, 0.92f}));   // green
-    sdp.add(staticTextLook("text_small_sdpinfo", bodyText(13)));
+    // The drop-zone label is 22 pixels high: a small face with narrow margins fits its line.
+    TextStyle label = bodyText(10);
+    label.margin = 1;
+    sdp.add(staticTextLook("text_small_sdpinfo", label));
     sdp.add(staticTextLook("text_infobox_standard", bodyText(14, frost)));
     sdp.add(bandTextLook("text_medium_bg", bodyText(18), deep));
-    sdp.add(bandTextLook("text_big_bg_red", headline(24), ember));
+    sdp.add(bandTextLook("text_big_bg_red", headline(20), ember));
     sdp.add(bandTextLook("text_small_bg", bodyText(13, frost), night));
 
     SkinFile& elements = s.file("hudelements.xml");
@@ -53,7 +56,7 @@ QB_SKIN_LOOKS(screens_droppoint)
     elements.add(sliderLook("slider"));
 
     SkinFile& weather = s.file("weatherskin.xml");
-    weather.add(staticTextLook("text_titel", headline(30)));
+    weather.add(staticTextLook("text_titel", headline(26)));
     weather.add(staticTextLook("text_small", bodyText(13)));
     weather.add(staticTextLook("text_small_headline", headline(15, frost)));
     weather.add(editFieldLook("editFieldDesc"));

@@ -158,6 +158,8 @@ TEST_F(ScreenPictures, DropPointPanelsQuestionsAndTheDropZoneLabel)
     label.setPosition(Vector2(610, 330));
     select.show();
     select.showInfo();
+    // The two questions never show together in the game; here the fly-to question stands aside.
+    fly.question()->window()->setPosition(Vector2(20, 110));
     fly.show();
     dropIn.show();
     label.show();
@@ -223,6 +225,8 @@ TEST_F(ScreenPictures, ScoutingWindowWithAllFourParts)
 {
     HeliSelectDroppointHUD heli;
     heli.build();
+    // The player can drag the report; here it stands above the status line it overlaps.
+    heli.setPosition(Vector2(heli.position().x, 420));
     heli.show();
     heli.showStatusLine();
     heli.showNoticeAt(400, 160);
