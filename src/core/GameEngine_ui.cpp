@@ -138,6 +138,9 @@ void GameEngine::createUI()
 void GameEngine::createHUDManager()
 {
     hudManager_ = std::make_unique<HUDManager>();
+    // The forecast line shows only while the root's cinema bars are fully hidden.
+    hudManager_->setCinemaBarsHiddenQuery([this] { return !ui_ || ui_->areCinemaBarsHidden(); });
+    enviro_.setForecastView(hudManager_->getForecastView());
     gameStateManager_->setHideDisplaysHook([this] {
         if (hudManager_)
             hudManager_->hideAll();
@@ -148,6 +151,7 @@ void GameEngine::destroyHUDManager()
 {
     if (gameStateManager_)
         gameStateManager_->setHideDisplaysHook(nullptr);
+    enviro_.setForecastView(nullptr);
     hudManager_.reset();
 }
 

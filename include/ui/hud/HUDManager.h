@@ -7,13 +7,24 @@
 // the order when it is built; until then its accessor answers null and hideAll, hideRideHUDs and
 // update skip it. Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
+class AskDropInFreerideHUD;
+class AskFlyToHUD;
+class ChallengeInfoLabelHUD;
+class ForecastView;
+class FreerideInfoLabelHUD;
 class Info1LinerHUD;
 class Info2LinerHUD;
 class Info3LinerHUD;
 class InfoTextHUD;
+class Riderstats_overallHUD;
+class SelectDroppointHUD;
+class TimeHUD;
+class TimeMiniForecast;
+class TimeMiniHUD;
 
 class HUDManager {
   public:
@@ -51,6 +62,20 @@ class HUDManager {
     Info2LinerHUD* getInfo2LinerHUD() const { return info2Liner_.get(); }
     Info3LinerHUD* getInfo3LinerHUD() const { return info3Liner_.get(); }
     InfoTextHUD* getInfoTextHUD() const { return infoText_.get(); }
+    TimeHUD* getTimeHUD() const { return timeHUD_.get(); }
+    TimeMiniHUD* getTimeMiniHUD() const { return timeMini_.get(); }
+    SelectDroppointHUD* getSelectDroppointHUD() const { return selectDroppoint_.get(); }
+    AskDropInFreerideHUD* getAskDropInFreerideHUD() const { return askDropIn_.get(); }
+    AskFlyToHUD* getAskFlyToHUD() const { return askFlyTo_.get(); }
+    Riderstats_overallHUD* getRiderstats_overallHUD() const { return riderStats_.get(); }
+    ChallengeInfoLabelHUD* getChallengeInfoLabelHUD() const { return challengeLabel_.get(); }
+    FreerideInfoLabelHUD* getFreerideInfoLabelHUD() const { return freerideLabel_.get(); }
+
+    // The weather's forecast view over TimeMiniHUD (the hub hands it to the weather). It shows
+    // the line only while the cinema bars are hidden, as the query tells; without a query, while
+    // the cinema flag is clear.
+    ForecastView* getForecastView() const;
+    void setCinemaBarsHiddenQuery(std::function<bool()> query) { barsHidden_ = std::move(query); }
 
   private:
     static HUDManager* InstancePtr_;
@@ -61,8 +86,19 @@ class HUDManager {
     bool scoreLine_ = false;
     bool cinema_ = false;
 
+    std::function<bool()> barsHidden_;
+
+    std::unique_ptr<TimeHUD> timeHUD_;
+    std::unique_ptr<TimeMiniHUD> timeMini_;
+    std::unique_ptr<SelectDroppointHUD> selectDroppoint_;
+    std::unique_ptr<AskDropInFreerideHUD> askDropIn_;
+    std::unique_ptr<AskFlyToHUD> askFlyTo_;
+    std::unique_ptr<Riderstats_overallHUD> riderStats_;
+    std::unique_ptr<ChallengeInfoLabelHUD> challengeLabel_;
+    std::unique_ptr<FreerideInfoLabelHUD> freerideLabel_;
     std::unique_ptr<Info1LinerHUD> info1Liner_;
     std::unique_ptr<Info2LinerHUD> info2Liner_;
     std::unique_ptr<Info3LinerHUD> info3Liner_;
     std::unique_ptr<InfoTextHUD> infoText_;
+    std::unique_ptr<TimeMiniForecast> forecast_;
 };

@@ -115,6 +115,7 @@ class Slider : public Slideable {
     bool isHorizontal() const { return orientation_ == 0; }
     int tickMode() const { return tickMode_; }
     int tickSpacing() const { return tickSpacing_; }
+    void setTickSpacing(int spacing) { tickSpacing_ = spacing; }
     SliderButton& thumb() { return *thumb_; }
     SliderDesc* look() const;
 

@@ -1,0 +1,235 @@
+// Pictures of the drop-point and base-camp screens in the generated skins over a snow slope under
+// a blue sky (test output folder): hud_droppoint.png (both scouting panels, the fly-to and drop-in
+// questions and the drop-zone label), hud_timeweather.png (the F4 window and the forecast line),
+// hud_progress.png (the progress report), hud_course_labels.png (a label for each of the four
+// race kinds and the grey one) and hud_scouting_window.png (the scouting flight's report, status
+// line, information and notice boxes). Each window must draw something of its own there.
+#include "ui/hud/HudTestSupport.h"
+
+#include "mesh/MeshConfigObject.h"
+#include "ui/screens/DropPointScreens.h"
+#include "ui/screens/HeliSelectDroppointHUD.h"
+#include "ui/screens/InfoLabels.h"
+#include "ui/screens/Riderstats_overallHUD.h"
+#include "ui/screens/TimeScreens.h"
+
+#include "frostgui/GLTestSupport.h"
+
+#include <filesystem>
+
+using namespace Frost;
+
+namespace {
+
+constexpr int kW = 1024;
+constexpr int kH = 768;
+
+struct FixedClock : WeatherClock {
+    void getTime(int& h, int& m) const override
+    {
+        h = 10;
+        m = 30;
+    }
+    void setTime(int, int) override {}
+    float getBadWeather() const override { return 0.35f; }
+    void changeWeather(float, float, bool) override {}
+};
+
+class ScreenPictures : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        previous_ = std::filesystem::current_path();
+        const std::filesystem::path bin = std::filesystem::path(qbtest::gameWorkingDir());
+        std::filesystem::create_directories(bin);
+        std::filesystem::current_path(bin);
+        const qbtest::GLContextInfo info = qbtest::ensureGLContext(kW, kH);
+        ASSERT_TRUE(info.ok && info.width == kW && info.height == kH);
+        guitest::initializeToolkit();
+        guitest::resetWindowManager();
+        wm = WindowManager::instance();
+        wm->setScreenSize(kW, kH);
+        glViewport(0, 0, kW, kH);
+    }
+    void TearDown() override
+    {
+        guitest::resetWindowManager();
+        std::filesystem::current_path(previous_);
+    }
+
+    // A sunny snow slope falling from the upper right to the lower left under a blue sky, with a
+    // few shaded ridges.
+    static void drawSlope()
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kW, kH, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_DEPTH_TEST);
+        glBegin(GL_QUADS);
+        glColor3f(0.30f, 0.52f, 0.85f); // sky, deeper above
+        glVertex2f(0, 0);
+        glVertex2f(kW, 0);
+        glColor3f(0.62f, 0.78f, 0.95f);
+        glVertex2f(kW, kH);
+        glVertex2f(0, kH);
+        glEnd();
+        glBegin(GL_TRIANGLES);
+        glColor3f(0.97f, 0.98f, 1.0f); // the sunlit slope
+        glVertex2f(kW, 0.18f * kH);
+        glColor3f(0.80f, 0.86f, 0.94f);
+        glVertex2f(0, 0.62f * kH);
+        glVertex2f(kW, kH);
+        glVertex2f(0, 0.62f * kH);
+        glColor3f(0.86f, 0.90f, 0.97f);
+        glVertex2f(0, kH);
+        glVertex2f(kW, kH);
+        glEnd();
+        glBegin(GL_LINES);
+        glColor3f(0.70f, 0.76f, 0.86f); // ridges in the slope's shade
+        for (int i = 1; i < 6; ++i) {
+            glVertex2f(kW - i * 150.0f, 0.18f * kH + i * 60.0f);
+            glVertex2f(kW - i * 110.0f, kH);
+        }
+        glEnd();
+    }
+
+    // Draws the slope and the windows (the toolkit clock runs past every fade) and saves the
+    // picture; every window given must differ from the backdrop somewhere inside.
+    void picture(const std::string& name, const std::vector<const Window*>& windows)
+    {
+        for (int i = 0; i < 3; ++i) {
+            clock.advance(1000);
+            drawSlope();
+            wm->render();
+        }
+        drawSlope();
+        const std::vector<unsigned char> backdrop = qbtest::readFramebufferRGB(kW, kH);
+        wm->render();
+        const std::vector<unsigned char> shot = qbtest::readFramebufferRGB(kW, kH);
+        ilInit();
+        qbtest::savePicture(shot, kW, kH, name);
+        for (const Window* w : windows) {
+            const Rectangle r = w->rectangle();
+            int changed = 0;
+            for (int y = std::max(0, int(r.y)); y < std::min(kH, int(r.y + r.height)); y += 2)
+                for (int x = std::max(0, int(r.x)); x < std::min(kW, int(r.x + r.width)); x += 2) {
+                    const std::size_t i = (static_cast<std::size_t>(kH - 1 - y) * kW + x) * 3;
+                    changed += std::abs(shot[i] - backdrop[i]) + std::abs(shot[i + 1] - backdrop[i + 1]) +
+                                   std::abs(shot[i + 2] - backdrop[i + 2]) >
+                               40;
+                }
+            EXPECT_GT(changed, 20) << name << ": a window at (" << r.x << ", " << r.y << ") draws nothing";
+        }
+    }
+
+    WindowManager* wm = nullptr;
+    guitest::FakeClock clock;
+
+  private:
+    std::filesystem::path previous_;
+};
+
+} // namespace
+
+TEST_F(ScreenPictures, DropPointPanelsQuestionsAndTheDropZoneLabel)
+{
+    SelectDroppointHUD select;
+    AskFlyToHUD fly;
+    AskDropInFreerideHUD dropIn;
+    FreerideInfoLabelHUD label;
+    select.build();
+    fly.build();
+    dropIn.build();
+    label.build();
+    select.setLine1("Drop zone ready...");
+    select.setLine2("Perfect powder below");
+    select.setLine3("1840 meter / 28 degrees");
+    select.setInfoLine1("10:30 AM");
+    select.setInfoLine2("Central Nordland");
+    select.setInfoLine3("Player: Rider7");
+    fly.setFirstDescent("Virgin Powderfield", "GPS 1200/1840/-900");
+    dropIn.setChallenge("Rider7", 1234);
+    label.setText("Freeride Drop Zone");
+    label.setPosition(Vector2(610, 330));
+    select.show();
+    select.showInfo();
+    // The two questions never show together in the game; here the fly-to question stands aside.
+    fly.question()->window()->setPosition(Vector2(20, 110));
+    fly.show();
+    dropIn.show();
+    label.show();
+    picture("hud_droppoint.png", {select.mainPanel()->window(), select.infoPanel()->window(), fly.question()->window(),
+                                  dropIn.question()->window(), &label});
+}
+
+TEST_F(ScreenPictures, TimeAndWeatherWindowAndForecastLine)
+{
+    FixedClock weather;
+    TimeHUD time;
+    time.setWeatherClock(&weather);
+    time.build();
+    time.refresh();
+    TimeMiniHUD line;
+    line.build();
+    line.setTexts("Today's weather: Upcoming snowfall", "Press F4 to change time & weather (BETA)");
+    time.show();
+    line.show();
+    picture("hud_timeweather.png", {&time, line.product()->window()});
+}
+
+TEST_F(ScreenPictures, ProgressReportInLetsGoMode)
+{
+    Riderstats_overallHUD report;
+    report.build();
+    MeshConfigObject rider(12);
+    for (int board = 0; board < 5; ++board)
+        rider.InsertAvailable(MeshConfigObject::kBoardCategory, board);
+    for (int category : {2, 3, 4, 5, 7, 9, 10})
+        for (int item = 0; item < 4; ++item)
+            rider.InsertAvailable(category, item);
+    rider.SetBoardRange(1);
+    rider.SetFreestyleScore(4200);
+    rider.SetTotalHightmeters(1250);
+    rider.SetSongRange(2);
+    rider.SetTotalTimePlayed(3723000);
+    report.updateReport(&rider);
+    report.setButtonMode(true);
+    report.show();
+    picture("hud_progress.png", {report.product()->window()});
+}
+
+TEST_F(ScreenPictures, CourseLabelsOfTheFourRaceKinds)
+{
+    const char* names[] = {"Grey Course", "Free Race Ridge", "Buoy Race Bowl", "Trick Style Park", "Freeride Face"};
+    std::vector<std::unique_ptr<ChallengeInfoLabelHUD>> labels;
+    std::vector<const Window*> windows;
+    for (int kind = 0; kind <= 4; ++kind) {
+        auto label = std::make_unique<ChallengeInfoLabelHUD>();
+        label->buildForRaceType(kind, 200, 25);
+        label->setSize(Vector2(200, 25));
+        label->setLabel(names[kind]);
+        label->setPosition(Vector2(180.0f + kind * 130.0f, 200.0f + kind * 90.0f));
+        label->show();
+        windows.push_back(label.get());
+        labels.push_back(std::move(label));
+    }
+    picture("hud_course_labels.png", windows);
+}
+
+TEST_F(ScreenPictures, ScoutingWindowWithAllFourParts)
+{
+    HeliSelectDroppointHUD heli;
+    heli.build();
+    // The player can drag the report; here it stands above the status line it overlaps.
+    heli.setPosition(Vector2(heli.position().x, 420));
+    heli.show();
+    heli.showStatusLine();
+    heli.showNoticeAt(400, 160);
+    heli.showInfoAt(4, 8, "Difficult Terrain");
+    picture("hud_scouting_window.png", {&heli, &heli.statusLine(), &heli.noticeBox(), &heli.infoBox()});
+}
