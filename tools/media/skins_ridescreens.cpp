@@ -8,7 +8,7 @@ using namespace skin::palette;
 QB_SKIN_LOOKS(screens_ride)
 {
     SkinFile& elements = s.file("hudelements.xml");
-    elements.add(staticTextLook("text_status_small", bodyText(13, frost)));
+    elements.add(staticTextLook("text_status_small", bodyText(11, frost)));
 
     SkinFile& sdp = s.file("sdpskin.xml");
     sdp.add(buttonLook("button_small", plainButton(), 12));

@@ -29,37 +29,37 @@ const BonusSong kBonusSongs[BonusSongHUD::kSongCount] = {
      "Powder Morning",
      {"Four friends from a valley without a lift,", "they recorded their first tape in a snow cave.",
       "Their songs are about early starts", "and the first line in fresh snow."},
-     "www.example.org/glacierdrifters"},
+     "example.org/glacierdrifters"},
     {"Mira Falkental",
      "Cornice Drop",
      {"A songwriter who spends her winters", "working on a mountain hut.", "She writes on an old accordion",
       "and records everything in one take."},
-     "www.example.org/mirafalkental"},
+     "example.org/mirafalkental"},
     {"Low Pressure System",
      "Tree Run Shuffle",
      {"A duo of a drummer and a synthesizer,", "named after the weather they like best.", "They play in ski basements",
       "from the first snow to the last."},
-     "www.example.org/lowpressuresystem"},
+     "example.org/lowpressuresystem"},
     {"The Glacier Drifters",
      "Spin to Win",
      {"Their second record was made", "during a week of storm at the pass.", "Nobody could leave, so everybody",
       "played along: the whole hut sings on it."},
-     "www.example.org/glacierdrifters"},
+     "example.org/glacierdrifters"},
     {"Kasimir and the Moraines",
      "Helicopter Skies",
      {"A brass band that got lost", "on its way to a village festival", "and decided to stay on the glacier.",
       "They never play below 2000 metres."},
-     "www.example.org/moraines"},
+     "example.org/moraines"},
     {"The Firn Lines",
      "Bluebird Day",
      {"Three guides who play guitar", "when the avalanche risk keeps them in.", "Every song is named after",
       "a day on which they could finally go out."},
-     "www.example.org/firnlines"},
+     "example.org/firnlines"},
     {"Low Pressure System",
      "Last Lift Home",
      {"A duo of a drummer and a synthesizer,", "named after the weather they like best.", "They play in ski basements",
       "from the first snow to the last."},
-     "www.example.org/lowpressuresystem"},
+     "example.org/lowpressuresystem"},
 };
 
 void setText(StaticText* element, const std::string& text)
@@ -159,7 +159,7 @@ void EndGameHUD::build()
     setText(p.pText2_, "Try to find all hidden gear & impact protection");
     setText(p.pText3_, "Use the multiplayer feature to challenge your friends");
     setText(p.pText4_, "");
-    setText(p.pText5_, "News and more rides at www.example.org/quelbyrider");
+    setText(p.pText5_, "Visit example.org/quelbyrider");
     setText(p.pText6_, "");
     p.pButton0_->setText(screenText("Continue game"));
     p.pButton0_->pressedOnce.connect(this, &EndGameHUD::onContinue);
