@@ -30,24 +30,40 @@ class OnBailHUD : public Frost::SlotHolder, public LayoutHolder<IngameInfoHUD1T>
     void build();
 };
 
-// The name of a recognised trick, 24 pixels per character, centred at 0.7 of the height.
-class TrickTextHUD : public LayoutHolder<IngameInfoHUD1T> {
+// A one-line box that build() leaves at (0, 0) with a placeholder; setText re-sizes it to the
+// text (pixels per byte of the text's two-byte form) and centres it at a fraction of the screen
+// height.
+class CentredLineHUD : public LayoutHolder<IngameInfoHUD1T> {
   public:
     static constexpr float kBuildWidth = 500.0f;
-    static constexpr float kPixelsPerByte = 12.0f;
-    static constexpr float kHeightFraction = 0.7f;
     void build();
     void setText(const std::string& text);
+
+  protected:
+    CentredLineHUD(float pixelsPerByte, float heightFraction)
+        : pixelsPerByte_(pixelsPerByte), heightFraction_(heightFraction)
+    {
+    }
+
+  private:
+    float pixelsPerByte_;
+    float heightFraction_;
+};
+
+// The name of a recognised trick, 24 pixels per character, centred at 0.7 of the height.
+class TrickTextHUD : public CentredLineHUD {
+  public:
+    static constexpr float kPixelsPerByte = 12.0f;
+    static constexpr float kHeightFraction = 0.7f;
+    TrickTextHUD() : CentredLineHUD(kPixelsPerByte, kHeightFraction) {}
 };
 
 // The run's messages (landings, bonuses), 22 pixels per character, centred at 0.8 of the height.
-class RunInfoTextHUD : public LayoutHolder<IngameInfoHUD1T> {
+class RunInfoTextHUD : public CentredLineHUD {
   public:
-    static constexpr float kBuildWidth = 500.0f;
     static constexpr float kPixelsPerByte = 11.0f;
     static constexpr float kHeightFraction = 0.8f;
-    void build();
-    void setText(const std::string& text);
+    RunInfoTextHUD() : CentredLineHUD(kPixelsPerByte, kHeightFraction) {}
 };
 
 // A caption over a bar and a note below it; sized from the caption, centred at 0.15 of the height.

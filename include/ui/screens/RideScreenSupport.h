@@ -53,12 +53,19 @@ Frost::Vector2 screenSize();
 // A plain text in its two-byte screen form.
 std::string screenText(const std::string& text);
 
+// Sets a plain text on an element (nothing without one).
+void setScreenText(Frost::Window* element, const std::string& text);
+
 // The width rule of the centred lines: the product becomes factor x the byte length of the
 // text's two-byte form wide, centred horizontally with its top at heightFraction x screen height.
 void sizeAndCentre(GuiProduct& product, const std::string& storedText, float factor, float heightFraction);
 
 // Centres the product's window horizontally with its top at y.
 void centreAt(GuiProduct& product, float y);
+// Centred horizontally, its bottom edge gap pixels above the screen's.
+void placeAboveBottom(GuiProduct& product, float gap);
+// Centred horizontally on the setup record's screen width, its top at y.
+void centreOnSetupScreen(GuiProduct& product, float y);
 
 // The window screens' grid: a new layouter (gaps 2 x 2) of those column widths and row heights
 // for the panel (which owns it).

@@ -9,29 +9,13 @@
 using namespace Frost;
 using namespace ridescreens;
 
-namespace {
-
-void setText(Window* element, const std::string& text)
-{
-    if (element)
-        element->setText(screenText(text));
-}
-
-// Centred horizontally, its bottom edge that far above the screen's.
-void placeAboveBottom(GuiProduct& product, float gap)
-{
-    centreAt(product, screenSize().y - gap - product.window()->size().y);
-}
-
-} // namespace
-
 // ---- FreerideStats_EndOfRunHUD
 
 void FreerideStats_EndOfRunHUD::build()
 {
     IngameCtrlHUD1H4T1B& p = makeProduct();
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
-    setText(p.pButton0_, "Submit to server ?");
+    setScreenText(p.pButton0_, "Submit to server ?");
     p.pButton0_->pressedOnce.connect(this, &FreerideStats_EndOfRunHUD::onSubmit);
     placeAboveBottom(p, 180.0f);
 }
@@ -39,31 +23,31 @@ void FreerideStats_EndOfRunHUD::build()
 void FreerideStats_EndOfRunHUD::setHeadline(const std::string& text)
 {
     if (pProduct_)
-        setText(pProduct_->pText0_, text);
+        setScreenText(pProduct_->pText0_, text);
 }
 
 void FreerideStats_EndOfRunHUD::setLine1(const std::string& text)
 {
     if (pProduct_)
-        setText(pProduct_->pText1_, text);
+        setScreenText(pProduct_->pText1_, text);
 }
 
 void FreerideStats_EndOfRunHUD::setLine2(const std::string& text)
 {
     if (pProduct_)
-        setText(pProduct_->pText2_, text);
+        setScreenText(pProduct_->pText2_, text);
 }
 
 void FreerideStats_EndOfRunHUD::setLine3(const std::string& text)
 {
     if (pProduct_)
-        setText(pProduct_->pText3_, text);
+        setScreenText(pProduct_->pText3_, text);
 }
 
 void FreerideStats_EndOfRunHUD::setLine4(const std::string& text)
 {
     if (pProduct_)
-        setText(pProduct_->pText4_, text);
+        setScreenText(pProduct_->pText4_, text);
 }
 
 void FreerideStats_EndOfRunHUD::setSubmitEnabled(unsigned char flag)
@@ -88,11 +72,11 @@ void HeliPickupHUD::build()
 {
     IngameCtrlHUD1H1T3B& p = makeProduct();
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
-    setText(p.pText0_, "Freeride Run Over");
-    setText(p.pText1_, "You've run out of speed...");
-    setText(p.pButton0_, "Continue Run");
-    setText(p.pButton1_, "Restart Run");
-    setText(p.pButton2_, "Look for another drop zone");
+    setScreenText(p.pText0_, "Freeride Run Over");
+    setScreenText(p.pText1_, "You've run out of speed...");
+    setScreenText(p.pButton0_, "Continue Run");
+    setScreenText(p.pButton1_, "Restart Run");
+    setScreenText(p.pButton2_, "Look for another drop zone");
     p.pButton0_->pressedOnce.connect(this, &HeliPickupHUD::onContinue);
     p.pButton1_->pressedOnce.connect(this, &HeliPickupHUD::onRestart);
     p.pButton2_->pressedOnce.connect(this, &HeliPickupHUD::onPickup);
@@ -120,11 +104,11 @@ void HeliBaseEnteredHUD::build()
 {
     IngameCtrlHUD1H1T3B& p = makeProduct();
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
-    setText(p.pText0_, "Arrived at basecamp");
-    setText(p.pText1_, "Note: here you can change your rider config");
-    setText(p.pButton0_, "Restart run");
-    setText(p.pButton1_, "Look for another drop zone");
-    setText(p.pButton2_, "Enter basecamp");
+    setScreenText(p.pText0_, "Arrived at basecamp");
+    setScreenText(p.pText1_, "Note: here you can change your rider config");
+    setScreenText(p.pButton0_, "Restart run");
+    setScreenText(p.pButton1_, "Look for another drop zone");
+    setScreenText(p.pButton2_, "Enter basecamp");
     p.pButton0_->pressedOnce.connect(this, &HeliBaseEnteredHUD::onRestart);
     p.pButton1_->pressedOnce.connect(this, &HeliBaseEnteredHUD::onPickup);
     p.pButton2_->pressedOnce.connect(this, &HeliBaseEnteredHUD::onEnterBase);
@@ -164,8 +148,8 @@ void BonusAssetFoundHUD::build()
 {
     IngameCtrlHUD1H3T2B& p = makeProduct();
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
-    setText(p.pButton0_, "Continue Run");
-    setText(p.pButton1_, "Look for another drop zone");
+    setScreenText(p.pButton0_, "Continue Run");
+    setScreenText(p.pButton1_, "Look for another drop zone");
     p.pButton0_->pressedOnce.connect(this, &BonusAssetFoundHUD::onContinue);
     p.pButton1_->pressedOnce.connect(this, &BonusAssetFoundHUD::onPickup);
     placeAboveBottom(p, 150.0f);
@@ -176,10 +160,10 @@ void BonusAssetFoundHUD::setTexts(const std::string& headline, const std::string
 {
     if (!pProduct_)
         return;
-    setText(pProduct_->pText0_, headline);
-    setText(pProduct_->pText1_, line1);
-    setText(pProduct_->pText2_, line2);
-    setText(pProduct_->pText3_, line3);
+    setScreenText(pProduct_->pText0_, headline);
+    setScreenText(pProduct_->pText1_, line1);
+    setScreenText(pProduct_->pText2_, line2);
+    setScreenText(pProduct_->pText3_, line3);
 }
 
 void BonusAssetFoundHUD::onContinue()

@@ -38,7 +38,7 @@ void OnBailHUD::build()
     sizeAndCentre(p, p.pText0_->text(), 12.0f, 0.8f);
 }
 
-void TrickTextHUD::build()
+void CentredLineHUD::build()
 {
     IngameInfoHUD1T& p = makeProduct();
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
@@ -46,28 +46,12 @@ void TrickTextHUD::build()
     p.window()->setPosition(Vector2(0, 0));
 }
 
-void TrickTextHUD::setText(const std::string& text)
+void CentredLineHUD::setText(const std::string& text)
 {
     if (!pProduct_)
         return;
     pProduct_->pText0_->setText(screenText(text));
-    sizeAndCentre(*pProduct_, pProduct_->pText0_->text(), kPixelsPerByte, kHeightFraction);
-}
-
-void RunInfoTextHUD::build()
-{
-    IngameInfoHUD1T& p = makeProduct();
-    p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
-    p.pText0_->setText(screenText(kPlaceholder));
-    p.window()->setPosition(Vector2(0, 0));
-}
-
-void RunInfoTextHUD::setText(const std::string& text)
-{
-    if (!pProduct_)
-        return;
-    pProduct_->pText0_->setText(screenText(text));
-    sizeAndCentre(*pProduct_, pProduct_->pText0_->text(), kPixelsPerByte, kHeightFraction);
+    sizeAndCentre(*pProduct_, pProduct_->pText0_->text(), pixelsPerByte_, heightFraction_);
 }
 
 void ImpactMeterHUD::build()

@@ -3,6 +3,7 @@
 #include "core/GameEngine.h"
 #include "core/GlobalMessageDatabase.h"
 #include "core/MessageQueue.h"
+#include "core/SetupData.h"
 #include "game/GameStateManager.h"
 #include "ui/hud/GuiProduct.h"
 
@@ -66,6 +67,12 @@ std::string screenText(const std::string& text)
     return GlobalMessageDatabase::toUnicode(text);
 }
 
+void setScreenText(Frost::Window* element, const std::string& text)
+{
+    if (element)
+        element->setText(screenText(text));
+}
+
 void sizeAndCentre(GuiProduct& product, const std::string& storedText, float factor, float heightFraction)
 {
     product.setWidth(factor * static_cast<float>(storedText.size()));
@@ -77,6 +84,17 @@ void centreAt(GuiProduct& product, float y)
     const Frost::Vector2 screen = screenSize();
     const Frost::Vector2 box = product.window()->size();
     product.window()->setPosition(Frost::Vector2(0.5f * screen.x - 0.5f * box.x, y));
+}
+
+void placeAboveBottom(GuiProduct& product, float gap)
+{
+    centreAt(product, screenSize().y - gap - product.window()->size().y);
+}
+
+void centreOnSetupScreen(GuiProduct& product, float y)
+{
+    const float width = static_cast<float>(theSetupData().screenWidth);
+    product.window()->setPosition(Frost::Vector2(0.5f * width - 0.5f * product.window()->size().x, y));
 }
 
 Frost::ComplexGridLayouter& giveGrid(Frost::Panel& panel, const std::vector<float>& columns,

@@ -62,12 +62,6 @@ const BonusSong kBonusSongs[BonusSongHUD::kSongCount] = {
      "example.org/lowpressuresystem"},
 };
 
-void setText(StaticText* element, const std::string& text)
-{
-    if (element)
-        element->setText(screenText(text));
-}
-
 // The modal window of the window manager, then shown.
 void showModal(GuiProduct* product)
 {
@@ -85,17 +79,15 @@ void GameOverHUD::build()
 {
     IngameCtrlHUD1H3T2B& p = makeProduct();
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
-    setText(p.pText0_, "Game Over");
-    setText(p.pText1_, "You've bailed to hard...");
-    setText(p.pText2_, "Ride safer and");
-    setText(p.pText3_, "wear Protective Gear");
+    setScreenText(p.pText0_, "Game Over");
+    setScreenText(p.pText1_, "You've bailed to hard...");
+    setScreenText(p.pText2_, "Ride safer and");
+    setScreenText(p.pText3_, "wear Protective Gear");
     p.pButton0_->setText(screenText("Restart Run"));
     p.pButton1_->setText(screenText("Look for another drop zone"));
     p.pButton0_->pressedOnce.connect(this, &GameOverHUD::onRestartRun);
     p.pButton1_->pressedOnce.connect(this, &GameOverHUD::onLookForDropZone);
-    const Vector2 screen = screenSize();
-    const Vector2 box = p.window()->size();
-    p.window()->setPosition(Vector2(0.5f * screen.x - 0.5f * box.x, screen.y - 150.0f - box.y));
+    placeAboveBottom(p, 150.0f);
 }
 
 void GameOverHUD::onRestartRun()
@@ -116,10 +108,7 @@ void BonusSongHUD::build()
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
     p.pButton0_->setText(screenText("Continue game"));
     p.pButton0_->pressedOnce.connect(this, &BonusSongHUD::onContinue);
-    const setupdata& setup = theSetupData();
-    const Vector2 box = p.window()->size();
-    p.window()->setPosition(Vector2(0.5f * static_cast<float>(setup.screenWidth) - 0.5f * box.x,
-                                    static_cast<float>(setup.screenHeight) - 150.0f - box.y));
+    centreOnSetupScreen(p, static_cast<float>(theSetupData().screenHeight) - 150.0f - p.window()->size().y);
 }
 
 void BonusSongHUD::setSong(int index)
@@ -128,14 +117,14 @@ void BonusSongHUD::setSong(int index)
         return;
     const BonusSong& song = kBonusSongs[index];
     IngameCtrlHUDBonusSong& p = *pProduct_;
-    setText(p.pText0_, "You unlocked a new song (" + std::to_string(index + 1) + "/7)");
-    setText(p.pText1_, std::string("Artist: ") + song.artist);
-    setText(p.pText2_, std::string("Song: ") + song.title);
+    setScreenText(p.pText0_, "You unlocked a new song (" + std::to_string(index + 1) + "/7)");
+    setScreenText(p.pText1_, std::string("Artist: ") + song.artist);
+    setScreenText(p.pText2_, std::string("Song: ") + song.title);
     StaticText* const about[4] = {p.pText3_, p.pText4_, p.pText5_, p.pText6_};
     for (int i = 0; i < 4; ++i)
-        setText(about[i], song.about[i]);
-    setText(p.pText7_, std::string("more info at ") + song.web);
-    setText(p.pText8_, "support independent artists!");
+        setScreenText(about[i], song.about[i]);
+    setScreenText(p.pText7_, std::string("more info at ") + song.web);
+    setScreenText(p.pText8_, "support independent artists!");
 }
 
 void BonusSongHUD::show()
@@ -154,19 +143,16 @@ void EndGameHUD::build()
 {
     IngameCtrlHUDEndGame& p = makeProduct();
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
-    setText(p.pText0_, "Congratulations");
-    setText(p.pText1_, "The whole mountain is unlocked now");
-    setText(p.pText2_, "Try to find all hidden gear & impact protection");
-    setText(p.pText3_, "Use the multiplayer feature to challenge your friends");
-    setText(p.pText4_, "");
-    setText(p.pText5_, "Visit example.org/quelbyrider");
-    setText(p.pText6_, "");
+    setScreenText(p.pText0_, "Congratulations");
+    setScreenText(p.pText1_, "The whole mountain is unlocked now");
+    setScreenText(p.pText2_, "Try to find all hidden gear & impact protection");
+    setScreenText(p.pText3_, "Use the multiplayer feature to challenge your friends");
+    setScreenText(p.pText4_, "");
+    setScreenText(p.pText5_, "Visit example.org/quelbyrider");
+    setScreenText(p.pText6_, "");
     p.pButton0_->setText(screenText("Continue game"));
     p.pButton0_->pressedOnce.connect(this, &EndGameHUD::onContinue);
-    const setupdata& setup = theSetupData();
-    const Vector2 box = p.window()->size();
-    p.window()->setPosition(Vector2(0.5f * static_cast<float>(setup.screenWidth) - 0.5f * box.x,
-                                    0.5f * static_cast<float>(setup.screenHeight) - 0.5f * box.y));
+    centreOnSetupScreen(p, 0.5f * static_cast<float>(theSetupData().screenHeight) - 0.5f * p.window()->size().y);
 }
 
 void EndGameHUD::show()
