@@ -241,3 +241,26 @@ TEST_F(RideHudStepTest, HidingTheRideScreensStopsTheScoreLine)
     hud->hideAll();
     EXPECT_TRUE(shown(hud->getEdgePressureHUD())) << "hideAll leaves the edge bar";
 }
+
+TEST_F(RideHudStepTest, TheBonusPanelShowsTheRevealedLettersOfTheCurrentEvent)
+{
+    startRide();
+    hud->update();
+    EXPECT_FALSE(shown(hud->getFreerideBonusHUD())) << "no current event: nothing happens";
+    rider->edgeTracker().carvingStrength = 0.5f;
+    {
+        StdoutLines quiet;
+        rider->bonusEvents().update(); // starts the carving bonus
+        rider->bonusEvents().update();
+    }
+    AbstractBonusEvent* event = rider->bonusEvents().getCurrent();
+    ASSERT_NE(event, nullptr);
+    if (event->getVisibleText().empty())
+        event->revealNext();
+    hud->update();
+    EXPECT_TRUE(shown(hud->getFreerideBonusHUD()));
+    EXPECT_EQ(textOf(hud->getFreerideBonusHUD()->product()->pText1_), event->getVisibleText());
+    event->setText("");
+    hud->update();
+    EXPECT_FALSE(shown(hud->getFreerideBonusHUD())) << "no letters: the panel hides";
+}
