@@ -45,6 +45,7 @@
 #include "terrain/Terrain.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/UI3DObject.h"
+#include "ui/screens/StatusLines.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
@@ -86,6 +87,26 @@ class HubSoundServices : public snd::SoundServices {
     {
         UI3DObject* ui = g_engine ? g_engine->getUI() : nullptr;
         return !ui || ui->areCinemaBarsHidden();
+    }
+    // The jukebox's "now playing" line.
+    void showMusicWindow(const std::string& text) override
+    {
+        if (MusicPlayerHUD* line = musicLine()) {
+            line->setTitle(text);
+            line->show();
+        }
+    }
+    void hideMusicWindow() override
+    {
+        if (MusicPlayerHUD* line = musicLine())
+            line->hide();
+    }
+
+  private:
+    static MusicPlayerHUD* musicLine()
+    {
+        HUDManager* hud = g_engine ? g_engine->getHUDManager() : nullptr;
+        return hud ? hud->getMusicPlayerHUD() : nullptr;
     }
 };
 HubSoundServices g_soundServices;

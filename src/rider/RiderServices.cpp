@@ -14,6 +14,8 @@
 #include "rider/RiderSnowMarks.h"
 #include "sound/AudioEngine.h"
 #include "terrain/Terrain.h"
+#include "ui/hud/HUDManager.h"
+#include "ui/hud/LineMessageBoxes.h"
 #include "utils/Log.h"
 
 #include <cstdint>
@@ -108,9 +110,44 @@ class HubSnowMarks : public RiderSnowMarks {
     }
 };
 
+// The rider's HUD lines go to the HUD manager's run message line, trick line and two-line box;
+// without a manager (start-up, tests) they are logged.
+class HubHud : public RiderHud {
+  public:
+    void setMessageText(const std::string& text) override
+    {
+        if (HUDManager* screens = manager())
+            screens->setStatusText(text);
+        else
+            RiderHud::setMessageText(text);
+    }
+    void showTrickText(const std::string& text, int milliseconds) override
+    {
+        if (HUDManager* screens = manager())
+            screens->showTrickText(text, milliseconds);
+        else
+            RiderHud::showTrickText(text, milliseconds);
+    }
+    void hideInfo2Liner() override
+    {
+        HUDManager* screens = manager();
+        if (screens && screens->getInfo2LinerHUD())
+            screens->getInfo2LinerHUD()->hide();
+        else
+            RiderHud::hideInfo2Liner();
+    }
+
+  private:
+    static HUDManager* manager()
+    {
+        GameEngine* h = hub();
+        return h ? h->getHUDManager() : nullptr;
+    }
+};
+
 RiderServices makeHubServices()
 {
-    static RiderHud loggingHud;
+    static HubHud hubHud;
     static HubSnowMarks hubSnowMarks;
     RiderServices s;
     s.physics = [] {
@@ -173,7 +210,7 @@ RiderServices makeHubServices()
         GameEngine* h = hub();
         return h && h->getPhysicEngine() && h->getPhysicEngine()->IsDebugRender();
     };
-    s.hud = &loggingHud;
+    s.hud = &hubHud;
     s.snowMarks = &hubSnowMarks;
     return s;
 }

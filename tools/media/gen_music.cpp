@@ -31,7 +31,7 @@ const Track kTracks[snd::kBuiltInTrackCount] = {
     {"Tree Run Shuffle", "Low Pressure System", 112, 67, {0, 3, 4, 3}, 105, false, 11},
     {"Spin to Win", "The Glacier Drifters", 140, 62, {0, 5, 1, 4}, 106, false, 13},
     {"Helicopter Skies", "Kasimir and the Moraines", 118, 65, {3, 4, 0, 5}, 107, false, 11},
-    {"Bluebird Day", "Mira Falkental", 128, 69, {0, 4, 3, 4}, 108, false, 12},
+    {"Bluebird Day", "The Firn Lines", 128, 69, {0, 4, 3, 4}, 108, false, 12},
     {"Last Lift Home", "Low Pressure System", 96, 59, {5, 4, 3, 0}, 109, false, 9},
 };
 

@@ -10,6 +10,7 @@
 #include "core/ResourceEngine.h"
 #include "core/Settings.h"
 #include "io/ImageLoader.h"
+#include "rider/RiderGamePlayParams.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/LineMessageBoxes.h"
@@ -201,3 +202,29 @@ void BM_HUDManagerConstruction(benchmark::State& state)
 BENCHMARK(BM_HUDManagerConstruction)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// One per-update step of a running ride with the score line and the bail indicator on: score,
+// height, speed, edge bar, impact meter and the run message countdown (the bail step's line goes
+// to /dev/null here).
+void BM_HUDManagerUpdateRide(benchmark::State& state)
+{
+    if (!prepare(false)) {
+        state.SkipWithError("no toolkit");
+        return;
+    }
+    qbbench::QuietStdout quiet;
+    HUDManager hud;
+    RiderGamePlayParams rider("rider0", "player");
+    rider.impact().limit = 1.0f;
+    rider.impact().impact = 0.4f;
+    rider.edgeTracker().carvingStrength = 0.35f;
+    rider.speed().speed = 14.0f;
+    rider.speed().speedRange = 2;
+    rider.score().displayed = 4250;
+    hud.setRider(&rider, [] { return 312.5f; });
+    hud.showRideInfo();
+    hud.showBailIndicator();
+    for (auto _ : state)
+        hud.update();
+}
+BENCHMARK(BM_HUDManagerUpdateRide)->Unit(benchmark::kMicrosecond);

@@ -5,8 +5,13 @@
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "ui/screens/DropPointScreens.h"
+#include "ui/screens/EndOfRunScreens.h"
+#include "ui/screens/FreerideRunPanels.h"
 #include "ui/screens/InfoLabels.h"
+#include "ui/screens/RideIndicators.h"
 #include "ui/screens/Riderstats_overallHUD.h"
+#include "ui/screens/RunEndQuestions.h"
+#include "ui/screens/StatusLines.h"
 #include "ui/screens/TimeScreens.h"
 #include "utils/Assert.h"
 
@@ -22,8 +27,9 @@ HUDManager::HUDManager()
 {
     InstancePtr_ = this;
     createHUDs();
-    messageTimer_ = 0;
+    edgeTimer_ = messageTimer_ = impactTimer_ = 0;
     scoreLine_ = false;
+    bailIndicator_ = false;
     cinema_ = false;
 }
 
@@ -31,18 +37,37 @@ HUDManager::~HUDManager()
 {
     setCourseLabelFactory(nullptr); // no course labels without their screens
     forecast_.reset();
+    endGame_.reset();
+    bonusSong_.reset();
+    onBail_.reset();
     infoText_.reset();
+    heliBaseEntered_.reset();
+    bonusAssetFound_.reset();
+    gameOver_.reset();
     info3Liner_.reset();
     info2Liner_.reset();
     info1Liner_.reset();
     freerideLabel_.reset();
     challengeLabel_.reset();
     riderStats_.reset();
+    baseTriggered_.reset();
+    netClientInfo_.reset();
     askFlyTo_.reset();
     askDropIn_.reset();
+    endOfRun_.reset();
+    freerideBonus_.reset();
+    runInfoText_.reset();
+    edgePressure_.reset();
+    impactMeter_.reset();
+    trickText_.reset();
     selectDroppoint_.reset();
     timeMini_.reset();
     timeHUD_.reset();
+    speed_.reset();
+    freerideChallenge_.reset();
+    freerideInfo_.reset();
+    heliPickup_.reset();
+    musicPlayer_.reset();
     statusText_.clear();
     if (InstancePtr_ == this)
         InstancePtr_ = nullptr;
@@ -67,23 +92,41 @@ template <class Screen> void hide(const std::unique_ptr<Screen>& screen)
 
 void HUDManager::createHUDs()
 {
-    // Rows 1 to 5 (jukebox line .. speed) join here as their screens are built.
+    musicPlayer_ = built<MusicPlayerHUD>();
+    heliPickup_ = built<HeliPickupHUD>();
+    freerideInfo_ = built<FreerideInfoHUD>();
+    freerideChallenge_ = built<FreerideChallengeHUD>();
+    speed_ = built<SpeedHUD>();
     timeHUD_ = built<TimeHUD>();
     timeMini_ = built<TimeMiniHUD>();
     selectDroppoint_ = built<SelectDroppointHUD>();
-    // Rows 9 to 16 (trick line .. highscore list).
+    trickText_ = built<TrickTextHUD>();
+    impactMeter_ = built<ImpactMeterHUD>();
+    edgePressure_ = built<EdgePressureHUD>();
+    runInfoText_ = built<RunInfoTextHUD>();
+    freerideBonus_ = built<FreerideBonusHUD>();
+    // Row 14 (push tutorial) joins here when it is built.
+    endOfRun_ = built<FreerideStats_EndOfRunHUD>();
+    // Row 16 (highscore list) joins here when it is built.
     askDropIn_ = built<AskDropInFreerideHUD>();
     askFlyTo_ = built<AskFlyToHUD>();
-    // Rows 19 and 20 (network info box, base question).
+    netClientInfo_ = built<NetClientInfoHUD>();
+    baseTriggered_ = built<BaseTriggeredHUD>();
     riderStats_ = built<Riderstats_overallHUD>();
     challengeLabel_ = built<ChallengeInfoLabelHUD>();
     freerideLabel_ = built<FreerideInfoLabelHUD>();
     info1Liner_ = built<Info1LinerHUD>();
     info2Liner_ = built<Info2LinerHUD>();
     info3Liner_ = built<Info3LinerHUD>();
-    // Rows 27 to 30 (game over .. learn to ride).
+    gameOver_ = built<GameOverHUD>();
+    bonusAssetFound_ = built<BonusAssetFoundHUD>();
+    heliBaseEntered_ = built<HeliBaseEnteredHUD>();
+    // Row 30 (learn to ride) joins here when it is built.
     infoText_ = built<InfoTextHUD>();
-    // Rows 32 to 35 (bail line .. credits).
+    onBail_ = built<OnBailHUD>();
+    bonusSong_ = built<BonusSongHUD>();
+    endGame_ = built<EndGameHUD>();
+    // Row 35 (credits) joins here when it is built.
 
     // The weather's forecast line; the jukebox's line gives way to it.
     forecast_ = std::make_unique<TimeMiniForecast>(
@@ -102,27 +145,53 @@ void HUDManager::hideRideHUDs()
 {
     scoreLine_ = false;
     messageTimer_ = 0;
-    // The screens of a running ride (bonus line, score line, speed, trick and run messages, the
-    // meters, the jukebox line, the bonus-asset and base questions and the bail line) hide here
-    // as they are built.
+    hide(freerideBonus_);
+    hide(freerideInfo_);
+    hide(freerideChallenge_);
+    hide(edgePressure_);
+    hide(trickText_);
+    hide(runInfoText_);
+    hide(speed_);
+    hide(impactMeter_);
+    hide(musicPlayer_);
+    hide(freerideChallenge_);
     hide(timeMini_);
+    hide(bonusAssetFound_);
+    hide(heliBaseEntered_);
+    hide(onBail_);
 }
 
 void HUDManager::hideAll()
 {
     // The order of the game; the edge-pressure bar and the fly-to question stay as they are.
-    // The ride screens before the time window join here as they are built.
+    hide(musicPlayer_);
+    hide(heliPickup_);
+    hide(freerideInfo_);
+    hide(freerideChallenge_);
+    hide(speed_);
     hide(timeHUD_);
     hide(timeMini_);
     if (selectDroppoint_) {
         selectDroppoint_->hide();
         selectDroppoint_->hideInfo();
     }
+    hide(onBail_);
     hide(infoText_);
-    // The ride messages, end-of-run screens, highscore list and network box hide here as they
-    // are built.
+    hide(trickText_);
+    hide(impactMeter_);
+    // The push tutorial hides here when it is built.
+    hide(endOfRun_);
+    hide(gameOver_);
+    hide(bonusAssetFound_);
+    hide(heliBaseEntered_);
+    hide(runInfoText_);
+    hide(freerideBonus_);
+    // The highscore list hides here when it is built.
+    if (netClientInfo_)
+        netClientInfo_->hide();
     hide(riderStats_);
-    // The base question hides here when it is built.
+    if (baseTriggered_)
+        baseTriggered_->hide();
     hide(freerideLabel_);
     hide(challengeLabel_);
     hide(info1Liner_);
@@ -130,15 +199,23 @@ void HUDManager::hideAll()
     hide(info3Liner_);
     // The tutorial page hides here when it is built.
     hide(askDropIn_);
-    // Then the bonus-song, end-game and credits screens.
+    hide(bonusSong_);
+    hide(endGame_);
+    // The credits hide here when they are built.
 }
 
 void HUDManager::update()
 {
-    // Under the cinema bars the jukebox line (when it is built) and the drop-point panels hide at
-    // every update; the score-line and bail-indicator steps follow with the ride screens.
-    if (cinema_ && selectDroppoint_) {
-        selectDroppoint_->hideInfo();
-        selectDroppoint_->hide();
+    // Under the cinema bars the jukebox line and the drop-point panels hide at every update.
+    if (cinema_) {
+        hide(musicPlayer_);
+        if (selectDroppoint_) {
+            selectDroppoint_->hideInfo();
+            selectDroppoint_->hide();
+        }
     }
+    if (scoreLine_)
+        updateScoreHUD();
+    if (bailIndicator_)
+        updateBailHUD();
 }

@@ -1,0 +1,85 @@
+#include "ui/screens/StatusLines.h"
+
+#include "core/MainThreadTasks.h"
+#include "ui/screens/RideScreenSupport.h"
+
+#include "frostgui/core/Layouter.h"
+#include "frostgui/core/Panel.h"
+#include "frostgui/core/StaticText.h"
+#include "frostgui/core/WindowManager.h"
+
+using namespace Frost;
+using namespace ridescreens;
+
+// ---- MusicPlayerHUD
+
+void MusicPlayerHUD::build()
+{
+    IngameInfoHUDMusic& p = makeProduct();
+    p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
+    p.pText0_->setText(screenText("default text - change me"));
+    centreAt(p, 0.0f);
+}
+
+void MusicPlayerHUD::setTitle(const std::string& line)
+{
+    if (!pProduct_)
+        return;
+    pProduct_->setWidth(kPixelsPerCharacter * static_cast<float>(line.size()));
+    pProduct_->pText0_->setText(screenText(line));
+    centreAt(*pProduct_, screenSize().y - kBottomGap);
+}
+
+// ---- NetClientInfoHUD
+
+NetClientInfoHUD::NetClientInfoHUD()
+    : FrameWindow(Rectangle(300, 0, 600, 280), nullptr, ""), text_(std::make_unique<StaticText>(nullptr, "")),
+      self_(std::make_shared<NetClientInfoHUD*>(this))
+{
+}
+
+NetClientInfoHUD::~NetClientInfoHUD()
+{
+    self_.reset(); // queued changes find the box gone
+    WindowManager::instance()->removeWindow(this);
+    setClientWindow(nullptr);
+    panel_.reset();
+}
+
+void NetClientInfoHUD::build()
+{
+    FrameWindow::setText(screenText(""));
+    loadLook(kHudSkin, "framelesswindow");
+    panel_ = std::make_unique<Panel>(Rectangle(0, 0, 300, 400), this, "");
+    panel_->loadLook(kHudSkin, "panel_grey");
+    ComplexGridLayouter& grid = giveGrid(*panel_, {kWidth}, {kHeight});
+    setSize(Vector2(kWidth, kHeight));
+    setPosition(Vector2(screenSize().x - kWidth, 0));
+    text_->loadLook(kHudElements, "text_status_small");
+    addCell(*panel_, *text_, 0, 0);
+    putOnScreen(*this, *panel_, grid);
+}
+
+template <class Change> void NetClientInfoHUD::onMainThread(Change change)
+{
+    std::weak_ptr<NetClientInfoHUD*> box = self_;
+    MainThreadTasks::instance().post([box, change] {
+        if (std::shared_ptr<NetClientInfoHUD*> alive = box.lock())
+            change(**alive);
+    });
+}
+
+void NetClientInfoHUD::setText(const std::string& text)
+{
+    onMainThread([text](NetClientInfoHUD& hud) { hud.text_->setText(screenText(text)); });
+}
+
+void NetClientInfoHUD::showBox()
+{
+    onMainThread([](NetClientInfoHUD& hud) { hud.show(); });
+}
+
+void NetClientInfoHUD::hideBox()
+{
+    onMainThread([](NetClientInfoHUD& hud) { hud.hide(); });
+}
