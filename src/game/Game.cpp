@@ -8,6 +8,7 @@
 #include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
 #include "entity/EntityFactory.h"
+#include "game/FreeRide.h"
 #include "game/MainMenuState.h"
 #include "game/PlaceholderState.h"
 #include "game/Tutorial.h"
@@ -102,7 +103,7 @@ void Game::init()
     addState(new PlaceholderState("CreditsState", false, kMainMenu));
     selectDropPoint_ = new PlaceholderState("SelectDropPoint", false, kMainMenu);
     addState(selectDropPoint_);
-    freeRide_ = new PlaceholderState("FreeRide", false, kMainMenu);
+    freeRide_ = new FreeRide;
     addState(freeRide_);
     addState(new PlaceholderState("Paused", false, ""));
     tutorial_ = new Tutorial;
@@ -132,6 +133,7 @@ void Game::onEnter(const std::string&)
     // 4. The states that work on the world get it (the drop-point selection and the run take
     //    theirs when they are built).
     mainMenu_->setWorldManager(world_.get());
+    freeRide_->setWorldManager(world_.get());
 
     // 5. The terrain of the setup record's world.
     world_->loadWorld(theSetupData().worldName);
@@ -264,6 +266,7 @@ void Game::onLeave(const std::string&)
     if (CourseIO* courses = CourseIO::instance())
         courses->clearLocalCourses();
     mainMenu_->setWorldManager(nullptr);
+    freeRide_->setWorldManager(nullptr);
     // The cameras stop following the world before it goes.
     Camera* camera = engine().getCamera();
     if (camera->isInFreeCam())

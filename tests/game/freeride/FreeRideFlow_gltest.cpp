@@ -1,0 +1,377 @@
+// The free-ride run in the game of this process (the real hub, screens and default world): the
+// run state makes the player's rider and its run record and seats it in the helicopter's door,
+// the insertion asks, switches cameras on right clicks, drops the rider after an acceptance and
+// leaves the run on a rejection. Until the drop-point selection leads here, each case sets the
+// drop point in the game's record, puts the helicopter into the world and changes from the camp
+// to "FreeRide" as the selection's zoom does.
+#include "camera/Camera.h"
+#include "camera/HeliCameras.h"
+#include "core/GameEngine.h"
+#include "entity/EntityFactory.h"
+#include "entity/EntityState.h"
+#include "game/FreeRide.h"
+#include "game/FreeRideInsertion.h"
+#include "game/FreeRideScreens.h"
+#include "game/Game.h"
+#include "game/GameInfo.h"
+#include "game/GameStateManager.h"
+#include "game/MainMenuState.h"
+#include "heli/HelicopterEntity.h"
+#include "input/HeliControlHandler.h"
+#include "rider/RiderEntity.h"
+#include "terrain/Terrain.h"
+#include "ui/ScreenMessages.h"
+#include "world/WorldManager.h"
+
+#include "support/GameFlow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using qbtest::GameFlow;
+
+namespace {
+
+const std::vector<std::string> kInsertion = {"Game", "FreeRide", "FreeRide_Insertion"};
+const std::vector<std::string> kAtCamp = {"Game", "MainMenu"};
+constexpr float kDropAbove = 60.0f;
+constexpr float kHeading = 0.7f;
+
+// The drop question as the run drives it.
+struct RecordingQuestion : DropQuestionScreen {
+    void setFirstDescent() override { form = "First Descent"; }
+    void setChallenge(const std::string& player, int metres) override
+    {
+        form = "Freeride Challenge";
+        bestPlayer = player;
+        height = metres;
+    }
+    void show() override
+    {
+        shown = true;
+        ++shows;
+    }
+    void hide() override { shown = false; }
+
+    std::string form, bestPlayer;
+    int height = 0, shows = 0;
+    bool shown = false;
+};
+
+GameEngine& hub()
+{
+    return *GameEngine::instance();
+}
+
+Camera& camera()
+{
+    return *hub().getCamera();
+}
+
+float snowAt(float x, float z)
+{
+    float h = 0.0f;
+    hub().getTerrain()->getHeight(x, z, h);
+    return h;
+}
+
+int count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+class FreeRideFlow : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        GameFlow& f = GameFlow::get();
+        if (f.stack() != kAtCamp || f.game().getWorldManager() == nullptr)
+            f.enterGame(GameFlow::defaultPackages());
+        setDropQuestionScreen(&question);
+        world = f.game().getWorldManager();
+        info = f.game().getCurrentGameInfo();
+        // A drop point above the snow next to the camp.
+        const AbstractEntity* base = hub().getObject(f.mainMenu().getBaseName());
+        const Point3D camp = base ? base->getPosition() : Point3D(0.0f, 0.0f, 0.0f);
+        drop = Point3D(camp.x + 40.0f, snowAt(camp.x + 40.0f, camp.z - 30.0f) + kDropAbove, camp.z - 30.0f);
+        info->dropPosition_ = drop;
+        info->dropHeading_ = kHeading;
+    }
+    void TearDown() override
+    {
+        setDropQuestionScreen(nullptr);
+        GameFlow& f = GameFlow::get();
+        f.states().getStateInfo()->courseHeightDiff_ = -1;
+        f.states().getStateInfo()->setBestPlayerName("");
+        if (f.stack() != kAtCamp)
+            f.returnToCamp();
+        if (world && world->getRider0())
+            world->removeRider0();
+    }
+
+    // The helicopter the selection leaves at the drop point.
+    HelicopterEntity* ensureHeli()
+    {
+        if (auto* h = dynamic_cast<HelicopterEntity*>(EntityFactory::instance()->findEntity("heli0")))
+            return h;
+        Matrix4 identity;
+        AbstractEntity* h =
+            EntityFactory::instance()->createEntity("Helicopter", "heli0", "heli", drop, &identity, nullptr);
+        h->setRenderOrder(7);
+        world->setHeli0(h);
+        return dynamic_cast<HelicopterEntity*>(h);
+    }
+
+    // From the camp into the run, as the selection's zoom changes into it.
+    void enterRun()
+    {
+        heli = ensureHeli();
+        GameFlow& f = GameFlow::get();
+        f.states().changeState("FreeRide");
+        f.update();
+        ASSERT_EQ(f.stack(), kInsertion);
+        rider = dynamic_cast<RiderEntity*>(world->getRider0());
+        ASSERT_NE(rider, nullptr);
+        record = rider->getGameInfo();
+        ASSERT_NE(record.get(), nullptr);
+    }
+
+    // Runs until the question is up (the overlay has faded).
+    void untilAsked()
+    {
+        for (int i = 0; i < 2000 && !insertion().isQuestionShown(); ++i)
+            GameFlow::get().update();
+        ASSERT_TRUE(insertion().isQuestionShown());
+    }
+
+    FreeRide_Insertion& insertion()
+    {
+        return *dynamic_cast<FreeRide_Insertion*>(GameFlow::get().states().getState("FreeRide_Insertion"));
+    }
+
+    RecordingQuestion question;
+    WorldManager* world = nullptr;
+    CurrentGameInfo* info = nullptr;
+    Point3D drop;
+    HelicopterEntity* heli = nullptr;
+    RiderEntity* rider = nullptr;
+    RefPtr<FreerideGameInfo> record;
+};
+
+} // namespace
+
+// Entering the run without a rider makes "rider0" from the model "jorry", hangs a new record on
+// it and seats it in the door of the helicopter hovering at the drop point; the eleven sub-states
+// are registered in their order.
+TEST_F(FreeRideFlow, EnteringMakesTheRiderAndSeatsItInTheDoor)
+{
+    ASSERT_EQ(world->getRider0(), nullptr);
+    info->ufoAppeared_ = true; // no UFO in this world: the chance passes by
+    enterRun();
+    info->ufoAppeared_ = false;
+    EXPECT_EQ(rider->getName(), "rider0");
+    EXPECT_EQ(rider->getModelName(), "jorry");
+    EXPECT_FALSE(rider->isGhost());
+    EXPECT_FALSE(info->ufoTriggeredAtInsertion_);
+
+    const Matrix4 expectedDoor = doorTransformOf(dropTransformAt(drop, kHeading));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(record->doorTransform_.m[i], expectedDoor.m[i]) << i;
+    EXPECT_EQ(record->courseHeightDiff_, -1);
+    EXPECT_TRUE(record->getBestPlayerName().empty());
+    EXPECT_TRUE(record->getCourseName().empty());
+    EXPECT_EQ(record->runTime_, -1);
+
+    ASSERT_NE(heli->getCurrentState(), nullptr);
+    EXPECT_EQ(heli->getCurrentState()->getName(), "FreerideInsertion");
+    EXPECT_EQ(heli->bodyAnimation, 1);
+    EXPECT_NEAR(heli->getPosition().x, drop.x, 0.5f);
+    EXPECT_NEAR(heli->getPosition().z, drop.z, 0.5f);
+    EXPECT_EQ(rider->getStateName(), "heli");
+    EXPECT_EQ(rider->getPausedPose(), 1);
+    EXPECT_EQ(rider->getRenderOrder(), FreeRide_Insertion::kRiderRenderOrder);
+    EXPECT_EQ(camera().getCamID(), CAM_HELI_DROPOUT);
+    EXPECT_EQ(camera().targetObjectName_, "heli0");
+
+    auto* run = dynamic_cast<FreeRide*>(GameFlow::get().states().getState("FreeRide"));
+    ASSERT_NE(run, nullptr);
+    for (int i = 0; i < FreeRide::kSubStates; ++i) {
+        EXPECT_EQ(run->getSubState(i)->getName(), FreeRide::kSubStateNames[i]);
+        EXPECT_EQ(GameFlow::get().states().getState(FreeRide::kSubStateNames[i]), run->getSubState(i));
+    }
+
+    untilAsked();
+    EXPECT_EQ(question.form, "First Descent");
+    EXPECT_TRUE(question.shown);
+}
+
+// A rider already in the world is kept and gets a new record; a chosen challenge gives the
+// question its challenge form with the best player and the record height.
+TEST_F(FreeRideFlow, AnExistingRiderIsReusedAndAChallengeIsAsked)
+{
+    EntityParams params;
+    params["ghost"] = false;
+    Matrix4 identity;
+    AbstractEntity* made =
+        EntityFactory::instance()->createEntity("Rider", "rider0", "jorry", Point3D(0, 0, 0), &identity, &params);
+    world->setRider0(made);
+    RefPtr<FreerideGameInfo> old = new FreerideGameInfo;
+    dynamic_cast<RiderEntity*>(made)->setGameInfo(old.get());
+    GameStateInfo* chosen = GameFlow::get().states().getStateInfo();
+    chosen->courseHeightDiff_ = 412;
+    chosen->setBestPlayerName("Kit Vale");
+
+    enterRun();
+    EXPECT_EQ(rider, made);
+    EXPECT_NE(record.get(), old.get());
+    EXPECT_EQ(record->courseHeightDiff_, 412);
+    EXPECT_EQ(record->getBestPlayerName(), "Kit Vale");
+    untilAsked();
+    EXPECT_EQ(question.form, "Freeride Challenge");
+    EXPECT_EQ(question.bestPlayer, "Kit Vale");
+    EXPECT_EQ(question.height, 412);
+}
+
+// Space is ignored in the view out of the helicopter; the right button switches to the door
+// camera, where space drops: the helicopter sinks to 10 above the snow, the rider takes its drop
+// pose, and 2000 ms later it is released with its start values and the run changes to riding
+// once (the placeholder riding state then ends the run, recorded once).
+TEST_F(FreeRideFlow, AcceptingInTheDoorCameraDropsTheRider)
+{
+    enterRun();
+    untilAsked();
+    GameFlow& f = GameFlow::get();
+    f.press(SDLK_SPACE);
+    f.update();
+    f.update();
+    EXPECT_FALSE(insertion().isDropStarted());
+
+    f.post(new MsgHeliControl_RightClick);
+    f.update();
+    EXPECT_EQ(camera().getCamID(), CAM_HELI_DOOR);
+    EXPECT_FALSE(question.shown);
+    f.post(new MsgHeliControl_RightClick);
+    f.update();
+    EXPECT_EQ(camera().getCamID(), CAM_HELI_DROPOUT);
+    EXPECT_TRUE(question.shown);
+    f.post(new MsgHeliControl_RightClick);
+    f.update();
+    ASSERT_EQ(camera().getCamID(), CAM_HELI_DOOR);
+
+    // A drag turns the helicopter and tilts the door camera.
+    const float headingBefore = std::atan2(heli->getRotation().m[8], heli->getRotation().m[10]);
+    f.post(new MsgHeliControl_Drag2D(40.0f, 50.0f));
+    f.update();
+    const float headingAfter = std::atan2(heli->getRotation().m[8], heli->getRotation().m[10]);
+    EXPECT_GT(std::fabs(headingAfter - headingBefore), 1e-4f);
+    const auto* door = dynamic_cast<const CamHeliDoor*>(camera().getCamera(CAM_HELI_DOOR));
+    ASSERT_NE(door, nullptr);
+    EXPECT_NEAR(door->getTargetHeight(), CamHeliDoor::kSetupTargetHeight + 0.5f, 1e-4f);
+
+    const size_t mark = f.mark();
+    const size_t runsBefore = info->finishedRuns_.size();
+    f.press(SDLK_SPACE);
+    f.update();
+    f.update();
+    ASSERT_TRUE(insertion().isDropStarted());
+    EXPECT_GT(insertion().getDropCountdown(), 0);
+    const Point3D hover = heli->getPosition();
+    EXPECT_NEAR(hover.y, snowAt(hover.x, hover.z) + 10.0f, 0.3f);
+    EXPECT_EQ(rider->getPausedPose(), 2);
+
+    f.run(1800);
+    EXPECT_EQ(f.stack(), kInsertion);
+    EXPECT_EQ(record->runTime_, -1);
+    f.run(400);
+    const std::string log = f.since(mark);
+    EXPECT_EQ(count(log, "GameStateManager::changeState(FreeRide_Run)"), 1) << log;
+    EXPECT_NE(log.find("resuming freeride run from F1"), std::string::npos);
+    EXPECT_EQ(record->runTime_, 0);
+    EXPECT_EQ(record->score_, 0);
+    EXPECT_NEAR(record->startPosition_.y, snowAt(record->startPosition_.x, record->startPosition_.z) + 3.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(record->startTransform_.m[13], record->startPosition_.y);
+    EXPECT_EQ(info->finishedRuns_.size(), runsBefore + 1);
+    EXPECT_EQ(world->getRider0(), nullptr);
+}
+
+// "NO bring me back" leaves the run: the unfinished run is recorded once, the rider leaves the
+// world and the drop-point selection is entered. A rejection in the tick of the release, or of
+// an acceptance, leaves the run only once.
+TEST_F(FreeRideFlow, RejectingLeavesTheRunOnce)
+{
+    GameFlow& f = GameFlow::get();
+    struct Case {
+        const char* name;
+        int countdownLeft; // -1: reject without a drop; else reject when the countdown is this low
+    } const cases[] = {{"plain rejection", -1}, {"rejection in the release tick", 1}, {"with an acceptance", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterRun();
+        untilAsked();
+        const size_t runsBefore = info->finishedRuns_.size();
+        const size_t mark = f.mark();
+        if (c.countdownLeft == 0)
+            f.post(new MsgSDP_AcceptDropPt);
+        if (c.countdownLeft > 0) {
+            f.post(new MsgSDP_AcceptDropPt);
+            f.update();
+            while (insertion().getDropCountdown() > static_cast<int>(hub().getUpdateInterval()))
+                f.update();
+        }
+        f.post(new MsgSDP_RejectDropPt);
+        f.update();
+        f.update();
+        const std::string log = f.since(mark);
+        EXPECT_EQ(count(log, "resuming freeride run from F1"), 1) << log;
+        EXPECT_EQ(info->finishedRuns_.size(), runsBefore + 1);
+        EXPECT_EQ(world->getRider0(), nullptr);
+        EXPECT_NE(log.find("GameStateManager: entering state: SelectDropPoint"), std::string::npos);
+        if (c.countdownLeft < 0) {
+            EXPECT_NE(log.find("PopState() MsgSDP_RejectDropPt.."), std::string::npos);
+            EXPECT_EQ(log.find("changeState(FreeRide_Run)"), std::string::npos);
+        }
+        const bool released = log.find("changeState(FreeRide_Run)") != std::string::npos;
+        const bool rejected = log.find("PopState() MsgSDP_RejectDropPt..") != std::string::npos;
+        EXPECT_NE(released, rejected) << log;
+        f.returnToCamp();
+    }
+}
+
+// Escape with space in one update gets past the insertion's escape filter and opens the pause:
+// the drop countdown is cancelled; after the pause the question is back, the rider still in the
+// door, and accepting again drops it.
+TEST_F(FreeRideFlow, APauseDuringTheCountdownLetsTheDropBeAcceptedAgain)
+{
+    enterRun();
+    untilAsked();
+    GameFlow& f = GameFlow::get();
+    f.post(new MsgHeliControl_RightClick);
+    f.update();
+    ASSERT_EQ(camera().getCamID(), CAM_HELI_DOOR);
+    const int showsBefore = question.shows;
+    const size_t mark = f.mark();
+    f.press(SDLK_SPACE);
+    f.press(SDLK_ESCAPE);
+    f.update();
+    f.update();
+    ASSERT_NE(f.since(mark).find("GameStateManager: entering state: Paused"), std::string::npos) << f.since(mark);
+    EXPECT_EQ(f.stack(), kInsertion);
+    EXPECT_EQ(insertion().getDropCountdown(), -1);
+    EXPECT_FALSE(insertion().isDropStarted());
+    EXPECT_EQ(question.shows, showsBefore + 1);
+    f.run(2500);
+    EXPECT_EQ(f.stack(), kInsertion);
+    EXPECT_EQ(rider->getStateName(), "heli");
+
+    f.post(new MsgSDP_AcceptDropPt);
+    f.run(2200);
+    EXPECT_NE(f.since(mark).find("GameStateManager::changeState(FreeRide_Run)"), std::string::npos);
+    EXPECT_EQ(record->runTime_, 0);
+}
