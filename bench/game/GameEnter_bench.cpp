@@ -4,11 +4,14 @@
 // reported as the counter "first_entry_ms".
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
+#include "entity/EntityFactory.h"
+#include "game/Game.h"
 #include "game/GameStateManager.h"
 #include "game/StartStates.h"
 #include "physic/PhysicEngine.h"
 #include "ui/launcher/SetupClient.h"
 #include "utils/Log.h"
+#include "world/WorldManager.h"
 
 #include "support/IdleState.h"
 #include "support/QuietStdout.h"
@@ -91,5 +94,44 @@ void BM_EnterGame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EnterGame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Entering a free-ride run from the camp up to the insertion's first update: rider0 made (its
+// model cached after the first run), its ragdoll and record, the helicopter placed at the drop
+// point. Untimed between runs: the run left again and the helicopter the selection would leave.
+void BM_EnterFreeRide(benchmark::State& state)
+{
+    if (!ensureHub()) {
+        state.SkipWithError("no display or no generated media");
+        return;
+    }
+    GameEngine* hub = GameEngine::instance();
+    GameStateManager& states = *hub->getGameStateManager();
+    qbbench::QuietStdout quiet;
+    states.changeState("Game");
+    hub->FrameMove();
+    auto* game = dynamic_cast<Game*>(states.getState("Game"));
+    WorldManager* world = game->getWorldManager();
+    game->getCurrentGameInfo()->dropPosition_ = Point3D(0.0f, 400.0f, 0.0f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!EntityFactory::instance()->findEntity("heli0")) {
+            Matrix4 identity;
+            world->setHeli0(EntityFactory::instance()->createEntity("Helicopter", "heli0", "heli",
+                                                                    Point3D(0.0f, 400.0f, 0.0f), &identity, nullptr));
+        }
+        state.ResumeTiming();
+        states.changeState("FreeRide");
+        hub->FrameMove();
+        state.PauseTiming();
+        states.popAllStates();
+        states.pushState("MainMenu");
+        hub->FrameMove();
+        state.ResumeTiming();
+    }
+    states.popAllStates();
+    states.changeState(kIdle);
+    hub->FrameMove();
+}
+BENCHMARK(BM_EnterFreeRide)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
