@@ -31,3 +31,23 @@ void setDropQuestionScreen(DropQuestionScreen* screen);
 DropQuestionScreen* dropQuestionScreen();
 void setRunLessons(RunLessons* lessons);
 RunLessons* runLessons();
+
+// The screens of a bail and a game over: the bail message and indicator, the ride information,
+// the impact meter and the game-over question (its buttons post MsgSDP_FreerideRestartRun and
+// MsgSDP_FreerideCallForPickup).
+class BailScreens {
+  public:
+    virtual ~BailScreens() = default;
+    // "Bailing... Press SPACE to recover".
+    virtual void showBailMessage() = 0;
+    virtual void hideBailMessage() = 0;
+    virtual void showBailIndicator() = 0;
+    virtual void hideBailIndicator() = 0;
+    virtual void showRideInfo() = 0;
+    virtual void showImpactMeter(const std::string& line1, const std::string& line2, int value) = 0;
+    virtual void showGameOverQuestion() = 0;
+    virtual void hideGameOverQuestion() = 0;
+};
+
+void setBailScreens(BailScreens* screens);
+BailScreens* bailScreens();

@@ -2,6 +2,7 @@
 
 #include "core/GameEngine.h"
 #include "entity/EntityFactory.h"
+#include "game/FreeRideBail.h"
 #include "game/FreeRideInsertion.h"
 #include "game/FreeRidePlaceholders.h"
 #include "game/Game.h"
@@ -42,6 +43,10 @@ FreeRideSubState* makeSubState(int index)
     switch (index) {
     case 0:
         return new FreeRide_Insertion;
+    case 7:
+        return new FreeRide_GameOver;
+    case 8:
+        return new FreeRide_OnBail;
     case 9:
         return new FreeRide_FreezeEvent;
     case 10:
@@ -50,7 +55,6 @@ FreeRideSubState* makeSubState(int index)
     case 1:
     case 2:
     case 3:
-    case 7:
         return new FreeRidePlaceholder(name, Exit::EndsRun);
     default:
         return new FreeRidePlaceholder(name, Exit::PopsBack);

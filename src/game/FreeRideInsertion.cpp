@@ -1,5 +1,6 @@
 #include "game/FreeRideInsertion.h"
 
+#include "FreeRideCommon.h"
 #include "camera/Camera.h"
 #include "camera/HeliCameras.h"
 #include "core/GameEngine.h"
@@ -23,22 +24,13 @@
 
 #include <cstdio>
 
+using namespace freeride;
+
 namespace {
 
 const char* const kQuestion = "AskDropInFreerideHUD";
 const char* const kInfoLine = "Info1LinerHUD";
 const char* const kLessons = "TutorialManager";
-
-GameEngine& engine()
-{
-    return *GameEngine::instance();
-}
-
-template <class Call> void onUI(Call&& call)
-{
-    if (UI3DObject* ui = engine().getUI())
-        call(*ui);
-}
 
 template <class Call> void onQuestion(Call&& call)
 {
@@ -71,7 +63,7 @@ FreeRide_Insertion::FreeRide_Insertion() : FreeRideSubState(kName) {}
 
 RiderEntity* FreeRide_Insertion::rider() const
 {
-    return world_ ? dynamic_cast<RiderEntity*>(world_->getRider0()) : nullptr;
+    return rider0Of(world_);
 }
 
 HelicopterEntity* FreeRide_Insertion::heli() const
@@ -90,8 +82,7 @@ float FreeRide_Insertion::groundHeight(float x, float z) const
 void FreeRide_Insertion::onEnter(const std::string&)
 {
     QB_PROFILE("FreeRide_Insertion_onEnter");
-    if (HUDManager* screens = engine().getHUDManager())
-        screens->hideRideHUDs();
+    hideRideScreens();
     InputEngine* input = engine().getInputEngine();
     if (RiderControlHandler* control = input->getRiderHandler())
         control->reset();

@@ -2,27 +2,41 @@
 
 namespace {
 
-DropQuestionScreen* g_dropQuestion = nullptr;
-RunLessons* g_lessons = nullptr;
+// The one installed object of each kind.
+template <class Screen> Screen*& installed()
+{
+    static Screen* screen = nullptr;
+    return screen;
+}
 
 } // namespace
 
 void setDropQuestionScreen(DropQuestionScreen* screen)
 {
-    g_dropQuestion = screen;
+    installed<DropQuestionScreen>() = screen;
 }
 
 DropQuestionScreen* dropQuestionScreen()
 {
-    return g_dropQuestion;
+    return installed<DropQuestionScreen>();
 }
 
 void setRunLessons(RunLessons* lessons)
 {
-    g_lessons = lessons;
+    installed<RunLessons>() = lessons;
 }
 
 RunLessons* runLessons()
 {
-    return g_lessons;
+    return installed<RunLessons>();
+}
+
+void setBailScreens(BailScreens* screens)
+{
+    installed<BailScreens>() = screens;
+}
+
+BailScreens* bailScreens()
+{
+    return installed<BailScreens>();
 }

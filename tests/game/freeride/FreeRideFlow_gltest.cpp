@@ -10,6 +10,7 @@
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
 #include "game/FreeRide.h"
+#include "game/FreeRideBail.h"
 #include "game/FreeRideInsertion.h"
 #include "game/FreeRideScreens.h"
 #include "game/Game.h"
@@ -19,6 +20,7 @@
 #include "heli/HelicopterEntity.h"
 #include "input/HeliControlHandler.h"
 #include "rider/RiderEntity.h"
+#include "rider/RiderGamePlayParams.h"
 #include "terrain/Terrain.h"
 #include "ui/ScreenMessages.h"
 #include "world/WorldManager.h"
@@ -62,6 +64,26 @@ struct RecordingQuestion : DropQuestionScreen {
     bool shown = false;
 };
 
+// The bail and game-over screens as the run drives them.
+struct RecordingBailScreens : BailScreens {
+    void showBailMessage() override { ++bailMessages; }
+    void hideBailMessage() override {}
+    void showBailIndicator() override { indicator = true; }
+    void hideBailIndicator() override { indicator = false; }
+    void showRideInfo() override {}
+    void showImpactMeter(const std::string& a, const std::string& b, int value) override
+    {
+        meter = a + " / " + b;
+        impact = value;
+    }
+    void showGameOverQuestion() override { ++questions; }
+    void hideGameOverQuestion() override {}
+
+    int bailMessages = 0, questions = 0, impact = 0;
+    bool indicator = false;
+    std::string meter;
+};
+
 GameEngine& hub()
 {
     return *GameEngine::instance();
@@ -95,6 +117,7 @@ class FreeRideFlow : public testing::Test {
         if (f.stack() != kAtCamp || f.game().getWorldManager() == nullptr)
             f.enterGame(GameFlow::defaultPackages());
         setDropQuestionScreen(&question);
+        setBailScreens(&bail);
         world = f.game().getWorldManager();
         info = f.game().getCurrentGameInfo();
         // A drop point above the snow next to the camp.
@@ -107,6 +130,7 @@ class FreeRideFlow : public testing::Test {
     void TearDown() override
     {
         setDropQuestionScreen(nullptr);
+        setBailScreens(nullptr);
         GameFlow& f = GameFlow::get();
         f.states().getStateInfo()->courseHeightDiff_ = -1;
         f.states().getStateInfo()->setBestPlayerName("");
@@ -157,6 +181,7 @@ class FreeRideFlow : public testing::Test {
     }
 
     RecordingQuestion question;
+    RecordingBailScreens bail;
     WorldManager* world = nullptr;
     CurrentGameInfo* info = nullptr;
     Point3D drop;
@@ -374,4 +399,103 @@ TEST_F(FreeRideFlow, APauseDuringTheCountdownLetsTheDropBeAcceptedAgain)
     f.run(2200);
     EXPECT_NE(f.since(mark).find("GameStateManager::changeState(FreeRide_Run)"), std::string::npos);
     EXPECT_EQ(record->runTime_, 0);
+}
+
+// The bail waits for the rider: its message only after 3000 ms, back to the state below once the
+// rider is up and more than 600 ms on the ground, which wins over a game over of the same tick.
+// (Until the riding state is built the bail is pushed over the insertion here.)
+TEST_F(FreeRideFlow, TheBailEndsWhenTheRiderIsUpOnTheGround)
+{
+    enterRun();
+    untilAsked();
+    GameFlow& f = GameFlow::get();
+    RiderGamePlayParams& params = *rider->getParams();
+    struct Case {
+        const char* name;
+        int crash;
+        float ground;
+        bool gameOver;
+        bool recovers;
+    } const cases[] = {
+        {"crashed", CrashParams::kLying, 900.0f, false, false},
+        {"up, in the air", CrashParams::kRiding, 0.0f, false, false},
+        {"up, 500 ms on the ground", CrashParams::kRiding, 500.0f, false, false},
+        {"up, 700 ms on the ground", CrashParams::kRiding, 700.0f, false, true},
+        {"up and over the impact limit", CrashParams::kRiding, 700.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        params.crash().state = CrashParams::kLying;
+        params.airGround().groundTime = 0.0f;
+        params.impact().gameOver = false;
+        f.states().pushState(FreeRide_OnBail::kName);
+        f.update();
+        ASSERT_EQ(f.top(), FreeRide_OnBail::kName);
+        EXPECT_TRUE(bail.indicator);
+        const size_t mark = f.mark();
+        params.crash().state = c.crash;
+        params.airGround().groundTime = c.ground;
+        params.impact().gameOver = c.gameOver;
+        f.update();
+        f.update();
+        const std::string log = f.since(mark);
+        const std::vector<std::string> bailing = {"Game", "FreeRide", "FreeRide_Insertion", FreeRide_OnBail::kName};
+        EXPECT_EQ(f.stack(), c.recovers ? kInsertion : bailing);
+        EXPECT_EQ(count(log, "PopState() FreeRide_OnBail..Status_Crash_NoCrashActive"), c.recovers ? 1 : 0) << log;
+        EXPECT_EQ(log.find("FreeRide_OnBail->FreeRide_GameOver"), std::string::npos);
+        if (!c.recovers) {
+            bail.bailMessages = 0;
+            f.run(2500);
+            EXPECT_EQ(bail.bailMessages, 0);
+            f.run(800);
+            EXPECT_GT(bail.bailMessages, 0);
+            f.states().popState();
+            f.update();
+        }
+        params.impact().gameOver = false;
+    }
+}
+
+// Past the impact limit during a bail the game over replaces it: camera 17, the full impact
+// meter, the rider held down; the question after 3000 ms. A pick-up and a restart in one tick
+// leave once, by the first (the pick-up ends the run).
+TEST_F(FreeRideFlow, TheGameOverHoldsTheRiderAndLeavesOnce)
+{
+    enterRun();
+    untilAsked();
+    GameFlow& f = GameFlow::get();
+    RiderGamePlayParams& params = *rider->getParams();
+    params.crash().state = CrashParams::kLying;
+    f.states().pushState(FreeRide_OnBail::kName);
+    f.update();
+    const size_t mark = f.mark();
+    params.impact().gameOver = true;
+    f.update();
+    f.update();
+    params.impact().gameOver = false;
+    EXPECT_EQ(count(f.since(mark), "PopState() FreeRide_OnBail->FreeRide_GameOver.."), 1);
+    EXPECT_EQ(f.stack(),
+              (std::vector<std::string>{"Game", "FreeRide", "FreeRide_Insertion", FreeRide_GameOver::kName}));
+    EXPECT_EQ(camera().getCamID(), CAM_BAIL);
+    EXPECT_EQ(bail.impact, 100);
+    EXPECT_EQ(bail.meter, "that was too much for this body... / Impact-O-Meter");
+    EXPECT_EQ(params.crash().state, CrashParams::kLying);
+    EXPECT_TRUE(params.crash().hold);
+    EXPECT_EQ(rider->getPausedPose(), FreeRide_GameOver::kHeldDownPose);
+    f.run(2500);
+    EXPECT_EQ(bail.questions, 0);
+    f.run(800);
+    EXPECT_GT(bail.questions, 0);
+
+    const size_t runsBefore = info->finishedRuns_.size();
+    f.post(new MsgSDP_FreerideCallForPickup);
+    f.post(new MsgSDP_FreerideRestartRun);
+    f.update();
+    f.update();
+    const std::string log = f.since(mark);
+    EXPECT_EQ(count(log, "PopState() FreeRide_GameOver..MsgSDP_FreerideCallForPickup"), 1) << log;
+    EXPECT_EQ(log.find("PopState() FreeRide_GameOver..MsgSDP_FreerideRestartRun"), std::string::npos);
+    EXPECT_NE(log.find("GameStateManager: entering state: FreeRide_Extraction"), std::string::npos);
+    EXPECT_EQ(info->finishedRuns_.size(), runsBefore + 1);
+    EXPECT_EQ(world->getRider0(), nullptr);
 }
