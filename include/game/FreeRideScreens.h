@@ -51,3 +51,14 @@ class BailScreens {
 
 void setBailScreens(BailScreens* screens);
 BailScreens* bailScreens();
+
+// The screens of riding that the riding state fills: the challenge panel and the bonus-song page.
+class RideScreens {
+  public:
+    virtual ~RideScreens() = default;
+    virtual void showChallenge(const std::string& line1, const std::string& line2, const std::string& line3) = 0;
+    virtual void setBonusSong(int song) = 0;
+};
+
+void setRideScreens(RideScreens* screens);
+RideScreens* rideScreens();

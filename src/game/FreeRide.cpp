@@ -5,6 +5,7 @@
 #include "game/FreeRideBail.h"
 #include "game/FreeRideInsertion.h"
 #include "game/FreeRidePlaceholders.h"
+#include "game/FreeRideRun.h"
 #include "game/Game.h"
 #include "game/GameInfo.h"
 #include "rider/RiderEntity.h"
@@ -43,6 +44,8 @@ FreeRideSubState* makeSubState(int index)
     switch (index) {
     case 0:
         return new FreeRide_Insertion;
+    case 2:
+        return new FreeRide_Run;
     case 7:
         return new FreeRide_GameOver;
     case 8:
@@ -51,9 +54,8 @@ FreeRideSubState* makeSubState(int index)
         return new FreeRide_FreezeEvent;
     case 10:
         return new FreeRide_HeliBaseEntered;
-    // The riding state, the end of run, the game over and the extraction end the run.
+    // The end of run and the extraction end the run.
     case 1:
-    case 2:
     case 3:
         return new FreeRidePlaceholder(name, Exit::EndsRun);
     default:

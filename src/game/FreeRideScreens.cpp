@@ -40,3 +40,13 @@ BailScreens* bailScreens()
 {
     return installed<BailScreens>();
 }
+
+void setRideScreens(RideScreens* screens)
+{
+    installed<RideScreens>() = screens;
+}
+
+RideScreens* rideScreens()
+{
+    return installed<RideScreens>();
+}

@@ -2,6 +2,7 @@
 // starts, the time splitter of the run's screens, the UFO chance of the insertion and the run
 // record as a new run has it.
 #include "game/FreeRide.h"
+#include "game/FreeRideRun.h"
 #include "game/GameInfo.h"
 #include "utils/Random.h"
 
@@ -145,4 +146,21 @@ TEST(FreeRideRecord, ANewRunHasNoChallengeAndNoRunTime)
     expectPoint(run.lastPosition, 4.0f, 150.0f, 6.0f);
     EXPECT_EQ(run.score, 870);
     EXPECT_EQ(run.runTime, 41000);
+}
+
+// The flying start counts 3, 2, 1 down over its 3000 ms; the out-of-speed line rounds.
+TEST(FreeRideRunTexts, CountdownsRead)
+{
+    struct Case {
+        int elapsed;
+        const char* text;
+    } const starts[] = {{0, "Flying Start in 4 seconds (Hint: F2 to change camera)"},
+                        {8, "Flying Start in 3 seconds (Hint: F2 to change camera)"},
+                        {1000, "Flying Start in 3 seconds (Hint: F2 to change camera)"},
+                        {1001, "Flying Start in 2 seconds (Hint: F2 to change camera)"},
+                        {2999, "Flying Start in 1 seconds (Hint: F2 to change camera)"}};
+    for (const Case& c : starts)
+        EXPECT_EQ(FreeRide_Run::flyingStartText(c.elapsed), c.text) << c.elapsed;
+    EXPECT_EQ(FreeRide_Run::outOfSpeedText(2999.6f), "Out of speed - this run ends in 3000 ms");
+    EXPECT_EQ(FreeRide_Run::outOfSpeedText(8.0f), "Out of speed - this run ends in 8 ms");
 }

@@ -40,6 +40,7 @@ namespace {
 
 const std::vector<std::string> kInsertion = {"Game", "FreeRide", "FreeRide_Insertion"};
 const std::vector<std::string> kAtCamp = {"Game", "MainMenu"};
+const std::vector<std::string> kRiding = {"Game", "FreeRide", "FreeRide_Run"};
 constexpr float kDropAbove = 60.0f;
 constexpr float kHeading = 0.7f;
 
@@ -317,13 +318,12 @@ TEST_F(FreeRideFlow, AcceptingInTheDoorCameraDropsTheRider)
     f.run(400);
     const std::string log = f.since(mark);
     EXPECT_EQ(count(log, "GameStateManager::changeState(FreeRide_Run)"), 1) << log;
-    EXPECT_NE(log.find("resuming freeride run from F1"), std::string::npos);
-    EXPECT_EQ(record->runTime_, 0);
-    EXPECT_EQ(record->score_, 0);
+    EXPECT_EQ(f.stack(), kRiding);
+    EXPECT_GE(record->runTime_, 0);
     EXPECT_NEAR(record->startPosition_.y, snowAt(record->startPosition_.x, record->startPosition_.z) + 3.0f, 1e-3f);
     EXPECT_FLOAT_EQ(record->startTransform_.m[13], record->startPosition_.y);
-    EXPECT_EQ(info->finishedRuns_.size(), runsBefore + 1);
-    EXPECT_EQ(world->getRider0(), nullptr);
+    EXPECT_EQ(info->finishedRuns_.size(), runsBefore);
+    EXPECT_EQ(rider->getStateName(), "ride");
 }
 
 // "NO bring me back" leaves the run: the unfinished run is recorded once, the rider leaves the
@@ -354,17 +354,20 @@ TEST_F(FreeRideFlow, RejectingLeavesTheRunOnce)
         f.update();
         f.update();
         const std::string log = f.since(mark);
-        EXPECT_EQ(count(log, "resuming freeride run from F1"), 1) << log;
-        EXPECT_EQ(info->finishedRuns_.size(), runsBefore + 1);
-        EXPECT_EQ(world->getRider0(), nullptr);
-        EXPECT_NE(log.find("GameStateManager: entering state: SelectDropPoint"), std::string::npos);
-        if (c.countdownLeft < 0) {
-            EXPECT_NE(log.find("PopState() MsgSDP_RejectDropPt.."), std::string::npos);
-            EXPECT_EQ(log.find("changeState(FreeRide_Run)"), std::string::npos);
-        }
         const bool released = log.find("changeState(FreeRide_Run)") != std::string::npos;
         const bool rejected = log.find("PopState() MsgSDP_RejectDropPt..") != std::string::npos;
         EXPECT_NE(released, rejected) << log;
+        if (c.countdownLeft < 0) {
+            EXPECT_TRUE(rejected);
+        }
+        if (rejected) {
+            EXPECT_EQ(count(log, "resuming freeride run from F1"), 1) << log;
+            EXPECT_EQ(info->finishedRuns_.size(), runsBefore + 1);
+            EXPECT_EQ(world->getRider0(), nullptr);
+            EXPECT_NE(log.find("GameStateManager: entering state: SelectDropPoint"), std::string::npos);
+        } else {
+            EXPECT_EQ(f.stack(), kRiding);
+        }
         f.returnToCamp();
     }
 }
@@ -398,7 +401,8 @@ TEST_F(FreeRideFlow, APauseDuringTheCountdownLetsTheDropBeAcceptedAgain)
     f.post(new MsgSDP_AcceptDropPt);
     f.run(2200);
     EXPECT_NE(f.since(mark).find("GameStateManager::changeState(FreeRide_Run)"), std::string::npos);
-    EXPECT_EQ(record->runTime_, 0);
+    EXPECT_EQ(f.stack(), kRiding);
+    EXPECT_GE(record->runTime_, 0);
 }
 
 // The bail waits for the rider: its message only after 3000 ms, back to the state below once the
@@ -498,4 +502,46 @@ TEST_F(FreeRideFlow, TheGameOverHoldsTheRiderAndLeavesOnce)
     EXPECT_NE(log.find("GameStateManager: entering state: FreeRide_Extraction"), std::string::npos);
     EXPECT_EQ(info->finishedRuns_.size(), runsBefore + 1);
     EXPECT_EQ(world->getRider0(), nullptr);
+}
+
+// Riding keeps the record: the run time counts riding ticks only, not those under a pushed
+// state. A crash and a game over in one tick push the bail alone; the game over comes when the
+// bail turns into it. F1 restarts the run at its start.
+TEST_F(FreeRideFlow, RidingPushesOneStateATickAndRestarts)
+{
+    enterRun();
+    untilAsked();
+    GameFlow& f = GameFlow::get();
+    f.post(new MsgSDP_AcceptDropPt);
+    f.run(2100);
+    ASSERT_EQ(f.stack(), kRiding);
+    f.run(500);
+    RiderGamePlayParams& params = *rider->getParams();
+    params.crash().grace = false;
+    const int before = record->runTime_;
+    EXPECT_GT(before, 300);
+
+    const size_t mark = f.mark();
+    params.crash().state = CrashParams::kLying;
+    params.impact().gameOver = true;
+    f.update();
+    f.update();
+    EXPECT_EQ(count(f.since(mark), "GameStateManager: entering state: FreeRide_OnBail"), 1);
+    EXPECT_EQ(f.since(mark).find("GameStateManager::pushState(FreeRide_GameOver)"), std::string::npos);
+    const int underBail = record->runTime_;
+    f.update();
+    // The bail turns into the game over, which replaces it above the riding state.
+    EXPECT_EQ(f.stack(), (std::vector<std::string>{"Game", "FreeRide", "FreeRide_Run", FreeRide_GameOver::kName}));
+    f.run(200);
+    EXPECT_LE(record->runTime_ - underBail, 16);
+    params.impact().gameOver = false;
+    params.crash().state = CrashParams::kRiding;
+
+    const size_t restart = f.mark();
+    f.post(new MsgSDP_FreerideRestartRun);
+    f.update();
+    f.update();
+    EXPECT_EQ(f.stack(), kRiding);
+    EXPECT_NE(f.since(restart).find("GameStateManager::changeState(FreeRide_Run)"), std::string::npos);
+    EXPECT_NEAR(rider->getPosition().y, record->startTransform_.m[13], 1.0f);
 }
