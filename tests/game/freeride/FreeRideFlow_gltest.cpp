@@ -12,6 +12,7 @@
 #include "game/FreeRide.h"
 #include "game/FreeRideBail.h"
 #include "game/FreeRideInsertion.h"
+#include "game/FreeRideRun.h"
 #include "game/FreeRideScreens.h"
 #include "game/Game.h"
 #include "game/GameInfo.h"
@@ -19,6 +20,7 @@
 #include "game/MainMenuState.h"
 #include "heli/HelicopterEntity.h"
 #include "input/HeliControlHandler.h"
+#include "physic/PhysicMessages.h"
 #include "rider/RiderEntity.h"
 #include "rider/RiderGamePlayParams.h"
 #include "terrain/Terrain.h"
@@ -174,6 +176,17 @@ class FreeRideFlow : public testing::Test {
         for (int i = 0; i < 2000 && !insertion().isQuestionShown(); ++i)
             GameFlow::get().update();
         ASSERT_TRUE(insertion().isQuestionShown());
+    }
+
+    // Into the run and out of the helicopter, riding.
+    void rideOff()
+    {
+        enterRun();
+        untilAsked();
+        GameFlow& f = GameFlow::get();
+        f.post(new MsgSDP_AcceptDropPt);
+        f.run(2100);
+        ASSERT_EQ(f.stack(), kRiding);
     }
 
     FreeRide_Insertion& insertion()
@@ -509,12 +522,8 @@ TEST_F(FreeRideFlow, TheGameOverHoldsTheRiderAndLeavesOnce)
 // bail turns into it. F1 restarts the run at its start.
 TEST_F(FreeRideFlow, RidingPushesOneStateATickAndRestarts)
 {
-    enterRun();
-    untilAsked();
+    rideOff();
     GameFlow& f = GameFlow::get();
-    f.post(new MsgSDP_AcceptDropPt);
-    f.run(2100);
-    ASSERT_EQ(f.stack(), kRiding);
     f.run(500);
     RiderGamePlayParams& params = *rider->getParams();
     params.crash().grace = false;
@@ -544,4 +553,32 @@ TEST_F(FreeRideFlow, RidingPushesOneStateATickAndRestarts)
     EXPECT_EQ(f.stack(), kRiding);
     EXPECT_NE(f.since(restart).find("GameStateManager::changeState(FreeRide_Run)"), std::string::npos);
     EXPECT_NEAR(rider->getPosition().y, record->startTransform_.m[13], 1.0f);
+}
+
+// Tree hits add the update interval each (from idle -1); the contact decays by a fifth of the
+// interval a tick and goes idle at 0.
+TEST_F(FreeRideFlow, TreeContactAddsUpAndDecays)
+{
+    rideOff();
+    GameFlow& f = GameFlow::get();
+    auto& run = *dynamic_cast<FreeRide_Run*>(f.states().getState(FreeRide_Run::kName));
+    const int dt = static_cast<int>(hub().getUpdateInterval());
+    const int decay = static_cast<int>(std::lround(dt * 0.2f));
+    struct Case {
+        int hits;
+    } const cases[] = {{1}, {5}, {40}};
+    for (const Case& c : cases) {
+        while (run.getTreeContact() != -1)
+            f.update();
+        for (int i = 0; i < c.hits; ++i)
+            f.post(new MsgTree_TreeHitRider);
+        f.update();
+        // Delivered before or after this tick's decay: one decay at most.
+        const int added = -1 + c.hits * dt;
+        EXPECT_LE(run.getTreeContact(), added) << c.hits;
+        EXPECT_GE(run.getTreeContact(), added - decay) << c.hits;
+        const int now = run.getTreeContact();
+        f.update();
+        EXPECT_EQ(run.getTreeContact(), now - decay <= 0 ? -1 : now - decay) << c.hits;
+    }
 }
