@@ -3,7 +3,17 @@
 // running hub. The first entry of the process (nothing cached in the resource engine yet) is
 // reported as the counter "first_entry_ms".
 #include "core/GameEngine.h"
+#include "core/SetupData.h"
+#include "entity/EntityFactory.h"
+#include "game/FreeRideRun.h"
+#include "game/Game.h"
 #include "game/GameStateManager.h"
+#include "game/StartStates.h"
+#include "physic/PhysicEngine.h"
+#include "ui/ScreenMessages.h"
+#include "ui/launcher/SetupClient.h"
+#include "utils/Log.h"
+#include "world/WorldManager.h"
 
 #include "support/BenchHub.h"
 #include "support/QuietStdout.h"
@@ -13,6 +23,8 @@
 #include <chrono>
 
 namespace {
+
+const Point3D kDrop(0.0f, 400.0f, 0.0f);
 
 void BM_EnterGame(benchmark::State& state)
 {
@@ -42,5 +54,93 @@ void BM_EnterGame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EnterGame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Game" entered afresh with the drop point of the runs set; its world.
+WorldManager* enterGameForRun()
+{
+    GameStateManager& states = *GameEngine::instance()->getGameStateManager();
+    states.changeState("Game");
+    GameEngine::instance()->FrameMove();
+    auto* game = dynamic_cast<Game*>(states.getState("Game"));
+    game->getCurrentGameInfo()->dropPosition_ = kDrop;
+    return game->getWorldManager();
+}
+
+// The helicopter the drop-point selection leaves at the drop point (the camp takes it away).
+void placeHeli(WorldManager& world)
+{
+    if (EntityFactory::instance()->findEntity("heli0"))
+        return;
+    Matrix4 identity;
+    world.setHeli0(EntityFactory::instance()->createEntity("Helicopter", "heli0", "heli", kDrop, &identity, nullptr));
+}
+
+// Entering a free-ride run from the camp up to the insertion's first update: rider0 made (its
+// model cached after the first run), its ragdoll and record, the helicopter placed at the drop
+// point. Untimed between runs: the run left again and the helicopter the selection would leave.
+void BM_EnterFreeRide(benchmark::State& state)
+{
+    if (!qbbench::ensureGameHub()) {
+        state.SkipWithError("no display or no generated media");
+        return;
+    }
+    GameEngine* hub = GameEngine::instance();
+    GameStateManager& states = *hub->getGameStateManager();
+    qbbench::QuietStdout quiet;
+    WorldManager* world = enterGameForRun();
+    for (auto _ : state) {
+        state.PauseTiming();
+        placeHeli(*world);
+        state.ResumeTiming();
+        states.changeState("FreeRide");
+        hub->FrameMove();
+        state.PauseTiming();
+        states.popAllStates();
+        states.pushState("MainMenu");
+        hub->FrameMove();
+        state.ResumeTiming();
+    }
+    states.popAllStates();
+    states.changeState(qbbench::kBenchIdle);
+    hub->FrameMove();
+}
+BENCHMARK(BM_EnterFreeRide)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The riding state's own tick (record, camera rules, out-of-speed and push checks, actions), not
+// the rider's: a run is entered and ridden for a second, then the state's update alone is timed.
+// What it queues is applied only after the loop.
+void BM_RidingStateTick(benchmark::State& state)
+{
+    if (!qbbench::ensureGameHub()) {
+        state.SkipWithError("no display or no generated media");
+        return;
+    }
+    GameEngine* hub = GameEngine::instance();
+    GameStateManager& states = *hub->getGameStateManager();
+    qbbench::QuietStdout quiet;
+    WorldManager* world = enterGameForRun();
+    placeHeli(*world);
+    states.changeState("FreeRide");
+    hub->FrameMove();
+    hub->getMessageQueue()->post(new MsgSDP_AcceptDropPt, false);
+    // The engine's interval follows the measured time: the drop's 2000 ms take as many updates as
+    // fit into them.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (states.getCurrentState()->getName() != FreeRide_Run::kName && std::chrono::steady_clock::now() < until)
+        hub->FrameMove();
+    GameState* run = states.getState(FreeRide_Run::kName);
+    const bool riding = states.getCurrentState() == run && world->getRider0();
+    for (int i = 0; i < 120 && riding; ++i)
+        hub->FrameMove();
+    if (!riding || states.getCurrentState() != run)
+        state.SkipWithError("the run did not reach the riding state");
+    else
+        for (auto _ : state)
+            run->onUpdate();
+    states.popAllStates();
+    states.changeState(qbbench::kBenchIdle);
+    hub->FrameMove();
+}
+BENCHMARK(BM_RidingStateTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace

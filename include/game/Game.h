@@ -13,6 +13,7 @@
 #include <string>
 
 class AbstractEntity;
+class FreeRide;
 class MainMenuState;
 class SelectDropPoint;
 class StatusCallback;
@@ -62,7 +63,7 @@ class Game : public GameState {
     RefPtr<StatusCallback> loadScreen_;
     // The siblings that take the world (the registry holds them).
     SelectDropPoint* selectDropPoint_ = nullptr;
-    GameState* freeRide_ = nullptr;
+    FreeRide* freeRide_ = nullptr;
     MainMenuState* mainMenu_ = nullptr;
     Tutorial* tutorial_ = nullptr;
 };

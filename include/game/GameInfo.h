@@ -6,7 +6,9 @@
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
 
+#include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 class GameInfo : public Referenced {
@@ -44,6 +46,38 @@ class CurrentGameInfo : public GameInfo {
     float areaRadius_ = 1500000.0f;
     float areaMinAngle_ = -10000.86f;
     float areaMaxAngle_ = 10000.3f;
+};
+
+// The record of one free-ride run. "FreeRide" makes one per entry and hangs it on the rider;
+// the insertion gives it its start values and the riding state updates it every tick.
+class FreerideGameInfo : public GameInfo {
+  public:
+    bool isType(const std::type_info& type) const override { return type == typeid(FreerideGameInfo); }
+
+    // x and z of the start transform, y = terrain height + 3; set at the release.
+    Point3D startPosition_{0.0f, 0.0f, 0.0f};
+    // The rider's position, every tick of riding.
+    Point3D lastPosition_{0.0f, 0.0f, 0.0f};
+    int score_ = 0;
+    // Milliseconds of riding; -1 until the rider is released.
+    int runTime_ = -1;
+    // The helicopter at the drop point, the rider in its door, the rider at the release.
+    Matrix4 dropTransform_;
+    Matrix4 doorTransform_;
+    Matrix4 startTransform_;
+    // The chosen challenge course's record in whole height metres; -1 in free ride.
+    int courseHeightDiff_ = -1;
+
+    std::string getBestPlayerName() const { return bestPlayerName_; }
+    std::string getCourseName() const { return courseName_; }
+    void setBestPlayerName(std::string name) { bestPlayerName_ = std::move(name); }
+    void setCourseName(std::string name) { courseName_ = std::move(name); }
+    // The summary the game keeps of a finished run.
+    FinishedRun summary() const { return FinishedRun{startPosition_, lastPosition_, score_, runTime_}; }
+
+  private:
+    std::string bestPlayerName_;
+    std::string courseName_;
 };
 
 // s = ms / 1000; hours = s / 3600, minutes = (s / 60) mod 60, seconds = s mod 60,

@@ -100,8 +100,10 @@ class RiderEntity : public AbstractEntity, public RiderPhysicOwner, public Rider
     // A push along the board's nose (jumping out of the helicopter).
     void pushBoard(float strength);
     std::string getRiderName() const { return configName_; }
-    FreerideGameInfo* getGameInfo() const { return gameInfo_; }
-    void setGameInfo(FreerideGameInfo* info) { gameInfo_ = info; }
+    // The run record; the rider holds it, so a record lives until the next run replaces it or
+    // the rider goes.
+    FreerideGameInfo* getGameInfo() const { return gameInfo_.get(); }
+    void setGameInfo(FreerideGameInfo* info);
     // The edge track's id; -1 without one.
     int getTrailId() const { return trackIds_[0]; }
     // Distance of point from the line through origin along direction.
@@ -212,5 +214,5 @@ class RiderEntity : public AbstractEntity, public RiderPhysicOwner, public Rider
     std::list<RefPtr<RiderTimedItem>> timedItems_;
     float impactProtection_ = 1.0f;
     int boardType_ = 1;
-    FreerideGameInfo* gameInfo_ = nullptr;
+    RefPtr<FreerideGameInfo> gameInfo_;
 };

@@ -8,6 +8,7 @@
 #include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
 #include "entity/EntityFactory.h"
+#include "game/FreeRide.h"
 #include "game/MainMenuState.h"
 #include "game/PlaceholderState.h"
 #include "game/SelectDropPoint.h"
@@ -103,7 +104,7 @@ void Game::init()
     addState(new PlaceholderState("CreditsState", false, kMainMenu));
     selectDropPoint_ = new SelectDropPoint;
     addState(selectDropPoint_);
-    freeRide_ = new PlaceholderState("FreeRide", false, kMainMenu);
+    freeRide_ = new FreeRide;
     addState(freeRide_);
     addState(new PlaceholderState("Paused", false, ""));
     tutorial_ = new Tutorial;
@@ -133,6 +134,7 @@ void Game::onEnter(const std::string&)
     // 4. The states that work on the world get it (the run takes its own when it is built).
     mainMenu_->setWorldManager(world_.get());
     selectDropPoint_->setWorldManager(world_.get());
+    freeRide_->setWorldManager(world_.get());
 
     // 5. The terrain of the setup record's world.
     world_->loadWorld(theSetupData().worldName);
@@ -266,6 +268,7 @@ void Game::onLeave(const std::string&)
         courses->clearLocalCourses();
     mainMenu_->setWorldManager(nullptr);
     selectDropPoint_->setWorldManager(nullptr);
+    freeRide_->setWorldManager(nullptr);
     // The cameras stop following the world before it goes.
     Camera* camera = engine().getCamera();
     if (camera->isInFreeCam())

@@ -4,6 +4,7 @@
 #include "RiderSkeleton.h"
 #include "RiderTuning.h"
 #include "entity/EntityFactory.h"
+#include "game/GameInfo.h"
 #include "input/AbstractController.h"
 #include "mesh/Cal3DObject.h"
 #include "physic/BoardPhysicModel.h"
@@ -120,6 +121,11 @@ RiderEntity::RiderEntity() : soundLogic_(new RiderSoundlogic)
     std::printf("RiderEntity::RiderEntity()\n");
     std::printf("RiderEntity: Constructor:%s\n", getName().c_str());
     setCastsShadow(true);
+}
+
+void RiderEntity::setGameInfo(FreerideGameInfo* info)
+{
+    gameInfo_ = info;
 }
 
 RiderEntity::~RiderEntity()
