@@ -8,8 +8,11 @@
 #include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
 #include "entity/EntityFactory.h"
+#include "game/CreditsState.h"
 #include "game/MainMenuState.h"
+#include "game/Paused.h"
 #include "game/PlaceholderState.h"
+#include "game/RiderConfigState.h"
 #include "game/Tutorial.h"
 #include "input/InputEngine.h"
 #include "net/NetClient.h"
@@ -99,15 +102,15 @@ void Game::init()
 {
     // The states of later work stand in as placeholders: each leads back to the camp, and the
     // pause, pushed over another state, takes itself off again.
-    addState(new PlaceholderState("CreditsState", false, kMainMenu));
+    addState(new CreditsState);
     selectDropPoint_ = new PlaceholderState("SelectDropPoint", false, kMainMenu);
     addState(selectDropPoint_);
     freeRide_ = new PlaceholderState("FreeRide", false, kMainMenu);
     addState(freeRide_);
-    addState(new PlaceholderState("Paused", false, ""));
+    addState(new Paused);
     tutorial_ = new Tutorial;
     addState(tutorial_);
-    addState(new PlaceholderState("RiderConfig", false, kMainMenu));
+    addState(new RiderConfigState);
     mainMenu_ = new MainMenuState;
     addState(mainMenu_);
 }
