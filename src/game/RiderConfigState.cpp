@@ -255,8 +255,9 @@ void RiderConfigState::toggleFreeCamera()
         camera->setCamID(CAM_FREEMOVE);
         camera->initCamera(CAM_FREEMOVE, static_cast<float>(CAM_RIDER_CFG), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     } else {
-        camera->setCamID(CAM_RIDER_CFG);
+        // Leaving gives back the camera in use before the free camera: camera 19 after it.
         leaveFreeCamera();
+        camera->setCamID(CAM_RIDER_CFG);
     }
 }
 
