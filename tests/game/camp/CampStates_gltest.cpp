@@ -23,6 +23,7 @@
 #include "game/Paused.h"
 #include "game/RiderConfigState.h"
 #include "input/InputEngine.h"
+#include "mesh/CharacterCatalogue.h"
 #include "mesh/MeshConfigManager.h"
 #include "physic/PhysicEngine.h"
 #include "sky/Enviro.h"
@@ -260,8 +261,14 @@ TEST(CampStates, RiderConfigPlacesTheFigureAtTheScienceStation)
     expectNear(figure->getPosition(), Point3D(tick.x, groundAt(tick) + 0.1f, tick.z));
     EXPECT_NEAR(figure->getRotation().m[0], std::cos(3.0f), 1e-4f);
 
-    // The figure by the pad, seen by camera 19 from the camp.
-    f.run(500);
+    // Dressed with group 0's first mesh set.
+    if (auto* catalogue = dynamic_cast<CharacterCatalogue*>(figure)) {
+        EXPECT_EQ(catalogue->GetCurrentMeshSet(0), catalogue->GetItemMeshSetId(0, 0));
+    }
+    // The figure by the pad, seen by camera 19 from the camp, once the camp's title and the
+    // intro's white have faded.
+    f.run(3000);
+    expectNear(figure->getPosition(), Point3D(tick.x, groundAt(tick) + 0.1f, tick.z));
     std::printf("rider configurator: brightness %.0f\n", brightness(drawPicture("camp_states_rider_config.png")));
 
     RiderConfigState::setTweaks(Point3D(0.0f, 2.0f, 0.0f), 0.0f);
