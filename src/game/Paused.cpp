@@ -2,8 +2,8 @@
 
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
+#include "data/Course.h"
 #include "data/CourseIO.h"
-#include "data/CourseStruct.h"
 #include "game/GameScreens.h"
 #include "game/GameStateManager.h"
 #include "input/InputEngine.h"
