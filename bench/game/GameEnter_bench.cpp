@@ -65,14 +65,22 @@ bool ensureHub()
     return true;
 }
 
+// The hub's state machine, or null (the benchmark skipped) without a display or the media.
+GameStateManager* hubStates(benchmark::State& state)
+{
+    if (ensureHub())
+        return GameEngine::instance()->getGameStateManager();
+    state.SkipWithError("no display or no generated media");
+    return nullptr;
+}
+
 void BM_EnterGame(benchmark::State& state)
 {
-    if (!ensureHub()) {
-        state.SkipWithError("no display or no generated media");
+    GameStateManager* machine = hubStates(state);
+    if (!machine)
         return;
-    }
     GameEngine* hub = GameEngine::instance();
-    GameStateManager& states = *hub->getGameStateManager();
+    GameStateManager& states = *machine;
     qbbench::QuietStdout quiet;
     bool first = true;
     for (auto _ : state) {
@@ -99,12 +107,11 @@ BENCHMARK(BM_EnterGame)->Unit(benchmark::kMillisecond)->Iterations(3);
 // entity type is not registered (then only the placement without a figure is measured).
 void BM_EnterRiderConfig(benchmark::State& state)
 {
-    if (!ensureHub()) {
-        state.SkipWithError("no display or no generated media");
+    GameStateManager* machine = hubStates(state);
+    if (!machine)
         return;
-    }
     GameEngine* hub = GameEngine::instance();
-    GameStateManager& states = *hub->getGameStateManager();
+    GameStateManager& states = *machine;
     qbbench::QuietStdout quiet;
     states.changeState("Game");
     hub->FrameMove();
