@@ -1,13 +1,14 @@
 // Entering "Game": the whole world built behind the loading screen (terrain from its caches,
 // clouds, sky, the ten package worlds, courses, the spray entity) up to the camp's entry, in the
 // running hub. The first entry of the process (nothing cached in the resource engine yet) is
-// reported as the counter "first_entry_ms".
+// reported as the counter "first_entry_ms". Then the rider configurator's entry at the camp.
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideRun.h"
 #include "game/Game.h"
 #include "game/GameStateManager.h"
+#include "game/RiderConfigState.h"
 #include "game/StartStates.h"
 #include "physic/PhysicEngine.h"
 #include "ui/ScreenMessages.h"
@@ -26,14 +27,22 @@ namespace {
 
 const Point3D kDrop(0.0f, 400.0f, 0.0f);
 
+// The hub's state machine, or null (the benchmark skipped) without a display or the media.
+GameStateManager* hubStates(benchmark::State& state)
+{
+    if (qbbench::ensureGameHub())
+        return GameEngine::instance()->getGameStateManager();
+    state.SkipWithError("no display or no generated media");
+    return nullptr;
+}
+
 void BM_EnterGame(benchmark::State& state)
 {
-    if (!qbbench::ensureGameHub()) {
-        state.SkipWithError("no display or no generated media");
+    GameStateManager* machine = hubStates(state);
+    if (!machine)
         return;
-    }
     GameEngine* hub = GameEngine::instance();
-    GameStateManager& states = *hub->getGameStateManager();
+    GameStateManager& states = *machine;
     qbbench::QuietStdout quiet;
     bool first = true;
     for (auto _ : state) {
@@ -142,5 +151,41 @@ void BM_RidingStateTick(benchmark::State& state)
     hub->FrameMove();
 }
 BENCHMARK(BM_RidingStateTick)->Unit(benchmark::kMicrosecond);
+
+// Entering the rider configurator at the camp: the figure made (its model cached after the first
+// entry), dressed and placed by the pad, camera 19 set up. The label says when the figure's
+// entity type is not registered (then only the placement without a figure is measured).
+void BM_EnterRiderConfig(benchmark::State& state)
+{
+    GameStateManager* machine = hubStates(state);
+    if (!machine)
+        return;
+    GameEngine* hub = GameEngine::instance();
+    GameStateManager& states = *machine;
+    qbbench::QuietStdout quiet;
+    states.changeState("Game");
+    hub->FrameMove();
+    // The first entry loads the figure's model into the cache.
+    states.changeState("RiderConfig");
+    hub->FrameMove();
+    states.changeState("MainMenu");
+    hub->FrameMove();
+    for (auto _ : state) {
+        // The state machine's update alone: the camp left, the configurator entered and its
+        // first tick (the engine's other updates are not part of the entry).
+        states.changeState("RiderConfig");
+        states.update();
+        state.PauseTiming();
+        states.changeState("MainMenu");
+        hub->FrameMove();
+        state.ResumeTiming();
+    }
+    if (!EntityFactory::instance()->isRegistered(RiderConfigState::kFigureType))
+        state.SetLabel("no figure type");
+    states.popAllStates();
+    states.changeState(qbbench::kBenchIdle);
+    hub->FrameMove();
+}
+BENCHMARK(BM_EnterRiderConfig)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
 #include "entity/EntityFactory.h"
+#include "game/CreditsState.h"
 #include "game/FreeRide.h"
 #include "game/MainMenuState.h"
+#include "game/Paused.h"
 #include "game/PlaceholderState.h"
+#include "game/RiderConfigState.h"
 #include "game/SelectDropPoint.h"
 #include "game/Tutorial.h"
 #include "input/InputEngine.h"
@@ -99,17 +102,16 @@ Game::~Game() = default;
 
 void Game::init()
 {
-    // The states of later work stand in as placeholders: each leads back to the camp, and the
-    // pause, pushed over another state, takes itself off again.
-    addState(new PlaceholderState("CreditsState", false, kMainMenu));
+    // The game's states, in the order the game registers them.
+    addState(new CreditsState);
     selectDropPoint_ = new SelectDropPoint;
     addState(selectDropPoint_);
     freeRide_ = new FreeRide;
     addState(freeRide_);
-    addState(new PlaceholderState("Paused", false, ""));
+    addState(new Paused);
     tutorial_ = new Tutorial;
     addState(tutorial_);
-    addState(new PlaceholderState("RiderConfig", false, kMainMenu));
+    addState(new RiderConfigState);
     mainMenu_ = new MainMenuState;
     addState(mainMenu_);
 }

@@ -53,22 +53,6 @@ double brightness(const qbtest::Picture& p, int from, int to)
     return all > 0 ? sum / all : 0.0;
 }
 
-// Share of the pixels that differ clearly between two pictures of the same size.
-double changedShare(const qbtest::Picture& a, const qbtest::Picture& b)
-{
-    if (a.rgb.size() != b.rgb.size() || a.rgb.empty())
-        return 0.0;
-    double changed = 0;
-    for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c)
-            d += std::abs(int((unsigned char)a.rgb[i + c]) - int((unsigned char)b.rgb[i + c]));
-        if (d > 60)
-            ++changed;
-    }
-    return changed / double(a.rgb.size() / 3);
-}
-
 // Waits until the log (or the standard output) holds text count times.
 bool waitForCount(const qbtest::GameProcess& game, const std::string& text, int count, double seconds,
                   bool output = false)
@@ -113,10 +97,10 @@ TEST(GameFlow, TheGameLoadsTheWorldAndOpensTheCamp)
     const double campTop = brightness(camp, 0, bar), campBottom = brightness(camp, camp.height - bar, camp.height);
     const double campMiddle = brightness(camp, camp.height / 3, 2 * camp.height / 3);
     std::printf("camp: brightness top %.0f, middle %.0f, bottom %.0f, changed from the intro %.2f\n", campTop,
-                campMiddle, campBottom, changedShare(intro, camp));
+                campMiddle, campBottom, qbtest::changedShare(intro, camp));
     EXPECT_GT(campTop, campMiddle - 60) << "the bars are gone";
     EXPECT_GT(campBottom, campMiddle - 60);
-    EXPECT_GT(changedShare(intro, camp), 0.2) << "another view";
+    EXPECT_GT(qbtest::changedShare(intro, camp), 0.2) << "another view";
     ASSERT_TRUE(waitForCount(game, kNowPlaying, 1, 10.0)) << game.log();
 
     kill(game.pid(), SIGTERM);

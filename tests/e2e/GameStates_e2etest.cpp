@@ -121,7 +121,7 @@ const char* const kNowPlaying = "JukeboxEngine: now playing: ";
 
 // The game starts in "Game": it loads the default world (the terrain's status texts in their
 // order, every package world) and opens the base camp; after space skips the intro the camp's
-// view shows the snow under the sky. Escape pauses (the pause stands in and leaves again).
+// view shows the snow under the sky. Escape pauses and escape again resumes.
 TEST(GameStates, GameLoadsTheDefaultWorldOpensTheCampAndEscapePauses)
 {
     qbtest::GameProcess game;
@@ -158,9 +158,11 @@ TEST(GameStates, GameLoadsTheDefaultWorldOpensTheCampAndEscapePauses)
     EXPECT_GT(c.snow, 0.4) << "the snow of the camp";
     EXPECT_LT(c.rock, 0.2);
 
-    // Escape at the camp opens the pause, which is not built yet and leaves again.
+    // Escape at the camp opens the pause; escape again leaves it.
     onWindow("key --window %1 Escape");
-    ASSERT_TRUE(game.waitForLog("Paused: not built yet, leaving it", 10.0)) << game.log();
+    ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: Paused", 10.0)) << game.log();
+    onWindow("key --window %1 Escape");
+    ASSERT_TRUE(game.waitForLog("GameStateManager: exiting state: Paused", 10.0)) << game.log();
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);

@@ -23,6 +23,7 @@
 #include "world/WorldManager.h"
 
 #include "support/GameFlow.h"
+#include "support/GameProcess.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -226,8 +227,8 @@ TEST(GameFlow, AnUnknownCampKindParksNoHelicopter)
     EXPECT_NE(object(MainMenuState::kParkedHeli), nullptr);
 }
 
-// Escape at the camp pauses ("Paused" stands in and takes itself off again); a pushed state's
-// return to the camp re-creates a missing parked helicopter with the resume offset.
+// Escape at the camp pauses and escape again returns; a pushed state's return to the camp
+// re-creates a missing parked helicopter with the resume offset.
 TEST(GameFlow, EscapePausesAndResumeParksTheHelicopterAgain)
 {
     GameFlow& flow = atCamp();
@@ -239,10 +240,13 @@ TEST(GameFlow, EscapePausesAndResumeParksTheHelicopterAgain)
     const size_t mark = flow.mark();
     flow.press(SDLK_ESCAPE);
     flow.update(); // "Game" takes escape and queues the pause
-    flow.update(); // the pause comes and goes
+    flow.update(); // the pause is entered
+    EXPECT_EQ(flow.top(), "Paused");
+    flow.press(SDLK_ESCAPE);
+    flow.update(); // the pause takes escape
+    flow.update(); // and is popped
     const std::string log = flow.since(mark);
-    EXPECT_NE(log.find("GameStateManager::pushState(Paused)"), std::string::npos) << log;
-    EXPECT_NE(log.find("Paused: not built yet, leaving it"), std::string::npos) << log;
+    EXPECT_EQ(qbtest::countOf(log, "GameStateManager::pushState(Paused)"), 1) << log;
     EXPECT_EQ(flow.stack(), kAtCamp);
     heli = object(MainMenuState::kParkedHeli);
     ASSERT_NE(heli, nullptr);
@@ -268,17 +272,20 @@ TEST(GameFlow, F6TogglesTheFreeCameraAndLeavingTheCampLeavesIt)
     flow.press(SDLK_F6);
     flow.update();
     ASSERT_TRUE(camera().isInFreeCam());
-    // The rider configuration stands in and leads back to the camp.
+    // The rider configurator starts from the game's cameras and flies its own free camera.
     flow.states().changeState("RiderConfig");
     flow.update();
     EXPECT_FALSE(camera().isInFreeCam());
-    EXPECT_EQ(flow.stack(), kAtCamp);
+    EXPECT_EQ(flow.stack(), (std::vector<std::string>{"Game", "RiderConfig"}));
     flow.press(SDLK_F6);
     flow.update();
     EXPECT_TRUE(camera().isInFreeCam());
     flow.press(SDLK_F6);
     flow.update();
     EXPECT_FALSE(camera().isInFreeCam());
+    flow.states().changeState("MainMenu");
+    flow.update();
+    EXPECT_EQ(flow.stack(), kAtCamp);
 }
 
 // A lesson page holds the engine: no physics step while it is open; escape pops only "Tutorial"

@@ -28,4 +28,19 @@ bool windowPicture(const std::string& fileName, Picture& picture, const std::str
     return picture.width > 0 && picture.rgb.size() == std::size_t(picture.width) * picture.height * 3;
 }
 
+double changedShare(const Picture& a, const Picture& b)
+{
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty())
+        return 0.0;
+    double changed = 0;
+    for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d += std::abs(int((unsigned char)a.rgb[i + c]) - int((unsigned char)b.rgb[i + c]));
+        if (d > 60)
+            ++changed;
+    }
+    return changed / double(a.rgb.size() / 3);
+}
+
 } // namespace qbtest

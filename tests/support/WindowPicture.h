@@ -20,4 +20,8 @@ struct Picture {
 // outputDir() + fileName. False when there is no such window or ImageMagick fails.
 bool windowPicture(const std::string& fileName, Picture& picture, const std::string& namePattern = "Quelby Rider");
 
+// Share of the pixels that differ clearly (summed channel difference above 60) between two
+// pictures of the same size; 0 when the sizes differ or a picture is empty.
+double changedShare(const Picture& a, const Picture& b);
+
 } // namespace qbtest
