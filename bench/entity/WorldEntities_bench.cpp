@@ -16,6 +16,7 @@
 #include "utils/Log.h"
 #include "world/WorldManager.h"
 
+#include "DefaultWorld.h"
 #include "support/BenchGL.h"
 #include "support/QuietStdout.h"
 
@@ -32,37 +33,6 @@ namespace {
 
 const char* const kPackages[] = {"Baseworld", "scienceworld", "militaryworld", "alienworld", "assetswrld",
                                  "stuffwrld", "slidewrld",    "s11tree1b",     "s11clouds1", "s11clouds4"};
-
-// The hub (without its window set-up: the benchmarks' window serves) and test7; null without a
-// display or when the terrain does not load.
-WorldManager* defaultWorld()
-{
-    static WorldManager* world = nullptr; // lives to the end of the process, like the hub
-    static bool tried = false;
-    if (tried)
-        return world;
-    tried = true;
-    if (!qbbench::ensureGLWindow(640, 480, false))
-        return nullptr;
-    // The world reads "../Media/worlddata": work from the game's own folder.
-    const std::string bin = std::string(QB_MEDIA_DIR) + "../bin";
-    std::filesystem::create_directories(bin);
-    if (chdir(bin.c_str()) != 0)
-        return nullptr;
-    qbbench::QuietStdout quiet;
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    GameEngine* hub = GameEngine::instance();
-    ResourceEngine::instance()->setMediaPath(QB_MEDIA_DIR);
-    if (!EffectTools::instance())
-        fx::Init();
-    auto* w = new WorldManager;
-    w->loadWorld("test7");
-    Logger::instance().setMask(LOG_ERROR);
-    if (!hub->getTerrain())
-        return nullptr;
-    world = w;
-    return world;
-}
 
 // Loads one package record and adds its assets to the world (its entities stay until removed).
 bool addPackage(WorldManager& world, const char* package)

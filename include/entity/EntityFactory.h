@@ -58,6 +58,7 @@ class EntityFactory {
 // Scene look-up of the running world (the graphics engine installs it when it exists).
 using EntityLookup = AbstractEntity* (*)(const std::string& name);
 void setEntityLookup(EntityLookup lookup);
+EntityLookup getEntityLookup();
 
 // In the entity's source file: QB_REGISTER_ENTITY(IgloEntity, "Iglo");
 #define QB_REGISTER_ENTITY(Class, TypeName)                                                                            \

@@ -6,6 +6,7 @@
 // it. The defaults ask the hub (resetWorldEntityServices installs them); tests replace entries.
 // Main thread only.
 
+#include "entity/EntityGround.h"
 #include "utils/Math3D.h"
 
 #include <cstdint>
@@ -60,6 +61,28 @@ struct WorldEntityServices {
     std::function<void(const std::string& riderName)> addGlobalBonus;
     // The buoy count of the local course of that name; -1 when there is none.
     std::function<int(const std::string& course)> courseBuoyCount;
+    // The ground the label, drop-point and UFO entities ask (never null: without a terrain it is
+    // hit nowhere and flat).
+    std::function<const EntityGround*()> ground;
+    // The camera of the last frame; false while there is no camera.
+    std::function<bool(EntityCameraView& view)> cameraView;
+    // Adds the entity to the running scene; false without one or when the name is taken.
+    std::function<bool(AbstractEntity* entity)> addToScene;
+    // The base camp of the rider configuration the setup record names (loaded through the
+    // configuration manager); -1 when it names none or the configuration does not load.
+    std::function<int()> riderBaseCamp;
+    // The current game's playing area: the helicopter's ceiling and the radius around the
+    // origin; false outside a game.
+    std::function<bool(float& ceiling, float& radius)> playingArea;
+    // The first buoy on the ray (any shape): its course and position; false without one.
+    std::function<bool(const Point3D& origin, const Point3D& direction, std::string& course, Point3D& position)>
+        pickBuoy;
+    // The first helicopter shape on the ray: its point; false without one.
+    std::function<bool(const Point3D& origin, const Point3D& direction, Point3D& point)> pickHelicopter;
+    // The local course of that name: its best player, height difference and challenge category
+    // (1 free race .. 4 free ride); false when there is none.
+    std::function<bool(const std::string& course, std::string& bestPlayer, float& heightDifference, int& category)>
+        courseChallenge;
 };
 
 // The services of the world entities (process-wide).

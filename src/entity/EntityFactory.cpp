@@ -13,6 +13,11 @@ void setEntityLookup(EntityLookup lookup)
     g_lookup = lookup;
 }
 
+EntityLookup getEntityLookup()
+{
+    return g_lookup;
+}
+
 EntityFactory* EntityFactory::instance()
 {
     if (!g_factory)

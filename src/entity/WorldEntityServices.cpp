@@ -1,16 +1,26 @@
 #include "entity/WorldEntityServices.h"
 
+#include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "core/MessageQueue.h"
+#include "core/SetupData.h"
+#include "data/Course.h"
 #include "data/CourseIO.h"
+#include "entity/BuoyEntity.h"
 #include "forest/ForestManager.h"
+#include "game/Game.h"
+#include "game/GameInfo.h"
 #include "game/GameState.h"
 #include "game/GameStateManager.h"
+#include "gfx/GraphicsEngine.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
+#include "physic/PhysicEngine.h"
+#include "physic/PhysicModel.h"
 #include "rider/RiderEntity.h"
 #include "rider/RiderGamePlayParams.h"
 #include "terrain/Terrain.h"
+#include "world/Scene3D.h"
 #include "world/SceneView.h"
 
 #include <SDL.h>
@@ -98,6 +108,80 @@ WorldEntityServices makeHubServices()
             return -1;
         courses->getCourseSummary(i, name, count);
         return count;
+    };
+    s.ground = []() -> const EntityGround* {
+        static TerrainGround ground;
+        GameEngine* h = hub();
+        ground.setTerrain(h ? h->getTerrain() : nullptr);
+        return &ground;
+    };
+    s.cameraView = [](EntityCameraView& view) {
+        Camera* camera = hub() ? hub()->getCamera() : nullptr;
+        if (!camera)
+            return false;
+        view.camera = camera->getCameraMatrix();
+        view.projection = camera->getProjectionMatrix();
+        view.eye = camera->getEyePosition();
+        view.back = camera->getBack();
+        view.up = camera->getUp();
+        view.movement = camera->getEyeMovement();
+        view.viewport[0] = view.viewport[1] = 0;
+        hub()->getScreenSize(view.viewport[2], view.viewport[3]);
+        return true;
+    };
+    s.addToScene = [](AbstractEntity* entity) {
+        GraphicsEngine* gfx = hub() ? hub()->getGraphicsEngine() : nullptr;
+        return gfx && gfx->getScene().addObject(RefPtr<AbstractEntity>(entity));
+    };
+    s.riderBaseCamp = [] {
+        MeshConfigManager* configs = hub() ? hub()->getMeshConfigManager() : nullptr;
+        const std::string& name = theSetupData().meshConfigName;
+        if (!configs || name.empty())
+            return -1;
+        const int index = configs->loadConfig(name);
+        return index == -1 ? -1 : configs->getConfig(index)->GetCurrentHelibase();
+    };
+    s.playingArea = [](float& ceiling, float& radius) {
+        GameStateManager* m = hub() ? hub()->getGameStateManager() : nullptr;
+        Game* game = m ? dynamic_cast<Game*>(m->getState("Game")) : nullptr;
+        CurrentGameInfo* info = game ? game->getCurrentGameInfo() : nullptr;
+        if (!info)
+            return false;
+        ceiling = info->areaCeiling_;
+        radius = info->areaRadius_;
+        return true;
+    };
+    s.pickBuoy = [](const Point3D& o, const Point3D& d, std::string& course, Point3D& position) {
+        PhysicEngine* physics = hub() ? hub()->getPhysicEngine() : nullptr;
+        if (!physics)
+            return false;
+        physics->Raycast(o.x, o.y, o.z, d.x, d.y, d.z);
+        Point3D hit;
+        float distance = 0.0f;
+        BuoyEntity* buoy = dynamic_cast<BuoyEntity*>(physics->GetBuoyHit(hit, distance));
+        if (!buoy)
+            return false;
+        course = buoy->getCourseName();
+        position = buoy->getPosition();
+        return true;
+    };
+    s.pickHelicopter = [](const Point3D& o, const Point3D& d, Point3D& point) {
+        PhysicEngine* physics = hub() ? hub()->getPhysicEngine() : nullptr;
+        float distance = 0.0f;
+        if (!physics)
+            return false;
+        physics->Raycast(o.x, o.y, o.z, d.x, d.y, d.z);
+        return physics->GetRaycastHit(PHYSIC_OBJECT_HELICOPTER, point, distance);
+    };
+    s.courseChallenge = [](const std::string& name, std::string& best, float& height, int& category) {
+        CourseIO* courses = CourseIO::instance();
+        Course* course = courses ? courses->findCourse(name) : nullptr;
+        if (!course)
+            return false;
+        best = course->best_playername;
+        height = course->height_diff;
+        category = course->getChallengeCategory();
+        return true;
     };
     return s;
 }

@@ -34,18 +34,21 @@ TEST(WorldEntities, TheDefaultWorldsEntitiesAreMadeByTheFactory)
 
     const std::string log = game.log();
     const std::string out = game.output();
-    for (const char* line : {"HeliBaseEntity: Init ", "ScienceBaseEntity: Init ", "UfoBaseEntity: Init ",
-                             "BasisTriggerEntity: Init ", "BasisTrigger2Entity: Init ", "AlienTriggerEntity: Init ",
-                             "NavPointEntity: Init ", "InnuitHutBigEntity: Init ", "IgloEntity: Init ",
-                             "TotemEntity: Init ", "TreeLogEntity: Init ", "ForestEntity: Init "})
+    for (const char* line :
+         {"HeliBaseEntity: Init ", "ScienceBaseEntity: Init ", "UfoBaseEntity: Init ", "BasisTriggerEntity: Init ",
+          "BasisTrigger2Entity: Init ", "AlienTriggerEntity: Init ", "NavPointEntity: Init ",
+          "InnuitHutBigEntity: Init ", "IgloEntity: Init ", "TotemEntity: Init ", "TreeLogEntity: Init ",
+          "ForestEntity: Init ", "WeatherFXSnowfallEntity: Init "})
         EXPECT_NE(log.find(line), std::string::npos) << line;
     for (const char* line : {" mainbase init height: ", " mil_base init height: ", " LARGE hut init height: ",
                              "Scale = ", "growing trees done..", "IceCubeEntity: Constructor:"})
         EXPECT_NE(out.find(line), std::string::npos) << line;
-    for (const char* type :
-         {"HeliBase",      "MilitaryBase", "ScienceBase", "UfoBase", "BasisTrigger", "Basis2Trigger", "Basis3Trigger",
-          "Basis4Trigger", "AlienTrigger", "NavPoint",    "Iglo",    "InnuitHutBig", "InnuitHuts",    "Strunk",
-          "Totem",         "TreeLog",      "BrokenTree",  "IceCube", "Bumper",       "Forest"})
+    for (const char* type : {"HeliBase",         "MilitaryBase",  "ScienceBase",   "UfoBase",
+                             "BasisTrigger",     "Basis2Trigger", "Basis3Trigger", "Basis4Trigger",
+                             "AlienTrigger",     "NavPoint",      "Iglo",          "InnuitHutBig",
+                             "InnuitHuts",       "Strunk",        "Totem",         "TreeLog",
+                             "BrokenTree",       "IceCube",       "Bumper",        "Forest",
+                             "WeatherFXSnowfall"})
         EXPECT_EQ(log.find(std::string("EntityFactory: Entity Type ") + type + " not valid!"), std::string::npos)
             << type;
     EXPECT_EQ(log.find("IceCubeEntity::Init: Mapping from calmesh to physic actor failed"), std::string::npos);
