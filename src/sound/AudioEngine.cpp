@@ -8,6 +8,7 @@
 #include "sound/layer/SoundLibrary.h"
 #include "utils/Log.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -122,7 +123,8 @@ void AudioEngine::setSfxVolume(int value)
 
 int AudioEngine::getSfxVolume() const
 {
-    return static_cast<int>(GlobalSoundParameters::instance()->getSfxVolume() * 255.0);
+    // Rounded: the stored fraction of 200 reads back as 199.99.
+    return static_cast<int>(std::lround(GlobalSoundParameters::instance()->getSfxVolume() * 255.0));
 }
 
 void AudioEngine::setMusicVolume(int value)

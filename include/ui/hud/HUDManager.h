@@ -14,6 +14,7 @@ class Info1LinerHUD;
 class Info2LinerHUD;
 class Info3LinerHUD;
 class InfoTextHUD;
+class CreditsGameHUD;
 
 class HUDManager {
   public:
@@ -51,6 +52,7 @@ class HUDManager {
     Info2LinerHUD* getInfo2LinerHUD() const { return info2Liner_.get(); }
     Info3LinerHUD* getInfo3LinerHUD() const { return info3Liner_.get(); }
     InfoTextHUD* getInfoTextHUD() const { return infoText_.get(); }
+    CreditsGameHUD* getCreditsGameHUD() const { return creditsGame_.get(); }
 
   private:
     static HUDManager* InstancePtr_;
@@ -65,4 +67,5 @@ class HUDManager {
     std::unique_ptr<Info2LinerHUD> info2Liner_;
     std::unique_ptr<Info3LinerHUD> info3Liner_;
     std::unique_ptr<InfoTextHUD> infoText_;
+    std::unique_ptr<CreditsGameHUD> creditsGame_;
 };

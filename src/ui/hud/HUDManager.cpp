@@ -2,6 +2,7 @@
 
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/LineMessageBoxes.h"
+#include "ui/menus/CreditsGameHUD.h"
 #include "utils/Assert.h"
 
 HUDManager* HUDManager::InstancePtr_ = nullptr;
@@ -23,6 +24,7 @@ HUDManager::HUDManager()
 
 HUDManager::~HUDManager()
 {
+    creditsGame_.reset();
     infoText_.reset();
     info3Liner_.reset();
     info2Liner_.reset();
@@ -57,7 +59,8 @@ void HUDManager::createHUDs()
     info3Liner_ = built<Info3LinerHUD>();
     // Rows 27 to 30 (game over .. learn to ride).
     infoText_ = built<InfoTextHUD>();
-    // Rows 32 to 35 (bail line .. credits).
+    // Rows 32 to 34 (bail line .. end game).
+    creditsGame_ = built<CreditsGameHUD>();
 }
 
 void HUDManager::hideRideHUDs()
@@ -78,7 +81,8 @@ void HUDManager::hideAll()
     hide(info1Liner_);
     hide(info2Liner_);
     hide(info3Liner_);
-    // Then the tutorial, the drop-in question, the bonus-song, end-game and credits screens.
+    // Then the tutorial, the drop-in question, the bonus-song and end-game screens, and the credits.
+    hide(creditsGame_);
 }
 
 void HUDManager::update()
