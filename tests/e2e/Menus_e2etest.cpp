@@ -39,7 +39,9 @@ void writeRiderAndRecord(const std::string& binDir, const std::string& rider)
     ASSERT_TRUE(writeArchiveFile(binDir + "/userdata/setupdatab", record));
     if (rider.empty())
         return;
-    MeshConfigObject config(MeshConfigManager(binDir + "/userdata/").getCategoryCount());
+    MeshConfigManager riders(binDir + "/userdata/");
+    riders.initCategories();
+    MeshConfigObject config(riders.getCategoryCount());
     config.SetName(rider);
     ASSERT_TRUE(saveMeshConfigFile(binDir + "/userdata/" + rider + ".cfg", config));
 }
@@ -84,8 +86,10 @@ TEST(Menus, ARiderInTheRecordGetsTheCampsMainMenu)
     std::printf("menu edges %.3f\n", edges);
     EXPECT_GT(edges, 0.01) << "the menu's texts and buttons";
 
-    kill(game.pid(), SIGTERM);
+    // "Exit", the menu's last row, ends the game.
+    onWindow("mousemove --window %1 400 497 click 1");
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);
 }
 
 TEST(Menus, WithoutARiderTheNewPlayerWindowAsksForAName)

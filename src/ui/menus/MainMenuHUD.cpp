@@ -35,16 +35,48 @@ void printLine(const std::string& text)
     std::fflush(stdout);
 }
 
-// The menu joins the main-menu state through its maker. It needs the game's window and interface
-// root: where the states run without them (their own tests) the state goes without the menu.
+// The menu as the main-menu state holds it. The state is made when the states are registered,
+// before the engine opens its window and the interface: the menu is built on the state's first
+// call that finds the interface root, and until then (or in a game without one) calls change
+// nothing.
+class DeferredMainMenu : public MainMenuScreen {
+  public:
+    void setHeadline(const std::string& text) override
+    {
+        if (MainMenuHUD* m = menu())
+            m->setHeadline(text);
+    }
+    void setInfoText(const std::string& text) override
+    {
+        if (MainMenuHUD* m = menu())
+            m->setInfoText(text);
+    }
+    void showForCurrentRider() override
+    {
+        if (MainMenuHUD* m = menu())
+            m->showForCurrentRider();
+    }
+    void hide() override
+    {
+        if (MainMenuHUD* m = menu())
+            m->hide();
+    }
+
+  private:
+    MainMenuHUD* menu()
+    {
+        if (!menu_ && GameEngine::exists() && GameEngine::instance()->getUI()) {
+            menu_ = std::make_unique<MainMenuHUD>();
+            menu_->build();
+        }
+        return menu_.get();
+    }
+    std::unique_ptr<MainMenuHUD> menu_;
+};
+
+// The menu joins the main-menu state through its maker.
 [[maybe_unused]] const bool g_makerInstalled = [] {
-    setMainMenuScreenMaker([]() -> std::unique_ptr<MainMenuScreen> {
-        if (!GameEngine::exists() || !GameEngine::instance()->getUI())
-            return nullptr;
-        auto menu = std::make_unique<MainMenuHUD>();
-        menu->build();
-        return std::unique_ptr<MainMenuScreen>(std::move(menu));
-    });
+    setMainMenuScreenMaker([] { return std::unique_ptr<MainMenuScreen>(std::make_unique<DeferredMainMenu>()); });
     return true;
 }();
 

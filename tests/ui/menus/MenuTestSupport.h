@@ -74,6 +74,7 @@ class MenuTest : public hudtest::HudTest {
             states.addState(state);
         }
         std::filesystem::create_directories(riderFolder());
+        riders.initCategories();
     }
     void TearDown() override
     {
