@@ -8,7 +8,6 @@
 #include "sound/layer/SoundLibrary.h"
 #include "utils/Log.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -123,8 +122,7 @@ void AudioEngine::setSfxVolume(int value)
 
 int AudioEngine::getSfxVolume() const
 {
-    // Rounded: the stored fraction of 200 reads back as 199.99.
-    return static_cast<int>(std::lround(GlobalSoundParameters::instance()->getSfxVolume() * 255.0));
+    return static_cast<int>(GlobalSoundParameters::instance()->getSfxVolume() * 255.0);
 }
 
 void AudioEngine::setMusicVolume(int value)
