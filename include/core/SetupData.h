@@ -24,9 +24,10 @@ struct setupdata {
     bool reservedFlag = false;
     std::int32_t launchAction = 0; // not saved; 3 = leave the program
     std::int32_t gameVersion = -1;
-    std::string meshConfigName;    // the player's rider
-    std::int32_t musicVolume = 10; // 0..255
-    std::int32_t sfxVolume = 10;   // 0..255
+    std::string meshConfigName; // the player's rider
+    // The audio engine's own defaults: the hub starts the sound with these volumes.
+    std::int32_t musicVolume = 50; // 0..255
+    std::int32_t sfxVolume = 200;  // 0..255
     std::int32_t sensX = 128;
     std::int32_t sensY = 128;
     std::int32_t keyLeft = 4;

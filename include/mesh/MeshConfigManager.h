@@ -74,6 +74,13 @@ class MeshConfigManager {
     MeshConfigObject* getRulesConfig() const { return rules_config_.get(); }
     const std::string& getFolder() const { return folder_; }
 
+    // ---- the new rider being set up ----
+    // The name the main menu's new-player window took; the rider configurator names the rider it
+    // sets up after it when it opens without a loaded rider. Empty when no new rider is pending.
+    void setPendingRiderName(const std::string& name) { pending_rider_name_ = name; }
+    const std::string& getPendingRiderName() const { return pending_rider_name_; }
+    void clearPendingRiderName() { pending_rider_name_.clear(); }
+
     // ---- finding (names compare exactly) ----
     ConfigPtr findConfig(const std::string& name) const;
     int findConfigIndex(const std::string& name) const; // -1 when not listed
@@ -143,6 +150,7 @@ class MeshConfigManager {
     std::vector<ConfigPtr> configs_;
     std::vector<std::string> config_files_;
     std::string folder_;
+    std::string pending_rider_name_;
 };
 
 // ---- unlock tables ("none" is -1) ----

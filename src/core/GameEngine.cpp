@@ -8,6 +8,7 @@
 #include "core/ModelConfig.h"
 #include "core/ResourceEngine.h"
 #include "core/Settings.h"
+#include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "data/WorldStructManager.h"
 #include "debug/ProfilerView.h"
@@ -215,6 +216,10 @@ void GameEngine::initialize()
     snd::setServices(&g_soundServices);
     audioEngine_ = std::make_unique<AudioEngine>();
     audioEngine_->init();
+    // The volumes the player chose in the pause's settings are kept in the setup record between
+    // runs.
+    audioEngine_->setMusicVolume(theSetupData().musicVolume);
+    audioEngine_->setSfxVolume(theSetupData().sfxVolume);
 
     logMessage(&LOG_PROGRESS, "- inpute");
     inputEngine_ =

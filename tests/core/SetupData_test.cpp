@@ -165,6 +165,9 @@ TEST_F(SetupFileTest, DamagedFileKeepsCurrentValues)
         setupdata r;
         EXPECT_FALSE(loadSetupData(r, "setupdatab", true)) << len;
         expectSaved(r, setupdata());
+        // The sound then starts at the audio engine's own volumes.
+        EXPECT_EQ(r.musicVolume, 50);
+        EXPECT_EQ(r.sfxVolume, 200);
     }
     ASSERT_TRUE(qbtest::writeFile("userdata/setupdatab", std::string(70000, 'x')));
     setupdata r;

@@ -5,37 +5,18 @@
 #include "ui/hud/ControlLayouts.h"
 #include "ui/hud/InfoLayouts.h"
 
+#include "support/BenchToolkit.h"
 #include "support/QuietStdout.h"
-
-#include "frostgui/core/WindowManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
 
-// The game's working directory (the skins name their fonts from there) and an initialised
-// toolkit, once.
-void prepareToolkit()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const std::filesystem::path bin = std::filesystem::path(QB_MEDIA_DIR) / ".." / "bin";
-    std::filesystem::create_directories(bin);
-    std::filesystem::current_path(bin);
-    Frost::WindowManager::instance()->initialize(
-        std::string(QB_MEDIA_DIR) + "skin/data/digibi.ttf", [] { return false; }, [] { return false; },
-        [] { return false; });
-    Frost::WindowManager::instance()->setScreenSize(800, 600);
-}
-
 template <class L, class Build> void buildLayout(benchmark::State& state, Build build)
 {
-    prepareToolkit();
+    qbbench::prepareToolkit(800, 600);
     qbbench::QuietStdout quiet;
     for (auto _ : state) {
         RefPtr<L> layout(new L);

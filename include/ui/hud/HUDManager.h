@@ -40,6 +40,7 @@ class Info1LinerHUD;
 class Info2LinerHUD;
 class Info3LinerHUD;
 class InfoTextHUD;
+class CreditsGameHUD;
 class Riderstats_overallHUD;
 class SelectDroppointHUD;
 class TimeHUD;
@@ -146,6 +147,7 @@ class HUDManager {
     // the cinema flag is clear.
     ForecastView* getForecastView() const;
     void setCinemaBarsHiddenQuery(std::function<bool()> query) { barsHidden_ = std::move(query); }
+    CreditsGameHUD* getCreditsGameHUD() const { return creditsGame_.get(); }
 
   private:
     static HUDManager* InstancePtr_;
@@ -202,4 +204,5 @@ class HUDManager {
     std::unique_ptr<Info3LinerHUD> info3Liner_;
     std::unique_ptr<InfoTextHUD> infoText_;
     std::unique_ptr<TimeMiniForecast> forecast_;
+    std::unique_ptr<CreditsGameHUD> creditsGame_;
 };

@@ -4,6 +4,7 @@
 
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/LineMessageBoxes.h"
+#include "ui/menus/CreditsGameHUD.h"
 #include "ui/screens/DropPointScreens.h"
 #include "ui/screens/EndOfRunScreens.h"
 #include "ui/screens/FreerideRunPanels.h"
@@ -37,6 +38,7 @@ HUDManager::~HUDManager()
 {
     setCourseLabelFactory(nullptr); // no course labels without their screens
     forecast_.reset();
+    creditsGame_.reset();
     endGame_.reset();
     bonusSong_.reset();
     onBail_.reset();
@@ -126,7 +128,7 @@ void HUDManager::createHUDs()
     onBail_ = built<OnBailHUD>();
     bonusSong_ = built<BonusSongHUD>();
     endGame_ = built<EndGameHUD>();
-    // Row 35 (credits) joins here when it is built.
+    creditsGame_ = built<CreditsGameHUD>();
 
     // The weather's forecast line; the jukebox's line gives way to it.
     forecast_ = std::make_unique<TimeMiniForecast>(
@@ -201,7 +203,7 @@ void HUDManager::hideAll()
     hide(askDropIn_);
     hide(bonusSong_);
     hide(endGame_);
-    // The credits hide here when they are built.
+    hide(creditsGame_);
 }
 
 void HUDManager::update()

@@ -4,6 +4,7 @@
 
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/InfoTextHUD.h"
+#include "ui/menus/CreditsGameHUD.h"
 
 #include "frostgui/core/StaticText.h"
 #include "utils/Assert.h"
@@ -34,7 +35,8 @@ TEST_F(HUDManagerTest, BuildsItsScreensInOrderAllHidden)
         HUDManager hud;
         EXPECT_EQ(HUDManager::instance(), &hud);
         const std::vector<FrameWindow*> rows = {windowOf(hud.getInfo1LinerHUD()), windowOf(hud.getInfo2LinerHUD()),
-                                                windowOf(hud.getInfo3LinerHUD()), windowOf(hud.getInfoTextHUD())};
+                                                windowOf(hud.getInfo3LinerHUD()), windowOf(hud.getInfoTextHUD()),
+                                                windowOf(hud.getCreditsGameHUD())};
         int previousZ = -1;
         for (FrameWindow* window : rows) {
             ASSERT_NE(window, nullptr);

@@ -1,0 +1,268 @@
+#include "ui/menus/MainMenuHUD.h"
+
+#include "core/GameEngine.h"
+#include "core/GlobalMessageDatabase.h"
+#include "core/SetupData.h"
+#include "data/DataDirectory.h"
+#include "game/GameStateManager.h"
+#include "mesh/MeshConfigManager.h"
+#include "ui/menus/MenuServices.h"
+
+#include "frostgui/core/EditField.h"
+#include "frostgui/core/FrameWindow.h"
+#include "frostgui/core/StaticText.h"
+#include "frostgui/core/WindowManager.h"
+
+#include <cstdio>
+
+using namespace Frost;
+
+namespace {
+
+const char* const kUserDirectory = "userdata";
+const char* const kFirstHeadline = "Central Nordland Basecamp 09:30 AM";
+const char* const kNewRiderCaption = "Setup New Rider";
+const char* const kRiderPrefix = "Rider: ";
+
+std::string bytePairs(const std::string& text)
+{
+    return GlobalMessageDatabase::toUnicode(text);
+}
+
+void printLine(const std::string& text)
+{
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+// The menu as the main-menu state holds it. The state is made when the states are registered,
+// before the engine opens its window and the interface: the menu is built on the state's first
+// call that finds the interface root, and until then (or in a game without one) calls change
+// nothing.
+class DeferredMainMenu : public MainMenuScreen {
+  public:
+    void setHeadline(const std::string& text) override
+    {
+        if (MainMenuHUD* m = menu())
+            m->setHeadline(text);
+    }
+    void setInfoText(const std::string& text) override
+    {
+        if (MainMenuHUD* m = menu())
+            m->setInfoText(text);
+    }
+    void showForCurrentRider() override
+    {
+        if (MainMenuHUD* m = menu())
+            m->showForCurrentRider();
+    }
+    void hide() override
+    {
+        if (MainMenuHUD* m = menu())
+            m->hide();
+    }
+
+  private:
+    MainMenuHUD* menu()
+    {
+        if (!menu_ && GameEngine::exists() && GameEngine::instance()->getUI()) {
+            menu_ = std::make_unique<MainMenuHUD>();
+            menu_->build();
+        }
+        return menu_.get();
+    }
+    std::unique_ptr<MainMenuHUD> menu_;
+};
+
+// The menu joins the main-menu state through its maker.
+[[maybe_unused]] const bool g_makerInstalled = [] {
+    setMainMenuScreenMaker([] { return std::unique_ptr<MainMenuScreen>(std::make_unique<DeferredMainMenu>()); });
+    return true;
+}();
+
+} // namespace
+
+MainMenuHUD::~MainMenuHUD()
+{
+    if (pMenuHUD_)
+        pMenuHUD_->shutDown();
+    if (pNewPlayerHUD_)
+        pNewPlayerHUD_->shutDown();
+}
+
+void MainMenuHUD::build()
+{
+    const Vector2 screen = WindowManager::instance()->screenSize();
+
+    pMenuHUD_ = new IngameCtrlHUD1H1T4B();
+    pMenuHUD_->build(GuiProduct::kDefaultSkinFile, kMenuWidth);
+    pMenuHUD_->pText0_->setText(bytePairs(kFirstHeadline));
+    pMenuHUD_->pButton0_->setText(bytePairs("Start Game"));
+    pMenuHUD_->pButton1_->setText(bytePairs("Player Config"));
+    pMenuHUD_->pButton2_->setText(bytePairs("Credits"));
+    pMenuHUD_->pButton3_->setText(bytePairs("Exit"));
+    pMenuHUD_->pButton0_->pressedOnce.connect(this, &MainMenuHUD::startGamePressed);
+    pMenuHUD_->pButton1_->pressedOnce.connect(this, &MainMenuHUD::playerConfigPressed);
+    pMenuHUD_->pButton2_->pressedOnce.connect(this, &MainMenuHUD::creditsPressed);
+    pMenuHUD_->pButton3_->pressedOnce.connect(this, &MainMenuHUD::exitPressed);
+    // Whole pixels: a text drawn at a fraction of a pixel blurs.
+    const float menuWidth = pMenuHUD_->window()->size().x;
+    pMenuHUD_->window()->setPosition(
+        Vector2(static_cast<float>(static_cast<int>(screen.x / 2 - menuWidth / 2)), screen.y - kDistanceFromBottom));
+
+    pNewPlayerHUD_ = new IngameCtrlHUD1H2T1E2B();
+    pNewPlayerHUD_->build(GuiProduct::kDefaultSkinFile, kNewPlayerWidth);
+    pNewPlayerHUD_->maxEditLength_ = kMaxNameLength;
+    pNewPlayerHUD_->window()->setPosition(Vector2(screen.x / 2 - kNewPlayerWidth / 2, screen.y - kDistanceFromBottom));
+    pNewPlayerHUD_->pText0_->setText(bytePairs("Create A New Player"));
+    pNewPlayerHUD_->pText1_->setText(bytePairs("Choose an unique identifier"));
+    pNewPlayerHUD_->pText2_->setText(bytePairs("with max 12 characters"));
+    pNewPlayerHUD_->pButton0_->setText(bytePairs("Cancel"));
+    pNewPlayerHUD_->pButton1_->setText(bytePairs("Ok"));
+    pNewPlayerHUD_->pButton0_->pressedOnce.connect(this, &MainMenuHUD::playerNameSetupCancelPressed);
+    pNewPlayerHUD_->pButton1_->pressedOnce.connect(this, &MainMenuHUD::playerNameSetupOkPressed);
+    pNewPlayerHUD_->pEditField_->textChanged.connect(this, &MainMenuHUD::playerNameChanged);
+}
+
+void MainMenuHUD::setHeadline(const std::string& text)
+{
+    if (pMenuHUD_)
+        pMenuHUD_->pText0_->setText(bytePairs(text));
+}
+
+void MainMenuHUD::setInfoText(const std::string& text)
+{
+    if (pMenuHUD_)
+        pMenuHUD_->pText1_->setText(bytePairs(text));
+}
+
+void MainMenuHUD::hide()
+{
+    if (pMenuHUD_)
+        pMenuHUD_->window()->hide();
+}
+
+bool MainMenuHUD::changeState(const char* name)
+{
+    GameStateManager* states = menuServices().states();
+    if (!states || states->hasPendingCommands())
+        return false;
+    states->changeState(name);
+    return true;
+}
+
+void MainMenuHUD::askForNewRider()
+{
+    if (MeshConfigManager* riders = MeshConfigManager::instance())
+        riders->clearPendingRiderName();
+    pMenuHUD_->window()->hide();
+    pNewPlayerHUD_->window()->show();
+    pMenuHUD_->pButton1_->setText(bytePairs(kNewRiderCaption));
+}
+
+void MainMenuHUD::showForCurrentRider()
+{
+    if (!pMenuHUD_)
+        return;
+    pMenuHUD_->pButton0_->disable();
+    DataDirectory::setDirectory(kUserDirectory);
+    const std::string name = theSetupData().meshConfigName;
+    MeshConfigManager* riders = MeshConfigManager::instance();
+    if (!name.empty() && riders) {
+        if (menuServices().riderFigureExists())
+            printLine("LOADED RIDER CFG: " + name);
+        if (riders->loadConfig(name) != -1) {
+            riders->clearPendingRiderName();
+            pMenuHUD_->pButton1_->setText(bytePairs(kRiderPrefix + name));
+            pMenuHUD_->pButton0_->enable();
+            if (!pMenuHUD_->window()->isVisible())
+                pMenuHUD_->window()->show();
+            bRiderLoaded_ = true;
+            return;
+        }
+    }
+    // No rider, or one whose file does not load: the player is asked for a new one.
+    askForNewRider();
+    bRiderLoaded_ = false;
+}
+
+void MainMenuHUD::startGamePressed()
+{
+    menuServices().startTransition();
+    const std::string name = theSetupData().meshConfigName;
+    MeshConfigManager* riders = MeshConfigManager::instance();
+    MeshConfigManager::ConfigPtr config;
+    if (!name.empty() && riders) {
+        config = riders->findConfig(name);
+        if (config) {
+            printLine(" Player Config Allready Loaded " + name);
+        } else {
+            const int index = riders->loadConfig(name);
+            if (index >= 0)
+                config = riders->getConfig(index);
+        }
+        if (config)
+            config->Dump();
+    }
+    // The button is enabled only while a rider is loaded; a file gone meanwhile unlocks nothing.
+    menuServices().lockBonusSongs(config ? config->GetSongRange() : 0);
+    changeState(menu_states::kSelectDropPoint);
+    pMenuHUD_->window()->hide();
+}
+
+void MainMenuHUD::playerConfigPressed()
+{
+    if (bRiderLoaded_)
+        openRiderConfig();
+    else
+        askForNewRider();
+}
+
+void MainMenuHUD::openRiderConfig()
+{
+    changeState(menu_states::kRiderConfig);
+    // The transition runs even when the change was refused: the pending command it waits for
+    // brings the same picture.
+    menuServices().startTransition();
+}
+
+void MainMenuHUD::creditsPressed()
+{
+    changeState(menu_states::kCredits);
+}
+
+void MainMenuHUD::exitPressed()
+{
+    if (GameStateManager* states = menuServices().states())
+        states->requestQuit();
+}
+
+void MainMenuHUD::playerNameSetupOkPressed()
+{
+    const std::string name = pNewPlayerHUD_->getEditText();
+    MeshConfigManager* riders = MeshConfigManager::instance();
+    // The name becomes the rider's file name: one the file rule refuses could never be saved.
+    if (name.size() < static_cast<std::size_t>(kMinNameLength) || !isSafeDataName(name)) {
+        if (riders)
+            riders->clearPendingRiderName();
+        return;
+    }
+    if (riders)
+        riders->setPendingRiderName(name);
+    pNewPlayerHUD_->window()->hide();
+    changeState(menu_states::kRiderConfig);
+    menuServices().startTransition();
+}
+
+void MainMenuHUD::playerNameSetupCancelPressed()
+{
+    printLine("playerNameSetupCancelPressed");
+    pNewPlayerHUD_->window()->hide();
+    pMenuHUD_->pButton1_->setText(bytePairs(kNewRiderCaption));
+    pMenuHUD_->window()->show();
+}
+
+void MainMenuHUD::playerNameChanged(const std::string& text)
+{
+    pNewPlayerHUD_->limitEditText(text);
+}

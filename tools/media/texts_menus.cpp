@@ -1,0 +1,16 @@
+// Texts of the base-camp menus (the pause's settings), in English and German.
+#include "TextTable.h"
+
+namespace {
+
+const mediagen::TextEntry kTexts[] = {
+    {1130, u"Audio", u"Audio"},                     // opens the pause's audio window
+    {1131, u"Music Volume", u"Musiklautstärke"},    // the music slider's label
+    {1132, u"Effects Volume", u"Effektlautstärke"}, // the effects slider's label
+    {1160, u"Input", u"Steuerung"},                 // opens the input settings
+    {2101, u"Reset", u"Zurücksetzen"},              // the audio window's default volumes
+};
+
+const mediagen::TextTable registration("menus", kTexts);
+
+} // namespace
