@@ -10,6 +10,7 @@
 #include "net/NetLibrary.h"
 #include "physic/PhysicEngine.h"
 #include "ui/launcher/SetupClient.h"
+#include "ui/screens/GameScreenHooks.h"
 #include "utils/FileKind.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", kStartUsage);
         return kBadCommandLine;
     }
+    // The game states' screens join before the states are made.
+    installGameScreenHooks();
     // Replays live beside the rider files in the working directory's user folder.
     ReplaySession::instance().configure(options.recordReplay, options.playReplay, "userdata");
 

@@ -5,6 +5,8 @@
 // manager); until one is installed the state runs without that screen and its calls go through
 // callScreen (GameScreens.h), which logs "<screen>: not built yet, skipped" once. Main thread only.
 
+#include "game/ProgressReportScreen.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,18 +26,6 @@ class PauseSettingsScreen {
     virtual void detachWindows() = 0;
 };
 
-// The rider's progress report of the base camp.
-class ProgressReportScreen {
-  public:
-    virtual ~ProgressReportScreen() = default;
-    // true: "LET'S GO"; false: "Back".
-    virtual void setButtonMode(bool letsGo) = 0;
-    virtual void showButton() = 0;
-    virtual void hideButton() = 0;
-    virtual void updateReport(const MeshConfigObject& rider) = 0;
-    virtual void show() = 0;
-    virtual void hide() = 0;
-};
 
 // The jukebox's one-line "now playing" display (only the first text is shown).
 class JukeboxLineScreen {

@@ -8,6 +8,8 @@
 
 #include "game/GameScreens.h"
 
+#include "game/ProgressReportScreen.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,15 +47,6 @@ class TimeLineScreen {
     virtual void hide() = 0;
 };
 
-// The rider's progress report ("Riderstats_overallHUD").
-class ProgressReportScreen {
-  public:
-    virtual ~ProgressReportScreen() = default;
-    // True: its button reads "LET'S GO" and skips the lift-off.
-    virtual void setButtonMode(bool letsGo) = 0;
-    virtual void updateReport(const MeshConfigObject& rider) = 0;
-    virtual void show() = 0;
-};
 
 // The question whether to fly to the picked point ("AskFlyToHUD").
 class FlyToQuestionScreen {

@@ -34,7 +34,9 @@ void setDropZoneLabelFactory(DropZoneLabelFactory f)
 
 std::unique_ptr<DropZoneLabel> makeDropZoneLabel()
 {
+    // A factory that cannot make its label yet (its screen not there) leaves the default one.
     if (factory())
-        return factory()();
+        if (std::unique_ptr<DropZoneLabel> label = factory()())
+            return label;
     return std::make_unique<SkinDropZoneLabel>();
 }

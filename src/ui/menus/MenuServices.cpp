@@ -1,5 +1,8 @@
 #include "ui/menus/MenuServices.h"
 
+#include "ui/hud/HUDManager.h"
+#include "ui/screens/Riderstats_overallHUD.h"
+
 #include "core/GameEngine.h"
 #include "rider/SinglePlayerProgress.h"
 #include "sound/AudioEngine.h"
@@ -43,13 +46,25 @@ class HubMenuServices : public MenuServices {
         if (AudioEngine* a = audio())
             a->resetVolumes();
     }
-    // FIXME: the progress report joins with the base-camp screens; until then the pause shows
-    // its settings without it.
-    void showProgressReport() override {}
-    void hideProgressReport() override {}
+    void showProgressReport() override
+    {
+        if (Riderstats_overallHUD* report = progressReport())
+            report->show();
+    }
+    void hideProgressReport() override
+    {
+        if (Riderstats_overallHUD* report = progressReport())
+            report->hide();
+    }
 
   private:
     static GameEngine* hub() { return GameEngine::exists() ? GameEngine::instance() : nullptr; }
+    static Riderstats_overallHUD* progressReport()
+    {
+        GameEngine* h = hub();
+        HUDManager* screens = h ? h->getHUDManager() : nullptr;
+        return screens ? screens->getRiderstats_overallHUD() : nullptr;
+    }
     static AudioEngine* audio() { return hub() ? hub()->getAudioEngine() : nullptr; }
 };
 

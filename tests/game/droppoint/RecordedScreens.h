@@ -37,6 +37,9 @@ struct Report : ProgressReportScreen {
     void setButtonMode(bool go) override { letsGo = go; }
     void updateReport(const MeshConfigObject& rider) override { riderName = rider.GetName(); }
     void show() override { ++shows; }
+    void hide() override {}
+    void showButton() override {}
+    void hideButton() override {}
     bool letsGo = false;
     std::string riderName;
     int shows = 0;

@@ -1,0 +1,344 @@
+#include "ui/screens/GameScreenHooks.h"
+
+#include "core/GameEngine.h"
+#include "entity/DropZoneLabel.h"
+#include "frostgui/core/WindowManager.h"
+#include "game/CampScreens.h"
+#include "game/DropPointScreens.h"
+#include "game/FreeRideScreens.h"
+#include "mesh/MeshConfigObject.h"
+#include "ui/hud/HUDManager.h"
+#include "ui/menus/CreditsGameHUD.h"
+#include "ui/menus/UserSettingsHUD.h"
+#include "ui/screens/DropPointScreens.h"
+#include "ui/screens/FreerideRunPanels.h"
+#include "ui/screens/InfoLabels.h"
+#include "ui/screens/RideIndicators.h"
+#include "ui/screens/Riderstats_overallHUD.h"
+#include "ui/screens/RunEndQuestions.h"
+#include "ui/screens/StatusLines.h"
+#include "ui/screens/TimeScreens.h"
+
+#include <memory>
+
+namespace {
+
+HUDManager* hud()
+{
+    return GameEngine::exists() ? GameEngine::instance()->getHUDManager() : nullptr;
+}
+
+// Calls f on the HUD manager's screen when there is one.
+template <class Screen, class F> void on(Screen* (HUDManager::*get)() const, F f)
+{
+    if (HUDManager* h = hud())
+        if (Screen* s = (h->*get)())
+            f(*s);
+}
+
+// ---- the drop-point selection ----
+
+struct Panel : DroppointPanelScreen {
+    void setInfoLine1(const std::string& t) override
+    {
+        on(&HUDManager::getSelectDroppointHUD, [&](SelectDroppointHUD& s) { s.setInfoLine1(t); });
+    }
+    void setInfoLine2(const std::string& t) override
+    {
+        on(&HUDManager::getSelectDroppointHUD, [&](SelectDroppointHUD& s) { s.setInfoLine2(t); });
+    }
+    void setInfoLine3(const std::string& t) override
+    {
+        on(&HUDManager::getSelectDroppointHUD, [&](SelectDroppointHUD& s) { s.setInfoLine3(t); });
+    }
+    void showInfo() override
+    {
+        on(&HUDManager::getSelectDroppointHUD, [](SelectDroppointHUD& s) { s.showInfo(); });
+    }
+    void hideInfo() override
+    {
+        on(&HUDManager::getSelectDroppointHUD, [](SelectDroppointHUD& s) { s.hideInfo(); });
+    }
+    void hide() override
+    {
+        on(&HUDManager::getSelectDroppointHUD, [](SelectDroppointHUD& s) { s.hide(); });
+    }
+};
+
+struct TimeWindow : TimeWindowScreen {
+    bool isVisible() const override
+    {
+        bool visible = false;
+        on(&HUDManager::getTimeHUD, [&](TimeHUD& s) { visible = s.isVisible(); });
+        return visible;
+    }
+    void show() override
+    {
+        on(&HUDManager::getTimeHUD, [](TimeHUD& s) { s.show(); });
+    }
+    void hide() override
+    {
+        on(&HUDManager::getTimeHUD, [](TimeHUD& s) { s.hide(); });
+    }
+    void refresh() override
+    {
+        on(&HUDManager::getTimeHUD, [](TimeHUD& s) { s.refresh(); });
+    }
+};
+
+struct TimeLine : TimeLineScreen {
+    void hide() override
+    {
+        on(&HUDManager::getTimeMiniHUD, [](TimeMiniHUD& s) { s.hide(); });
+    }
+};
+
+struct Report : ProgressReportScreen {
+    void setButtonMode(bool letsGo) override
+    {
+        on(&HUDManager::getRiderstats_overallHUD, [&](Riderstats_overallHUD& s) { s.setButtonMode(letsGo); });
+    }
+    void showButton() override
+    {
+        on(&HUDManager::getRiderstats_overallHUD, [](Riderstats_overallHUD& s) { s.showButton(); });
+    }
+    void hideButton() override
+    {
+        on(&HUDManager::getRiderstats_overallHUD, [](Riderstats_overallHUD& s) { s.hideButton(); });
+    }
+    void updateReport(const MeshConfigObject& rider) override
+    {
+        on(&HUDManager::getRiderstats_overallHUD, [&](Riderstats_overallHUD& s) { s.updateReport(&rider); });
+    }
+    void show() override
+    {
+        on(&HUDManager::getRiderstats_overallHUD, [](Riderstats_overallHUD& s) { s.show(); });
+    }
+    void hide() override
+    {
+        on(&HUDManager::getRiderstats_overallHUD, [](Riderstats_overallHUD& s) { s.hide(); });
+    }
+};
+
+struct FlyTo : FlyToQuestionScreen {
+    void hide() override
+    {
+        on(&HUDManager::getAskFlyToHUD, [](AskFlyToHUD& s) { s.hide(); });
+    }
+};
+
+// ---- the free-ride run ----
+
+struct DropQuestion : DropQuestionScreen {
+    void setFirstDescent() override
+    {
+        on(&HUDManager::getAskDropInFreerideHUD, [](AskDropInFreerideHUD& s) { s.setFirstDescent(); });
+    }
+    void setChallenge(const std::string& bestPlayer, int heightMetres) override
+    {
+        on(&HUDManager::getAskDropInFreerideHUD,
+           [&](AskDropInFreerideHUD& s) { s.setChallenge(bestPlayer, heightMetres); });
+    }
+    void show() override
+    {
+        on(&HUDManager::getAskDropInFreerideHUD, [](AskDropInFreerideHUD& s) { s.show(); });
+    }
+    void hide() override
+    {
+        on(&HUDManager::getAskDropInFreerideHUD, [](AskDropInFreerideHUD& s) { s.hide(); });
+    }
+};
+
+struct Bail : BailScreens {
+    void showBailMessage() override
+    {
+        on(&HUDManager::getOnBailHUD, [](OnBailHUD& s) { s.show(); });
+    }
+    void hideBailMessage() override
+    {
+        on(&HUDManager::getOnBailHUD, [](OnBailHUD& s) { s.hide(); });
+    }
+    void showBailIndicator() override
+    {
+        if (HUDManager* h = hud())
+            h->showBailIndicator();
+    }
+    void hideBailIndicator() override
+    {
+        if (HUDManager* h = hud())
+            h->hideBailIndicator();
+    }
+    void showRideInfo() override
+    {
+        if (HUDManager* h = hud())
+            h->showRideInfo();
+    }
+    void showImpactMeter(const std::string& line1, const std::string& line2, int value) override
+    {
+        on(&HUDManager::getImpactMeterHUD, [&](ImpactMeterHUD& s) {
+            s.setText(line1, line2);
+            s.setValue(value);
+            s.show();
+        });
+    }
+    void showGameOverQuestion() override
+    {
+        on(&HUDManager::getGameOverHUD, [](GameOverHUD& s) { s.show(); });
+    }
+    void hideGameOverQuestion() override
+    {
+        on(&HUDManager::getGameOverHUD, [](GameOverHUD& s) { s.hide(); });
+    }
+};
+
+struct Ride : RideScreens {
+    void showChallenge(const std::string& line1, const std::string& line2, const std::string& line3) override
+    {
+        on(&HUDManager::getFreerideChallengeHUD, [&](FreerideChallengeHUD& s) {
+            s.setLine1(line1);
+            s.setLine2(line2);
+            s.setLine3(line3);
+            s.show();
+        });
+    }
+    void setBonusSong(int song) override
+    {
+        on(&HUDManager::getBonusSongHUD, [&](BonusSongHUD& s) { s.setSong(song); });
+    }
+};
+
+// ---- the camp's states ----
+
+struct JukeboxLine : JukeboxLineScreen {
+    void setTitle(const std::string& first, const std::string&) override
+    {
+        on(&HUDManager::getMusicPlayerHUD, [&](MusicPlayerHUD& s) { s.setTitle(first); });
+    }
+    void show() override
+    {
+        on(&HUDManager::getMusicPlayerHUD, [](MusicPlayerHUD& s) { s.show(); });
+    }
+    void hide() override
+    {
+        on(&HUDManager::getMusicPlayerHUD, [](MusicPlayerHUD& s) { s.hide(); });
+    }
+};
+
+struct Credits : CreditsScreen {
+    void show() override
+    {
+        on(&HUDManager::getCreditsGameHUD, [](CreditsGameHUD& s) { s.show(); });
+    }
+    void hide() override
+    {
+        on(&HUDManager::getCreditsGameHUD, [](CreditsGameHUD& s) { s.hide(); });
+    }
+};
+
+// The pause's settings bar. The pause makes it when the game's states are registered, before
+// the interface exists: the window is built on its first use, once the window manager is there.
+class PauseSettings : public PauseSettingsScreen {
+  public:
+    ~PauseSettings() override
+    {
+        if (window_)
+            Frost::WindowManager::instance()->removeWindow(window_);
+        delete window_;
+    }
+    void show() override
+    {
+        if (UserSettingsHUD* w = window())
+            w->show();
+    }
+    void hideAll() override
+    {
+        if (window_)
+            window_->hideAll();
+    }
+    void detachWindows() override
+    {
+        if (window_)
+            window_->detachWindows();
+    }
+
+  private:
+    UserSettingsHUD* window()
+    {
+        if (!window_ && hud()) {
+            window_ = new UserSettingsHUD;
+            Frost::WindowManager::instance()->addWindow(window_);
+            window_->hideAll();
+        }
+        return window_;
+    }
+    UserSettingsHUD* window_ = nullptr;
+};
+
+// ---- the drop-zone label ----
+
+class DropZone : public DropZoneLabel {
+  public:
+    void setText(const std::string& text) override
+    {
+        if (FreerideInfoLabelHUD* l = label())
+            l->setText(text);
+    }
+    void show() override
+    {
+        if (FreerideInfoLabelHUD* l = label())
+            l->show();
+    }
+    void hide() override
+    {
+        if (FreerideInfoLabelHUD* l = label())
+            l->hide();
+    }
+    Frost::Window* window() override { return label(); }
+
+  private:
+    static FreerideInfoLabelHUD* label()
+    {
+        HUDManager* h = hud();
+        return h ? h->getFreerideInfoLabelHUD() : nullptr;
+    }
+};
+
+} // namespace
+
+void installGameScreenHooks()
+{
+    static Panel panel;
+    static TimeWindow timeWindow;
+    static TimeLine timeLine;
+    static Report report;
+    static FlyTo flyTo;
+    DropPointScreens drop;
+    drop.panel = &panel;
+    drop.timeWindow = &timeWindow;
+    drop.timeLine = &timeLine;
+    drop.report = &report;
+    drop.flyTo = &flyTo;
+    setDropPointScreens(drop);
+
+    static DropQuestion question;
+    static Bail bail;
+    static Ride ride;
+    setDropQuestionScreen(&question);
+    setBailScreens(&bail);
+    setRideScreens(&ride);
+
+    static JukeboxLine jukebox;
+    static Credits credits;
+    CampScreenHooks camp;
+    camp.makeSettings = [] { return std::make_unique<PauseSettings>(); };
+    camp.findReport = []() -> ProgressReportScreen* { return hud() ? &report : nullptr; };
+    camp.findJukeboxLine = []() -> JukeboxLineScreen* { return hud() ? &jukebox : nullptr; };
+    camp.findCredits = []() -> CreditsScreen* { return hud() ? &credits : nullptr; };
+    setCampScreenHooks(camp);
+
+    setDropZoneLabelFactory([]() -> std::unique_ptr<DropZoneLabel> {
+        if (!hud() || !hud()->getFreerideInfoLabelHUD())
+            return nullptr;
+        return std::make_unique<DropZone>();
+    });
+}
