@@ -386,8 +386,8 @@ TEST_F(FreeRideFlow, RejectingLeavesTheRunOnce)
 }
 
 // Escape with space in one update gets past the insertion's escape filter and opens the pause:
-// the drop countdown is cancelled; after the pause the question is back, the rider still in the
-// door, and accepting again drops it.
+// the drop countdown is cancelled; after the pause (a second escape) the question is back, the
+// rider still in the door, and accepting again drops it.
 TEST_F(FreeRideFlow, APauseDuringTheCountdownLetsTheDropBeAcceptedAgain)
 {
     enterRun();
@@ -403,6 +403,10 @@ TEST_F(FreeRideFlow, APauseDuringTheCountdownLetsTheDropBeAcceptedAgain)
     f.update();
     f.update();
     ASSERT_NE(f.since(mark).find("GameStateManager: entering state: Paused"), std::string::npos) << f.since(mark);
+    // The pause stays until escape takes it off again.
+    f.press(SDLK_ESCAPE);
+    f.update();
+    f.update();
     EXPECT_EQ(f.stack(), kInsertion);
     EXPECT_EQ(insertion().getDropCountdown(), -1);
     EXPECT_FALSE(insertion().isDropStarted());
