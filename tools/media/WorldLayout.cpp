@@ -4,10 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using namespace qb::survey;
 
 namespace mediagen {
+namespace {
+
+constexpr float kValleyMargin = 20.0f; // metres over the floor height that still count as valley
+constexpr float kRunRise = 2.0f;       // rise that ends a straight run
+constexpr float kTroughReach = 24.0f;
+constexpr float kTroughDepth = 2.0f;
+constexpr float kStartSlope = 15.0f; // degrees: gentler snow holds an unsteered board
+
+} // namespace
 
 WorldLayout::WorldLayout(const HeightField& field) : field_(field)
 {
@@ -98,7 +108,23 @@ bool WorldLayout::flattestPad(int row, float lo, float hi, const std::vector<std
     return best < 1e30f;
 }
 
-std::vector<DropZone> WorldLayout::dropZones(int count, float minLength, float maxPit, float spacing) const
+std::pair<float, float> alongDescent(const HeightField& field, const DropZone& zone, float distance)
+{
+    const int w = int(field.getWidth());
+    float run = 0, x = zone.x, z = zone.z;
+    for (std::size_t i = 1; i < zone.descent.path.size() && run < distance; ++i) {
+        const int v = zone.descent.path[i];
+        float nx, nz;
+        vertexToWorld(field, v % w, v / w, nx, nz);
+        run += std::hypot(nx - x, nz - z);
+        x = nx;
+        z = nz;
+    }
+    return {x, z};
+}
+
+std::vector<DropZone> WorldLayout::dropZones(int count, float minLength, float maxPit, float spacing, float offCrest,
+                                             float lowestShare) const
 {
     std::vector<DropZone> found;
     const int w = int(field_.getWidth());
@@ -106,15 +132,25 @@ std::vector<DropZone> WorldLayout::dropZones(int count, float minLength, float m
     for (int r = 16; r < w - 16; r += 16)
         for (int c = 16; c < w - 16; c += 16) {
             const float h = field_.getHeightAt(unsigned(c), unsigned(r));
-            if (h < floor_ + 0.45f * relief_ || !onCrest(field_, c, r, 24.0f, 1.0f))
+            if (h < floor_ + lowestShare * relief_ || !onCrest(field_, c, r, 24.0f, 1.0f))
                 continue;
-            Descent d = steepestDescent(field_, c, r, floor_ + 20.0f, maxPit);
+            Descent d = steepestDescent(field_, c, r, floor_ + kValleyMargin, maxPit);
             if (d.trapped || !d.reachedFloor || d.length < minLength)
                 continue;
             DropZone z;
             vertexToWorld(field_, c, r, z.x, z.z);
             z.height = h;
             z.descent = std::move(d);
+            std::tie(z.releaseX, z.releaseZ) = alongDescent(field_, z, offCrest);
+            // Where the straight run ends the ground must fall on (by more than a board's
+            // length within a few of them) or be the valley: a board left in a flat trough
+            // halfway down is as stuck as in a pit.
+            if (slope(z.releaseX, z.releaseZ) < kStartSlope)
+                continue;
+            const StraightRun run = straightRun(field_, z.releaseX, z.releaseZ, kRunRise);
+            if (run.height > floor_ + kValleyMargin &&
+                !lowerGroundNear(field_, run.x, run.z, run.height, kTroughReach, kTroughDepth))
+                continue;
             found.push_back(std::move(z));
         }
     std::sort(found.begin(), found.end(), [](const DropZone& a, const DropZone& b) { return a.height > b.height; });

@@ -8,6 +8,7 @@
 #include "ReliefSurvey.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class HeightField;
@@ -15,9 +16,15 @@ class HeightField;
 namespace mediagen {
 
 struct DropZone {
-    float x = 0, z = 0, height = 0;
+    float x = 0, z = 0, height = 0; // the crest vertex
     qb::survey::Descent descent;
+    // Where the board is released: a few metres down the way from the crest, where it meets
+    // one slope rather than the knife edge between two.
+    float releaseX = 0, releaseZ = 0;
 };
+
+// The point along a drop zone's way down at a distance from its crest (metres along the ground).
+std::pair<float, float> alongDescent(const HeightField& field, const DropZone& zone, float distance);
 
 class WorldLayout {
   public:
@@ -44,9 +51,12 @@ class WorldLayout {
     bool flattestPad(int row, float lo, float hi, const std::vector<std::pair<float, float>>& avoid, float keepAway,
                      float& x, float& z) const;
 
-    // Crest points whose steepest way down runs at least minLength metres to the valley floor
-    // without a hollow deeper than maxPit; highest first, at least spacing metres apart.
-    std::vector<DropZone> dropZones(int count, float minLength, float maxPit, float spacing) const;
+    // Crest points at least lowestShare of the relief over the floor whose steepest way down runs at least minLength
+    // metres to the valley floor without a hollow deeper than maxPit, and whose release point (offCrest metres down
+    // that way) sends an unsteered board on a straight run that ends in the valley or where the ground still falls
+    // away; highest first, at least spacing metres apart.
+    std::vector<DropZone> dropZones(int count, float minLength, float maxPit, float spacing, float offCrest,
+                                    float lowestShare) const;
 
   private:
     const HeightField& field_;

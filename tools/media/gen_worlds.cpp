@@ -17,6 +17,7 @@
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/Terrain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -121,22 +122,6 @@ class Placer {
     WorldLayout& layout_;
 };
 
-// The point along a drop zone's way down at a distance from its start (metres along the ground).
-std::pair<float, float> alongDescent(const HeightField& field, const mediagen::DropZone& zone, float distance)
-{
-    const int w = int(field.getWidth());
-    float run = 0, x = zone.x, z = zone.z;
-    for (std::size_t i = 1; i < zone.descent.path.size() && run < distance; ++i) {
-        const int v = zone.descent.path[i];
-        float nx, nz;
-        vertexToWorld(field, v % w, v / w, nx, nz);
-        run += std::hypot(nx - x, nz - z);
-        x = nx;
-        z = nz;
-    }
-    return {x, z};
-}
-
 } // namespace
 
 namespace {
@@ -186,12 +171,19 @@ QB_MEDIA_GENERATOR(worlds)
 
     // Drop zones first: they decide where the courses run. The highest has the longest free way
     // down the survey asks for; the others are spread over the massif.
-    std::vector<mediagen::DropZone> zones = layout.dropZones(4, 3000.0f, 2.0f, 900.0f);
-    if (zones.empty())
-        zones = layout.dropZones(4, 1000.0f, 2.0f, 900.0f);
+    // The others come from lower crests with shorter ways down where too few long ones let a
+    // board run out.
+    std::vector<mediagen::DropZone> zones = layout.dropZones(4, 3000.0f, 2.0f, 900.0f, kOffCrest, 0.45f);
+    for (mediagen::DropZone& z : layout.dropZones(16, 1000.0f, 2.0f, 900.0f, kOffCrest, 0.3f))
+        if (zones.size() < 4 && std::none_of(zones.begin(), zones.end(), [&](const mediagen::DropZone& c) {
+                return std::hypot(c.x - z.x, c.z - z.z) < 900.0f;
+            }))
+            zones.push_back(std::move(z));
     for (const mediagen::DropZone& z : zones)
-        std::fprintf(stderr, "worlds: drop zone at %.0f %.0f, %.0f m high: way down %.0f m, deepest hollow %.2f m\n",
-                     z.x, z.z, z.height, z.descent.length, z.descent.deepestPit);
+        std::fprintf(stderr,
+                     "worlds: drop zone at %.0f %.0f, %.0f m high, released at %.0f %.0f: way down %.0f m, deepest "
+                     "hollow %.2f m\n",
+                     z.x, z.z, z.height, z.releaseX, z.releaseZ, z.descent.length, z.descent.deepestPit);
     while (zones.size() < 4)
         zones.push_back(zones.empty() ? mediagen::DropZone{} : zones.front());
     auto any = [](float, float) { return true; };
@@ -224,11 +216,8 @@ QB_MEDIA_GENERATOR(worlds)
         const Place t = place.at(trigger, b.x, b.z - 60.0f, 0, 200.0f, place.flat(trigger, 8.0f));
         return std::vector<Place>{b, t};
     };
-    // A drop zone's point lies a few metres down its way from the crest vertex, where the board
-    // meets one slope rather than the knife edge between two.
     auto navPoint = [&](const mediagen::DropZone& zone) {
-        const auto [x, z] = alongDescent(field, zone, kOffCrest);
-        return place.at(kNavPoint, x, z, 0, 64.0f, any);
+        return place.at(kNavPoint, zone.releaseX, zone.releaseZ, 0, 64.0f, any);
     };
 
     WorldStruct science = world(2, "scienceworld");
@@ -255,7 +244,7 @@ QB_MEDIA_GENERATOR(worlds)
     // alternately left and right of the fall line, on rideable snow.
     auto besideLine = [&](const mediagen::DropZone& zone, int row, float distance, float side,
                           std::vector<float> params = {}) {
-        auto [x, z] = alongDescent(field, zone, distance);
+        auto [x, z] = mediagen::alongDescent(field, zone, distance);
         return place.at(row, x + side, z, 0, 250.0f, place.rideable(), std::move(params));
     };
     WorldStruct assets = world(5, "assetswrld");

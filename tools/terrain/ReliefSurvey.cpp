@@ -202,6 +202,53 @@ Descent steepestDescent(const HeightField& field, int col, int row, float floorH
     return d;
 }
 
+StraightRun straightRun(const HeightField& field, float x, float z, float rise)
+{
+    StraightRun run;
+    run.x = x;
+    run.z = z;
+    run.height = groundHeight(field, x, z);
+    // The fall line from the central differences at the nearest vertex.
+    int col, row;
+    worldToVertex(field, x, z, col, row);
+    const float dx = at(field, col + 1, row) - at(field, col - 1, row);
+    const float dz = at(field, col, row + 1) - at(field, col, row - 1);
+    const float slope = std::hypot(dx, dz);
+    if (slope <= 0.0f)
+        return run;
+    const float ux = -dx / slope, uz = -dz / slope;
+    const float step = field.getCellSize();
+    const float halfX = field.getExtentX() * 0.5f, halfZ = field.getExtentZ() * 0.5f;
+    const Point3D& centre = field.getCentre();
+    for (float s = step;; s += step) {
+        const float px = x + ux * s, pz = z + uz * s;
+        if (std::fabs(px - centre.x) >= halfX - step || std::fabs(pz - centre.z) >= halfZ - step)
+            break;
+        const float h = groundHeight(field, px, pz);
+        if (h < run.height) {
+            run.x = px;
+            run.z = pz;
+            run.height = h;
+            run.length = s;
+        } else if (h > run.height + rise) {
+            break;
+        }
+    }
+    return run;
+}
+
+bool lowerGroundNear(const HeightField& field, float x, float z, float height, float reach, float depth)
+{
+    int col, row;
+    worldToVertex(field, x, z, col, row);
+    const int k = std::max(1, int(reach / field.getCellSize()));
+    for (int r = row - k; r <= row + k; ++r)
+        for (int c = col - k; c <= col + k; ++c)
+            if (at(field, c, r) < height - depth)
+                return true;
+    return false;
+}
+
 bool onCrest(const HeightField& field, int col, int row, float reach, float depth)
 {
     const int k = std::max(1, int(std::lround(reach / field.getCellSize())));

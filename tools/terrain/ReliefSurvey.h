@@ -50,6 +50,21 @@ struct Descent {
 // trapped. The descent also ends at the floor height or at the border of the field.
 Descent steepestDescent(const HeightField& field, int col, int row, float floorHeight, float maxPit);
 
+// An unsteered board holds the heading it was released with: its edges keep it from turning into
+// the fall line. It runs straight along the start's fall line while the ground under that line
+// falls, across a trough and up its far side, and settles back at the line's lowest point. The
+// run ends there: at the lowest point before the ground has risen again by 'rise' metres, or at
+// the field's border.
+struct StraightRun {
+    float x = 0, z = 0, height = 0;
+    float length = 0; // metres along the line (horizontal)
+};
+StraightRun straightRun(const HeightField& field, float x, float z, float rise);
+
+// Whether ground more than depth metres lower than height lies within reach metres (a square)
+// of a point: false in a hollow or a flat trough where a board comes to rest.
+bool lowerGroundNear(const HeightField& field, float x, float z, float height, float reach, float depth);
+
 // Crest lines (convex = true) or gully lines (convex = false): vertices that stand out above
 // (or lie below) both neighbours 'reach' metres away across at least one of four directions by
 // more than 'depth' metres, on slopes of at least minSlope degrees. Returns the lengths in metres
