@@ -163,13 +163,20 @@ TEST_F(ParticlePictures, SnowfallAroundAMovingCamera)
     CSnowfall snow;
     ParticleSystem system(2000, ParticleSystem::Quads);
     system.setUpdater(&snow);
+    // The lit flakes fall around the camera and below its eye: they show against a slope in
+    // its own shade (it falls away from the light), looked down from above.
+    GroundWanted want;
+    want.minSlope = 25.0f;
+    want.maxSlope = 40.0f;
+    want.radius = 30.0f;
+    want.downhill = Point3D(world.lightDirection().x, 0.0f, world.lightDirection().z);
+    Point3D shade;
+    ASSERT_TRUE(findGround(*testMountain(), want, shade));
+    const Point3D down = want.downhill.unit();
     Point3D last;
     for (int i = 0; i < 120; ++i) {
-        // Down the slope and a little up, so the white flakes show against the sky and the
-        // distant mountain rather than against the snow at the camera's feet.
-        const float x = site.x + 0.05f * static_cast<float>(i);
-        const float lookUp = ground(x, site.z) + 8.0f - ground(x + 60.0f, site.z + 60.0f);
-        place(x, site.z, 2.0f, x + 60.0f, site.z + 60.0f, lookUp);
+        const float x = shade.x + 0.05f * static_cast<float>(i);
+        place(x, shade.z, 2.0f, x + down.x * 25.0f, shade.z + down.z * 25.0f, 0.0f);
         const Point3D eye = camera.getEyePosition();
         snow.SetIntensity(1.0f);
         snow.SetPosition(eye);

@@ -86,6 +86,36 @@ TEST(ReliefSurvey, DescentClimbsOutOfShallowHollowsAndIsTrappedInDeepOnes)
     EXPECT_GT(stuck.deepestPit, 2.0f);
 }
 
+TEST(ReliefSurvey, AStraightRunEndsInTheTroughAndOnlyAFallingTroughLetsTheBoardGoOn)
+{
+    // Slopes of 20 degrees on both sides of a trough along z at column 64, whose bottom falls
+    // towards +z by 'tilt' degrees (0: a flat trough a board settles in).
+    const unsigned n = 129;
+    const float side = std::tan(20.0f / 57.2957795f) * kCell;
+    auto trough = [&](float tilt) {
+        const float fall = std::tan(tilt / 57.2957795f) * kCell;
+        return makeField(n, [=](int c, int r) { return 400.0f + side * float(std::abs(c - 64)) - fall * float(r); });
+    };
+    float startX, startZ, bottomX, unused;
+    vertexToWorld(*trough(0), 10, 40, startX, startZ);
+    vertexToWorld(*trough(0), 64, 40, bottomX, unused);
+
+    auto flat = trough(0.0f);
+    const StraightRun settled = straightRun(*flat, startX, startZ, 2.0f);
+    EXPECT_NEAR(settled.x, bottomX, 2.0f * kCell);
+    EXPECT_NEAR(settled.z, startZ, kCell);
+    EXPECT_NEAR(settled.length, 54.0f * kCell, 2.0f * kCell);
+    EXPECT_FALSE(lowerGroundNear(*flat, settled.x, settled.z, settled.height, 24.0f, 2.0f));
+
+    // The fall line leans towards the trough's own fall; where the run crosses the bottom the
+    // ground still falls away along the trough.
+    auto falling = trough(10.0f);
+    const StraightRun onward = straightRun(*falling, startX, startZ, 2.0f);
+    EXPECT_NEAR(onward.x, bottomX, 2.0f * kCell);
+    EXPECT_GT(onward.z, startZ + 10.0f * kCell);
+    EXPECT_TRUE(lowerGroundNear(*falling, onward.x, onward.z, onward.height, 24.0f, 2.0f));
+}
+
 TEST(ReliefSurvey, LinesAreMeasuredAlongTheirLongestExtent)
 {
     // A roof ridge along z, 640 m long, and a gully along x only 200 m long.
