@@ -157,8 +157,9 @@ bool writeTerrainFile(const std::string& path, const TerrainStruct& terrain);
 // checkTerrainValues.
 bool readTerrainFile(const std::string& path, TerrainStruct& terrain);
 
-// The mountain the world manager builds when a world's terrain-set file cannot be read (the
-// media generator writes the same one): the fractal contour with offset 1 and gain 2, and one
-// broad detail noise centred on the field. Sets the fractal's shape and scale fields and
-// appends the noise; name and identifier stay as they are.
+// The mountain the world manager builds when a world's terrain-set file cannot be read, and the
+// one the media generator writes as the game's terrain set: one massif of about 1300 m over its
+// valleys, its ridged contour faded out towards the edges without a rim, and one broad detail
+// noise centred on the field. Sets the fractal record and appends the noise; name, identifier,
+// filter and erosion stay as they are.
 void setDefaultMountain(TerrainStruct& terrain);

@@ -3,6 +3,7 @@
 // landing bursting bouncing spray bodies with their trails; an avalanche's clouds gathering and
 // sliding. Each is checked loosely against the same view without the effect.
 
+#include "terrain/GroundFinder.h"
 #include "terrain/TerrainTestSupport.h"
 
 #include "AvalancheTestSupport.h"
@@ -25,9 +26,6 @@ namespace {
 
 constexpr int kW = 640;
 constexpr int kH = 480;
-// A steady slope of the mountain.
-constexpr float kStartX = -1200.0f;
-constexpr float kStartZ = 900.0f;
 
 int changed(const qbtest::RgbPicture& a, const qbtest::RgbPicture& b)
 {
@@ -46,12 +44,23 @@ struct SprayPictures : TerrainGLTest {
     std::unique_ptr<AvalancheSystemEntity> entity;
     RefPtr<ptest::TestEntity> rider;
     bool iceAhead = false;
+    // Where the rider starts: on a steady slope of snow falling along +z, the way it slides.
+    float startX = 0.0f, startZ = 0.0f;
 
     void SetUp() override
     {
         TerrainGLTest::SetUp();
         GameEngine::instance(); // its physics engine takes the mountain's ground
         ASSERT_TRUE(testMountain());
+        GroundWanted want;
+        want.minSlope = 10.0f;
+        want.maxSlope = 30.0f;
+        want.radius = 45.0f;
+        want.downhill = Point3D(0.0f, 0.0f, 1.0f);
+        Point3D slope;
+        ASSERT_TRUE(findGround(*testMountain(), want, slope));
+        startX = slope.x;
+        startZ = slope.z - 38.0f; // the slide's 77 m centred on it
         qbtest::afternoonSky(sky);
         camera.aspect = float(kW) / float(kH);
         setEffectSky(&sky);
@@ -62,9 +71,9 @@ struct SprayPictures : TerrainGLTest {
         world.heightAt = [](float x, float z) { return ground(x, z); };
         setParticleWorld(&world);
         sprays.lit = Point3D(0.9f, 0.93f, 0.97f);
-        // The mountain's ice lies elsewhere: past z = kStartZ + 40 the test says ice.
+        // The mountain's ice lies elsewhere: past z = startZ + 40 the test says ice.
         sprays.surface = [this](float, float z, int& kind, float& share) {
-            kind = iceAhead && z > kStartZ + 40.0f ? 2 : 0;
+            kind = iceAhead && z > startZ + 40.0f ? 2 : 0;
             share = 1.0f;
         };
         setSprayWorld(&sprays);
@@ -153,7 +162,7 @@ TEST_F(SprayPictures, EdgePowderBehindASlidingRiderOnSnowAndIce)
     int snowFlakes = 0, iceFlakes = 0;
     Point3D at;
     for (int i = 0; i < 800; ++i) {
-        at = Point3D(kStartX, 0.0f, kStartZ + 0.096f * float(i));
+        at = Point3D(startX, 0.0f, startZ + 0.096f * float(i));
         at.y = ground(at.x, at.z);
         rider->setPosition(at);
         entity->spraySurface(0.6f, 0.8f, v, at);
@@ -173,7 +182,7 @@ TEST_F(SprayPictures, EdgePowderBehindASlidingRiderOnSnowAndIce)
 
 TEST_F(SprayPictures, AHardLandingBurstsBouncingBodiesWithTrails)
 {
-    const Point3D at(kStartX, ground(kStartX, kStartZ), kStartZ);
+    const Point3D at(startX, ground(startX, startZ), startZ);
     rider->setPosition(at);
     params().airGround().landed = true;
     entity->spraySurface(0.0f, 0.0f, Point3D(0.0f, -1.0f, 20.0f), at);
@@ -198,7 +207,7 @@ TEST_F(SprayPictures, AHardLandingBurstsBouncingBodiesWithTrails)
 TEST_F(SprayPictures, AnAvalanchesCloudsGatherAndSlide)
 {
     // The steepest spot of a part of the mountain: the clouds' friction holds them on gentle snow.
-    Point3D start(kStartX, 0.0f, kStartZ);
+    Point3D start(startX, 0.0f, startZ);
     float flattest = 1.0f;
     for (float x = -3000.0f; x < 3000.0f; x += 25.0f)
         for (float z = -3000.0f; z < 3000.0f; z += 25.0f) {

@@ -67,7 +67,10 @@ TEST_F(Pictures, ABonusTrailOnTheFallLine)
     const Point3D fall = queryMostSteepestDirection(terrain(), c, 1.0f);
     const Point3D across(-fall.z, 0, fall.x);
     const Point3D middle = c + fall * 9.0f;
-    const Point3D eye = middle + across * 14.0f + Point3D(0, 6 + ground(middle.x, middle.z) - middle.y, 0);
+    // From below, looking up the fall line: across a steep slope the ground beside the trail
+    // can rise above the camera.
+    Point3D eye = middle + fall * 22.0f + across * 5.0f;
+    eye.y = ground(eye.x, eye.z) + 6.0f;
     const Point3D target(middle.x, ground(middle.x, middle.z) + 1, middle.z);
     const qbtest::RgbPicture empty = frame(eye, target);
     place("Bonus", "bonusPicture", c);

@@ -53,7 +53,19 @@ inline Point3D slopePoint(const Terrain* terrain)
             Point3D n;
             if (!terrain->getHeight(x, z, h) || !terrain->getNormal(x, z, n))
                 continue;
-            if (n.y > 0.75f && n.y < 0.95f)
+            if (n.y <= 0.75f || n.y >= 0.95f)
+                continue;
+            // The fall line must keep falling for 15 m: on a ridge or at a hollow's rim the
+            // steps of a bonus trail would turn uphill.
+            Point3D at(x, h, z);
+            bool falling = true;
+            for (int step = 0; step < 5 && falling; ++step) {
+                const Point3D next = at + queryMostSteepestDirection(terrain, at, 1.0f) * 3.0f;
+                float below = 0.0f;
+                falling = terrain->getHeight(next.x, next.z, below) && below < at.y - 0.3f;
+                at = Point3D(next.x, below, next.z);
+            }
+            if (falling)
                 return Point3D(x, h, z);
         }
     return Point3D();

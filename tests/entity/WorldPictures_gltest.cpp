@@ -10,6 +10,7 @@
 
 #include "WorldEntitiesHub.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -31,12 +32,19 @@ class WorldPictures : public WorldHub {
     {
         Point3D best(0, 0, 0);
         float flattest = -1.0f;
-        for (float x = -800; x <= 800; x += 100)
-            for (float z = -800; z <= 800; z += 100) {
-                Point3D n;
-                terrain()->getNormal(x, z, n);
-                if (n.y > flattest) {
-                    flattest = n.y;
+        // The flattest stretch of ground (its steepest point within 100 m counts), so that the
+        // camps stand in the open rather than behind a crest.
+        for (float x = -3000; x <= 3000; x += 100)
+            for (float z = -3000; z <= 3000; z += 100) {
+                float worst = 1.0f;
+                for (float dx = -100; dx <= 100; dx += 50)
+                    for (float dz = -100; dz <= 100; dz += 50) {
+                        Point3D n;
+                        terrain()->getNormal(x + dx, z + dz, n);
+                        worst = std::min(worst, n.y);
+                    }
+                if (worst > flattest) {
+                    flattest = worst;
                     best = Point3D(x, ground(x, z), z);
                 }
             }

@@ -1,10 +1,12 @@
 // The forest on the game's mountain with the real tree model ("cal/sntree.cfg"): a few thousand
-// trees planted around the first forest of the default world's tree package, the camera at the
-// edge of a clearing among them. Near cells are drawn as models with their flat shadows, far
-// cells as impostors. Pictures: forest_near_far.png, then forest_turned.png after a half turn and
-// a few updates (the test output folder).
+// trees planted around the first forest of the default world's tree package (read from the
+// package, so the picture follows the mountain), the camera at the edge of a clearing among them. Near cells are drawn
+// as models with their flat shadows, far cells as impostors. Pictures: forest_near_far.png, then forest_turned.png
+// after a half turn and a few updates (the test output folder).
+#include "terrain/GroundFinder.h"
 #include "terrain/TerrainTestSupport.h"
 
+#include "data/WorldStruct.h"
 #include "forest/ForestManager.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/RenderTarget.h"
@@ -26,12 +28,27 @@ namespace {
 constexpr int kW = 1024;
 constexpr int kH = 576;
 const unsigned char kSky[3] = {140, 178, 229};
-// The first forest of the tree package, and the square planted around it.
-const Point3D kForestCentre(1500.0f, 0.0f, 2400.0f);
+// The square planted around the first forest of the tree package.
 constexpr float kHalfSide = 350.0f;
 constexpr float kSpacing = 12.0f;
 constexpr float kClearing = 22.0f;
-constexpr float kTreeLine = 1500.0f;
+// Trees grow on snow no steeper than this (as the packages' forests are placed).
+constexpr float kSteepestForTrees = 40.0f;
+constexpr int kForestRow = 3;
+
+// Where the first forest of the default world's tree package stands; false without it.
+bool firstForest(Point3D& centre)
+{
+    WorldStruct w;
+    if (!readWorldFile(qbtest::mediaDir() + "worlddata/s11tree1b.qbw", w))
+        return false;
+    for (int i = 0; i < w.assets.getNumAssets(); ++i)
+        if (w.assets.getAsset(i).getType() == kForestRow) {
+            centre = w.assets.getAsset(i).getPosition();
+            return true;
+        }
+    return false;
+}
 
 struct ForestPictures : TerrainGLTest {
     qbtest::FakeCamera camera;
@@ -58,19 +75,22 @@ struct ForestPictures : TerrainGLTest {
     }
 
     // Trees on a jittered grid over the square, as the forest entities plant them (scale 0.25
-    // to 0.6, a random turn), none in the clearing around eye or above the tree line.
-    void plant(ForestManager& forest, const Terrain& terrain, const Point3D& eye)
+    // to 0.6, a random turn), none in the clearing around eye, on rock or ice or on steep ground.
+    void plant(ForestManager& forest, const Terrain& terrain, const Point3D& centre, const Point3D& eye)
     {
         qb::Random random(7);
-        for (float z = kForestCentre.z - kHalfSide; z < kForestCentre.z + kHalfSide; z += kSpacing)
-            for (float x = kForestCentre.x - kHalfSide; x < kForestCentre.x + kHalfSide; x += kSpacing) {
+        for (float z = centre.z - kHalfSide; z < centre.z + kHalfSide; z += kSpacing)
+            for (float x = centre.x - kHalfSide; x < centre.x + kHalfSide; x += kSpacing) {
                 const float tx = x + kSpacing * (random.nextUnit() - 0.5f);
                 const float tz = z + kSpacing * (random.nextUnit() - 0.5f);
                 const float s = 0.25f + 0.35f * random.nextUnit();
                 const float turn = 6.2831853f * random.nextUnit();
                 float h = 0.0f;
-                terrain.getHeight(tx, tz, h);
-                if (h > kTreeLine || Point3D(tx, 0, tz).dist2(Point3D(eye.x, 0, eye.z)) < kClearing * kClearing)
+                Point3D n;
+                std::uint8_t kind = 0;
+                if (!terrain.getHeightAndNormal(tx, tz, h, n) || !terrain.getSurfaceType(tx, tz, kind) || kind != 0 ||
+                    slopeDegreesOf(n) > kSteepestForTrees ||
+                    Point3D(tx, 0, tz).dist2(Point3D(eye.x, 0, eye.z)) < kClearing * kClearing)
                     continue;
                 auto t = std::make_unique<ForestTree>();
                 Matrix4 yaw;
@@ -153,10 +173,12 @@ TEST_F(ForestPictures, NearTreesAsModelsWithShadowsAndFarTreesAsImpostors)
     }
     ASSERT_TRUE(forest->getShadows());
 
-    Point3D eye(kForestCentre.x, 0.0f, kForestCentre.z + 120.0f);
+    Point3D centre;
+    ASSERT_TRUE(firstForest(centre));
+    Point3D eye(centre.x, 0.0f, centre.z + 120.0f);
     terrain->getHeight(eye.x, eye.z, eye.y);
     eye.y += 14.0f;
-    plant(*forest, *terrain, eye);
+    plant(*forest, *terrain, centre, eye);
     EXPECT_GT(forest->getTreeCount(), 2000);
 
     RenderTarget target(kW, kH, true);
@@ -164,7 +186,7 @@ TEST_F(ForestPictures, NearTreesAsModelsWithShadowsAndFarTreesAsImpostors)
     ASSERT_TRUE(target.HasPlatform());
 
     // Into the forest, a little downwards.
-    Point3D look(kForestCentre.x, 0.0f, eye.z - 300.0f);
+    Point3D look(centre.x, 0.0f, eye.z - 300.0f);
     terrain->getHeight(look.x, look.z, look.y);
     camera.lookAt(eye, look);
     const std::vector<unsigned char> first = draw(*terrain, *forest, target, 1);

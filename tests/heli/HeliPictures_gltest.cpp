@@ -2,6 +2,7 @@
 // blur passes: made by the factory with their generated models, hovering close over the snow
 // (the downwash stirs), then lifting off. Pictures with the passes off (the rotor discs show the
 // stand-in images) and on (the discs show the blur history) go to the test output folder.
+#include "terrain/GroundFinder.h"
 #include "terrain/TerrainTestSupport.h"
 
 #include "entity/EntityFactory.h"
@@ -32,8 +33,7 @@ using Picture = std::vector<unsigned char>; // RGB rows, bottom first
 
 constexpr int kW = 1280;
 constexpr int kH = 720;
-constexpr float kX = -1200.0f, kZ = 900.0f; // a gentle slope of the mountain
-constexpr float kHover = 12.0f;             // close enough for the downwash
+constexpr float kHover = 12.0f; // close enough for the downwash
 
 class MountainWorld : public ParticleWorld {
   public:
@@ -84,6 +84,7 @@ struct HeliPictures : TerrainGLTest {
     RefPtr<FirstRender3DObject> passes;
     std::vector<RefPtr<HelicopterEntity>> helis;
     float modelClock = 100.0f;
+    float siteX = 0.0f, siteZ = 0.0f; // where the middle one hovers
     std::function<float()> savedNow;
 
     void SetUp() override
@@ -91,6 +92,14 @@ struct HeliPictures : TerrainGLTest {
         TerrainGLTest::SetUp();
         terrain = testMountain();
         ASSERT_NE(terrain, nullptr);
+        // Gentle snow with room for the three side by side and the cameras south of them.
+        GroundWanted want;
+        want.maxSlope = 12.0f;
+        want.radius = 70.0f;
+        Point3D site;
+        ASSERT_TRUE(findGround(*terrain, want, site));
+        siteX = site.x;
+        siteZ = site.z;
         qbtest::afternoonSky(sky);
         camera.aspect = float(kW) / float(kH);
         setEffectSky(&sky);
@@ -159,8 +168,8 @@ struct HeliPictures : TerrainGLTest {
         ASSERT_TRUE(scene().addObject(RefPtr<AbstractEntity>(passes.get())));
         const char* models[3] = {"heli", "heli_ec", "heli_ch"};
         for (int i = 0; i < 3; ++i) {
-            const float x = kX + 22.0f * static_cast<float>(i - 1);
-            const Point3D at(x, ground(x, kZ) + kHover, kZ);
+            const float x = siteX + 22.0f * static_cast<float>(i - 1);
+            const Point3D at(x, ground(x, siteZ) + kHover, siteZ);
             char name[8];
             std::snprintf(name, sizeof name, "heli%d", i);
             testing::internal::CaptureStdout();
@@ -174,8 +183,8 @@ struct HeliPictures : TerrainGLTest {
             helis.push_back(h);
         }
         // From the side and a little above, the three in a row.
-        camera.lookAt(Point3D(kX, ground(kX, kZ) + kHover + 22.0f, kZ + 40.0f),
-                      Point3D(kX, ground(kX, kZ) + kHover - 2.0f, kZ));
+        camera.lookAt(Point3D(siteX, ground(siteX, siteZ) + kHover + 22.0f, siteZ + 40.0f),
+                      Point3D(siteX, ground(siteX, siteZ) + kHover - 2.0f, siteZ));
     }
     // Game ticks as the graphics engine runs them (name tables of the passes, then the scene).
     void ticks(int n)
@@ -278,9 +287,9 @@ TEST_F(HeliPictures, HoveringAndLiftingOffWithThePassesOff)
         h->setState("LiftOff");
     ticks(400);
     for (const auto& h : helis)
-        EXPECT_GT(h->getPosition().y, ground(h->getPosition().x, kZ) + kHover + 15.0f) << h->getModelName();
-    camera.lookAt(Point3D(kX, ground(kX, kZ) + kHover + 10.0f, kZ + 70.0f),
-                  Point3D(kX, ground(kX, kZ) + kHover + 18.0f, kZ));
+        EXPECT_GT(h->getPosition().y, ground(h->getPosition().x, siteZ) + kHover + 15.0f) << h->getModelName();
+    camera.lookAt(Point3D(siteX, ground(siteX, siteZ) + kHover + 10.0f, siteZ + 70.0f),
+                  Point3D(siteX, ground(siteX, siteZ) + kHover + 18.0f, siteZ));
     ticks(1);
     const Picture lifted = draw();
     qbtest::savePicture(lifted, kW, kH, "heli_liftoff_passes_off.png");

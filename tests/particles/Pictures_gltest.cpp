@@ -3,6 +3,7 @@
 // a point hovering 10 m up, the cloud wind at bad weather 1 and drops on the lens. Each is
 // checked loosely against the same view without the effect.
 
+#include "terrain/GroundFinder.h"
 #include "terrain/TerrainTestSupport.h"
 
 #include "data/TerrainStruct.h"
@@ -81,11 +82,22 @@ struct ParticlePictures : TerrainGLTest {
     qbtest::FakeCamera camera;
     SkyShaderState sky;
     MountainWorld world;
+    Point3D site; // the ground every picture looks from
 
     void SetUp() override
     {
         TerrainGLTest::SetUp();
         ASSERT_TRUE(testMountain());
+        // A sunlit slope of snow (it falls towards the light), gentle enough that every view
+        // below looks over it rather than into it.
+        GroundWanted want;
+        want.minSlope = 3.0f;
+        want.maxSlope = 20.0f;
+        want.radius = 40.0f;
+        want.downhill = Point3D(-world.lightDirection().x, 0.0f, -world.lightDirection().z);
+        want.openTowards = {Point3D(1, 0, 1), Point3D(1, 0, -2), Point3D(1, 0, -1), Point3D(0, 0, -1)};
+        want.openFor = 250.0f;
+        ASSERT_TRUE(findGround(*testMountain(), want, site));
         qbtest::afternoonSky(sky);
         camera.aspect = float(kW) / float(kH);
         setEffectSky(&sky);
@@ -151,10 +163,20 @@ TEST_F(ParticlePictures, SnowfallAroundAMovingCamera)
     CSnowfall snow;
     ParticleSystem system(2000, ParticleSystem::Quads);
     system.setUpdater(&snow);
+    // The lit flakes fall around the camera and below its eye: they show against a slope in
+    // its own shade (it falls away from the light), looked down from above.
+    GroundWanted want;
+    want.minSlope = 25.0f;
+    want.maxSlope = 40.0f;
+    want.radius = 30.0f;
+    want.downhill = Point3D(world.lightDirection().x, 0.0f, world.lightDirection().z);
+    Point3D shade;
+    ASSERT_TRUE(findGround(*testMountain(), want, shade));
+    const Point3D down = want.downhill.unit();
     Point3D last;
     for (int i = 0; i < 120; ++i) {
-        const float x = -1200.0f + 0.05f * static_cast<float>(i);
-        place(x, 900.0f, 2.0f, x + 60.0f, 960.0f, 0.0f);
+        const float x = shade.x + 0.05f * static_cast<float>(i);
+        place(x, shade.z, 2.0f, x + down.x * 25.0f, shade.z + down.z * 25.0f, 0.0f);
         const Point3D eye = camera.getEyePosition();
         snow.SetIntensity(1.0f);
         snow.SetPosition(eye);
@@ -175,7 +197,7 @@ TEST_F(ParticlePictures, GlitterOnASunlitSlope)
     CSnowGlitter glitter;
     ParticleSystem system(100, ParticleSystem::Quads);
     system.setUpdater(&glitter);
-    place(-1200.0f, 900.0f, 1.7f, -1200.0f, 880.0f, 0.0f);
+    place(site.x, site.z, 1.7f, site.x, site.z - 20.0f, 0.0f);
     const Point3D eye = camera.getEyePosition();
     glitter.SetPosition(eye.x, eye.y, eye.z);
     glitter.SetHeading(getEulerOutof(camera.getCameraMatrix(), kEulerHeading) + kPi);
@@ -195,7 +217,7 @@ TEST_F(ParticlePictures, WhirlsUnderAHoveringPoint)
     ParticleSystem points(200, ParticleSystem::Points), quads(500, ParticleSystem::Quads);
     points.setUpdater(&whirl);
     quads.setUpdater(&clouds);
-    const float hx = -1200.0f, hz = 900.0f, g = ground(hx, hz);
+    const float hx = site.x, hz = site.z, g = ground(hx, hz);
     place(hx + 14.0f, hz + 14.0f, 6.0f, hx, hz, 1.0f);
     for (int i = 0; i < 150; ++i) {
         whirl.Start(hx, g, hz, 10.0f, 4.0f);
@@ -217,7 +239,7 @@ TEST_F(ParticlePictures, CloudWindAtBadWeather)
     CCloudWind wind;
     ParticleSystem system(500, ParticleSystem::Quads);
     system.setUpdater(&wind);
-    place(-1200.0f, 900.0f, 3.0f, -1100.0f, 700.0f, 0.0f);
+    place(site.x, site.z, 3.0f, site.x + 100.0f, site.z - 200.0f, 0.0f);
     const Point3D eye = camera.getEyePosition();
     for (int i = 0; i < 100; ++i) {
         wind.Start(eye.x, eye.y, eye.z, 5.0f, 100.0f, 1.0f);
@@ -235,7 +257,7 @@ TEST_F(ParticlePictures, DropsOnTheLens)
     CCameraglued drops;
     ParticleSystem system(16, ParticleSystem::Quads);
     system.setUpdater(&drops);
-    place(-1200.0f, 900.0f, 2.0f, -1100.0f, 800.0f, 0.0f);
+    place(site.x, site.z, 2.0f, site.x + 100.0f, site.z - 100.0f, 0.0f);
     const float spots[][2] = {{120, 100}, {500, 140}, {320, 300}, {200, 400}, {560, 380}};
     for (const auto& s : spots) {
         drops.Start(s[0], s[1]);

@@ -1,7 +1,8 @@
 // The board on real ground: a height field generated from the game's terrain set made twice as
-// steep (the game's own mountain has hardly a patch steeper than 20 degrees), at a slope of 20 to
-// 30 degrees. Across the fall line the edges hold, along it the board glides, and steered
+// steep (its middle, at this size, has few planar patches steeper than 20 degrees), at a slope of
+// 20 to 30 degrees. Across the fall line the edges hold, along it the board glides, and steered
 // it carves (its path follows its nose) rather than skids.
+#include "BoardOnGameGround.h"
 #include "data/TerrainStruct.h"
 #include "physic/BoardPhysicModel.h"
 #include "physic/PhysicMath.h"
@@ -29,21 +30,7 @@ constexpr float kDegrees = 180.0f / 3.14159265f;
 // The middle of the game's mountain at twice its height, generated once per test program.
 const HeightField* gameField()
 {
-    static std::unique_ptr<HeightField> field = [] {
-        std::unique_ptr<HeightField> f;
-        TerrainStruct set;
-        const std::string path = qbtest::mediaDir() + "worlddata/test7.qbt";
-        if (!boost::filesystem::exists(path) || !readTerrainFile(path, set))
-            return f;
-        set.erosion.enabled = true; // as the world manager loads it
-        set.fractal.height_scale *= 2.0f;
-        f = std::make_unique<HeightField>(kFieldSize, kFieldSize);
-        HeightFieldGenerator generator;
-        testing::internal::CaptureStdout();
-        generator.generate(*f, set);
-        testing::internal::GetCapturedStdout();
-        return f;
-    }();
+    static std::unique_ptr<HeightField> field = generateGameField(kFieldSize, 2.0f);
     return field.get();
 }
 
@@ -116,31 +103,7 @@ class BoardCarvingTest : public PhysicsTest {
     // slope plane).
     BoardPhysicModel* placeBoard(const Point3D& nose)
     {
-        const Point3D y = spot.normal;
-        const Point3D z = -nose;
-        const Point3D x = y.cross(z);
-        Matrix4 m;
-        const Point3D axes[3] = {x, y, z};
-        for (int c = 0; c < 3; ++c) {
-            m.m[4 * c] = axes[c].x;
-            m.m[4 * c + 1] = axes[c].y;
-            m.m[4 * c + 2] = axes[c].z;
-        }
-        BoardPhysicParams p;
-        p.mass = 80;
-        p.halfWidth = 0.13f;
-        p.halfThickness = 0.01f;
-        p.halfLength = 0.7f;
-        p.centreBallOffset = Point3D(0, 0.5f, 0);
-        p.linearDampingBase = 0.165f;
-        p.angularDampingBase = 1.5f;
-        p.startPosition = spot.position + y * 0.06f; // the balls' radius and a few millimetres
-        p.startOrientation = m;
-        BoardPhysicModel* board = new BoardPhysicModel(nullptr, p, false);
-        engine->AddModel(board);
-        board->SetKinematic(false);
-        board->ResetMomentum();
-        return board;
+        return placeBoardOnGround(*engine, spot.position, spot.normal, nose);
     }
 
     static Point3D position(const BoardPhysicModel& b)

@@ -3,6 +3,7 @@
 // weather and at bad weather 1, and a view straight into the sun with its flare and rays.
 // Checked loosely: a blue clear sky, a greyer storm, hours that differ, a bright sun.
 
+#include "terrain/GroundFinder.h"
 #include "terrain/TerrainTestSupport.h"
 
 #include "gfx/EffectEnvironment.h"
@@ -25,9 +26,12 @@ namespace {
 
 constexpr int kW = 640;
 constexpr int kH = 480;
-const Point3D kViewPoint(-1200.0f, 0.0f, 900.0f);
 
 using Picture = qbtest::RgbPicture;
+
+// Looking north-west over the valley, slightly up: sky in the upper half, mountain below.
+const Point3D kView = Point3D(-0.7f, 0.12f, -0.7f).unit();
+constexpr float kEyeAbove = 40.0f;
 
 // Mean colour of a rectangle (x0, y0 from the bottom left).
 Point3D mean(const Picture& p, int x0, int y0, int w, int h)
@@ -48,6 +52,7 @@ struct SkyPictures : TerrainGLTest {
     RefPtr<Sky::SunBlend> rays;
     // Made after the hub (whose own clock would otherwise be the live one).
     std::unique_ptr<qbtest::EnviroFixture> clock;
+    Point3D viewPoint; // on the ground
 
     void SetUp() override
     {
@@ -65,19 +70,22 @@ struct SkyPictures : TerrainGLTest {
         rays = new Sky::SunBlend;
         rays->Init("SunBlend", 0, 0, 0);
         rays->setDome(dome.get());
+        // Ground with an open view both ways the pictures look: over the valley and into the
+        // noon sun (which no crest may hide).
+        clock->at(12.5f);
+        GroundWanted want;
+        want.snowOnly = false;
+        want.radius = 0.0f;
+        want.eyeAbove = kEyeAbove;
+        want.openTowards = {Point3D(kView.x, 0.0f, kView.z)};
+        want.sees = {clock->enviro.getSunPosition()};
+        ASSERT_TRUE(findGround(*testMountain(), want, viewPoint));
     }
     void TearDown() override
     {
         GameEngine::instance()->getGraphicsEngine()->getScene().setView(nullptr);
         setEffectView(nullptr);
         setEffectSky(nullptr);
-    }
-
-    float ground(float x, float z) const
-    {
-        float h = 0.0f;
-        testMountain()->getHeight(x, z, h);
-        return h;
     }
 
     // The sky of the hour and weather, the camera 40 m over the view point looking along dir.
@@ -87,7 +95,7 @@ struct SkyPictures : TerrainGLTest {
         clock->enviro.update(false); // turbidity and fog follow the weather
         fillSkyShaderState(clock->enviro, sky);
         dome->recolour();
-        const Point3D eye(kViewPoint.x, ground(kViewPoint.x, kViewPoint.z) + 40.0f, kViewPoint.z);
+        const Point3D eye(viewPoint.x, viewPoint.y + kEyeAbove, viewPoint.z);
         camera.lookAt(eye, eye + dir * 100.0f);
         dome->followCamera(camera.getCameraMatrix());
         rays->followCamera(camera.getCameraMatrix());
@@ -118,9 +126,6 @@ struct SkyPictures : TerrainGLTest {
     }
 };
 
-// Looking north-west over the valley, slightly up: sky in the upper half, mountain below.
-const Point3D kView = Point3D(-0.7f, 0.12f, -0.7f).unit();
-
 } // namespace
 
 TEST_F(SkyPictures, TheDayInClearAndBadWeather)
@@ -149,8 +154,7 @@ TEST_F(SkyPictures, IntoTheSun)
 {
     clock->at(12.5f);
     // The dome and its sun stand around the world's origin, so the view aims at the sun's place.
-    const float eyeHeight = ground(kViewPoint.x, kViewPoint.z) + 40.0f;
-    const Point3D toSun = (clock->enviro.getSunPosition() - Point3D(kViewPoint.x, eyeHeight, kViewPoint.z)).unit();
+    const Point3D toSun = (clock->enviro.getSunPosition() - viewPoint - Point3D(0.0f, kEyeAbove, 0.0f)).unit();
     const Picture glare = draw(12.5f, 0.0f, toSun);
     qbtest::savePicture(glare, kW, kH, "sky_into_the_sun.png");
     EXPECT_GT(dome->getGlare(), 0.9f);

@@ -2,6 +2,7 @@
 // worlds' mountain and a shadow-casting box standing on a slope under an afternoon sun, plus a
 // decal and a drop-point outline beside it, drawn into terrain_projection.png and checked loosely.
 
+#include "GroundFinder.h"
 #include "TerrainTestSupport.h"
 
 #include "gfx/EffectEnvironment.h"
@@ -156,9 +157,14 @@ TEST_F(ProjectionScene, ShadowDecalAndOutlineOnTheMountain)
     const auto savedLight = projection->services().lightDirection;
     projection->services().lightDirection = [light] { return light; };
 
-    // A slope that faces the sun: the box stands on it, the camera looks across it.
-    Point3D p(-1200.0f, 0.0f, 900.0f);
-    terrain->getHeight(p.x, p.z, p.y);
+    // A slope of snow that faces the sun: the box stands on it, the camera looks across it.
+    GroundWanted want;
+    want.minSlope = 12.0f;
+    want.maxSlope = 30.0f;
+    want.radius = 25.0f;
+    want.downhill = Point3D(-light.x, 0.0f, -light.z);
+    Point3D p;
+    ASSERT_TRUE(findGround(*terrain, want, p));
     const Point3D down = queryMostSteepestDirection(terrain, p, 8.0f);
     const Point3D across = Point3D(-down.z, 0.0f, down.x).unit();
     RefPtr<BoxCaster> box(new BoxCaster("shadowbox"));

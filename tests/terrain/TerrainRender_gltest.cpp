@@ -208,8 +208,8 @@ TEST_F(TerrainRender, TheGameMountainFromAboveAndFromTheSlope)
 
     const std::size_t chunksSlope = terrain->getLODTerrain()->renderList.size();
 
-    // This terrain set is a snow basin without rock (no rock vertices, no slope steep enough for
-    // the rock shading): snow everywhere, no holes.
+    // The mountain is mostly snow, with rock bands where its faces steepen: snow covers most of
+    // the ground in both views, and no background shows through a hole.
     for (const Picture* pic : {&above, &slope}) {
         const Census c = census(*pic);
         const char* which = pic == &above ? "overview" : "slope";

@@ -63,8 +63,9 @@ TEST_F(TerrainWiring, WorldManagerBuildsTheTerrainTheHubHandsOut)
         EXPECT_EQ(terrain->getHeightField()->getWidth(), 2049u);
         EXPECT_EQ(EffectTools::instance()->GetTerrain(), terrain->getEffectTerrain());
         EXPECT_EQ(groundModels(engine), otherGrounds + 1);
-        // The physics' own ground look-up is the terrain's: x = 10 is column 1026.5.
-        Point3D p(10.0f, 500.0f, 10.0f);
+        // The physics' own ground look-up is the terrain's: x = 10 is column 1026.5. The ray
+        // starts above every ground (the shared test mountain's summit included) and meets none.
+        Point3D p(10.0f, 5000.0f, 10.0f);
         EXPECT_TRUE(engine->RaycastTerrain(p, Point3D(0.0f, 1.0f, 0.0f), 3.0f));
         EXPECT_NEAR(p.y, 102.65f + 3.3f, 1e-3f);
     }
@@ -73,7 +74,7 @@ TEST_F(TerrainWiring, WorldManagerBuildsTheTerrainTheHubHandsOut)
     EXPECT_EQ(hub->getTerrain(), nullptr);
     EXPECT_EQ(groundModels(engine), otherGrounds);
     EXPECT_EQ(EffectTools::instance()->GetTerrain(), nullptr);
-    Point3D p(10.0f, 500.0f, 10.0f);
+    Point3D p(10.0f, 5000.0f, 10.0f);
     EXPECT_TRUE(engine->RaycastTerrain(p, Point3D(0.0f, 1.0f, 0.0f), 3.0f));
     EXPECT_NEAR(p.y, 3.3f, 1e-4f); // no terrain: the ground height is 0
 

@@ -191,7 +191,7 @@ TEST_F(WorldLoadTest, MissingTerrainSetUsesFixedValues)
         w.loadWorld("Nowhere");
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find("TerrainStruct Dump Start"), std::string::npos);
-        EXPECT_NE(out.find("offset 1\n"), std::string::npos);
+        EXPECT_NE(out.find("offset 1.6\n"), std::string::npos); // the default mountain's ridge offset
         FakeTerrain* t = dynamic_cast<FakeTerrain*>(w.getTerrain());
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->getName(), "terrain");
@@ -200,7 +200,7 @@ TEST_F(WorldLoadTest, MissingTerrainSetUsesFixedValues)
         EXPECT_EQ(t->loadWidth, 4097);
         EXPECT_EQ(t->loadHeight, 4097);
         EXPECT_EQ(t->noiseCount, 1);
-        EXPECT_DOUBLE_EQ(t->fractalOffset, 1.0);
+        EXPECT_DOUBLE_EQ(t->fractalOffset, 1.6);
         EXPECT_EQ(t->getRenderOrder(), 4);
         EXPECT_EQ(FakeWorldScope::find("Terrain"), t); // what the hub's terrain look-up finds
         EXPECT_EQ(DataDirectory::makePath("x"), "../Media/worlddata/x");

@@ -1,49 +1,33 @@
 // World data the game loads from ../Media/worlddata: the terrain set of the selected world
 // ("test7.qbt", read by the world manager) and the world packages the launcher lists, each a
 // world file "<name>.qbw" with its weather, clouds and placed assets (the last two carry the
-// sponsors' advertising), plus "StandardWorld" with a new world's defaults. Positions are on
-// the 4097 x 4097 mountain; the entities put themselves onto the ground, so heights are left
-// at 0.
+// sponsors' advertising), plus "StandardWorld" with a new world's defaults. The mountain is
+// generated here as the game generates it, so that every asset is placed on it: bases on the
+// flattest pads, drop zones on crests with a long way down, course props along those ways,
+// forests on gentle snow low down. The generated field also goes into the terrain cache, so the
+// game never starts from the cache of an earlier mountain.
 #include "MediaWriter.h"
+#include "WorldLayout.h"
 
 #include "data/ArchiveFile.h"
 #include "data/TerrainStruct.h"
 #include "data/WorldStruct.h"
+#include "terrain/HeightField.h"
+#include "terrain/HeightFieldCache.h"
+#include "terrain/HeightFieldGenerator.h"
+#include "terrain/Terrain.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+
+using namespace qb::survey;
+using mediagen::WorldLayout;
 
 namespace {
 
-// Rows of the asset type table.
-enum AssetRow {
-    kHeliBase = 0,
-    kBonus = 1,
-    kBumper = 2,
-    kForest = 3,
-    kIceCube = 4,
-    kIglo = 5,
-    kTotem = 6,
-    kTreeLog = 7,
-    kAdBanner41 = 8,
-    kAdvertFlag = 9,
-    kBasisTrigger = 10,
-    kAlienTrigger = 11,
-    kBrokenTree = 12,
-    kAdvertBanner = 13,
-    kAdvertTower = 14,
-    kAdvertWimpl = 15,
-    kBonusAssetEntity = 18,
-    kScienceBase = 19,
-    kMilitaryBase = 20,
-    kBasis2Trigger = 21,
-    kBasis3Trigger = 22,
-    kNavPoint = 23,
-    kUfoBase = 24,
-    kBasis4Trigger = 25,
-    kInnuitHuts = 26,
-    kInnuitHutBig = 27,
-    kStrunk = 28,
-};
+constexpr float kOffCrest = 30.0f;
 
 struct Place {
     int row;
@@ -53,12 +37,13 @@ struct Place {
     float scaleX = 1.0f, scaleY = 1.0f, scaleZ = 1.0f;
 };
 
-void addAssets(WorldStruct& w, const std::vector<Place>& places)
+// Puts the places into a world, each standing on the ground under it.
+void addAssets(WorldStruct& w, const WorldLayout& layout, const std::vector<Place>& places)
 {
     for (const Place& p : places) {
         const int i = w.assets.addAsset(p.row);
         AssetObject& a = w.assets.getAsset(i);
-        a.setPosition(p.x, 0.0f, p.z);
+        a.setPosition(p.x, layout.ground(p.x, p.z), p.z);
         a.setRotation(0.0f, p.turn, 0.0f);
         a.setScale(p.scaleX, p.scaleY, p.scaleZ);
         for (float v : p.params)
@@ -91,94 +76,252 @@ TerrainStruct mountain()
     return t;
 }
 
+// Takes a place for an asset near (x, z) where ok holds; logs and keeps the wanted point when
+// there is none (the package checks then name it).
+class Placer {
+  public:
+    explicit Placer(WorldLayout& layout) : layout_(layout) {}
+
+    Place at(int row, float x, float z, float turn, float search, const std::function<bool(float, float)>& ok,
+             std::vector<float> params = {}, float width = 0, float length = 0)
+    {
+        if (!layout_.nearestSpot(row, x, z, search, ok, width, length))
+            std::fprintf(stderr, "worlds: no free place for asset row %d near %.0f %.0f\n", row, x, z);
+        PlacedAsset taken;
+        taken.row = row;
+        taken.x = x;
+        taken.z = z;
+        taken.width = width;
+        taken.length = length;
+        layout_.take(taken);
+        Place p{row, x, z, turn, std::move(params)};
+        if (row == kForest) {
+            p.scaleX = width;
+            p.scaleZ = length;
+        }
+        return p;
+    }
+
+    // Flat enough for a building: the ground under its footprint varies by at most maxStep.
+    std::function<bool(float, float)> flat(int row, float maxStep) const
+    {
+        const HeightField& f = layout_.field();
+        return [&f, row, maxStep](float x, float z) { return unevenness(f, x, z, footprintRadius(row)) <= maxStep; };
+    }
+    // A rideable spot of snow.
+    std::function<bool(float, float)> rideable(float lo = 10.0f, float hi = 40.0f) const
+    {
+        const WorldLayout& l = layout_;
+        return [&l, lo, hi](float x, float z) {
+            const float s = l.slope(x, z);
+            return s >= lo && s <= hi && l.snow(x, z);
+        };
+    }
+
+  private:
+    WorldLayout& layout_;
+};
+
+} // namespace
+
+namespace {
+
+// The game's field of the terrain set: read back from the cache when the set is unchanged since
+// the cache was written, generated (and cached) otherwise.
+void gameField(mediagen::MediaWriter& w, const TerrainStruct& set, const std::string& setBytes, HeightField& field)
+{
+    const std::string setPath = w.absolute("worlddata/test7.qbt");
+    const std::string cachePath = qb::terrain::heightFieldCachePath(w.absolute(""), "test7");
+    std::string old;
+    if (FILE* f = std::fopen(setPath.c_str(), "rb")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            old.append(buf, n);
+        std::fclose(f);
+    }
+    field.setCellSize(Terrain::kCellSize);
+    if (old == setBytes && qb::terrain::readHeightFieldCache(field, cachePath) == qb::terrain::CacheRead::Loaded)
+        return;
+    HeightFieldGenerator generator;
+    TerrainStruct loaded = set;
+    loaded.erosion.enabled = true; // as the world manager loads it
+    generator.generate(field, loaded);
+    field.computeHorizon();
+    qb::terrain::writeHeightFieldCache(field, cachePath);
+}
+
 } // namespace
 
 QB_MEDIA_GENERATOR(worlds)
 {
-    std::string bytes;
-    if (archiveBytes(mountain(), bytes, "test7"))
-        w.write("worlddata/test7.qbt", bytes);
+    const TerrainStruct set = mountain();
+    std::string setBytes;
+    if (!archiveBytes(set, setBytes, "test7"))
+        return;
+    HeightField field(Terrain::kFieldSize, Terrain::kFieldSize);
+    gameField(w, set, setBytes, field);
+    w.write("worlddata/test7.qbt", setBytes);
+
+    WorldLayout layout(field);
+    Placer place(layout);
+    const float floor = layout.floor(), relief = layout.relief();
 
     WorldStruct standard; // a new world's defaults, under its default name
     writeWorld(w, standard);
 
+    // Drop zones first: they decide where the courses run. The highest has the longest free way
+    // down the survey asks for; the others are spread over the massif.
+    // The others come from lower crests with shorter ways down where too few long ones let a
+    // board run out.
+    std::vector<mediagen::DropZone> zones = layout.dropZones(4, 3000.0f, 2.0f, 900.0f, kOffCrest, 0.45f);
+    for (mediagen::DropZone& z : layout.dropZones(16, 1000.0f, 2.0f, 900.0f, kOffCrest, 0.3f))
+        if (zones.size() < 4 && std::none_of(zones.begin(), zones.end(), [&](const mediagen::DropZone& c) {
+                return std::hypot(c.x - z.x, c.z - z.z) < 900.0f;
+            }))
+            zones.push_back(std::move(z));
+    for (const mediagen::DropZone& z : zones)
+        std::fprintf(stderr,
+                     "worlds: drop zone at %.0f %.0f, %.0f m high, released at %.0f %.0f: way down %.0f m, deepest "
+                     "hollow %.2f m\n",
+                     z.x, z.z, z.height, z.releaseX, z.releaseZ, z.descent.length, z.descent.deepestPit);
+    while (zones.size() < 4)
+        zones.push_back(zones.empty() ? mediagen::DropZone{} : zones.front());
+    auto any = [](float, float) { return true; };
+
+    // The base camp: the flattest pad of the valley floor.
+    float cx = 0, cz = 0;
+    layout.flattestPad(kHeliBase, floor - 1.0f, floor + 0.06f * relief, {}, 0.0f, cx, cz);
+    std::fprintf(stderr, "worlds: base camp at %.0f %.0f, %.0f m high, ground varies by %.1f m\n", cx, cz,
+                 layout.ground(cx, cz), unevenness(field, cx, cz, footprintRadius(kHeliBase)));
+    auto camp = [&](int row, float dx, float dz, float turn, float step = 3.0f) {
+        return place.at(row, cx + dx, cz + dz, turn, 200.0f, place.flat(row, step));
+    };
     WorldStruct base = world(1, "Baseworld");
-    addAssets(base, {{kHeliBase, 2048, 3300, 0, {}},
-                     {kBasisTrigger, 2048, 3260, 0, {}},
-                     {kInnuitHutBig, 2010, 3330, 35, {}},
-                     {kInnuitHuts, 2090, 3320, -20, {}},
-                     {kAdvertFlag, 2070, 3280, 0, {}},
-                     {kAdBanner41, 2000, 3250, 90, {}}});
+    const Place heliBase = camp(kHeliBase, 0, 0, 0, 7.0f);
+    cx = heliBase.x;
+    cz = heliBase.z;
+    addAssets(base, layout,
+              {heliBase, camp(kBasisTrigger, 0, -45, 0, 6.0f), camp(kInnuitHutBig, -45, 35, 35),
+               camp(kInnuitHuts, 50, 30, -20), camp(kAdvertFlag, 25, -25, 0, 6.0f),
+               camp(kAdBanner41, -50, -30, 90, 4.0f)});
     writeWorld(w, base);
 
+    // The three other bases on the flattest pads of the lower shoulders, well apart.
+    std::vector<std::pair<float, float>> bases{{cx, cz}};
+    auto outpost = [&](int row, int trigger) {
+        float x = 0, z = 0;
+        layout.flattestPad(row, floor + 0.08f * relief, floor + 0.45f * relief, bases, 1200.0f, x, z);
+        bases.push_back({x, z});
+        const Place b = place.at(row, x, z, 15, 300.0f, place.flat(row, 6.0f));
+        const Place t = place.at(trigger, b.x, b.z - 60.0f, 0, 200.0f, place.flat(trigger, 8.0f));
+        return std::vector<Place>{b, t};
+    };
+    auto navPoint = [&](const mediagen::DropZone& zone) {
+        return place.at(kNavPoint, zone.releaseX, zone.releaseZ, 0, 64.0f, any);
+    };
+
     WorldStruct science = world(2, "scienceworld");
-    addAssets(
-        science,
-        {{kScienceBase, 1200, 2600, 15, {}}, {kBasis2Trigger, 1200, 2560, 0, {}}, {kNavPoint, 1250, 2500, 0, {}}});
+    std::vector<Place> sciencePlaces = outpost(kScienceBase, kBasis2Trigger);
+    sciencePlaces.push_back(navPoint(zones[0]));
+    addAssets(science, layout, sciencePlaces);
     writeWorld(w, science);
 
     WorldStruct military = world(3, "militaryworld");
-    addAssets(
-        military,
-        {{kMilitaryBase, 2900, 2700, -30, {}}, {kBasis3Trigger, 2900, 2660, 0, {}}, {kNavPoint, 2850, 2600, 0, {}}});
+    std::vector<Place> militaryPlaces = outpost(kMilitaryBase, kBasis3Trigger);
+    militaryPlaces.push_back(navPoint(zones[1]));
+    addAssets(military, layout, militaryPlaces);
     writeWorld(w, military);
 
     WorldStruct alien = world(4, "alienworld");
-    addAssets(alien,
-              {{kUfoBase, 3300, 1400, 0, {}}, {kAlienTrigger, 3250, 1450, 0, {}}, {kBasis4Trigger, 3300, 1360, 0, {}}});
+    std::vector<Place> alienPlaces = outpost(kUfoBase, kBasis4Trigger);
+    alienPlaces.push_back(place.at(kAlienTrigger, alienPlaces[0].x + 60.0f, alienPlaces[0].z, 0, 200.0f,
+                                   place.flat(kAlienTrigger, 8.0f)));
+    alienPlaces.push_back(navPoint(zones[2]));
+    addAssets(alien, layout, alienPlaces);
     writeWorld(w, alien);
 
+    // Course props beside the ways down from the drop zones: a prop every few hundred metres,
+    // alternately left and right of the fall line, on rideable snow.
+    auto besideLine = [&](const mediagen::DropZone& zone, int row, float distance, float side,
+                          std::vector<float> params = {}) {
+        auto [x, z] = mediagen::alongDescent(field, zone, distance);
+        return place.at(row, x + side, z, 0, 250.0f, place.rideable(), std::move(params));
+    };
     WorldStruct assets = world(5, "assetswrld");
-    addAssets(assets, {{kTotem, 1900, 2100, 0, {}},
-                       {kTotem, 2250, 1850, 180, {}},
-                       {kIglo, 1700, 2900, 60, {}},
-                       {kIceCube, 2400, 2300, 10, {}},
-                       {kAdvertTower, 2150, 2950, 0, {}},
-                       {kAdvertBanner, 1850, 2700, -45, {}},
-                       {kAdvertWimpl, 2300, 2750, 0, {}}});
+    addAssets(assets, layout,
+              {besideLine(zones[0], kTotem, 600, 25), besideLine(zones[0], kTotem, 1400, -25, {}),
+               besideLine(zones[1], kIceCube, 900, 30),
+               place.at(kIglo, cx + 160, cz + 120, 60, 300.0f, place.flat(kIglo, 2.0f)),
+               place.at(kAdvertTower, cx - 120, cz + 90, 0, 300.0f, place.flat(kAdvertTower, 3.0f)),
+               besideLine(zones[0], kAdvertBanner, 2200, 30), besideLine(zones[1], kAdvertWimpl, 1600, -20)});
     writeWorld(w, assets);
 
-    WorldStruct stuff = world(6, "stuffwrld");
-    addAssets(stuff, {{kTreeLog, 1600, 2200, 20, {}},
-                      {kTreeLog, 2500, 2000, -70, {}},
-                      {kBrokenTree, 1750, 2450, 0, {}},
-                      {kStrunk, 2350, 2500, 0, {}},
-                      {kBonus, 2000, 2400, 0, {2, 1}},
-                      {kBonusAssetEntity, 2600, 2650, 0, {3}}});
-    writeWorld(w, stuff);
-
     WorldStruct slide = world(7, "slidewrld");
-    addAssets(slide, {{kBumper, 2050, 1900, 0, {}}, {kBumper, 2120, 2050, 0, {}}, {kBonus, 2080, 2200, 0, {2, 0}}});
+    addAssets(slide, layout,
+              {besideLine(zones[0], kBumper, 900, 12), besideLine(zones[0], kBumper, 1100, -12),
+               besideLine(zones[0], kBonus, 1700, 0, {2, 0})});
     writeWorld(w, slide);
 
-    // Forest: width and length from the scale; density (metres between trees), max trees,
-    // steepest and flattest slope (0: any slope that is not dead flat).
+    // Forests on gentle snow of the lower slopes: width and length from the scale; density
+    // (metres between trees), max trees, steepest and flattest slope (0: any slope that is not
+    // dead flat).
+    const HeightField& f = field;
+    auto forestGround = [&](float width, float length) {
+        return [&f, &layout, width, length, floor, relief](float x, float z) {
+            const float h = layout.ground(x, z);
+            return h > floor + 0.02f * relief && h < floor + 0.35f * relief &&
+                   forestGroundIsGood(f, x, z, width, length);
+        };
+    };
     WorldStruct trees = world(8, "s11tree1b");
-    Place forestA{kForest, 1500, 2400, 0, {8.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 600, 1, 400};
-    Place forestB{kForest, 2700, 2300, 0, {10.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 500, 1, 700};
-    addAssets(trees, {forestA, forestB});
+    const Place forestA = place.at(kForest, cx - 600, cz, 0, 1500.0f, forestGround(300, 240),
+                                   {8.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 300, 240);
+    const Place forestB = place.at(kForest, cx + 600, cz, 0, 1500.0f, forestGround(240, 300),
+                                   {10.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 240, 300);
+    addAssets(trees, layout, {forestA, forestB});
     writeWorld(w, trees);
 
+    // Dead wood at the forests' edges and a bonus course down the second drop zone's line.
+    auto nearForest = [&](const Place& forest, int row, float dx, float turn) {
+        return place.at(row, forest.x + dx, forest.z + forest.scaleZ * 0.5f + 20.0f, turn, 200.0f,
+                        place.rideable(0.0f, 25.0f));
+    };
+    WorldStruct stuff = world(6, "stuffwrld");
+    addAssets(stuff, layout,
+              {nearForest(forestA, kTreeLog, -60, 20), nearForest(forestB, kTreeLog, 40, -70),
+               nearForest(forestA, kBrokenTree, 60, 0), nearForest(forestB, kStrunk, -40, 0),
+               besideLine(zones[1], kBonus, 700, 0, {2, 1}), besideLine(zones[1], kBonusAssetEntity, 1300, 15, {3})});
+    writeWorld(w, stuff);
+
+    // Clouds drift a few hundred metres over the ground under them.
     WorldStruct clouds1 = world(9, "s11clouds1");
-    for (int i = 0; i < 8; ++i)
-        clouds1.clouds.addCloud(600.0f + i * 420.0f, 2600.0f + (i % 3) * 150.0f, 900.0f + (i * 733) % 2400,
+    for (int i = 0; i < 8; ++i) {
+        const float x = -3400.0f + i * 840.0f, z = 1100.0f + (i % 3) * 300.0f;
+        clouds1.clouds.addCloud(x, layout.ground(x, z) + 350.0f + float((i * 733) % 600), z,
                                 static_cast<float>((i * 47) % 360), 0, 0, i % 4);
+    }
     writeWorld(w, clouds1);
 
     WorldStruct clouds4 = world(10, "s11clouds4");
     clouds4.weather.bad_weather = 0;
-    for (int i = 0; i < 5; ++i)
-        clouds4.clouds.addCloud(3600.0f - i * 600.0f, 3000.0f + (i % 2) * 200.0f, 3300.0f - (i * 521) % 2200,
+    for (int i = 0; i < 5; ++i) {
+        const float x = 3100.0f - i * 1200.0f, z = 2000.0f + (i % 2) * 400.0f;
+        clouds4.clouds.addCloud(x, layout.ground(x, z) + 450.0f + float((i * 521) % 500), z,
                                 static_cast<float>((i * 71) % 360), 0, 0, (i + 2) % 4);
+    }
     writeWorld(w, clouds4);
 
     // The two sponsors' packages (fictional sponsors): a billboard and a flag each, beside the
     // base camp.
     WorldStruct sponsor1 = world(11, "sponsorwrld1");
-    addAssets(sponsor1, {{kAdvertBanner, 2130, 3230, -30, {}}, {kAdvertFlag, 2140, 3285, 0, {}}});
+    addAssets(sponsor1, layout, {camp(kAdvertBanner, 80, -60, -30, 4.0f), camp(kAdvertFlag, 90, -10, 0, 6.0f)});
     writeWorld(w, sponsor1);
 
     WorldStruct sponsor2 = world(12, "sponsorwrld2");
-    addAssets(sponsor2, {{kAdBanner41, 1955, 3300, 60, {}}, {kAdvertFlag, 1970, 3350, 0, {}}});
+    addAssets(sponsor2, layout, {camp(kAdBanner41, -95, 10, 60, 4.0f), camp(kAdvertFlag, -80, 60, 0, 6.0f)});
     writeWorld(w, sponsor2);
+
+    for (const std::string& fault :
+         checkPackages({base, science, military, alien, assets, stuff, slide, trees, sponsor1, sponsor2}, field))
+        std::fprintf(stderr, "worlds: %s\n", fault.c_str());
 }

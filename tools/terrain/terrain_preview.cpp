@@ -2,10 +2,16 @@
 // picture of it: hillshade from the vertex normals, snow white, rock brown-grey, ice blue, with the
 // horizon layers darkening what lies in their shadow. Prints the time of every pass.
 //
-//   qb_terrain_preview [--size N] [--set file.qbt | --mountain] [--threads T] out.png
+//   qb_terrain_preview [--size N] [--set file.qbt | --mountain] [--threads T] [--survey] out.png
+//
+// --survey also prints the relief figures of the generated field (see ReliefSurvey.h): summit,
+// valley floor, the shares of the slope bands and the number of ridges and couloirs over 500 m.
+// Only the game's size (2049) measures what the game rides: the contour does not scale with it.
 //
 // --mountain replaces the defaults (a basin ringed by a 500 m rim) with a single ridged peak of
 // about a kilometre and erosion strong enough to cut channels.
+
+#include "ReliefSurvey.h"
 
 #include "data/TerrainStruct.h"
 #include "terrain/HeightField.h"
@@ -75,7 +81,7 @@ int main(int argc, char** argv)
 {
     unsigned size = 2049;
     std::string setFile, out;
-    bool mountain = false;
+    bool mountain = false, survey = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
             size = unsigned(std::atoi(argv[++i]));
@@ -83,6 +89,8 @@ int main(int argc, char** argv)
             setFile = argv[++i];
         else if (!std::strcmp(argv[i], "--mountain"))
             mountain = true;
+        else if (!std::strcmp(argv[i], "--survey"))
+            survey = true;
         else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
             qb::terrain::setWorkerCount(std::atoi(argv[++i]));
         else
@@ -90,7 +98,8 @@ int main(int argc, char** argv)
     }
     if (out.empty() || size < 5) {
         std::fprintf(stderr,
-                     "usage: qb_terrain_preview [--size N] [--set file.qbt | --mountain] [--threads T] out.png\n");
+                     "usage: qb_terrain_preview [--size N] [--set file.qbt | --mountain] [--threads T] [--survey] "
+                     "out.png\n");
         return 2;
     }
     TerrainStruct terrain;
@@ -147,6 +156,13 @@ int main(int argc, char** argv)
     lap("horizon");
     std::fprintf(stderr, "%-20s %7.3f s\n", "total", seconds(start));
     std::fprintf(stderr, "heights 0 .. %.1f m\n", field.getBoundsMax().y);
+    if (survey) {
+        const qb::survey::ReliefFigures r = qb::survey::surveyRelief(field);
+        std::printf("summit %.0f m, valley floor %.0f m, relief %.0f m\n", r.summit, r.floor, r.relief);
+        std::printf("slopes: %.1f %% under 10 deg, %.1f %% 10-40 deg, %.1f %% 40-45 deg, %.1f %% over 45 deg\n",
+                    100 * r.slopes.gentle, 100 * r.slopes.rideable, 100 * r.slopes.steep, 100 * r.slopes.cliff);
+        std::printf("ridges over 500 m: %d, couloirs over 500 m: %d\n", r.longRidges, r.longCouloirs);
+    }
 
     ilInit();
     std::vector<unsigned char> rgb = shade(field);

@@ -1,0 +1,133 @@
+// The shipped terrain set "test7" and the world packages placed on it, measured as the game
+// generates them.
+#include "PackageSurvey.h"
+#include "ReliefSurvey.h"
+
+#include "data/TerrainStruct.h"
+#include "data/WorldStruct.h"
+#include "terrain/HeightField.h"
+#include "terrain/HeightFieldCache.h"
+#include "terrain/HeightFieldGenerator.h"
+#include "terrain/Terrain.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <cstdio>
+#include <map>
+
+using namespace qb::survey;
+
+namespace {
+
+const char* const kPackages[] = {"Baseworld",  "scienceworld", "militaryworld", "alienworld",
+                                 "assetswrld", "stuffwrld",    "slidewrld",     "s11tree1b",
+                                 "s11clouds1", "s11clouds4",   "sponsorwrld1",  "sponsorwrld2"};
+
+class GameMountain : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        const std::string dir = qbtest::mediaDir() + "worlddata/";
+        if (!boost::filesystem::exists(dir + "test7.qbt"))
+            return;
+        TerrainStruct set;
+        if (!readTerrainFile(dir + "test7.qbt", set))
+            return;
+        set.erosion.enabled = true; // as the world manager loads it
+        field_ = new HeightField(Terrain::kFieldSize, Terrain::kFieldSize);
+        field_->setCellSize(Terrain::kCellSize);
+        HeightFieldGenerator generator;
+        generator.generate(*field_, set);
+        for (const char* name : kPackages) {
+            packages_.emplace_back();
+            if (!readWorldFile(dir + name + ".qbw", packages_.back()))
+                packages_.pop_back();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete field_;
+        field_ = nullptr;
+        packages_.clear();
+    }
+    void SetUp() override
+    {
+        if (!field_)
+            GTEST_SKIP() << "media not generated (build the media target)";
+    }
+
+    static HeightField* field_;
+    static std::vector<WorldStruct> packages_;
+};
+
+HeightField* GameMountain::field_ = nullptr;
+std::vector<WorldStruct> GameMountain::packages_;
+
+} // namespace
+
+TEST_F(GameMountain, ReliefIsAMassifWorthRiding)
+{
+    const ReliefFigures r = surveyRelief(*field_);
+    std::printf("relief: summit %.0f m, valley floor %.0f m, relief %.0f m\n", r.summit, r.floor, r.relief);
+    std::printf("slopes: %.1f %% under 10 deg, %.1f %% 10-40 deg, %.1f %% 40-45 deg, %.1f %% over 45 deg\n",
+                100 * r.slopes.gentle, 100 * r.slopes.rideable, 100 * r.slopes.steep, 100 * r.slopes.cliff);
+    std::printf("lines longer than 500 m: %d ridges, %d couloirs\n", r.longRidges, r.longCouloirs);
+    EXPECT_GE(r.relief, 1200.0f);
+    EXPECT_GE(r.slopes.rideable, 0.60f);
+    EXPECT_LE(r.slopes.cliff, 0.15f);
+    EXPECT_GE(r.longRidges + r.longCouloirs, 5);
+}
+
+TEST_F(GameMountain, HighestDropZoneHasALongWayDownWithoutHollows)
+{
+    const PlacedAsset* highest = nullptr;
+    const std::vector<PlacedAsset> all = placedAssets(packages_);
+    for (const PlacedAsset& a : all)
+        if (a.row == kNavPoint && (!highest || a.y > highest->y))
+            highest = &a;
+    ASSERT_NE(highest, nullptr) << "no drop zone in the packages";
+    int col, row;
+    worldToVertex(*field_, highest->x, highest->z, col, row);
+    const float floor = heightQuantile(*field_, 0.05f);
+    const Descent d = steepestDescent(*field_, col, row, floor + 20.0f, 2.0f);
+    std::printf("highest drop zone %.0f %.0f at %.0f m: way down %.0f m, drop %.0f m, deepest hollow %.2f m\n",
+                highest->x, highest->z, highest->y, d.length, d.drop, d.deepestPit);
+    EXPECT_FALSE(d.trapped);
+    EXPECT_TRUE(d.reachedFloor);
+    EXPECT_GE(d.length, 3000.0f);
+    EXPECT_LE(d.deepestPit, 2.0f);
+}
+
+TEST_F(GameMountain, EveryAssetStandsOnTheSnowApartFromTheOthers)
+{
+    ASSERT_EQ(packages_.size(), std::size(kPackages));
+    for (const std::string& fault : checkPackages(packages_, *field_))
+        ADD_FAILURE() << fault;
+    // The table of counts per package.
+    for (const WorldStruct& w : packages_) {
+        std::map<int, int> rows;
+        for (int i = 0; i < w.assets.getNumAssets(); ++i)
+            ++rows[w.assets.getAsset(i).getType()];
+        std::printf("%-14s %2d assets, %2d clouds:", w.world_name.c_str(), w.assets.getNumAssets(),
+                    w.clouds.getNumClouds());
+        for (const auto& [row, count] : rows)
+            std::printf(" %s x%d", AssetObjectManager().getAssetTypes().at(std::size_t(row)).name_.c_str(), count);
+        std::printf("\n");
+    }
+}
+
+TEST_F(GameMountain, GeneratedFieldMatchesTheShippedCache)
+{
+    const std::string cache = qb::terrain::heightFieldCachePath(qbtest::mediaDir(), "test7");
+    HeightField cached(Terrain::kFieldSize, Terrain::kFieldSize);
+    ASSERT_EQ(qb::terrain::readHeightFieldCache(cached, cache), qb::terrain::CacheRead::Loaded);
+    const std::size_t n = std::size_t(Terrain::kFieldSize) * Terrain::kFieldSize;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        differ += cached.heights()[i] != field_->heights()[i] || cached.surfaceKinds()[i] != field_->surfaceKinds()[i];
+    EXPECT_EQ(differ, 0u);
+}

@@ -1,0 +1,169 @@
+#include "WorldLayout.h"
+
+#include "terrain/HeightField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+using namespace qb::survey;
+
+namespace mediagen {
+namespace {
+
+constexpr float kValleyMargin = 20.0f; // metres over the floor height that still count as valley
+constexpr float kRunRise = 2.0f;       // rise that ends a straight run
+constexpr float kTroughReach = 24.0f;
+constexpr float kTroughDepth = 2.0f;
+constexpr float kStartSlope = 15.0f; // degrees: gentler snow holds an unsteered board
+
+} // namespace
+
+WorldLayout::WorldLayout(const HeightField& field) : field_(field)
+{
+    const std::size_t n = std::size_t(field.getWidth()) * field.getHeight();
+    floor_ = heightQuantile(field, 0.05f);
+    relief_ = *std::max_element(field.heights(), field.heights() + n) - floor_;
+}
+
+float WorldLayout::ground(float x, float z) const
+{
+    return groundHeight(field_, x, z);
+}
+
+float WorldLayout::slope(float x, float z) const
+{
+    int c, r;
+    worldToVertex(field_, x, z, c, r);
+    return slopeDegrees(field_, c, r);
+}
+
+bool WorldLayout::snow(float x, float z) const
+{
+    int c, r;
+    worldToVertex(field_, x, z, c, r);
+    return field_.getSurfaceType(unsigned(c), unsigned(r)) == 0;
+}
+
+bool WorldLayout::isFree(const PlacedAsset& a) const
+{
+    const float half = field_.getExtentX() * 0.5f - 64.0f;
+    if (std::fabs(a.x) > half || std::fabs(a.z) > half)
+        return false;
+    return std::none_of(taken_.begin(), taken_.end(), [&](const PlacedAsset& t) { return overlaps(a, t); });
+}
+
+bool WorldLayout::nearestSpot(int row, float& x, float& z, float searchRadius,
+                              const std::function<bool(float, float)>& ok, float width, float length) const
+{
+    // Rings of 8 m around the wanted point, each walked in steps of about 8 m.
+    constexpr float kStep = 8.0f;
+    for (float ring = 0.0f; ring <= searchRadius; ring += kStep) {
+        const int steps = std::max(1, int(2.0f * 3.14159265f * ring / kStep));
+        for (int i = 0; i < steps; ++i) {
+            const float a = 2.0f * 3.14159265f * float(i) / float(steps);
+            PlacedAsset p;
+            p.row = row;
+            p.x = x + ring * std::cos(a);
+            p.z = z + ring * std::sin(a);
+            p.width = width;
+            p.length = length;
+            if (isFree(p) && ok(p.x, p.z)) {
+                x = p.x;
+                z = p.z;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool WorldLayout::flattestPad(int row, float lo, float hi, const std::vector<std::pair<float, float>>& avoid,
+                              float keepAway, float& x, float& z) const
+{
+    const float radius = footprintRadius(row);
+    const float half = field_.getExtentX() * 0.5f - 256.0f;
+    float best = 1e30f;
+    for (float pz = -half; pz <= half; pz += 32.0f)
+        for (float px = -half; px <= half; px += 32.0f) {
+            const float h = ground(px, pz);
+            if (h < lo || h > hi)
+                continue;
+            if (std::any_of(avoid.begin(), avoid.end(),
+                            [&](const auto& p) { return std::hypot(p.first - px, p.second - pz) < keepAway; }))
+                continue;
+            PlacedAsset p;
+            p.row = row;
+            p.x = px;
+            p.z = pz;
+            if (!isFree(p))
+                continue;
+            const float uneven = unevenness(field_, px, pz, radius * 1.5f);
+            if (uneven < best) {
+                best = uneven;
+                x = px;
+                z = pz;
+            }
+        }
+    return best < 1e30f;
+}
+
+std::pair<float, float> alongDescent(const HeightField& field, const DropZone& zone, float distance)
+{
+    const int w = int(field.getWidth());
+    float run = 0, x = zone.x, z = zone.z;
+    for (std::size_t i = 1; i < zone.descent.path.size() && run < distance; ++i) {
+        const int v = zone.descent.path[i];
+        float nx, nz;
+        vertexToWorld(field, v % w, v / w, nx, nz);
+        run += std::hypot(nx - x, nz - z);
+        x = nx;
+        z = nz;
+    }
+    return {x, z};
+}
+
+std::vector<DropZone> WorldLayout::dropZones(int count, float minLength, float maxPit, float spacing, float offCrest,
+                                             float lowestShare) const
+{
+    std::vector<DropZone> found;
+    const int w = int(field_.getWidth());
+    // Every 64 m: finer steps found the same crests at several times the cost.
+    for (int r = 16; r < w - 16; r += 16)
+        for (int c = 16; c < w - 16; c += 16) {
+            const float h = field_.getHeightAt(unsigned(c), unsigned(r));
+            if (h < floor_ + lowestShare * relief_ || !onCrest(field_, c, r, 24.0f, 1.0f))
+                continue;
+            Descent d = steepestDescent(field_, c, r, floor_ + kValleyMargin, maxPit);
+            if (d.trapped || !d.reachedFloor || d.length < minLength)
+                continue;
+            DropZone z;
+            vertexToWorld(field_, c, r, z.x, z.z);
+            z.height = h;
+            z.descent = std::move(d);
+            std::tie(z.releaseX, z.releaseZ) = alongDescent(field_, z, offCrest);
+            // Where the straight run ends the ground must fall on (by more than a board's
+            // length within a few of them) or be the valley: a board left in a flat trough
+            // halfway down is as stuck as in a pit.
+            if (slope(z.releaseX, z.releaseZ) < kStartSlope)
+                continue;
+            const StraightRun run = straightRun(field_, z.releaseX, z.releaseZ, kRunRise);
+            if (run.height > floor_ + kValleyMargin &&
+                !lowerGroundNear(field_, run.x, run.z, run.height, kTroughReach, kTroughDepth))
+                continue;
+            found.push_back(std::move(z));
+        }
+    std::sort(found.begin(), found.end(), [](const DropZone& a, const DropZone& b) { return a.height > b.height; });
+    std::vector<DropZone> chosen;
+    for (DropZone& z : found) {
+        if (int(chosen.size()) == count)
+            break;
+        if (std::any_of(chosen.begin(), chosen.end(),
+                        [&](const DropZone& c) { return std::hypot(c.x - z.x, c.z - z.z) < spacing; }))
+            continue;
+        chosen.push_back(std::move(z));
+    }
+    return chosen;
+}
+
+} // namespace mediagen
