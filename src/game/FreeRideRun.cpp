@@ -12,6 +12,7 @@
 #include "game/FreeRideScreens.h"
 #include "game/GameInfo.h"
 #include "game/GameScreens.h"
+#include "game/ReplaySession.h"
 #include "heli/HelicopterEntity.h"
 #include "input/InputEngine.h"
 #include "input/RiderControlHandler.h"
@@ -22,6 +23,7 @@
 #include "rider/RiderGamePlayParams.h"
 #include "rider/RiderInputHandling.h"
 #include "rider/SinglePlayerProgress.h"
+#include "ui/hud/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
@@ -166,7 +168,13 @@ void FreeRide_Run::onEnter(const std::string&)
     if (RiderControlHandler* control = input->getRiderHandler()) {
         control->reset();
         rider0->setController(control);
+        // A replay given on the command line records this ride or steers it (from its own start).
+        ReplaySession::instance().runEntered(ReplaySession::riderOf(*rider0), *control,
+                                             [] { return static_cast<int>(engine().getUpdateInterval()); });
     }
+    // The ride screens read this rider's record.
+    if (HUDManager* screens = engine().getHUDManager())
+        screens->setRider(rider0->getParams(), info);
     rider0->enablePhysics();
     rider0->resetRun();
     input->grabInput();
@@ -233,6 +241,8 @@ void FreeRide_Run::onUpdate()
         pushDueState(*rider0, *params);
 
     InputEngine* input = engine().getInputEngine();
+    if (RiderControlHandler* control = input->getRiderHandler())
+        ReplaySession::instance().runTick(*control);
     if (input->isAction("RestartFreerideRun")) {
         if (!leaving_)
             restartRun();
@@ -435,6 +445,12 @@ void FreeRide_Run::onLeave(const std::string&)
 {
     logMessage(LOG_PROGRESS, "onLeave GAMESTATE: FreeRide_Run");
     InputEngine* input = engine().getInputEngine();
+    RiderEntity* rider0 = rider();
+    if (RiderControlHandler* control = input->getRiderHandler(); control && rider0)
+        ReplaySession::instance().runLeft(ReplaySession::riderOf(*rider0), *control);
+    // The rider may go after the run: the ride screens stop reading its record.
+    if (HUDManager* screens = engine().getHUDManager())
+        screens->setRider(nullptr, std::function<float()>());
     input->releaseInput();
     if (world_ && world_->getAlien0())
         world_->removeAlien0();
