@@ -26,7 +26,6 @@ class PauseSettingsScreen {
     virtual void detachWindows() = 0;
 };
 
-
 // The jukebox's one-line "now playing" display (only the first text is shown).
 class JukeboxLineScreen {
   public:

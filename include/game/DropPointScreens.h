@@ -47,7 +47,6 @@ class TimeLineScreen {
     virtual void hide() = 0;
 };
 
-
 // The question whether to fly to the picked point ("AskFlyToHUD").
 class FlyToQuestionScreen {
   public:

@@ -1,5 +1,5 @@
 // qb_mediagen: writes the game's stand-in media into the media tree.
-//   qb_mediagen --out DIR [--files DIR] [--userdata DIR] [--only NAME]
+//   qb_mediagen --out DIR [--files DIR] [--userdata DIR] [--settings FILE] [--only NAME]
 // Committed files under --files are copied as they are; then every registered generator runs.
 #include "MediaWriter.h"
 
@@ -13,11 +13,12 @@ namespace fs = std::filesystem;
 
 namespace mediagen {
 std::map<std::string, GeneratorFn>& generators();
-}
+bool writeDefaultSettings(const std::string& path);
+} // namespace mediagen
 
 int main(int argc, char** argv)
 {
-    std::string out, files, userdata, only;
+    std::string out, files, userdata, settings, only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--out"))
             out = argv[i + 1];
@@ -25,11 +26,14 @@ int main(int argc, char** argv)
             files = argv[i + 1];
         else if (!std::strcmp(argv[i], "--userdata"))
             userdata = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--settings"))
+            settings = argv[i + 1];
         else if (!std::strcmp(argv[i], "--only"))
             only = argv[i + 1];
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: qb_mediagen --out DIR [--files DIR] [--userdata DIR] [--only NAME]\n");
+        std::fprintf(stderr,
+                     "usage: qb_mediagen --out DIR [--files DIR] [--userdata DIR] [--settings FILE] [--only NAME]\n");
         return 2;
     }
     std::error_code ec;
@@ -37,6 +41,9 @@ int main(int argc, char** argv)
     // The player's folder beside the media: created when missing, never emptied or replaced.
     if (!userdata.empty())
         fs::create_directories(userdata, ec);
+    // The player's settings file: written with the defaults when missing, never replaced.
+    if (!settings.empty() && !mediagen::writeDefaultSettings(settings))
+        return 1;
 
     mediagen::MediaWriter writer(out);
     if (!files.empty() && fs::is_directory(files) && only.empty()) {

@@ -51,7 +51,12 @@ TEST(JukeboxLine, NextTrackShowsNowPlayingAboveTheBottom)
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
     ASSERT_TRUE(waitForCount(game, kNowPlaying, 1, 10.0)) << game.log();
-    onWindow("key --window %1 space");                    // the intro skipped: the camp's view, no cinema bars
+    onWindow("key --window %1 space"); // the intro skipped: the camp's view, no cinema bars
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The camp's menu covers the bottom of the screen; the pause hides it and leaves the line's
+    // place free (its settings bar is at the top).
+    onWindow("key --window %1 Escape");
+    ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: Paused", 10.0)) << game.log();
     std::this_thread::sleep_for(std::chrono::seconds(4)); // any earlier line has gone
     qbtest::Picture before, after;
     ASSERT_TRUE(qbtest::windowPicture("jukebox_line_before.png", before));
