@@ -161,6 +161,10 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     ASSERT_TRUE(game.start({}, {"--state", "PhysikTestbed"}));
     ASSERT_TRUE(waitFor(game, true, "PLAYERDATA created for Rider: rider0", 1, kStartSeconds)) << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 1\n", 1, 10.0)) << game.output();
+    // The rider's creation: its board from the default configuration and its ragdoll.
+    for (const char* line :
+         {"Loading BOARD: 1 with SPEED: 0.5 & HANDLING: 0.5", "// BUILD CHARACTER-DOLL //", "RiderEntity::Init() DONE"})
+        EXPECT_NE(game.output().find(line), std::string::npos) << line;
     // The drop from 12 units and the landing.
     pause(4.0);
     Picture riding;
