@@ -15,28 +15,8 @@
 namespace ridescreens {
 
 namespace {
-MessageQueue* g_queue = nullptr;
 GameStateManager* g_states = nullptr;
 } // namespace
-
-void setMessageQueue(MessageQueue* queue)
-{
-    g_queue = queue;
-}
-
-MessageQueue* messageQueue()
-{
-    if (g_queue)
-        return g_queue;
-    return GameEngine::exists() ? GameEngine::instance()->getMessageQueue() : nullptr;
-}
-
-void post(GSMessage* message)
-{
-    RefPtr<GSMessage> keep(message); // released here when no queue takes it
-    if (MessageQueue* queue = messageQueue())
-        queue->post(message, false);
-}
 
 void setStateManager(GameStateManager* manager)
 {
@@ -55,16 +35,6 @@ void queueStateChange(const std::string& name)
     GameStateManager* manager = stateManager();
     if (manager && !manager->hasPendingCommands())
         manager->changeState(name);
-}
-
-Frost::Vector2 screenSize()
-{
-    return Frost::WindowManager::instance()->screenSize();
-}
-
-std::string screenText(const std::string& text)
-{
-    return GlobalMessageDatabase::toUnicode(text);
 }
 
 void setScreenText(Frost::Window* element, const std::string& text)
@@ -95,30 +65,6 @@ void centreOnSetupScreen(GuiProduct& product, float y)
 {
     const float width = static_cast<float>(theSetupData().screenWidth);
     product.window()->setPosition(Frost::Vector2(0.5f * width - 0.5f * product.window()->size().x, y));
-}
-
-Frost::ComplexGridLayouter& giveGrid(Frost::Panel& panel, const std::vector<float>& columns,
-                                     const std::vector<float>& rows)
-{
-    auto* grid = new Frost::ComplexGridLayouter(Frost::Vector2(2.0f, 2.0f));
-    panel.setLayouter(grid);
-    grid->setColumnWidths(columns);
-    grid->setRowHeights(rows);
-    return *grid;
-}
-
-void addCell(Frost::Panel& panel, Frost::Window& window, int column, int row)
-{
-    panel.addChildWindow(&window, Frost::ComplexGridCellInfo::at(column, row));
-}
-
-void putOnScreen(Frost::FrameWindow& frame, Frost::Panel& panel, Frost::ComplexGridLayouter& grid)
-{
-    frame.setClientWindow(&panel);
-    frame.layoutClient();
-    grid.layout(&panel);
-    Frost::WindowManager::instance()->addWindow(&frame);
-    frame.hide();
 }
 
 } // namespace ridescreens
