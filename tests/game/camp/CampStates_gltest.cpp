@@ -513,11 +513,13 @@ TEST(CampStates, CreditsRiseTowardsTheSunAndStopTheEvening)
     EXPECT_FLOAT_EQ(sky.getTimeWarp(), 1000.0f) << "the warp is given back";
     EXPECT_EQ(f.stack(), kAtCamp);
 
-    // Before 16.0 the day runs on until it passes 16.0.
-    sky.setTimeOfDay(15.9f);
+    // Before 16.0 the day runs on until it passes 16.0. A slower warp, so that no single update
+    // (its length follows the machine) carries the day past 16.0 at once.
+    sky.setTimeOfDay(15.99f);
+    sky.setTimeWarp(100.0f);
     f.states().changeState("CreditsState");
     f.update();
-    EXPECT_FLOAT_EQ(sky.getTimeWarp(), 1000.0f);
+    EXPECT_FLOAT_EQ(sky.getTimeWarp(), 100.0f);
     for (int i = 0; i < 20000 && sky.getTimeWarp() != 0.0f; ++i)
         f.update();
     EXPECT_FLOAT_EQ(sky.getTimeWarp(), 0.0f);

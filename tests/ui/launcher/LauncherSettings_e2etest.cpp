@@ -9,6 +9,7 @@
 
 #include "LauncherWindows.h"
 #include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
 #include "support/TestSupport.h"
 #include "support/WindowPicture.h"
 
@@ -139,6 +140,8 @@ TEST(LauncherSettings, FullScreenCoversTheWholeScreen)
     if (screen.find(' ') != std::string::npos)
         screen[screen.find(' ')] = 'x';
     EXPECT_EQ(windowSize(windowId(kGamePattern)), screen);
+    // The world loads behind the plain loading screen first: the picture waits for the camp.
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     // In full screen the picture is drawn into the window system's full-screen window, not the
     // captioned one: the whole screen is taken.
