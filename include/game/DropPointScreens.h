@@ -16,16 +16,33 @@
 
 class MeshConfigObject;
 
-// The drop-point panel's information part ("SelectDroppointHUD").
+// The drop-point panel ("SelectDroppointHUD"): its main part judges the point under the
+// pointer, its information part tells time, place and player.
 class DroppointPanelScreen {
   public:
     virtual ~DroppointPanelScreen() = default;
+    virtual void setLine1(const std::string& title) = 0;
+    virtual void setLine2(const std::string& text) = 0;
+    virtual void setLine3(const std::string& text) = 0;
+    // The main part.
+    virtual void show() = 0;
     virtual void setInfoLine1(const std::string& time) = 0;
     virtual void setInfoLine2(const std::string& location) = 0;
     virtual void setInfoLine3(const std::string& player) = 0;
     virtual void showInfo() = 0;
     virtual void hideInfo() = 0;
-    // The whole panel.
+    // The main part.
+    virtual void hide() = 0;
+};
+
+// The one-line message ("Info1LinerHUD").
+class OneLinerScreen {
+  public:
+    virtual ~OneLinerScreen() = default;
+    virtual void setText(const std::string& text) = 0;
+    // Top edge at this fraction of the screen height.
+    virtual void setVerticalPosition(float fraction) = 0;
+    virtual void show() = 0;
     virtual void hide() = 0;
 };
 
@@ -51,6 +68,9 @@ class TimeLineScreen {
 class FlyToQuestionScreen {
   public:
     virtual ~FlyToQuestionScreen() = default;
+    // The terrain's label and the point's "GPS x/y/z " text.
+    virtual void setInfo(const std::string& terrainType, const std::string& gps) = 0;
+    virtual void show() = 0;
     virtual void hide() = 0;
 };
 
@@ -78,6 +98,7 @@ struct DropPointScreens {
     TimeLineScreen* timeLine = nullptr;
     ProgressReportScreen* report = nullptr;
     FlyToQuestionScreen* flyTo = nullptr;
+    OneLinerScreen* oneLiner = nullptr;
 };
 
 // Installed by the HUD manager's screens (or a test); the states read them on every call, so a

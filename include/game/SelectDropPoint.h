@@ -16,6 +16,7 @@
 
 class AbstractEntity;
 class ChallengeBrowserScreen;
+class DropPointProbe;
 class HelicopterEntity;
 class WorldManager;
 
@@ -125,7 +126,16 @@ class SelectDropPoint_Scout : public GameState {
     // "<hours>:<minutes> AM" below 12 hours, else " PM" (no leading zeros, no 12-hour clock).
     static std::string timeText(int hours, int minutes);
 
+    static constexpr float kRestrictedPosition = 0.3f;
+    static constexpr float kHeliHintPosition = 0.85f;
+    static constexpr float kChallengePosition = 0.9f;
+    static constexpr float kNoPoint = 0.1f; // a pick this near the origin found nothing
+    static constexpr int kCameraSwitchMs = 2000;
+    static constexpr float kCloseupHeight = 3.0f;
+    static constexpr float kTiltPerPixel = 0.01f;
+
     SelectDropPoint_Scout();
+    ~SelectDropPoint_Scout() override;
     void onEnter(const std::string& previous) override;
     void onUpdate() override;
     void onLeave(const std::string& next) override;
@@ -134,24 +144,49 @@ class SelectDropPoint_Scout : public GameState {
 
     // Fills the drop-point panel's information part (time, place, player) and shows it.
     void showInfoPanel();
-    // The pointer handling's choice: the helicopter flies to the point, and space (or the
-    // fly-to question) confirms it once.
+    // The pointer and the helicopter control's clicks and drags, the fly-to question's button
+    // and the drop requests.
+    void onMessage(GSMessage* message) override;
+    // The pointer at (x, y): the panel, the one-line message and the marker tell what lies there.
+    void onPointer(float x, float y);
+    // A left click: a far point brings the helicopter closer, a near good one is chosen (or
+    // replaces the choice), a buoy asks for its challenge.
+    void onLeftClick(float x, float y);
+    // The right button: close-up of the hovering helicopter, or back to the scouting view.
+    void onRightClick();
+    // A drag in the close-up turns the helicopter and tilts the view.
+    void onDrag(float dx, float dy);
+    // The drop requests: stored for the run, then the zoom.
+    void dropFreeride(const Point3D& point, float heading);
+    void dropChallenge(const std::string& course, const Point3D& point, float heading);
+
+    // The choice: the helicopter flies to the point, and space (or the fly-to question)
+    // confirms it once.
     void chooseTarget(const Point3D& point, float heading);
+    // A test's stand-in for the marker's answers (null: the marker's own); not owned.
+    void setProbe(DropPointProbe* probe) { probeOverride_ = probe; }
 
     void setWorldManager(WorldManager* world) { pWorldManager_ = world; }
     AbstractEntity* getMarker() const { return dropPointEntity_.get(); }
     int getHeliControlDelay() const { return iHeliControlDelay_; }
     bool isLessonPending() const { return bLessonPending_; }
     bool isTargetChosen() const { return bTargetChosen_; }
+    const Point3D& getTarget() const { return vTarget_; }
+    float getTargetHeading() const { return fTargetHeading_; }
 
   private:
     void createMarker();
-    // The free-ride drop request for the chosen point: stored for the run, bars in, the zoom.
+    DropPointProbe* probe() const;
+    // Posts the free-ride drop request for the chosen point.
     void requestDrop();
+    // The panel, its information part, the one-line message and the time window.
+    void hideViewTexts();
     void toggleTimeWindow();
 
     WorldManager* pWorldManager_ = nullptr;
     RefPtr<AbstractEntity> dropPointEntity_;
+    std::unique_ptr<DropPointProbe> markerProbe_;
+    DropPointProbe* probeOverride_ = nullptr;
     // The marker's type was missing once: logged then, skipped after.
     bool markerMissingReported_ = false;
     int iTutorialTimer_ = -1;

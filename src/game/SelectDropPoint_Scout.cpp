@@ -5,7 +5,9 @@
 #include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "entity/EntityFactory.h"
+#include "entity/SelectpointEntity.h"
 #include "game/DropPointScreens.h"
+#include "game/ScoutInput.h"
 #include "heli/HelicopterEntity.h"
 #include "input/InputEngine.h"
 #include "sky/Enviro.h"
@@ -54,6 +56,8 @@ std::string SelectDropPoint_Scout::timeText(int hours, int minutes)
 
 SelectDropPoint_Scout::SelectDropPoint_Scout() : GameState(kName) {}
 
+SelectDropPoint_Scout::~SelectDropPoint_Scout() = default;
+
 void SelectDropPoint_Scout::createMarker()
 {
     // The marker's entity type joins on its own: until it does the scout runs without it.
@@ -67,6 +71,8 @@ void SelectDropPoint_Scout::createMarker()
         EntityFactory::instance()->createEntity(kMarkerType, kMarker, "", Point3D(0.0f, 0.0f, 0.0f), nullptr, nullptr);
     if (!dropPointEntity_)
         return;
+    if (auto* marker = dynamic_cast<SelectpointEntity*>(dropPointEntity_.get()))
+        markerProbe_ = makeMarkerProbe(*marker);
     dropPointEntity_->setRenderOrder(kMarkerRenderOrder);
     if (pWorldManager_)
         pWorldManager_->addEntity(dropPointEntity_.get());
@@ -112,10 +118,7 @@ void SelectDropPoint_Scout::chooseTarget(const Point3D& point, float heading)
 
 void SelectDropPoint_Scout::requestDrop()
 {
-    SelectDropPoint::storeDropPoint(*this, vTarget_, fTargetHeading_);
-    if (UI3DObject* ui = dropPointUI())
-        ui->showCinemaBars();
-    changeState(SelectDropPoint_Zoom_Freeride::kName);
+    engine().getMessageQueue()->post(new MsgSDPEntity_DropPointSelected_Freeride(vTarget_, fTargetHeading_), false);
 }
 
 void SelectDropPoint_Scout::onUpdate()
@@ -203,6 +206,7 @@ void SelectDropPoint_Scout::onLeave(const std::string&)
 {
     hideFlyToQuestion();
     showCourseTracks(false);
+    markerProbe_.reset();
     if (dropPointEntity_) {
         if (pWorldManager_)
             pWorldManager_->removeEntity(dropPointEntity_.get());

@@ -8,6 +8,7 @@
 #include "game/FreeRideScreens.h"
 #include "mesh/MeshConfigObject.h"
 #include "ui/hud/HUDManager.h"
+#include "ui/hud/LineMessageBoxes.h"
 #include "ui/menus/CreditsGameHUD.h"
 #include "ui/menus/UserSettingsHUD.h"
 #include "ui/screens/DropPointScreens.h"
@@ -39,6 +40,22 @@ template <class Screen, class F> void on(Screen* (HUDManager::*get)() const, F f
 // ---- the drop-point selection ----
 
 struct Panel : DroppointPanelScreen {
+    void setLine1(const std::string& t) override
+    {
+        on(&HUDManager::getSelectDroppointHUD, [&](SelectDroppointHUD& s) { s.setLine1(t); });
+    }
+    void setLine2(const std::string& t) override
+    {
+        on(&HUDManager::getSelectDroppointHUD, [&](SelectDroppointHUD& s) { s.setLine2(t); });
+    }
+    void setLine3(const std::string& t) override
+    {
+        on(&HUDManager::getSelectDroppointHUD, [&](SelectDroppointHUD& s) { s.setLine3(t); });
+    }
+    void show() override
+    {
+        on(&HUDManager::getSelectDroppointHUD, [](SelectDroppointHUD& s) { s.show(); });
+    }
     void setInfoLine1(const std::string& t) override
     {
         on(&HUDManager::getSelectDroppointHUD, [&](SelectDroppointHUD& s) { s.setInfoLine1(t); });
@@ -121,9 +138,36 @@ struct Report : ProgressReportScreen {
 };
 
 struct FlyTo : FlyToQuestionScreen {
+    void setInfo(const std::string& terrain, const std::string& gps) override
+    {
+        on(&HUDManager::getAskFlyToHUD, [&](AskFlyToHUD& s) { s.setFirstDescent(terrain, gps); });
+    }
+    void show() override
+    {
+        on(&HUDManager::getAskFlyToHUD, [](AskFlyToHUD& s) { s.show(); });
+    }
     void hide() override
     {
         on(&HUDManager::getAskFlyToHUD, [](AskFlyToHUD& s) { s.hide(); });
+    }
+};
+
+struct OneLiner : OneLinerScreen {
+    void setText(const std::string& t) override
+    {
+        on(&HUDManager::getInfo1LinerHUD, [&](Info1LinerHUD& s) { s.setText(t); });
+    }
+    void setVerticalPosition(float f) override
+    {
+        on(&HUDManager::getInfo1LinerHUD, [&](Info1LinerHUD& s) { s.setVerticalPosition(f); });
+    }
+    void show() override
+    {
+        on(&HUDManager::getInfo1LinerHUD, [](Info1LinerHUD& s) { s.show(); });
+    }
+    void hide() override
+    {
+        on(&HUDManager::getInfo1LinerHUD, [](Info1LinerHUD& s) { s.hide(); });
     }
 };
 
@@ -312,12 +356,14 @@ void installGameScreenHooks()
     static TimeLine timeLine;
     static Report report;
     static FlyTo flyTo;
+    static OneLiner oneLiner;
     DropPointScreens drop;
     drop.panel = &panel;
     drop.timeWindow = &timeWindow;
     drop.timeLine = &timeLine;
     drop.report = &report;
     drop.flyTo = &flyTo;
+    drop.oneLiner = &oneLiner;
     setDropPointScreens(drop);
 
     static DropQuestion question;

@@ -9,14 +9,27 @@
 namespace qbtest {
 
 struct Panel : DroppointPanelScreen {
+    void setLine1(const std::string& t) override { title = t; }
+    void setLine2(const std::string& t) override { second = t; }
+    void setLine3(const std::string& t) override { third = t; }
+    void show() override
+    {
+        ++shows;
+        visible = true;
+    }
     void setInfoLine1(const std::string& t) override { line1 = t; }
     void setInfoLine2(const std::string& t) override { line2 = t; }
     void setInfoLine3(const std::string& t) override { line3 = t; }
     void showInfo() override { ++infoShows; }
     void hideInfo() override { ++infoHides; }
-    void hide() override { ++hides; }
-    std::string line1, line2, line3;
-    int infoShows = 0, infoHides = 0, hides = 0;
+    void hide() override
+    {
+        ++hides;
+        visible = false;
+    }
+    std::string line1, line2, line3, title, second, third;
+    int infoShows = 0, infoHides = 0, hides = 0, shows = 0;
+    bool visible = false;
 };
 
 struct TimeWindow : TimeWindowScreen {
@@ -46,8 +59,34 @@ struct Report : ProgressReportScreen {
 };
 
 struct FlyTo : FlyToQuestionScreen {
-    void hide() override { ++hides; }
-    int hides = 0;
+    void setInfo(const std::string& terrain, const std::string& gpsText) override
+    {
+        terrainType = terrain;
+        gps = gpsText;
+    }
+    void show() override
+    {
+        ++shows;
+        visible = true;
+    }
+    void hide() override
+    {
+        ++hides;
+        visible = false;
+    }
+    std::string terrainType, gps;
+    int hides = 0, shows = 0;
+    bool visible = false;
+};
+
+struct OneLiner : OneLinerScreen {
+    void setText(const std::string& t) override { text = t; }
+    void setVerticalPosition(float f) override { position = f; }
+    void show() override { visible = true; }
+    void hide() override { visible = false; }
+    std::string text;
+    float position = -1.0f;
+    bool visible = false;
 };
 
 struct Browser : ChallengeBrowserScreen {
