@@ -89,11 +89,10 @@ TEST(DropPoint, TheCampsStartGameLeadsThroughTheChoiceOfADropPointIntoTheRun)
         onWindow("mousemove --window %1 " + std::to_string(sx) + " " + std::to_string(sy) + " click 1");
         sleepMs(1500);
     };
-    for (int round = 0; round < 4 && !chosen; ++round) {
-        // The top of the view lies far up the mountain: the helicopter flies that way.
-        clickAt(400, 140);
-        sleepMs(10000);
-        for (int sy = 260; sy <= 500 && !chosen; sy += 80)
+    // Each choice too low is replaced by the next good point, towards which the helicopter then
+    // flies: the points climb with the rounds.
+    for (int round = 0; round < 8 && !chosen; ++round)
+        for (int sy = 200; sy <= 560 && !chosen; sy += 60)
             for (int sx = 160; sx <= 640 && !chosen; sx += 160) {
                 const std::string before = game.log();
                 clickAt(sx, sy);
@@ -102,9 +101,9 @@ TEST(DropPoint, TheCampsStartGameLeadsThroughTheChoiceOfADropPointIntoTheRun)
                     pointAfter(after, kChosen, x, y, z)) {
                     std::printf("chosen %.1f %.1f %.1f (camp %.1f)\n", x, y, z, campY);
                     chosen = y >= campY + 150.0f;
+                    sleepMs(4000);
                 }
             }
-    }
     ASSERT_TRUE(chosen) << game.output();
     sleepMs(1500);
     qbtest::windowPicture("droppoint_e2e_chosen.png", picture);
