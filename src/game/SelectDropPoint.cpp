@@ -108,6 +108,7 @@ HelicopterEntity* SelectDropPoint::createHeli(const DropPointBase& base, int ind
     else
         sayLine("SelectDropPoint: no base %d (%s), the helicopter starts at the origin", index, base.baseName);
     heli->moveTo(at + Point3D(0.0f, kAboveBase, 0.0f));
+    sayLine("SelectDropPoint: the helicopter starts at base %d, %.1f %.1f %.1f", index, at.x, at.y, at.z);
     return heli;
 }
 

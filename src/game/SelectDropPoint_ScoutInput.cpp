@@ -166,12 +166,17 @@ void SelectDropPoint_Scout::onLeftClick(float x, float y)
     if (FrostInputHandler::isMouseOverGui())
         return;
     DropPointProbe* marker = probe();
-    if (!marker)
+    if (!marker) {
+        sayLine("SelectDropPoint_Scout: no marker, the click is ignored");
         return;
+    }
     marker->hideMarker();
     if (camera().getCamID() != CAM_SELECT_DROPPOINT)
         return;
     const DropPointPick p = marker->pick(x, y);
+    sayLine("SelectDropPoint_Scout: click at %.3f %.3f: hit %d zone %d inside %d below %d slope %.0f at %.1f %.1f %.1f",
+            x, y, p.hit ? 1 : 0, p.zone, p.inside ? 1 : 0, p.belowCeiling ? 1 : 0, p.slope, p.point.x, p.point.y,
+            p.point.z);
     if (p.challenge) {
         // A course starts even while a free-ride point is chosen.
         marker->postChallenge(x, y);

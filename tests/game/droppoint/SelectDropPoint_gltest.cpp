@@ -11,10 +11,12 @@
 #include "core/SetupData.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
+#include "frostgui/core/WindowManager.h"
 #include "game/DropPointScreens.h"
 #include "game/Game.h"
 #include "game/GameStateManager.h"
 #include "game/MainMenuState.h"
+#include "game/ScoutInput.h"
 #include "game/SelectDropPoint.h"
 #include "heli/HelicopterEntity.h"
 #include "input/HeliControlHandler.h"
@@ -629,5 +631,156 @@ TEST(SelectDropPoint, MissingBaseAndMissingHelicopter)
     const std::string later = testing::internal::GetCapturedStdout();
     EXPECT_NE(later.find(" no heli object in SelectDropPoint_LiftOff ?! \n"), std::string::npos) << later;
     EXPECT_EQ(flow.stack(), kLiftOff);
+    leaveToCamp(flow);
+}
+
+namespace {
+
+// The marker's answers as a test scripts them, and what the scout asked of it.
+struct ScriptedProbe : DropPointProbe {
+    DropPointPick pick(float, float) override { return answer; }
+    void showMarker(const Point3D& at, float r, float, float) override
+    {
+        markerShown = true;
+        markerAt = at;
+        red = r;
+    }
+    void hideMarker() override { markerShown = false; }
+    void showTargetLabel(const Point3D&) override { labelShown = true; }
+    void hideTargetLabel() override { labelShown = false; }
+    void postChallenge(float, float) override { ++challenges; }
+    DropPointPick answer;
+    bool markerShown = false, labelShown = false;
+    Point3D markerAt;
+    float red = -1.0f;
+    int challenges = 0;
+};
+
+DropPointPick goodPick(float y, int zone, float slope)
+{
+    DropPointPick p;
+    p.hit = p.inside = p.belowCeiling = true;
+    p.point = Point3D(-3000.7f, y, 3200.2f);
+    p.slope = slope;
+    p.heading = 0.5f;
+    p.zone = zone;
+    p.slopeDroppable = slope < 25.0f;
+    p.difficulty = 0.25f;
+    p.label = "Modest Terrain";
+    return p;
+}
+
+} // namespace
+
+// The pointer rule and the click rule over scripted answers, in the running scout.
+TEST(SelectDropPoint, PointerAndClickRules)
+{
+    GameFlow& flow = atCamp("SdpPointerRider", 0);
+    startGame(flow);
+    skipToScout(flow);
+    flow.run(2500);
+    ASSERT_EQ(camera().getCamID(), CAM_SELECT_DROPPOINT);
+    ASSERT_FALSE(ui().areCinemaBarsShown());
+    auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
+    // The pointer rests over the snow, away from every window.
+    Frost::WindowManager& windows = *Frost::WindowManager::instance();
+    for (int y = GameFlow::kHeight / 2; y < GameFlow::kHeight && windows.windowUnderMouse(); y += 10)
+        for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20)
+            windows.onMouseMove(x, y);
+    ASSERT_EQ(windows.windowUnderMouse(), nullptr);
+    ScriptedProbe probe;
+    scout->setProbe(&probe);
+    qbtest::OneLiner line;
+    DropPointScreens screens = dropPointScreens();
+    screens.oneLiner = &line;
+    setDropPointScreens(screens);
+
+    struct PointerCase {
+        const char* name;
+        DropPointPick pick;
+        const char* title;   // the panel's title afterwards ("" untouched)
+        const char* message; // the one-line message ("" hidden)
+        float position;
+        bool marker;
+    };
+    DropPointPick outside = goodPick(300.0f, 1, 10.0f);
+    outside.inside = false;
+    DropPointPick onHeli = goodPick(300.0f, 1, 10.0f);
+    onHeli.onHeli = true;
+    DropPointPick buoy = goodPick(300.0f, 1, 10.0f);
+    buoy.challenge = true;
+    buoy.challengeText = "Click to challenge 'Nobody' who did 120 heightmeter ?";
+    const PointerCase cases[] = {
+        {"near and flat", goodPick(312.9f, 1, 24.0f), "Drop zone ready...", "", 0.0f, true},
+        {"near and steep", goodPick(312.9f, 1, 25.0f), "", "", 0.0f, false},
+        {"far and steep", goodPick(312.9f, 2, 30.0f), "No Drop possible", "", 0.0f, false},
+        {"far and flat", goodPick(312.9f, 2, 5.0f), "", "", 0.0f, false},
+        {"outside", outside, "", "RESTRICTED AREA KEEP OUT", 0.3f, false},
+        {"over the helicopter", onHeli, "", "Hint: press RMB for closeup camera", 0.85f, false},
+        {"on a buoy", buoy, "", buoy.challengeText.c_str(), 0.9f, false},
+    };
+    for (const PointerCase& c : cases) {
+        g_panel = Panel();
+        line = qbtest::OneLiner();
+        probe.answer = c.pick;
+        scout->onPointer(0.5f, 0.5f);
+        EXPECT_EQ(g_panel.title, c.title) << c.name;
+        EXPECT_EQ(line.visible ? line.text : "", c.message) << c.name;
+        if (line.visible) {
+            EXPECT_FLOAT_EQ(line.position, c.position) << c.name;
+        }
+        EXPECT_EQ(probe.markerShown, c.marker) << c.name;
+    }
+    probe.answer = goodPick(312.9f, 1, 24.0f);
+    scout->onPointer(0.5f, 0.5f);
+    EXPECT_EQ(g_panel.second, "Modest Terrain");
+    EXPECT_EQ(g_panel.third, "312 meter / 24 degrees");
+    EXPECT_FLOAT_EQ(probe.red, 0.25f);
+
+    // A far point only sends the helicopter; a pick at the origin changes nothing.
+    probe.answer = goodPick(312.9f, 2, 5.0f);
+    scout->onLeftClick(0.5f, 0.5f);
+    EXPECT_FALSE(scout->isTargetChosen());
+    probe.answer = goodPick(0.0f, 1, 5.0f);
+    probe.answer.point = Point3D(0.0f, 0.05f, 0.0f);
+    scout->onLeftClick(0.5f, 0.5f);
+    EXPECT_FALSE(scout->isTargetChosen());
+    // Above the base's ceiling: not chosen.
+    probe.answer = goodPick(1000.0f, 1, 5.0f);
+    probe.answer.belowCeiling = false;
+    scout->onLeftClick(0.5f, 0.5f);
+    EXPECT_FALSE(scout->isTargetChosen());
+    // A near good point is chosen, with the question and the label.
+    probe.answer = goodPick(312.9f, 1, 5.0f);
+    scout->onLeftClick(0.5f, 0.5f);
+    EXPECT_TRUE(scout->isTargetChosen());
+    EXPECT_EQ(g_flyTo.gps, "GPS -3000/312/3200 ");
+    EXPECT_EQ(g_flyTo.terrainType, "Modest Terrain");
+    EXPECT_TRUE(g_flyTo.visible);
+    EXPECT_TRUE(probe.labelShown);
+    // While chosen the pointer changes nothing; a buoy click still asks for the challenge.
+    g_panel = Panel();
+    scout->onPointer(0.5f, 0.5f);
+    EXPECT_EQ(g_panel.title, "");
+    probe.answer = buoy;
+    scout->onLeftClick(0.5f, 0.5f);
+    EXPECT_EQ(probe.challenges, 1);
+    EXPECT_TRUE(scout->isTargetChosen());
+    // A second good point re-targets and clears the choice.
+    probe.answer = goodPick(320.0f, 1, 5.0f);
+    scout->onLeftClick(0.5f, 0.5f);
+    EXPECT_FALSE(scout->isTargetChosen());
+    EXPECT_FALSE(probe.labelShown);
+
+    // A challenge for a course the library does not hold: the warning, and the scout goes on.
+    const size_t mark = flow.mark();
+    scout->dropChallenge("NoSuchCourse", Point3D(1.0f, 2.0f, 3.0f), 0.0f);
+    flow.update();
+    EXPECT_NE(flow.since(mark).find(" WARNING: No Course Found In Select Drop Point. Course Name: NoSuchCourse"),
+              std::string::npos)
+        << flow.since(mark);
+    EXPECT_EQ(flow.top(), SelectDropPoint_Scout::kName);
+
+    scout->setProbe(nullptr);
     leaveToCamp(flow);
 }
