@@ -398,9 +398,10 @@ TEST(CampStates, EscapeTwicePausesAndResumes)
     EXPECT_EQ(f.top(), "Paused");
     EXPECT_LT(ui.cinemaAmount(), 1.0f) << "the bars went";
 
-    // Half a second of wall time in the pause, the clock read as the main loop reads it: the
-    // interval after the resume is the time since that reading, without a jump.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Two seconds of wall time in the pause, the clock read as the main loop reads it: the
+    // interval after the resume is the time since that reading, without a jump (the two updates
+    // in between may take a while on a busy machine, never the paused time).
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     hub().advanceClock();
     g_calls.clear();
     f.press(SDLK_ESCAPE);
@@ -409,7 +410,7 @@ TEST(CampStates, EscapeTwicePausesAndResumes)
     EXPECT_EQ(f.stack(), (std::vector<std::string>{"Game", "MainMenu", kRunning}));
     EXPECT_FALSE(hub().isPaused());
     hub().advanceClock();
-    EXPECT_LT(hub().getClock().elapsedMs(), 400u) << "the paused time is excluded";
+    EXPECT_LT(hub().getClock().elapsedMs(), 1500u) << "the paused time is excluded";
     EXPECT_EQ(qbtest::countOf(f.since(mark), "pushState(Paused)"), 1) << f.since(mark);
     EXPECT_EQ(g_calls,
               (std::vector<std::string>{"settings.hideAll", "report.showButton", "report.hide", "jukebox.hide"}));

@@ -8,6 +8,7 @@
 
 #include "LauncherWindows.h"
 #include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
 #include "support/TestSupport.h"
 #include "support/WindowPicture.h"
 
@@ -138,6 +139,8 @@ TEST(Launcher, OpensFirstAndStartGameHandsOverToTheGame)
     // context: dark rows with bright glyphs, no blocks of garbage.
     ASSERT_TRUE(game.waitForLog("Main loop started", kLoadSeconds));
     ASSERT_FALSE(qbtest::profilerReport(game, "GameLoop").empty());
+    // The world loads behind the plain loading screen first: the picture waits for the camp.
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     qbtest::Picture text;
     ASSERT_TRUE(qbtest::windowPicture("launcher_game_text.png", text, kGamePattern));
