@@ -519,7 +519,7 @@ TEST(CampStates, CreditsRiseTowardsTheSunAndStopTheEvening)
     sky.setTimeOfDay(15.99f);
     sky.setTimeWarp(100.0f);
     f.states().changeState("CreditsState");
-    f.update();
+    f.states().update(); // entered, no time gone by: the warp stays
     EXPECT_FLOAT_EQ(sky.getTimeWarp(), 100.0f);
     for (int i = 0; i < 20000 && sky.getTimeWarp() != 0.0f; ++i)
         f.update();
