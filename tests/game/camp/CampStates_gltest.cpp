@@ -521,11 +521,15 @@ TEST(CampStates, CreditsRiseTowardsTheSunAndStopTheEvening)
     f.states().changeState("CreditsState");
     f.states().update(); // entered, no time gone by: the warp stays
     EXPECT_FLOAT_EQ(sky.getTimeWarp(), 100.0f);
-    for (int i = 0; i < 20000 && sky.getTimeWarp() != 0.0f; ++i)
+    // It stops in the first update that carries the day past 16.0, however long that update was.
+    float before = sky.getTimeOfDay();
+    for (int i = 0; i < 20000 && sky.getTimeWarp() != 0.0f; ++i) {
+        before = sky.getTimeOfDay();
         f.update();
+    }
     EXPECT_FLOAT_EQ(sky.getTimeWarp(), 0.0f);
+    EXPECT_LT(before, 16.0f);
     EXPECT_GT(sky.getTimeOfDay(), 16.0f);
-    EXPECT_LT(sky.getTimeOfDay(), 16.2f);
     f.states().changeState("MainMenu");
     f.update();
     sky.setTimeWarp(warp);
