@@ -20,7 +20,12 @@
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 
+#include "support/BenchToolkit.h"
+#include "support/BenchUIServices.h"
 #include "support/QuietStdout.h"
+#include "ui/hud/LoadScreen.h"
+#include "ui/hud/UI3DObject.h"
+#include "world/StatusCallback.h"
 #include <GL/glew.h>
 #include <IL/il.h>
 #include <IL/ilu.h>
@@ -119,6 +124,53 @@ void BM_TerrainColdLoad(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TerrainColdLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same cold load behind the loading screen as the game shows it: the real clock decides when
+// the screen redraws (at most one progress redraw per 16 ms, every new text at once) and each
+// redraw is presented. Set against the figure above, it is the screen's share of a world load.
+class LiveUIServices : public qbbench::BenchUIServices {
+  public:
+    uint32_t milliseconds() override { return SDL_GetTicks(); }
+    void swapBuffers() override { SDL_GL_SwapBuffers(); }
+};
+
+class LoadScreenForwarder : public StatusCallback {
+  public:
+    explicit LoadScreenForwarder(LoadScreen& screen) : screen_(screen) {}
+    void setProgress(int percent) override { screen_.setProgress(percent); }
+    void setStatusText(const std::string& text) override { screen_.setStatusText(text); }
+
+  private:
+    LoadScreen& screen_;
+};
+
+void BM_TerrainColdLoadWithLoadScreen(benchmark::State& state)
+{
+    if (!ensureGraphics()) {
+        state.SkipWithError("no GL window (set DISPLAY, e.g. an Xvfb)");
+        return;
+    }
+    const TerrainStruct set = gameTerrainSet();
+    qbbench::prepareToolkit(kWidth, kHeight);
+    LiveUIServices services;
+    UI3DObject ui("ui", services);
+    ui.Init();
+    RefPtr<LoadScreen> screen(new LoadScreen(ui));
+    RefPtr<StatusCallback> forward(new LoadScreenForwarder(*screen));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(benchFolder() + "cache/test7.hf");
+        RefPtr<Terrain> t = makeTerrain(benchFolder());
+        t->setStatusCallback(forward.get());
+        state.ResumeTiming();
+        qbbench::QuietStdout quiet;
+        t->load("test7", set);
+        glFinish();
+        t->setStatusCallback(nullptr);
+    }
+    state.counters["redraws"] = static_cast<double>(screen->drawCount());
+}
+BENCHMARK(BM_TerrainColdLoadWithLoadScreen)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_TerrainWarmLoad(benchmark::State& state)
 {

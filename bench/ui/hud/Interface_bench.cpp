@@ -5,6 +5,7 @@
 // DISPLAY set (an Xvfb with Mesa's llvmpipe for the reference figures); without one they are
 // skipped. Each frame ends with glFinish, so the figure is the drawing, not its queueing.
 
+#include "support/BenchUIServices.h"
 #include "support/QuietStdout.h"
 
 #include "core/ResourceEngine.h"
@@ -37,38 +38,6 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-// A still camera, the pointer in the middle, no adverts; swaps are left to the benchmark.
-class BenchServices : public UIServices {
-  public:
-    uint32_t milliseconds() override { return ms += 20; }
-    int gameTicks() override { return 0; }
-    int updateInterval() override { return 8; }
-    void screenSize(int& w, int& h) override
-    {
-        w = width;
-        h = height;
-    }
-    bool eyeMovement(float& length) override
-    {
-        length = 0.5f;
-        return true;
-    }
-    bool pointer(float& x, float& y) override
-    {
-        x = y = 0.5f;
-        return true;
-    }
-    bool isInputGrabbed() override { return false; }
-    std::string mediaDir() override { return QB_MEDIA_DIR; }
-    LoaderAdverts* adverts() override { return nullptr; }
-    void pumpEvents() override {}
-    void swapBuffers() override { glFinish(); }
-    void enterCinemaMode() override {}
-    void leaveCinemaMode() override {}
-    uint32_t ms = 0;
-    int width = kWidth, height = kHeight;
-};
 
 // The game's working directory, the toolkit, a window (when there is a display), DevIL and a
 // resource engine over the media, once.
@@ -132,7 +101,7 @@ void renderRoot(benchmark::State& state, bool effects)
     }
     qbbench::QuietStdout quiet;
     Frost::WindowManager::instance()->setScreenSize(kWidth, kHeight);
-    BenchServices services;
+    qbbench::BenchUIServices services;
     Settings settings;
     UI3DObject ui("ui", services);
     ui.Init();
@@ -173,7 +142,7 @@ void BM_LoadScreenRedraw(benchmark::State& state)
         return;
     }
     qbbench::QuietStdout quiet;
-    BenchServices services;
+    qbbench::BenchUIServices services;
     services.width = 800;
     services.height = 600;
     UI3DObject ui("ui", services);
