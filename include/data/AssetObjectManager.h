@@ -76,8 +76,8 @@ class AssetObjectManager {
 
     void setWorldManager(WorldManager* world) { world_ = world; }
     WorldManager* getWorldManager() const { return world_; }
-    // namePrefix_ = name and the name counter back to 0. Names issued before are still never
-    // issued again (see addToWorld).
+    // namePrefix_ = name and the name counter back to 0. A name issued before is issued again
+    // only once no entity in the scene carries it (see addToWorld).
     void setNamePrefix(const std::string& name);
     const std::string& getNamePrefix() const { return namePrefix_; }
     int getAssetCounter() const { return assetCounter_; }

@@ -72,6 +72,9 @@ class Enviro : public EnviroNotify, public Frost::Signal1<EnviroNotify::ENotifyP
     // Starts a transition of the bad weather to target over durationMs (at once when <= 0) and
     // the 5000-ms forecast countdown; with announce the forecast line is shown.
     void changeWeather(float target, float durationMs, bool announce);
+    // Ends a running weather transition where it stands (a world that opens sets its own weather
+    // and must not inherit the last one's change).
+    void stopWeatherChange() { transitionDuration_ = transitionElapsed_ = 0; }
     // Sun angles, position, light direction, light, terrain and saved colours from the hour.
     void computeSun();
     // Calls every connected slot with p, in connection order.

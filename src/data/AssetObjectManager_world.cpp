@@ -18,10 +18,13 @@ namespace {
 std::mutex g_namesMutex;
 std::set<std::string> g_issuedNames;
 
+// A name is free when it was never issued, or when no entity in the scene carries it any more
+// (its world was left, or the asset was taken out): a world entered again gives its assets the
+// names they had, which the camps and the bases are found by.
 bool claimName(const std::string& name)
 {
     std::lock_guard<std::mutex> lock(g_namesMutex);
-    return g_issuedNames.insert(name).second;
+    return g_issuedNames.insert(name).second || !EntityFactory::instance()->findEntity(name.c_str());
 }
 
 // Parameter k as the int the entity takes (truncated toward zero, a missing one is 0); false

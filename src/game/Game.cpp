@@ -125,6 +125,7 @@ void Game::onEnter(const std::string&)
     // 2. The time of day, clear weather and no fog.
     Enviro& sky = engine().getEnviro();
     sky.setTimeOfDay(kStartHour);
+    sky.stopWeatherChange();
     sky.setBadWeather(0.0f);
     sky.fFogClampMin_ = 1.0f;
 

@@ -54,7 +54,7 @@ TEST(AssetTable, RowsAndNewAssets)
     EXPECT_EQ(m.getNumAssets(), 0);
 }
 
-TEST_F(PlacedTest, AssetNamesCountUpAndAreNeverReused)
+TEST_F(PlacedTest, AssetNamesCountUpAndNamesInTheSceneAreNeverReissued)
 {
     AssetObjectManager m;
     m.setNamePrefix("Fresh1");
@@ -76,11 +76,15 @@ TEST_F(PlacedTest, AssetNamesCountUpAndAreNeverReused)
     m.addToWorld(0);
     EXPECT_EQ(m.getAsset(0).getEntityName(), "Fresh1_Totem_3");
 
-    // A world named, saved or loaded restarts the counter; the names in the scene stay taken.
+    // A world named, saved or loaded restarts the counter: the name of the entity taken out is
+    // issued again, the names in the scene (2 and 3) stay taken.
     m.setNamePrefix("Fresh1");
     m.addAsset(6);
+    m.addAsset(6);
     m.addToWorld(2);
-    EXPECT_EQ(m.getAsset(2).getEntityName(), "Fresh1_Totem_4");
+    m.addToWorld(3);
+    EXPECT_EQ(m.getAsset(2).getEntityName(), "Fresh1_Totem_1");
+    EXPECT_EQ(m.getAsset(3).getEntityName(), "Fresh1_Totem_4");
     ::testing::internal::CaptureStdout();
     m.addToWorld(2);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Asset Entity Name != NAN\n");

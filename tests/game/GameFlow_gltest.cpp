@@ -197,6 +197,27 @@ TEST(GameFlow, ReentryFramesTheCampAtOnce)
                object("baseworld_HeliBase_1")->getPosition() + Point3D(0.0f, 2.0f, 0.0f));
 }
 
+// Leaving "Game" and entering it again (the editor's way back): the packages' entities get the
+// names they had, so the camp still finds its base, and the weather the last camp started does
+// not go on changing in the new visit.
+TEST(GameFlow, AWorldEnteredAgainKeepsItsNamesAndNotTheOldWeather)
+{
+    GameFlow& flow = atCamp();
+    ASSERT_NE(object("baseworld_HeliBase_1"), nullptr);
+    GameEngine::instance()->getEnviro().changeWeather(1.0f, 60000.0f, false);
+    flow.run(100);
+    flow.enterGame(GameFlow::defaultPackages());
+    EXPECT_NE(object("baseworld_HeliBase_1"), nullptr) << "the base kept its name";
+    EXPECT_EQ(object("baseworld_HeliBase_2"), nullptr);
+    // A camp kind without a camp sets no weather of its own: what shows is the world's clear sky.
+    ASSERT_TRUE(GameFlow::writeRider(kBareRider, 3, {}));
+    flow.enterGame(GameFlow::defaultPackages(), kBareRider);
+    GameFlow::removeRider(kBareRider);
+    flow.run(500);
+    EXPECT_EQ(GameEngine::instance()->getEnviro().getBadWeather(), 0.0f);
+    theSetupData().meshConfigName.clear();
+}
+
 // The army camp's evening hour is past the clock's last hour: the line shows the clamped hour.
 TEST(GameFlow, TheConditionsLineShowsTheClampedHour)
 {
@@ -336,8 +357,6 @@ TEST(GameFlow, TutorialPausesUntilEscapeOrThePageCloses)
 TEST(GameFlow, WorldWithoutPackages)
 {
     GameFlow& flow = GameFlow::get();
-    // The weather change of the camp's latest entry (3 s) runs out first.
-    flow.run(3500);
     ASSERT_TRUE(GameFlow::writeRider(kBareRider, 3, {}));
     const size_t mark = flow.mark();
     flow.enterGame({}, kBareRider);
