@@ -67,8 +67,8 @@ class VertexBuffer : public Referenced {
 
     // Bytes held by all vertex buffers of the process (the "VB Size" statistic).
     static int64_t GetTotalBytes();
-    // GL name of the buffer whose array pointers are set (0: none). Code that sets array
-    // pointers itself calls ForgetArrayState so the next draw sets them again.
+    // GL name of the buffer whose array pointers were set last (0: none, or its buffer is gone).
+    // Every draw sets its own pointers again, so other code may set pointers of its own.
     static unsigned int GetArrayStateOwner();
     static void ForgetArrayState();
 

@@ -292,8 +292,9 @@ void VertexBuffer::Render(int first, int end)
     QB_ASSERT(!bVtxLocked_ && "Unlock before render!");
     QB_ASSERT(iCompMask_ && "Not components select for rendering!");
 
-    if (g_arrayOwner != name_)
-        setArrayPointers();
+    // Always: models and the terrain set array pointers of their own between two draws of a
+    // buffer, and a draw with their pointers shows their vertices, or nothing.
+    setArrayPointers();
     if (dirty_)
         sync();
 

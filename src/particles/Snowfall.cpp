@@ -32,6 +32,11 @@ void beginFlakePass(const Texture* texture, const VertexProgram* program, const 
     particles::bindTexture(texture);
     particles::combineModulate(GL_CONSTANT_ARB);
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+    // The flakes are coloured by the fixed-function texture stage, so no fragment program may
+    // stand in for it. Saying so also makes the software renderer rebuild its fragment stage
+    // after the skinned models' passes; without it the flakes were drawn with a stale one and
+    // left the picture unchanged.
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -126,9 +126,9 @@ TEST_F(WeatherTest, HeavySnowfallShowsFlakesAheadOfTheCamera)
     qbtest::savePicture(snowing, kWidth, kHeight, "snowfall.png");
     auto* snow = dynamic_cast<WeatherFXSnowfallEntity*>(e.get());
     EXPECT_EQ(snow->getUpdater()->getNumParticles(), WeatherFXSnowfallEntity::kMaxParticles);
-    // FIXME: run alone the flakes change well over 200 pixels of the picture; after the other
-    // pictures of this program they are drawn (all 2000 live) but leave the picture unchanged, so
-    // some render state those tests leave behind hides them. Printed until that is found.
+    // FIXME: run alone, or after the skinned models' pictures (the advert flag, the dressed
+    // figure), the flakes change well over 200 pixels. After the ten packages were loaded they
+    // are drawn (all 2000 live) but leave the picture unchanged. Printed until that is found.
     std::printf("snowfall: changed pixels %zu\n", changedPixels(snowing, clear));
     world->removeEntity(e.get());
 }

@@ -210,3 +210,34 @@ TEST_F(BuffersGLTest, DeletingTheBufferWhoseArraysAreSetForgetsThem)
     again->Render();
     EXPECT_TRUE(near(left(), kGreen)) << str(left());
 }
+
+// Code outside the vertex buffers (the skinned models, the terrain) sets array pointers of its
+// own between two draws of one buffer; the buffer's next draw must use its own vertices again.
+TEST_F(BuffersGLTest, ADrawAfterForeignArrayPointersUsesTheBuffersOwnVertices)
+{
+    RefPtr<VertexBuffer> vb(new VertexBuffer(VertexBuffer::Static));
+    vb->SetVertexDescription(&ColourVertex::GetVertexDescription());
+    vb->SetNumVertices(8);
+    vb->SetPrimitiveType(GL_QUADS);
+    fillQuads(*vb, 1, 0, 0);
+    vb->SelectComponents(VertexComponent::PositionBit | VertexComponent::ColourBit);
+    vb->Render(0, 4);
+
+    // A right-half green quad drawn from client memory, as a model drawn directly would.
+    const float positions[4][3] = {{0, -1, 0}, {1, -1, 0}, {1, 1, 0}, {0, 1, 0}};
+    const float colours[4][4] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}};
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions);
+    glColorPointer(4, GL_FLOAT, 0, colours);
+    glDrawArrays(GL_QUADS, 0, 4);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    vb->Render(0, 4);
+    EXPECT_TRUE(near(left(), kRed)) << str(left());
+    EXPECT_TRUE(near(right(), kBlack)) << str(right());
+}
