@@ -1,0 +1,254 @@
+#include "ui/dialogs/MasterListBox.h"
+
+#include "DialogSkins.h"
+
+#include "core/GlobalMessageDatabase.h"
+
+#include "frostgui/core/WindowManager.h"
+
+#include <cstdio>
+
+using namespace Frost::dialogs;
+
+namespace Frost {
+
+MasterListBox::MasterListBox() : FrameWindow(Rectangle(), nullptr, "Master ListBox") {}
+
+MasterListBox::~MasterListBox()
+{
+    setClientWindow(nullptr);
+}
+
+void MasterListBox::setDimensions(float listWidth, float listHeight, float gap)
+{
+    width = listWidth;
+    height = listHeight;
+    spacing = gap;
+}
+
+void MasterListBox::build(int buttonLayout, int toggleCount)
+{
+    const float w = width, h = height, r = rowHeight, s = spacing;
+    const Vector2 screen = WindowManager::instance()->screenSize();
+    screenWidth = static_cast<int>(screen.x);
+    screenHeight = static_cast<int>(screen.y);
+    const bool hasToggles = toggleCount != 0;
+
+    setPosition(
+        Vector2(static_cast<float>(screenWidth / 2) - w * 0.5f, static_cast<float>(screenHeight / 2) - h * 0.5f));
+    setSize(Vector2(w + 2 * s, h + r + 5 * s));
+    loadLook(kDefaultSkin, "WINDOWFRAMED");
+    enableMoving();
+
+    listPanel = gridPanel(nullptr, kDefaultSkin, "PANELNORMAL");
+    listPanel->setSize(Vector2(w, h - r));
+    buttonPanel = gridPanel(nullptr, kDefaultSkin, "PANELNORMAL");
+    buttonPanel->setSize(Vector2(w, r));
+    togglePanel = gridPanel(nullptr, kDefaultSkin, "PANELNORMAL");
+    togglePanel->setSize(Vector2(w, r));
+    mainPanel = gridPanel(nullptr, kDefaultSkin, "PANELNORMAL");
+    mainPanel->setSize(Vector2(w + s, hasToggles ? h + 2 * r + 2 * s : h + r + 2 * s));
+
+    list = std::make_unique<ListBox>(nullptr, Rectangle(0, 0, w, h - r));
+    list->selectionChanged.connect(this, &MasterListBox::onListSelect);
+    list->loadLook(kDefaultSkin, "TEXT");
+
+    auto makeButton = [](const std::string& caption, MasterListBox* self, void (MasterListBox::*slot)()) {
+        auto button = std::make_unique<Button>(nullptr, caption, nullptr);
+        button->loadLook(kDefaultSkin, "BUTTON");
+        button->clicked.connect(self, slot);
+        return button;
+    };
+    okButton = makeButton("Ok", this, &MasterListBox::onOk);
+    cancelButton = makeButton("Cancel", this, &MasterListBox::onCancel);
+    reloadButton = makeButton("Reload", this, &MasterListBox::onReload);
+    toggleButton1 = makeButton("", this, &MasterListBox::onToggle1);
+    toggleButton2 = makeButton("", this, &MasterListBox::onToggle2);
+    toggleButton3 = makeButton("", this, &MasterListBox::onToggle3);
+
+    fillToggleRow(toggleCount);
+    fillButtonRow(buttonLayout);
+
+    setGrid(*listPanel, {w}, {h - r});
+    listPanel->addChildWindow(list.get(), ComplexGridCellInfo::at(0, 0));
+    listPanel->layouter()->layout(listPanel.get());
+
+    if (hasToggles) {
+        setSize(Vector2(w + 2 * s, h + 2 * r + 6 * s));
+        setGrid(*mainPanel, {w + s}, {r + s, h - r + s, r + 2 * s});
+        mainPanel->addChildWindow(togglePanel.get(), ComplexGridCellInfo::at(0, 0));
+        mainPanel->addChildWindow(listPanel.get(), ComplexGridCellInfo::at(0, 1));
+        mainPanel->addChildWindow(buttonPanel.get(), ComplexGridCellInfo::at(0, 2));
+    } else {
+        setGrid(*mainPanel, {w + s}, {h - r + s, r + s});
+        mainPanel->addChildWindow(listPanel.get(), ComplexGridCellInfo::at(0, 0));
+        mainPanel->addChildWindow(buttonPanel.get(), ComplexGridCellInfo::at(0, 1));
+    }
+    mainPanel->layouter()->layout(mainPanel.get());
+
+    setClientWindow(mainPanel.get());
+    layoutClient();
+    hide();
+}
+
+void MasterListBox::fillToggleRow(int toggleCount)
+{
+    const float w = width;
+    switch (toggleCount) {
+    case 1:
+        setGrid(*togglePanel, {w}, {rowHeight});
+        togglePanel->addChildWindow(toggleButton1.get(), ComplexGridCellInfo::at(0, 0));
+        break;
+    case 2:
+        setGrid(*togglePanel, {w * 0.5f, w * 0.5f}, {rowHeight});
+        togglePanel->addChildWindow(toggleButton1.get(), ComplexGridCellInfo::at(0, 0));
+        togglePanel->addChildWindow(toggleButton2.get(), ComplexGridCellInfo::at(1, 0));
+        break;
+    case 3:
+        setGrid(*togglePanel, {w / 3, w / 3, w / 3}, {rowHeight});
+        togglePanel->addChildWindow(toggleButton1.get(), ComplexGridCellInfo::at(0, 0));
+        togglePanel->addChildWindow(toggleButton2.get(), ComplexGridCellInfo::at(1, 0));
+        togglePanel->addChildWindow(toggleButton3.get(), ComplexGridCellInfo::at(2, 0));
+        break;
+    default:
+        break;
+    }
+}
+
+void MasterListBox::fillButtonRow(int buttonLayout)
+{
+    const float w = width;
+    switch (buttonLayout) {
+    case 1:
+        setGrid(*buttonPanel, {w}, {rowHeight});
+        buttonPanel->addChildWindow(okButton.get(), ComplexGridCellInfo::at(0, 0));
+        break;
+    case 2:
+        setGrid(*buttonPanel, {w * 0.5f, w * 0.5f}, {rowHeight});
+        buttonPanel->addChildWindow(okButton.get(), ComplexGridCellInfo::at(0, 0));
+        buttonPanel->addChildWindow(reloadButton.get(), ComplexGridCellInfo::at(1, 0));
+        break;
+    case 3:
+        setGrid(*buttonPanel, {w / 5, 2 * w / 5, 2 * w / 5}, {rowHeight});
+        buttonPanel->addChildWindow(okButton.get(), ComplexGridCellInfo::at(0, 0));
+        buttonPanel->addChildWindow(reloadButton.get(), ComplexGridCellInfo::at(1, 0));
+        buttonPanel->addChildWindow(cancelButton.get(), ComplexGridCellInfo::at(2, 0));
+        break;
+    case 4:
+        setGrid(*buttonPanel, {w}, {rowHeight});
+        buttonPanel->addChildWindow(cancelButton.get(), ComplexGridCellInfo::at(0, 0));
+        break;
+    default:
+        break;
+    }
+    buttonPanel->layouter()->layout(buttonPanel.get());
+}
+
+void MasterListBox::clear()
+{
+    if (list)
+        list->clear();
+}
+
+void MasterListBox::addItem(const std::string& text)
+{
+    if (list)
+        list->addString(GlobalMessageDatabase::toUnicode(text));
+}
+
+std::string MasterListBox::getItem(int index) const
+{
+    if (!list || index < 0)
+        return std::string();
+    return list->stringAt(static_cast<unsigned>(index));
+}
+
+int MasterListBox::itemCount() const
+{
+    return list ? static_cast<int>(list->itemCount()) : 0;
+}
+
+void MasterListBox::setCaptions(const std::string& title, const std::string& ok, const std::string& reload,
+                                const std::string& cancel)
+{
+    setText(title);
+    if (okButton) {
+        okButton->setText(ok);
+        reloadButton->setText(reload);
+        cancelButton->setText(cancel);
+    }
+}
+
+void MasterListBox::setToggleCaptions(const std::string& first, const std::string& second, const std::string& third)
+{
+    if (!toggleButton1)
+        return;
+    toggleButton1->setText(GlobalMessageDatabase::toUnicode(first));
+    toggleButton2->setText(GlobalMessageDatabase::toUnicode(second));
+    toggleButton3->setText(GlobalMessageDatabase::toUnicode(third));
+}
+
+namespace {
+void setEnabled(Window* window, bool enabled)
+{
+    if (!window)
+        return;
+    if (enabled)
+        window->enable();
+    else
+        window->disable();
+}
+} // namespace
+
+void MasterListBox::setToggleStates(bool first, bool second, bool third)
+{
+    setEnabled(toggleButton1.get(), first);
+    setEnabled(toggleButton2.get(), second);
+    setEnabled(toggleButton3.get(), third);
+}
+
+void MasterListBox::setButtonStates(bool ok, bool cancel, bool reload)
+{
+    setEnabled(okButton.get(), ok);
+    setEnabled(cancelButton.get(), cancel);
+    setEnabled(reloadButton.get(), reload);
+}
+
+Button* MasterListBox::toggle(int index) const
+{
+    switch (index) {
+    case 1:
+        return toggleButton1.get();
+    case 2:
+        return toggleButton2.get();
+    case 3:
+        return toggleButton3.get();
+    default:
+        return nullptr;
+    }
+}
+
+void MasterListBox::onShow()
+{
+    raiseWithoutFade(*this);
+}
+
+void MasterListBox::onHide()
+{
+    std::printf(" Master List Box Hided \n");
+}
+
+void MasterListBox::onOk()
+{
+    const int index = list->selectedIndex();
+    if (index >= 0)
+        selectionConfirmed.emit(index);
+}
+
+void MasterListBox::onListSelect(int index)
+{
+    selection = index;
+    selectionChanged.emit(index);
+}
+
+} // namespace Frost
