@@ -139,6 +139,7 @@ class FileDialogLight : public FileDialogBase {
 
 class FileDialog : public FileDialogBase {
   public:
+    // The title is plain text.
     FileDialog(const std::string& title, const std::string& startDirectory, int mode,
                const std::vector<std::string>& filters);
     ~FileDialog() override;

@@ -2,6 +2,8 @@
 
 #include "DialogSkins.h"
 
+#include "core/GlobalMessageDatabase.h"
+
 #include <filesystem>
 
 using namespace Frost::dialogs;
@@ -10,7 +12,7 @@ namespace Frost {
 
 FileDialog::FileDialog(const std::string& title, const std::string& startDirectory, int mode,
                        const std::vector<std::string>& filters)
-    : FileDialogBase(Rectangle(20, 50, 640, 400), title, mode)
+    : FileDialogBase(Rectangle(20, 50, 640, 400), GlobalMessageDatabase::toUnicode(title), mode)
 {
     loadLook(kSetupSkin, "framelesswindow_client");
     panel = std::make_unique<Panel>(Rectangle(10, 10, 20, 20), this, "");

@@ -25,8 +25,10 @@ TextRenderer* gRenderer = nullptr;
 
 } // namespace
 
-FrameGraph::FrameGraph() : FrameWindow(Rectangle(10, 10, 500, 580), nullptr, "FrameGraph")
+FrameGraph::FrameGraph() : FrameWindow(Rectangle(10, 10, 500, 580), nullptr, "")
 {
+    // The frame draws its title as byte-pair text.
+    setText(GlobalMessageDatabase::toUnicode("FrameGraph"));
     enableMoving();
     loadLook(kHudSkin, "framedwindow");
 

@@ -12,7 +12,9 @@ using namespace Frost::dialogs;
 
 namespace Frost {
 
-MasterListBox::MasterListBox() : FrameWindow(Rectangle(), nullptr, "Master ListBox") {}
+MasterListBox::MasterListBox() : FrameWindow(Rectangle(), nullptr, GlobalMessageDatabase::toUnicode("Master ListBox"))
+{
+}
 
 MasterListBox::~MasterListBox()
 {

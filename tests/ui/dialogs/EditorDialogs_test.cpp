@@ -213,7 +213,7 @@ TEST_F(FrameGraphTest, ConstructionShowsTheSelfTimeViewAndTheViewBoxSwitchesIt)
         FrameGraph graph;
         EXPECT_EQ(Profiler::getReportMode(), 0);
         EXPECT_TRUE(std::filesystem::exists("test_report.txt"));
-        EXPECT_EQ(graph.text(), "FrameGraph");
+        EXPECT_EQ(graph.text(), bytePairs("FrameGraph"));
         EXPECT_TRUE(graph.isMovable());
         EXPECT_EQ(graph.views().count(), 4u);
         EXPECT_EQ(graph.views().stringAt(3), bytePairs("call graph descendents"));

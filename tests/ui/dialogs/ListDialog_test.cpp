@@ -34,7 +34,7 @@ Vector2 rowCentre(ListBox& list, int row)
 TEST_F(ListDialogTest, WithTheDefaultsTheFrameIsCentredAndBuildingHidesItOnce)
 {
     MasterListBox dialog;
-    EXPECT_EQ(dialog.text(), "Master ListBox");
+    EXPECT_EQ(dialog.text(), bytePairs("Master ListBox"));
     std::string out = capturedOutput([&] { dialog.build(1, 0); });
     EXPECT_EQ(occurrences(out, " Master List Box Hided \n"), 1) << out;
     EXPECT_EQ(dialog.rectangle(), Rectangle::fromSize(300, 200, 204, 240));
