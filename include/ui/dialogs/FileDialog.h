@@ -99,9 +99,9 @@ class FileDialogBase : public FrameWindow {
     FileDialogBase(const Rectangle& rectangle, const std::string& title, int mode);
     // The labels, boxes and buttons with the panel as parent (captions converted or plain).
     void createParts(bool convertAllCaptions);
-    void connectParts();
-    void addFilters(const std::vector<std::string>& filters);
-    void openStartDirectory(const std::string& startDirectory);
+    // Once the grid is filled: the panel becomes the client, the parts are connected, the filters
+    // listed (which lists the empty path once) and the start folder opened.
+    void finishBuilding(const std::vector<std::string>& filters, const std::string& startDirectory);
     // An empty path lists this folder.
     virtual std::string emptyPathFolder() const = 0;
     // The light dialog reports its steps on standard output.
@@ -115,6 +115,9 @@ class FileDialogBase : public FrameWindow {
     int mode_;
 
   private:
+    void connectParts();
+    void addFilters(const std::vector<std::string>& filters);
+    void openStartDirectory(const std::string& startDirectory);
     void onDirectoryText(const std::string& bytePairs);
     void onFilterChanged(const std::string& bytePairs);
 

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Frost {
 
@@ -75,6 +76,7 @@ class MasterListBox : public FrameWindow {
     void onToggle2() { toggle2Clicked.emit(); }
     void onToggle3() { toggle3Clicked.emit(); }
     void onListSelect(int index);
+    void fillRow(Panel& row, const std::vector<float>& widths, const std::vector<Button*>& buttons);
     void fillToggleRow(int toggleCount);
     void fillButtonRow(int buttonLayout);
 

@@ -47,6 +47,14 @@ inline void setGrid(Panel& panel, const std::vector<float>& columns, const std::
     gridOf(panel).setRowHeights(rows);
 }
 
+// Lays the filled panel out and makes it the frame's client, fitted to the client area.
+inline void installClient(FrameWindow& frame, Panel& panel)
+{
+    panel.layouter()->layout(&panel);
+    frame.setClientWindow(&panel);
+    frame.layoutClient();
+}
+
 // Showing a dialog raises it and runs no fade-in. A fade-out still running from an earlier hide
 // would hide the dialog again when it ends, so it turns round into the frame's fade-in instead.
 inline void raiseWithoutFade(FrameWindow& frame)

@@ -32,13 +32,7 @@ FileDialog::FileDialog(const std::string& title, const std::string& startDirecto
     };
     for (const auto& [window, cell] : cells)
         panel->addChildWindow(window, cell);
-    setClientWindow(panel.get());
-    layoutClient();
-    panel->layouter()->layout(panel.get());
-    connectParts();
-
-    addFilters(filters);
-    openStartDirectory(startDirectory);
+    finishBuilding(filters, startDirectory);
 }
 
 FileDialog::~FileDialog() = default;

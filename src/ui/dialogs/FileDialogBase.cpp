@@ -64,6 +64,16 @@ void FileDialogBase::createParts(bool convertAllCaptions)
     cancelButton = makeButton(panel.get(), "Cancel", convertAllCaptions);
 }
 
+void FileDialogBase::finishBuilding(const std::vector<std::string>& filters, const std::string& startDirectory)
+{
+    setClientWindow(panel.get());
+    layoutClient();
+    panel->layouter()->layout(panel.get());
+    connectParts();
+    addFilters(filters);
+    openStartDirectory(startDirectory);
+}
+
 void FileDialogBase::connectParts()
 {
     // Go has no meaning yet: it is shown but not connected.

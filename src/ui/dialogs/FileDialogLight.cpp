@@ -23,13 +23,7 @@ FileDialogLight::FileDialogLight(const std::string& title, const std::string& st
     setGrid(*panel, {50, 50, 50, 100}, {30, 130});
     panel->addChildWindow(upButton.get(), ComplexGridCellInfo::at(0, 0, 2));
     panel->addChildWindow(list.get(), ComplexGridCellInfo::at(0, 1, 4));
-    setClientWindow(panel.get());
-    layoutClient();
-    panel->layouter()->layout(panel.get());
-    connectParts();
-
-    addFilters(filters);
-    openStartDirectory(startDirectory);
+    finishBuilding(filters, startDirectory);
 }
 
 FileDialogLight::~FileDialogLight() = default;

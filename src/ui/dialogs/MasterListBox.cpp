@@ -86,31 +86,32 @@ void MasterListBox::build(int buttonLayout, int toggleCount)
         mainPanel->addChildWindow(listPanel.get(), ComplexGridCellInfo::at(0, 0));
         mainPanel->addChildWindow(buttonPanel.get(), ComplexGridCellInfo::at(0, 1));
     }
-    mainPanel->layouter()->layout(mainPanel.get());
-
-    setClientWindow(mainPanel.get());
-    layoutClient();
+    installClient(*this, *mainPanel);
     hide();
+}
+
+// One grid row of height r: the buttons side by side in columns of the given widths.
+void MasterListBox::fillRow(Panel& row, const std::vector<float>& widths, const std::vector<Button*>& buttons)
+{
+    setGrid(row, widths, {rowHeight});
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        row.addChildWindow(buttons[i], ComplexGridCellInfo::at(static_cast<int>(i), 0));
 }
 
 void MasterListBox::fillToggleRow(int toggleCount)
 {
     const float w = width;
+    Button* first = toggleButton1.get();
+    Button* second = toggleButton2.get();
     switch (toggleCount) {
     case 1:
-        setGrid(*togglePanel, {w}, {rowHeight});
-        togglePanel->addChildWindow(toggleButton1.get(), ComplexGridCellInfo::at(0, 0));
+        fillRow(*togglePanel, {w}, {first});
         break;
     case 2:
-        setGrid(*togglePanel, {w * 0.5f, w * 0.5f}, {rowHeight});
-        togglePanel->addChildWindow(toggleButton1.get(), ComplexGridCellInfo::at(0, 0));
-        togglePanel->addChildWindow(toggleButton2.get(), ComplexGridCellInfo::at(1, 0));
+        fillRow(*togglePanel, {w * 0.5f, w * 0.5f}, {first, second});
         break;
     case 3:
-        setGrid(*togglePanel, {w / 3, w / 3, w / 3}, {rowHeight});
-        togglePanel->addChildWindow(toggleButton1.get(), ComplexGridCellInfo::at(0, 0));
-        togglePanel->addChildWindow(toggleButton2.get(), ComplexGridCellInfo::at(1, 0));
-        togglePanel->addChildWindow(toggleButton3.get(), ComplexGridCellInfo::at(2, 0));
+        fillRow(*togglePanel, {w / 3, w / 3, w / 3}, {first, second, toggleButton3.get()});
         break;
     default:
         break;
@@ -120,25 +121,20 @@ void MasterListBox::fillToggleRow(int toggleCount)
 void MasterListBox::fillButtonRow(int buttonLayout)
 {
     const float w = width;
+    Button* ok = okButton.get();
+    Button* reload = reloadButton.get();
     switch (buttonLayout) {
     case 1:
-        setGrid(*buttonPanel, {w}, {rowHeight});
-        buttonPanel->addChildWindow(okButton.get(), ComplexGridCellInfo::at(0, 0));
+        fillRow(*buttonPanel, {w}, {ok});
         break;
     case 2:
-        setGrid(*buttonPanel, {w * 0.5f, w * 0.5f}, {rowHeight});
-        buttonPanel->addChildWindow(okButton.get(), ComplexGridCellInfo::at(0, 0));
-        buttonPanel->addChildWindow(reloadButton.get(), ComplexGridCellInfo::at(1, 0));
+        fillRow(*buttonPanel, {w * 0.5f, w * 0.5f}, {ok, reload});
         break;
     case 3:
-        setGrid(*buttonPanel, {w / 5, 2 * w / 5, 2 * w / 5}, {rowHeight});
-        buttonPanel->addChildWindow(okButton.get(), ComplexGridCellInfo::at(0, 0));
-        buttonPanel->addChildWindow(reloadButton.get(), ComplexGridCellInfo::at(1, 0));
-        buttonPanel->addChildWindow(cancelButton.get(), ComplexGridCellInfo::at(2, 0));
+        fillRow(*buttonPanel, {w / 5, 2 * w / 5, 2 * w / 5}, {ok, reload, cancelButton.get()});
         break;
     case 4:
-        setGrid(*buttonPanel, {w}, {rowHeight});
-        buttonPanel->addChildWindow(cancelButton.get(), ComplexGridCellInfo::at(0, 0));
+        fillRow(*buttonPanel, {w}, {cancelButton.get()});
         break;
     default:
         break;

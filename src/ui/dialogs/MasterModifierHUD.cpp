@@ -120,9 +120,7 @@ void MasterModifierHUD::build()
     setGrid(*mainPanel, {w}, {3 * r + s, s + r});
     mainPanel->addChildWindow(buttonPanel.get(), ComplexGridCellInfo::at(0, 0));
     mainPanel->addChildWindow(groupPanel.get(), ComplexGridCellInfo::at(0, 1));
-    mainPanel->layouter()->layout(mainPanel.get());
-    setClientWindow(mainPanel.get());
-    layoutClient();
+    installClient(*this, *mainPanel);
 
     for (Group group : {PositionGroup, RotationGroup, SizeGroup, RadiusGroup}) {
         GroupParts& parts = groups_[group];
@@ -131,9 +129,7 @@ void MasterModifierHUD::build()
             parts.panel->addChildWindow(parts.labels[i].get(), ComplexGridCellInfo::at(0, i));
             parts.panel->addChildWindow(parts.boxes[i].get(), ComplexGridCellInfo::at(1, i));
         }
-        parts.panel->layouter()->layout(parts.panel.get());
-        parts.window->setClientWindow(parts.panel.get());
-        parts.window->layoutClient();
+        installClient(*parts.window, *parts.panel);
     }
 
     WindowManager* wm = WindowManager::instance();

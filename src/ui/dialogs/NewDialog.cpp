@@ -28,26 +28,53 @@ std::string tableText(int id)
     return GlobalMessageDatabase::instance()->getMessage(id);
 }
 
+std::string toUnicode(const char* text)
+{
+    return GlobalMessageDatabase::toUnicode(text);
+}
+
+struct Looks {
+    const char* skin;
+    const char* frame;
+    const char* panel;
+    const char* button;
+};
+const Looks kNewDialogLooks = {kDefaultSkin, "WINDOWFRAMED", "PANELNORMAL", "BUTTON"};
+const Looks kMsgNewDialogLooks = {kEditorSkin, "framedwindow", "panel_neutral", "editorbutton"};
+
+// What both dialogs do first: title, size, centred place, hidden, look, movable; then the empty
+// client panel (content width x twice the content height).
+std::unique_ptr<Panel> prepareFrame(FrameWindow& frame, const Looks& looks, float contentWidth, float contentHeight,
+                                    float rowHeight, float border)
+{
+    frame.setText(tableText(kTitleText));
+    frame.setSize(Vector2(contentWidth + border, 2 * border + contentHeight + rowHeight));
+    frame.setPosition(centredPosition());
+    frame.hide(); // before the look: a dialog never shown has no fade-out to run
+    frame.loadLook(looks.skin, looks.frame);
+    frame.enableMoving();
+    auto panel = gridPanel(nullptr, looks.skin, looks.panel);
+    panel->setSize(Vector2(contentWidth, 2 * contentHeight));
+    return panel;
+}
+
+template <class Dialog>
+std::unique_ptr<PressButton> makeButton(const Looks& looks, const std::string& caption, Dialog* dialog,
+                                        void (Dialog::*slot)())
+{
+    auto button = std::make_unique<PressButton>(caption);
+    button->loadLook(looks.skin, looks.button);
+    button->pressedOnce.connect(dialog, slot);
+    return button;
+}
+
 } // namespace
 
 NewDialog::NewDialog() : FrameWindow(Rectangle(), nullptr, "")
 {
-    setText(tableText(kTitleText));
-    setSize(Vector2(contentWidth + border, 2 * border + contentHeight + rowHeight));
-    setPosition(centredPosition());
-    hide(); // before the look: a dialog never shown has no fade-out to run
-    loadLook(kDefaultSkin, "WINDOWFRAMED");
-    enableMoving();
-
-    panel = gridPanel(nullptr, kDefaultSkin, "PANELNORMAL");
-    panel->setSize(Vector2(contentWidth, 2 * contentHeight));
-
-    confirmButton = std::make_unique<PressButton>(tableText(kOkText));
-    confirmButton->loadLook(kDefaultSkin, "BUTTON");
-    confirmButton->pressedOnce.connect(this, &NewDialog::confirmName);
-    cancelButton = std::make_unique<PressButton>(tableText(kCancelText));
-    cancelButton->loadLook(kDefaultSkin, "BUTTON");
-    cancelButton->pressedOnce.connect(this, &NewDialog::emitCancelled);
+    panel = prepareFrame(*this, kNewDialogLooks, contentWidth, contentHeight, rowHeight, border);
+    confirmButton = makeButton(kNewDialogLooks, tableText(kOkText), this, &NewDialog::confirmName);
+    cancelButton = makeButton(kNewDialogLooks, tableText(kCancelText), this, &NewDialog::emitCancelled);
     nameField = std::make_unique<EditField>(nullptr, "");
     nameField->loadLook(kDefaultSkin, "EDITFIELD");
     nameField->returnPressed.connect(this, &NewDialog::returnName);
@@ -56,10 +83,7 @@ NewDialog::NewDialog() : FrameWindow(Rectangle(), nullptr, "")
     panel->addChildWindow(nameField.get(), ComplexGridCellInfo::at(0, 0, 3));
     panel->addChildWindow(confirmButton.get(), ComplexGridCellInfo::at(0, 1));
     panel->addChildWindow(cancelButton.get(), ComplexGridCellInfo::at(2, 1));
-    panel->layouter()->layout(panel.get());
-
-    setClientWindow(panel.get());
-    layoutClient();
+    installClient(*this, *panel);
 }
 
 void NewDialog::onShow()
@@ -93,31 +117,14 @@ void NewDialog::returnName()
 
 MsgNewDialog::MsgNewDialog() : FrameWindow(Rectangle(), nullptr, "")
 {
-    setText(tableText(kTitleText));
-    setSize(Vector2(contentWidth + border, 2 * border + contentHeight + rowHeight));
-    setPosition(centredPosition());
-    hide(); // before the look: a dialog never shown has no fade-out to run
-    loadLook(kEditorSkin, "framedwindow");
-    enableMoving();
+    const Looks& looks = kMsgNewDialogLooks;
+    panel = prepareFrame(*this, looks, contentWidth, contentHeight, rowHeight, border);
+    newNameButton = makeButton(looks, toUnicode("New Name"), this, &MsgNewDialog::emitNewName);
+    cancelButton = makeButton(looks, tableText(kCancelText), this, &MsgNewDialog::emitCancel);
+    overwriteButton = makeButton(looks, toUnicode("Overwrite"), this, &MsgNewDialog::emitOverwrite);
+    showNamesButton = makeButton(looks, toUnicode("Show Names"), this, &MsgNewDialog::emitShowNames);
 
-    panel = gridPanel(nullptr, kEditorSkin, "panel_neutral");
-    panel->setSize(Vector2(contentWidth, 2 * contentHeight));
-
-    auto makeButton = [](const std::string& caption) {
-        auto button = std::make_unique<PressButton>(caption);
-        button->loadLook(kEditorSkin, "editorbutton");
-        return button;
-    };
-    newNameButton = makeButton(GlobalMessageDatabase::toUnicode("New Name"));
-    newNameButton->pressedOnce.connect(this, &MsgNewDialog::emitNewName);
-    cancelButton = makeButton(tableText(kCancelText));
-    cancelButton->pressedOnce.connect(this, &MsgNewDialog::emitCancel);
-    overwriteButton = makeButton(GlobalMessageDatabase::toUnicode("Overwrite"));
-    overwriteButton->pressedOnce.connect(this, &MsgNewDialog::emitOverwrite);
-    showNamesButton = makeButton(GlobalMessageDatabase::toUnicode("Show Names"));
-    showNamesButton->pressedOnce.connect(this, &MsgNewDialog::emitShowNames);
-
-    messageText = std::make_unique<StaticText>(nullptr, GlobalMessageDatabase::toUnicode("Race Already Exists"));
+    messageText = std::make_unique<StaticText>(nullptr, toUnicode("Race Already Exists"));
     messageText->loadLook(kEditorSkin, "text");
 
     setGrid(*panel, {contentWidth / 2, contentWidth / 2}, {rowHeight, rowHeight, rowHeight});
@@ -126,10 +133,7 @@ MsgNewDialog::MsgNewDialog() : FrameWindow(Rectangle(), nullptr, "")
     panel->addChildWindow(cancelButton.get(), ComplexGridCellInfo::at(1, 1));
     panel->addChildWindow(overwriteButton.get(), ComplexGridCellInfo::at(0, 2));
     panel->addChildWindow(showNamesButton.get(), ComplexGridCellInfo::at(1, 2));
-    panel->layouter()->layout(panel.get());
-
-    setClientWindow(panel.get());
-    layoutClient();
+    installClient(*this, *panel);
 }
 
 void MsgNewDialog::onShow()
