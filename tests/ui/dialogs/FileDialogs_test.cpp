@@ -268,3 +268,18 @@ TEST_F(FileDialogTest, TheFullDialogShowsEveryRowAndAnswersOkAndCancel)
     clickOn(dialog.cancel());
     EXPECT_EQ(cancelled.events.size(), 1u);
 }
+
+TEST_F(FileDialogTest, AnEmptyPathListsTheRootInTheLightDialogAndTheCurrentFolderInTheFullOne)
+{
+    auto light = this->light(1);
+    capturedOutput([&] { light->openDirectory(""); });
+    EXPECT_EQ(light->entries().size(), FileListing::listDirectory("/", 1, "").entries.size());
+    EXPECT_GE(rowOf(*light, "[tmp]"), 0);
+
+    FileDialog full("", folder.string(), 1, {".m3u"});
+    full.openDirectory("");
+    const auto here = FileListing::listDirectory(fs::current_path().string(), 1, "").entries;
+    ASSERT_EQ(full.entries().size(), here.size());
+    for (std::size_t i = 0; i < here.size(); ++i)
+        EXPECT_EQ(full.entries()[i].name, here[i].name);
+}
