@@ -1,7 +1,8 @@
 // Pictures of the terrain overview map and the noise distribution form (test output folder):
 // hud_terrain_map.png (the generated mountain's map on a 1280 x 720 screen with three course
-// markers, the reference grid, the scan lines and the button bar) and hud_noise_form.png (the
-// form filled with a record of defaults).
+// markers, the scan lines and the button bar), hud_terrain_map_below.png (the same map tilted
+// until the eye looks up through the white reference grid at the mesh's underside) and
+// hud_noise_form.png (the form filled with a record of defaults).
 #include "HudTestSupport.h"
 
 #include "terrain/TerrainTestSupport.h"
@@ -10,6 +11,7 @@
 #include "ui/hud/GPSMap.h"
 #include "ui/hud/GPSMapWindow.h"
 #include "ui/hud/NoiseDistributionHUD.h"
+#include "ui/widgets/QbTimedButton.h"
 
 #include "support/SavePicture.h"
 
@@ -81,9 +83,9 @@ class OverviewMapPictures : public ::testing::Test {
     std::filesystem::path previous_;
 };
 
-bool nearWhite(int r, int g, int b)
+bool lightGrey(int r, int g, int b)
 {
-    return r > 200 && g > 200 && b > 200;
+    return r > 90 && std::abs(r - g) < 20 && std::abs(g - b) < 20;
 }
 bool lit(int r, int g, int b)
 {
@@ -103,7 +105,7 @@ TEST_F(OverviewMapPictures, DefaultMountainMapWithThreeMarkersScanLinesAndButton
         int x, z;
         const char* course;
         int green;
-    } markers[] = {{-2000, -1500, "Ridge Run", 1}, {500, 800, "Glacier Bowl", 1}, {2600, 2200, "Steep Gully", 0}};
+    } markers[] = {{-2500, 2500, "Ridge Run", 1}, {500, 800, "Glacier Bowl", 1}, {2600, 2200, "Steep Gully", 0}};
     std::vector<RefPtr<GPSMarker>> held;
     for (const auto& m : markers) {
         held.push_back(map->addMarker(m.x, m.z, true));
@@ -125,8 +127,6 @@ TEST_F(OverviewMapPictures, DefaultMountainMapWithThreeMarkersScanLinesAndButton
     // The mesh fills much of the map area with shaded snow and rock (not flat: many greys).
     const int mapLit = count(0, 0, kW, kH - 120, lit);
     EXPECT_GT(mapLit, kW * (kH - 120) / 4);
-    // The white reference grid shows somewhere (its lines beyond the mesh or through a valley).
-    EXPECT_GT(count(0, 0, kW, kH - 120, nearWhite), 100);
     // The bar's six buttons: lit pixels across the bottom band in every sixth.
     const Vector2 bar = window.bar()->position();
     for (int b = 0; b < 6; ++b) {
@@ -143,6 +143,30 @@ TEST_F(OverviewMapPictures, DefaultMountainMapWithThreeMarkersScanLinesAndButton
         else
             EXPECT_GT(p[0], p[1] + 40) << m.name;
     }
+
+    // Held "Tilt down" turns the eye under the map: the reference grid, 0.2 below the lowest
+    // ground, lies between the eye and the mesh's underside.
+    QbTimedButton* tiltDown = window.button(GPSMapWindow::TiltDown);
+    const Vector2 p = tiltDown->position() + tiltDown->size() * 0.5f;
+    clock.advance(1000);
+    wm->onMouseMove(static_cast<int>(p.x), static_cast<int>(p.y));
+    wm->onLeftButtonDown(static_cast<int>(p.x), static_cast<int>(p.y));
+    for (int i = 0; i < 250; ++i) {
+        clock.advance(10);
+        wm->tickTimers();
+        window.advance();
+    }
+    wm->onLeftButtonUp(static_cast<int>(p.x), static_cast<int>(p.y));
+    for (int i = 0; i < 200; ++i)
+        window.advance();
+    EXPECT_LT(window.view().tilt, -1.0f);
+    clear(0.0f, 0.0f, 0.0f);
+    wm->render();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    save("hud_terrain_map_below.png");
+    // The grid's lines (grey under the scan lines) cross the black below the mesh.
+    EXPECT_GT(count(0, kH / 2 + 100, kW, kH - 120, lightGrey), 2000);
+    EXPECT_LT(count(0, kH / 2 + 100, kW, kH - 120, lightGrey), kW * (kH / 2 - 220) / 3);
     wm->removeWindow(&window);
 }
 
