@@ -7,10 +7,10 @@
 // program and the "TerrainBase" effect are made on the first draw, so the map's bookkeeping
 // (markers, tracks, lock, marker positions) works without a GL context.
 //
-// Marker buttons: the map hands its markers to a GPSMarkerButtons. Without one of its own it
-// keeps a GPSMarkerList, a plain list of positions and kinds that the map window draws as
-// small squares; the course-marker manager of the race menus takes its place through
-// setMarkerButtons. Main thread only.
+// Marker buttons: the map owns a GPSMarkerButtons and hands it its markers. Until it is given
+// another it keeps a GPSMarkerList, a plain list of positions and kinds that the map window
+// draws as small squares; the course-marker manager of the race menus (behind an adapter to
+// GPSMarkerButtons) takes its place through setMarkerButtons. Main thread only.
 
 #include "debug/Tweaker.h"
 #include "utils/Referenced.h"
@@ -165,13 +165,13 @@ class GPSMap : public Referenced {
     const std::vector<GPSTrack*>& tracks() const { return tracks_; }
     int gridSize() const { return gridSize_; }
     const HeightField* terrain() const { return terrain_; }
-    // The marker buttons in use (the map's own plain list until replaced).
-    GPSMarkerButtons* markerButtons() const { return buttons_; }
-    // The map's own list (null once replaced).
-    GPSMarkerList* markerList() const { return ownButtons_.get(); }
-    // Puts another marker-button set in place of the map's list (not owned; null restores a fresh
-    // list of the map's own).
-    void setMarkerButtons(GPSMarkerButtons* buttons);
+    // The marker buttons in use (the plain list until replaced).
+    GPSMarkerButtons* markerButtons() const { return buttons_.get(); }
+    // The plain list when that is what is in use, else null.
+    GPSMarkerList* markerList() const { return dynamic_cast<GPSMarkerList*>(buttons_.get()); }
+    // The map takes the buttons over and destroys the ones it had; null puts a fresh plain list
+    // in place.
+    void setMarkerButtons(std::unique_ptr<GPSMarkerButtons> buttons);
 
     // The tweakables (map units: 1 = the field's heights at the map's horizontal scale).
     float heightScale() const { return heightScale_; }
@@ -199,8 +199,7 @@ class GPSMap : public Referenced {
     void drawReferenceGrid() const;
     void drawMesh();
 
-    std::unique_ptr<GPSMarkerList> ownButtons_;
-    GPSMarkerButtons* buttons_ = nullptr;
+    std::unique_ptr<GPSMarkerButtons> buttons_;
     std::vector<GPSMarker*> markers_; // the markers' own references decide their life
     std::vector<GPSTrack*> tracks_;
     int lockCount_ = 0;

@@ -80,7 +80,7 @@ void GPSMarkerList::moveMarker(int index, int x, int y)
 // ---- the map
 
 GPSMap::GPSMap(int gridSize, const HeightField* terrain)
-    : ownButtons_(new GPSMarkerList), buttons_(ownButtons_.get()), terrain_(terrain), gridSize_(gridSize)
+    : buttons_(new GPSMarkerList), terrain_(terrain), gridSize_(gridSize)
 {
     QB_ASSERT(terrain_);
     QB_ASSERT(gridSize_ >= 2);
@@ -127,15 +127,9 @@ int GPSMap::addMarkerButton(const std::string& name, int x, int y, int green, in
     return buttons_->addMarker(name, x, y, green, id);
 }
 
-void GPSMap::setMarkerButtons(GPSMarkerButtons* buttons)
+void GPSMap::setMarkerButtons(std::unique_ptr<GPSMarkerButtons> buttons)
 {
-    if (buttons) {
-        ownButtons_.reset();
-        buttons_ = buttons;
-    } else {
-        ownButtons_ = std::make_unique<GPSMarkerList>();
-        buttons_ = ownButtons_.get();
-    }
+    buttons_ = buttons ? std::move(buttons) : std::make_unique<GPSMarkerList>();
 }
 
 void GPSMap::updateMarkers()

@@ -202,14 +202,20 @@ TEST_F(GPSMapTest, ReplacedMarkerButtonsReceiveTheMarkers)
         }
         void moveMarker(int index, int x, int y) override { moves.push_back({index, x, y}); }
         void bringToFront() override { ++raised; }
+        ~Recording() override { *destroyed = true; }
         std::vector<std::string> added;
         std::vector<std::array<int, 3>> moves;
         int raised = 0;
-    } buttons;
+        bool* destroyed = nullptr;
+    };
+    bool destroyed = false;
+    auto owned = std::make_unique<Recording>();
+    owned->destroyed = &destroyed;
+    Recording& buttons = *owned;
     RefPtr<GPSMap> held(new GPSMap(65, field.get()));
     GPSMap& map = *held;
     GPSMapWindow window(nullptr, held.get());
-    map.setMarkerButtons(&buttons);
+    map.setMarkerButtons(std::move(owned));
     EXPECT_EQ(map.markerList(), nullptr);
     EXPECT_EQ(map.addMarkerButton("North Face", 3, 4, 0, 9), 0);
     RefPtr<GPSMarker> m = map.addMarker(0, 0, true);
@@ -218,7 +224,9 @@ TEST_F(GPSMapTest, ReplacedMarkerButtonsReceiveTheMarkers)
     EXPECT_EQ(buttons.added, (std::vector<std::string>{"North Face 3 4 0 9"}));
     EXPECT_EQ(buttons.moves, (std::vector<std::array<int, 3>>{{0, 4, 720 - 10 - 15}}));
     EXPECT_EQ(buttons.raised, 1);
+    // The map owns its buttons: replaced, they go.
     map.setMarkerButtons(nullptr);
+    EXPECT_TRUE(destroyed);
     ASSERT_NE(map.markerList(), nullptr);
     EXPECT_TRUE(map.markerList()->entries().empty());
 }
