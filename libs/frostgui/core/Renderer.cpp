@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 namespace Frost {
 namespace Renderer {
 
@@ -75,7 +77,9 @@ void setClipRectangle(const Rectangle& r)
     const Vector2 screen = WindowManager::instance()->screenSize();
     const float sx = screen.x > 0 ? static_cast<float>(vp[2]) / screen.x : 1.0f;
     const float sy = screen.y > 0 ? static_cast<float>(vp[3]) / screen.y : 1.0f;
-    const float x = r.x * sx, y = r.y * sy, w = r.width * sx, h = r.height * sy;
+    // A window squeezed below its margins has a negative size: it clips everything away, where a
+    // negative scissor would be a GL error.
+    const float x = r.x * sx, y = r.y * sy, w = std::max(0.0f, r.width * sx), h = std::max(0.0f, r.height * sy);
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(x), static_cast<GLint>(static_cast<float>(vp[3] - vp[1]) - (y + h)),
               static_cast<GLsizei>(w) + 1, static_cast<GLsizei>(h) + 1);
