@@ -85,6 +85,9 @@ class InfoTableHUD : public EditorBase {
     void destroyParts();
 
   private:
+    // The table at y + title height, the button bar under the table.
+    void stackBelowTitle(float x, float y);
+
     RefPtr<IngameCtrlHUDNB> pButtonBar_;
     RefPtr<IngameInfoHUD1H> pTitle_;
     RefPtr<MultiListToolBoxHUD> pTable_;

@@ -158,10 +158,8 @@ void InfoTableHUD::setPosition(int x, int y)
     if (!pTitle_ || !pTable_)
         return;
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    const float titleHeight = heightOf(*pTitle_), tableHeight = heightOf(*pTable_);
     place(pTitle_.get(), fx, fy + kTitleTopGap);
-    place(pTable_.get(), fx, fy + titleHeight);
-    place(pButtonBar_.get(), fx, fy + titleHeight + tableHeight);
+    stackBelowTitle(fx, fy);
 }
 
 void InfoTableHUD::relayout()
@@ -169,9 +167,14 @@ void InfoTableHUD::relayout()
     if (!pTitle_ || !pTable_)
         return;
     const Vector2 at = pTitle_->window()->position();
-    const float titleHeight = heightOf(*pTitle_), tableHeight = heightOf(*pTable_);
-    place(pTable_.get(), at.x, at.y + titleHeight);
-    place(pButtonBar_.get(), at.x, at.y + titleHeight + tableHeight);
+    stackBelowTitle(at.x, at.y);
+}
+
+void InfoTableHUD::stackBelowTitle(float x, float y)
+{
+    const float tableTop = y + heightOf(*pTitle_);
+    place(pTable_.get(), x, tableTop);
+    place(pButtonBar_.get(), x, tableTop + heightOf(*pTable_));
 }
 
 void InfoTableHUD::destroyParts()
