@@ -28,8 +28,8 @@ constexpr int kStartGameX = 400, kStartGameY = 422;
 // the context menu's rows 25 apart below the pointer.
 constexpr int kFirstRowX = 260, kFirstRowY = 148;
 constexpr int kMenuRowPitch = 25, kMenuFirstRowOffset = 14;
-// The highscore table's "Back" (its title at 53, the table 400 high below it).
-constexpr int kTableBackX = 662, kTableBackY = 563;
+// The highscore table's "Back" (its title at 53, the table 400 high below it, in the 800 x 600 window).
+constexpr int kTableBackX = 662, kTableBackY = 572;
 
 void onWindow(const std::string& commands)
 {
@@ -130,6 +130,6 @@ TEST(ChallengeBrowser, F5WhileScoutingListsTheLocalChallengesOffline)
 
     // F5 closes the browser: back to scouting.
     onWindow("key --window %1 F5");
-    EXPECT_TRUE(game.waitForLog("SelectDropPoint_Browser: onLeave", 20.0)) << game.log();
+    EXPECT_TRUE(game.waitForLog("GameStateManager: resuming state: SelectDropPoint_Scout", 20.0)) << game.log();
     game.kill();
 }
