@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -131,5 +132,7 @@ TEST(ChallengeBrowser, F5WhileScoutingListsTheLocalChallengesOffline)
     // F5 closes the browser: back to scouting.
     onWindow("key --window %1 F5");
     EXPECT_TRUE(game.waitForLog("GameStateManager: resuming state: SelectDropPoint_Scout", 20.0)) << game.log();
-    game.kill();
+    // The game ends cleanly with the browser still built.
+    ::kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }
