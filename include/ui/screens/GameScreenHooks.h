@@ -5,3 +5,7 @@
 // not there (no hub yet, or a test without one) is skipped like a screen not built.
 
 void installGameScreenHooks();
+
+// The challenge browser joins the browser state: the state's maker builds one when the hub and
+// its message queue exist (installGameScreenHooks calls it).
+void installChallengeBrowser();

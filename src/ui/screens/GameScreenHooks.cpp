@@ -382,6 +382,8 @@ void installGameScreenHooks()
     camp.findCredits = []() -> CreditsScreen* { return hud() ? &credits : nullptr; };
     setCampScreenHooks(camp);
 
+    installChallengeBrowser();
+
     setDropZoneLabelFactory([]() -> std::unique_ptr<DropZoneLabel> {
         if (!hud() || !hud()->getFreerideInfoLabelHUD())
             return nullptr;

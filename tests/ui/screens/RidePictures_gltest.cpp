@@ -4,6 +4,7 @@
 // hud_runend.png (the run statistics with the pick-up question, the game-over, base-camp,
 // bonus-asset, bonus-song and end-of-game screens and the base question). Each window must draw
 // something of its own there.
+#include "ScreenPictureSupport.h"
 #include "ui/hud/HudTestSupport.h"
 
 #include "core/MainThreadTasks.h"
@@ -87,29 +88,7 @@ class RidePictures : public ::testing::Test {
     // must differ from the backdrop somewhere inside.
     void picture(const std::string& name, const std::vector<const Window*>& windows)
     {
-        for (int i = 0; i < 3; ++i) {
-            clock.advance(1000);
-            drawSlope();
-            wm->render();
-        }
-        drawSlope();
-        const std::vector<unsigned char> backdrop = qbtest::readFramebufferRGB(kW, kH);
-        wm->render();
-        const std::vector<unsigned char> shot = qbtest::readFramebufferRGB(kW, kH);
-        ilInit();
-        qbtest::savePicture(shot, kW, kH, name);
-        for (const Window* w : windows) {
-            const Rectangle r = w->rectangle();
-            int changed = 0;
-            for (int y = std::max(0, int(r.y)); y < std::min(kH, int(r.y + r.height)); y += 2)
-                for (int x = std::max(0, int(r.x)); x < std::min(kW, int(r.x + r.width)); x += 2) {
-                    const std::size_t i = (static_cast<std::size_t>(kH - 1 - y) * kW + x) * 3;
-                    changed += std::abs(shot[i] - backdrop[i]) + std::abs(shot[i + 1] - backdrop[i + 1]) +
-                                   std::abs(shot[i + 2] - backdrop[i + 2]) >
-                               40;
-                }
-            EXPECT_GT(changed, 20) << name << ": a window at (" << r.x << ", " << r.y << ") draws nothing";
-        }
+        screenpictures::pictureOverBackdrop(*wm, clock, kW, kH, drawSlope, name, windows);
     }
 
     WindowManager* wm = nullptr;

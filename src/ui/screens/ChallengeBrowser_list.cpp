@@ -1,0 +1,220 @@
+// The challenge browser's list: the sort indices, the filter and the rows.
+#include "ui/screens/ChallengeBrowser.h"
+
+#include "data/Course.h"
+#include "data/CourseIO.h"
+#include "ui/screens/ScreenSupport.h"
+
+#include "frostgui/core/CheckBox.h"
+#include "frostgui/core/ListControl.h"
+
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+
+using screens::screenText;
+
+namespace {
+
+constexpr std::size_t kNumberCell = 10;
+constexpr std::size_t kPlayerCell = 15;
+
+void say(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+std::string cut(const std::string& text, std::size_t length)
+{
+    return text.substr(0, length);
+}
+
+bool isServerCode(int code)
+{
+    return code < 0;
+}
+
+} // namespace
+
+std::vector<std::string> ChallengeBrowser::rowCells(const Course& course)
+{
+    std::ostringstream height;
+    height << course.height_diff;
+    return {
+        screenText(cut(std::to_string(course.course_id), kNumberCell)),
+        screenText(cut(height.str(), kNumberCell)),
+        screenText(cut(course.best_playername, kPlayerCell)),
+        screenText(cut(challengeTimeText(course.best_time), kNumberCell)),
+        screenText(cut(std::to_string(course.total_runs), kNumberCell)),
+    };
+}
+
+Course* ChallengeBrowser::courseOf(int code) const
+{
+    CourseIO* courses = services_->courses();
+    if (!courses)
+        return nullptr;
+    if (!isServerCode(code))
+        return courses->getCourse(code);
+    const int server = ~code;
+    if (server >= courses->getNumServerCourses())
+        return nullptr;
+    try {
+        return courses->getServerCourse(server);
+    } catch (const std::out_of_range&) {
+        // A worker thread may have dropped the entry since the count was read.
+        return nullptr;
+    }
+}
+
+Course* ChallengeBrowser::selectedCourse(int& code) const
+{
+    if (!pMultiBrowserHUD_)
+        return nullptr;
+    const int row = pMultiBrowserHUD_->getListToolBox()->pListControl_->selectedIndex();
+    if (row < 0 || static_cast<std::size_t>(row) >= rowCodes_.size())
+        return nullptr;
+    code = rowCodes_[static_cast<std::size_t>(row)];
+    return courseOf(code);
+}
+
+void ChallengeBrowser::clearIndices()
+{
+    byPlayer_.clear();
+    byRuns_.clear();
+    byHeight_.clear();
+    byTime_.clear();
+    byId_.clear();
+}
+
+void ChallengeBrowser::indexCourse(const Course& course, int code)
+{
+    // A multimap keeps equal keys in insertion order: local courses before server ones, each in
+    // library order.
+    byPlayer_.emplace(course.best_playername, code);
+    byRuns_.emplace(-course.total_runs, code);
+    byHeight_.emplace(static_cast<int>(-course.height_diff), code);
+    byTime_.emplace(course.best_time, code);
+    byId_.emplace(-course.course_id, code);
+}
+
+void ChallengeBrowser::indexCourses()
+{
+    CourseIO* courses = services_->courses();
+    if (!courses)
+        return;
+    const int local = courses->getNumLocalCourses();
+    for (int i = 0; i < local; ++i)
+        if (const Course* course = courses->getCourse(i))
+            indexCourse(*course, i);
+    const int server = courses->getNumServerCourses();
+    for (int i = 0; i < server; ++i)
+        if (const Course* course = courseOf(~i))
+            indexCourse(*course, ~i);
+}
+
+void ChallengeBrowser::readFilter()
+{
+    if (!pMultiBrowserHUD_)
+        return;
+    IngameCtrlHUDNC& boxes = *pMultiBrowserHUD_->getFilterBox();
+    const bool mine = boxes.getCheckBox(0)->isChecked();
+    const bool available = boxes.getCheckBox(1)->isChecked();
+    if (mine)
+        filterMode_ = available ? kAll : kLocalOnly;
+    else
+        filterMode_ = available ? kServerOnly : kNone;
+}
+
+void ChallengeBrowser::clearRows()
+{
+    if (pMultiBrowserHUD_) {
+        pMultiBrowserHUD_->clearList();
+        pMultiBrowserHUD_->getListToolBox()->pListControl_->setSelectedIndex(-1);
+    }
+    rowCodes_.clear();
+    clickedRow_ = -1;
+    state_ = kIdle;
+    evaluate();
+}
+
+template <class Index> void ChallengeBrowser::fill(const Index& index)
+{
+    if (locked_) {
+        say("LOCKED");
+        return;
+    }
+    clearRows();
+    readFilter();
+    for (const auto& entry : index)
+        addRow(entry.second);
+}
+
+void ChallengeBrowser::addRow(int code)
+{
+    const Course* course = courseOf(code);
+    if (!course || !pMultiBrowserHUD_)
+        return;
+    const bool server = isServerCode(code);
+    if (filterMode_ == kNone || (filterMode_ == kLocalOnly && server) || (filterMode_ == kServerOnly && !server))
+        return;
+    MultiListToolBoxHUD& list = *pMultiBrowserHUD_->getListToolBox();
+    if (server)
+        list.addRow(rowCells(*course), 0, 0, kServerRowColour[0], kServerRowColour[1], kServerRowColour[2],
+                    kServerRowColour[3]);
+    else
+        list.addRowPlain(rowCells(*course), 0, 0);
+    rowCodes_.push_back(code);
+}
+
+void ChallengeBrowser::sortById()
+{
+    fill(byId_);
+}
+
+void ChallengeBrowser::sortByHeight()
+{
+    fill(byHeight_);
+}
+
+void ChallengeBrowser::sortByPlayer()
+{
+    fill(byPlayer_);
+}
+
+void ChallengeBrowser::sortByTime()
+{
+    fill(byTime_);
+}
+
+void ChallengeBrowser::sortByRuns()
+{
+    fill(byRuns_);
+}
+
+void ChallengeBrowser::reload()
+{
+    clearRows();
+    clearIndices();
+    indexCourses();
+    fill(byHeight_);
+}
+
+void ChallengeBrowser::onFilterChanged()
+{
+    // Not refused while an action runs: the list is the player's, and clearing it returns the
+    // controls to idle as "Cancel" does. The action's busy mark stays until its result.
+    readFilter();
+    reload();
+}
+
+void ChallengeBrowser::reselectRestoreRow()
+{
+    if (!pMultiBrowserHUD_ || restoreRow_ == -1)
+        return;
+    Frost::ListControl& list = *pMultiBrowserHUD_->getListToolBox()->pListControl_;
+    list.setSelectedIndex(restoreRow_);
+    Frost::ScrollBar& scroll = list.scrollBar();
+    scroll.setValue(static_cast<int>(static_cast<float>(scroll.lineStep()) * static_cast<float>(restoreRow_)));
+}
