@@ -1,6 +1,7 @@
-// The Editor state and its zoom sub-state against a recording host (camera manager, input,
-// window manager, course library) and recording editor parts: entering, the tick arbitration
-// between drop mode and camera flight, the buoy close-up and leaving.
+// The Editor state and its zoom sub-state (in the hub's scene, with GL for the tools' decals)
+// against a recording host (camera manager, input, window manager, course library) and
+// recording editor parts: entering, the tick arbitration between drop mode and camera flight,
+// the buoy close-up and leaving.
 #include "editor/Editor.h"
 
 #include "core/GameEngine.h"
@@ -14,11 +15,13 @@
 #include "gfx/GraphicsEngine.h"
 #include "world/WorldManager.h"
 
+#include "EditorGL.h"
 #include "support/IdleState.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -30,8 +33,10 @@ std::vector<std::string> g_log;
 
 std::string at(const Point3D& p)
 {
+    // Tenths: the vector normalisation is an approximation.
+    const auto r = [](float v) { return std::round(v * 10.0f) / 10.0f; };
     char t[96];
-    std::snprintf(t, sizeof t, "(%g, %g, %g)", p.x, p.y, p.z);
+    std::snprintf(t, sizeof t, "(%g, %g, %g)", r(p.x), r(p.y), r(p.z));
     return t;
 }
 
@@ -145,7 +150,9 @@ class EditorTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        GameEngine::instance(); // the scene the world manager adds to
+        // The tools load their decals: a GL context, and the hub's scene the world manager adds to.
+        ASSERT_TRUE(editortest::ensureGLAndImages());
+        GameEngine::instance();
         sceneAtStart_ = GameEngine::instance()->getGraphicsEngine()->getScene().size();
         setEditorRaceMaker(
             [](const std::string&) -> std::unique_ptr<EditorRace> { return std::make_unique<RaceRec>(); });
@@ -166,9 +173,13 @@ class EditorTest : public ::testing::Test {
     }
     void TearDown() override
     {
+        // Every state leaves, the close-up included (the bottom one through the change).
+        manager_.popAllStates();
         manager_.changeState("Idle");
         manager_.update();
         stdout_ += ::testing::internal::GetCapturedStdout();
+        if (HasFailure()) // the failure messages went to the captured output
+            std::fputs(stdout_.c_str(), stdout);
         setEditorRaceMaker(nullptr);
         setEditorWorldMaker(nullptr);
         setEditorTerrainMaker(nullptr);
