@@ -94,17 +94,17 @@ TEST(Editor, TheLaunchersEditorButtonOpensTheEditorAndSpaceFliesTheCamera)
     EXPECT_GT(look.sky, 0.05) << "the sky above the mountain";
     EXPECT_GT(look.snow, 0.05) << "the mountain's snow";
 
-    // Space held with the right button dragging: the move camera flies.
+    // Space held with the left button dragging sideways: the move camera turns.
     xdo("mousemove --window " + id + " 400 300");
     sleepMs(300);
     xdo("keydown --window " + id + " space");
     ASSERT_TRUE(waitForOutput(game, " DROP GUARD DISABLED \n", 1, 10.0)) << game.output();
-    xdo("mousedown 3");
+    xdo("mousedown 1");
     for (int step = 1; step <= 20; ++step) {
-        xdo("mousemove --window " + id + " " + std::to_string(400 - 10 * step) + " " + std::to_string(300 + 6 * step));
+        xdo("mousemove --window " + id + " " + std::to_string(400 - 10 * step) + " 300");
         sleepMs(60);
     }
-    xdo("mouseup 3");
+    xdo("mouseup 1");
     sleepMs(300);
     xdo("keyup --window " + id + " space");
     ASSERT_TRUE(waitForOutput(game, "DROP GUARD ENABLED\n", 2, 10.0)) << game.output();
