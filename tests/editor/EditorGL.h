@@ -4,23 +4,13 @@
 
 #include "support/GLContext.h"
 
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
-
 namespace editortest {
 
 inline bool ensureGLAndImages()
 {
     if (!qbtest::ensureGLContext().ok)
         return false;
-    static bool once = false;
-    if (!once) {
-        once = true;
-        ilInit();
-        iluInit();
-        ilutRenderer(ILUT_OPENGL);
-    }
+    qbtest::ensureImageLibrary();
     return true;
 }
 
