@@ -146,6 +146,8 @@ int main(int argc, char** argv)
         SDL_Quit();
         return 0;
     }
+    if (local.launchAction == SetupClient::kEditorAction)
+        options.state = "Editor";
 
     VideoConfig video;
     video.screenWidth = local.screenWidth;

@@ -32,6 +32,10 @@ class GameStateInfo : public Referenced {
     float dropHeading_ = 0.0f;
     // The chosen challenge course's height difference in whole metres; -1 in free ride.
     int courseHeightDiff_ = -1;
+    // The buoy the editor's close-up works on: where the pointer hit it, its race and number.
+    Point3D editedBuoyPoint_{0.0f, 0.0f, 0.0f};
+    std::string editedBuoyRace_;
+    int editedBuoyNumber_ = -1;
 
     void setBestPlayerName(std::string name) { bestPlayerName_ = std::move(name); }
     void setCourseName(std::string name) { courseName_ = std::move(name); }

@@ -4,9 +4,10 @@
 //
 //   quelbyrider [--state <name>] [--record-replay <name> | --play-replay <name>]
 //
-// Without --state the launcher runs first and the game starts in "Game"; with it the launcher
-// is skipped (tests and tools start a state directly). The replay options record every free-ride
-// run into userdata/<name>.rpl or play that file back (developer options).
+// Without --state the launcher runs first and the game starts in "Game" (in "Editor" when the
+// launcher's setup menu ended with its "Editor" button); with it the launcher is skipped (tests
+// and tools start a state directly). The replay options record every free-ride run into
+// userdata/<name>.rpl or play that file back (developer options).
 
 #include <string>
 #include <vector>
@@ -29,8 +30,7 @@ extern const char* const kStartUsage;
 bool parseStartOptions(const std::vector<std::string>& args, StartOptions& options);
 
 // Registers "Game", "Editor", "Testbed" and "PhysikTestbed" in this order and returns their
-// names in that order. "Editor" stands in until it is built: entering it logs that it is not
-// built yet and changes to "Game".
+// names in that order.
 std::vector<std::string> registerStartStates(GameStateManager& manager);
 
 // "unknown start state <name>; registered: A, B, ..." (the names in the order given).

@@ -1,11 +1,12 @@
 #include "game/StartStates.h"
 
 #include "data/DataDirectory.h"
+#include "editor/Editor.h"
+#include "editor/EditorHost.h"
 
 #include "game/Game.h"
 #include "game/GameStateManager.h"
 #include "game/PhysikTestbed.h"
-#include "game/PlaceholderState.h"
 #include "game/Testbed.h"
 
 const char* const kStartUsage = "usage: quelbyrider [--state <name>] [--record-replay <name> | --play-replay <name>]";
@@ -34,25 +35,12 @@ bool parseStartOptions(const std::vector<std::string>& args, StartOptions& optio
 
 std::vector<std::string> registerStartStates(GameStateManager& manager)
 {
-    // The editor is a placeholder until it is built.
-    struct Entry {
-        const char* name;
-        bool keepActive;
-    };
-    static const Entry kPlaceholders[] = {{"Editor", false}};
-
     std::vector<std::string> names;
-    GameState* game = new Game;
-    manager.addState(game);
-    names.push_back(game->getName());
-    for (const Entry& e : kPlaceholders) {
-        manager.addState(new PlaceholderState(e.name, e.keepActive));
-        names.emplace_back(e.name);
-    }
-    GameState* testBeds[] = {new Testbed, new PhysikTestbed(makeHubPhysikTestbedHost())};
-    for (GameState* bed : testBeds) {
-        manager.addState(bed);
-        names.push_back(bed->getName());
+    GameState* states[] = {new Game, new Editor(makeHubEditorHost()), new Testbed,
+                           new PhysikTestbed(makeHubPhysikTestbedHost())};
+    for (GameState* state : states) {
+        manager.addState(state);
+        names.push_back(state->getName());
     }
     return names;
 }

@@ -1,5 +1,6 @@
 // The entity types the game creates by name, in the order their registrations run: every row is
 // registered (unless its entity has not landed yet) and its instances report their type name.
+#include "editor/DropTools.h"
 #include "entity/AdvertEntities.h"
 #include "entity/BonusAssetEntity.h"
 #include "entity/BonusEntity.h"
@@ -50,11 +51,11 @@ const Registration kRegistrations[] = {
     {"Buoy", "BuoyEntity", "Buoy", reportOf<BuoyEntity>()},
     {"CharConfig", "CharacterConfigEntity", "CharConfig", nullptr},
     {"DebugEntity", "DebugEntity", "DebugEntity", nullptr},
-    {"DropBonus", "EntityDropBonus", "DropBonus", nullptr},
-    {"DropBox", "EntityDropBox", "DropBox", nullptr},
-    {"DropBuoy", "DropBuoyEntity", "DropBuoy", nullptr},
-    {"DropCone", "EntityDropCone", "DropCone", nullptr},
-    {"DropMultiShape", "EntityDropMultiShape", "DropMultiShape", nullptr},
+    {"DropBonus", "EntityDropBonus", "DropBonus", reportOf<EntityDropBonus>()},
+    {"DropBox", "EntityDropBox", "DropBox", reportOf<EntityDropBox>()},
+    {"DropBuoy", "DropBuoyEntity", "DropBuoy", reportOf<DropBuoyEntity>()},
+    {"DropCone", "EntityDropCone", "DropCone", reportOf<EntityDropCone>()},
+    {"DropMultiShape", "EntityDropMultiShape", "DropMultiShape", reportOf<EntityDropMultiShape>()},
     {"Forest", "ForestEntity", "Forest", nullptr},
     {"HeliBase", "HeliBaseEntity", "HeliBase", nullptr},
     {"HudEntity", "HudEntity", "HudEntity", nullptr},
@@ -80,8 +81,6 @@ const Registration kRegistrations[] = {
     {"AvalancheSystem", "AvalancheSystemEntity", "Avalanche", nullptr},
 };
 
-// The editor's drop tools come with the editor.
-const std::set<std::string> kEditorRows = {"DropBonus", "DropBox", "DropBuoy", "DropCone", "DropMultiShape"};
 // Entities whose work is still open (allowed to be missing); a row leaves this list when its
 // entity lands, and gets its reportOf<Class>() above.
 const std::set<std::string> kPendingRows = {"AlienTrigger",
@@ -120,7 +119,7 @@ TEST(EntityRegistrations, EveryLandedRowIsRegisteredAndReportsItsTypeName)
     ASSERT_EQ(std::size(kRegistrations), 45u);
     EntityFactory* factory = EntityFactory::instance();
     for (const Registration& row : kRegistrations) {
-        const bool waiting = kEditorRows.count(row.typeName) || kPendingRows.count(row.typeName);
+        const bool waiting = kPendingRows.count(row.typeName) != 0;
         if (waiting) {
             EXPECT_FALSE(row.reported) << row.typeName << ": landed, take it off the pending list";
             continue;

@@ -192,19 +192,6 @@ TEST(GameStates, UnknownOptionPrintsTheUsage)
     }
 }
 
-// A start in a state that is not built yet leads into "Game".
-TEST(GameStates, PlaceholderStartLeadsIntoGame)
-{
-    qbtest::GameProcess game;
-    ASSERT_TRUE(game.start({}, {"--state", "Editor"}));
-    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    expectInOrder(game.log(),
-                  {"GameStateManager::entering state: Editor", "Editor: not built yet, entering Game",
-                   "GameStateManager: entering state: Game", "Game: world test7 loaded in ", qbtest::kCampEntered});
-    kill(game.pid(), SIGTERM);
-    EXPECT_EQ(game.wait(30.0), 0) << game.output();
-}
-
 // At the camp (its music playing, the intro skipped), F6 enters the free camera, which circles
 // the camp's base above the snow with the console keys off, and F6 again returns to the camp's
 // view with the console keys back.

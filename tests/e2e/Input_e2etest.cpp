@@ -2,16 +2,14 @@
 // ways out of the game, driven with xdotool on the test display.
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
+#include "support/WindowClose.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -58,40 +56,6 @@ bool screenshot(const std::string& name, std::string& bytes)
         return false;
     bytes = qbtest::readFile(path);
     return bytes.size() > 100 && bytes.compare(1, 3, "PNG") == 0;
-}
-
-// Asks every window of the game to close, as a window manager's close button does
-// (WM_DELETE_WINDOW). The X library is loaded here: the test links nothing else of X.
-bool closeGameWindow()
-{
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-    if (!x11)
-        return false;
-    auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-    auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
-    auto sendEvent = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
-    auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XFlush"));
-    auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
-    bool sent = false;
-    if (openDisplay && internAtom && sendEvent && flush && closeDisplay) {
-        if (Display* display = openDisplay(nullptr)) {
-            std::istringstream ids(qbtest::runCommand("xdotool search --name 'Quelby Rider' 2>/dev/null"));
-            for (unsigned long id = 0; ids >> id;) {
-                XEvent event{};
-                event.xclient.type = ClientMessage;
-                event.xclient.window = id;
-                event.xclient.message_type = internAtom(display, "WM_PROTOCOLS", False);
-                event.xclient.format = 32;
-                event.xclient.data.l[0] = static_cast<long>(internAtom(display, "WM_DELETE_WINDOW", False));
-                event.xclient.data.l[1] = CurrentTime;
-                sent = sendEvent(display, id, False, NoEventMask, &event) != 0 || sent;
-            }
-            flush(display);
-            closeDisplay(display);
-        }
-    }
-    dlclose(x11);
-    return sent;
 }
 
 } // namespace
@@ -141,7 +105,7 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
     // The panel's rows of text make the picture far richer than the bare window.
     EXPECT_GT(withPanel.size(), before.size() + 5000) << "the profiler panel changed nothing on screen";
 
-    ASSERT_TRUE(closeGameWindow());
+    ASSERT_TRUE(qbtest::closeGameWindows());
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);
 }

@@ -68,6 +68,8 @@ TEST(StartStates, RegistrationOrderAndTheRefusalText)
     for (const char* sibling :
          {"CreditsState", "SelectDropPoint", "FreeRide", "Paused", "Tutorial", "RiderConfig", "MainMenu"})
         EXPECT_NE(manager.getState(sibling), nullptr) << sibling;
+    // "Editor" registers its close-up sub-state.
+    EXPECT_NE(manager.getState("SelectActor_Zoom"), nullptr);
     EXPECT_EQ(manager.getStackSize(), 0);
     EXPECT_EQ(unknownStartStateText("Nope", names),
               "unknown start state Nope; registered: Game, Editor, Testbed, PhysikTestbed");

@@ -13,9 +13,6 @@
 #include "support/TestSupport.h"
 
 #include <GL/glew.h>
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,9 +88,7 @@ class ParticleTest : public testing::Test {
         static bool once = false;
         if (!once) {
             once = true;
-            ilInit();
-            iluInit();
-            ilutRenderer(ILUT_OPENGL);
+            qbtest::ensureImageLibrary();
             if (!ResourceEngine::instance()) {
                 auto* resources = new ResourceEngine; // lives to the end of the process
                 resources->setMediaPath(qbtest::mediaDir());

@@ -1,6 +1,9 @@
 #include "GLContext.h"
 
 #include <GL/glew.h>
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
 #include <SDL.h>
 
 #include <cstdio>
@@ -38,6 +41,17 @@ GLContextInfo ensureGLContext(int width, int height)
     info.width = width;
     info.height = height;
     return info;
+}
+
+void ensureImageLibrary()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    ilInit();
+    iluInit();
+    ilutRenderer(ILUT_OPENGL);
 }
 
 void swapGL()

@@ -15,6 +15,11 @@ struct GLContextInfo {
 // loaded. Returns ok=false (and the test should fail) when no display or no GL is available.
 GLContextInfo ensureGLContext(int width = 640, int height = 480);
 
+// Starts the image library (DevIL with its GL renderer) once per process, as the game's graphics
+// engine does when it opens its window: pictures then load through the image loader. Needs the
+// context.
+void ensureImageLibrary();
+
 // Swaps the buffers of the shared window.
 void swapGL();
 

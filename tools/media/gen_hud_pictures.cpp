@@ -281,6 +281,15 @@ QB_MEDIA_GENERATOR(hud_pictures)
     w.write("cursors/arrow-freerace.png", cursor(64, 40.0f, [](Canvas& c, float s) {
                 ringSign(c, s * 0.72f, s * 0.72f, s * 0.22f, 4.0f, kWhite); // an open course
             }));
+    // The editor's drop-tool decals laid onto the snow: the drop point and the refused drop.
+    w.write("cursors/arrowsd.png",
+            cursor(64, 40.0f, [](Canvas& c, float s) { ringSign(c, s * 0.72f, s * 0.72f, s * 0.2f, 3.0f, kWhite); }));
+    w.write("cursors/skull.png", cursor(64, 40.0f, [](Canvas& c, float s) {
+                c.fill(kWhite, [s](float x, float y) {
+                    const float u = x - s * 0.72f, v = y - s * 0.72f;
+                    return std::fabs(std::fabs(u) - std::fabs(v)) < 3.0f && std::fabs(u) < s * 0.2f;
+                });
+            }));
 
     // The loader picture: opaque white like the page it is drawn on, the word-mark below.
     {

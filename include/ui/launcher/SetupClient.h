@@ -56,6 +56,8 @@ class SetupClient {
     static constexpr int kWindowHeight = 400;
     // launchAction that leaves the program instead of starting the game.
     static constexpr std::int32_t kLeaveAction = 3;
+    // launchAction that starts the program in the editor instead of the game.
+    static constexpr std::int32_t kEditorAction = 4;
     // Window indices of showWindow and hideWindow (4 and any other are no window).
     enum WindowIndex {
         kMainWindow = 0,

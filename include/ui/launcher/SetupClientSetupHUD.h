@@ -1,6 +1,7 @@
 #pragma once
 // The launcher's setup menu, reached through "Setup": leads to the video, playlist and language
-// windows and back to the main window, and shows the record's language.
+// windows and back to the main window, shows the record's language, and ends the launcher into
+// the editor ("Editor").
 
 #include "frostgui/core/StaticText.h"
 #include "ui/launcher/LauncherButton.h"
@@ -22,12 +23,15 @@ class SetupClientSetupHUD : public LauncherWindow {
     void videoPressed();
     void playlistPressed();
     void backPressed();
+    // Ends the launcher as "Start Game" does, with the editor as the start state.
+    void editorPressed();
 
     const Frost::StaticText& languageText() const { return *pLanguageText_; }
     LauncherButton& videoButton() { return *pVideoButton_; }
     LauncherButton& playlistButton() { return *pPlaylistButton_; }
     LauncherButton& languageButton() { return *pLanguageButton_; }
     LauncherButton& backButton() { return *pBackButton_; }
+    LauncherButton& editorButton() { return *pEditorButton_; }
 
   private:
     void switchTo(int index);
@@ -37,6 +41,7 @@ class SetupClientSetupHUD : public LauncherWindow {
     LauncherButton* pVideoButton_ = nullptr;
     LauncherButton* pPlaylistButton_ = nullptr;
     LauncherButton* pBackButton_ = nullptr;
+    LauncherButton* pEditorButton_ = nullptr;
     Frost::StaticText* pTitleText_ = nullptr;
     Frost::StaticText* pLanguageText_ = nullptr;
 };

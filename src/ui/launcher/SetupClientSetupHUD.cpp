@@ -14,6 +14,7 @@ constexpr int kLanguageText = 2911;
 constexpr int kVideoText = 2917;
 constexpr int kPlaylistText = 2920;
 constexpr int kTitleText = 2921;
+constexpr int kEditorText = 2940;
 
 const char* const kButtonLook = "setupbutton";
 const char* const kTextLook = "text";
@@ -43,6 +44,7 @@ SetupClientSetupHUD::SetupClientSetupHUD(SetupClient* launcher) : pLauncher_(lau
     pTitleText_ = makeText("QUELBY RIDER SETUP", kTextLook, kTitleText);
     pVideoButton_ = makeButton(kVideoText, "Video Setup", kButtonLook);
     pPlaylistButton_ = makeButton(kPlaylistText, "Playlist", kButtonLook);
+    pEditorButton_ = makeButton(kEditorText, "Editor", kButtonLook);
     pLanguageButton_ = makeButton(kLanguageText, "Language Setup", kButtonLook);
     pLanguageText_ = makeText("English", kTextLook, kLanguageNameText);
     pBackButton_ = makeButton(kBackText, "Back", kButtonLook);
@@ -51,15 +53,18 @@ SetupClientSetupHUD::SetupClientSetupHUD(SetupClient* launcher) : pLauncher_(lau
     pVideoButton_->pressedOnce.connect(this, &SetupClientSetupHUD::videoPressed);
     pPlaylistButton_->pressedOnce.connect(this, &SetupClientSetupHUD::playlistPressed);
     pBackButton_->pressedOnce.connect(this, &SetupClientSetupHUD::backPressed);
+    pEditorButton_->pressedOnce.connect(this, &SetupClientSetupHUD::editorPressed);
 
     panel().addChildWindow(pTitleText_, ComplexGridCellInfo::at(0, 0, 4));
     panel().addChildWindow(pVideoButton_, ComplexGridCellInfo::at(0, 3, 2));
+    panel().addChildWindow(pEditorButton_, ComplexGridCellInfo::at(0, 5, 2));
     panel().addChildWindow(pPlaylistButton_, ComplexGridCellInfo::at(0, 7, 2));
     panel().addChildWindow(pLanguageButton_, ComplexGridCellInfo::at(0, 8, 2));
     panel().addChildWindow(pLanguageText_, ComplexGridCellInfo::at(2, 8, 2));
     panel().addChildWindow(pBackButton_, ComplexGridCellInfo::at(1, 9, 2));
 
     navigator().addButton(pVideoButton_);
+    navigator().addButton(pEditorButton_);
     navigator().addButton(pPlaylistButton_);
     navigator().addButton(pLanguageButton_);
     navigator().addButton(pBackButton_);
@@ -98,4 +103,10 @@ void SetupClientSetupHUD::playlistPressed()
 void SetupClientSetupHUD::backPressed()
 {
     switchTo(SetupClient::kMainWindow);
+}
+
+void SetupClientSetupHUD::editorPressed()
+{
+    pLauncher_->setLaunchAction(SetupClient::kEditorAction);
+    pLauncher_->closeSetup();
 }

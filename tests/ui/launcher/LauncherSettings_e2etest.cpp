@@ -94,8 +94,8 @@ TEST(LauncherSettings, AResolutionAndTheSecondLanguageReachTheRecordAndTheGame)
     EXPECT_NE(width, 800) << "a mode other than the first";
     keys("shift+Tab Return"); // Back, the last control
 
-    keys("Tab Tab Return"); // Language
-    keys("Down Down");      // English, then Deutsch
+    keys("Tab Tab Tab Return"); // Language (past Editor and Playlist)
+    keys("Down Down");          // English, then Deutsch
     qbtest::Picture language;
     ASSERT_TRUE(qbtest::windowPicture("launcher_language.png", language, kLauncherPattern));
     EXPECT_GT(brightShare(language, 75, 60, 225, 280), 0.005) << "the language names";

@@ -282,6 +282,21 @@ TEST_F(LauncherTest, SetupOpensTheMenuAndBackReturns)
     EXPECT_FALSE(menu().isVisible());
 }
 
+// The setup menu's "Editor" closes the launcher as "Start Game" does, with the editor's action.
+TEST_F(LauncherTest, TheSetupMenusEditorButtonClosesIntoTheEditor)
+{
+    build();
+    testing::internal::CaptureStdout();
+    platform.click(main().setupButton());
+    pump();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(menu().isVisible());
+    platform.click(menu().editorButton());
+    pump();
+    EXPECT_TRUE(launcher->isDone());
+    EXPECT_EQ(theSetupData().launchAction, SetupClient::kEditorAction);
+}
+
 // Without a mouse: the highlight starts on "Start Game"; Tab and Shift+Tab move it; Return on
 // "Setup" opens the menu once; in the menu Down moves, Return on "Back" returns; Escape leaves.
 TEST_F(LauncherTest, KeyboardOperation)
@@ -309,6 +324,10 @@ TEST_F(LauncherTest, KeyboardOperation)
     ASSERT_TRUE(menu().isVisible());
     EXPECT_EQ(launcher->shownNavigator()->current(), &menu().videoButton());
 
+    // Video Setup, Editor, Playlist, Language, Back.
+    platform.key(SDLK_DOWN);
+    pump();
+    EXPECT_EQ(launcher->shownNavigator()->current(), &menu().editorButton());
     for (int i = 0; i < 3; ++i)
         platform.key(SDLK_DOWN);
     platform.key(SDLK_SPACE, ' ');
