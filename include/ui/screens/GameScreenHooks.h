@@ -5,3 +5,8 @@
 // not there (no hub yet, or a test without one) is skipped like a screen not built.
 
 void installGameScreenHooks();
+
+class InterruptScreens;
+// The adapter installGameScreenHooks installs for the ride's interruptions (base arrival, found
+// equipment, unlocked song), over the HUD manager's screens.
+InterruptScreens& hudInterruptScreens();
