@@ -35,9 +35,13 @@ void hideLines()
     callScreen(storyMessageScreen(), kMessageWindow, [](StoryMessageScreen& s) { s.hide(); });
 }
 
-// The scene's camera: camera 22 set up with mode and an eye point, flown to over ms.
-void pointCamera(float mode, const Point3D& at, int ms)
+// The scene's camera: camera 22 looking at target (its mode names it) from an eye point, flown to
+// over ms. The camera cannot set up without its target, so without it the view stays (the scene
+// that misses it has said so).
+void pointCamera(float mode, const char* target, const Point3D& at, int ms)
 {
+    if (!engine().getObject(target))
+        return;
     Camera* camera = engine().getCamera();
     camera->initCamera(CAM_POINT_TO, mode, 0.0f, 0.0f, at.x, at.y, at.z);
     camera->startTransition(CAM_POINT_TO, ms);
@@ -67,7 +71,8 @@ AbstractEntity* FreeRide_StoryState::ufoOrLog() const
 {
     AbstractEntity* ufo = world_ ? world_->getUfo() : nullptr;
     if (!ufo)
-        logMessage(LOG_WARNING, "%s: no UFO in the world, the scene goes on without it", getName().c_str());
+        logMessage(LOG_WARNING, "%s: no UFO in the world, the scene goes on without it and its camera",
+                   getName().c_str());
     return ufo;
 }
 
@@ -125,7 +130,7 @@ void FreeRide_UfoTriggered::onEnter(const std::string&)
 
 void FreeRide_UfoTriggered::showMessage(RiderEntity&)
 {
-    pointCamera(1.0f, eyePoint(), kCameraMs);
+    pointCamera(1.0f, kUfoName, eyePoint(), kCameraMs);
     timer_ = kCameraMs;
     showLines("Press [SPACE] to continue", "unidentified flying objects in NORDLAND?");
 }
@@ -166,7 +171,7 @@ void FreeRide_AlienTriggered::onEnter(const std::string&)
     beginScene();
     if (rider0)
         spawnAlien(rider0->getPosition());
-    pointCamera(2.0f, eyePoint(), kCameraMs);
+    pointCamera(2.0f, kAlienName, eyePoint(), kCameraMs);
     if (AudioEngine* audio = engine().getAudioEngine())
         if (JukeboxEngine* jukebox = audio->getJukebox())
             jukebox->selectTrack(0);
@@ -232,13 +237,15 @@ void FreeRide_AlienHome::onEnter(const std::string&)
     beginScene();
     if (AbstractEntity* ufo = ufoOrLog())
         ufo->setState(kUfoState);
+    if (!world_ || !world_->getAlien0())
+        logMessage(LOG_WARNING, "FreeRide_AlienHome: no alien0 in the world, the camera stays");
     hideRideScreens();
 }
 
 void FreeRide_AlienHome::showMessage(RiderEntity& rider0)
 {
     rider0.updateAxes();
-    pointCamera(2.0f, rider0.getPosition() + rider0.getForward(), kCameraMs);
+    pointCamera(2.0f, FreeRide_AlienTriggered::kAlienName, rider0.getPosition() + rider0.getForward(), kCameraMs);
     timer_ = kCameraMs;
     showLines("Press [SPACE] to continue", "glad it's leaving...");
 }

@@ -151,10 +151,10 @@ TEST_F(InterruptStates, TheBaseLeavesByOneWayOut)
             EXPECT_EQ(count(log, "PopState() FreeRide_GameOver..MsgSDP_FreerideRestartRun"), 1) << log;
         }
         if (c.pickup) {
-            const int pickedUp = count(log, "PopState() FreeRide_EndOfRun..CallHeliPickup");
-            const int rodeOn = count(log, "RESUMING GAMESTATE: FreeRide_Run");
-            EXPECT_EQ(pickedUp + rodeOn, 1) << log;
-            EXPECT_LE(count(log, "entering state: FreeRide_Extraction"), pickedUp) << log;
+            // One pop of the base: the pick-up's, or the ride-on's.
+            const std::string leaving = log.substr(0, log.find("entering state: FreeRide_Extraction"));
+            EXPECT_EQ(count(leaving, "GameStateManager::popState()"), 1) << log;
+            EXPECT_LE(count(log, "PopState() FreeRide_EndOfRun..CallHeliPickup"), 1) << log;
         }
         if (f.stack() != atCamp())
             f.returnToCamp();
@@ -181,25 +181,23 @@ TEST_F(InterruptStates, TheFreezeHoldsTheRiderForItsAnnouncement)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rideOff();
+        // Fast, so that the stop lies a few dozen ticks ahead.
+        BoardPhysicModel* board = rider->getBoardModel();
+        board->SetForwardVelocity(10.0f);
+        f.update();
         f.post(new SinglePlayerProgressMade("New Base Camp Unlocked: SCIENCE BASE", "Search the mountain", "home", ""));
         until([&] { return f.stack() == kFrozen; }, 200);
         ASSERT_EQ(f.stack(), kFrozen);
         EXPECT_EQ(screens.texts, "New Base Camp Unlocked: SCIENCE BASE|Search the mountain|home|");
         EXPECT_FALSE(freeze.getSongFlag());
         EXPECT_EQ(rider->getController(), nullptr);
-        BoardPhysicModel* board = rider->getBoardModel();
-        if (!freeze.isFrozen()) {
-            // Fast again, so that the stop lies ahead.
-            board->SetForwardVelocity(10.0f);
-            f.press(SDLK_SPACE);
-            f.update();
-            if (!freeze.isFrozen()) {
-                EXPECT_EQ(f.stack(), kFrozen);
-                EXPECT_NEAR(freeze.getDamping(), 0.1f * std::lround(freeze.getDamping() / 0.1f), 1e-4f);
-            }
-        }
+        ASSERT_FALSE(freeze.isFrozen());
+        f.press(SDLK_SPACE);
+        f.update();
+        ASSERT_FALSE(freeze.isFrozen());
+        EXPECT_EQ(f.stack(), kFrozen);
         const size_t mark = f.mark();
-        if (c.continueEarly && !freeze.isFrozen())
+        if (c.continueEarly)
             f.post(new MsgSDP_FreerideContinueRun);
         if (!c.continueEarly) {
             until([&] { return freeze.isFrozen(); }, 400);
@@ -222,6 +220,7 @@ TEST_F(InterruptStates, TheFreezeHoldsTheRiderForItsAnnouncement)
             EXPECT_NE(log.find("entering state: FreeRide_Extraction"), std::string::npos) << log;
         } else {
             EXPECT_EQ(f.stack(), riding());
+            EXPECT_TRUE(freeze.isFrozen());
             EXPECT_FALSE(screens.found);
             EXPECT_EQ(rider->getStateName(), "ride");
             EXPECT_FALSE(board->IsKinematic());
@@ -269,10 +268,12 @@ TEST_F(InterruptStates, TheStoryScenesStopShowTheirLinesAndRideOn)
         const char* state;
         const char* lines;
         bool needsUfo;
+        bool camera; // its target is there: the UFO is not, the alien is from the second scene on
     } const cases[] = {
-        {FreeRide_UfoTriggered::kName, "Press [SPACE] to continue / unidentified flying objects in NORDLAND?", true},
-        {FreeRide_AlienTriggered::kName, "Press [ SPACE ] to continue / ...this ALIEN again", false},
-        {FreeRide_AlienHome::kName, "Press [SPACE] to continue / glad it's leaving...", true},
+        {FreeRide_UfoTriggered::kName, "Press [SPACE] to continue / unidentified flying objects in NORDLAND?", true,
+         false},
+        {FreeRide_AlienTriggered::kName, "Press [ SPACE ] to continue / ...this ALIEN again", false, true},
+        {FreeRide_AlienHome::kName, "Press [SPACE] to continue / glad it's leaving...", true, true},
     };
     rideOff();
     for (const Case& c : cases) {
@@ -298,7 +299,7 @@ TEST_F(InterruptStates, TheStoryScenesStopShowTheirLinesAndRideOn)
         EXPECT_TRUE(steady);
         EXPECT_EQ(story.lines, c.lines);
         EXPECT_TRUE(story.shown);
-        EXPECT_NE(printed.find("dst cam: 22"), std::string::npos);
+        EXPECT_EQ(printed.find("dst cam: 22") != std::string::npos, c.camera) << printed;
 
         mark = f.mark();
         f.press(SDLK_SPACE);
@@ -320,8 +321,6 @@ TEST_F(InterruptStates, TheStoryScenesStopShowTheirLinesAndRideOn)
         f.update();
         EXPECT_EQ(count(f.since(mark), std::string("PopState() ") + c.state + ".."), 1) << f.since(mark);
         EXPECT_EQ(f.stack(), riding());
-        if (world->getAlien0())
-            world->removeAlien0();
     }
 }
 
