@@ -1,11 +1,12 @@
 // Pictures of the ride's interruptions in the game of this process, drawn with the HUD's own
 // screens: interrupts_base_arrival.png (the rider braked to a halt inside the science camp's
-// trigger, "Arrived at basecamp"), interrupts_found_asset.png (the found-equipment announcement
-// after a bonus asset's message), interrupts_ufo.png (the UFO hovering over the slope once the
-// rider stands) and interrupts_alien.png (the alien dropped beside the rider).
+// trigger, "Arrived at basecamp" without its enter button: the camp is not unlocked), interrupts_found_asset.png (the
+// found-equipment announcement after a bonus asset's message), interrupts_ufo.png (the UFO hovering over the slope once
+// the rider stands) and interrupts_alien.png (the alien dropped beside the rider).
 #include "entity/BonusAssetEntity.h"
 #include "game/FreeRideInterrupts.h"
 #include "game/FreeRideStory.h"
+#include "physic/PhysicMessages.h"
 #include "ui/screens/GameScreenHooks.h"
 
 #include "InterruptRide.h"
@@ -67,6 +68,9 @@ TEST_F(InterruptPictures, TheRiderArrivesAtTheScienceCamp)
     ASSERT_NE(trigger, nullptr);
     dropAt(trigger->getPosition() + Point3D(0.0f, 0.0f, -15.0f));
     rideOff();
+    // The rider starts inside the trigger's sphere, which reports riders entering it: its
+    // message is sent as the trigger sends it.
+    f.post(new MsgFR_BasisTriggered(trigger->getPosition(), 2));
     auto& base = state<FreeRide_HeliBaseEntered>(FreeRide_HeliBaseEntered::kName);
     until([&] { return f.top() == FreeRide_HeliBaseEntered::kName && base.getTimer() != -1; }, 3000);
     ASSERT_EQ(f.top(), FreeRide_HeliBaseEntered::kName) << "the camp's trigger did not stop the rider";
