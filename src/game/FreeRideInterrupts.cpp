@@ -40,6 +40,15 @@ MeshConfigManager::ConfigPtr reloadConfig(const std::string& name)
     return config;
 }
 
+// The helicopter picks the rider up: the interruption leaves for the extraction, once.
+void leaveForPickup(GameState& from, bool& done)
+{
+    done = true;
+    from.popState(1);
+    logMessage(LOG_PROGRESS, "%s", kPickupLine);
+    from.changeState("FreeRide_Extraction");
+}
+
 } // namespace
 
 // ---- FreeRide_HeliBaseEntered ----
@@ -134,10 +143,7 @@ void FreeRide_HeliBaseEntered::onMessage(GSMessage* message)
     if (done_)
         return;
     if (message->is<MsgSDP_FreerideCallForPickup>()) {
-        done_ = true;
-        popState(1);
-        logMessage(LOG_PROGRESS, "%s", kPickupLine);
-        changeState("FreeRide_Extraction");
+        leaveForPickup(*this, done_);
     } else if (message->is<MsgSDP_FreerideRestartRun>()) {
         done_ = true;
         popState(1);
@@ -237,10 +243,7 @@ void FreeRide_FreezeEvent::onMessage(GSMessage* message)
     if (done_)
         return;
     if (message->is<MsgSDP_FreerideCallForPickup>()) {
-        done_ = true;
-        popState(1);
-        logMessage(LOG_PROGRESS, "%s", kPickupLine);
-        changeState("FreeRide_Extraction");
+        leaveForPickup(*this, done_);
     } else if (message->is<MsgSDP_FreerideContinueRun>()) {
         logMessage(LOG_PROGRESS, "PopState() MsgSDP_FreerideContinueRun..");
         continueRequested_ = true;

@@ -442,3 +442,31 @@ TEST_F(InterruptStates, TheAlienAppearsBesideTheRiderOnce)
     f.run(200);
     EXPECT_EQ(f.stack(), riding());
 }
+
+// The rider's own progress: a rider with 1501 height metres in total and no camp unlocked
+// unlocks the science camp soon after the release; the ride freezes with its announcement, space
+// rides on, and the rider's configuration holds one unlocked camp.
+TEST_F(InterruptStates, AnUnlockedCampFreezesTheRideSoonAfterTheRelease)
+{
+    GameFlow& f = GameFlow::get();
+    MeshConfigManager::ConfigPtr config = riderFile();
+    ASSERT_NE(config, nullptr);
+    config->SetTotalHightmeters(1501);
+    config->SetHelibaseRange(0);
+    rideOff();
+    // Moving, so that the progress is checked on the ground.
+    rider->getBoardModel()->SetForwardVelocity(5.0f);
+    until([&] { return f.stack() == kFrozen; }, 400);
+    ASSERT_EQ(f.stack(), kFrozen);
+    EXPECT_EQ(screens.texts, "New Base Camp Unlocked: SCIENCE BASE|Search the mountain for this facility|to make "
+                             "this your new home base|");
+    auto& freeze = state<FreeRide_FreezeEvent>(FreeRide_FreezeEvent::kName);
+    until([&] { return freeze.isFrozen(); }, 400);
+    ASSERT_TRUE(freeze.isFrozen());
+    EXPECT_TRUE(screens.found);
+    f.press(SDLK_SPACE);
+    f.update();
+    f.update();
+    EXPECT_EQ(f.stack(), riding());
+    EXPECT_EQ(config->GetHelibaseRange(), 1);
+}

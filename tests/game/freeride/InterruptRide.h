@@ -118,7 +118,8 @@ class InterruptRide : public testing::Test {
         setStoryMessageScreen(&story);
         const AbstractEntity* base = hub().getObject(f.mainMenu().getBaseName());
         const Point3D camp = base ? base->getPosition() : Point3D(0.0f, 0.0f, 0.0f);
-        dropAt(Point3D(camp.x + 40.0f, 0.0f, camp.z - 30.0f));
+        // Far enough from the camp that a rider pushed along never reaches its trigger.
+        dropAt(Point3D(camp.x + 240.0f, 0.0f, camp.z - 230.0f));
     }
     void TearDown() override
     {
