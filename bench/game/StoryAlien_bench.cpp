@@ -3,20 +3,14 @@
 // ridden first; the alien is taken out of the world again between spawns (untimed). The first
 // spawn loads the alien's model into the cache and is not timed.
 #include "core/GameEngine.h"
-#include "entity/EntityFactory.h"
-#include "game/FreeRideRun.h"
 #include "game/FreeRideStory.h"
-#include "game/Game.h"
 #include "game/GameStateManager.h"
-#include "ui/ScreenMessages.h"
 #include "world/WorldManager.h"
 
 #include "support/BenchHub.h"
 #include "support/QuietStdout.h"
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace {
 
@@ -29,26 +23,10 @@ void BM_SpawnAlien(benchmark::State& state)
     GameEngine* hub = GameEngine::instance();
     GameStateManager& states = *hub->getGameStateManager();
     qbbench::QuietStdout quiet;
-    states.changeState("Game");
-    hub->FrameMove();
-    auto* game = dynamic_cast<Game*>(states.getState("Game"));
-    const Point3D drop(0.0f, 400.0f, 0.0f);
-    game->getCurrentGameInfo()->dropPosition_ = drop;
-    WorldManager* world = game->getWorldManager();
-    if (!EntityFactory::instance()->findEntity("heli0")) {
-        Matrix4 identity;
-        world->setHeli0(
-            EntityFactory::instance()->createEntity("Helicopter", "heli0", "heli", drop, &identity, nullptr));
-    }
-    states.changeState("FreeRide");
-    hub->FrameMove();
-    hub->getMessageQueue()->post(new MsgSDP_AcceptDropPt, false);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    while (states.getCurrentState()->getName() != FreeRide_Run::kName && std::chrono::steady_clock::now() < until)
-        hub->FrameMove();
+    WorldManager* world = qbbench::enterRidingRun(Point3D(0.0f, 400.0f, 0.0f));
     auto* scene = dynamic_cast<FreeRide_AlienTriggered*>(states.getState(FreeRide_AlienTriggered::kName));
-    AbstractEntity* rider = world->getRider0();
-    if (states.getCurrentState()->getName() != FreeRide_Run::kName || !rider || !scene) {
+    AbstractEntity* rider = world ? world->getRider0() : nullptr;
+    if (!rider || !scene) {
         state.SkipWithError("the run did not reach the riding state");
     } else {
         const Point3D at = rider->getPosition();
