@@ -127,18 +127,9 @@ void BM_RidingStateTick(benchmark::State& state)
     GameEngine* hub = GameEngine::instance();
     GameStateManager& states = *hub->getGameStateManager();
     qbbench::QuietStdout quiet;
-    WorldManager* world = enterGameForRun();
-    placeHeli(*world);
-    states.changeState("FreeRide");
-    hub->FrameMove();
-    hub->getMessageQueue()->post(new MsgSDP_AcceptDropPt, false);
-    // The engine's interval follows the measured time: the drop's 2000 ms take as many updates as
-    // fit into them.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    while (states.getCurrentState()->getName() != FreeRide_Run::kName && std::chrono::steady_clock::now() < until)
-        hub->FrameMove();
+    WorldManager* world = qbbench::enterRidingRun(kDrop);
     GameState* run = states.getState(FreeRide_Run::kName);
-    const bool riding = states.getCurrentState() == run && world->getRider0();
+    const bool riding = world != nullptr;
     for (int i = 0; i < 120 && riding; ++i)
         hub->FrameMove();
     if (!riding || states.getCurrentState() != run)

@@ -2,16 +2,23 @@
 
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
+#include "entity/EntityFactory.h"
+#include "game/FreeRideRun.h"
+#include "game/Game.h"
+#include "game/GameInfo.h"
 #include "game/GameStateManager.h"
 #include "game/StartStates.h"
+#include "ui/ScreenMessages.h"
 #include "ui/launcher/SetupClient.h"
 #include "utils/Log.h"
+#include "world/WorldManager.h"
 
 #include "support/IdleState.h"
 #include "support/QuietStdout.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,6 +59,31 @@ bool ensureGameHub()
     setup.packageNames.assign(SetupClient::kPackageNames.begin(), SetupClient::kPackageNames.end());
     state = 1;
     return true;
+}
+
+WorldManager* enterRidingRun(const Point3D& drop)
+{
+    GameEngine* hub = GameEngine::instance();
+    GameStateManager& states = *hub->getGameStateManager();
+    states.changeState("Game");
+    hub->FrameMove();
+    auto* game = dynamic_cast<Game*>(states.getState("Game"));
+    game->getCurrentGameInfo()->dropPosition_ = drop;
+    WorldManager* world = game->getWorldManager();
+    if (!EntityFactory::instance()->findEntity("heli0")) {
+        Matrix4 identity;
+        world->setHeli0(
+            EntityFactory::instance()->createEntity("Helicopter", "heli0", "heli", drop, &identity, nullptr));
+    }
+    states.changeState("FreeRide");
+    hub->FrameMove();
+    hub->getMessageQueue()->post(new MsgSDP_AcceptDropPt, false);
+    // The engine's interval follows the measured time: the drop's 2000 ms take as many updates as
+    // fit into them.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (states.getCurrentState()->getName() != FreeRide_Run::kName && std::chrono::steady_clock::now() < until)
+        hub->FrameMove();
+    return states.getCurrentState()->getName() == FreeRide_Run::kName && world->getRider0() ? world : nullptr;
 }
 
 } // namespace qbbench

@@ -41,6 +41,9 @@ class FreeRide_Insertion : public FreeRideSubState {
     bool isQuestionShown() const { return questionShown_; }
     // A transition out of this visit is queued.
     bool hasLeft() const { return left_; }
+    // The entry's draw (made every time): a UFO that has appeared in this game comes to the
+    // helicopter for a draw of 0, 1 or 2 of 6.
+    void chanceOfUfo();
 
   private:
     RiderEntity* rider() const;
@@ -51,7 +54,6 @@ class FreeRide_Insertion : public FreeRideSubState {
     void onRightClick();
     void onDrag(float x, float y);
     void reject();
-    void chanceOfUfo();
 
     bool changed_ = false;
     bool released_ = false;

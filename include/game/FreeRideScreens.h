@@ -62,3 +62,35 @@ class RideScreens {
 
 void setRideScreens(RideScreens* screens);
 RideScreens* rideScreens();
+
+// The screens of a ride's interruptions: the base-camp arrival ("Arrived at basecamp", its enter
+// button offered or not), the found-equipment announcement and the unlocked-song page. Their
+// buttons post MsgSDP_FreerideContinueRun, MsgSDP_FreerideRestartRun,
+// MsgSDP_FreerideCallForPickup and MsgSDP_FreerideEnterHeliBase.
+class InterruptScreens {
+  public:
+    virtual ~InterruptScreens() = default;
+    virtual void setEnterEnabled(bool enabled) = 0;
+    virtual void showBaseArrival() = 0;
+    virtual void hideBaseArrival() = 0;
+    virtual void setFoundTexts(const std::string& headline, const std::string& line1, const std::string& line2,
+                               const std::string& line3) = 0;
+    virtual void showFound() = 0;
+    virtual void hideFound() = 0;
+    virtual void showSong() = 0;
+    virtual void hideSong() = 0;
+};
+
+void setInterruptScreens(InterruptScreens* screens);
+InterruptScreens* interruptScreens();
+
+// The two-line message window of the story scenes (the push-the-rider lesson's window).
+class StoryMessageScreen {
+  public:
+    virtual ~StoryMessageScreen() = default;
+    virtual void show(const std::string& line1, const std::string& line2) = 0;
+    virtual void hide() = 0;
+};
+
+void setStoryMessageScreen(StoryMessageScreen* screen);
+StoryMessageScreen* storyMessageScreen();

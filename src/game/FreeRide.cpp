@@ -4,8 +4,10 @@
 #include "entity/EntityFactory.h"
 #include "game/FreeRideBail.h"
 #include "game/FreeRideInsertion.h"
+#include "game/FreeRideInterrupts.h"
 #include "game/FreeRidePlaceholders.h"
 #include "game/FreeRideRun.h"
+#include "game/FreeRideStory.h"
 #include "game/Game.h"
 #include "game/GameInfo.h"
 #include "rider/RiderEntity.h"
@@ -54,6 +56,12 @@ FreeRideSubState* makeSubState(int index)
         return new FreeRide_FreezeEvent;
     case 10:
         return new FreeRide_HeliBaseEntered;
+    case 4:
+        return new FreeRide_UfoTriggered;
+    case 5:
+        return new FreeRide_AlienTriggered;
+    case 6:
+        return new FreeRide_AlienHome;
     // The end of run and the extraction end the run.
     case 1:
     case 3:

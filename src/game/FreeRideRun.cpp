@@ -8,7 +8,7 @@
 #include "data/WorldStructManager.h"
 #include "entity/BonusAssetEntity.h"
 #include "game/FreeRideBail.h"
-#include "game/FreeRidePlaceholders.h"
+#include "game/FreeRideInterrupts.h"
 #include "game/FreeRideScreens.h"
 #include "game/GameInfo.h"
 #include "game/GameScreens.h"

@@ -50,3 +50,23 @@ RideScreens* rideScreens()
 {
     return installed<RideScreens>();
 }
+
+void setInterruptScreens(InterruptScreens* screens)
+{
+    installed<InterruptScreens>() = screens;
+}
+
+InterruptScreens* interruptScreens()
+{
+    return installed<InterruptScreens>();
+}
+
+void setStoryMessageScreen(StoryMessageScreen* screen)
+{
+    installed<StoryMessageScreen>() = screen;
+}
+
+StoryMessageScreen* storyMessageScreen()
+{
+    return installed<StoryMessageScreen>();
+}

@@ -178,6 +178,17 @@ void GameFlow::returnToCamp()
     update();
 }
 
+RgbPicture GameFlow::drawPicture(const std::string& name)
+{
+    // The hub draws nothing in a pass where an update is due: read the clock until none is.
+    for (int i = 0; i < 10 && (i == 0 || hub().getClock().updateDue()); ++i)
+        hub().advanceClock();
+    hub().Render();
+    const RgbPicture p = readBackBuffer(kWidth, kHeight);
+    savePicture(p, kWidth, kHeight, name);
+    return p;
+}
+
 void GameFlow::update()
 {
     PhysicEngine* physics = hub().getPhysicEngine();

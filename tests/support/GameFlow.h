@@ -13,6 +13,8 @@
 #include "core/MessageQueue.h"
 #include "game/GameScreens.h"
 
+#include "support/Pictures.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,8 @@ class GameFlow {
     // A key's press and release as the window system delivers them (an SDLKey value).
     void press(int key);
     void post(GSMessage* message);
+    // One frame of the game drawn and saved as name (kWidth x kHeight).
+    RgbPicture drawPicture(const std::string& name);
 
     // The state names from the bottom to the top.
     std::vector<std::string> stack() const;

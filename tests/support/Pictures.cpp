@@ -5,6 +5,8 @@
 #include <GL/glew.h>
 #include <IL/il.h>
 
+#include <cstdlib>
+
 namespace qbtest {
 
 RgbPicture readBackBuffer(int width, int height)
@@ -26,6 +28,15 @@ void savePicture(const RgbPicture& picture, int width, int height, const std::st
     ilEnable(IL_FILE_OVERWRITE);
     ilSave(IL_PNG, (outputDir() + name).c_str());
     ilDeleteImages(1, &image);
+}
+
+double changedShare(const RgbPicture& a, const RgbPicture& b)
+{
+    double changed = 0;
+    for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
+        if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 60)
+            ++changed;
+    return changed / double(a.size() / 3);
 }
 
 } // namespace qbtest

@@ -13,5 +13,8 @@ using RgbPicture = std::vector<unsigned char>;
 RgbPicture readBackBuffer(int width, int height);
 // Saves the picture as outputDir()/name (DevIL must be initialised).
 void savePicture(const RgbPicture& picture, int width, int height, const std::string& name);
+// Share of the pixels that differ clearly (summed channel difference above 60) between two
+// pictures of the same size.
+double changedShare(const RgbPicture& a, const RgbPicture& b);
 
 } // namespace qbtest

@@ -9,3 +9,8 @@ void installGameScreenHooks();
 // The challenge browser joins the browser state: the state's maker builds one when the hub and
 // its message queue exist (installGameScreenHooks calls it).
 void installChallengeBrowser();
+
+class InterruptScreens;
+// The adapter installGameScreenHooks installs for the ride's interruptions (base arrival, found
+// equipment, unlocked song), over the HUD manager's screens.
+InterruptScreens& hudInterruptScreens();

@@ -12,6 +12,7 @@
 #include "ui/menus/CreditsGameHUD.h"
 #include "ui/menus/UserSettingsHUD.h"
 #include "ui/screens/DropPointScreens.h"
+#include "ui/screens/EndOfRunScreens.h"
 #include "ui/screens/FreerideRunPanels.h"
 #include "ui/screens/InfoLabels.h"
 #include "ui/screens/RideIndicators.h"
@@ -251,6 +252,48 @@ struct Ride : RideScreens {
     }
 };
 
+struct Interrupts : InterruptScreens {
+    void setEnterEnabled(bool enabled) override
+    {
+        on(&HUDManager::getHeliBaseEnteredHUD, [enabled](HeliBaseEnteredHUD& s) {
+            if (enabled)
+                s.enableEnterBase();
+            else
+                s.disableEnterBase();
+        });
+    }
+    void showBaseArrival() override
+    {
+        on(&HUDManager::getHeliBaseEnteredHUD, [](HeliBaseEnteredHUD& s) { s.show(); });
+    }
+    void hideBaseArrival() override
+    {
+        on(&HUDManager::getHeliBaseEnteredHUD, [](HeliBaseEnteredHUD& s) { s.hide(); });
+    }
+    void setFoundTexts(const std::string& headline, const std::string& line1, const std::string& line2,
+                       const std::string& line3) override
+    {
+        on(&HUDManager::getBonusAssetFoundHUD,
+           [&](BonusAssetFoundHUD& s) { s.setTexts(headline, line1, line2, line3); });
+    }
+    void showFound() override
+    {
+        on(&HUDManager::getBonusAssetFoundHUD, [](BonusAssetFoundHUD& s) { s.show(); });
+    }
+    void hideFound() override
+    {
+        on(&HUDManager::getBonusAssetFoundHUD, [](BonusAssetFoundHUD& s) { s.hide(); });
+    }
+    void showSong() override
+    {
+        on(&HUDManager::getBonusSongHUD, [](BonusSongHUD& s) { s.show(); });
+    }
+    void hideSong() override
+    {
+        on(&HUDManager::getBonusSongHUD, [](BonusSongHUD& s) { s.hide(); });
+    }
+};
+
 // ---- the camp's states ----
 
 struct JukeboxLine : JukeboxLineScreen {
@@ -349,6 +392,12 @@ class DropZone : public DropZoneLabel {
 
 } // namespace
 
+InterruptScreens& hudInterruptScreens()
+{
+    static Interrupts interrupts;
+    return interrupts;
+}
+
 void installGameScreenHooks()
 {
     static Panel panel;
@@ -372,6 +421,7 @@ void installGameScreenHooks()
     setDropQuestionScreen(&question);
     setBailScreens(&bail);
     setRideScreens(&ride);
+    setInterruptScreens(&hudInterruptScreens());
 
     static JukeboxLine jukebox;
     static Credits credits;

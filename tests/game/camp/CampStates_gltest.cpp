@@ -186,27 +186,12 @@ bool figureTypeRegistered()
     if (!figureTypeRegistered())                                                                                       \
     GTEST_SKIP() << "the figure's entity type \"CharConfig\" is absent (not registered): no figure to place"
 
-// One frame of the game drawn and saved as name.
 qbtest::RgbPicture drawPicture(const std::string& name)
 {
-    // The hub draws nothing in a pass where an update is due: read the clock until none is.
-    for (int i = 0; i < 10 && (i == 0 || hub().getClock().updateDue()); ++i)
-        hub().advanceClock();
-    hub().Render();
-    const qbtest::RgbPicture p = qbtest::readBackBuffer(GameFlow::kWidth, GameFlow::kHeight);
-    qbtest::savePicture(p, GameFlow::kWidth, GameFlow::kHeight, name);
-    return p;
+    return GameFlow::get().drawPicture(name);
 }
 
-// Share of the pixels that differ clearly between two pictures of the same size.
-double changedShare(const qbtest::RgbPicture& a, const qbtest::RgbPicture& b)
-{
-    double changed = 0;
-    for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
-        if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 60)
-            ++changed;
-    return changed / double(a.size() / 3);
-}
+using qbtest::changedShare;
 
 // Mean brightness (0..255) of a picture.
 double brightness(const qbtest::RgbPicture& p)
