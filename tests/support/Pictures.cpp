@@ -18,18 +18,6 @@ RgbPicture readBackBuffer(int width, int height)
     return p;
 }
 
-void savePicture(const RgbPicture& picture, int width, int height, const std::string& name)
-{
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilTexImage(static_cast<ILuint>(width), static_cast<ILuint>(height), 1, 3, IL_RGB, IL_UNSIGNED_BYTE,
-               const_cast<unsigned char*>(picture.data()));
-    ilEnable(IL_FILE_OVERWRITE);
-    ilSave(IL_PNG, (outputDir() + name).c_str());
-    ilDeleteImages(1, &image);
-}
-
 double changedShare(const RgbPicture& a, const RgbPicture& b)
 {
     double changed = 0;
