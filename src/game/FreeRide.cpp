@@ -3,6 +3,8 @@
 #include "core/GameEngine.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideBail.h"
+#include "game/FreeRideEndOfRun.h"
+#include "game/FreeRideExtraction.h"
 #include "game/FreeRideInsertion.h"
 #include "game/FreeRidePlaceholders.h"
 #include "game/FreeRideRun.h"
@@ -44,8 +46,12 @@ FreeRideSubState* makeSubState(int index)
     switch (index) {
     case 0:
         return new FreeRide_Insertion;
+    case 1:
+        return new FreeRide_Extraction;
     case 2:
         return new FreeRide_Run;
+    case 3:
+        return new FreeRide_EndOfRun;
     case 7:
         return new FreeRide_GameOver;
     case 8:
@@ -54,10 +60,6 @@ FreeRideSubState* makeSubState(int index)
         return new FreeRide_FreezeEvent;
     case 10:
         return new FreeRide_HeliBaseEntered;
-    // The end of run and the extraction end the run.
-    case 1:
-    case 3:
-        return new FreeRidePlaceholder(name, Exit::EndsRun);
     default:
         return new FreeRidePlaceholder(name, Exit::PopsBack);
     }

@@ -5,3 +5,6 @@
 // not there (no hub yet, or a test without one) is skipped like a screen not built.
 
 void installGameScreenHooks();
+
+// The end-of-run screens alone (installGameScreenHooks installs them too).
+void installEndOfRunScreenHooks();

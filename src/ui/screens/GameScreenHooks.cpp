@@ -372,6 +372,7 @@ void installGameScreenHooks()
     setDropQuestionScreen(&question);
     setBailScreens(&bail);
     setRideScreens(&ride);
+    installEndOfRunScreenHooks();
 
     static JukeboxLine jukebox;
     static Credits credits;
