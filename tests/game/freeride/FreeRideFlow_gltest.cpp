@@ -11,6 +11,7 @@
 #include "entity/EntityState.h"
 #include "game/FreeRide.h"
 #include "game/FreeRideBail.h"
+#include "game/FreeRideExtraction.h"
 #include "game/FreeRideInsertion.h"
 #include "game/FreeRideRun.h"
 #include "game/FreeRideScreens.h"
@@ -517,6 +518,8 @@ TEST_F(FreeRideFlow, TheGameOverHoldsTheRiderAndLeavesOnce)
     EXPECT_EQ(count(log, "PopState() FreeRide_GameOver..MsgSDP_FreerideCallForPickup"), 1) << log;
     EXPECT_EQ(log.find("PopState() FreeRide_GameOver..MsgSDP_FreerideRestartRun"), std::string::npos);
     EXPECT_NE(log.find("GameStateManager: entering state: FreeRide_Extraction"), std::string::npos);
+    // The run ends when the extraction's camera has reached the helicopter.
+    f.run(FreeRide_Extraction::kFlightMs + 200);
     EXPECT_EQ(info->finishedRuns_.size(), runsBefore + 1);
     EXPECT_EQ(world->getRider0(), nullptr);
 }
