@@ -1,6 +1,6 @@
 // Joins the end-of-run statistics, the pick-up question and the one-line information to the
 // free-ride states' end-of-run seam.
-#include "core/GameEngine.h"
+#include "ScreenHookSupport.h"
 #include "game/FreeRideEndScreens.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
@@ -9,17 +9,7 @@
 
 namespace {
 
-HUDManager* hud()
-{
-    return GameEngine::exists() ? GameEngine::instance()->getHUDManager() : nullptr;
-}
-
-template <class Screen, class F> void on(Screen* (HUDManager::*get)() const, F f)
-{
-    if (HUDManager* h = hud())
-        if (Screen* s = (h->*get)())
-            f(*s);
-}
+using screenhooks::on;
 
 struct EndOfRun : EndOfRunScreens {
     void setHeadline(const std::string& text) override

@@ -30,6 +30,7 @@
 #include "world/WorldManager.h"
 
 #include "support/GameFlow.h"
+#include "support/RunFlow.h"
 #include "support/TestSupport.h"
 
 #include <SDL.h>
@@ -95,19 +96,11 @@ Camera& camera()
     return *hub().getCamera();
 }
 
-float snowAt(float x, float z)
-{
-    float h = 0.0f;
-    hub().getTerrain()->getHeight(x, z, h);
-    return h;
-}
+using qbtest::snowAt;
 
 int count(const std::string& text, const std::string& part)
 {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
+    return qbtest::countIn(text, part);
 }
 
 std::string userData(const std::string& name)
@@ -168,17 +161,8 @@ class FreeRideEnd : public testing::Test {
 
     MeshConfigObject& riderFile() { return *MeshConfigManager::instance()->findConfig(kRider); }
 
-    HelicopterEntity* ensureHeli()
-    {
-        if (auto* h = dynamic_cast<HelicopterEntity*>(EntityFactory::instance()->findEntity("heli0")))
-            return h;
-        Matrix4 identity;
-        AbstractEntity* h =
-            EntityFactory::instance()->createEntity("Helicopter", "heli0", "heli", drop, &identity, nullptr);
-        h->setRenderOrder(7);
-        world->setHeli0(h);
-        return dynamic_cast<HelicopterEntity*>(h);
-    }
+    // The helicopter the selection leaves at the drop point.
+    HelicopterEntity* ensureHeli() { return qbtest::ensureHeli(*world, drop); }
 
     // From the camp into the run and out of the helicopter, riding for a while.
     void rideOff()
