@@ -61,6 +61,8 @@ class FreeRide_EndOfRun : public FreeRideSubState {
     Matrix4 savedRiderTransform_;
     bool challenge_ = false;
     bool won_ = false;
+    // The display has a statistics screen (more than 100 height metres).
+    bool statistics_ = false;
     bool recorded_ = false;
     bool submitted_ = false;
     bool done_ = false;

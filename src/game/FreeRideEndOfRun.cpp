@@ -126,6 +126,7 @@ void FreeRide_EndOfRun::showDisplay(bool entering)
                                               info->getBestPlayerName(), isOnline() && !submitted_);
     challenge_ = d.challenge;
     won_ = d.won;
+    statistics_ = d.statistics;
     logDisplay(d);
     onScreens([&](EndOfRunScreens& s) {
         s.setHeadline(d.headline);
@@ -307,8 +308,11 @@ void FreeRide_EndOfRun::leaveCloseUp()
         camera->initCamera(CAM_POINT_TO, 4.0f, 0.0f, 0.0f, look.x, look.y, look.z);
         camera->setCamID(CAM_POINT_TO);
     }
-    onScreens([](EndOfRunScreens& s) {
-        s.showStatistics();
+    // A short run has no statistics: its empty screen does not come up after the close-up.
+    const bool statistics = statistics_;
+    onScreens([statistics](EndOfRunScreens& s) {
+        if (statistics)
+            s.showStatistics();
         s.showPickupQuestion();
     });
     engine().getInputEngine()->releaseInput();

@@ -283,6 +283,14 @@ TEST_F(FreeRideEnd, AFreeRunIsBookedOnceAndShowsItsStatistics)
                                                        "Heightmeters: 101 | Time: 2 min 5 sec | Score: 4321"),
                       std::string::npos);
         }
+        // The close-up and back bring up only what the display had.
+        GameFlow::get().post(new MsgHeliControl_RightClick);
+        GameFlow::get().update();
+        EXPECT_FALSE(screens.question);
+        GameFlow::get().post(new MsgHeliControl_RightClick);
+        GameFlow::get().update();
+        EXPECT_EQ(screens.statistics, c.statistics);
+        EXPECT_TRUE(screens.question);
         pauseAndResume();
         EXPECT_EQ(riderFile().GetTotalHightmeters(), heightBefore + h);
         EXPECT_EQ(riderFile().GetTotalTimePlayed(), timeBefore + 125000);
