@@ -25,6 +25,8 @@ class RunLessons {
     virtual ~RunLessons() = default;
     virtual void showInsertionLesson() = 0;
     virtual void showRidingLesson() = 0;
+    // The lesson at the end of a run (the online challenges), shown whoever rides.
+    virtual void showEndOfRunLesson() {}
 };
 
 void setDropQuestionScreen(DropQuestionScreen* screen);

@@ -3,9 +3,10 @@
 #include "core/GameEngine.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideBail.h"
+#include "game/FreeRideEndOfRun.h"
+#include "game/FreeRideExtraction.h"
 #include "game/FreeRideInsertion.h"
 #include "game/FreeRideInterrupts.h"
-#include "game/FreeRidePlaceholders.h"
 #include "game/FreeRideRun.h"
 #include "game/FreeRideStory.h"
 #include "game/Game.h"
@@ -38,36 +39,32 @@ CurrentGameInfo* gameInfoOf(GameState& state)
     return game ? game->getCurrentGameInfo() : nullptr;
 }
 
-// The sub-state of that registration index. Part of them are placeholders until they are built.
+// The sub-state of that registration index (0 .. kSubStates - 1).
 FreeRideSubState* makeSubState(int index)
 {
-    using Exit = FreeRidePlaceholder::Exit;
-    const char* name = FreeRide::kSubStateNames[index];
     switch (index) {
     case 0:
         return new FreeRide_Insertion;
+    case 1:
+        return new FreeRide_Extraction;
     case 2:
         return new FreeRide_Run;
-    case 7:
-        return new FreeRide_GameOver;
-    case 8:
-        return new FreeRide_OnBail;
-    case 9:
-        return new FreeRide_FreezeEvent;
-    case 10:
-        return new FreeRide_HeliBaseEntered;
+    case 3:
+        return new FreeRide_EndOfRun;
     case 4:
         return new FreeRide_UfoTriggered;
     case 5:
         return new FreeRide_AlienTriggered;
     case 6:
         return new FreeRide_AlienHome;
-    // The end of run and the extraction end the run.
-    case 1:
-    case 3:
-        return new FreeRidePlaceholder(name, Exit::EndsRun);
+    case 7:
+        return new FreeRide_GameOver;
+    case 8:
+        return new FreeRide_OnBail;
+    case 9:
+        return new FreeRide_FreezeEvent;
     default:
-        return new FreeRidePlaceholder(name, Exit::PopsBack);
+        return new FreeRide_HeliBaseEntered;
     }
 }
 

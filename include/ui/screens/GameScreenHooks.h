@@ -14,3 +14,6 @@ class InterruptScreens;
 // The adapter installGameScreenHooks installs for the ride's interruptions (base arrival, found
 // equipment, unlocked song), over the HUD manager's screens.
 InterruptScreens& hudInterruptScreens();
+
+// The end-of-run screens alone (installGameScreenHooks installs them too).
+void installEndOfRunScreenHooks();

@@ -1,5 +1,7 @@
 #include "ui/screens/GameScreenHooks.h"
 
+#include "ScreenHookSupport.h"
+
 #include "core/GameEngine.h"
 #include "entity/DropZoneLabel.h"
 #include "frostgui/core/WindowManager.h"
@@ -25,18 +27,8 @@
 
 namespace {
 
-HUDManager* hud()
-{
-    return GameEngine::exists() ? GameEngine::instance()->getHUDManager() : nullptr;
-}
-
-// Calls f on the HUD manager's screen when there is one.
-template <class Screen, class F> void on(Screen* (HUDManager::*get)() const, F f)
-{
-    if (HUDManager* h = hud())
-        if (Screen* s = (h->*get)())
-            f(*s);
-}
+using screenhooks::hud;
+using screenhooks::on;
 
 // ---- the drop-point selection ----
 
@@ -422,6 +414,7 @@ void installGameScreenHooks()
     setBailScreens(&bail);
     setRideScreens(&ride);
     setInterruptScreens(&hudInterruptScreens());
+    installEndOfRunScreenHooks();
 
     static JukeboxLine jukebox;
     static Credits credits;

@@ -11,6 +11,7 @@
 #include "entity/EntityState.h"
 #include "game/FreeRide.h"
 #include "game/FreeRideBail.h"
+#include "game/FreeRideExtraction.h"
 #include "game/FreeRideInsertion.h"
 #include "game/FreeRideRun.h"
 #include "game/FreeRideScreens.h"
@@ -28,6 +29,7 @@
 #include "world/WorldManager.h"
 
 #include "support/GameFlow.h"
+#include "support/RunFlow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -97,19 +99,11 @@ Camera& camera()
     return *hub().getCamera();
 }
 
-float snowAt(float x, float z)
-{
-    float h = 0.0f;
-    hub().getTerrain()->getHeight(x, z, h);
-    return h;
-}
+using qbtest::snowAt;
 
 int count(const std::string& text, const std::string& part)
 {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
+    return qbtest::countIn(text, part);
 }
 
 class FreeRideFlow : public testing::Test {
@@ -144,17 +138,7 @@ class FreeRideFlow : public testing::Test {
     }
 
     // The helicopter the selection leaves at the drop point.
-    HelicopterEntity* ensureHeli()
-    {
-        if (auto* h = dynamic_cast<HelicopterEntity*>(EntityFactory::instance()->findEntity("heli0")))
-            return h;
-        Matrix4 identity;
-        AbstractEntity* h =
-            EntityFactory::instance()->createEntity("Helicopter", "heli0", "heli", drop, &identity, nullptr);
-        h->setRenderOrder(7);
-        world->setHeli0(h);
-        return dynamic_cast<HelicopterEntity*>(h);
-    }
+    HelicopterEntity* ensureHeli() { return qbtest::ensureHeli(*world, drop); }
 
     // From the camp into the run, as the selection's zoom changes into it.
     void enterRun()
@@ -517,6 +501,8 @@ TEST_F(FreeRideFlow, TheGameOverHoldsTheRiderAndLeavesOnce)
     EXPECT_EQ(count(log, "PopState() FreeRide_GameOver..MsgSDP_FreerideCallForPickup"), 1) << log;
     EXPECT_EQ(log.find("PopState() FreeRide_GameOver..MsgSDP_FreerideRestartRun"), std::string::npos);
     EXPECT_NE(log.find("GameStateManager: entering state: FreeRide_Extraction"), std::string::npos);
+    // The run ends when the extraction's camera has reached the helicopter.
+    f.run(FreeRide_Extraction::kFlightMs + 200);
     EXPECT_EQ(info->finishedRuns_.size(), runsBefore + 1);
     EXPECT_EQ(world->getRider0(), nullptr);
 }
