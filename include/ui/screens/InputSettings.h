@@ -119,11 +119,13 @@ class InputSettings : public Frost::SlotHolder {
 
   private:
     void applyMode();
+    // The bound inputs' names from the mapper into the captions.
+    void readCaptions();
     void refreshCaptions();
     void changeMode(int mode);
     void remap(int row);
     bool rowActs(int row) const;
-    void captured(int row);
+    void captured();
     void dropCapture();
     void applySensitivity(bool horizontal);
 

@@ -35,6 +35,7 @@ class LearnToRideHUD : public Frost::SlotHolder, public LayoutHolder<IngameCtrlH
     using LayoutHolder<IngameCtrlHUDTutorial>::hide;
     // "Continue game": emits closing with the check box's state.
     void onContinue();
+    // Visible and not fading out.
     bool isShown() const;
 
     // The state of "Don't show again" when "Continue game" was pressed.

@@ -29,7 +29,7 @@ struct KeyRow {
     const char* action;
     bool joystick; // acts in the joystick mode too
 };
-const KeyRow kKeyRows[InputSettingsHUD::kKeyRows] = {
+const KeyRow kRowTable[InputSettingsHUD::kKeyRows] = {
     {"Left", "AKM_Left", false},  {"Right", "AKM_Right", false}, {"Up", "AKM_Up", false},
     {"Down", "AKM_Down", false},  {"Edge", "AKM_Drift", true},   {"Jump", "AKM_Jump", true},
     {"Brake", "AKM_Brake", true},
@@ -179,7 +179,7 @@ void InputSettings::build()
         &InputSettings::remapLeft,  &InputSettings::remapRight, &InputSettings::remapUp,   &InputSettings::remapDown,
         &InputSettings::remapDrift, &InputSettings::remapJump,  &InputSettings::remapBrake};
     for (int row = 0; row < InputSettingsHUD::kKeyRows; ++row) {
-        keys.getText(0, row)->setText(screenText(kKeyRows[row].label));
+        keys.getText(0, row)->setText(screenText(kRowTable[row].label));
         keys.getText(1, row)->hide();
         keys.getButton(row)->pressedOnce.connect(this, remaps[row]);
     }
@@ -208,6 +208,9 @@ void InputSettings::showCentred()
     const setupdata& record = theSetupData();
     const int okWidth = static_cast<int>(pInputSettingsHUD_->getOkBar()->window()->size().x);
     pInputSettingsHUD_->setPosition(record.screenWidth / 2 - okWidth / 2, record.screenHeight / 3);
+    // A capture may have finished while the screen was hidden.
+    readCaptions();
+    refreshCaptions();
     pInputSettingsHUD_->show();
 }
 
@@ -228,9 +231,7 @@ void InputSettings::applyMode()
         else
             mapper_.setJoystickDefaults();
     }
-    for (int row = 0; row < InputSettingsHUD::kKeyRows; ++row)
-        actionCaptions_[static_cast<std::size_t>(row)] =
-            screenText(mapper_.getKeyName(mapper_.getKey(kKeyRows[row].action)));
+    readCaptions();
     if (!pInputSettingsHUD_)
         return;
     InputSettingsHUD& hud = *pInputSettingsHUD_;
@@ -240,6 +241,13 @@ void InputSettings::applyMode()
     for (int row = 0; row < InputSettingsHUD::kSensitivityRows; ++row)
         setEnabled(hud.getSensitivityTable()->getSlider(row), controlMode_ != AbstractKeyMapper::kJoystickMode);
     refreshCaptions();
+}
+
+void InputSettings::readCaptions()
+{
+    for (int row = 0; row < InputSettingsHUD::kKeyRows; ++row)
+        actionCaptions_[static_cast<std::size_t>(row)] =
+            screenText(mapper_.getKeyName(mapper_.getKey(kRowTable[row].action)));
 }
 
 void InputSettings::refreshCaptions()
@@ -278,7 +286,7 @@ void InputSettings::onJoystickMode()
 bool InputSettings::rowActs(int row) const
 {
     return controlMode_ == AbstractKeyMapper::kKeyboardMode ||
-           (controlMode_ == AbstractKeyMapper::kJoystickMode && kKeyRows[row].joystick);
+           (controlMode_ == AbstractKeyMapper::kJoystickMode && kRowTable[row].joystick);
 }
 
 void InputSettings::remap(int row)
@@ -291,24 +299,23 @@ void InputSettings::remap(int row)
     capturingRow_ = row;
     captureToken_ = std::make_shared<int>(row);
     const std::weak_ptr<int> token = captureToken_;
-    auto report = [this, token, row](const AbstractKeyMapper::RemapResult&) {
+    auto report = [this, token](const AbstractKeyMapper::RemapResult&) {
         if (!token.expired())
-            captured(row);
+            captured();
     };
-    const char* action = kKeyRows[row].action;
+    const char* action = kRowTable[row].action;
     const bool started = controlMode_ == AbstractKeyMapper::kKeyboardMode ? mapper_.remapKeyboardAction(action, report)
                                                                           : mapper_.remapJoystickAction(action, report);
     if (!started)
         dropCapture();
 }
 
-void InputSettings::captured(int row)
+void InputSettings::captured()
 {
     capturingRow_ = -1;
     captureToken_.reset();
     // Assigned, refused or cancelled alike: the button names what the action is bound to now.
-    actionCaptions_[static_cast<std::size_t>(row)] =
-        screenText(mapper_.getKeyName(mapper_.getKey(kKeyRows[row].action)));
+    readCaptions();
     refreshCaptions();
 }
 
@@ -316,7 +323,7 @@ void InputSettings::dropCapture()
 {
     if (!isCapturing())
         return;
-    captured(capturingRow_);
+    captured();
 }
 
 void InputSettings::applySensitivity(bool horizontal)

@@ -6,6 +6,7 @@
 #include "frostgui/core/CheckBox.h"
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/StaticText.h"
+#include "frostgui/core/WindowAnimation.h"
 #include "frostgui/core/WindowManager.h"
 
 using namespace Frost;
@@ -96,7 +97,11 @@ void LearnToRideHUD::show()
 
 bool LearnToRideHUD::isShown() const
 {
-    return pProduct_ && pProduct_->window()->isVisible();
+    if (!pProduct_)
+        return false;
+    const FrameWindow* frame = pProduct_->window();
+    const CWindowAnimation* fade = frame->animation();
+    return frame->isVisible() && !(fade && fade->isFadingOut());
 }
 
 void LearnToRideHUD::onContinue()
