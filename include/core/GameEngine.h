@@ -26,6 +26,7 @@ class WorldStructManager;
 class InputEngine;
 class LuaObject;
 class MeshConfigManager;
+class TutorialManager;
 class MessageQueue;
 class PostEffect;
 class PhysicEngine;
@@ -119,6 +120,8 @@ class GameEngine {
 
     // The rider configurations (also MeshConfigManager::instance()).
     MeshConfigManager* getMeshConfigManager() const { return meshConfigManager_.get(); }
+    // The learn-to-ride lessons (also TutorialManager::instance()).
+    TutorialManager* getTutorialManager() const { return tutorialManager_.get(); }
 
     // Debug requests that no engine operation sets: the physics test bed tests and clears the two
     // rider requests; the selection figures' clip stepping tests the step request and inverts the
@@ -160,6 +163,7 @@ class GameEngine {
     std::unique_ptr<GameStateManager> gameStateManager_;
     std::unique_ptr<CloudShapeLibrary> cloudShapes_;
     std::unique_ptr<MeshConfigManager> meshConfigManager_;
+    std::unique_ptr<TutorialManager> tutorialManager_;
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<UI3DObject> ui_;
     std::unique_ptr<HUDManager> hudManager_;

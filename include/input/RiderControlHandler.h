@@ -65,6 +65,12 @@ class RiderControlHandler : public AbstractInputHandler, public AbstractControll
     RiderButtonInput* getRiderInputHandling() const { return pRiderInputHandling_; }
     // Mouse sensitivity in mouse mode, steering and lean speed in keyboard mode.
     void setSteerFactors(float x, float y);
+    float getSteerFactorX() const { return steerFactorX_; }
+    float getSteerFactorY() const { return steerFactorY_; }
+    // The factor a sensitivity slider value stands for: 10^(2 x (value / 255 - 0.5)), so the
+    // slider's 0..255 covers 0.1..10 and the setup record's default 128 is about 1.
+    static constexpr int kSensitivityMax = 255;
+    static float sensitivityFactor(int sliderValue);
 
     void setRecorder(ReplayFrameRecorder* recorder) { recorder_ = recorder; }
     void setPlayer(ReplayFramePlayer* player) { player_ = player; }

@@ -47,6 +47,7 @@
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/UI3DObject.h"
 #include "ui/screens/StatusLines.h"
+#include "ui/screens/TutorialManager.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
@@ -238,6 +239,7 @@ void GameEngine::initialize()
 
     gameStateManager_ = std::make_unique<GameStateManager>(messageQueue_.get());
     meshConfigManager_ = std::make_unique<MeshConfigManager>();
+    tutorialManager_ = std::make_unique<TutorialManager>();
     courseIO_ = std::make_unique<CourseIO>();
     worldStructManager_ = std::make_unique<WorldStructManager>();
     // The cloud records of the worlds refer to the shape presets by index.
@@ -363,6 +365,7 @@ GameEngine::~GameEngine()
     setCloudService(nullptr);
     cloudShapes_.reset();
     // The screens take their windows off the window manager before it forgets them all.
+    tutorialManager_.reset();
     destroyHUDManager();
     Frost::WindowManager::instance()->removeAllWindows();
     Frost::WindowManager::instance()->releaseContextResources();

@@ -16,6 +16,9 @@ Tutorial::Tutorial() : GameState(kName) {}
 void Tutorial::onEnter(const std::string&)
 {
     leaving_ = false;
+    // Without a hub (the lessons' own tests) there is nothing to pause.
+    if (!GameEngine::exists())
+        return;
     GameEngine* engine = GameEngine::instance();
     if (HUDManager* screens = engine->getHUDManager())
         screens->hideAll();
@@ -27,7 +30,7 @@ void Tutorial::onEnter(const std::string&)
 
 void Tutorial::onUpdate()
 {
-    if (!leaving_ && GameEngine::instance()->getInputEngine()->isAction("App.Exit")) {
+    if (!leaving_ && GameEngine::exists() && GameEngine::instance()->getInputEngine()->isAction("App.Exit")) {
         leaving_ = true;
         popState();
     }
@@ -38,7 +41,8 @@ void Tutorial::onLeave(const std::string&)
     // Escape leaves with the page still open; its close must not pop again.
     leaving_ = true;
     closeLessonPage();
-    GameEngine::instance()->resume();
+    if (GameEngine::exists())
+        GameEngine::instance()->resume();
 }
 
 bool Tutorial::popForClosedPage(GameStateManager& states)

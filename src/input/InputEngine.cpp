@@ -1,5 +1,6 @@
 #include "input/InputEngine.h"
 
+#include "core/SetupData.h"
 #include "input/AbstractKeyMapper.h"
 #include "input/CameraControlHandler.h"
 #include "input/ConsoleHandler.h"
@@ -82,6 +83,10 @@ InputEngine::InputEngine(InputServices& services, InputBackend& backend, Abstrac
     heliHandler_ = install(kHeliHandler, new HeliControlHandler(services_), false);
     cameraHandler_ = install(kCameraHandler, new CameraControlHandler, false);
     mapper_.setCaptureHandler(akmHandler_);
+    // The sensitivity the player saved acts from the start, not only after the next slider move.
+    const setupdata& record = theSetupData();
+    riderHandler_->setSteerFactors(RiderControlHandler::sensitivityFactor(record.sensX),
+                                   RiderControlHandler::sensitivityFactor(record.sensY));
 
     for (const auto& [binding, action] : kDefaultBindings)
         bindAction(binding, action);

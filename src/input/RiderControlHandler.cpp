@@ -49,6 +49,13 @@ void RiderControlHandler::setSteerFactors(float x, float y)
     steerFactorY_ = y;
 }
 
+float RiderControlHandler::sensitivityFactor(int sliderValue)
+{
+    // Divided by the slider's own maximum: over 100 the default 128 would be about 36.
+    const float share = static_cast<float>(sliderValue) / static_cast<float>(kSensitivityMax);
+    return std::pow(10.0f, 2.0f * (share - 0.5f));
+}
+
 bool RiderControlHandler::update(Point3D position)
 {
     if (isReplaying()) {

@@ -40,6 +40,8 @@ class Info1LinerHUD;
 class Info2LinerHUD;
 class Info3LinerHUD;
 class InfoTextHUD;
+class LearnToRideHUD;
+class PushRiderTutorialHUD;
 class CreditsGameHUD;
 class Riderstats_overallHUD;
 class SelectDroppointHUD;
@@ -148,6 +150,9 @@ class HUDManager {
     ForecastView* getForecastView() const;
     void setCinemaBarsHiddenQuery(std::function<bool()> query) { barsHidden_ = std::move(query); }
     CreditsGameHUD* getCreditsGameHUD() const { return creditsGame_.get(); }
+    // The story messages' bar (setTexts, then Window::show / Window::hide).
+    PushRiderTutorialHUD* getPushRiderTutorialHUD() const { return pushRiderTutorial_.get(); }
+    LearnToRideHUD* getLearnToRideHUD() const { return learnToRide_.get(); }
 
   private:
     static HUDManager* InstancePtr_;
@@ -205,4 +210,6 @@ class HUDManager {
     std::unique_ptr<InfoTextHUD> infoText_;
     std::unique_ptr<TimeMiniForecast> forecast_;
     std::unique_ptr<CreditsGameHUD> creditsGame_;
+    std::unique_ptr<PushRiderTutorialHUD> pushRiderTutorial_;
+    std::unique_ptr<LearnToRideHUD> learnToRide_;
 };

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+class InputSettings;
+
 namespace Frost {
 class Panel;
 class Slider;
@@ -79,6 +81,7 @@ class UserSettingsHUD : public Frost::FrameWindow {
     HudButton& audioResetButton() { return audioResetButton_; }
     Frost::Slider& musicSlider() { return *musicSlider_; }
     Frost::Slider& sfxSlider() { return *sfxSlider_; }
+    InputSettings& inputSettings() { return *pInputSettings_; }
 
   private:
     void buildTopBar(float screenWidth);
@@ -100,4 +103,5 @@ class UserSettingsHUD : public Frost::FrameWindow {
     HudButton audioOkButton_;
     HudButton audioResetButton_;
     bool detached_ = false;
+    std::unique_ptr<InputSettings> pInputSettings_;
 };

@@ -9,6 +9,8 @@
 #include "ui/screens/EndOfRunScreens.h"
 #include "ui/screens/FreerideRunPanels.h"
 #include "ui/screens/InfoLabels.h"
+#include "ui/screens/LearnToRideHUD.h"
+#include "ui/screens/PushRiderTutorialHUD.h"
 #include "ui/screens/RideIndicators.h"
 #include "ui/screens/Riderstats_overallHUD.h"
 #include "ui/screens/RunEndQuestions.h"
@@ -39,6 +41,8 @@ HUDManager::~HUDManager()
     setCourseLabelFactory(nullptr); // no course labels without their screens
     forecast_.reset();
     creditsGame_.reset();
+    learnToRide_.reset();
+    pushRiderTutorial_.reset();
     endGame_.reset();
     bonusSong_.reset();
     onBail_.reset();
@@ -107,7 +111,7 @@ void HUDManager::createHUDs()
     edgePressure_ = built<EdgePressureHUD>();
     runInfoText_ = built<RunInfoTextHUD>();
     freerideBonus_ = built<FreerideBonusHUD>();
-    // Row 14 (push tutorial) joins here when it is built.
+    pushRiderTutorial_ = built<PushRiderTutorialHUD>();
     endOfRun_ = built<FreerideStats_EndOfRunHUD>();
     // Row 16 (highscore list) joins here when it is built.
     askDropIn_ = built<AskDropInFreerideHUD>();
@@ -123,7 +127,8 @@ void HUDManager::createHUDs()
     gameOver_ = built<GameOverHUD>();
     bonusAssetFound_ = built<BonusAssetFoundHUD>();
     heliBaseEntered_ = built<HeliBaseEnteredHUD>();
-    // Row 30 (learn to ride) joins here when it is built.
+    learnToRide_ = built<LearnToRideHUD>();
+    learnToRide_->hide();
     infoText_ = built<InfoTextHUD>();
     onBail_ = built<OnBailHUD>();
     bonusSong_ = built<BonusSongHUD>();
@@ -181,7 +186,7 @@ void HUDManager::hideAll()
     hide(infoText_);
     hide(trickText_);
     hide(impactMeter_);
-    // The push tutorial hides here when it is built.
+    hide(pushRiderTutorial_);
     hide(endOfRun_);
     hide(gameOver_);
     hide(bonusAssetFound_);
@@ -199,7 +204,7 @@ void HUDManager::hideAll()
     hide(info1Liner_);
     hide(info2Liner_);
     hide(info3Liner_);
-    // The tutorial page hides here when it is built.
+    hide(learnToRide_);
     hide(askDropIn_);
     hide(bonusSong_);
     hide(endGame_);

@@ -6,6 +6,7 @@
 #include "game/GameStateManager.h"
 #include "ui/hud/GuiProduct.h"
 #include "ui/menus/MenuServices.h"
+#include "ui/screens/InputSettings.h"
 #include "utils/Log.h"
 
 #include "frostgui/core/Layouter.h"
@@ -20,7 +21,6 @@ namespace {
 
 const char* const kSetupFile = "setupdatab";
 const char* const kSkin = GuiProduct::kDefaultSkinFile;
-const char* const kInputScreen = "InputSettings";
 const Vector2 kGaps(2.0f, 2.0f);
 
 constexpr int kBarColumns = 5;
@@ -81,12 +81,16 @@ UserSettingsHUD::UserSettingsHUD()
     // 2.-3. The bar and the audio window, registered and hidden.
     buildTopBar(screen.x);
     buildAudioWindow(screen.x, screen.y);
-    // 4. The input settings screen joins here with its own screen; until then "Input" only closes
-    // the audio window.
+    // 4. The input settings, hidden until "Input".
+    pInputSettings_ = std::make_unique<InputSettings>();
+    pInputSettings_->build();
+    pInputSettings_->hide();
+    pInputSettings_->done.connect(this, &UserSettingsHUD::inputSettingsDone);
 }
 
 UserSettingsHUD::~UserSettingsHUD()
 {
+    pInputSettings_.reset();
     detachWindows();
     pTopPanel_.reset();
     pAudioPanel_.reset();
@@ -186,6 +190,7 @@ void UserSettingsHUD::hideAll()
     pTopBar_->hide();
     Window::hide();
     pAudioWindow_->hide();
+    pInputSettings_->hide();
 }
 
 void UserSettingsHUD::detachWindows()
@@ -209,6 +214,7 @@ void UserSettingsHUD::audioPressed()
         pAudioWindow_->hide();
     } else {
         menuServices().hideProgressReport();
+        pInputSettings_->hide();
         pAudioWindow_->show();
     }
     pAudioWindow_->bringToFront();
@@ -218,7 +224,8 @@ void UserSettingsHUD::inputPressed()
 {
     menuServices().hideProgressReport();
     pAudioWindow_->hide();
-    reportMissingScreen(kInputScreen);
+    pInputSettings_->hide();
+    pInputSettings_->showCentred();
 }
 
 void UserSettingsHUD::saveRecord()
@@ -254,6 +261,7 @@ void UserSettingsHUD::audioOkPressed()
     record.musicVolume = menuServices().musicVolume();
     record.sfxVolume = menuServices().sfxVolume();
     pAudioWindow_->hide();
+    pInputSettings_->hide();
     menuServices().showProgressReport();
 }
 
@@ -277,5 +285,6 @@ void UserSettingsHUD::sfxVolumeChanged(int value)
 
 void UserSettingsHUD::inputSettingsDone()
 {
+    pInputSettings_->hide();
     menuServices().showProgressReport();
 }

@@ -4,6 +4,7 @@
 #include "MenuTestSupport.h"
 
 #include "ui/menus/UserSettingsHUD.h"
+#include "ui/screens/InputSettings.h"
 
 #include "frostgui/core/Slideable.h"
 
@@ -102,6 +103,28 @@ TEST_F(UserSettingsTest, EnteringShowsTheBarOverTheBackdropAndAudioToggles)
     settings->hideAll();
     EXPECT_FALSE(settings->isVisible());
     EXPECT_FALSE(settings->topBar().isVisible());
+}
+
+TEST_F(UserSettingsTest, InputOpensTheInputSettingsAndEitherWindowClosesTheOther)
+{
+    settings->show();
+    const FrameWindow& modeBar = *settings->inputSettings().getHUD()->getModeBar()->window();
+    EXPECT_FALSE(isShown(modeBar));
+    settings->inputPressed();
+    EXPECT_TRUE(isShown(modeBar));
+    EXPECT_EQ(modeBar.position(), Vector2(200, 200));
+
+    settings->audioPressed();
+    EXPECT_FALSE(isShown(modeBar));
+    EXPECT_TRUE(settings->audioWindow().isVisible());
+    settings->inputPressed();
+    EXPECT_FALSE(settings->audioWindow().isVisible());
+    EXPECT_TRUE(isShown(modeBar));
+
+    // The input settings applied and saved: the report comes back in their place.
+    settings->inputSettingsDone();
+    EXPECT_FALSE(isShown(modeBar));
+    EXPECT_TRUE(services.reportShown);
 }
 
 TEST_F(UserSettingsTest, SlidersSetTheEngineAtOnceAndOnlyOkWritesTheRecord)

@@ -3,14 +3,22 @@
 // questions and the drop-zone label), hud_timeweather.png (the F4 window and the forecast line),
 // hud_progress.png (the progress report), hud_course_labels.png (a label for each of the four
 // race kinds and the grey one) and hud_scouting_window.png (the scouting flight's report, status
-// line, information and notice boxes). Each window must draw something of its own there.
+// line, information and notice boxes), hud_input_settings.png (the pause's input settings in the
+// keyboard mode, the Jump button waiting for a key), hud_lesson.png (the "Basic Rider Controls"
+// lesson page) and hud_story_bar.png (the story messages' bar). Each window must draw something of
+// its own there.
 #include "ScreenPictureSupport.h"
 #include "ui/hud/HudTestSupport.h"
 
+#include "core/SetupData.h"
+#include "input/AbstractKeyMapper.h"
 #include "mesh/MeshConfigObject.h"
 #include "ui/screens/DropPointScreens.h"
 #include "ui/screens/HeliSelectDroppointHUD.h"
 #include "ui/screens/InfoLabels.h"
+#include "ui/screens/InputSettings.h"
+#include "ui/screens/LearnToRideHUD.h"
+#include "ui/screens/PushRiderTutorialHUD.h"
 #include "ui/screens/Riderstats_overallHUD.h"
 #include "ui/screens/TimeScreens.h"
 
@@ -211,4 +219,51 @@ TEST_F(ScreenPictures, ScoutingWindowWithAllFourParts)
     heli.showNoticeAt(400, 160);
     heli.showInfoAt(4, 8, "Difficult Terrain");
     picture("hud_scouting_window.png", {&heli, &heli.statusLine(), &heli.noticeBox(), &heli.infoBox()});
+}
+
+TEST_F(ScreenPictures, InputSettingsWaitingForTheJumpKey)
+{
+    const setupdata saved = theSetupData();
+    setupdata& record = theSetupData();
+    record.screenWidth = kW;
+    record.screenHeight = kH;
+    record.controlMode = AbstractKeyMapper::kKeyboardMode;
+    AbstractKeyMapper mapper([](int id) { return GlobalMessageDatabase::instance()->getMessage(id); });
+    AKMHandler capture;
+    mapper.setCaptureHandler(&capture);
+    {
+        InputSettings settings(mapper, [] { return nullptr; });
+        settings.build();
+        settings.onReset(); // the keyboard's default keys
+        settings.showCentred();
+        settings.remapJump();
+        EXPECT_TRUE(settings.isCapturing());
+        InputSettingsHUD& hud = *settings.getHUD();
+        picture("hud_input_settings.png", {hud.getModeBar()->window(), hud.getKeyTable()->window(),
+                                           hud.getSensitivityTable()->window(), hud.getOkBar()->window()});
+    }
+    mapper.setCaptureHandler(nullptr);
+    theSetupData() = saved;
+}
+
+TEST_F(ScreenPictures, LessonPageOfTheRiderControls)
+{
+    const setupdata saved = theSetupData();
+    theSetupData().screenWidth = kW;
+    theSetupData().screenHeight = kH;
+    LearnToRideHUD page;
+    page.build();
+    page.showRiderControlsPage();
+    page.show();
+    picture("hud_lesson.png", {page.product()->window()});
+    theSetupData() = saved;
+}
+
+TEST_F(ScreenPictures, StoryMessageBar)
+{
+    PushRiderTutorialHUD bar;
+    bar.build();
+    bar.setTexts("unidentified flying objects in NORDLAND?", "Press [SPACE] to continue");
+    bar.show();
+    picture("hud_story_bar.png", {&bar});
 }

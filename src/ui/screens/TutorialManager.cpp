@@ -1,0 +1,191 @@
+#include "ui/screens/TutorialManager.h"
+
+#include "core/SetupData.h"
+#include "game/DropPointScreens.h"
+#include "game/FreeRideScreens.h"
+#include "game/GameScreens.h"
+#include "game/GameStateManager.h"
+#include "game/Tutorial.h"
+#include "mesh/MeshConfigManager.h"
+#include "ui/screens/RideScreenSupport.h"
+#include "utils/Log.h"
+
+#include <cstdio>
+
+namespace {
+
+TutorialManager* g_instance = nullptr;
+const char* const kTutorialState = "Tutorial";
+
+void say(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+// The run's states ask for their lessons through RunLessons.
+class TutorialManager::RunLessonsAdapter : public RunLessons {
+  public:
+    explicit RunLessonsAdapter(TutorialManager& manager) : manager_(manager) {}
+    void showInsertionLesson() override { manager_.offerLesson(kDropZone); }
+    void showRidingLesson() override { manager_.offerLesson(kRiderControls); }
+
+  private:
+    TutorialManager& manager_;
+};
+
+TutorialManager::TutorialManager() : page_(std::make_unique<LearnToRideHUD>())
+{
+    g_instance = this;
+    page_->build();
+    page_->hide();
+    page_->closing.connect(this, &TutorialManager::onLessonClosed);
+    runLessons_ = std::make_unique<RunLessonsAdapter>(*this);
+    setRunLessons(runLessons_.get());
+    setLessonOffer([this](int lesson) { offerLesson(lesson); });
+    setLessonPageCloser([this] { closeWithoutRecording(); });
+}
+
+TutorialManager::~TutorialManager()
+{
+    setLessonPageCloser(nullptr);
+    setLessonOffer(nullptr);
+    if (runLessons() == runLessons_.get())
+        setRunLessons(nullptr);
+    page_.reset();
+    config_.reset();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TutorialManager* TutorialManager::instance()
+{
+    return g_instance;
+}
+
+void TutorialManager::setMeshConfig(ConfigPtr config)
+{
+    if (config) {
+        config_ = std::move(config);
+        return;
+    }
+    const std::string name = theSetupData().meshConfigName;
+    if (name.empty())
+        return;
+    MeshConfigManager* riders = MeshConfigManager::instance();
+    config_ = riders ? riders->findConfig(name) : nullptr;
+}
+
+void TutorialManager::lessonHelicopterControls()
+{
+    currentLesson_ = kHelicopterControls;
+    page_->showHelicopterControlsPage();
+    startLesson();
+}
+
+void TutorialManager::lessonDropZone()
+{
+    currentLesson_ = kDropZone;
+    page_->showDropZonePage();
+    startLesson();
+}
+
+void TutorialManager::lessonRiderControls()
+{
+    currentLesson_ = kRiderControls;
+    page_->showRiderControlsPage();
+    startLesson();
+}
+
+void TutorialManager::lessonMultiplayer()
+{
+    currentLesson_ = kMultiplayer;
+    page_->showMultiplayerPage();
+    startLesson();
+}
+
+void TutorialManager::lessonChallengeBrowser()
+{
+    currentLesson_ = kChallengeBrowser;
+    page_->showChallengeBrowserPage();
+    startLesson();
+}
+
+void TutorialManager::offerLesson(int lesson)
+{
+    setMeshConfig(nullptr);
+    switch (lesson) {
+    case kHelicopterControls:
+        lessonHelicopterControls();
+        break;
+    case kDropZone:
+        lessonDropZone();
+        break;
+    case kRiderControls:
+        lessonRiderControls();
+        break;
+    case kMultiplayer:
+        lessonMultiplayer();
+        break;
+    case kChallengeBrowser:
+        lessonChallengeBrowser();
+        break;
+    default:
+        logMessage(LOG_WARNING, "TutorialManager: no lesson %d", lesson);
+        break;
+    }
+}
+
+void TutorialManager::startLesson()
+{
+    if (!config_) {
+        say(" Error in Tutorial Manager: No MeshConfig Object ");
+        return;
+    }
+    if (config_->IsLessonLearned(currentLesson_)) {
+        say(" Lesson already learned ");
+        return;
+    }
+    GameStateManager* states = ridescreens::stateManager();
+    if (!states) {
+        logMessage(LOG_WARNING, "TutorialManager: no game states, lesson %d not shown", currentLesson_);
+        return;
+    }
+    states->pushState(kTutorialState);
+    page_->show();
+}
+
+void TutorialManager::saveLearned(MeshConfigObject& config)
+{
+    // The configuration the lesson went into is saved, not the current one: another rider may
+    // have been made current while the page was open, and the lesson would be lost.
+    MeshConfigManager* riders = MeshConfigManager::instance();
+    if (riders) {
+        for (int i = 0; i < riders->getConfigCount(); ++i) {
+            if (riders->getConfig(i).get() == &config) {
+                riders->saveConfig(i);
+                return;
+            }
+        }
+    }
+    logMessage(LOG_WARNING, "TutorialManager: rider \"%s\" is no longer loaded; the learned lesson is not saved",
+               config.GetName().c_str());
+}
+
+void TutorialManager::onLessonClosed(bool dontShowAgain)
+{
+    if (dontShowAgain && config_) {
+        config_->AddLearnedLesson(currentLesson_);
+        saveLearned(*config_);
+    }
+    page_->hide();
+    if (GameStateManager* states = ridescreens::stateManager())
+        Tutorial::popForClosedPage(*states);
+}
+
+void TutorialManager::closeWithoutRecording()
+{
+    page_->hide();
+}

@@ -1,0 +1,74 @@
+// The pause's input settings in the running game, played with the mouse and the keyboard: at the
+// camp, escape, "Input", " Keyboard ", the Jump button, the key "k" and " Ok " bind Jump to k and
+// write it into the setup record's file. Picture: input_settings_e2e_waiting.png (the Jump
+// button waiting for its key).
+#include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
+#include "support/WindowPicture.h"
+
+#include "core/SetupData.h"
+#include "data/ArchiveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr double kLoadSeconds = 240.0;
+// The settings' mode bar stands at (200, 200) of an 800 x 600 window; the buttons' centres.
+constexpr int kInputX = 300, kInputY = 20;
+constexpr int kKeyboardX = 400, kKeyboardY = 213;
+constexpr int kJumpX = 477, kJumpY = 371;
+constexpr int kOkX = 268, kOkY = 487;
+
+void onWindow(const std::string& commands)
+{
+    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
+}
+
+void clickAt(int x, int y)
+{
+    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+}
+
+} // namespace
+
+TEST(InputSettings, ThePausesInputSettingsRebindJumpAndSaveIt)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    onWindow("key --window %1 space");
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+
+    onWindow("key --window %1 Escape");
+    ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: Paused", 10.0)) << game.log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    clickAt(kInputX, kInputY);
+    clickAt(kKeyboardX, kKeyboardY);
+    clickAt(kJumpX, kJumpY);
+    qbtest::Picture waiting;
+    EXPECT_TRUE(qbtest::windowPicture("input_settings_e2e_waiting.png", waiting));
+    onWindow("key --window %1 k");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    clickAt(kOkX, kOkY);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (game.output().find("sensX = ") == std::string::npos && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_NE(game.output().find("STATECHANGE TO: 1"), std::string::npos) << game.output();
+    EXPECT_NE(game.output().find("sensY = "), std::string::npos) << game.output();
+
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    setupdata record;
+    ASSERT_TRUE(readArchiveFile(game.binDir() + "/userdata/setupdatab", record, 1 << 20));
+    EXPECT_EQ(record.keyJump, 107);
+    EXPECT_EQ(record.controlMode, 1);
+}

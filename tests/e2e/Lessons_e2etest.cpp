@@ -1,0 +1,103 @@
+// The first lesson in the running game: a rider who has learned nothing starts a game from the
+// camp's menu; a second into the scouting flight the "Helicopter Controls" page comes up over the
+// paused game. Ticking "Don't show again" and "Continue game" resume the flight and record the
+// lesson in the rider's file; the next game's flight goes on without the page.
+// Picture: lessons_e2e_helicopter.png (the page over the flight).
+#include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
+#include "support/WindowPicture.h"
+
+#include "core/SetupData.h"
+#include "data/ArchiveFile.h"
+#include "mesh/MeshConfigObject.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kLoadSeconds = 240.0;
+constexpr const char* kRider = "Learner";
+constexpr int kOutfitCategories = 12;
+// An 800 x 600 window: the camp menu's "Start Game", then the lesson page's box and button.
+constexpr int kStartX = 400, kStartY = 422;
+constexpr int kBoxX = 251, kBoxY = 405;
+constexpr int kContinueX = 400, kContinueY = 430;
+
+void onWindow(const std::string& commands)
+{
+    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
+}
+
+void clickAt(int x, int y)
+{
+    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+}
+
+// Writes the record naming the rider and the rider's file (lessons learned as given) into a game's
+// user folder.
+void writeRider(const qbtest::GameProcess& game, const std::vector<int>& lessons)
+{
+    const std::string userdata = game.binDir() + "/userdata";
+    std::filesystem::create_directories(userdata);
+    setupdata record;
+    record.fullscreen = false;
+    record.meshConfigName = kRider;
+    ASSERT_TRUE(writeArchiveFile(userdata + "/setupdatab", record));
+    ASSERT_TRUE(qbtest::writeRiderFile(userdata + "/" + kRider + ".cfg", kRider, 0, lessons));
+}
+
+// From the start of the game through the camp's "Start Game" into the scouting flight.
+void startScouting(qbtest::GameProcess& game)
+{
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    onWindow("key --window %1 space");
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    clickAt(kStartX, kStartY);
+    // Space skips the helicopter's lift-off.
+    ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: SelectDropPoint_LiftOff", 60.0)) << game.log();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    onWindow("key --window %1 space");
+}
+
+} // namespace
+
+TEST(Lessons, TheScoutingFlightTeachesTheHelicopterControlsOnce)
+{
+    qbtest::GameProcess game;
+    ASSERT_NO_FATAL_FAILURE(writeRider(game, {}));
+    ASSERT_NO_FATAL_FAILURE(startScouting(game));
+    ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: Tutorial", 60.0)) << game.log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    qbtest::Picture page;
+    EXPECT_TRUE(qbtest::windowPicture("lessons_e2e_helicopter.png", page));
+
+    clickAt(kBoxX, kBoxY);
+    clickAt(kContinueX, kContinueY);
+    EXPECT_TRUE(game.waitForLog("GameStateManager: exiting state: Tutorial", 10.0)) << game.log();
+
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    MeshConfigObject rider(kOutfitCategories);
+    ASSERT_TRUE(loadMeshConfigFile(game.binDir() + "/userdata/" + kRider + ".cfg", rider));
+    EXPECT_TRUE(rider.IsLessonLearned(4));
+
+    // The next game: the flight goes on without the page.
+    qbtest::GameProcess next;
+    ASSERT_NO_FATAL_FAILURE(writeRider(next, {4}));
+    ASSERT_NO_FATAL_FAILURE(startScouting(next));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (next.output().find(" Lesson already learned ") == std::string::npos &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_NE(next.output().find(" Lesson already learned "), std::string::npos) << next.output();
+    EXPECT_EQ(next.log().find("entering state: Tutorial"), std::string::npos);
+}
