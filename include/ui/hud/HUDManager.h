@@ -28,6 +28,7 @@ class FreerideStats_EndOfRunHUD;
 class GameOverHUD;
 class HeliBaseEnteredHUD;
 class HeliPickupHUD;
+class HighscoreListHUD;
 class ImpactMeterHUD;
 class MusicPlayerHUD;
 class NetClientInfoHUD;
@@ -148,6 +149,7 @@ class HUDManager {
     ForecastView* getForecastView() const;
     void setCinemaBarsHiddenQuery(std::function<bool()> query) { barsHidden_ = std::move(query); }
     CreditsGameHUD* getCreditsGameHUD() const { return creditsGame_.get(); }
+    HighscoreListHUD* getHighscoreListHUD() const { return highscoreList_.get(); }
 
   private:
     static HUDManager* InstancePtr_;
@@ -205,4 +207,5 @@ class HUDManager {
     std::unique_ptr<InfoTextHUD> infoText_;
     std::unique_ptr<TimeMiniForecast> forecast_;
     std::unique_ptr<CreditsGameHUD> creditsGame_;
+    std::unique_ptr<HighscoreListHUD> highscoreList_;
 };
