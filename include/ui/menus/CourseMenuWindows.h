@@ -122,11 +122,12 @@ class CourseNameDialog : public Frost::SlotHolder {
     HudButton* cancel_ = nullptr;
 };
 
-// Four buttons in a row, each captioned by the action behind it and hidden for action 0.
+// Four buttons in two rows of two, each captioned by the action behind it and hidden for action 0.
 class CourseActionBar : public Frost::SlotHolder {
   public:
     static constexpr int kSlots = 4;
-    static constexpr float kWidth = 440.0f;
+    static constexpr int kColumns = 2;
+    static constexpr float kWidth = 310.0f;
 
     CourseActionBar() = default;
     ~CourseActionBar() override;

@@ -45,6 +45,8 @@ class GeneralRaceMenu : public Frost::SlotHolder, public EditorBase {
     };
     static constexpr int kTopCount = 10;
     static constexpr int kListWidth = 250;
+    static constexpr int kListX = 320;
+    static constexpr int kListY = 20;
     static constexpr int kHighscoreRow = 99; // selects no row of the highscore list
 
     // Listens on the hub's message queue.

@@ -63,10 +63,14 @@ void CourseListDialog::build(float width, ButtonLayout layout, const Captions& c
     for (std::size_t i = 0; i < toggles.size() && i < toggles_.size(); ++i) {
         if (toggles[i].empty())
             continue;
+        // The last toggle takes the rest of the row: "Server" is wider than a third.
+        const bool last = i + 1 == toggles.size() || toggles[i + 1].empty();
+        p.setColumnSpan(last ? kColumns - static_cast<int>(i) : 1);
         toggles_[i] = p.addCheckBox(
             GuiElementDesc(GUI_CHECKBOX, "toggle" + std::to_string(i), unicode(toggles[i]), row, static_cast<int>(i)));
         placedToggle = true;
     }
+    p.setColumnSpan(1);
     if (placedToggle)
         ++row;
     if (layout == kOkOnly)
@@ -284,10 +288,10 @@ void CourseActionBar::build()
 {
     product_ = new GuiProduct();
     GuiProduct& p = *product_;
-    p.createWindow(kSkin, kWidth, kSlots, GUI_WINDOWNOFRAME, GUI_PANELNORMAL);
+    p.createWindow(kSkin, kWidth, kColumns, GUI_WINDOWNOFRAME, GUI_PANELNORMAL);
     for (int i = 0; i < kSlots; ++i)
         buttons_[static_cast<std::size_t>(i)] =
-            p.addButton(GuiElementDesc(GUI_BUTTONSMALL, "action" + std::to_string(i), "", 0, i));
+            p.addButton(GuiElementDesc(GUI_BUTTON, "action" + std::to_string(i), "", i / kColumns, i % kColumns));
     p.cook();
     p.putOnScreen();
     buttons_[0]->pressedOnce.connect(this, &CourseActionBar::onPressed0);

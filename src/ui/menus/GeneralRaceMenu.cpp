@@ -72,6 +72,9 @@ void GeneralRaceMenu::build(MessageQueue* queue)
     pListDialog_->selectionChanged.connect(this, &GeneralRaceMenu::onCourseSelected);
     pListDialog_->firstToggled.connect(this, &GeneralRaceMenu::onLocalToggle);
     pListDialog_->secondToggled.connect(this, &GeneralRaceMenu::onServerToggle);
+    // Right of the highscore list (at 15, 20, 300 wide), so that both can be read at once.
+    if (Frost::FrameWindow* list = pListDialog_->window())
+        list->setPosition(Frost::Vector2(kListX, kListY));
     pListDialog_->hide();
 
     pActionBar_ = std::make_unique<CourseActionBar>();
