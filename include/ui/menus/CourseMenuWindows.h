@@ -29,7 +29,7 @@ class CourseListDialog : public Frost::SlotHolder {
     struct Captions {
         std::string title, ok, reload, cancel; // narrow texts
     };
-    static constexpr float kListHeight = 250.0f;
+    static constexpr float kListHeight = 180.0f;
 
     CourseListDialog() = default;
     ~CourseListDialog() override;
