@@ -34,24 +34,14 @@ void onWindow(const std::string& commands)
     qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
 }
 
+void clickAt(int x, int y)
+{
+    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
 void pause(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// The share of rows whose pixels differ from the row above: a window of texts has many such
-// edges, the bare camp view few.
-double edgeShare(const qbtest::Picture& p, int left, int top, int width, int height)
-{
-    double edges = 0, n = 0;
-    for (int y = top + 1; y < top + height && y < p.height; ++y)
-        for (int x = left; x < left + width && x < p.width; ++x) {
-            const unsigned char* a = p.at(x, y);
-            const unsigned char* b = p.at(x, y - 1);
-            edges += (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ? 1 : 0;
-            ++n;
-        }
-    return n > 0 ? edges / n : 0;
 }
 
 // The record naming the rider, the rider's file, and three race courses with highscores written
@@ -113,23 +103,23 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
     pause(1500);
     qbtest::Picture overview;
     ASSERT_TRUE(qbtest::windowPicture("courses_e2e_overview.png", overview));
-    const double listEdges = edgeShare(overview, kListLeft, kListTop, kListWidth, kListHeight);
+    const double listEdges = qbtest::edgeShare(overview, kListLeft, kListTop, kListWidth, kListHeight);
     std::printf("list edges %.3f\n", listEdges);
     EXPECT_GT(listEdges, 0.02) << "the course list";
 
     // The first course, then "Show Highscores" (second slot) for it.
-    onWindow("mousemove --window %1 " + std::to_string(kFirstRowX) + " " + std::to_string(kFirstRowY) + " click 1");
+    clickAt(kFirstRowX, kFirstRowY);
     pause(800);
-    onWindow("mousemove --window %1 " + std::to_string(kBarColumn1) + " " + std::to_string(kBarRow0) + " click 1");
+    clickAt(kBarColumn1, kBarRow0);
     pause(2000);
     qbtest::Picture scores;
     ASSERT_TRUE(qbtest::windowPicture("courses_e2e_highscores.png", scores));
-    const double scoreEdges = edgeShare(scores, kScoresLeft, kScoresTop, kScoresWidth, kScoresHeight);
+    const double scoreEdges = qbtest::edgeShare(scores, kScoresLeft, kScoresTop, kScoresWidth, kScoresHeight);
     std::printf("highscore edges %.3f\n", scoreEdges);
     EXPECT_GT(scoreEdges, 0.01) << "the highscore list";
 
     // "Delete" (third slot) removes the course's file; the list shows the others.
-    onWindow("mousemove --window %1 " + std::to_string(kBarColumn0) + " " + std::to_string(kBarRow1) + " click 1");
+    clickAt(kBarColumn0, kBarRow1);
     pause(1500);
     EXPECT_EQ(courseFiles(game.binDir()), 2) << game.output();
 
@@ -139,7 +129,7 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
     EXPECT_NE(game.output().find(" Who is calling me "), std::string::npos) << game.output();
     qbtest::Picture closed;
     ASSERT_TRUE(qbtest::windowPicture("courses_e2e_closed.png", closed));
-    const double closedEdges = edgeShare(closed, kListLeft, kListTop, kListWidth, kListHeight);
+    const double closedEdges = qbtest::edgeShare(closed, kListLeft, kListTop, kListWidth, kListHeight);
     std::printf("closed edges %.3f\n", closedEdges);
     EXPECT_LT(closedEdges, listEdges);
     game.kill();

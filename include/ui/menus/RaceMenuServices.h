@@ -7,6 +7,7 @@
 #include <string>
 
 class HighscoreListHUD;
+class MessageQueue;
 class NetClient;
 
 class RaceMenuServices {
@@ -28,3 +29,5 @@ class RaceMenuServices {
 RaceMenuServices& raceMenuServices();
 // Installs services (null: the hub's again). The caller keeps ownership.
 void setRaceMenuServices(RaceMenuServices* services);
+// The hub's message queue, which the course menus listen on; fatal when there is none.
+MessageQueue& hubMessageQueue();

@@ -1,6 +1,5 @@
 #include "ui/menus/ButtonMarkerManager.h"
 
-#include "core/GameEngine.h"
 #include "core/GlobalMessageDatabase.h"
 #include "data/CourseIO.h"
 #include "net/NetClient.h"
@@ -9,7 +8,6 @@
 #include "ui/menus/RaceMenuServices.h"
 #include "ui/widgets/QbButtonMarker.h"
 #include "ui/widgets/QbMsgBoxHUD.h"
-#include "utils/Assert.h"
 
 #include "frostgui/core/WindowManager.h"
 
@@ -30,13 +28,6 @@ std::string unicode(const std::string& text)
     return GlobalMessageDatabase::toUnicode(text);
 }
 
-MessageQueue& hubQueue()
-{
-    MessageQueue* queue = GameEngine::instance()->getMessageQueue();
-    QB_ASSERT(queue);
-    return *queue;
-}
-
 GeneralRaceMenu* raceMenu()
 {
     CourseIO* courses = CourseIO::instance();
@@ -51,7 +42,7 @@ Point3D startBuoy(const Course& course)
 
 } // namespace
 
-ButtonMarkerManager::ButtonMarkerManager() : ButtonMarkerManager(hubQueue()) {}
+ButtonMarkerManager::ButtonMarkerManager() : ButtonMarkerManager(hubMessageQueue()) {}
 
 ButtonMarkerManager::ButtonMarkerManager(MessageQueue& queue) : EditorBase(queue)
 {

@@ -1,13 +1,11 @@
 #include "ui/menus/GeneralRaceMenu.h"
 
-#include "core/GameEngine.h"
 #include "data/CourseIO.h"
 #include "net/NetClient.h"
 #include "ui/menus/ButtonMarkerManager.h"
 #include "ui/menus/HighscoreListHUD.h"
 #include "ui/menus/RaceMenuServices.h"
 #include "ui/menus/RenameCourse.h"
-#include "utils/Assert.h"
 
 #include "frostgui/core/FrameWindow.h"
 
@@ -21,13 +19,6 @@ void say(const std::string& line)
 {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-}
-
-MessageQueue& hubQueue()
-{
-    MessageQueue* queue = GameEngine::instance()->getMessageQueue();
-    QB_ASSERT(queue);
-    return *queue;
 }
 
 // The action slots by course kind (rows) for the overview and the drop point.
@@ -48,7 +39,7 @@ std::string rowText(const Course& course, bool withType)
 
 } // namespace
 
-GeneralRaceMenu::GeneralRaceMenu() : GeneralRaceMenu(hubQueue()) {}
+GeneralRaceMenu::GeneralRaceMenu() : GeneralRaceMenu(hubMessageQueue()) {}
 
 GeneralRaceMenu::GeneralRaceMenu(MessageQueue& queue) : EditorBase(queue)
 {

@@ -6,6 +6,7 @@
 #include "mesh/MeshConfigObject.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/launcher/SetupClient.h"
+#include "utils/Assert.h"
 
 namespace {
 
@@ -45,4 +46,11 @@ RaceMenuServices& raceMenuServices()
 void setRaceMenuServices(RaceMenuServices* services)
 {
     g_installed = services;
+}
+
+MessageQueue& hubMessageQueue()
+{
+    MessageQueue* queue = GameEngine::instance()->getMessageQueue();
+    QB_ASSERT(queue);
+    return *queue;
 }

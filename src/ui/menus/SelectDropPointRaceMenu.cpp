@@ -1,10 +1,9 @@
 #include "ui/menus/SelectDropPointRaceMenu.h"
 
-#include "core/GameEngine.h"
 #include "data/CourseIO.h"
 #include "net/NetMessages.h"
 #include "ui/menus/GeneralRaceMenu.h"
-#include "utils/Assert.h"
+#include "ui/menus/RaceMenuServices.h"
 
 #include <cstdio>
 
@@ -20,16 +19,9 @@ const char* const kSelectionError = "Error Selecting Course in Select Drop Point
 // The network client's code for a transfer that ended without one of the others.
 constexpr int kTransferEnded = 9;
 
-MessageQueue& hubQueue()
-{
-    MessageQueue* queue = GameEngine::instance()->getMessageQueue();
-    QB_ASSERT(queue);
-    return *queue;
-}
-
 } // namespace
 
-SelectDropPointRaceMenu::SelectDropPointRaceMenu() : SelectDropPointRaceMenu(hubQueue()) {}
+SelectDropPointRaceMenu::SelectDropPointRaceMenu() : SelectDropPointRaceMenu(hubMessageQueue()) {}
 
 SelectDropPointRaceMenu::SelectDropPointRaceMenu(MessageQueue& queue) : EditorBase(queue) {}
 

@@ -15,24 +15,15 @@ using hudtest::StdoutLines;
 
 namespace {
 
-bool contains(const std::vector<std::string>& lines, const std::string& text)
-{
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
-}
-
 class MarkerTest : public hudtest::HudTest {
   protected:
     void SetUp() override
     {
         HudTest::SetUp();
-        space = std::make_unique<CourseWorkspace>();
-        scores = std::make_unique<HighscoreListHUD>();
-        scores->build();
-        space->services.scores = scores.get();
-        StdoutLines quiet;
-        space->library->setRaceMenu(std::make_unique<GeneralRaceMenu>(queue));
-        menu = space->library->getRaceMenu();
+        setup = std::make_unique<MenuOverCourses>(queue);
+        space = setup->space.get();
+        scores = setup->scores.get();
+        menu = setup->menu;
         markers = std::make_unique<ButtonMarkerManager>(queue);
         menu->setMarkerManager(markers.get());
     }
@@ -42,8 +33,7 @@ class MarkerTest : public hudtest::HudTest {
             StdoutLines quiet;
             markers.reset();
         }
-        space.reset();
-        scores.reset();
+        setup.reset();
         HudTest::TearDown();
     }
     void post(int code)
@@ -59,8 +49,9 @@ class MarkerTest : public hudtest::HudTest {
         return names;
     }
 
-    std::unique_ptr<CourseWorkspace> space;
-    std::unique_ptr<HighscoreListHUD> scores;
+    std::unique_ptr<MenuOverCourses> setup;
+    CourseWorkspace* space = nullptr;
+    HighscoreListHUD* scores = nullptr;
     GeneralRaceMenu* menu = nullptr;
     std::unique_ptr<ButtonMarkerManager> markers;
 };

@@ -15,29 +15,19 @@ using hudtest::StdoutLines;
 
 namespace {
 
-bool contains(const std::vector<std::string>& lines, const std::string& text)
-{
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
-}
-
 class GeneralRaceMenuTest : public hudtest::HudTest {
   protected:
     void SetUp() override
     {
         HudTest::SetUp();
-        space = std::make_unique<CourseWorkspace>();
-        scores = std::make_unique<HighscoreListHUD>();
-        scores->build();
-        space->services.scores = scores.get();
-        StdoutLines quiet;
-        space->library->setRaceMenu(std::make_unique<GeneralRaceMenu>(queue));
-        menu = space->library->getRaceMenu();
+        setup = std::make_unique<MenuOverCourses>(queue);
+        space = setup->space.get();
+        scores = setup->scores.get();
+        menu = setup->menu;
     }
     void TearDown() override
     {
-        space.reset();
-        scores.reset();
+        setup.reset();
         HudTest::TearDown();
     }
     std::vector<std::string> rows()
@@ -62,8 +52,9 @@ class GeneralRaceMenuTest : public hudtest::HudTest {
         queue.flush();
     }
 
-    std::unique_ptr<CourseWorkspace> space;
-    std::unique_ptr<HighscoreListHUD> scores;
+    std::unique_ptr<MenuOverCourses> setup;
+    CourseWorkspace* space = nullptr;
+    HighscoreListHUD* scores = nullptr;
     GeneralRaceMenu* menu = nullptr;
 };
 

@@ -13,14 +13,13 @@ class HighscoreListHUDTest : public hudtest::HudTest {
     void SetUp() override
     {
         HudTest::SetUp();
-        space = std::make_unique<CourseWorkspace>();
-        scores = std::make_unique<HighscoreListHUD>();
-        scores->build();
+        setup = std::make_unique<MenuOverCourses>(queue);
+        space = setup->space.get();
+        scores = setup->scores.get();
     }
     void TearDown() override
     {
-        scores.reset();
-        space.reset();
+        setup.reset();
         HudTest::TearDown();
     }
     std::vector<std::vector<std::string>> rows()
@@ -37,15 +36,16 @@ class HighscoreListHUDTest : public hudtest::HudTest {
     std::string title() { return GlobalMessageDatabase::toAscii(scores->titleText().text()); }
     void show(const std::string& name, int row = 99) { scores->showCourseHighscores(space->index(name), row); }
 
-    std::unique_ptr<CourseWorkspace> space;
-    std::unique_ptr<HighscoreListHUD> scores;
+    std::unique_ptr<MenuOverCourses> setup;
+    CourseWorkspace* space = nullptr;
+    HighscoreListHUD* scores = nullptr;
 };
 
 } // namespace
 
 TEST_F(HighscoreListHUDTest, IsBuiltHiddenAtItsPlace)
 {
-    EXPECT_TRUE(hudtest::isRegistered(scores.get()));
+    EXPECT_TRUE(hudtest::isRegistered(scores));
     EXPECT_FALSE(hudtest::isShown(*scores));
     EXPECT_EQ(scores->size().x, 480);
     EXPECT_EQ(scores->size().y, 280);

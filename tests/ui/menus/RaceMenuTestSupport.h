@@ -17,6 +17,7 @@
 #include "ui/menus/HighscoreListHUD.h"
 #include "ui/menus/RaceMenuServices.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -151,6 +152,34 @@ class CourseWorkspace {
     setupdata savedSetup_;
     fakeworld::FakeWorldScope scope_;
 };
+
+// The course overview menu of a workspace's library (listening on the given queue), with the
+// highscore list that the menu services hand out.
+struct MenuOverCourses {
+    explicit MenuOverCourses(MessageQueue& queue)
+        : space(std::make_unique<CourseWorkspace>()), scores(std::make_unique<HighscoreListHUD>())
+    {
+        scores->build();
+        space->services.scores = scores.get();
+        hudtest::StdoutLines quiet;
+        space->library->setRaceMenu(std::make_unique<GeneralRaceMenu>(queue));
+        menu = space->library->getRaceMenu();
+    }
+    ~MenuOverCourses()
+    {
+        space.reset(); // the menu goes with the library
+        scores.reset();
+    }
+    std::unique_ptr<CourseWorkspace> space;
+    std::unique_ptr<HighscoreListHUD> scores;
+    GeneralRaceMenu* menu = nullptr;
+};
+
+inline bool contains(const std::vector<std::string>& lines, const std::string& text)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
 
 // Twelve courses of distinct ratings over every category (types 1..7), public and private,
 // some with highscores.

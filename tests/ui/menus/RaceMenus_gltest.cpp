@@ -3,7 +3,7 @@
 // test output folder), each checked loosely to draw over its area.
 #include "RaceMenuTestSupport.h"
 
-#include "frostgui/GLTestSupport.h"
+#include "MenuPictures.h"
 
 #include "ui/menus/ButtonMarkerManager.h"
 #include "ui/menus/RenameCourse.h"
@@ -21,50 +21,30 @@ using hudtest::StdoutLines;
 
 namespace {
 
-const std::array<float, 3> kSky{0.42f, 0.64f, 0.90f};
-
 class RaceMenusGLTest : public guitest::SkinnedGuiTest {
   protected:
     void SetUp() override
     {
         guitest::SkinnedGuiTest::SetUp();
         clock.advance(10000);
-        space = std::make_unique<CourseWorkspace>();
-        scores = std::make_unique<HighscoreListHUD>();
-        scores->build();
-        space->services.scores = scores.get();
+        setup = std::make_unique<MenuOverCourses>(queue);
+        space = setup->space.get();
+        scores = setup->scores.get();
+        menu = setup->menu;
         space->load(twelveCourses());
-        StdoutLines quiet;
-        space->library->setRaceMenu(std::make_unique<GeneralRaceMenu>(queue));
-        menu = space->library->getRaceMenu();
     }
     void TearDown() override
     {
-        space.reset();
-        scores.reset();
+        setup.reset();
         guitest::SkinnedGuiTest::TearDown();
     }
-    // A few frames, the toolkit clock past every fade; the pixels of the area unlike the sky.
-    int drawAndCount(const Rectangle& area)
-    {
-        for (int i = 0; i < 3; ++i) {
-            clock.advance(1000);
-            guitest::clearScreen(kSky[0], kSky[1], kSky[2]);
-            WindowManager::instance()->render();
-        }
-        const std::array<int, 4> sky{static_cast<int>(kSky[0] * 255), static_cast<int>(kSky[1] * 255),
-                                     static_cast<int>(kSky[2] * 255), 255};
-        const int x0 = std::max(0, static_cast<int>(area.x));
-        const int y0 = std::max(0, static_cast<int>(area.y));
-        const int x1 = std::min(guitest::kScreenWidth, static_cast<int>(area.x + area.width));
-        const int y1 = std::min(guitest::kScreenHeight, static_cast<int>(area.y + area.height));
-        return guitest::pixelsDifferentFrom(x0, y0, x1, y1, sky);
-    }
+    int drawAndCount(const Rectangle& area) { return menupictures::drawAndCount(clock, area); }
 
     guitest::FakeClock clock;
     MessageQueue queue;
-    std::unique_ptr<CourseWorkspace> space;
-    std::unique_ptr<HighscoreListHUD> scores;
+    std::unique_ptr<MenuOverCourses> setup;
+    CourseWorkspace* space = nullptr;
+    HighscoreListHUD* scores = nullptr;
     GeneralRaceMenu* menu = nullptr;
 };
 
