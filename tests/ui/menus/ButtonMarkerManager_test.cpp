@@ -15,15 +15,11 @@ using hudtest::StdoutLines;
 
 namespace {
 
-class MarkerTest : public hudtest::HudTest {
+class MarkerTest : public RaceMenuTest {
   protected:
     void SetUp() override
     {
-        HudTest::SetUp();
-        setup = std::make_unique<MenuOverCourses>(queue);
-        space = setup->space.get();
-        scores = setup->scores.get();
-        menu = setup->menu;
+        RaceMenuTest::SetUp();
         markers = std::make_unique<ButtonMarkerManager>(queue);
         menu->setMarkerManager(markers.get());
     }
@@ -33,8 +29,7 @@ class MarkerTest : public hudtest::HudTest {
             StdoutLines quiet;
             markers.reset();
         }
-        setup.reset();
-        HudTest::TearDown();
+        RaceMenuTest::TearDown();
     }
     void post(int code)
     {
@@ -49,10 +44,6 @@ class MarkerTest : public hudtest::HudTest {
         return names;
     }
 
-    std::unique_ptr<MenuOverCourses> setup;
-    CourseWorkspace* space = nullptr;
-    HighscoreListHUD* scores = nullptr;
-    GeneralRaceMenu* menu = nullptr;
     std::unique_ptr<ButtonMarkerManager> markers;
 };
 

@@ -15,21 +15,8 @@ using hudtest::StdoutLines;
 
 namespace {
 
-class GeneralRaceMenuTest : public hudtest::HudTest {
+class GeneralRaceMenuTest : public RaceMenuTest {
   protected:
-    void SetUp() override
-    {
-        HudTest::SetUp();
-        setup = std::make_unique<MenuOverCourses>(queue);
-        space = setup->space.get();
-        scores = setup->scores.get();
-        menu = setup->menu;
-    }
-    void TearDown() override
-    {
-        setup.reset();
-        HudTest::TearDown();
-    }
     std::vector<std::string> rows()
     {
         std::vector<std::string> out;
@@ -51,11 +38,6 @@ class GeneralRaceMenuTest : public hudtest::HudTest {
         StdoutLines quiet;
         queue.flush();
     }
-
-    std::unique_ptr<MenuOverCourses> setup;
-    CourseWorkspace* space = nullptr;
-    HighscoreListHUD* scores = nullptr;
-    GeneralRaceMenu* menu = nullptr;
 };
 
 } // namespace

@@ -8,20 +8,8 @@ using hudtest::StdoutLines;
 
 namespace {
 
-class HighscoreListHUDTest : public hudtest::HudTest {
+class HighscoreListHUDTest : public RaceMenuTest {
   protected:
-    void SetUp() override
-    {
-        HudTest::SetUp();
-        setup = std::make_unique<MenuOverCourses>(queue);
-        space = setup->space.get();
-        scores = setup->scores.get();
-    }
-    void TearDown() override
-    {
-        setup.reset();
-        HudTest::TearDown();
-    }
     std::vector<std::vector<std::string>> rows()
     {
         std::vector<std::vector<std::string>> out;
@@ -35,10 +23,6 @@ class HighscoreListHUDTest : public hudtest::HudTest {
     }
     std::string title() { return GlobalMessageDatabase::toAscii(scores->titleText().text()); }
     void show(const std::string& name, int row = 99) { scores->showCourseHighscores(space->index(name), row); }
-
-    std::unique_ptr<MenuOverCourses> setup;
-    CourseWorkspace* space = nullptr;
-    HighscoreListHUD* scores = nullptr;
 };
 
 } // namespace

@@ -175,6 +175,29 @@ struct MenuOverCourses {
     GeneralRaceMenu* menu = nullptr;
 };
 
+// A HUD test over a MenuOverCourses on the test's queue.
+class RaceMenuTest : public hudtest::HudTest {
+  protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        setup = std::make_unique<MenuOverCourses>(queue);
+        space = setup->space.get();
+        scores = setup->scores.get();
+        menu = setup->menu;
+    }
+    void TearDown() override
+    {
+        setup.reset();
+        HudTest::TearDown();
+    }
+
+    std::unique_ptr<MenuOverCourses> setup;
+    CourseWorkspace* space = nullptr;
+    HighscoreListHUD* scores = nullptr;
+    GeneralRaceMenu* menu = nullptr;
+};
+
 inline bool contains(const std::vector<std::string>& lines, const std::string& text)
 {
     return std::any_of(lines.begin(), lines.end(),
