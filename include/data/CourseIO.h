@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class GeneralRaceMenu;
 class WorldManager;
 
 class CourseIO {
@@ -52,6 +53,8 @@ class CourseIO {
     // (unreadable, or made on another world).
     int loadCourse(const std::string& fileName);
     void queueCourseToLoad(const std::string& name);
+    // The name loadQueuedCourse would load next; empty when none is queued.
+    std::string lastQueuedCourse() const;
     // Loads the last queued name and puts it into the world; a name that does not load is
     // reported and dropped.
     void loadQueuedCourse();
@@ -114,6 +117,16 @@ class CourseIO {
     void removeServerCourse(const std::string& name);
     void printServerCourses() const;
 
+    // ---- the course browser (main thread) ----
+    // Creates the course overview menu on the hub's message queue; a second call keeps the
+    // first menu. The library deletes it first thing when it goes, while the window manager
+    // still holds its windows.
+    void createRaceMenu();
+    // Null before createRaceMenu.
+    GeneralRaceMenu* getRaceMenu() const { return raceMenu_.get(); }
+    // Installs a menu made elsewhere (tests), deleting the one held; null deletes it.
+    void setRaceMenu(std::unique_ptr<GeneralRaceMenu> menu);
+
   private:
     Course& localCourse(int i) const; // std::out_of_range outside; lock held by the caller
 
@@ -126,4 +139,5 @@ class CourseIO {
     std::string directoryPath_;
     std::vector<std::string> courseFileNames_;
     WorldManager* worldManager_ = nullptr;
+    std::unique_ptr<GeneralRaceMenu> raceMenu_;
 };

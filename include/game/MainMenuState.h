@@ -65,6 +65,10 @@ class MainMenuState : public GameState {
 
     // F6: into the free camera (camera 2) or back to the main-menu camera (4).
     void toggleFreeCamera();
+    // F5: opens the course overview (the list of the local courses and its action bar) or
+    // closes it with the highscore list.
+    void toggleCourseOverview();
+    bool isCourseOverviewOpen() const { return overviewOpen_; }
 
     void setWorldManager(WorldManager* world) { world_ = world; }
     // For the menu's makers and tests: the screen, or null while none is built.
@@ -85,6 +89,7 @@ class MainMenuState : public GameState {
     void hideMenu();
     Point3D basePosition() const;
     void leaveFreeCamera();
+    void closeCourseOverview();
 
     WorldManager* world_ = nullptr;
     std::unique_ptr<MainMenuScreen> screen_;
@@ -100,4 +105,5 @@ class MainMenuState : public GameState {
     std::string baseName_ = "baseworld_HeliBase_1";
     int baseKind_ = 0;
     Point3D introEye_;
+    bool overviewOpen_ = false;
 };

@@ -3,6 +3,7 @@
 #include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
 #include "platform/FolderListing.h"
+#include "ui/menus/GeneralRaceMenu.h" // deleted with the library
 #include "utils/Log.h"
 
 #include <boost/filesystem.hpp>
@@ -26,6 +27,7 @@ CourseIO::CourseIO()
 CourseIO::~CourseIO()
 {
     std::printf("~CourseIO start\n");
+    raceMenu_.reset();
     CourseIO* self = this;
     g_library.compare_exchange_strong(self, nullptr);
     std::printf("~CourseIO end\n");
@@ -101,6 +103,12 @@ void CourseIO::queueCourseToLoad(const std::string& name)
 {
     Lock lock(mutex_);
     courseQueue_.push_back(name);
+}
+
+std::string CourseIO::lastQueuedCourse() const
+{
+    Lock lock(mutex_);
+    return courseQueue_.empty() ? std::string() : courseQueue_.back();
 }
 
 void CourseIO::loadQueuedCourse()

@@ -241,10 +241,10 @@ void Game::createSnowfall()
 
 void Game::loadCourses()
 {
-    // The course browser joins here (CourseIO::createRaceMenu) once the course overview exists.
     CourseIO* courses = CourseIO::instance();
     if (!courses)
         return;
+    courses->createRaceMenu();
     courses->setWorldManager(world_.get());
     courses->loadLocalCourses();
     courses->showCourseTracks(false, false);

@@ -5,6 +5,7 @@
 #include "camera/FollowedEntity.h"
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
+#include "data/CourseIO.h"
 #include "data/DataDirectory.h"
 #include "entity/EntityFactory.h"
 #include "heli/HelicopterEntity.h"
@@ -15,6 +16,7 @@
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxEngine.h"
 #include "ui/hud/UI3DObject.h"
+#include "ui/menus/GeneralRaceMenu.h"
 #include "utils/Log.h"
 #include "utils/Random.h"
 #include "world/WorldManager.h"
@@ -271,6 +273,40 @@ void MainMenuState::onUpdate()
     }
     if (input->isAction("ToggleFreeCam"))
         toggleFreeCamera();
+    if (input->isAction("ToggleChallengeBrowser"))
+        toggleCourseOverview();
+}
+
+void MainMenuState::toggleCourseOverview()
+{
+    if (overviewOpen_) {
+        closeCourseOverview();
+        return;
+    }
+    CourseIO* courses = CourseIO::instance();
+    GeneralRaceMenu* menu = courses ? courses->getRaceMenu() : nullptr;
+    if (!menu)
+        return;
+    overviewOpen_ = true;
+    menu->setMode(GeneralRaceMenu::kOverviewMode);
+    menu->selectCourse(-1, false);
+    menu->setContext(GeneralRaceMenu::kNoCourse);
+    menu->setListToggles(false);
+    menu->showOverview();
+    menu->showActionBar();
+}
+
+void MainMenuState::closeCourseOverview()
+{
+    if (!overviewOpen_)
+        return;
+    overviewOpen_ = false;
+    CourseIO* courses = CourseIO::instance();
+    if (GeneralRaceMenu* menu = courses ? courses->getRaceMenu() : nullptr) {
+        menu->hideHighscores();
+        menu->hideActionBar();
+        menu->hideList();
+    }
 }
 
 void MainMenuState::toggleFreeCamera()
@@ -299,6 +335,7 @@ void MainMenuState::leaveFreeCamera()
 void MainMenuState::onLeave(const std::string&)
 {
     leaveFreeCamera();
+    closeCourseOverview();
     // A camp kind without a parked helicopter made none.
     if (AbstractEntity* heli = engine().getObject(kParkedHeli)) {
         if (world_)
@@ -313,6 +350,7 @@ void MainMenuState::onLeave(const std::string&)
 void MainMenuState::onOverride(const std::string&)
 {
     leaveFreeCamera();
+    closeCourseOverview();
     hideMenu();
 }
 

@@ -46,21 +46,6 @@ void writeRiderAndRecord(const std::string& binDir, const std::string& rider)
     ASSERT_TRUE(saveMeshConfigFile(binDir + "/userdata/" + rider + ".cfg", config));
 }
 
-// The share of the menu's rows whose pixels differ from the row above: a window of texts and
-// buttons has many such edges, the bare camp view few.
-double edgeShare(const qbtest::Picture& p, int left, int top, int width, int height)
-{
-    double edges = 0, n = 0;
-    for (int y = top + 1; y < top + height && y < p.height; ++y)
-        for (int x = left; x < left + width && x < p.width; ++x) {
-            const unsigned char* a = p.at(x, y);
-            const unsigned char* b = p.at(x, y - 1);
-            edges += (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ? 1 : 0;
-            ++n;
-        }
-    return n > 0 ? edges / n : 0;
-}
-
 void enterCampAndSkipIntro(qbtest::GameProcess& game)
 {
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
@@ -82,7 +67,7 @@ TEST(Menus, ARiderInTheRecordGetsTheCampsMainMenu)
 
     qbtest::Picture picture;
     ASSERT_TRUE(qbtest::windowPicture("menu_main.png", picture));
-    const double edges = edgeShare(picture, kMenuLeft, kMenuTop, kMenuWidth, 200);
+    const double edges = qbtest::edgeShare(picture, kMenuLeft, kMenuTop, kMenuWidth, 200);
     std::printf("menu edges %.3f\n", edges);
     EXPECT_GT(edges, 0.01) << "the menu's texts and buttons";
 
@@ -100,7 +85,7 @@ TEST(Menus, WithoutARiderTheNewPlayerWindowAsksForAName)
     qbtest::Picture picture;
     ASSERT_TRUE(qbtest::windowPicture("menu_newplayer.png", picture));
     // The 350-wide window at the same height.
-    EXPECT_GT(edgeShare(picture, 225, kMenuTop, 350, 150), 0.01);
+    EXPECT_GT(qbtest::edgeShare(picture, 225, kMenuTop, 350, 150), 0.01);
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }

@@ -43,4 +43,17 @@ double changedShare(const Picture& a, const Picture& b)
     return changed / double(a.rgb.size() / 3);
 }
 
+double edgeShare(const Picture& p, int left, int top, int width, int height)
+{
+    double edges = 0, n = 0;
+    for (int y = top + 1; y < top + height && y < p.height; ++y)
+        for (int x = left; x < left + width && x < p.width; ++x) {
+            const unsigned char* a = p.at(x, y);
+            const unsigned char* b = p.at(x, y - 1);
+            edges += (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ? 1 : 0;
+            ++n;
+        }
+    return n > 0 ? edges / n : 0;
+}
+
 } // namespace qbtest

@@ -24,4 +24,8 @@ bool windowPicture(const std::string& fileName, Picture& picture, const std::str
 // pictures of the same size; 0 when the sizes differ or a picture is empty.
 double changedShare(const Picture& a, const Picture& b);
 
+// The share of the area's pixels that differ clearly from the pixel above: a window of texts and
+// buttons has many such edges, the bare world view few.
+double edgeShare(const Picture& p, int left, int top, int width, int height);
+
 } // namespace qbtest

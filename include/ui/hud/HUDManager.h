@@ -28,6 +28,7 @@ class FreerideStats_EndOfRunHUD;
 class GameOverHUD;
 class HeliBaseEnteredHUD;
 class HeliPickupHUD;
+class HighscoreListHUD;
 class ImpactMeterHUD;
 class MusicPlayerHUD;
 class NetClientInfoHUD;
@@ -153,6 +154,7 @@ class HUDManager {
     // The story messages' bar (setTexts, then Window::show / Window::hide).
     PushRiderTutorialHUD* getPushRiderTutorialHUD() const { return pushRiderTutorial_.get(); }
     LearnToRideHUD* getLearnToRideHUD() const { return learnToRide_.get(); }
+    HighscoreListHUD* getHighscoreListHUD() const { return highscoreList_.get(); }
 
   private:
     static HUDManager* InstancePtr_;
@@ -212,4 +214,5 @@ class HUDManager {
     std::unique_ptr<CreditsGameHUD> creditsGame_;
     std::unique_ptr<PushRiderTutorialHUD> pushRiderTutorial_;
     std::unique_ptr<LearnToRideHUD> learnToRide_;
+    std::unique_ptr<HighscoreListHUD> highscoreList_;
 };

@@ -5,6 +5,7 @@
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "ui/menus/CreditsGameHUD.h"
+#include "ui/menus/HighscoreListHUD.h"
 #include "ui/screens/DropPointScreens.h"
 #include "ui/screens/EndOfRunScreens.h"
 #include "ui/screens/FreerideRunPanels.h"
@@ -60,6 +61,7 @@ HUDManager::~HUDManager()
     netClientInfo_.reset();
     askFlyTo_.reset();
     askDropIn_.reset();
+    highscoreList_.reset();
     endOfRun_.reset();
     freerideBonus_.reset();
     runInfoText_.reset();
@@ -113,7 +115,7 @@ void HUDManager::createHUDs()
     freerideBonus_ = built<FreerideBonusHUD>();
     pushRiderTutorial_ = built<PushRiderTutorialHUD>();
     endOfRun_ = built<FreerideStats_EndOfRunHUD>();
-    // Row 16 (highscore list) joins here when it is built.
+    highscoreList_ = built<HighscoreListHUD>();
     askDropIn_ = built<AskDropInFreerideHUD>();
     askFlyTo_ = built<AskFlyToHUD>();
     netClientInfo_ = built<NetClientInfoHUD>();
@@ -193,7 +195,7 @@ void HUDManager::hideAll()
     hide(heliBaseEntered_);
     hide(runInfoText_);
     hide(freerideBonus_);
-    // The highscore list hides here when it is built.
+    hide(highscoreList_);
     if (netClientInfo_)
         netClientInfo_->hide();
     hide(riderStats_);

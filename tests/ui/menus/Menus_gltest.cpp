@@ -3,7 +3,7 @@
 // draw over its area.
 #include "../hud/HudTestSupport.h"
 
-#include "frostgui/GLTestSupport.h"
+#include "MenuPictures.h"
 
 #include "core/SetupData.h"
 #include "ui/menus/CreditsGameHUD.h"
@@ -16,8 +16,6 @@ using namespace Frost;
 using namespace hudtest;
 
 namespace {
-
-const std::array<float, 3> kSky{0.42f, 0.64f, 0.90f};
 
 class MenusGLTest : public guitest::SkinnedGuiTest {
   protected:
@@ -32,23 +30,7 @@ class MenusGLTest : public guitest::SkinnedGuiTest {
         theSetupData() = savedRecord;
         guitest::SkinnedGuiTest::TearDown();
     }
-    // A few frames, the toolkit clock past every fade; the pixels of the area unlike the sky.
-    int drawAndCount(const Rectangle& area)
-    {
-        for (int i = 0; i < 3; ++i) {
-            clock.advance(1000);
-            guitest::clearScreen(kSky[0], kSky[1], kSky[2]);
-            WindowManager::instance()->render();
-        }
-        const std::array<int, 4> sky{static_cast<int>(kSky[0] * 255), static_cast<int>(kSky[1] * 255),
-                                     static_cast<int>(kSky[2] * 255), 255};
-        // Clipped to the screen: the credits are wider than the test's screen.
-        const int x0 = std::max(0, static_cast<int>(area.x));
-        const int y0 = std::max(0, static_cast<int>(area.y));
-        const int x1 = std::min(guitest::kScreenWidth, static_cast<int>(area.x + area.width));
-        const int y1 = std::min(guitest::kScreenHeight, static_cast<int>(area.y + area.height));
-        return guitest::pixelsDifferentFrom(x0, y0, x1, y1, sky);
-    }
+    int drawAndCount(const Rectangle& area) { return menupictures::drawAndCount(clock, area); }
 
     guitest::FakeClock clock;
     setupdata savedRecord;

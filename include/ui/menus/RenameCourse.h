@@ -1,0 +1,66 @@
+#pragma once
+// Asks for a new name before a local course of type 5 or 6 is uploaded, and reports the outcome
+// with MsgRC_Done, posted for the next flush of the message queue it was given. A request runs
+// from startByIndex/startByName (name dialog shown) to onNameEntered or onCancel (dialog hidden,
+// one MsgRC_Done posted). Main thread only.
+
+#include "core/MessageQueue.h"
+#include "ui/menus/CourseMenuWindows.h"
+
+#include "frostgui/core/Signal.h"
+
+#include <memory>
+#include <string>
+
+// The end of a renaming: success is true when the course got its new name.
+class MsgRC_Done : public GSMessage {
+  public:
+    explicit MsgRC_Done(bool ok) : success(ok) {}
+    QB_MESSAGE_TYPE(MsgRC_Done)
+    bool success;
+};
+
+class RenameCourse : public Frost::SlotHolder {
+  public:
+    static constexpr int kCaptionText = 1710; // "Rename Course"
+    static constexpr int kOkText = 1845;      // "Ok"
+    static constexpr int kDialogX = 300;
+    static constexpr int kDialogY = 400;
+
+    // Builds the name dialog and the invalid-names list, registered and hidden. queue (may be
+    // null: nothing is posted) must outlive the object.
+    explicit RenameCourse(MessageQueue* queue);
+    // Takes the dialogs off the window manager; logs "~RenameCourse end".
+    ~RenameCourse() override;
+
+    // Opens the name dialog for local course i. -1 (or a course the library does not hold) logs
+    // the selection error and answers false.
+    bool startByIndex(int courseIndex);
+    bool startByName(const std::string& name);
+    // The dialog's "Ok" or enter key with the field's byte-pair text.
+    void onNameEntered(const std::string& text);
+    void onCancel();
+
+    bool isNameChanged() const { return nameChanged_; }
+    bool isDone() const { return done_; }
+    const std::string& courseName() const { return courseName_; }
+    int courseIndex() const { return courseIndex_; }
+
+    void showInvalidNames();
+    void hideInvalidNames();
+
+    CourseNameDialog& nameDialog() { return *pNameDialog_; }
+    CourseListDialog& invalidNames() { return *pInvalidNames_; }
+
+  private:
+    void openDialog();
+    void post(bool success);
+
+    std::unique_ptr<CourseNameDialog> pNameDialog_;
+    std::unique_ptr<CourseListDialog> pInvalidNames_;
+    bool nameChanged_ = false;
+    bool done_ = false;
+    std::string courseName_;
+    int courseIndex_ = -1;
+    MessageQueue* queue_;
+};

@@ -1,0 +1,136 @@
+// The course overview in the running game's base camp, over fixture courses in userdata/: F5
+// opens the list and its action bar, a course is chosen with the mouse, "Show Highscores" shows
+// its list, "Delete" removes its file, F5 closes everything. Screenshots for a person to look at.
+#include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
+#include "support/WindowPicture.h"
+
+#include "core/SetupData.h"
+#include "data/ArchiveFile.h"
+#include "data/CourseStruct.h"
+#include "mesh/MeshConfigManager.h"
+#include "mesh/MeshConfigObject.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr double kLoadSeconds = 120.0;
+// Where the overview's parts sit (the list dialog at 320, 20; its first row's centre; the
+// action bar's two columns and rows under it) and the highscore list's area.
+constexpr int kFirstRowX = 400, kFirstRowY = 65;
+constexpr int kBarColumn1 = 555, kBarRow0 = 305, kBarColumn0 = 400, kBarRow1 = 331;
+constexpr int kListLeft = 320, kListTop = 20, kListWidth = 250, kListHeight = 268;
+constexpr int kScoresLeft = 15, kScoresTop = 20, kScoresWidth = 300, kScoresHeight = 300;
+
+void onWindow(const std::string& commands)
+{
+    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
+}
+
+void clickAt(int x, int y)
+{
+    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+void pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The record naming the rider, the rider's file, and three race courses with highscores written
+// by the course library's writer.
+void prepare(const std::string& binDir)
+{
+    std::filesystem::create_directories(binDir + "/userdata");
+    setupdata record;
+    record.fullscreen = false;
+    record.meshConfigName = "Ardent";
+    record.worldName = "test7";
+    ASSERT_TRUE(writeArchiveFile(binDir + "/userdata/setupdatab", record));
+    MeshConfigManager riders(binDir + "/userdata/");
+    riders.initCategories();
+    MeshConfigObject config(riders.getCategoryCount());
+    config.SetName("Ardent");
+    ASSERT_TRUE(saveMeshConfigFile(binDir + "/userdata/Ardent.cfg", config));
+
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(binDir); // the writer writes into "userdata/"
+    for (const char* name : {"Grathang", "Firnfeld", "Kammlinie"}) {
+        CourseStruct c;
+        c.course_name = name;
+        c.terrain_name = "test7";
+        c.world_name = "test7";
+        c.course_type = 4; // a free race
+        c.buoys.setCourseName(name);
+        c.buoys.addBuoyAt(0, 0, 0, 0);
+        c.num_buoys = 1;
+        c.highscores.insert("Ann", 83450, 0, 1, false);
+        c.highscores.insert("Bo", 91230, 0, 1, false);
+        c.num_highscores = 2;
+        EXPECT_TRUE(writeCourseFile(c)) << name;
+    }
+    std::filesystem::current_path(previous);
+}
+
+int courseFiles(const std::string& binDir)
+{
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(binDir + "/userdata"))
+        n += entry.path().extension() == ".qbc" ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
+{
+    qbtest::GameProcess game;
+    prepare(game.binDir());
+    ASSERT_EQ(courseFiles(game.binDir()), 3);
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    onWindow("key --window %1 space");
+    pause(6000); // the menu follows the camp view's fly-in
+
+    onWindow("key --window %1 F5");
+    pause(1500);
+    qbtest::Picture overview;
+    ASSERT_TRUE(qbtest::windowPicture("courses_e2e_overview.png", overview));
+    const double listEdges = qbtest::edgeShare(overview, kListLeft, kListTop, kListWidth, kListHeight);
+    std::printf("list edges %.3f\n", listEdges);
+    EXPECT_GT(listEdges, 0.02) << "the course list";
+
+    // The first course, then "Show Highscores" (second slot) for it.
+    clickAt(kFirstRowX, kFirstRowY);
+    pause(800);
+    clickAt(kBarColumn1, kBarRow0);
+    pause(2000);
+    qbtest::Picture scores;
+    ASSERT_TRUE(qbtest::windowPicture("courses_e2e_highscores.png", scores));
+    const double scoreEdges = qbtest::edgeShare(scores, kScoresLeft, kScoresTop, kScoresWidth, kScoresHeight);
+    std::printf("highscore edges %.3f\n", scoreEdges);
+    EXPECT_GT(scoreEdges, 0.01) << "the highscore list";
+
+    // "Delete" (third slot) removes the course's file; the list shows the others.
+    clickAt(kBarColumn0, kBarRow1);
+    pause(1500);
+    EXPECT_EQ(courseFiles(game.binDir()), 2) << game.output();
+
+    // F5 closes the list, the bar and the highscores.
+    onWindow("key --window %1 F5");
+    pause(1500);
+    EXPECT_NE(game.output().find(" Who is calling me "), std::string::npos) << game.output();
+    qbtest::Picture closed;
+    ASSERT_TRUE(qbtest::windowPicture("courses_e2e_closed.png", closed));
+    const double closedEdges = qbtest::edgeShare(closed, kListLeft, kListTop, kListWidth, kListHeight);
+    std::printf("closed edges %.3f\n", closedEdges);
+    EXPECT_LT(closedEdges, listEdges);
+    game.kill();
+}
