@@ -17,6 +17,7 @@
 #include "ui/screens/EndOfRunScreens.h"
 #include "ui/screens/FreerideRunPanels.h"
 #include "ui/screens/InfoLabels.h"
+#include "ui/screens/PushRiderTutorialHUD.h"
 #include "ui/screens/RideIndicators.h"
 #include "ui/screens/Riderstats_overallHUD.h"
 #include "ui/screens/RunEndQuestions.h"
@@ -382,6 +383,23 @@ class DropZone : public DropZoneLabel {
     }
 };
 
+// ---- the story scenes' message bar ----
+
+class StoryBar : public StoryMessageScreen {
+  public:
+    void show(const std::string& line1, const std::string& line2) override
+    {
+        on(&HUDManager::getPushRiderTutorialHUD, [&](PushRiderTutorialHUD& bar) {
+            bar.setTexts(line1, line2);
+            bar.show();
+        });
+    }
+    void hide() override
+    {
+        on(&HUDManager::getPushRiderTutorialHUD, [](PushRiderTutorialHUD& bar) { bar.hide(); });
+    }
+};
+
 } // namespace
 
 InterruptScreens& hudInterruptScreens()
@@ -414,6 +432,8 @@ void installGameScreenHooks()
     setBailScreens(&bail);
     setRideScreens(&ride);
     setInterruptScreens(&hudInterruptScreens());
+    static StoryBar story;
+    setStoryMessageScreen(&story);
     installEndOfRunScreenHooks();
 
     static JukeboxLine jukebox;

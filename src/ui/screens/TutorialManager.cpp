@@ -31,6 +31,7 @@ class TutorialManager::RunLessonsAdapter : public RunLessons {
     explicit RunLessonsAdapter(TutorialManager& manager) : manager_(manager) {}
     void showInsertionLesson() override { manager_.offerLesson(kDropZone); }
     void showRidingLesson() override { manager_.offerLesson(kRiderControls); }
+    void showEndOfRunLesson() override { manager_.offerLesson(kMultiplayer); }
 
   private:
     TutorialManager& manager_;
