@@ -50,7 +50,7 @@ TEST(Forest, TheOpeningViewShowsTheTreePackagesForest)
     EXPECT_EQ(log.find("ForestManager: cannot load the tree model"), std::string::npos);
     EXPECT_EQ(log.find("have no model"), std::string::npos);
     EXPECT_NE(game.output().find("growing trees done.."), std::string::npos);
-    // FIXME: the camp's opening flight does not pass the tree package's forests; the picture is
-    // kept for a person to look at until a view of the running game comes close to them.
+    // The camp's opening flight does not pass the tree package's forests, so the count is only
+    // printed; the scripted game's zoom and end-of-run pictures show the forests from close by.
     std::printf("needle pixels in the opening view: %d\n", needlePixels(picture));
 }
