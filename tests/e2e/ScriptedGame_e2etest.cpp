@@ -166,6 +166,9 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     onWindow("mousemove --window %1 400 300 click 3");
     sleepMs(1500);
     key("space");
+    // The 2000 ms countdown: the rider in the door in its drop pose, the snow below.
+    sleepMs(700);
+    picture("countdown");
     ASSERT_TRUE(game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 20.0)) << game.log();
     sleepMs(4000);
     key("Left");
