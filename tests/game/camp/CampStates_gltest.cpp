@@ -388,14 +388,19 @@ TEST(CampStates, EscapeTwicePausesAndResumes)
     // in between may take a while on a busy machine, never the paused time).
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     hub().advanceClock();
+    const auto resumed = std::chrono::steady_clock::now();
     g_calls.clear();
     f.press(SDLK_ESCAPE);
     f.update(); // the pause takes escape and queues its pop
     f.update(); // popped
     EXPECT_EQ(f.stack(), (std::vector<std::string>{"Game", "MainMenu", kRunning}));
     EXPECT_FALSE(hub().isPaused());
+    const auto updatesMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - resumed).count();
     hub().advanceClock();
-    EXPECT_LT(hub().getClock().elapsedMs(), 1500u) << "the paused time is excluded";
+    // The interval is the two updates' own time (however long they took here), never that plus
+    // the two paused seconds.
+    EXPECT_LT(hub().getClock().elapsedMs(), static_cast<uint32_t>(updatesMs) + 1000u) << "the paused time is excluded";
     EXPECT_EQ(qbtest::countOf(f.since(mark), "pushState(Paused)"), 1) << f.since(mark);
     EXPECT_EQ(g_calls,
               (std::vector<std::string>{"settings.hideAll", "report.showButton", "report.hide", "jukebox.hide"}));

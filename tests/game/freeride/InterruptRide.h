@@ -110,7 +110,8 @@ class InterruptRide : public testing::Test {
             f.enterGame(GameFlow::defaultPackages());
         world = f.game().getWorldManager();
         info = f.game().getCurrentGameInfo();
-        ASSERT_TRUE(GameFlow::writeRider(kRider, 0, {}));
+        // Every lesson learned: the ride is not stopped by a lesson page.
+        ASSERT_TRUE(GameFlow::writeRider(kRider, 0, {4, 5, 6, 7, 8}));
         savedRider_ = theSetupData().meshConfigName;
         theSetupData().meshConfigName = kRider;
         ASSERT_GE(MeshConfigManager::instance()->loadConfig(kRider), 0);
