@@ -51,18 +51,7 @@ class BrowserPictures : public ::testing::Test {
         workDir_.leave();
     }
 
-    static void drawBackdrop()
-    {
-        glClearColor(0.86f, 0.90f, 0.97f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kW, kH, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_DEPTH_TEST);
-    }
+    static void drawBackdrop() { screenpictures::beginPixelDrawing(kW, kH, 0.86f, 0.90f, 0.97f); }
 
     // Draws the windows past every fade and saves the picture; every window given must differ
     // from the backdrop somewhere inside.

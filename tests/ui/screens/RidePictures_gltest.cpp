@@ -53,36 +53,7 @@ class RidePictures : public ::testing::Test {
     }
 
     // A sunlit slope falling to the lower left under a blue sky.
-    static void drawSlope()
-    {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kW, kH, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_DEPTH_TEST);
-        glBegin(GL_QUADS);
-        glColor3f(0.30f, 0.52f, 0.85f);
-        glVertex2f(0, 0);
-        glVertex2f(kW, 0);
-        glColor3f(0.62f, 0.78f, 0.95f);
-        glVertex2f(kW, kH);
-        glVertex2f(0, kH);
-        glEnd();
-        glBegin(GL_TRIANGLES);
-        glColor3f(0.97f, 0.98f, 1.0f);
-        glVertex2f(kW, 0.25f * kH);
-        glColor3f(0.80f, 0.86f, 0.94f);
-        glVertex2f(0, 0.55f * kH);
-        glVertex2f(kW, kH);
-        glVertex2f(0, 0.55f * kH);
-        glVertex2f(0, kH);
-        glVertex2f(kW, kH);
-        glEnd();
-    }
+    static void drawSlope() { screenpictures::drawSnowSlope(kW, kH); }
 
     // Draws the slope and the windows past every fade and saves the picture; every window given
     // must differ from the backdrop somewhere inside.

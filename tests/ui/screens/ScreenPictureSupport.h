@@ -19,6 +19,55 @@
 
 namespace screenpictures {
 
+// Clears to the colour and sets up drawing in window pixels (origin at the top left), without
+// textures or depth.
+inline void beginPixelDrawing(int width, int height, float r, float g, float b)
+{
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+}
+
+// A blue sky over a sunlit snow slope with a few ridges in its shade: the backdrop the screens
+// are seen over in the game.
+inline void drawSnowSlope(int width, int height)
+{
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    beginPixelDrawing(width, height, 0, 0, 0);
+    glBegin(GL_QUADS);
+    glColor3f(0.30f, 0.52f, 0.85f); // sky, deeper above
+    glVertex2f(0, 0);
+    glVertex2f(w, 0);
+    glColor3f(0.62f, 0.78f, 0.95f);
+    glVertex2f(w, h);
+    glVertex2f(0, h);
+    glEnd();
+    glBegin(GL_TRIANGLES);
+    glColor3f(0.97f, 0.98f, 1.0f); // the sunlit slope
+    glVertex2f(w, 0.18f * h);
+    glColor3f(0.80f, 0.86f, 0.94f);
+    glVertex2f(0, 0.62f * h);
+    glVertex2f(w, h);
+    glVertex2f(0, 0.62f * h);
+    glColor3f(0.86f, 0.90f, 0.97f);
+    glVertex2f(0, h);
+    glVertex2f(w, h);
+    glEnd();
+    glBegin(GL_LINES);
+    glColor3f(0.70f, 0.76f, 0.86f); // ridges in the slope's shade
+    for (int i = 1; i < 6; ++i) {
+        glVertex2f(w - i * 150.0f, 0.18f * h + i * 60.0f);
+        glVertex2f(w - i * 110.0f, h);
+    }
+    glEnd();
+}
+
 inline void pictureOverBackdrop(Frost::WindowManager& wm, guitest::FakeClock& clock, int width, int height,
                                 const std::function<void()>& drawBackdrop, const std::string& name,
                                 const std::vector<const Frost::Window*>& windows)

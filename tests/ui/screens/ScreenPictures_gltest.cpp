@@ -68,44 +68,7 @@ class ScreenPictures : public ::testing::Test {
 
     // A sunny snow slope falling from the upper right to the lower left under a blue sky, with a
     // few shaded ridges.
-    static void drawSlope()
-    {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kW, kH, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_DEPTH_TEST);
-        glBegin(GL_QUADS);
-        glColor3f(0.30f, 0.52f, 0.85f); // sky, deeper above
-        glVertex2f(0, 0);
-        glVertex2f(kW, 0);
-        glColor3f(0.62f, 0.78f, 0.95f);
-        glVertex2f(kW, kH);
-        glVertex2f(0, kH);
-        glEnd();
-        glBegin(GL_TRIANGLES);
-        glColor3f(0.97f, 0.98f, 1.0f); // the sunlit slope
-        glVertex2f(kW, 0.18f * kH);
-        glColor3f(0.80f, 0.86f, 0.94f);
-        glVertex2f(0, 0.62f * kH);
-        glVertex2f(kW, kH);
-        glVertex2f(0, 0.62f * kH);
-        glColor3f(0.86f, 0.90f, 0.97f);
-        glVertex2f(0, kH);
-        glVertex2f(kW, kH);
-        glEnd();
-        glBegin(GL_LINES);
-        glColor3f(0.70f, 0.76f, 0.86f); // ridges in the slope's shade
-        for (int i = 1; i < 6; ++i) {
-            glVertex2f(kW - i * 150.0f, 0.18f * kH + i * 60.0f);
-            glVertex2f(kW - i * 110.0f, kH);
-        }
-        glEnd();
-    }
+    static void drawSlope() { screenpictures::drawSnowSlope(kW, kH); }
 
     // Draws the slope and the windows (the toolkit clock runs past every fade) and saves the
     // picture; every window given must differ from the backdrop somewhere inside.
