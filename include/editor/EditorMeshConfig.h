@@ -117,6 +117,7 @@ class EditorMeshConfig : public Frost::SlotHolder, public OutfitEditorScreen {
     // The configurator and its tool bar.
     void showHome();
     void buildLists();
+    void hideSpareList(int index);
     void buildToolBar();
     void chooseCategory(int value);
     bool riderTypeKnown() const;

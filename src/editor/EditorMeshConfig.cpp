@@ -185,6 +185,7 @@ void EditorMeshConfig::buildLists()
     spareList_->build(1, 0);
     spareList_->setPosition(Vector2(425.0f, 25.0f));
     spareList_->setCaptions(message(1719), message(1845), "", "");
+    spareList_->selectionConfirmed.connect(this, &EditorMeshConfig::hideSpareList);
     WindowManager::instance()->addWindow(spareList_.get());
     spareList_->hide();
 }
@@ -371,6 +372,11 @@ void EditorMeshConfig::onListItemChosen(int index)
 void EditorMeshConfig::hideList()
 {
     configList_->hide();
+}
+
+void EditorMeshConfig::hideSpareList(int)
+{
+    spareList_->hide();
 }
 
 void EditorMeshConfig::showProgress()

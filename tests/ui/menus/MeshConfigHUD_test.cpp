@@ -21,6 +21,12 @@ std::string ascii(const Window& w)
     return GlobalMessageDatabase::toAscii(w.text());
 }
 
+bool onPanelOf(const Panel& panel, const Window* widget)
+{
+    const auto& children = panel.children();
+    return std::find(children.begin(), children.end(), widget) != children.end();
+}
+
 class MeshConfigHUDTest : public HudTest {
   protected:
     void SetUp() override
@@ -47,9 +53,9 @@ TEST_F(MeshConfigHUDTest, BuiltHiddenAtTheTopRightWithTenCategoryRowsInOrder)
     // The placed labels from top to bottom; the rider type and the fun assets stay off the panel.
     std::vector<const StaticText*> placed;
     for (int c = 0; c < MeshConfigHUD::kCategorySlots; ++c) {
-        const bool onPanel = hud.pCategoryLabel_[c]->parent() == &hud.categoryPanel();
+        const bool onPanel = onPanelOf(hud.categoryPanel(), hud.pCategoryLabel_[c].get());
         EXPECT_EQ(onPanel, MeshConfigHUD::categoryRow(c) >= 0) << c;
-        EXPECT_EQ(hud.pCategorySpin_[c]->parent() == &hud.categoryPanel(), onPanel) << c;
+        EXPECT_EQ(onPanelOf(hud.categoryPanel(), hud.pCategorySpin_[c].get()), onPanel) << c;
         if (onPanel)
             placed.push_back(hud.pCategoryLabel_[c].get());
     }
@@ -79,7 +85,7 @@ TEST_F(MeshConfigHUDTest, ButtonsTakeTheirCellsWithResetInTheMiddleOfTheSecondRo
     EXPECT_EQ(hud.pResetButton_->position().y, hud.pOkButton_->position().y);
     EXPECT_EQ(hud.pCancelButton_->position().x, hud.pDeleteRiderButton_->position().x);
     EXPECT_GT(hud.pOkButton_->position().y, hud.pNewRiderButton_->position().y);
-    EXPECT_EQ(hud.pRiderProgressButton_->parent(), &hud.statisticsPanel());
+    EXPECT_TRUE(onPanelOf(hud.statisticsPanel(), hud.pRiderProgressButton_.get()));
     EXPECT_GT(hud.pRiderProgressButton_->position().x, hud.pRiderName_->position().x);
 }
 
@@ -132,7 +138,7 @@ TEST_F(MeshConfigTopHUDTest, ABarOfFiveColumnsAndTwoRowsAcrossTheTop)
         EXPECT_EQ(bar.size().x, static_cast<float>(width));
         EXPECT_EQ(bar.size().y, 66.0f);
 
-        auto* panel = dynamic_cast<Panel*>(bar.pTitleText_->parent());
+        auto* panel = dynamic_cast<Panel*>(bar.clientWindow());
         ASSERT_NE(panel, nullptr);
         auto& grid = static_cast<ComplexGridLayouter&>(*panel->layouter());
         for (int c = 0; c < MeshConfigTopHUD::kColumns; ++c)
