@@ -16,12 +16,6 @@ using namespace Frost;
 
 namespace {
 
-void printLine(const std::string& text)
-{
-    std::printf("%s\n", text.c_str());
-    std::fflush(stdout);
-}
-
 // A board rating 0..1 as the bar's percentage: 0.5 reads 20, each tenth 18 more.
 float ratingPercent(float rating)
 {

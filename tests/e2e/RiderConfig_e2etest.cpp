@@ -27,11 +27,11 @@ const char* const kDropPointEntered = "GameStateManager: entering state: SelectD
 // Window points of an 800 x 600 game: the "Create A New Player" window's field and Ok, the main
 // menu's "Start Game", and in the configurator (at x 397, below the 66-pixel tool bar) the
 // Jackets row's increase arrow and the Ok button.
-constexpr int kNameFieldX = 400, kNameFieldY = 450;
-constexpr int kNameOkX = 490, kNameOkY = 485;
-constexpr int kStartX = 400, kStartY = 412;
-constexpr int kJacketUpX = 780, kJacketUpY = 290;
-constexpr int kConfigOkX = 460, kConfigOkY = 585;
+constexpr int kNameFieldX = 402, kNameFieldY = 449;
+constexpr int kNameOkX = 489, kNameOkY = 474;
+constexpr int kStartX = 400, kStartY = 424;
+constexpr int kJacketUpX = 764, kJacketUpY = 330;
+constexpr int kConfigOkX = 491, kConfigOkY = 574;
 // The configurator's area and the figure's side of the screen.
 constexpr int kWindowLeft = 397, kWindowTop = 69, kWindowWidth = 403, kWindowHeight = 531;
 constexpr int kFigureLeft = 0, kFigureTop = 66, kFigureWidth = 397, kFigureHeight = 534;
@@ -120,7 +120,8 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
 
     click(kConfigOkX, kConfigOkY);
     ASSERT_TRUE(waitForCount(game, qbtest::kCampEntered, 2, 30.0)) << game.log();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    onWindow("key --window %1 space");
+    std::this_thread::sleep_for(std::chrono::seconds(6));
     qbtest::Picture menu;
     ASSERT_TRUE(qbtest::windowPicture("rider_mainmenu.png", menu));
 

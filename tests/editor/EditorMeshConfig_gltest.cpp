@@ -5,6 +5,7 @@
 #include "../ui/hud/HudTestSupport.h"
 #include "../ui/menus/MenuPictures.h"
 
+#include "OutfitEditorSupport.h"
 #include "support/FakeCatalogue.h"
 #include "support/TestSupport.h"
 
@@ -46,10 +47,7 @@ class OutfitPicturesTest : public guitest::SkinnedGuiTest {
             for (auto& row : entity->m_Deps)
                 row[g * 10] = row[g * 10 + 1] = 1;
         }
-        StdoutLines quiet;
-        editor = std::make_unique<EditorMeshConfig>();
-        editor->build();
-        editor->hideWindows();
+        editor = outfittest::builtEditor();
     }
     void TearDown() override
     {
@@ -87,7 +85,7 @@ TEST_F(OutfitPicturesTest, TheConfiguratorItsDialogsAndTheProgressReportDraw)
     editor->hideList();
 
     editor->showProgress();
-    EXPECT_FALSE(editor->configHud()->isVisible());
+    EXPECT_FALSE(isShown(*editor->configHud()));
     EXPECT_GT(drawAndCount(editor->progressScreen()->product()->window()->rectangle()), 5000) << "the report";
     guitest::saveScreenshot("rider_progress");
 }

@@ -5,6 +5,7 @@
 // read; the progress report; and the windows the editor leaves behind.
 #include "../ui/menus/MenuTestSupport.h"
 
+#include "OutfitEditorSupport.h"
 #include "support/FakeCatalogue.h"
 #include "support/LogCapture.h"
 
@@ -46,10 +47,7 @@ class OutfitEditorTest : public MenuTest {
         for (int g : {MCM::Jacketdep, MCM::Glasses, MCM::Glassesdep, MCM::BootGlove})
             for (auto& row : entity->m_Deps)
                 row[g * 10 + 1] = 1;
-        StdoutLines quiet;
-        editor = std::make_unique<EditorMeshConfig>();
-        editor->build();
-        editor->hideWindows();
+        editor = outfittest::builtEditor();
     }
     void TearDown() override
     {
@@ -84,18 +82,18 @@ class OutfitEditorTest : public MenuTest {
 
 TEST_F(OutfitEditorTest, BuildRegistersEveryWindowHiddenAndTheEditorTakesThemAlong)
 {
-    const std::vector<const Window*> windows = {editor->configHud(), editor->toolBar(), editor->nameDialog(),
-                                                editor->configList(), editor->spareList()};
-    for (const Window* w : windows) {
+    const std::vector<const FrameWindow*> windows = {editor->configHud(), editor->toolBar(), editor->nameDialog(),
+                                                     editor->configList(), editor->spareList()};
+    for (const FrameWindow* w : windows) {
         EXPECT_TRUE(isRegistered(w));
-        EXPECT_FALSE(w->isVisible());
+        EXPECT_FALSE(isShown(*w));
     }
     // Just below the tool bar (66 high) instead of the screen's top.
     EXPECT_EQ(hud().position().y, 69.0f);
     EXPECT_EQ(editor->windowRowY(), 69.0f);
     EXPECT_EQ(editor->toolBar()->pDropDownBox_->choices().size(), 2u);
     editor.reset();
-    for (const Window* w : windows)
+    for (const FrameWindow* w : windows)
         EXPECT_FALSE(wm->isTopLevel(w));
 }
 
@@ -103,11 +101,11 @@ TEST_F(OutfitEditorTest, OpenWithoutARiderOrPendingNameAsksForANameBesideTheWind
 {
     quietly([&] { editor->open(); });
     NewDialog& dialog = *editor->nameDialog();
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(isShown(dialog));
     EXPECT_EQ(dialog.position().x, hud().position().x - dialog.size().x - 3.0f);
     EXPECT_EQ(dialog.position().y, hud().position().y);
-    EXPECT_TRUE(hud().isVisible());
-    EXPECT_TRUE(editor->toolBar()->isVisible());
+    EXPECT_TRUE(isShown(hud()));
+    EXPECT_TRUE(isShown(*editor->toolBar()));
     EXPECT_EQ(riders.getCurrentIndex(), -1) << "no rider made up from the figure's name";
 }
 
@@ -117,8 +115,8 @@ TEST_F(OutfitEditorTest, OpenCreatesThePendingNewPlayerOrLoadsTheRecordsRider)
     quietly([&] { editor->open(); });
     EXPECT_EQ(currentName(), "ab");
     EXPECT_EQ(riderHeadline(), "Rider: ab");
-    EXPECT_FALSE(editor->nameDialog()->isVisible());
-    EXPECT_TRUE(hud().isVisible());
+    EXPECT_FALSE(isShown(*editor->nameDialog()));
+    EXPECT_TRUE(isShown(hud()));
 
     // A saved rider named in the setup record comes first.
     newRider("Saved");
@@ -142,7 +140,7 @@ TEST_F(OutfitEditorTest, ANewNameHasThreeToTwelveCharactersThatMakeAFileName)
         quietly([&] { editor->showNameDialog(); });
         newRider(c.name);
         EXPECT_EQ(currentName() == c.name, c.accepted) << c.name;
-        EXPECT_EQ(editor->nameDialog()->isVisible(), !c.accepted) << c.name;
+        EXPECT_EQ(isShown(*editor->nameDialog()), !c.accepted) << c.name;
     }
 }
 
@@ -216,7 +214,7 @@ TEST_F(OutfitEditorTest, OkSavesTheRiderAndNamesItInTheSetupRecordTheAlienLeaves
     }
     applyCommands();
     EXPECT_EQ(entries("MainMenu"), 1);
-    EXPECT_FALSE(hud().isVisible());
+    EXPECT_FALSE(isShown(hud()));
     EXPECT_TRUE(std::filesystem::exists(riderFolder() + "Testrider.cfg"));
     EXPECT_EQ(theSetupData().meshConfigName, "Testrider");
     setupdata record;
@@ -257,8 +255,8 @@ TEST_F(OutfitEditorTest, DeletingRemovesOnlyTheChosenListedFile)
     EXPECT_TRUE(std::filesystem::exists(riderFolder() + "Second.cfg"));
     EXPECT_TRUE(std::filesystem::exists(riderFolder() + "notes.txt"));
     EXPECT_EQ(currentName(), "Second") << "loaded riders stay";
-    EXPECT_FALSE(editor->configList()->isVisible());
-    EXPECT_TRUE(hud().isVisible());
+    EXPECT_FALSE(isShown(*editor->configList()));
+    EXPECT_TRUE(isShown(hud()));
 }
 
 TEST_F(OutfitEditorTest, ARiderThatCannotBeMadeOrReadLeavesTheShownOne)
@@ -293,11 +291,11 @@ TEST_F(OutfitEditorTest, TheProgressReportReplacesTheWindowAndItsButtonBringsItB
               lines.end());
     newRider("ace");
     quietly([&] { editor->showProgress(); });
-    EXPECT_FALSE(hud().isVisible());
+    EXPECT_FALSE(isShown(hud()));
     EXPECT_EQ(editor->progressScreen()->configuration(), riders.getCurrentConfig().get());
     EXPECT_FALSE(editor->progressScreen()->buttonMode());
     quietly([&] { editor->onProgressBack(); });
-    EXPECT_TRUE(hud().isVisible());
+    EXPECT_TRUE(isShown(hud()));
 }
 
 } // namespace

@@ -94,6 +94,7 @@ MeshConfigHUD::MeshConfigHUD() : FrameWindow(Rectangle(), nullptr, bytePairs("Ri
     buttonPanel_ = sizedPanel(kW, 60.0f);
     outerPanel_ = sizedPanel(kW + kB, 432.0f);
 
+    hide(); // before the look: a window never shown has no fade-out to run
     loadLook(kDefaultSkin, "WINDOWFRAMED");
     setSize(Vector2(kContentWidth, kContentHeight + 30.0f));
     enableMoving();
@@ -102,7 +103,6 @@ MeshConfigHUD::MeshConfigHUD() : FrameWindow(Rectangle(), nullptr, bytePairs("Ri
     buildWidgets();
     fillPanels();
     installClient(*this, *outerPanel_);
-    hide();
     setCaptions();
 }
 
