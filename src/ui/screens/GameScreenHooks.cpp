@@ -3,6 +3,7 @@
 #include "ScreenHookSupport.h"
 
 #include "core/GameEngine.h"
+#include "editor/EditorMeshConfig.h"
 #include "entity/DropZoneLabel.h"
 #include "frostgui/core/WindowManager.h"
 #include "game/CampScreens.h"
@@ -440,6 +441,7 @@ void installGameScreenHooks()
     static Credits credits;
     CampScreenHooks camp;
     camp.makeSettings = [] { return std::make_unique<PauseSettings>(); };
+    camp.makeOutfitEditor = [] { return makeDeferredOutfitEditor(); };
     camp.findReport = []() -> ProgressReportScreen* { return hud() ? &report : nullptr; };
     camp.findJukeboxLine = []() -> JukeboxLineScreen* { return hud() ? &jukebox : nullptr; };
     camp.findCredits = []() -> CreditsScreen* { return hud() ? &credits : nullptr; };

@@ -102,6 +102,20 @@ class MenuTest : public hudtest::HudTest {
     std::string savedDirectory;
 };
 
+// The working directory of a save: a folder of the test's own, left again afterwards (the looks
+// are read before).
+class InFolder {
+  public:
+    explicit InFolder(const std::string& path) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+
+  private:
+    std::filesystem::path previous_;
+};
+
 inline bool shown(const Frost::Window& window)
 {
     return window.isVisible();

@@ -16,20 +16,6 @@ using namespace menutest;
 
 namespace {
 
-// The working directory of a save: a folder of the test's own, left again afterwards (the looks
-// are read before).
-class InFolder {
-  public:
-    explicit InFolder(const std::string& path) : previous_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(path);
-    }
-    ~InFolder() { std::filesystem::current_path(previous_); }
-
-  private:
-    std::filesystem::path previous_;
-};
-
 class UserSettingsTest : public MenuTest {
   protected:
     void SetUp() override

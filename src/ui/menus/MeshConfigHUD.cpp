@@ -1,0 +1,227 @@
+#include "ui/menus/MeshConfigHUD.h"
+
+#include "../dialogs/DialogSkins.h"
+
+#include "core/GlobalMessageDatabase.h"
+
+#include "frostgui/core/Layouter.h"
+#include "frostgui/core/WindowManager.h"
+
+using namespace Frost;
+using namespace Frost::dialogs;
+
+namespace {
+
+constexpr float kW = MeshConfigHUD::kContentWidth;
+constexpr float kRow = MeshConfigHUD::kRowHeight;
+constexpr float kB = MeshConfigHUD::kBorder;
+constexpr int kHorizontal = 0;
+constexpr int kCategoryRows = 11;
+
+struct CategoryInfo {
+    const char* name;
+    const char* label;
+    int textId;
+    int row; // -1: not shown
+};
+
+// In the order of the slots.
+const CategoryInfo kCategories[MeshConfigHUD::kCategorySlots] = {
+    {"Category", "Category:", 2813, -1},
+    {"Head", "Headgears:", 2814, 0},
+    {"Jacket", "Jackets:", 2815, 3},
+    {"Jacketdep", "Skirts:", 2816, 4},
+    {"Pants", "Pants:", 2817, 5},
+    {"Backbag", "Backbags:", 2818, 7},
+    {"Binding", "Bindings:", 2819, 8},
+    {"Board", "Boards:", 2820, 9},
+    {"Funassets", "Fun Assets:", 2821, -1},
+    {"Glasses", "Glasses:", 2822, 1},
+    {"Glassesdep", "Glass Retainers:", 2823, 2},
+    {"BootGlove", "Boots & Gloves:", 2824, 6},
+};
+
+const char* const kStatLabels[MeshConfigHUD::kStatCount] = {"Impact Protection:", "Board Handling:", "Board Speed:"};
+
+std::string bytePairs(const std::string& text)
+{
+    return GlobalMessageDatabase::toUnicode(text);
+}
+
+// Entry id of the text table (empty when the table has none).
+std::string message(int id)
+{
+    return GlobalMessageDatabase::instance()->getMessage(id);
+}
+
+template <class W> void applyLook(W& widget, const char* name)
+{
+    widget.loadLook(kDefaultSkin, name);
+}
+
+std::unique_ptr<PressButton> button(const char* caption)
+{
+    auto b = std::make_unique<PressButton>(bytePairs(caption));
+    applyLook(*b, "BUTTON");
+    return b;
+}
+
+std::unique_ptr<Panel> sizedPanel(float width, float height)
+{
+    auto panel = gridPanel(nullptr, kDefaultSkin, "PANELNORMAL");
+    panel->setSize(Vector2(width, height));
+    return panel;
+}
+
+} // namespace
+
+int MeshConfigHUD::categoryRow(int slot)
+{
+    return slot >= 0 && slot < kCategorySlots ? kCategories[slot].row : -1;
+}
+
+const char* MeshConfigHUD::categoryName(int slot)
+{
+    return slot >= 0 && slot < kCategorySlots ? kCategories[slot].name : "";
+}
+
+MeshConfigHUD::MeshConfigHUD() : FrameWindow(Rectangle(), nullptr, bytePairs("Rider Configurator"))
+{
+    const Vector2 screen = WindowManager::instance()->screenSize();
+
+    statisticsPanel_ = sizedPanel(kW, 120.0f);
+    categoryPanel_ = sizedPanel(kW, 300.0f);
+    buttonPanel_ = sizedPanel(kW, 60.0f);
+    outerPanel_ = sizedPanel(kW + kB, 432.0f);
+
+    hide(); // before the look: a window never shown has no fade-out to run
+    loadLook(kDefaultSkin, "WINDOWFRAMED");
+    setSize(Vector2(kContentWidth, kContentHeight + 30.0f));
+    enableMoving();
+    setPosition(Vector2(screen.x - kContentWidth, 0.0f));
+
+    buildWidgets();
+    fillPanels();
+    installClient(*this, *outerPanel_);
+    setCaptions();
+}
+
+MeshConfigHUD::~MeshConfigHUD()
+{
+    setClientWindow(nullptr);
+}
+
+void MeshConfigHUD::buildWidgets()
+{
+    pOkButton_ = button("Ok");
+    pCancelButton_ = button("Cancel");
+    pNewRiderButton_ = button("New Rider");
+    pSelectRiderButton_ = button("Select Rider");
+    pDeleteRiderButton_ = button("New Rider");
+    pRiderProgressButton_ = button("New Rider");
+    pResetButton_ = button("Reset");
+
+    pRiderName_ = std::make_unique<StaticText>(nullptr, bytePairs("Rider: NoBody"));
+    applyLook(*pRiderName_, "HEADLINE2");
+    const char* const statTexts[kStatCount] = {"Statistics:", "Level:", "Level:"};
+    for (int i = 0; i < kStatCount; ++i) {
+        pStatLabel_[i] = std::make_unique<StaticText>(nullptr, bytePairs(statTexts[i]));
+        applyLook(*pStatLabel_[i], "TEXT");
+        pStatBar_[i] = std::make_unique<ProgressBar>(nullptr, Rectangle(), kHorizontal);
+        applyLook(*pStatBar_[i], "PROGRESSBAR");
+    }
+    const std::string spinCaption = message(2812);
+    for (int c = 0; c < kCategorySlots; ++c) {
+        pCategoryLabel_[c] = std::make_unique<StaticText>(nullptr, bytePairs(kCategories[c].label));
+        applyLook(*pCategoryLabel_[c], "HEADLINE2");
+        pCategorySpin_[c] = std::make_unique<UpDownSpinBox>(nullptr, spinCaption, 0);
+        applyLook(*pCategorySpin_[c], "TEXT");
+    }
+}
+
+void MeshConfigHUD::fillPanels()
+{
+    setGrid(*statisticsPanel_, {kW / 2, kW / 2}, {kRow, kRow, kRow});
+    statisticsPanel_->addChildWindow(pRiderName_.get(), ComplexGridCellInfo::at(0, 0));
+    statisticsPanel_->addChildWindow(pRiderProgressButton_.get(), ComplexGridCellInfo::at(1, 0));
+    for (int i = 0; i < kStatCount; ++i) {
+        statisticsPanel_->addChildWindow(pStatLabel_[i].get(), ComplexGridCellInfo::at(0, i + 1));
+        statisticsPanel_->addChildWindow(pStatBar_[i].get(), ComplexGridCellInfo::at(1, i + 1));
+    }
+    statisticsPanel_->layouter()->layout(statisticsPanel_.get());
+
+    setGrid(*categoryPanel_, {kW * 3 / 8, kW * 5 / 8}, std::vector<float>(kCategoryRows, kRow));
+    for (int c = 0; c < kCategorySlots; ++c) {
+        const int row = kCategories[c].row;
+        if (row < 0)
+            continue;
+        categoryPanel_->addChildWindow(pCategoryLabel_[c].get(), ComplexGridCellInfo::at(0, row));
+        categoryPanel_->addChildWindow(pCategorySpin_[c].get(), ComplexGridCellInfo::at(1, row));
+    }
+    categoryPanel_->layouter()->layout(categoryPanel_.get());
+
+    setGrid(*buttonPanel_, std::vector<float>(6, kW / 6), {kRow, kRow});
+    buttonPanel_->addChildWindow(pNewRiderButton_.get(), ComplexGridCellInfo::at(0, 0, 2));
+    buttonPanel_->addChildWindow(pSelectRiderButton_.get(), ComplexGridCellInfo::at(2, 0, 2));
+    buttonPanel_->addChildWindow(pDeleteRiderButton_.get(), ComplexGridCellInfo::at(4, 0, 2));
+    buttonPanel_->addChildWindow(pOkButton_.get(), ComplexGridCellInfo::at(0, 1, 2));
+    // The free middle cell of the second row resets the outfit.
+    buttonPanel_->addChildWindow(pResetButton_.get(), ComplexGridCellInfo::at(2, 1, 2));
+    buttonPanel_->addChildWindow(pCancelButton_.get(), ComplexGridCellInfo::at(4, 1, 2));
+    buttonPanel_->layouter()->layout(buttonPanel_.get());
+
+    setGrid(*outerPanel_, {kW + kB}, {kB * 3 + kRow * 4, kB * 3 + kRow * 10, kB * 3 + kRow * 2});
+    outerPanel_->addChildWindow(statisticsPanel_.get(), ComplexGridCellInfo::at(0, 0));
+    outerPanel_->addChildWindow(categoryPanel_.get(), ComplexGridCellInfo::at(0, 1));
+    outerPanel_->addChildWindow(buttonPanel_.get(), ComplexGridCellInfo::at(0, 2));
+}
+
+void MeshConfigHUD::setCaptions()
+{
+    pRiderName_->setText(message(2809));
+    pStatLabel_[0]->setText(message(2810));
+    pStatLabel_[1]->setText(message(2811));
+    for (int c = 0; c < kCategorySlots; ++c)
+        pCategoryLabel_[c]->setText(message(kCategories[c].textId));
+    pNewRiderButton_->setText(message(2805));
+    pSelectRiderButton_->setText(message(2807));
+    pDeleteRiderButton_->setText(bytePairs("Delete Rider"));
+    pRiderProgressButton_->setText(bytePairs("Rider Progress"));
+    pOkButton_->setText(message(1504));
+    pCancelButton_->setText(bytePairs("Cancel"));
+    pResetButton_->setText(message(2806));
+}
+
+void MeshConfigHUD::onShow()
+{
+    raiseWithoutFade(*this);
+}
+
+void MeshConfigHUD::setBarValue(float value)
+{
+    pStatBar_[0]->value = value;
+}
+
+void MeshConfigHUD::labelStatistics()
+{
+    for (int i = 0; i < kStatCount; ++i)
+        pStatLabel_[i]->setText(bytePairs(kStatLabels[i]));
+}
+
+void MeshConfigHUD::showBoardStats(float impact, float handling, float speed)
+{
+    labelStatistics();
+    // -1 keeps a bar: the board statistics leave the impact protection to the progress.
+    if (handling != -1.0f)
+        pStatBar_[1]->value = handling;
+    if (speed != -1.0f)
+        pStatBar_[2]->value = speed;
+    if (impact != -1.0f)
+        pStatBar_[0]->value = impact;
+}
+
+void MeshConfigHUD::showRiderStats(const std::string& riderName)
+{
+    pRiderName_->setText(message(2825) + bytePairs(riderName));
+    labelStatistics();
+}
