@@ -53,13 +53,13 @@ void clickAt(int x, int y)
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 }
 
-// A second of a quiet tone with a title tag.
+// A second of a quiet tone with a title tag (an Ogg Vorbis comment).
 bool writeTrack(const std::string& path, const char* title)
 {
     SF_INFO info{};
     info.samplerate = 22050;
     info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file)
         return false;
@@ -79,9 +79,9 @@ bool writeTrack(const std::string& path, const char* title)
 TEST(LauncherPlaylist, APlaylistFromTheHomeFolderIsWhatTheJukeboxPlays)
 {
     qbtest::TempDir home;
-    ASSERT_TRUE(writeTrack(home.file("alpine dawn.wav"), "Alpine Dawn"));
-    ASSERT_TRUE(writeTrack(home.file("glacier run.wav"), "Glacier Run"));
-    ASSERT_TRUE(qbtest::writeFile(home.file("mix.m3u"), "alpine dawn.wav\nglacier run.wav\n"));
+    ASSERT_TRUE(writeTrack(home.file("alpine dawn.ogg"), "Alpine Dawn"));
+    ASSERT_TRUE(writeTrack(home.file("glacier run.ogg"), "Glacier Run"));
+    ASSERT_TRUE(qbtest::writeFile(home.file("mix.m3u"), "alpine dawn.ogg\nglacier run.ogg\n"));
 
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({"HOME=" + home.path()}));
@@ -135,7 +135,8 @@ TEST(LauncherPlaylist, MyCoursesListsTheCoursesOfThePlayersFolder)
     qbtest::Picture mine;
     ASSERT_TRUE(qbtest::windowPicture("launcher_my_courses.png", mine, kLauncherPattern));
     EXPECT_GT(qbtest::changedShare(before, mine), 0.05);
-    EXPECT_NE(game.output().find("CourseStruct Version Number"), std::string::npos) << game.output();
     keys("Escape");
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    // Standard output reaches the pipe when the program ends.
+    EXPECT_NE(game.output().find("CourseStruct Version Number"), std::string::npos) << game.output();
 }
