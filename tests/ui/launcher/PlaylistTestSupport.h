@@ -3,6 +3,7 @@
 // to its folder), HOME pointed at it while the fixture lives, and the output of an action.
 
 #include "support/TestSupport.h"
+#include "ui/dialogs/DialogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,7 @@
 
 namespace launchertest {
 
-// Everything written to standard output while `action` runs.
-template <class F> std::string capturedOutput(F action)
-{
-    std::fflush(stdout);
-    ::testing::internal::CaptureStdout();
-    action();
-    std::fflush(stdout);
-    return ::testing::internal::GetCapturedStdout();
-}
+using dialogtest::capturedOutput;
 
 class PlaylistHome {
   public:
