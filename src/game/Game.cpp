@@ -157,7 +157,8 @@ void Game::onEnter(const std::string&)
     createSnowfall();
     loadCourses();
     loadScreen_->setProgress(80);
-    // 17. The jukebox takes the launcher's playlist here once the launcher hands it over.
+    // 17. The jukebox plays the playlist the player chose in the launcher.
+    SetupClient::instance()->applyPlaylist();
     if (NetClient* net = netClient())
         net->createTransferWindows();
     createAvalancheSystem();

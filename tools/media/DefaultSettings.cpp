@@ -24,7 +24,9 @@ const char* const kDefaults = "# Quelby Rider settings, one key and value per li
                               "online_call_timeout=60\n"
                               "# Bytes: the largest answer of one call, the largest file moved.\n"
                               "online_max_answer=16777216\n"
-                              "online_max_file=8388608\n";
+                              "online_max_file=8388608\n"
+                              "# The key text the launcher's course window sends with each call.\n"
+                              "course_transfer_key=\"qb\"\n";
 
 } // namespace
 

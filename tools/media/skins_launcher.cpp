@@ -28,6 +28,10 @@ QB_SKIN_LOOKS(ui_launcher)
     // The backdrop: a night sky over a glacier, darker at the top.
     f.add(panelLook("panel_pix", gradient("background", glacier, night, true),
                     outline("border", ice.withAlpha(0.8f), 2)));
+    // The course window's four strips share the backdrop, each drawn over its own height.
+    for (const char* strip : {"panel_pix50", "panel_pix150", "panel_pix200"})
+        f.add(
+            panelLook(strip, gradient("background", glacier, night, true), outline("border", ice.withAlpha(0.8f), 2)));
     // "Start Game": the one green button, larger than the rest.
     f.add(buttonLook("setupbutton_big", greenButton(), kBigButtonPixels));
     // The status lines: dark text on a pale strip, readable on the dark backdrop.

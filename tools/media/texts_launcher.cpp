@@ -22,6 +22,20 @@ const mediagen::TextEntry kTexts[] = {
     {2920, u"Playlist", u"Musikliste"},                  // opens the playlist window
     {2921, u"SETUP", u"EINSTELLUNGEN"},                  // the setup menu's title
     {2923, u"Resolution: ", u"Auflösung: "},             // labels the resolution box
+    // The playlist window's title.
+    {2922, u"Quelby Rider Playlist Editor", u"Quelby Rider Musikliste"},
+    // The course window: its buttons, its title and source lines, the selected course's name, and
+    // the setup menu's two ways into it.
+    {2924, u"Show Highscore", u"Bestenliste zeigen"},
+    {2926, u"Download", u"Herunterladen"},
+    {2927, u"Server", u"Server"},
+    {2928, u"RACE DOWNLOAD", u"STRECKEN LADEN"},
+    {2929, u"No Race Selected", u"Keine Strecke gewählt"},
+    {2930, u"Courses on the server", u"Strecken auf dem Server"},
+    {2931, u"Download Courses", u"Strecken laden"},
+    {2932, u"Upload", u"Hochladen"},
+    {2933, u"Courses on this computer", u"Strecken auf diesem Rechner"},
+    {2934, u"My Courses", u"Meine Strecken"},
 };
 const mediagen::TextTable registration("launcher", kTexts);
 

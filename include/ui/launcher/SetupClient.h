@@ -27,7 +27,10 @@
 class GlobalMessageDatabase;
 class KeyboardNavigator;
 class LauncherWindow;
+class CourseService;
 class NetClient;
+class PlaylistJukebox;
+class SetupClientFileTransHUD;
 class SetupClientHUD;
 
 // What the launcher needs of the window system, so tests can stand in for it.
@@ -121,8 +124,10 @@ class SetupClient {
     // ---- windows
     void showWindow(int index);
     void hideWindow(int index);
-    // The window at an index, or null (none built, or no such index).
+    // The window at an index, or null (none built, or no such index); 5, 6 and 7 are the course
+    // window.
     LauncherWindow* window(int index) const;
+    SetupClientFileTransHUD* courseWindow() const { return transferWindow_; }
     SetupClientHUD* mainWindow() const { return mainWindow_; }
     // The keyboard highlight of the shown window, or null.
     KeyboardNavigator* shownNavigator() const;
@@ -136,6 +141,23 @@ class SetupClient {
 
     // The key mapper takes its control mode and codes from the record.
     void loadKeyMapping();
+
+    // ---- the player's music (the game's first state calls this when it is entered)
+    // The folder of the game's playlists and the list the jukebox plays from the launcher's choice.
+    static const char* const kMusicFolder; // "../Media/music/"
+    static const char* const kNewFilelist; // "new_filelist.m3u"
+    // Hands the record's playlist to the audio engine's jukebox; nothing without an audio engine.
+    void applyPlaylist();
+    // The same on a given sound side (null: nothing), writing musicFolder + kNewFilelist: the
+    // chosen playlist's music, or the nine built-in tracks when none was chosen or it is gone.
+    static void applyPlaylist(PlaylistJukebox* jukebox, const setupdata& record,
+                              const std::string& musicFolder = kMusicFolder);
+
+    // ---- the online service's course calls (the course window's worker thread)
+    // Offline until the online client installs the service (null: offline again). A call
+    // running meanwhile keeps the service it started with.
+    std::shared_ptr<CourseService> getCourseService() const { return courseService_; }
+    void setCourseService(std::shared_ptr<CourseService> service);
 
     // ---- languages
     // The text table the launcher and its windows read: the process's table unless a test set
@@ -215,7 +237,10 @@ class SetupClient {
     // Owned; the main window is mainWindow_ at index 0.
     std::array<LauncherWindow*, kWindowSlots> windows_{};
     SetupClientHUD* mainWindow_ = nullptr;
+    // Owned; one window behind the three indices.
+    SetupClientFileTransHUD* transferWindow_ = nullptr;
     std::unique_ptr<NetClient> netClient_;
+    std::shared_ptr<CourseService> courseService_;
     std::atomic<std::int32_t> courseCount_{-1};
     std::atomic<std::int32_t> gameVersion_{-1};
     bool done_ = false;

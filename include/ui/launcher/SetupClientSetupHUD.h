@@ -1,7 +1,7 @@
 #pragma once
 // The launcher's setup menu, reached through "Setup": leads to the video, playlist and language
-// windows and back to the main window, shows the record's language, and ends the launcher into
-// the editor ("Editor").
+// windows, to the course window (the service's courses or the player's own) and back to the main window, shows the
+// record's language, and ends the launcher into the editor ("Editor").
 
 #include "frostgui/core/StaticText.h"
 #include "ui/launcher/LauncherButton.h"
@@ -23,6 +23,9 @@ class SetupClientSetupHUD : public LauncherWindow {
     void videoPressed();
     void playlistPressed();
     void backPressed();
+    // The course window in download mode / with the player's own courses.
+    void downloadCoursesPressed();
+    void myCoursesPressed();
     // Ends the launcher as "Start Game" does, with the editor as the start state.
     void editorPressed();
 
@@ -32,6 +35,8 @@ class SetupClientSetupHUD : public LauncherWindow {
     LauncherButton& languageButton() { return *pLanguageButton_; }
     LauncherButton& backButton() { return *pBackButton_; }
     LauncherButton& editorButton() { return *pEditorButton_; }
+    LauncherButton& downloadCoursesButton() { return *pDownloadCoursesButton_; }
+    LauncherButton& myCoursesButton() { return *pMyCoursesButton_; }
 
   private:
     void switchTo(int index);
@@ -42,6 +47,8 @@ class SetupClientSetupHUD : public LauncherWindow {
     LauncherButton* pPlaylistButton_ = nullptr;
     LauncherButton* pBackButton_ = nullptr;
     LauncherButton* pEditorButton_ = nullptr;
+    LauncherButton* pDownloadCoursesButton_ = nullptr;
+    LauncherButton* pMyCoursesButton_ = nullptr;
     Frost::StaticText* pTitleText_ = nullptr;
     Frost::StaticText* pLanguageText_ = nullptr;
 };

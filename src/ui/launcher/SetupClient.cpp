@@ -4,10 +4,13 @@
 #include "frostgui/core/WindowManager.h"
 #include "input/AbstractKeyMapper.h"
 #include "input/FrostInputHandler.h"
+#include "ui/launcher/OfflineCourseService.h"
 #include "ui/launcher/OfflineNetClient.h"
+#include "ui/launcher/SetupClientFileTransHUD.h"
 #include "ui/launcher/SetupClientHUD.h"
 #include "ui/launcher/SetupClientLangHUD.h"
 #include "ui/launcher/SetupClientOptionsHUD.h"
+#include "ui/launcher/SetupClientPlaylistHUD.h"
 #include "ui/launcher/SetupClientSetupHUD.h"
 #include "ui/launcher/SetupClientVideoHUD.h"
 #include "utils/Log.h"
@@ -38,21 +41,6 @@ class SdlLauncherPlatform : public LauncherPlatform {
     void setCaption(const char* title, const char* icon) override { SDL_WM_SetCaption(title, icon); }
 };
 
-// The windows other issues of the launcher build; their names for the "not built yet" line.
-const char* windowName(int index)
-{
-    switch (index) {
-    case SetupClient::kPlaylistWindow:
-        return "playlist";
-    case SetupClient::kTransferWindow:
-    case SetupClient::kUploadWindow:
-    case SetupClient::kDownloadWindow:
-        return "course transfer";
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 LauncherPlatform& sdlLauncherPlatform()
@@ -72,7 +60,11 @@ SetupClient* SetupClient::instance()
     return &launcher;
 }
 
-SetupClient::SetupClient(LauncherPlatform& platform) : platform_(platform), mainThread_(std::this_thread::get_id()) {}
+SetupClient::SetupClient(LauncherPlatform& platform)
+    : platform_(platform), mainThread_(std::this_thread::get_id()),
+      courseService_(std::make_shared<OfflineCourseService>())
+{
+}
 
 SetupClient::~SetupClient()
 {
@@ -128,6 +120,10 @@ void SetupClient::initGui()
     windows_[kLanguageWindow]->hide();
     windows_[kVideoWindow] = new SetupClientVideoHUD(this);
     windows_[kVideoWindow]->hide();
+    windows_[kPlaylistWindow] = new SetupClientPlaylistHUD(this);
+    windows_[kPlaylistWindow]->hide();
+    transferWindow_ = new SetupClientFileTransHUD(this);
+    transferWindow_->close();
     // The options window is window 3 of the switch (nothing opens it yet).
     auto* options = new SetupClientOptionsHUD();
     windows_[kOptionsWindow] = options;
@@ -239,6 +235,8 @@ void SetupClient::destroyWindows()
         delete w;
         w = nullptr;
     }
+    delete transferWindow_;
+    transferWindow_ = nullptr;
     mainWindow_ = nullptr;
 }
 
@@ -246,25 +244,30 @@ void SetupClient::destroyWindows()
 
 LauncherWindow* SetupClient::window(int index) const
 {
+    if (index == kTransferWindow || index == kUploadWindow || index == kDownloadWindow)
+        return transferWindow_;
     return index >= 0 && index < kWindowSlots ? windows_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 void SetupClient::showWindow(int index)
 {
-    if (LauncherWindow* w = window(index)) {
-        w->show();
+    if (transferWindow_ && (index == kUploadWindow || index == kDownloadWindow))
+        transferWindow_->setMode(index == kUploadWindow ? SetupClientFileTransHUD::kUploadMode
+                                                        : SetupClientFileTransHUD::kDownloadMode);
+    if (transferWindow_ && window(index) == transferWindow_) {
+        transferWindow_->show();
         return;
     }
-    if (const char* name = windowName(index)) {
-        // Never leave the player in front of an empty window: back to the setup menu.
-        logMessage(&LOG_PROGRESS, "SetupClient: the %s window is not built yet", name);
-        if (LauncherWindow* menu = window(kSetupWindow))
-            menu->show();
-    }
+    if (LauncherWindow* w = window(index))
+        w->show();
 }
 
 void SetupClient::hideWindow(int index)
 {
+    if (transferWindow_ && window(index) == transferWindow_) {
+        transferWindow_->close();
+        return;
+    }
     if (LauncherWindow* w = window(index))
         w->hide();
 }
@@ -273,7 +276,9 @@ KeyboardNavigator* SetupClient::shownNavigator() const
 {
     if (closed_)
         return nullptr;
-    for (LauncherWindow* w : windows_) {
+    std::vector<LauncherWindow*> shown(windows_.begin(), windows_.end());
+    shown.push_back(transferWindow_);
+    for (LauncherWindow* w : shown) {
         // A hidden frame keeps its visible flag until its fade-out has been drawn.
         const Frost::CWindowAnimation* fade = w ? w->animation() : nullptr;
         if (w && w->isVisible() && !(fade && fade->isFadingOut()))

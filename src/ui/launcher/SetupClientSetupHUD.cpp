@@ -15,6 +15,8 @@ constexpr int kVideoText = 2917;
 constexpr int kPlaylistText = 2920;
 constexpr int kTitleText = 2921;
 constexpr int kEditorText = 2940;
+constexpr int kDownloadCoursesText = 2931;
+constexpr int kMyCoursesText = 2934;
 
 const char* const kButtonLook = "setupbutton";
 const char* const kTextLook = "text";
@@ -48,16 +50,22 @@ SetupClientSetupHUD::SetupClientSetupHUD(SetupClient* launcher) : pLauncher_(lau
     pLanguageButton_ = makeButton(kLanguageText, "Language Setup", kButtonLook);
     pLanguageText_ = makeText("English", kTextLook, kLanguageNameText);
     pBackButton_ = makeButton(kBackText, "Back", kButtonLook);
+    pDownloadCoursesButton_ = makeButton(kDownloadCoursesText, "Download Courses", kButtonLook);
+    pMyCoursesButton_ = makeButton(kMyCoursesText, "My Courses", kButtonLook);
 
     pLanguageButton_->pressedOnce.connect(this, &SetupClientSetupHUD::languagePressed);
     pVideoButton_->pressedOnce.connect(this, &SetupClientSetupHUD::videoPressed);
     pPlaylistButton_->pressedOnce.connect(this, &SetupClientSetupHUD::playlistPressed);
     pBackButton_->pressedOnce.connect(this, &SetupClientSetupHUD::backPressed);
     pEditorButton_->pressedOnce.connect(this, &SetupClientSetupHUD::editorPressed);
+    pDownloadCoursesButton_->pressedOnce.connect(this, &SetupClientSetupHUD::downloadCoursesPressed);
+    pMyCoursesButton_->pressedOnce.connect(this, &SetupClientSetupHUD::myCoursesPressed);
 
     panel().addChildWindow(pTitleText_, ComplexGridCellInfo::at(0, 0, 4));
     panel().addChildWindow(pVideoButton_, ComplexGridCellInfo::at(0, 3, 2));
     panel().addChildWindow(pEditorButton_, ComplexGridCellInfo::at(0, 5, 2));
+    panel().addChildWindow(pDownloadCoursesButton_, ComplexGridCellInfo::at(2, 5, 2));
+    panel().addChildWindow(pMyCoursesButton_, ComplexGridCellInfo::at(2, 6, 2));
     panel().addChildWindow(pPlaylistButton_, ComplexGridCellInfo::at(0, 7, 2));
     panel().addChildWindow(pLanguageButton_, ComplexGridCellInfo::at(0, 8, 2));
     panel().addChildWindow(pLanguageText_, ComplexGridCellInfo::at(2, 8, 2));
@@ -68,6 +76,9 @@ SetupClientSetupHUD::SetupClientSetupHUD(SetupClient* launcher) : pLauncher_(lau
     navigator().addButton(pPlaylistButton_);
     navigator().addButton(pLanguageButton_);
     navigator().addButton(pBackButton_);
+    // After Back, so the keys that reach the older buttons stay the same.
+    navigator().addButton(pDownloadCoursesButton_);
+    navigator().addButton(pMyCoursesButton_);
 
     finishBuild();
 }
@@ -98,6 +109,16 @@ void SetupClientSetupHUD::videoPressed()
 void SetupClientSetupHUD::playlistPressed()
 {
     switchTo(SetupClient::kPlaylistWindow);
+}
+
+void SetupClientSetupHUD::downloadCoursesPressed()
+{
+    switchTo(SetupClient::kDownloadWindow);
+}
+
+void SetupClientSetupHUD::myCoursesPressed()
+{
+    switchTo(SetupClient::kUploadWindow);
 }
 
 void SetupClientSetupHUD::backPressed()

@@ -8,6 +8,7 @@
 #include "net/NetClient.h"
 #include "support/GameProcess.h"
 #include "support/TestSupport.h"
+#include "ui/launcher/SetupClientFileTransHUD.h"
 
 #include <boost/filesystem.hpp>
 
@@ -175,12 +176,25 @@ TEST_F(LauncherTest, WindowsAre300By400AndSwitchByIndex)
     EXPECT_TRUE(main().isVisible());
     EXPECT_FALSE(menu().isVisible());
 
-    // A window that is not built yet leads back to the setup menu.
-    for (int index : {SetupClient::kPlaylistWindow}) {
-        launcher->hideWindow(SetupClient::kSetupWindow);
-        launcher->showWindow(index);
-        EXPECT_TRUE(menu().isVisible()) << index;
-    }
+    // The playlist window and the course window's three indices (6 upload, 7 download).
+    launcher->showWindow(SetupClient::kPlaylistWindow);
+    EXPECT_TRUE(launcher->window(SetupClient::kPlaylistWindow)->isVisible());
+    launcher->hideWindow(SetupClient::kPlaylistWindow);
+    EXPECT_FALSE(launcher->window(SetupClient::kPlaylistWindow)->isVisible());
+    SetupClientFileTransHUD& courses = *launcher->courseWindow();
+    EXPECT_EQ(launcher->window(SetupClient::kTransferWindow), &courses);
+    launcher->showWindow(SetupClient::kUploadWindow);
+    EXPECT_EQ(courses.mode(), SetupClientFileTransHUD::kUploadMode);
+    EXPECT_TRUE(courses.isVisible());
+    launcher->hideWindow(SetupClient::kTransferWindow);
+    EXPECT_FALSE(courses.isVisible());
+    launcher->showWindow(SetupClient::kDownloadWindow);
+    EXPECT_EQ(courses.mode(), SetupClientFileTransHUD::kDownloadMode);
+    launcher->hideWindow(SetupClient::kDownloadWindow);
+    launcher->showWindow(SetupClient::kTransferWindow);
+    EXPECT_EQ(courses.mode(), SetupClientFileTransHUD::kDownloadMode);
+    courses.waitForService();
+    launcher->hideWindow(SetupClient::kTransferWindow);
 }
 
 TEST_F(LauncherTest, TheCaptionChangesOnceASecondHasPassed)

@@ -1,0 +1,91 @@
+// The launcher's playlist handed to the game's music, and the course service the launcher's
+// course window calls.
+
+#include "data/EditorFileManager.h"
+#include "sound/AudioEngine.h"
+#include "sound/JukeboxClient.h"
+#include "sound/JukeboxEngine.h"
+#include "ui/launcher/OfflineCourseService.h"
+#include "ui/launcher/PlaylistJukebox.h"
+#include "ui/launcher/SetupClient.h"
+
+#include <cstdio>
+
+const char* const SetupClient::kMusicFolder = "../Media/music/";
+const char* const SetupClient::kNewFilelist = "new_filelist.m3u";
+
+bool AudioPlaylistJukebox::hasClient() const
+{
+    return engine_.getJukeboxClient() != nullptr;
+}
+
+bool AudioPlaylistJukebox::hasEngine() const
+{
+    return engine_.getJukebox() != nullptr;
+}
+
+void AudioPlaylistJukebox::setFilelist(const std::string& path)
+{
+    engine_.getJukeboxClient()->setFilelist(path);
+}
+
+int AudioPlaylistJukebox::importPlaylist(const std::string& playlist, const std::string& folder)
+{
+    return engine_.getJukeboxClient()->importPlaylist(playlist, folder);
+}
+
+bool AudioPlaylistJukebox::writePlaylist()
+{
+    return engine_.getJukeboxClient()->writePlaylist();
+}
+
+void AudioPlaylistJukebox::loadPlaylist(const std::string& path)
+{
+    engine_.getJukebox()->loadPlaylist(path);
+}
+
+void SetupClient::applyPlaylist()
+{
+    AudioEngine* engine = snd::audioEngine();
+    if (!engine)
+        return;
+    AudioPlaylistJukebox jukebox(*engine);
+    applyPlaylist(&jukebox, getSetupData());
+}
+
+void SetupClient::applyPlaylist(PlaylistJukebox* jukebox, const setupdata& record, const std::string& musicFolder)
+{
+    if (!jukebox)
+        return;
+    std::printf("AUDIO ENGINE: set file m3u %s\n", record.playlistFile.c_str());
+    std::printf("AUDIO ENGINE: set dir m3u %s\n", record.playlistDir.c_str());
+    const std::string newList = musicFolder + kNewFilelist;
+    EditorFileManager& files = EditorFileManager::instance();
+    // The list of an earlier game goes first, so the client starts from an empty list.
+    files.deleteFile(newList);
+    if (!jukebox->hasClient()) {
+        std::printf("ERROR: No JukeBox Client\n");
+        std::fflush(stdout);
+        return;
+    }
+    jukebox->setFilelist(newList);
+    const std::string path = record.playlistDir + record.playlistFile;
+    std::printf("AUDIO ENGINE: whats next %s\n", path.c_str());
+    std::fflush(stdout);
+    jukebox->importPlaylist(path, record.playlistDir);
+    files.deleteFile(newList);
+    if (jukebox->writePlaylist()) {
+        std::printf("new filelist created\n");
+        std::fflush(stdout);
+        if (jukebox->hasEngine())
+            jukebox->loadPlaylist(newList);
+    } else {
+        std::printf("failed creating filelist\n");
+        std::fflush(stdout);
+    }
+}
+
+void SetupClient::setCourseService(std::shared_ptr<CourseService> service)
+{
+    courseService_ = service ? std::move(service) : std::make_shared<OfflineCourseService>();
+}

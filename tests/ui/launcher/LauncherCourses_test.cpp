@@ -1,0 +1,268 @@
+// The launcher's course window: the service's courses (download mode) through a scripted
+// service on the worker thread, the player's own courses (upload mode) from a fixture folder.
+
+#include "LauncherTestSupport.h"
+#include "PlaylistTestSupport.h"
+
+#include "data/ArchiveFile.h"
+#include "net/CourseService.h"
+#include "ui/launcher/SetupClientFileTransHUD.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+using namespace launchertest;
+
+namespace {
+
+CourseStruct record(const std::string& name)
+{
+    CourseStruct c;
+    c.course_name = name;
+    return c;
+}
+
+// Answers as scripted; counts calls; may take its time.
+class ScriptedService : public CourseService {
+  public:
+    bool isAlive(const std::string& key, int tag) override
+    {
+        std::this_thread::sleep_for(delay);
+        std::lock_guard<std::mutex> lock(mutex);
+        keys.push_back(key);
+        tags.push_back(tag);
+        return alive;
+    }
+    int getServerVersion(std::string& version, const std::string&, int) override
+    {
+        version = "7";
+        return 1;
+    }
+    int getAvailableCourseFiles(std::vector<CourseStruct>& out, const std::string&, int) override
+    {
+        out = courses;
+        return 1;
+    }
+    int getBinaryCourseFiles(const std::string& folder, const std::vector<std::string>& names, const std::string&,
+                             int) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        downloads.push_back(folder + (names.empty() ? std::string("?") : names[0]));
+        return downloadResult;
+    }
+
+    std::atomic<bool> alive{true};
+    std::vector<CourseStruct> courses;
+    int downloadResult = 0;
+    std::chrono::milliseconds delay{0};
+    std::mutex mutex;
+    std::vector<std::string> keys, downloads;
+    std::vector<int> tags;
+};
+
+std::vector<std::string> rows(Frost::ListBox& list)
+{
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < list.itemCount(); ++i)
+        out.push_back(GlobalMessageDatabase::toAscii(list.stringAt(i)));
+    return out;
+}
+
+class CourseWindowTest : public LauncherTest {
+  protected:
+    void SetUp() override
+    {
+        LauncherTest::SetUp();
+        capturedOutput([&] { build(); });
+        service = std::make_shared<ScriptedService>();
+        launcher->setCourseService(service);
+        window().setCourseFolder(folder.path());
+    }
+    void TearDown() override
+    {
+        window().waitForService();
+        LauncherTest::TearDown();
+    }
+    SetupClientFileTransHUD& window() { return *launcher->courseWindow(); }
+    // Opens the window through the launcher's switch and waits for the service's answer.
+    std::string open(int index)
+    {
+        return capturedOutput([&] {
+            launcher->showWindow(index);
+            window().waitForService();
+        });
+    }
+    void writeCourse(const std::string& name, int rating, int highscores)
+    {
+        CourseStruct c = record(name);
+        c.num_assets = 3;
+        for (int i = 0; i < 5; ++i)
+            c.buoys.addBuoyAt(10.0f * i, 0, 0, 0);
+        c.num_buoys = 5;
+        c.rev_num = 2;
+        c.rating = rating;
+        for (int i = 0; i < highscores; ++i)
+            c.highscores.insert("rider" + std::to_string(i), 60000 + 1000 * i, 500 - 10 * i, 0, false);
+        c.num_highscores = c.highscores.getCount();
+        ASSERT_TRUE(writeArchiveFile(folder.file(name + ".qbc"), c));
+    }
+    void expectOneOfDetailsAndHighscores()
+    {
+        EXPECT_NE(window().detailsWindow().isVisible(), window().highscoreWindow().isVisible());
+    }
+
+    qbtest::TempDir folder;
+    std::shared_ptr<ScriptedService> service;
+};
+
+} // namespace
+
+TEST_F(CourseWindowTest, DownloadModeListsTheServicesUsableCoursesAndReplacesThemOnReopening)
+{
+    service->courses = {record("Powder Bowl"), record("../x"), record("a/b"), record(""), record("Ridge Run")};
+    const std::string out = open(SetupClient::kDownloadWindow);
+    EXPECT_NE(out.find("Server isAlive: 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("Server Version: 7"), std::string::npos) << out;
+    EXPECT_NE(out.find("refused for their names: 3"), std::string::npos) << out;
+    EXPECT_EQ(rows(window().courseList()), (std::vector<std::string>{"Powder Bowl", "Ridge Run"}));
+    EXPECT_EQ(window().serverCourses().size(), 2u);
+    EXPECT_EQ(service->tags, std::vector<int>{1});
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(window().listWindow().isVisible());
+    expectOneOfDetailsAndHighscores();
+
+    launcher->hideWindow(SetupClient::kDownloadWindow);
+    service->courses = {record("Glacier Line")};
+    open(SetupClient::kDownloadWindow);
+    EXPECT_EQ(rows(window().courseList()), std::vector<std::string>{"Glacier Line"});
+    EXPECT_EQ(window().serverCourses().size(), 1u);
+
+    // A service that is not alive leaves the list as it was.
+    launcher->hideWindow(SetupClient::kDownloadWindow);
+    window().courseList().addString(GlobalMessageDatabase::toUnicode("Glacier Line"));
+    service->alive = false;
+    const std::string dead = open(SetupClient::kDownloadWindow);
+    EXPECT_NE(dead.find("Server isAlive: 0"), std::string::npos) << dead;
+    EXPECT_EQ(rows(window().courseList()), std::vector<std::string>{"Glacier Line"});
+    EXPECT_EQ(window().serverCourses().size(), 1u);
+}
+
+TEST_F(CourseWindowTest, DownloadsTheSelectedCourseAndReportsTheServicesAnswer)
+{
+    service->courses = {record("Powder Bowl")};
+    open(SetupClient::kDownloadWindow);
+    EXPECT_NE(capturedOutput([&] { window().onDownload(); }).find(" NO RACE SELECTED "), std::string::npos);
+    EXPECT_TRUE(service->downloads.empty());
+
+    window().courseList().setSelectedIndex(0);
+    const std::string selected = capturedOutput([&] { window().onCourseSelected(0); });
+    EXPECT_EQ(GlobalMessageDatabase::toAscii(window().selectedLabel().text()), "Powder Bowl");
+    EXPECT_EQ(rows(window().detailsList()),
+              (std::vector<std::string>{"Powder Bowl", "Assets: not set", "Buoys: not set", "Revision Number: not set",
+                                        "Rating: not set"}));
+    EXPECT_TRUE(rows(window().highscoreList()).empty());
+
+    // The service answers 1 for a failed download, anything else for success.
+    for (int result : {0, 1}) {
+        service->downloadResult = result;
+        const std::string out = capturedOutput([&] {
+            window().onDownload();
+            window().waitForService();
+        });
+        EXPECT_NE(out.find(result == 1 ? " DOWNLOAD BROKEN " : " DOWNLOAD SUCCESSFUL "), std::string::npos) << out;
+    }
+    EXPECT_EQ(service->downloads, (std::vector<std::string>(2, folder.path() + "/Powder Bowl")));
+}
+
+TEST_F(CourseWindowTest, ASlowServiceLeavesFramesGoingAndTheButtonsDisabled)
+{
+    service->delay = std::chrono::milliseconds(3000);
+    const auto start = std::chrono::steady_clock::now();
+    capturedOutput([&] { launcher->showWindow(SetupClient::kDownloadWindow); });
+    int frames = 0;
+    while (window().isBusy() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        EXPECT_FALSE(window().downloadButton().isEnabled());
+        EXPECT_FALSE(window().exitButton().isEnabled());
+        capturedOutput([&] { MainThreadTasks::instance().drain(); });
+        launcher->update();
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GT(frames, 50) << "the main thread waited for the service";
+    EXPECT_FALSE(window().isBusy());
+    EXPECT_TRUE(window().downloadButton().isEnabled());
+    EXPECT_TRUE(window().exitButton().isEnabled());
+}
+
+TEST_F(CourseWindowTest, UploadModeShowsTheLocalCoursesFiguresAndHighscores)
+{
+    writeCourse("Alpine Loop", 0, 2);
+    writeCourse("Birch Chute", 2, 0);
+    qbtest::writeFile(folder.file("Broken.qbc"), "not a course");
+    const std::string out = open(SetupClient::kUploadWindow);
+    EXPECT_FALSE(service->keys.size()) << "upload mode asks the service nothing";
+    std::vector<std::string> names = rows(window().courseList());
+    ASSERT_EQ(names.size(), 3u) << "an unreadable file still gives a row";
+    EXPECT_EQ(window().localCourseCount(), 3u);
+
+    const auto rowOf = [&](const std::string& name) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+    capturedOutput([&] { window().onCourseSelected(rowOf("Alpine Loop")); });
+    EXPECT_EQ(rows(window().detailsList()),
+              (std::vector<std::string>{"Alpine Loop", "Assets: 3", "Buoys: 5", "Revision Number: 2", "Rating: * "}));
+    EXPECT_EQ(rows(window().highscoreList()),
+              (std::vector<std::string>{"rider0 ms: 60000 pts: 500", "rider1 ms: 61000 pts: 490"}));
+    capturedOutput([&] { window().onCourseSelected(rowOf("Birch Chute")); });
+    EXPECT_EQ(rows(window().detailsList()).back(), "Rating: *  *  * ");
+
+    // Upload sends nothing.
+    window().courseList().setSelectedIndex(0);
+    const std::string up = capturedOutput([&] { window().onDownload(); });
+    EXPECT_NE(up.find(" UPLOAD BROKEN "), std::string::npos) << up;
+    EXPECT_TRUE(service->downloads.empty());
+
+    // Details and highscores change places, never both shown.
+    expectOneOfDetailsAndHighscores();
+    for (int i = 0; i < 3; ++i) {
+        window().toggleDetails();
+        expectOneOfDetailsAndHighscores();
+    }
+
+    // Exit deletes the local courses and returns to the setup menu.
+    const std::string exit = capturedOutput([&] { window().onExit(); });
+    EXPECT_EQ(window().localCourseCount(), 0u);
+    EXPECT_NE(exit.find("DELETE COURSE"), std::string::npos);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(window().detailsWindow().isVisible());
+    EXPECT_FALSE(window().highscoreWindow().isVisible());
+    EXPECT_TRUE(menu().isVisible());
+    EXPECT_TRUE(rows(window().courseList()).empty());
+}
+
+TEST_F(CourseWindowTest, TheSetupMenuOpensBothModesAndTheKeyComesFromTheSettings)
+{
+    capturedOutput([&] {
+        launcher->showWindow(SetupClient::kSetupWindow);
+        menu().myCoursesPressed();
+    });
+    EXPECT_EQ(window().mode(), SetupClientFileTransHUD::kUploadMode);
+    EXPECT_FALSE(menu().isVisible());
+    capturedOutput([&] { window().onExit(); });
+    capturedOutput([&] {
+        menu().downloadCoursesPressed();
+        window().waitForService();
+    });
+    EXPECT_EQ(window().mode(), SetupClientFileTransHUD::kDownloadMode);
+    EXPECT_EQ(service->keys.size(), 1u);
+
+    qbtest::TempDir dir;
+    qbtest::writeFile(dir.file("quelbyrider.cfg"), "online_host=\ncourse_transfer_key=\"k7\"\n");
+    EXPECT_EQ(SetupClientFileTransHUD::transferKey(dir.file("quelbyrider.cfg")), "k7");
+    EXPECT_EQ(SetupClientFileTransHUD::transferKey(dir.file("missing.cfg")), "");
+}

@@ -1,0 +1,142 @@
+// The player's playlist and courses in the running program, driven with xdotool: a playlist picked
+// in the home folder is what the game's jukebox plays, and "My Courses" lists a course of the
+// player's folder. Screenshots: launcher_playlist_home.png (the picked playlist) and
+// launcher_my_courses.png, in the test output folder.
+
+#include "core/SetupData.h"
+#include "data/ArchiveFile.h"
+#include "data/CourseStruct.h"
+
+#include "LauncherWindows.h"
+#include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TestSupport.h"
+#include "support/WindowPicture.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using launchertest::waitForWindow;
+using launchertest::windowId;
+
+const char* const kLauncherPattern = "Quelby Rider( v3 :: Network Client)? Setup";
+constexpr double kStartSeconds = 60.0;
+constexpr double kLoadSeconds = 120.0;
+constexpr std::size_t kRecordBytes = 1 << 16;
+
+// The playlist window's grid (rows 30, 40, 30, 30, 150, 30; two columns of 150): the drive box
+// beside Exit in row 5, its list opening below it, the picker's list under its Up row.
+constexpr int kDriveBoxX = 224, kDriveBoxY = 297;
+constexpr int kHomeLineY = 342;
+constexpr int kFirstFileX = 100, kFirstFileY = 178;
+constexpr int kExitX = 76, kExitY = 297;
+
+void keys(const std::string& keyNames)
+{
+    qbtest::runCommand("xdotool search --name '" + std::string(kLauncherPattern) + "' key --delay 150 --window %1 " +
+                       keyNames + " >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+void clickAt(int x, int y)
+{
+    qbtest::runCommand("xdotool mousemove --window " + windowId(kLauncherPattern) + " " + std::to_string(x) + " " +
+                       std::to_string(y) + " sleep 0.3 click 1 >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+}
+
+// A second of a quiet tone with a title tag (an Ogg Vorbis comment).
+bool writeTrack(const std::string& path, const char* title)
+{
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 1;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    sf_set_string(file, SF_STR_TITLE, title);
+    std::vector<short> samples(22050);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<short>((i / 50) % 2 ? 800 : -800);
+    const sf_count_t written = sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+    return written == static_cast<sf_count_t>(samples.size());
+}
+
+} // namespace
+
+// Setup, Playlist, the home folder, "mix.m3u", Exit, Back, Start Game: the jukebox plays one of
+// the playlist's two tracks and the record keeps file and folder.
+TEST(LauncherPlaylist, APlaylistFromTheHomeFolderIsWhatTheJukeboxPlays)
+{
+    qbtest::TempDir home;
+    ASSERT_TRUE(writeTrack(home.file("alpine dawn.ogg"), "Alpine Dawn"));
+    ASSERT_TRUE(writeTrack(home.file("glacier run.ogg"), "Glacier Run"));
+    ASSERT_TRUE(qbtest::writeFile(home.file("mix.m3u"), "alpine dawn.ogg\nglacier run.ogg\n"));
+
+    qbtest::GameProcess game;
+    ASSERT_TRUE(game.start({"HOME=" + home.path()}));
+    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    keys("Tab Tab Return"); // Setup
+    keys("Tab Tab Return"); // Playlist, past Video and Editor
+    clickAt(kDriveBoxX, kDriveBoxY);
+    clickAt(kDriveBoxX, kHomeLineY);
+    clickAt(kFirstFileX, kFirstFileY);
+    qbtest::Picture picked;
+    EXPECT_TRUE(qbtest::windowPicture("launcher_playlist_home.png", picked, kLauncherPattern));
+    EXPECT_NE(game.output().find(" FILE SELECTED mix.m3u"), std::string::npos) << game.output();
+    clickAt(kExitX, kExitY);
+    keys("Tab Tab Return"); // the setup menu's Back, past Language
+    keys("Tab Return");     // from Setup round to Start Game
+
+    ASSERT_TRUE(game.waitForLog("JukeboxEngine: now playing:", kLoadSeconds)) << game.output();
+    const std::string out = game.output(), log = game.log();
+    EXPECT_NE(out.find("AUDIO ENGINE: set file m3u mix.m3u"), std::string::npos) << out;
+    EXPECT_NE(out.find("new filelist created"), std::string::npos) << out;
+    EXPECT_TRUE(log.find("now playing: Alpine Dawn") != std::string::npos ||
+                log.find("now playing: Glacier Run") != std::string::npos)
+        << log;
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+
+    setupdata saved;
+    ASSERT_TRUE(readArchiveFile(game.binDir() + "/userdata/setupdatab", saved, kRecordBytes));
+    EXPECT_EQ(saved.playlistFile, "mix.m3u");
+    EXPECT_EQ(saved.playlistDir, home.path() + "/");
+}
+
+// Setup, "My Courses": the course of the player's folder is listed.
+TEST(LauncherPlaylist, MyCoursesListsTheCoursesOfThePlayersFolder)
+{
+    qbtest::GameProcess game;
+    CourseStruct course;
+    course.course_name = "Cornice Drop";
+    course.terrain_name = "test7";
+    course.buoys.addBuoyAt(0, 0, 0, 0);
+    course.num_buoys = 1;
+    ASSERT_TRUE(writeArchiveFile(game.binDir() + "/userdata/Cornice Drop.qbc", course));
+    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    qbtest::Picture before;
+    ASSERT_TRUE(qbtest::windowPicture("launcher_setup_before_courses.png", before, kLauncherPattern));
+    keys("Tab Tab Return");                 // Setup
+    keys("Tab Tab Tab Tab Tab Tab Return"); // My Courses, after Back and Download Courses
+    qbtest::Picture mine;
+    ASSERT_TRUE(qbtest::windowPicture("launcher_my_courses.png", mine, kLauncherPattern));
+    EXPECT_GT(qbtest::changedShare(before, mine), 0.05);
+    keys("Escape");
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    // Standard output reaches the pipe when the program ends.
+    EXPECT_NE(game.output().find("CourseStruct Version Number"), std::string::npos) << game.output();
+}
