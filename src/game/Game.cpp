@@ -159,7 +159,7 @@ void Game::onEnter(const std::string&)
     loadScreen_->setProgress(80);
     // 17. The jukebox takes the launcher's playlist here once the launcher hands it over.
     if (NetClient* net = netClient())
-        net->createTransferWindows();
+        net->createActionWindows();
     createAvalancheSystem();
     loadScreen_->setProgress(100);
     if (UI3DObject* ui = engine().getUI())
@@ -281,6 +281,6 @@ void Game::onLeave(const std::string&)
     loadScreen_.reset();
     hideScreens();
     if (NetClient* net = netClient())
-        net->hideStatus();
+        net->stopServerUpdate();
     engine().getResourceEngine()->releaseUnused();
 }

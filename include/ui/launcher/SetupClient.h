@@ -199,6 +199,9 @@ class SetupClient {
     std::string getResolutionText() const;
 
   private:
+    class NetHost;
+    // The online client when the settings name a service (online_host), else the offline one.
+    std::unique_ptr<NetClient> makeNetClient();
     void initWindow();
     void initOpenGL();
     // Runs fn now on the main thread, else hands it to the main thread.
@@ -215,7 +218,10 @@ class SetupClient {
     // Owned; the main window is mainWindow_ at index 0.
     std::array<LauncherWindow*, kWindowSlots> windows_{};
     SetupClientHUD* mainWindow_ = nullptr;
+    // Declared before the client, which uses it until its workers have ended.
+    std::unique_ptr<NetHost> netHost_;
     std::unique_ptr<NetClient> netClient_;
+    bool connectionStarted_ = false;
     std::atomic<std::int32_t> courseCount_{-1};
     std::atomic<std::int32_t> gameVersion_{-1};
     bool done_ = false;
