@@ -14,6 +14,7 @@
 // Threads: start operations, cancel handlers and window creation run on the main thread; the
 // flags may be read from any thread.
 
+#include "data/CourseIO.h"
 #include "net/NetClient.h"
 #include "net/NetClientView.h"
 #include "net/OnlineConfig.h"
@@ -29,7 +30,6 @@
 #include <thread>
 #include <vector>
 
-class CourseIO;
 class GSMessage;
 class NetClientHost;
 
@@ -126,9 +126,9 @@ class OnlineNetClient : public NetClient {
     // The highscore unit of an action for a course type: "points", "millisec" or "" (no call).
     static const char* uploadScoreUnit(int courseType);
     static const char* syncScoreUnit(int courseType);
-    // The main thread's half of a course check: the library's server list becomes records
-    // (each marked from the server); returns the number listed.
-    static int applyCourseCheck(CourseIO& library, const std::vector<CourseStruct>& records);
+    // The main thread's half of a course check: the library's server list becomes the courses
+    // the worker made (entries gets the previous list); returns the number listed.
+    static int applyCourseCheck(CourseIO& library, std::vector<CourseIO::Entry>& entries);
 
   private:
     // Starts body on the slot's thread; false ("<operation>: busy") while the slot is taken.

@@ -262,13 +262,10 @@ int OnlineNetClient::uploadCourse(int index)
 
 // ---- course check
 
-int OnlineNetClient::applyCourseCheck(CourseIO& library, const std::vector<CourseStruct>& records)
+int OnlineNetClient::applyCourseCheck(CourseIO& library, std::vector<CourseIO::Entry>& entries)
 {
-    library.removeAllServerCourses();
-    int last = -1;
-    for (const CourseStruct& record : records)
-        last = library.addServerCourse(record);
-    return last + 1;
+    library.swapServerCourses(entries);
+    return library.getNumServerCourses();
 }
 
 void OnlineNetClient::checkCoursesThread(const std::string& worldName)
@@ -278,8 +275,9 @@ void OnlineNetClient::checkCoursesThread(const std::string& worldName)
     progress(10);
     CourseIO* library = CourseIO::instance();
     // The list is built here and swapped in on the main thread, so that screens showing the
-    // server courses never see it emptied or half filled.
-    auto accepted = std::make_shared<std::vector<CourseStruct>>();
+    // server courses never see it emptied or half filled, and the main thread's share stays a
+    // swap (building a thousand courses there took about 16 ms).
+    auto accepted = std::make_shared<std::vector<CourseIO::Entry>>();
     const std::size_t n = received.size();
     for (std::size_t i = 0; i < n; ++i) {
         CourseStruct& record = received[i];
@@ -289,7 +287,7 @@ void OnlineNetClient::checkCoursesThread(const std::string& worldName)
         } else if (record.terrain_name == worldName) {
             std::printf("SERVER COURSE LOADED %s\n", record.course_name.c_str());
             record.from_server = true;
-            accepted->push_back(std::move(record));
+            accepted->push_back(CourseIO::makeServerEntry(record));
         } else {
             std::printf("SERVER COURSE HAS BAD TERRAIN IDENTIFIER %s\n", record.course_name.c_str());
         }

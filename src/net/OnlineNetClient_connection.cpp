@@ -48,6 +48,7 @@ void OnlineNetClient::connectionThread()
     if (host_)
         host_->setConnected(true);
     bOnline_ = true;
+    std::fflush(stdout);
 }
 
 void OnlineNetClient::runUpdate()

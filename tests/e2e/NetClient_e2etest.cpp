@@ -16,12 +16,12 @@ namespace {
 
 constexpr double kLauncherSeconds = 60.0;
 
-// Waits until the game's standard output holds text.
-bool waitForOutput(const qbtest::GameProcess& game, const std::string& text, double seconds)
+// Waits until the service's request log holds text.
+bool waitForRequest(const qbtest::ReferenceServer& server, const std::string& text, double seconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
-        if (game.output().find(text) != std::string::npos)
+        if (server.requestLogText().find(text) != std::string::npos)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
@@ -48,15 +48,16 @@ TEST(NetClientLauncher, ShowsConnectedWithTheServiceCounts)
         settings << server.settingsLines();
     }
     ASSERT_TRUE(game.start()) << game.output();
-    ASSERT_TRUE(waitForOutput(game, "Client Is Up To Date", kLauncherSeconds)) << game.output();
-    // The launcher shows the state at its next frames.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(waitForRequest(server, "Server.getClientVersion", kLauncherSeconds)) << game.output();
+    // The answer reaches the launcher's window at its next frames.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     qbtest::Picture picture;
     EXPECT_TRUE(qbtest::windowPicture("launcher_online.png", picture, "Quelby Rider"));
     leaveLauncher();
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 
     const std::string out = game.output();
+    EXPECT_NE(out.find("Client Is Up To Date"), std::string::npos) << out;
     EXPECT_NE(out.find("Version Number Updated version_result: 1 server client_version: 0 SetupData 0"),
               std::string::npos)
         << out;
