@@ -112,6 +112,11 @@ class CourseIO {
     // A new server course holding a copy of record (id and all from the record, from_server
     // set, no label window); returns its index.
     int addServerCourse(const CourseStruct& record);
+    // The course addServerCourse would list, made without listing it (the online client builds
+    // a whole list on its worker thread).
+    static Entry makeServerEntry(const CourseStruct& record);
+    // The server list becomes entries in one step; the previous list comes back in entries.
+    void swapServerCourses(std::vector<Entry>& entries);
     void removeAllServerCourses();
     void removeServerCourse(int i);
     void removeServerCourse(const std::string& name);

@@ -7,15 +7,22 @@ class NetClient {
   public:
     virtual ~NetClient() = default;
 
-    // Creates the client's own windows (its message boxes), placed and hidden; called once,
-    // right after the client is made.
-    virtual void createWindows() = 0;
-    // Creates the windows of the course transfers, placed and hidden.
-    virtual void createTransferWindows() = 0;
-    // Hides the client's status message box.
-    virtual void hideStatus() = 0;
+    // Creates the client's connection and update boxes, placed and hidden; called once by the
+    // launcher, right after the client is made.
+    virtual void createConnectionWindows() = 0;
+    // Creates the boxes of the course actions, placed and hidden; called once by the game.
+    virtual void createActionWindows() = 0;
+    // Ends the server polling loop after its current pass and hides the network information.
+    virtual void stopServerUpdate() = 0;
     // True once the service has accepted this client (its version up to date or newer).
     virtual bool isOnline() const = 0;
+    // True once the connection check passed.
+    virtual bool isVerified() const { return false; }
+    // The player chose to play offline.
+    virtual void setOffline() {}
+    // Checks the client's version with the service (in the background); a client without a
+    // service does nothing.
+    virtual void startConnection() {}
 
     // Compares the server's courses with the local ones.
     virtual void startCheckCourses() = 0;
@@ -35,3 +42,6 @@ class NetClient {
     {
     }
 };
+
+// The program's one network client (the launcher's), or null before the launcher made it.
+NetClient* g_pNetClient();

@@ -68,6 +68,8 @@ class ServerInterface : public CourseService {
     // ---- status and versions ----
     bool isAlive(const std::string& sessionKey, int clientTag) override;
     int getServerVersion(std::string& version, const std::string& sessionKey, int clientTag) override;
+    // The client version the service offers into version; 1, or 0 (version empty) when the call
+    // failed.
     int getClientVersion(std::string& version, const std::string& sessionKey, int clientTag);
     int getReleaseVersion(std::string& version, const std::string& sessionKey, int clientTag);
     int getServerTime(const std::string& sessionKey, int clientTag);

@@ -466,7 +466,7 @@ void CourseIO::showRiderTracks(bool on)
 
 // ---- server courses ----
 
-int CourseIO::addServerCourse(const CourseStruct& record)
+CourseIO::Entry CourseIO::makeServerEntry(const CourseStruct& record)
 {
     // Made without a label window: this runs on the online client's threads, and windows are
     // main-thread objects. A server course is shown through its local copy once downloaded.
@@ -476,9 +476,21 @@ int CourseIO::addServerCourse(const CourseStruct& record)
     course->buoys.setCourseName(course->course_name);
     course->bonuses.setCourseName(course->course_name);
     course->setFromServer();
+    return {1, course};
+}
+
+int CourseIO::addServerCourse(const CourseStruct& record)
+{
+    Entry entry = makeServerEntry(record);
     Lock lock(mutex_);
-    serverCourses_.push_back({1, course});
+    serverCourses_.push_back(std::move(entry));
     return static_cast<int>(serverCourses_.size()) - 1;
+}
+
+void CourseIO::swapServerCourses(std::vector<Entry>& entries)
+{
+    Lock lock(mutex_);
+    serverCourses_.swap(entries);
 }
 
 void CourseIO::removeAllServerCourses()

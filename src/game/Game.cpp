@@ -160,7 +160,7 @@ void Game::onEnter(const std::string&)
     // 17. The jukebox plays the playlist the player chose in the launcher.
     SetupClient::instance()->applyPlaylist();
     if (NetClient* net = netClient())
-        net->createTransferWindows();
+        net->createActionWindows();
     createAvalancheSystem();
     loadScreen_->setProgress(100);
     if (UI3DObject* ui = engine().getUI())
@@ -282,6 +282,6 @@ void Game::onLeave(const std::string&)
     loadScreen_.reset();
     hideScreens();
     if (NetClient* net = netClient())
-        net->hideStatus();
+        net->stopServerUpdate();
     engine().getResourceEngine()->releaseUnused();
 }

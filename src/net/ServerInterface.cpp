@@ -172,7 +172,8 @@ int ServerInterface::getClientVersion(std::string& version, const std::string& s
     const Answer a = call("Server.getClientVersion", XmlRpcValue(), sessionKey, clientTag);
     printFailure(bLog_ && !a.ok, "Error calling XML-RPC:getClientVersion");
     version = a.text(0);
-    return 1;
+    // 0 tells an unanswered call from an answered one: an empty text reads as version 0.
+    return a.ok ? 1 : 0;
 }
 
 int ServerInterface::getReleaseVersion(std::string& version, const std::string& sessionKey, int clientTag)

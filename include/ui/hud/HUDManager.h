@@ -54,6 +54,8 @@ class HUDManager {
   public:
     // The manager; fatal ("InstancePtr_") when none exists.
     static HUDManager* instance();
+    // True while a manager exists (for callers that may run before the game has one).
+    static bool exists();
 
     // Publishes the instance, runs createHUDs, then clears the timers and the flags.
     HUDManager();

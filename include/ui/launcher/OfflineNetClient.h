@@ -6,9 +6,9 @@
 
 class OfflineNetClient : public NetClient {
   public:
-    void createWindows() override {}
-    void createTransferWindows() override {}
-    void hideStatus() override {}
+    void createConnectionWindows() override {}
+    void createActionWindows() override {}
+    void stopServerUpdate() override {}
     bool isOnline() const override { return false; }
 
     void startCheckCourses() override;

@@ -221,6 +221,9 @@ class SetupClient {
     std::string getResolutionText() const;
 
   private:
+    class NetHost;
+    // The online client when the settings name a service (online_host), else the offline one.
+    std::unique_ptr<NetClient> makeNetClient();
     void initWindow();
     void initOpenGL();
     // Runs fn now on the main thread, else hands it to the main thread.
@@ -239,7 +242,10 @@ class SetupClient {
     SetupClientHUD* mainWindow_ = nullptr;
     // Owned; one window behind the three indices.
     SetupClientFileTransHUD* transferWindow_ = nullptr;
+    // Declared before the client, which uses it until its workers have ended.
+    std::unique_ptr<NetHost> netHost_;
     std::unique_ptr<NetClient> netClient_;
+    bool connectionStarted_ = false;
     std::shared_ptr<CourseService> courseService_;
     std::atomic<std::int32_t> courseCount_{-1};
     std::atomic<std::int32_t> gameVersion_{-1};

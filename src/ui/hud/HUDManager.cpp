@@ -27,6 +27,11 @@ HUDManager* HUDManager::instance()
     return InstancePtr_;
 }
 
+bool HUDManager::exists()
+{
+    return InstancePtr_ != nullptr;
+}
+
 HUDManager::HUDManager()
 {
     InstancePtr_ = this;

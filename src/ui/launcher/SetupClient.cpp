@@ -1,9 +1,12 @@
 #include "ui/launcher/SetupClient.h"
 
 #include "core/MainThreadTasks.h"
+#include "core/Settings.h"
 #include "frostgui/core/WindowManager.h"
 #include "input/AbstractKeyMapper.h"
 #include "input/FrostInputHandler.h"
+#include "net/NetClientHost.h"
+#include "net/OnlineNetClient.h"
 #include "ui/launcher/OfflineCourseService.h"
 #include "ui/launcher/OfflineNetClient.h"
 #include "ui/launcher/SetupClientFileTransHUD.h"
@@ -54,6 +57,58 @@ const std::array<const char*, 12> SetupClient::kPackageNames = {
     "Baseworld", "scienceworld", "militaryworld", "alienworld", "assetswrld",   "stuffwrld",
     "slidewrld", "s11tree1b",    "s11clouds1",    "s11clouds4", "sponsorwrld1", "sponsorwrld2"};
 
+// What the online client sees of the launcher.
+class SetupClient::NetHost : public NetClientHost {
+  public:
+    explicit NetHost(SetupClient& launcher) : launcher_(launcher) {}
+    std::int32_t localVersion() const override { return launcher_.getGameVersion(); }
+    void setServerInfo(std::int32_t users, std::int32_t courses, std::int32_t serverVersion,
+                       std::int32_t localVersion) override
+    {
+        launcher_.setServerInfo(users, courses, serverVersion, localVersion);
+    }
+    void setConnected(bool connected) override { launcher_.setConnected(connected); }
+    void setButtonsEnabled(bool enabled) override { launcher_.setButtonsEnabled(enabled); }
+    // The connection box's button, on the main thread: the launcher closes as on Escape.
+    void leave() override
+    {
+        launcher_.onMainThread([this] { launcher_.leave(); });
+    }
+
+  private:
+    SetupClient& launcher_;
+};
+
+NetClient* g_pNetClient()
+{
+    return SetupClient::instance()->getNetClient();
+}
+
+std::unique_ptr<NetClient> SetupClient::makeNetClient()
+{
+    // The hub, which owns the settings, comes after the launcher: read the file here unless a
+    // hub (in tests) already holds them.
+    std::unique_ptr<Settings> own;
+    const Settings* settings = Settings::instance();
+    if (!settings) {
+        own = std::make_unique<Settings>();
+        own->load("quelbyrider.cfg");
+        settings = own.get();
+    }
+    OnlineNetClient::Parts parts;
+    parts.config = OnlineConfig::fromSettings(settings);
+    std::string key;
+    if (settings->getString("online_session_key", key) && !key.empty())
+        parts.sessionKey = key;
+    own.reset();
+    if (!parts.config.enabled())
+        return std::make_unique<OfflineNetClient>();
+    if (!netHost_)
+        netHost_ = std::make_unique<NetHost>(*this);
+    parts.host = netHost_.get();
+    return std::make_unique<OnlineNetClient>(std::move(parts));
+}
+
 SetupClient* SetupClient::instance()
 {
     static SetupClient launcher;
@@ -80,7 +135,7 @@ void SetupClient::initialize()
     initOpenGL();
     initGui();
     initRecord();
-    netClient_->createWindows();
+    netClient_->createConnectionWindows();
 }
 
 void SetupClient::initRecord()
@@ -93,7 +148,7 @@ void SetupClient::initRecord()
     record.languageIndex = defaults.languageIndex;
     courseCount_ = -1;
     if (!netClient_)
-        netClient_ = std::make_unique<OfflineNetClient>();
+        netClient_ = makeNetClient();
     record.worldName = kWorldName;
     record.packageNames.assign(kPackageNames.begin(), kPackageNames.end());
 }
@@ -142,6 +197,12 @@ void SetupClient::frame()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     WindowManager::instance()->render();
+    // The service is asked once the player sees the launcher; a launcher without a service
+    // sends nothing and shows not connected.
+    if (!connectionStarted_ && netClient_) {
+        connectionStarted_ = true;
+        netClient_->startConnection();
+    }
 }
 
 void SetupClient::update()

@@ -74,9 +74,9 @@ struct RecordingEndScreens : EndOfRunScreens {
 
 // A network client that is online and counts what it is asked.
 struct CountingNet : NetClient {
-    void createWindows() override {}
-    void createTransferWindows() override {}
-    void hideStatus() override {}
+    void createConnectionWindows() override {}
+    void createActionWindows() override {}
+    void stopServerUpdate() override {}
     bool isOnline() const override { return true; }
     void startCheckCourses() override {}
     void startDownloadCourse(int) override {}

@@ -45,9 +45,9 @@ struct NullLabel : CourseLabel {
 
 class FakeNetClient : public NetClient {
   public:
-    void createWindows() override {}
-    void createTransferWindows() override {}
-    void hideStatus() override {}
+    void createConnectionWindows() override {}
+    void createActionWindows() override {}
+    void stopServerUpdate() override {}
     bool isOnline() const override { return online; }
     void startCheckCourses() override { calls.push_back("check"); }
     void startDownloadCourse(int i) override { calls.push_back("download " + std::to_string(i)); }

@@ -1,0 +1,147 @@
+// The online client's thread slots: cancels, refused second starts, the progress bar and the
+// server polling loop.
+#include "NetClientFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using nettest::CapturedOutput;
+using nettest::NetClientFixture;
+
+namespace {
+
+struct NetClientThreadsTest : NetClientFixture {};
+
+int countOf(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(NetClientThreadsTest, CancelledUploadReleasesItsSlotOnceAndStillReports)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    ASSERT_TRUE(server.setModes(R"({"Server.putCourseFiles": "stall"})"));
+    makeClient();
+    client->createActionWindows();
+    const int index = addLocalCourse("Stalled", 1);
+    CapturedOutput out;
+    client->startUploadCourse(index);
+    ASSERT_TRUE(client->isSlotBusy(OnlineNetClient::kUploadSlot));
+    // A second start while the first runs is refused.
+    client->startUploadCourse(index);
+    view->press(NetBox::Upload);
+    EXPECT_FALSE(client->isSlotBusy(OnlineNetClient::kUploadSlot));
+    EXPECT_TRUE(messages.has("notifier 3"));
+    EXPECT_TRUE(view->has("hide Upload"));
+    // The detached worker ends when its call times out, and still says how it went.
+    settle();
+    out.finish();
+    EXPECT_NE(out.out().find("startUploadCourse: busy"), std::string::npos);
+    EXPECT_EQ(countOf(out.out(), "Upload Thread Started"), 1);
+    EXPECT_TRUE(messages.has("notifier 7"));
+    EXPECT_EQ(messages.lines().front(), "notifier 3");
+    // The slot is free for a new upload, which the service now takes.
+    ASSERT_TRUE(server.setModes(""));
+    messages.clear();
+    CapturedOutput out2;
+    client->startUploadCourse(index);
+    settle();
+    EXPECT_TRUE(messages.has("notifier 5"));
+}
+
+TEST_F(NetClientThreadsTest, CancelAfterTheWorkerEndedChangesNothing)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    makeClient();
+    CapturedOutput out;
+    client->startDownloadCourse(7); // no such course: ends at once
+    settle();
+    client->onDownloadCanceled();
+    out.finish();
+    EXPECT_FALSE(client->isSlotBusy(OnlineNetClient::kDownloadSlot));
+    EXPECT_TRUE(messages.has("notifier 2"));
+    client->startDownloadCourse(7);
+    settle();
+    EXPECT_EQ(countOf(testing::PrintToString(messages.lines()), "progress 0.0"), 2);
+}
+
+TEST_F(NetClientThreadsTest, ConnectionCancelLeavesThroughTheLauncher)
+{
+    makeClient();
+    client->createConnectionWindows();
+    CapturedOutput out;
+    view->press(NetBox::Connection);
+    out.finish();
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{"buttons 0", "leave"}));
+    EXPECT_NE(out.out().find(" Login Action Canceled "), std::string::npos);
+    view->press(NetBox::Update);
+    EXPECT_EQ(host.calls().back(), "leave");
+}
+
+TEST_F(NetClientThreadsTest, TransferProgressFillsTheUpdateBar)
+{
+    makeClient();
+    CapturedOutput out;
+    client->onTransferProgress(100, 50, 0, 0);
+    EXPECT_FLOAT_EQ(view->lastProgress(NetBox::Update), 55.0f);
+    client->onTransferProgress(0, 0, 0, 0);
+    EXPECT_FLOAT_EQ(view->lastProgress(NetBox::Update), 20.0f);
+    client->onTransferProgress(100, 400, 0, 0);
+    EXPECT_FLOAT_EQ(view->lastProgress(NetBox::Update), 90.0f);
+    EXPECT_TRUE(view->has("second Update  ... please wait ... "));
+}
+
+TEST_F(NetClientThreadsTest, LockedPollingWaitsBetweenLooksAndStopsAtOnce)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    makeClient();
+    CapturedOutput out;
+    client->setServerUpdateLocked(true);
+    client->startServerUpdate();
+    EXPECT_TRUE(client->isServerUpdateRunning());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const auto stopAt = std::chrono::steady_clock::now();
+    client->stopServerUpdate();
+    ASSERT_TRUE(client->waitIdle(5000));
+    const auto stopped = std::chrono::steady_clock::now() - stopAt;
+    out.finish();
+    // A look every 500 ms, not a busy loop.
+    EXPECT_LE(countOf(out.out(), " locked: no server update"), 4);
+    EXPECT_GE(countOf(out.out(), " locked: no server update"), 1);
+    EXPECT_LT(stopped, std::chrono::seconds(2));
+    EXPECT_NE(out.out().find(" serverupdate thread terminated "), std::string::npos);
+    EXPECT_TRUE(view->has("hideInfo"));
+
+    // Unlocked, the loop asks the service and sleeps its 10 s; the stop wakes it.
+    client->setServerUpdateLocked(false);
+    CapturedOutput out2;
+    client->startServerUpdate();
+    for (int i = 0; i < 100 && !view->has("info Still Connected to Server!"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(view->has("info Still Connected to Server!"));
+    client->stopServerUpdate();
+    EXPECT_TRUE(client->waitIdle(3000));
+}
+
+TEST_F(NetClientThreadsTest, DestructionWaitsForRunningWorkers)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    ASSERT_TRUE(server.setModes(R"({"Server.putCourseFiles": "stall"})"));
+    makeClient();
+    const int index = addLocalCourse("Busy", 1);
+    CapturedOutput out;
+    client->startUploadCourse(index);
+    client->onUploadCanceled(); // detached
+    client->startServerUpdate();
+    client.reset(); // must not return before the detached upload ended
+    out.finish();
+    EXPECT_NE(out.out().find("~NetClient end"), std::string::npos);
+    EXPECT_LT(out.out().find(" COURSE UPLOAD: THREAD"), out.out().find("~NetClient end"));
+}
+
+} // namespace
