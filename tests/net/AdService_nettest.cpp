@@ -1,0 +1,200 @@
+// The advertising layer's worker against the reference service on 127.0.0.1: impressions sent in
+// batches and kept while the service is away, content fetched into the cache, and content the
+// layer must refuse (a wrong signature, a huge header, an oversized picture, a property that is
+// no number) leaving the cache as it was.
+
+#include "net/AdSpotManager.h"
+#include "support/LogCapture.h"
+#include "support/ReferenceServer.h"
+#include "support/TestSupport.h"
+
+#include <IL/il.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFlagZone = 4, kFlagMediaCode = 5121200;
+
+// A PNG of w x h made by DevIL (no GL needed).
+std::string pngPicture(int w, int h)
+{
+    ilInit();
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 3), 0x80);
+    ilTexImage(static_cast<ILuint>(w), static_cast<ILuint>(h), 1, 3, IL_RGB, IL_UNSIGNED_BYTE, pixels.data());
+    const ILuint size = ilSaveL(IL_PNG, nullptr, 0);
+    std::string out(size, '\0');
+    if (size > 0)
+        ilSaveL(IL_PNG, &out[0], size);
+    ilDeleteImages(1, &image);
+    return out;
+}
+
+size_t countOf(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+struct AdServiceTest : ::testing::Test {
+    qbtest::ReferenceServer server;
+    qbtest::TempDir dir;
+    RefPtr<AdSpotManager> manager = new AdSpotManager;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start()) << server.error();
+        // The local seed: the flag's stand-in content, id 4001.
+        ASSERT_TRUE(qbtest::writeFile(dir.file("seed.txt"), "4 5121200 4001 a.png 0 0 180.0 0\n"));
+        ASSERT_TRUE(qbtest::writeFile(dir.file("a.png"), pngPicture(8, 8)));
+        ASSERT_TRUE(manager->openCache(dir.file("adcache.db"), dir.path() + "/"));
+        manager->setScreenSizeSource([](int& w, int& h) {
+            w = 800;
+            h = 600;
+        });
+        manager->setService(config());
+    }
+    void TearDown() override { manager->shutdown(); }
+
+    AdServiceConfig config() const
+    {
+        AdServiceConfig c;
+        c.host = qbtest::ReferenceServer::host();
+        c.port = server.httpsPort();
+        c.caFile = server.caFile();
+        c.identifier = "ORBELLO-TEST";
+        c.connectTimeoutSeconds = 5;
+        c.callTimeoutSeconds = 3;
+        return c;
+    }
+    // The service's content table: the flag's zone served with the given picture as id 9001.
+    void serve(const std::string& picture)
+    {
+        ASSERT_TRUE(qbtest::writeFile(server.storeDir() + "/ads/flag.png", picture));
+        ASSERT_TRUE(qbtest::writeFile(server.storeDir() + "/ads/content.json",
+                                      R"({"identifier": "ORBELLO-TEST", "content": [{"zone": 4, )"
+                                      R"("media_code": 5121200, "id": 9001, "picture": "flag.png", "MinSize": "0", )"
+                                      R"("MaxSize": "0", "Deflection": "180.0", "MinTime": "2"}]})"));
+    }
+    void force(int count)
+    {
+        RefPtr<AdSpot> spot = manager->addInfoSpot(54, 16010900, 16);
+        for (int i = 0; i < count; ++i)
+            spot->forceImpression(1000, 400, 300, 0);
+        manager->removeSpot(spot.get());
+    }
+    std::string received() const { return qbtest::readFile(server.storeDir() + "/ads/impressions.jsonl"); }
+};
+
+} // namespace
+
+TEST_F(AdServiceTest, QueuedImpressionsArriveInOneBatchAndLeaveTheQueue)
+{
+    serve(pngPicture(8, 8));
+    force(5); // before the session: they wait in the cache
+    ASSERT_TRUE(manager->flushWorker(5000));
+    EXPECT_EQ(manager->storedImpressions().size(), 5u);
+
+    qbtest::LogCapture log;
+    EXPECT_EQ(manager->connect(), AdSpotManager::kSuccess);
+    ASSERT_TRUE(manager->flushWorker(20000));
+    EXPECT_TRUE(manager->storedImpressions().empty());
+    EXPECT_EQ(countOf(server.requestLogText(), "Ads.reportImpressions"), 1u) << server.requestLogText();
+    EXPECT_EQ(countOf(received(), "\"cell_id\": 54"), 5u) << received();
+    EXPECT_NE(received().find("\"text\": \"Size=25&Deflection=0\""), std::string::npos) << received();
+    EXPECT_NE(log.text().find("AdSpotManager::connect() connection established"), std::string::npos) << log.text();
+    // The identifier travels but is never written down.
+    EXPECT_EQ(server.requestLogText().find("ORBELLO-TEST"), std::string::npos);
+    EXPECT_EQ(log.text().find("ORBELLO-TEST"), std::string::npos);
+
+    // With the session open a new impression goes at once.
+    force(1);
+    ASSERT_TRUE(manager->flushWorker(20000));
+    EXPECT_TRUE(manager->storedImpressions().empty());
+    EXPECT_EQ(countOf(received(), "\"cell_id\": 54"), 6u);
+}
+
+TEST_F(AdServiceTest, ImpressionsStayWhileTheServiceIsAwayAndGoWhenItReturns)
+{
+    serve(pngPicture(8, 8));
+    ASSERT_TRUE(server.setModes(R"({"*": "http_500"})"));
+    force(3);
+    manager->connect();
+    ASSERT_TRUE(manager->flushWorker(20000));
+    EXPECT_EQ(manager->storedImpressions().size(), 3u);
+
+    // Session open, then the batch is refused: nothing leaves the queue.
+    ASSERT_TRUE(server.setModes(R"({"Ads.reportImpressions": "fault"})"));
+    manager->pumpService();
+    ASSERT_TRUE(manager->flushWorker(20000));
+    EXPECT_EQ(manager->storedImpressions().size(), 3u);
+
+    ASSERT_TRUE(server.setModes(""));
+    manager->pumpService();
+    ASSERT_TRUE(manager->flushWorker(20000));
+    EXPECT_TRUE(manager->storedImpressions().empty());
+    EXPECT_EQ(countOf(received(), "\"cell_id\": 54"), 3u);
+}
+
+TEST_F(AdServiceTest, AWrongIdentifierOpensNoSession)
+{
+    serve(pngPicture(8, 8));
+    AdServiceConfig wrong = config();
+    wrong.identifier = "SOMEONE-ELSE";
+    manager->setService(wrong);
+    qbtest::LogCapture log;
+    force(2);
+    manager->connect();
+    ASSERT_TRUE(manager->flushWorker(20000));
+    EXPECT_EQ(manager->storedImpressions().size(), 2u);
+    EXPECT_NE(log.text().find("AdSpotManager::connect() connect failed: error connecting to session server"),
+              std::string::npos)
+        << log.text();
+}
+
+TEST_F(AdServiceTest, GoodContentReplacesTheCachedContent)
+{
+    serve(pngPicture(300, 200));
+    EXPECT_TRUE(manager->hasContent(kFlagZone, kFlagMediaCode, "0")); // asks for the pair
+    manager->connect();
+    ASSERT_TRUE(manager->flushWorker(20000));
+    manager->takeDeliveredContent();
+    RefPtr<AdSpot> spot = manager->addInfoSpot(52, kFlagMediaCode, kFlagZone);
+    EXPECT_EQ(spot->content.contentId, 9001);
+    EXPECT_EQ(spot->content.minTime, 2);
+    manager->removeSpot(spot.get());
+
+    // Kept in the cache file: a new manager over it starts with the served content.
+    manager->shutdown();
+    RefPtr<AdSpotManager> again = new AdSpotManager;
+    ASSERT_TRUE(again->openCache(dir.file("adcache.db"), dir.path() + "/"));
+    RefPtr<AdSpot> kept = again->addInfoSpot(52, kFlagMediaCode, kFlagZone);
+    EXPECT_EQ(kept->content.contentId, 9001);
+    again->removeSpot(kept.get());
+    again->shutdown();
+}
+
+TEST_F(AdServiceTest, RefusedContentLeavesTheCacheUnchanged)
+{
+    serve(pngPicture(8, 8));
+    EXPECT_TRUE(manager->hasContent(kFlagZone, kFlagMediaCode, "0"));
+    for (const char* kind : {"bad_signature", "huge_header", "oversize", "bad_property"}) {
+        qbtest::LogCapture log;
+        ASSERT_TRUE(
+            server.setModes(std::string(R"({"Ads.getContent": {"mode": "ad_picture", "kind": ")") + kind + "\"}}"));
+        manager->pumpService();
+        ASSERT_TRUE(manager->flushWorker(20000));
+        manager->takeDeliveredContent();
+        RefPtr<AdSpot> spot = manager->addInfoSpot(52, kFlagMediaCode, kFlagZone);
+        EXPECT_EQ(spot->content.contentId, 4001) << kind;
+        manager->removeSpot(spot.get());
+        EXPECT_NE(log.text().find("AdSpotManager::getContent(): "), std::string::npos) << kind << "\n" << log.text();
+    }
+}
