@@ -56,6 +56,8 @@ class AdContentStore {
     // The content of that zone and media code, or null. Memory only.
     const AdContent* find(int zone, int mediaCode) const;
     size_t contentCount() const { return content_.size(); }
+    // The (zone, media code) pairs held. Memory only.
+    std::vector<std::pair<int, int>> contentKeys() const;
 
     // Appends the impression; false when the store is closed or the write fails (logged). A
     // queue past kMaxQueuedImpressions loses its oldest rows (one log line while it stays full).

@@ -211,6 +211,14 @@ const AdContent* AdContentStore::find(int zone, int mediaCode) const
     return it == content_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::pair<int, int>> AdContentStore::contentKeys() const
+{
+    std::vector<std::pair<int, int>> keys;
+    for (const auto& c : content_)
+        keys.push_back(c.first);
+    return keys;
+}
+
 bool AdContentStore::storeImpression(const AdImpression& m)
 {
     if (!db_)

@@ -103,6 +103,10 @@ int AdSpotManager::connect()
         logMessage(&LOG_PROGRESS, "AdSpotManager::connect() connect failed: %s", resultText(kErrorConnecting));
         return kErrorConnecting;
     }
+    // What the cache holds is refreshed too, so the spots made while the world loads can get
+    // the service's pictures in this run, not only in the next.
+    for (const auto& key : store_->contentKeys())
+        want(key.first, key.second);
     nextPump_ = now() + kPumpSeconds;
     pumpService();
     return kSuccess;

@@ -162,8 +162,7 @@ TEST_F(AdServiceTest, AWrongIdentifierOpensNoSession)
 TEST_F(AdServiceTest, GoodContentReplacesTheCachedContent)
 {
     serve(pngPicture(300, 200));
-    EXPECT_TRUE(manager->hasContent(kFlagZone, kFlagMediaCode, "0")); // asks for the pair
-    manager->connect();
+    manager->connect(); // the pairs the cache holds are asked for without a spot asking
     ASSERT_TRUE(manager->flushWorker(20000));
     manager->takeDeliveredContent();
     RefPtr<AdSpot> spot = manager->addInfoSpot(52, kFlagMediaCode, kFlagZone);
