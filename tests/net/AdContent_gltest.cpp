@@ -2,36 +2,16 @@
 // of a power-of-two edge of at most 512, and bytes that are no PNG or JPEG never reach DevIL.
 
 #include "gfx/Texture.h"
+#include "net/AdPictures.h"
 #include "net/AdSpotManager.h"
 
 #include "support/GLContext.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
-#include <IL/il.h>
 #include <gtest/gtest.h>
 
 #include <vector>
-
-namespace {
-
-// A PNG of w x h made by DevIL.
-std::string pngPicture(int w, int h)
-{
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 3), 0x60);
-    ilTexImage(static_cast<ILuint>(w), static_cast<ILuint>(h), 1, 3, IL_RGB, IL_UNSIGNED_BYTE, pixels.data());
-    const ILuint size = ilSaveL(IL_PNG, nullptr, 0);
-    std::string out(size, '\0');
-    if (size > 0)
-        ilSaveL(IL_PNG, &out[0], size);
-    ilDeleteImages(1, &image);
-    return out;
-}
-
-} // namespace
 
 TEST(AdContentPictures, PicturesBecomeSquareTexturesAndOtherBytesAreRefused)
 {
@@ -44,11 +24,11 @@ TEST(AdContentPictures, PicturesBecomeSquareTexturesAndOtherBytesAreRefused)
         int edge; // 0: refused
     };
     const Case cases[] = {
-        {"wide.png", pngPicture(300, 200), 512},
-        {"small.png", pngPicture(40, 20), 64},
-        {"large.png", pngPicture(1000, 800), 512},
+        {"wide.png", adtest::pngPicture(300, 200), 512},
+        {"small.png", adtest::pngPicture(40, 20), 64},
+        {"large.png", adtest::pngPicture(1000, 800), 512},
         {"fake.png", "GIF89a not a picture of ours", 0},
-        {"huge.png", pngPicture(8, 8).replace(16, 8, std::string("\0\0\x27\x10\0\0\x27\x10", 8)), 0},
+        {"huge.png", adtest::pngPicture(8, 8).replace(16, 8, std::string("\0\0\x27\x10\0\0\x27\x10", 8)), 0},
     };
     std::string index;
     int mediaCode = 1000;

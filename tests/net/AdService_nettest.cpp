@@ -3,12 +3,12 @@
 // layer must refuse (a wrong signature, a huge header, an oversized picture, a property that is
 // no number) leaving the cache as it was.
 
+#include "net/AdPictures.h"
 #include "net/AdSpotManager.h"
 #include "support/LogCapture.h"
 #include "support/ReferenceServer.h"
 #include "support/TestSupport.h"
 
-#include <IL/il.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,23 +17,6 @@
 namespace {
 
 constexpr int kFlagZone = 4, kFlagMediaCode = 5121200;
-
-// A PNG of w x h made by DevIL (no GL needed).
-std::string pngPicture(int w, int h)
-{
-    ilInit();
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 3), 0x80);
-    ilTexImage(static_cast<ILuint>(w), static_cast<ILuint>(h), 1, 3, IL_RGB, IL_UNSIGNED_BYTE, pixels.data());
-    const ILuint size = ilSaveL(IL_PNG, nullptr, 0);
-    std::string out(size, '\0');
-    if (size > 0)
-        ilSaveL(IL_PNG, &out[0], size);
-    ilDeleteImages(1, &image);
-    return out;
-}
 
 size_t countOf(const std::string& text, const std::string& what)
 {
@@ -53,7 +36,7 @@ struct AdServiceTest : ::testing::Test {
         ASSERT_TRUE(server.start()) << server.error();
         // The local seed: the flag's stand-in content, id 4001.
         ASSERT_TRUE(qbtest::writeFile(dir.file("seed.txt"), "4 5121200 4001 a.png 0 0 180.0 0\n"));
-        ASSERT_TRUE(qbtest::writeFile(dir.file("a.png"), pngPicture(8, 8)));
+        ASSERT_TRUE(qbtest::writeFile(dir.file("a.png"), adtest::pngPicture(8, 8)));
         ASSERT_TRUE(manager->openCache(dir.file("adcache.db"), dir.path() + "/"));
         manager->setScreenSizeSource([](int& w, int& h) {
             w = 800;
@@ -97,7 +80,7 @@ struct AdServiceTest : ::testing::Test {
 
 TEST_F(AdServiceTest, QueuedImpressionsArriveInOneBatchAndLeaveTheQueue)
 {
-    serve(pngPicture(8, 8));
+    serve(adtest::pngPicture(8, 8));
     force(5); // before the session: they wait in the cache
     ASSERT_TRUE(manager->flushWorker(5000));
     EXPECT_EQ(manager->storedImpressions().size(), 5u);
@@ -123,7 +106,7 @@ TEST_F(AdServiceTest, QueuedImpressionsArriveInOneBatchAndLeaveTheQueue)
 
 TEST_F(AdServiceTest, ImpressionsStayWhileTheServiceIsAwayAndGoWhenItReturns)
 {
-    serve(pngPicture(8, 8));
+    serve(adtest::pngPicture(8, 8));
     ASSERT_TRUE(server.setModes(R"({"*": "http_500"})"));
     force(3);
     manager->connect();
@@ -145,7 +128,7 @@ TEST_F(AdServiceTest, ImpressionsStayWhileTheServiceIsAwayAndGoWhenItReturns)
 
 TEST_F(AdServiceTest, AWrongIdentifierOpensNoSession)
 {
-    serve(pngPicture(8, 8));
+    serve(adtest::pngPicture(8, 8));
     AdServiceConfig wrong = config();
     wrong.identifier = "SOMEONE-ELSE";
     manager->setService(wrong);
@@ -161,7 +144,7 @@ TEST_F(AdServiceTest, AWrongIdentifierOpensNoSession)
 
 TEST_F(AdServiceTest, GoodContentReplacesTheCachedContent)
 {
-    serve(pngPicture(300, 200));
+    serve(adtest::pngPicture(300, 200));
     manager->connect(); // the pairs the cache holds are asked for without a spot asking
     ASSERT_TRUE(manager->flushWorker(20000));
     manager->takeDeliveredContent();
@@ -182,7 +165,7 @@ TEST_F(AdServiceTest, GoodContentReplacesTheCachedContent)
 
 TEST_F(AdServiceTest, RefusedContentLeavesTheCacheUnchanged)
 {
-    serve(pngPicture(8, 8));
+    serve(adtest::pngPicture(8, 8));
     EXPECT_TRUE(manager->hasContent(kFlagZone, kFlagMediaCode, "0"));
     for (const char* kind : {"bad_signature", "huge_header", "oversize", "bad_property"}) {
         qbtest::LogCapture log;
