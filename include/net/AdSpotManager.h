@@ -30,6 +30,7 @@ class AdSpotManager : public Referenced {
     // Result codes of the layer's operations.
     static constexpr int kSuccess = 0;
     static constexpr int kErrorConnecting = -2;
+    static constexpr int kErrorCommunication = -6;
     static constexpr int kErrorNoContent = -8;
     static constexpr int kErrorCache = -9;
     // The time shutdown waits for the worker.

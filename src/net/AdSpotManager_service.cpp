@@ -24,6 +24,9 @@ struct AdServiceState {
     AdServiceClient client;  // worker only
     bool connected = false;  // worker only
     bool sendFailed = false; // worker only: one log line per outage
+    // Pairs answered in this session (worker only): each is fetched once per session, not at
+    // every pump.
+    std::set<std::pair<int, int>> answered;
 
     std::mutex mutex; // guards the two below
     std::set<std::pair<int, int>> wanted;
@@ -37,6 +40,7 @@ struct AdServiceState {
             return true;
         const int result = client.connect(kApplicationMediaCodes, static_cast<int>(std::size(kApplicationMediaCodes)));
         connected = result == AdSpotManager::kSuccess;
+        answered.clear();
         if (connected)
             logMessage(&LOG_PROGRESS, "AdSpotManager::connect() connection established");
         else
@@ -73,8 +77,14 @@ struct AdServiceState {
             pairs = wanted;
         }
         for (const auto& pair : pairs) {
+            if (answered.count(pair))
+                continue;
             AdContent content;
             const int result = client.getContent(pair.first, pair.second, content);
+            // Content or "none" stands for the session; a failed transfer or refused content is
+            // asked for again at the next pump.
+            if (result == AdSpotManager::kSuccess || result == AdSpotManager::kErrorNoContent)
+                answered.insert(pair);
             if (result != AdSpotManager::kSuccess) {
                 // No content for a pair is normal; the cache keeps what it had either way.
                 if (result != AdSpotManager::kErrorNoContent)
