@@ -137,6 +137,8 @@ class GameEngine {
     void determineDirectories();
     // The advertising spot manager over the content cache in the player's folder.
     void createAdSpotManager();
+    // The advertising spots measured with the current camera (each unpaused engine update).
+    void trackAdverts();
     // Creates the physics engine (its runtime and scene).
     void initPhysics();
     // Keeps a new post effect when it is supported and initialises (else releases it), with the

@@ -37,6 +37,9 @@ struct AdImpression {
 
 class AdContentStore {
   public:
+    // Most impressions kept waiting for the service; past it the oldest are dropped.
+    static constexpr int kMaxQueuedImpressions = 10000;
+
     AdContentStore() = default;
     ~AdContentStore();
     AdContentStore(const AdContentStore&) = delete;
@@ -53,11 +56,26 @@ class AdContentStore {
     // The content of that zone and media code, or null. Memory only.
     const AdContent* find(int zone, int mediaCode) const;
     size_t contentCount() const { return content_.size(); }
+    // The (zone, media code) pairs held. Memory only.
+    std::vector<std::pair<int, int>> contentKeys() const;
 
-    // Appends the impression; false when the store is closed or the write fails (logged).
+    // Appends the impression; false when the store is closed or the write fails (logged). A
+    // queue past kMaxQueuedImpressions loses its oldest rows (one log line while it stays full).
     bool storeImpression(const AdImpression& impression);
     // Every stored impression in the order stored.
     std::vector<AdImpression> impressions() const;
+    // The oldest impressions, at most limit, with the sequence number of the last one (0: none).
+    std::vector<AdImpression> oldestImpressions(int limit, int64_t& lastSeq) const;
+    // Deletes the impressions up to and including lastSeq (the service accepted them).
+    bool deleteImpressionsUpTo(int64_t lastSeq);
+
+    // Content the service delivered, into the file (worker thread). The memory the look-ups read
+    // is changed apart from it, on the main thread, by setContent.
+    bool storeContent(int zone, int mediaCode, const AdContent& content)
+    {
+        return insertContent(zone, mediaCode, content);
+    }
+    void setContent(int zone, int mediaCode, AdContent content);
 
   private:
     bool createTables();
@@ -66,6 +84,9 @@ class AdContentStore {
     bool insertContent(int zone, int mediaCode, const AdContent& content);
     bool loadContent();
 
+    bool dropOldestImpressions();
+
     sqlite3* db_ = nullptr;
     std::map<std::pair<int, int>, AdContent> content_;
+    bool queueFull_ = false;
 };

@@ -24,6 +24,12 @@ struct AdSpotContent {
     float deflectionLimit = 0.0f; // cosine of the largest accepted angle between facing and view
     int minTime = 0;              // shortest impression reported, in seconds
     bool hasContent = false;      // content information was received
+    // The tracking's state and last measurement, kept here so a tick allocates nothing.
+    bool tracking = false;   // a seeing period is running
+    int64_t startTime = 0;   // seconds since 1970 when the running period began
+    float size = 0.0f;       // last on-screen size, percent of the screen area
+    float deflection = 0.0f; // last angle between facing and view direction, degrees
+    Point3D screen[3];       // corners 0, 1 and 2 in window pixels, clamped to the screen
 };
 
 class AdSpot : public Referenced {

@@ -10,7 +10,9 @@
 // loading screen make spots. Main thread only (but the worker's jobs).
 
 #include "net/AdContentStore.h"
+#include "net/AdService.h"
 #include "net/AdSpot.h"
+#include "net/AdTrackingView.h"
 #include "net/AdWorker.h"
 #include "utils/Referenced.h"
 
@@ -21,16 +23,20 @@
 #include <vector>
 
 class Texture2;
+struct AdServiceState;
 
 class AdSpotManager : public Referenced {
   public:
     // Result codes of the layer's operations.
     static constexpr int kSuccess = 0;
     static constexpr int kErrorConnecting = -2;
+    static constexpr int kErrorCommunication = -6;
     static constexpr int kErrorNoContent = -8;
     static constexpr int kErrorCache = -9;
     // The time shutdown waits for the worker.
     static constexpr int kShutdownWaitMs = 5000;
+    // Seconds between the tracking's requests to send queued impressions and fetch content.
+    static constexpr int kPumpSeconds = 60;
 
     AdSpotManager();
     // Shuts down when that has not happened.
@@ -40,10 +46,21 @@ class AdSpotManager : public Referenced {
     // starts the worker. False (logged) when the cache cannot be used: no content then.
     bool openCache(const std::string& cachePath, const std::string& seedDir);
 
-    // Opens the session with the advertising service; logs the outcome and returns its result
-    // code. No service is configured: kErrorConnecting, "AdSpotManager::connect() connect
-    // failed: error connecting to session server". Content still comes from the cache.
+    // Opens the session with the advertising service. No service is configured:
+    // kErrorConnecting, logged "AdSpotManager::connect() connect failed: error connecting to
+    // session server", and impressions wait in the cache. With a service the session opens on
+    // the worker (kSuccess here, the outcome logged there), which then sends the queued
+    // impressions and fetches the content the spots asked for. Content always comes from the
+    // cache.
     int connect();
+    // The advertising service to reach (before connect; copied for the worker).
+    void setService(const AdServiceConfig& config);
+    // Asks the worker to open the session if it is not open, send the queued impressions and
+    // fetch the wanted content. Also done by the tracking every kPumpSeconds while a service is
+    // configured. Never waits.
+    void pumpService();
+    // Content the worker fetched since, into the memory the look-ups read. Main thread.
+    void takeDeliveredContent();
     // The text of a result code ("" for an unknown code).
     static const char* resultText(int code);
 
@@ -64,6 +81,17 @@ class AdSpotManager : public Referenced {
     // Stores one impression through the worker (AdSpot::forceImpression uses it). False once shut
     // down.
     bool reportImpression(const AdImpression& impression);
+
+    // The per-tick measurement: for every tracked spot, whether the player sees it now (facing
+    // the camera closely enough, a corner in the frustum, at least MinSize percent of the screen).
+    // A seeing period starts when a spot becomes seen and ends, through reportImpression(spot),
+    // when it no longer is. Allocates nothing; logs only when a period starts or is reported.
+    void updateTracking(const AdTrackingView& view);
+    // Ends the spot's seeing period; a period of at least MinTime seconds is logged and queued.
+    void reportImpression(AdSpot& spot);
+    // The seconds clock of the periods (seconds since 1970); tests install their own.
+    void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+    int64_t now() const;
     // Screen size in pixels for the impressions' size (the hub installs the window's).
     void setScreenSizeSource(std::function<void(int&, int&)> source) { screenSize_ = std::move(source); }
     void getScreenSize(int& width, int& height) const;
@@ -90,10 +118,16 @@ class AdSpotManager : public Referenced {
     };
     // Content information into the spot's record.
     static void readContentInfo(const AdContent& content, AdSpot& spot);
+    // The (zone, media code) pairs the service is asked for.
+    void want(int zone, int mediaCode) const;
 
     std::shared_ptr<AdContentStore> store_;
     std::unique_ptr<AdWorker> worker_;
     std::vector<AdSpot*> spots_;
     std::map<std::string, NameEntry> names_;
     std::function<void(int&, int&)> screenSize_;
+    std::function<int64_t()> clock_;
+    // What the worker's service jobs share with the main thread (null: no service).
+    std::shared_ptr<AdServiceState> service_;
+    int64_t nextPump_ = 0;
 };

@@ -261,6 +261,7 @@ void GameEngine::createAdSpotManager()
     boost::filesystem::create_directories(userDir, ec);
     adSpotManager_->openCache(userDir + "adcache.db", std::string(mediaDir_) + "ads/");
     adSpotManager_->setScreenSizeSource([this](int& w, int& h) { getScreenSize(w, h); });
+    adSpotManager_->setService(AdServiceConfig::fromSettings(settings_.get()));
 }
 
 void GameEngine::initPhysics()
@@ -460,6 +461,8 @@ void GameEngine::FrameMove()
     if (!isPaused()) {
         QB_PROFILE("GameEngine_gfx_fm");
         graphicsEngine_->update();
+        // After the scene updated the camera, so the spots are measured against this tick's view.
+        trackAdverts();
     }
     if (inputEngine_->isAction("RestartState"))
         if (GameState* current = gameStateManager_->getCurrentState())

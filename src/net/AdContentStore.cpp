@@ -211,6 +211,14 @@ const AdContent* AdContentStore::find(int zone, int mediaCode) const
     return it == content_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::pair<int, int>> AdContentStore::contentKeys() const
+{
+    std::vector<std::pair<int, int>> keys;
+    for (const auto& c : content_)
+        keys.push_back(c.first);
+    return keys;
+}
+
 bool AdContentStore::storeImpression(const AdImpression& m)
 {
     if (!db_)
@@ -227,28 +235,76 @@ bool AdContentStore::storeImpression(const AdImpression& m)
         sqlite3_bind_text(s.get(), 6, m.text.data(), static_cast<int>(m.text.size()), SQLITE_TRANSIENT);
         ok = sqlite3_step(s.get()) == SQLITE_DONE;
     }
-    if (!ok)
+    if (!ok) {
         logMessage(&LOG_ERROR, "AdContentStore: an impression could not be stored: %s", sqlite3_errmsg(db_));
-    return ok;
+        return false;
+    }
+    return dropOldestImpressions();
+}
+
+bool AdContentStore::dropOldestImpressions()
+{
+    // Rows only ever leave from the oldest end (sent batches, drops), so the sequence numbers
+    // kept are one run and the newest kMaxQueuedImpressions are those above MAX - the cap; that
+    // costs a look-up per impression where counting the rows would walk all of them.
+    Statement s(db_, "DELETE FROM impression WHERE seq <= (SELECT MAX(seq) FROM impression) - ?");
+    if (!s)
+        return false;
+    sqlite3_bind_int(s.get(), 1, kMaxQueuedImpressions);
+    if (sqlite3_step(s.get()) != SQLITE_DONE)
+        return false;
+    const int dropped = sqlite3_changes(db_);
+    // One line when the queue fills, not one per impression while the service stays away.
+    if (dropped > 0 && !queueFull_)
+        logMessage(&LOG_ERROR, "AdContentStore: the impression queue is full (%d); the oldest are dropped",
+                   kMaxQueuedImpressions);
+    queueFull_ = dropped > 0;
+    return true;
+}
+
+std::vector<AdImpression> AdContentStore::oldestImpressions(int limit, int64_t& lastSeq) const
+{
+    std::vector<AdImpression> out;
+    lastSeq = 0;
+    if (!db_)
+        return out;
+    Statement s(db_, "SELECT seq, zone, cell_id, content_id, duration, time_stamp, text FROM impression"
+                     " ORDER BY seq LIMIT ?");
+    if (!s)
+        return out;
+    sqlite3_bind_int(s.get(), 1, limit);
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        AdImpression m;
+        lastSeq = sqlite3_column_int64(s.get(), 0);
+        m.zone = sqlite3_column_int(s.get(), 1);
+        m.cellId = sqlite3_column_int(s.get(), 2);
+        m.contentId = sqlite3_column_int64(s.get(), 3);
+        m.duration = sqlite3_column_int(s.get(), 4);
+        m.timeStamp = sqlite3_column_int64(s.get(), 5);
+        m.text = columnText(s.get(), 6);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+bool AdContentStore::deleteImpressionsUpTo(int64_t lastSeq)
+{
+    if (!db_)
+        return false;
+    Statement s(db_, "DELETE FROM impression WHERE seq <= ?");
+    if (!s)
+        return false;
+    sqlite3_bind_int64(s.get(), 1, lastSeq);
+    return sqlite3_step(s.get()) == SQLITE_DONE;
+}
+
+void AdContentStore::setContent(int zone, int mediaCode, AdContent content)
+{
+    content_[{zone, mediaCode}] = std::move(content);
 }
 
 std::vector<AdImpression> AdContentStore::impressions() const
 {
-    std::vector<AdImpression> out;
-    if (!db_)
-        return out;
-    Statement s(db_, "SELECT zone, cell_id, content_id, duration, time_stamp, text FROM impression ORDER BY seq");
-    if (!s)
-        return out;
-    while (sqlite3_step(s.get()) == SQLITE_ROW) {
-        AdImpression m;
-        m.zone = sqlite3_column_int(s.get(), 0);
-        m.cellId = sqlite3_column_int(s.get(), 1);
-        m.contentId = sqlite3_column_int64(s.get(), 2);
-        m.duration = sqlite3_column_int(s.get(), 3);
-        m.timeStamp = sqlite3_column_int64(s.get(), 4);
-        m.text = columnText(s.get(), 5);
-        out.push_back(std::move(m));
-    }
-    return out;
+    int64_t last = 0;
+    return oldestImpressions(-1, last); // a negative LIMIT is none
 }

@@ -93,26 +93,16 @@ const char* AdSpotManager::resultText(int code)
     return i >= 0 && i < static_cast<int>(std::size(kResultTexts)) ? kResultTexts[i] : "";
 }
 
-int AdSpotManager::connect()
-{
-    // FIXME: no advertising service is configured yet (it comes with the online services), so
-    // the session never opens; spots are still served from the content cache.
-    const int result = kErrorConnecting;
-    if (result == kSuccess)
-        logMessage(&LOG_PROGRESS, "AdSpotManager::connect() connection established");
-    else
-        logMessage(&LOG_PROGRESS, "AdSpotManager::connect() connect failed: %s", resultText(result));
-    return result;
-}
-
 bool AdSpotManager::hasContent(int zone, int mediaCode, const std::string&) const
 {
+    want(zone, mediaCode);
     return store_->find(zone, mediaCode) != nullptr;
 }
 
 RefPtr<AdSpot> AdSpotManager::addSpot(const std::string& name, int cellId, int mediaCode, int zone)
 {
     RefPtr<AdSpot> spot(new AdSpot(this, cellId, zone));
+    want(zone, mediaCode);
     names_[name] = NameEntry{mediaCode, zone, spot.get()};
     spots_.push_back(spot.get());
     return spot;
@@ -121,6 +111,7 @@ RefPtr<AdSpot> AdSpotManager::addSpot(const std::string& name, int cellId, int m
 RefPtr<AdSpot> AdSpotManager::addInfoSpot(int cellId, int mediaCode, int zone)
 {
     RefPtr<AdSpot> spot(new AdSpot(this, cellId, zone));
+    want(zone, mediaCode);
     if (const AdContent* c = store_->find(zone, mediaCode))
         readContentInfo(*c, *spot);
     else
@@ -145,14 +136,6 @@ void AdSpotManager::removeSpot(AdSpot* spot)
     spots_.erase(std::remove(spots_.begin(), spots_.end(), spot), spots_.end());
     for (auto it = names_.begin(); it != names_.end();)
         it = it->second.spot == spot ? names_.erase(it) : std::next(it);
-}
-
-bool AdSpotManager::reportImpression(const AdImpression& impression)
-{
-    if (!worker_ || worker_->isStopped())
-        return false;
-    std::shared_ptr<AdContentStore> store = store_;
-    return worker_->post([store, impression] { store->storeImpression(impression); });
 }
 
 void AdSpotManager::getScreenSize(int& width, int& height) const

@@ -30,6 +30,13 @@ bool decode(const std::string& picture, int mediaCode)
     return ilLoadL(type, picture.data(), static_cast<ILuint>(picture.size())) == IL_TRUE;
 }
 
+// DevIL queues its errors; stale ones from another loader must not fail this decode.
+void clearDevilErrors()
+{
+    for (int i = 0; i < 64 && ilGetError() != IL_NO_ERROR; ++i) {
+    }
+}
+
 } // namespace
 
 Texture2* AdSpotManager::getContent(const std::string& name, bool mipmaps)
@@ -37,9 +44,19 @@ Texture2* AdSpotManager::getContent(const std::string& name, bool mipmaps)
     auto entry = names_.find(name);
     if (entry == names_.end())
         return nullptr;
+    takeDeliveredContent();
     const AdContent* content = store_->find(entry->second.zone, entry->second.mediaCode);
     if (!content) {
         logMessage(&LOG_ERROR, "AdSpotManager::getContent(): %s", resultText(kErrorNoContent));
+        return nullptr;
+    }
+
+    // The cache may hold content from the network: DevIL sees only pictures that passed the
+    // same checks the worker applies.
+    std::string why;
+    if (!AdContentCheck::picture(content->picture, why)) {
+        logMessage(&LOG_ERROR, "AdSpotManager::getContent(): the picture of %s is refused: %s", name.c_str(),
+                   why.c_str());
         return nullptr;
     }
 
@@ -50,7 +67,8 @@ Texture2* AdSpotManager::getContent(const std::string& name, bool mipmaps)
     // Rows from the top, as the image loader reads the models' textures.
     ilEnable(IL_ORIGIN_SET);
     ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-    if (decode(content->picture, entry->second.mediaCode)) {
+    clearDevilErrors();
+    if (decode(content->picture, entry->second.mediaCode) && ilGetError() == IL_NO_ERROR) {
         const int w = ilGetInteger(IL_IMAGE_WIDTH), h = ilGetInteger(IL_IMAGE_HEIGHT);
         const int edge = textureEdge(w, h);
         if (iluScale(static_cast<ILuint>(edge), static_cast<ILuint>(edge),

@@ -269,3 +269,37 @@ TEST(AdWorkerTest, AWorkerThatDoesNotStopInTimeIsLetGo)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(ran, 2);
 }
+
+TEST(AdImpressionQueue, BatchesLeaveOnlyWhenDeletedAndTheQueueKeepsTheNewest)
+{
+    qbtest::TempDir dir;
+    AdContentStore store;
+    ASSERT_TRUE(store.open(dir.file("adcache.db"), ""));
+    LogCapture log;
+    AdImpression m;
+    m.zone = 4;
+    m.cellId = 52;
+    for (int i = 1; i <= AdContentStore::kMaxQueuedImpressions + 1; ++i) {
+        m.duration = i;
+        ASSERT_TRUE(store.storeImpression(m));
+    }
+    std::vector<AdImpression> all = store.impressions();
+    ASSERT_EQ(all.size(), static_cast<size_t>(AdContentStore::kMaxQueuedImpressions));
+    EXPECT_EQ(all.front().duration, 2);
+    EXPECT_EQ(all.back().duration, AdContentStore::kMaxQueuedImpressions + 1);
+    m.duration = 0;
+    ASSERT_TRUE(store.storeImpression(m)); // still full: no second line
+    const std::string text = log.text();
+    EXPECT_EQ(text.find("impression queue is full"), text.rfind("impression queue is full")) << text;
+    EXPECT_NE(text.find("impression queue is full"), std::string::npos) << text;
+
+    // A batch is the oldest rows; they go only when deleted.
+    int64_t last = 0;
+    std::vector<AdImpression> batch = store.oldestImpressions(100, last);
+    ASSERT_EQ(batch.size(), 100u);
+    EXPECT_EQ(batch.front().duration, 3);
+    EXPECT_EQ(store.impressions().size(), static_cast<size_t>(AdContentStore::kMaxQueuedImpressions));
+    ASSERT_TRUE(store.deleteImpressionsUpTo(last));
+    EXPECT_EQ(store.impressions().size(), static_cast<size_t>(AdContentStore::kMaxQueuedImpressions - 100));
+    EXPECT_EQ(store.oldestImpressions(1, last).front().duration, 103);
+}

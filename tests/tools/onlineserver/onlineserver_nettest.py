@@ -554,6 +554,54 @@ class OnlineServerTest(unittest.TestCase):
         self.assert_alive()
 
 
+    # ---- advertising ----
+    def ads_call(self, method, *params, identifier="ORBELLO-TEST"):
+        return getattr(self.proxy(), method)(identifier, *params)
+
+    def test_ads_connect_content_and_reports(self):
+        ads = os.path.join(self.server.store, "ads")
+        with open(os.path.join(ads, "flag.png"), "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\nstand-in")
+        with open(os.path.join(ads, "content.json"), "w") as f:
+            json.dump({"identifier": "ORBELLO-TEST", "content": [
+                {"zone": 4, "media_code": 5121200, "id": 9001, "picture": "flag.png",
+                 "MinSize": "1", "MaxSize": "0", "Deflection": "60", "MinTime": "2"},
+                {"zone": 4, "media_code": 2041200, "id": 9002, "picture": "../requests.log"}]}, f)
+        codes = [5121200, 2041200, 3041200, 4081200, 16010900, 1050100, 2040100, 2121200,
+                 4080100, 16010900]
+        self.assertEqual(self.ads_call("Ads.connect", 23, codes), ["0"])
+        self.assertEqual(self.ads_call("Ads.connect", 23, codes, identifier="nobody"), ["-2"])
+        self.assertEqual(self.ads_call("Ads.connect", 22, codes), ["-4"])
+        answer = self.ads_call("Ads.getContent", 4, 5121200)
+        self.assertEqual(answer[:2], ["0", "9001"])
+        self.assertEqual(base64.b64decode(answer[2]), b"\x89PNG\r\n\x1a\nstand-in")
+        self.assertEqual(answer[3:], ["1", "0", "60", "2"])
+        self.assertEqual(self.ads_call("Ads.getContent", 4, 2041200), ["-8"])  # outside ads/
+        self.assertEqual(self.ads_call("Ads.getContent", 1, 3041200), ["-8"])
+        self.assertEqual(self.ads_call("Ads.reportImpressions", 2, 4, 52, "9001", 3, "1700000000",
+                                       "Size=2&Deflection=0", 16, 54, "0", 1, "1700000005",
+                                       "Size=100&Deflection=0"), ["0", "2"])
+        self.assertEqual(self.ads_call("Ads.reportImpressions", 2, 4, 52), ["-4"])
+        with open(os.path.join(ads, "impressions.jsonl")) as f:
+            rows = [json.loads(line) for line in f]
+        self.assertEqual([(r["zone"], r["cell_id"], r["duration"]) for r in rows[-2:]],
+                         [(4, 52, 3), (16, 54, 1)])
+        # The identifier is never written to the request log.
+        with open(os.path.join(self.server.store, "requests.log")) as f:
+            self.assertNotIn("ORBELLO-TEST", f.read())
+
+    def test_ads_hostile_pictures(self):
+        for kind, check in (("bad_signature", lambda p: not p.startswith(b"\x89PNG")),
+                            ("huge_header", lambda p: p[16:24] == (10000).to_bytes(4, "big") * 2),
+                            ("oversize", lambda p: len(p) > 5 * 1024 * 1024),
+                            ("bad_property", lambda p: True)):
+            self.server.set_modes({"Ads.getContent": {"mode": "ad_picture", "kind": kind}})
+            answer = self.ads_call("Ads.getContent", 4, 5121200)
+            self.assertEqual(answer[0], "0", kind)
+            self.assertTrue(check(base64.b64decode(answer[2])), kind)
+        self.assertEqual(answer[6], "soon")
+
+
 class StopTest(unittest.TestCase):
     def test_sigterm_stops_the_server_and_leaves_no_process(self):
         tmp = tempfile.mkdtemp(prefix="qb_onlineserver_stop_")

@@ -24,6 +24,7 @@ XML-RPC modes:
   status1_course      getBinaryCourseFiles answers status 1 (with a course file)
   empty_course        getBinaryCourseFiles answers an empty course file with a good status
   highscore_elements  updateHighscore answers "count" texts (1, 2, 700, ...)
+  ad_picture          Ads.getContent serves a refused picture or property ("kind", see ads.py)
   answer              the call is served, then "texts" (a list) is sent as the answer, each
                       element as a text: any answer a client must cope with
 FTP modes (keys "ftp.RETR", "ftp.STOR"):
@@ -37,7 +38,7 @@ import sys
 RPC_MODES = {
     "fault", "no_method_response", "non_array", "integer_element", "http_500", "stall", "drip",
     "big_body", "deep_nesting", "many_courses", "bad_name", "status1_course", "empty_course",
-    "highscore_elements", "answer",
+    "highscore_elements", "answer", "ad_picture",
 }
 FTP_MODES = {"stall", "oversize"}
 

@@ -7,6 +7,7 @@ import hmac
 import time
 from xmlrpc.client import Fault
 
+from .ads import AdService
 from .names import is_safe_name
 
 FAULT_BAD_KEY = 1
@@ -99,6 +100,7 @@ class Service:
         self.accounts = accounts
         self.session_key = session_key
         self.max_file = max_file
+        self.ads = AdService(store)
         self.methods = {
             "Server.isAlive": self.is_alive,
             "Server.getServerVersion": self.get_server_version,
@@ -122,6 +124,9 @@ class Service:
     def call(self, method, params, mode=None, mode_params=None):
         """The answer (a list of texts, or for a few hostile modes a list of other values) of
         one call; raises Fault for a wrong session key, unknown method or bad parameters."""
+        if method in ("Ads.connect", "Ads.getContent", "Ads.reportImpressions"):
+            # The advertising service's calls carry its identifier, not the session key.
+            return self.ads.call(method, list(params), mode, mode_params or {})
         if len(params) < 2 or not isinstance(params[0], str) \
                 or not hmac.compare_digest(params[0].encode("utf-8", "replace"),
                                            self.session_key.encode("utf-8")):
