@@ -45,6 +45,22 @@ Extent extentOf(const std::vector<unsigned char>& px, unsigned char r, unsigned 
     return e;
 }
 
+Extent extentOfAny(const std::vector<unsigned char>& px)
+{
+    Extent e;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const unsigned char* p = &px[size_t(y * kW + x) * 3];
+            if (p[0] + p[1] + p[2] > 120) {
+                e.minX = std::min(e.minX, x);
+                e.maxX = std::max(e.maxX, x);
+                e.minY = std::min(e.minY, y);
+                e.maxY = std::max(e.maxY, y);
+            }
+        }
+    return e;
+}
+
 // A camera at eye looking at centre (up given), as the fake game's view.
 void lookFrom(FakeDropServices& game, const Point3D& eye, const Point3D& up, const Point3D& centre)
 {
@@ -134,9 +150,11 @@ TEST(DropToolsGL, BoxScale123DrawsABoxTwoWideOneHighThreeDeepInItsFaceColours)
     beginFrame(game);
     box->Render();
     px = qbtest::readFramebufferRGB(kW, kH);
-    const Extent green = extentOf(px, 0, 255, 0);
-    ASSERT_FALSE(green.empty());
-    EXPECT_NEAR(double(green.height()) / green.width(), 1.5, 0.1);
+    // The top face is the nearest, so it bounds the picture (its own edges are drawn over by
+    // the side faces that share them).
+    const Extent all = extentOfAny(px);
+    ASSERT_FALSE(all.empty());
+    EXPECT_NEAR(double(all.height()) / all.width(), 1.5, 0.1);
 }
 
 TEST(DropToolsGL, ACylinder5_0_10IsAConeWithItsTipOnThePick)
@@ -175,10 +193,43 @@ TEST(DropToolsGL, ACylinder5_0_10IsAConeWithItsTipOnThePick)
     };
     // Rows grow bottom-first: the tip is the lowest row and lies on the pick, at the middle.
     EXPECT_LE(rowSpan(green.minY), 4);
-    EXPECT_GT(rowSpan(green.maxY), green.width() / 2);
+    int rimSpan = 0;
+    for (int y = green.maxY - green.height() / 4; y <= green.maxY; ++y)
+        rimSpan = std::max(rimSpan, rowSpan(y));
+    EXPECT_GE(rimSpan, green.width() - 2) << "the rim is the widest part, at the top";
     EXPECT_NEAR((green.minX + green.maxX) / 2, kW / 2, 3);
     ViewRayInput view;
     game.getView(view);
     const double focal = view.projection.m[5] * kH / 2.0;
     EXPECT_NEAR(green.minY, kH / 2.0 - focal * 5.0 / 40.0, 3.0) << "the pick (y 0) lies 5 below the view's centre";
+}
+
+TEST(DropToolsGL, TheBoxAndTheConeTogetherForAPerson)
+{
+    ASSERT_TRUE(editortest::ensureGLAndImages());
+    FakeDropServices game;
+    RefPtr<EntityDropBox> box(new EntityDropBox);
+    box->setShown(true);
+    box->setBoxPosition(-12, 5, 0);
+    box->setBoxRotation(0, 30, 0);
+    box->setBoxScale(4, 8, 6);
+    RefPtr<EntityDropMultiShape> shape(new EntityDropMultiShape);
+    ::testing::internal::CaptureStdout();
+    shape->Init("shape", 0, 0, 0);
+    ::testing::internal::GetCapturedStdout();
+    shape->setShape(EntityDropMultiShape::kShapeCylinder);
+    shape->setMarker(0);
+    shape->setCylinder(5, 0, 10);
+    shape->setMode(0);
+    game.groundMissing = true;
+    shape->setShapePosition(10, 0, 0);
+    shape->FrameMove();
+    lookFrom(game, Point3D(0, 25, 45), Point3D(0, 1, 0), Point3D(0, 3, 0));
+    beginFrame(game);
+    box->Render();
+    shape->Render();
+    const auto px = qbtest::readFramebufferRGB(kW, kH);
+    EXPECT_FALSE(extentOf(px, 0, 255, 0).empty());
+    EXPECT_FALSE(extentOf(px, 255, 0, 255).empty());
+    qbtest::savePicture(px, kW, kH, "drop_tools_shapes.png");
 }
