@@ -89,6 +89,24 @@ void beginFrame(FakeDropServices& game)
     glDisable(GL_TEXTURE_2D);
 }
 
+// A shown multi-shape cone of base radius 5, tip radius 0 and height 10 with its tip at p (no
+// patch outline, and no pick to move it).
+RefPtr<EntityDropMultiShape> placedCone(FakeDropServices& game, const Point3D& p)
+{
+    RefPtr<EntityDropMultiShape> shape(new EntityDropMultiShape);
+    ::testing::internal::CaptureStdout();
+    shape->Init("shape", 0, 0, 0);
+    ::testing::internal::GetCapturedStdout();
+    shape->setShape(EntityDropMultiShape::kShapeCylinder);
+    shape->setMarker(0);
+    shape->setCylinder(5, 0, 10);
+    shape->setMode(0);
+    game.groundMissing = true;
+    shape->setShapePosition(p.x, p.y, p.z);
+    shape->FrameMove();
+    return shape;
+}
+
 } // namespace
 
 TEST(DropToolsGL, ThePointerRayMatchesGluUnProject)
@@ -161,17 +179,7 @@ TEST(DropToolsGL, ACylinder5_0_10IsAConeWithItsTipOnThePick)
 {
     ASSERT_TRUE(editortest::ensureGLAndImages());
     FakeDropServices game;
-    RefPtr<EntityDropMultiShape> shape(new EntityDropMultiShape);
-    ::testing::internal::CaptureStdout();
-    shape->Init("shape", 0, 0, 0);
-    ::testing::internal::GetCapturedStdout();
-    shape->setShape(EntityDropMultiShape::kShapeCylinder);
-    shape->setMarker(0);
-    shape->setCylinder(5, 0, 10);
-    shape->setMode(0);
-    game.groundMissing = true; // keeps the position set here
-    shape->setShapePosition(0, 0, 0);
-    shape->FrameMove();
+    RefPtr<EntityDropMultiShape> shape = placedCone(game, Point3D(0, 0, 0));
     ASSERT_TRUE(shape->isVisible());
 
     lookFrom(game, Point3D(0, 5, 40), Point3D(0, 1, 0), Point3D(0, 5, 0));
@@ -213,17 +221,7 @@ TEST(DropToolsGL, TheBoxAndTheConeTogetherForAPerson)
     box->setBoxPosition(-12, 5, 0);
     box->setBoxRotation(0, 30, 0);
     box->setBoxScale(4, 8, 6);
-    RefPtr<EntityDropMultiShape> shape(new EntityDropMultiShape);
-    ::testing::internal::CaptureStdout();
-    shape->Init("shape", 0, 0, 0);
-    ::testing::internal::GetCapturedStdout();
-    shape->setShape(EntityDropMultiShape::kShapeCylinder);
-    shape->setMarker(0);
-    shape->setCylinder(5, 0, 10);
-    shape->setMode(0);
-    game.groundMissing = true;
-    shape->setShapePosition(10, 0, 0);
-    shape->FrameMove();
+    RefPtr<EntityDropMultiShape> shape = placedCone(game, Point3D(10, 0, 0));
     lookFrom(game, Point3D(0, 25, 45), Point3D(0, 1, 0), Point3D(0, 3, 0));
     beginFrame(game);
     box->Render();
