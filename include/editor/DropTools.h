@@ -4,14 +4,16 @@
 // entity factory ("DropBonus", "DropBox", "DropBuoy", "DropCone", "DropMultiShape") and is the
 // only caller of their setters.
 //
-// Here the tools hold their modes and preview values and load their textures; they are passive:
-// no picking, dropping or drawing yet. Main thread only.
+// Each tick (FrameMove) an active tool casts the pointer's ray, picks the terrain, decides whether
+// a click would drop and acts on the held left button; Render draws its marker. They reach the
+// game through dropToolServices(). Main thread only.
 
 #include "entity/AbstractEntity.h"
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
 
 class EditorRace;
+struct GLUquadric;
 class Texture;
 
 // What the bonus, box, cone and buoy tools share: a pointer ray, a terrain pick, a drop test and a
@@ -26,8 +28,8 @@ class PointerDropTool : public AbstractEntity {
     // Logs "<class>::Init" and loads the two textures.
     void Init(const char* name, float x, float y, float z) override;
     void hookReserved0() override {}
-    void Render() override {}
-    void FrameMove() override {}
+    // The patch outline and marker decal (see drawPatchAndMarker); the box adds its wire box.
+    void Render() override;
 
     void setDropMode(bool on) { dropMode_ = on; }
     void setSelectMode(bool on) { selectMode_ = on; }
@@ -36,10 +38,48 @@ class PointerDropTool : public AbstractEntity {
     Texture* getDropTexture() const { return dropTexture_.get(); }
     Texture* getNoDropTexture() const { return noDropTexture_.get(); }
     const Point3D& getPickPoint() const { return pickPoint_; }
+    const Point3D& getDropPoint() const { return dropPoint_[0]; }
+    const Point3D& getRayOrigin() const { return rayOrigin_; }
+    const Point3D& getRayEnd() const { return rayEnd_; }
+    bool isPointerInView() const { return pointerInView_; }
+    bool isDropAllowed() const { return dropAllowed_; }
+    bool isPatchShown() const { return showPatch_; }
+    bool isMarkerShown() const { return showMarker_; }
+    Texture* getMarkerTexture() const { return markerTexture_.get(); }
+
+    // Cursor kinds of the GUI root.
+    static constexpr int kCursorArrow = 0;
+    static constexpr int kCursorNoDrop = 4;
+    static constexpr int kCursorMove = 6;
+    // A drop needs the pick at least this near and closer than the far limit.
+    static constexpr float kMinDropDistance = 20.0f;
+    static constexpr float kMaxDropDistance = 4000.0f;
 
   protected:
     // className names the tool in its constructor and Init lines.
     explicit PointerDropTool(const char* className);
+
+    // Over a GUI window: arrow, pointer out of view, false. Otherwise the pointer ray into
+    // rayOrigin_ / rayEnd_, arrow, true. Clears showPatch_ either way.
+    bool trackPointer();
+    // The physics ray along the pointer ray; true with pickPoint_ and distance on a terrain hit.
+    bool pickWithPhysics(float& distance);
+    // The drop test after a pick: green marker on a hit, the zoom hints outside 20..4000, and
+    // dropAllowed_ for a hit at 20 <= d < 4000 off rock when extra holds (move cursor then).
+    void decideDrop(bool hit, float distance, bool extra);
+    // Clears the fog of war under pickPoint_, once per cell and only on the map.
+    void clearFogUnderPick();
+    // Render's frame: out of drop mode the patch and marker go; then world coordinates on the
+    // model-view (the camera's view), thin smooth blended lines. False (nothing pushed) without a
+    // view.
+    bool beginWorldDrawing();
+    void endWorldDrawing();
+    // The red outline of the terrain patch of that size around pickPoint_.
+    void drawPatch(int patchSize);
+    // The marker decal, tinted by markerColour_, while showMarker_ and a decal is chosen.
+    void drawMarker();
+    // Bonus, cone and buoy: the patch while showPatch_, then the marker.
+    void drawPatchAndMarker(int patchSize);
 
     const char* className_;
     bool dropMode_ = false;
@@ -54,6 +94,8 @@ class PointerDropTool : public AbstractEntity {
     RefPtr<Texture> noDropTexture_;
     RefPtr<Texture> markerTexture_;
     float markerColour_[3] = {0.0f, 0.0f, 0.0f};
+    // The fog cell cleared last (-1: none yet).
+    int fogCellX_ = -1, fogCellY_ = -1;
 };
 
 // Places a bonus into the race open in the race editor.
@@ -63,6 +105,7 @@ class EntityDropBonus : public PointerDropTool {
     AbstractEntity* clone() const override { return new EntityDropBonus; }
     const char* getTypeName() const override { return "DropBonus"; }
     bool isType(const std::type_info& type) const override { return type == typeid(EntityDropBonus); }
+    void FrameMove() override;
     void setRace(EditorRace* race) { race_ = race; }
     EditorRace* getRace() const { return race_; }
 
@@ -77,12 +120,18 @@ class EntityDropBox : public PointerDropTool {
     AbstractEntity* clone() const override { return new EntityDropBox; }
     const char* getTypeName() const override { return "DropBox"; }
     bool isType(const std::type_info& type) const override { return type == typeid(EntityDropBox); }
+    void FrameMove() override;
+    void Render() override;
+    // The number every MsgEBS_BoxSelected carries.
+    static constexpr int kBoxMessageNumber = 666;
     void setShown(bool on) { shown_ = on; }
     bool isShown() const { return shown_; }
     void setBoxPosition(float x, float y, float z) { pickPoint_ = Point3D(x, y, z); }
     void setBoxRotation(float a, float b, float c) { boxRotation_ = Point3D(a, b, c); }
     // The first two values are exchanged: (1, 2, 3) draws a box 2 wide, 1 high and 3 deep.
     void setBoxScale(float a, float b, float c) { boxScale_ = Point3D(b, a, c); }
+    // The cube -1..1 at pickPoint_, turned by -boxRotation_ and scaled, as six coloured outlines.
+    void drawWireBox() const;
     const Point3D& getBoxRotation() const { return boxRotation_; }
     const Point3D& getBoxScale() const { return boxScale_; }
 
@@ -99,6 +148,8 @@ class EntityDropCone : public PointerDropTool {
     AbstractEntity* clone() const override { return new EntityDropCone; }
     const char* getTypeName() const override { return "DropCone"; }
     bool isType(const std::type_info& type) const override { return type == typeid(EntityDropCone); }
+    void FrameMove() override;
+    void Render() override;
 };
 
 // The race editor's tool: inserts buoys (drop mode), selects buoys of the open race (select
@@ -109,6 +160,8 @@ class DropBuoyEntity : public PointerDropTool {
     AbstractEntity* clone() const override { return new DropBuoyEntity; }
     const char* getTypeName() const override { return "DropBuoy"; }
     bool isType(const std::type_info& type) const override { return type == typeid(DropBuoyEntity); }
+    void FrameMove() override;
+    void Render() override;
     void setOpenRaceMode(bool on) { openRaceMode_ = on; }
     bool isOpenRaceMode() const { return openRaceMode_; }
     void setRace(EditorRace* race) { race_ = race; }
@@ -116,6 +169,10 @@ class DropBuoyEntity : public PointerDropTool {
     bool getInsertResult() const { return insertResult_; }
 
   private:
+    // Select and open-race clicks on a buoy; true when a message ended the tick.
+    bool handleBuoyClick();
+    void insertAtPointer();
+
     bool openRaceMode_ = false;
     bool insertResult_ = false;
     EditorRace* race_ = nullptr;
@@ -134,14 +191,25 @@ class EntityDropMultiShape : public AbstractEntity {
     static constexpr int kMarkerBoth = 3;
 
     EntityDropMultiShape() = default;
+    ~EntityDropMultiShape() override;
     AbstractEntity* clone() const override { return new EntityDropMultiShape; }
     const char* getTypeName() const override { return "DropMultiShape"; }
     bool isType(const std::type_info& type) const override { return type == typeid(EntityDropMultiShape); }
-    // Prints "EntityDropMultiShape::Init".
+    // Prints "EntityDropMultiShape::Init" and creates the quadrics.
     void Init(const char* name, float x, float y, float z) override;
     void hookReserved0() override {}
-    void Render() override {}
-    void FrameMove() override {}
+    void Render() override;
+    void FrameMove() override;
+
+    // The pointer ray (origin one unit ahead of the eye, target one unit along the ray); false
+    // without a view.
+    bool computePointerRay(float px, float py, Point3D& origin, Point3D& target);
+    // The terrain under the pointer into shapePosition_; false on a miss.
+    bool pickTerrain();
+    // The shape transform: translate, rotate about x, y, z (degrees), scale.
+    void applyShapeTransform() const;
+    // Stores the colour and makes it the current GL colour.
+    void setColour(float r, float g, float b, float a);
 
     void setMode(int mode) { mode_ = mode; }
     void setShape(int kind) { shapeKind_ = kind; }
@@ -178,5 +246,9 @@ class EntityDropMultiShape : public AbstractEntity {
     Point3D colour_{0.0f, 1.0f, 0.0f};
     Point3D cylinder_{10.0f, 10.0f, 10.0f}; // base radius, top radius, height
     float alpha_ = 0.4f;
+    // The first draws the cylinder; created by Init.
+    GLUquadric* quadrics_[4] = {nullptr, nullptr, nullptr, nullptr};
     bool visible_ = false;
+
+    void drawShape();
 };

@@ -45,11 +45,6 @@ EntityDropCone::EntityDropCone() : PointerDropTool("EntityDropCone") {}
 
 DropBuoyEntity::DropBuoyEntity() : PointerDropTool("DropBuoyEntity") {}
 
-void EntityDropMultiShape::Init(const char*, float, float, float)
-{
-    std::printf("EntityDropMultiShape::Init\n");
-}
-
 QB_REGISTER_ENTITY(EntityDropBonus, "DropBonus")
 QB_REGISTER_ENTITY(EntityDropBox, "DropBox")
 QB_REGISTER_ENTITY(DropBuoyEntity, "DropBuoy")

@@ -85,6 +85,10 @@ TEST(Editor, TheLaunchersEditorButtonOpensTheEditorAndSpaceFliesTheCamera)
     ASSERT_TRUE(launchertest::waitForWindow(kGamePattern, 30.0));
     const std::string id = launchertest::windowId(kGamePattern);
     EXPECT_NE(game.output().find("EntityDropMultiShape::Init"), std::string::npos);
+    for (const char* tool : {"EntityDropBonus", "EntityDropBox", "EntityDropCone", "DropBuoyEntity"}) {
+        EXPECT_NE(game.output().find(std::string(tool) + ": Constructor:"), std::string::npos) << tool;
+        EXPECT_NE(game.output().find(std::string(tool) + "::Init"), std::string::npos) << tool;
+    }
     sleepMs(1500);
 
     qbtest::Picture enter;
@@ -123,4 +127,6 @@ TEST(Editor, TheLaunchersEditorButtonOpensTheEditorAndSpaceFliesTheCamera)
         game.kill();
     EXPECT_EQ(status, 0) << game.output();
     EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);
+    // The idle drop tools never write the fog of war.
+    EXPECT_EQ(game.log().find("fog of war"), std::string::npos);
 }
