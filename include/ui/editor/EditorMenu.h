@@ -86,15 +86,22 @@ class EditorMenu : public Frost::FrameWindow, public ::EditorMenu {
     void cloudEditorPressed() { togglePanel(frames_[Cloud].get()); }
     void optionsPressed() { togglePanel(frames_[Options].get()); }
     void exitPressed();
-    void newWorldPressed();
-    void selectWorldPressed();
-    void deleteWorldPressed();
-    void newTerrainPressed();
-    void selectTerrainPressed();
-    void deleteTerrainPressed();
-    void newRacePressed();
-    void selectRacePressed();
-    void deleteRacePressed();
+    // Closes the panel, then calls the editor's action when the editor is set.
+    template <class Editor> void fileAction(FrameId panel, Editor* editor, void (Editor::*action)())
+    {
+        frames_[panel]->hide();
+        if (editor)
+            (editor->*action)();
+    }
+    void newWorldPressed() { fileAction(World, worldEditor_, &EditorWorld::openNewWorldDialog); }
+    void selectWorldPressed() { fileAction(World, worldEditor_, &EditorWorld::openLoadWorldList); }
+    void deleteWorldPressed() { fileAction(World, worldEditor_, &EditorWorld::openDeleteWorldList); }
+    void newTerrainPressed() { fileAction(World, terrainEditor_, &EditorTerrain::newTerrainSet); }
+    void selectTerrainPressed() { fileAction(World, terrainEditor_, &EditorTerrain::chooseTerrainSetToLoad); }
+    void deleteTerrainPressed() { fileAction(World, terrainEditor_, &EditorTerrain::chooseTerrainSetToDelete); }
+    void newRacePressed() { fileAction(Race, raceEditor_, &EditorRace::newRace); }
+    void selectRacePressed() { fileAction(Race, raceEditor_, &EditorRace::chooseRaceToOpen); }
+    void deleteRacePressed() { fileAction(Race, raceEditor_, &EditorRace::chooseRaceToDelete); }
     void createCloudPressed();
     void unitTestPressed();
     void hideHelpPressed();

@@ -6,9 +6,6 @@ namespace editorui {
 
 namespace {
 
-constexpr int kInteger = 1422; // "0"
-constexpr int kFloat = 1423;   // "0.0"
-
 FormSpec<DetailNoiseStruct> detailNoiseSpec()
 {
     using D = DetailNoiseStruct;

@@ -280,69 +280,6 @@ void EditorMenu::exitPressed()
         states_->requestQuit();
 }
 
-void EditorMenu::newWorldPressed()
-{
-    frames_[World]->hide();
-    if (worldEditor_)
-        worldEditor_->openNewWorldDialog();
-}
-
-void EditorMenu::selectWorldPressed()
-{
-    frames_[World]->hide();
-    if (worldEditor_)
-        worldEditor_->openLoadWorldList();
-}
-
-void EditorMenu::deleteWorldPressed()
-{
-    frames_[World]->hide();
-    if (worldEditor_)
-        worldEditor_->openDeleteWorldList();
-}
-
-void EditorMenu::newTerrainPressed()
-{
-    frames_[World]->hide();
-    if (terrainEditor_)
-        terrainEditor_->newTerrainSet();
-}
-
-void EditorMenu::selectTerrainPressed()
-{
-    frames_[World]->hide();
-    if (terrainEditor_)
-        terrainEditor_->chooseTerrainSetToLoad();
-}
-
-void EditorMenu::deleteTerrainPressed()
-{
-    frames_[World]->hide();
-    if (terrainEditor_)
-        terrainEditor_->chooseTerrainSetToDelete();
-}
-
-void EditorMenu::newRacePressed()
-{
-    frames_[Race]->hide();
-    if (raceEditor_)
-        raceEditor_->newRace();
-}
-
-void EditorMenu::selectRacePressed()
-{
-    frames_[Race]->hide();
-    if (raceEditor_)
-        raceEditor_->chooseRaceToOpen();
-}
-
-void EditorMenu::deleteRacePressed()
-{
-    frames_[Race]->hide();
-    if (raceEditor_)
-        raceEditor_->chooseRaceToDelete();
-}
-
 void EditorMenu::createCloudPressed()
 {
     frames_[Cloud]->hide();

@@ -1,11 +1,10 @@
 #include "ui/editor/TerrainParameterHUDs.h"
 
+#include "EditorSkin.h"
+
 namespace editorui {
 
 namespace {
-
-constexpr int kInteger = 1422; // "0"
-constexpr int kFloat = 1423;   // "0.0"
 
 FormSpec<FractalStruct> fractalSpec()
 {
