@@ -44,22 +44,7 @@ class DialogPicturesGLTest : public guitest::SkinnedGuiTest {
     // window's area holds more than the background.
     void picture(const std::string& name, std::initializer_list<const Window*> windows)
     {
-        for (int i = 0; i < 3; ++i) {
-            clock.advance(2000);
-            guitest::clearScreen(0.70f, 0.78f, 0.86f);
-            wm->render();
-        }
-        const std::string path = guitest::saveScreenshot(name);
-        std::printf("screenshot: %s\n", path.c_str());
-        const auto sky = guitest::pixelAt(guitest::kScreenWidth - 2, guitest::kScreenHeight - 2);
-        for (const Window* w : windows) {
-            const Rectangle r = w->rectangle();
-            EXPECT_GT(guitest::pixelsDifferentFrom(static_cast<int>(r.x), static_cast<int>(r.y),
-                                                   static_cast<int>(r.x + r.width), static_cast<int>(r.y + r.height),
-                                                   sky),
-                      20)
-                << name << " " << toString(r);
-        }
+        guitest::pictureOfWindows(clock, name, windows, guitest::kScreenWidth - 2, guitest::kScreenHeight - 2);
     }
 
     WindowManager* wm = nullptr;

@@ -33,25 +33,10 @@ class EditorWindowPicturesGLTest : public guitest::SkinnedGuiTest {
         guitest::SkinnedGuiTest::TearDown();
     }
 
-    // Draws a few frames (fades run to their end), saves the picture and checks every window.
+    // The sky is read at the left edge, below the menu's bar and left of its world panel.
     void picture(const std::string& name, std::initializer_list<const Window*> windows)
     {
-        for (int i = 0; i < 3; ++i) {
-            clock.advance(2000);
-            guitest::clearScreen(0.70f, 0.78f, 0.86f);
-            wm->render();
-        }
-        const std::string path = guitest::saveScreenshot(name);
-        std::printf("screenshot: %s\n", path.c_str());
-        const auto sky = guitest::pixelAt(2, guitest::kScreenHeight / 2);
-        for (const Window* w : windows) {
-            const Rectangle r = w->rectangle();
-            EXPECT_GT(guitest::pixelsDifferentFrom(static_cast<int>(r.x), static_cast<int>(r.y),
-                                                   static_cast<int>(r.x + r.width), static_cast<int>(r.y + r.height),
-                                                   sky),
-                      20)
-                << name << " " << toString(r);
-        }
+        guitest::pictureOfWindows(clock, name, windows, 2, guitest::kScreenHeight / 2);
     }
 
     // Registers and shows a form filled from its record, draws it, takes it away again.
