@@ -127,4 +127,32 @@ class SkinnedGuiTest : public ::testing::Test {
     std::filesystem::path previous_;
 };
 
+// A skinned GUI test that takes pictures of windows: the toolkit clock runs by hand, and the
+// picture's sky colour is read at (skyX, skyY).
+class WindowPicturesTest : public SkinnedGuiTest {
+  protected:
+    WindowPicturesTest(int skyX, int skyY) : skyX_(skyX), skyY_(skyY) {}
+    void SetUp() override
+    {
+        SkinnedGuiTest::SetUp();
+        wm = Frost::WindowManager::instance();
+        clock.advance(10000);
+    }
+    void TearDown() override
+    {
+        std::fflush(stdout);
+        SkinnedGuiTest::TearDown();
+    }
+    void picture(const std::string& name, std::initializer_list<const Frost::Window*> windows)
+    {
+        pictureOfWindows(clock, name, windows, skyX_, skyY_);
+    }
+
+    Frost::WindowManager* wm = nullptr;
+    FakeClock clock;
+
+  private:
+    int skyX_, skyY_;
+};
+
 } // namespace guitest

@@ -26,29 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DialogPicturesGLTest : public guitest::SkinnedGuiTest {
+class DialogPicturesGLTest : public guitest::WindowPicturesTest {
   protected:
-    void SetUp() override
-    {
-        guitest::SkinnedGuiTest::SetUp();
-        wm = WindowManager::instance();
-        clock.advance(10000);
-    }
-    void TearDown() override
-    {
-        std::fflush(stdout);
-        guitest::SkinnedGuiTest::TearDown();
-    }
-
-    // Draws a few frames (fades run to their end), saves the picture and checks that every
-    // window's area holds more than the background.
-    void picture(const std::string& name, std::initializer_list<const Window*> windows)
-    {
-        guitest::pictureOfWindows(clock, name, windows, guitest::kScreenWidth - 2, guitest::kScreenHeight - 2);
-    }
-
-    WindowManager* wm = nullptr;
-    guitest::FakeClock clock;
+    DialogPicturesGLTest() : WindowPicturesTest(guitest::kScreenWidth - 2, guitest::kScreenHeight - 2) {}
 };
 
 // The outfit editor's kind of bar: five columns, two rows of buttons.

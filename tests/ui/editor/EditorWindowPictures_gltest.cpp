@@ -19,25 +19,10 @@ using Menu = editorui::EditorMenu;
 
 namespace {
 
-class EditorWindowPicturesGLTest : public guitest::SkinnedGuiTest {
+class EditorWindowPicturesGLTest : public guitest::WindowPicturesTest {
   protected:
-    void SetUp() override
-    {
-        guitest::SkinnedGuiTest::SetUp();
-        wm = WindowManager::instance();
-        clock.advance(10000);
-    }
-    void TearDown() override
-    {
-        std::fflush(stdout);
-        guitest::SkinnedGuiTest::TearDown();
-    }
-
     // The sky is read at the left edge, below the menu's bar and left of its world panel.
-    void picture(const std::string& name, std::initializer_list<const Window*> windows)
-    {
-        guitest::pictureOfWindows(clock, name, windows, 2, guitest::kScreenHeight / 2);
-    }
+    EditorWindowPicturesGLTest() : WindowPicturesTest(2, guitest::kScreenHeight / 2) {}
 
     // Registers and shows a form filled from its record, draws it, takes it away again.
     template <class Form, class Record> void formPicture(const std::string& name, Form& form, const Record& record)
@@ -48,9 +33,6 @@ class EditorWindowPicturesGLTest : public guitest::SkinnedGuiTest {
         picture(name, {&form, &form.okButton(), &form.field(0)});
         wm->removeWindow(&form);
     }
-
-    WindowManager* wm = nullptr;
-    guitest::FakeClock clock;
 };
 
 } // namespace
