@@ -9,6 +9,7 @@
 #include "game/StartStates.h"
 #include "net/NetLibrary.h"
 #include "physic/PhysicEngine.h"
+#include "ui/editor/EditorWindowsInstall.h"
 #include "ui/launcher/SetupClient.h"
 #include "ui/screens/GameScreenHooks.h"
 #include "utils/FileKind.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
     }
     // The game states' screens join before the states are made.
     installGameScreenHooks();
+    installEditorWindows();
     // Replays live beside the rider files in the working directory's user folder.
     ReplaySession::instance().configure(options.recordReplay, options.playReplay, "userdata");
 

@@ -41,6 +41,10 @@ class EditorRace {
     virtual bool hasRace() const { return false; }
     // The open race's local course number, -1 without one.
     virtual int getCurrent() const { return -1; }
+    // The race panel's file actions.
+    virtual void newRace() {}
+    virtual void chooseRaceToOpen() {}
+    virtual void chooseRaceToDelete() {}
     virtual bool canInsertBuoy(const Matrix4&) { return false; }
     virtual bool insertBuoy(const Matrix4&) { return false; }
     virtual void addBonus(const Matrix4&) {}
@@ -55,6 +59,10 @@ class EditorWorld {
     virtual void closeWindows() {}
     // The box tool's point under the pointer, as the edited cloud box's position.
     virtual void setBoxPositionFromTool(float, float, float) {}
+    // The world panel's file actions.
+    virtual void openNewWorldDialog() {}
+    virtual void openLoadWorldList() {}
+    virtual void openDeleteWorldList() {}
 };
 
 // The terrain-set editor: terrain sets and the live terrain built from them.
@@ -64,6 +72,28 @@ class EditorTerrain {
     virtual void init(WorldManager*) {}
     virtual void hideAll() {}
     virtual void removeWindows() {}
+    // The world panel's terrain-set file actions.
+    virtual void newTerrainSet() {}
+    virtual void chooseTerrainSetToLoad() {}
+    virtual void chooseTerrainSetToDelete() {}
+    // The tool bar's actions.
+    virtual void addNoise() {}
+    virtual void openErosion() {}
+    virtual void openMesh() {}
+    virtual void openFilter() {}
+    virtual void openFractal() {}
+    virtual void applyDetailNoises() {}
+    virtual void rebuildContour() {}
+    virtual void rebuildPostProcess() {}
+    virtual void buildHeightFieldCache() {}
+    virtual void buildCollisionCache() {}
+    virtual void save() {}
+    virtual void saveAs() {}
+    // A parameter window's OK: reads the window back into the current set and hides it.
+    virtual void applyFractal() {}
+    virtual void applyErosion() {}
+    virtual void applyFilter() {}
+    virtual void applyMesh() {}
 };
 
 // The editor menu: a top bar of buttons, six sub-panels and a help line.

@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,29 @@ inline std::string saveScreenshot(const std::string& name)
                                name + ".png");
 }
 
+// Draws three frames two seconds apart on the toolkit clock (fades run to their end) over a pale
+// sky, saves the picture as name.png and checks loosely that each window's area holds more than
+// the sky, whose colour is read at (skyX, skyY).
+inline void pictureOfWindows(FakeClock& clock, const std::string& name,
+                             std::initializer_list<const Frost::Window*> windows, int skyX, int skyY)
+{
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(2000);
+        clearScreen(0.70f, 0.78f, 0.86f);
+        Frost::WindowManager::instance()->render();
+    }
+    const std::string path = saveScreenshot(name);
+    std::printf("screenshot: %s\n", path.c_str());
+    const auto sky = pixelAt(skyX, skyY);
+    for (const Frost::Window* w : windows) {
+        const Frost::Rectangle r = w->rectangle();
+        EXPECT_GT(pixelsDifferentFrom(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.width),
+                                      static_cast<int>(r.y + r.height), sky),
+                  20)
+            << name << " " << Frost::toString(r);
+    }
+}
+
 // Runs a test in the game's working directory (skins name their fonts from there) with a GL
 // context and an empty window manager.
 class SkinnedGuiTest : public ::testing::Test {
@@ -100,6 +125,34 @@ class SkinnedGuiTest : public ::testing::Test {
 
   private:
     std::filesystem::path previous_;
+};
+
+// A skinned GUI test that takes pictures of windows: the toolkit clock runs by hand, and the
+// picture's sky colour is read at (skyX, skyY).
+class WindowPicturesTest : public SkinnedGuiTest {
+  protected:
+    WindowPicturesTest(int skyX, int skyY) : skyX_(skyX), skyY_(skyY) {}
+    void SetUp() override
+    {
+        SkinnedGuiTest::SetUp();
+        wm = Frost::WindowManager::instance();
+        clock.advance(10000);
+    }
+    void TearDown() override
+    {
+        std::fflush(stdout);
+        SkinnedGuiTest::TearDown();
+    }
+    void picture(const std::string& name, std::initializer_list<const Frost::Window*> windows)
+    {
+        pictureOfWindows(clock, name, windows, skyX_, skyY_);
+    }
+
+    Frost::WindowManager* wm = nullptr;
+    FakeClock clock;
+
+  private:
+    int skyX_, skyY_;
 };
 
 } // namespace guitest

@@ -26,44 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DialogPicturesGLTest : public guitest::SkinnedGuiTest {
+class DialogPicturesGLTest : public guitest::WindowPicturesTest {
   protected:
-    void SetUp() override
-    {
-        guitest::SkinnedGuiTest::SetUp();
-        wm = WindowManager::instance();
-        clock.advance(10000);
-    }
-    void TearDown() override
-    {
-        std::fflush(stdout);
-        guitest::SkinnedGuiTest::TearDown();
-    }
-
-    // Draws a few frames (fades run to their end), saves the picture and checks that every
-    // window's area holds more than the background.
-    void picture(const std::string& name, std::initializer_list<const Window*> windows)
-    {
-        for (int i = 0; i < 3; ++i) {
-            clock.advance(2000);
-            guitest::clearScreen(0.70f, 0.78f, 0.86f);
-            wm->render();
-        }
-        const std::string path = guitest::saveScreenshot(name);
-        std::printf("screenshot: %s\n", path.c_str());
-        const auto sky = guitest::pixelAt(guitest::kScreenWidth - 2, guitest::kScreenHeight - 2);
-        for (const Window* w : windows) {
-            const Rectangle r = w->rectangle();
-            EXPECT_GT(guitest::pixelsDifferentFrom(static_cast<int>(r.x), static_cast<int>(r.y),
-                                                   static_cast<int>(r.x + r.width), static_cast<int>(r.y + r.height),
-                                                   sky),
-                      20)
-                << name << " " << toString(r);
-        }
-    }
-
-    WindowManager* wm = nullptr;
-    guitest::FakeClock clock;
+    DialogPicturesGLTest() : WindowPicturesTest(guitest::kScreenWidth - 2, guitest::kScreenHeight - 2) {}
 };
 
 // The outfit editor's kind of bar: five columns, two rows of buttons.

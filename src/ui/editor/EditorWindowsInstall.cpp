@@ -1,0 +1,41 @@
+#include "ui/editor/EditorWindowsInstall.h"
+
+#include "editor/EditorWindows.h"
+#include "ui/editor/DetailNoiseHUD.h"
+#include "ui/editor/EditorMenu.h"
+#include "ui/editor/TerrainEditorHUD.h"
+#include "ui/editor/TerrainParameterHUDs.h"
+
+#include "core/GameEngine.h"
+
+namespace {
+
+std::unique_ptr<EditorMenu> makeMenu()
+{
+    GameEngine* engine = GameEngine::instance();
+    return std::make_unique<editorui::EditorMenu>(engine->getGameStateManager(), engine->getMessageQueue());
+}
+
+template <class Window, class Interface> std::unique_ptr<Interface> makeForm(EditorTerrain* owner)
+{
+    return std::make_unique<Window>(owner);
+}
+
+} // namespace
+
+void installEditorWindows()
+{
+    setEditorMenuMaker(&makeMenu);
+    EditorWindowMakers makers;
+    makers.toolBar = [](EditorTerrain* owner) -> std::unique_ptr<Frost::FrameWindow> {
+        return std::make_unique<editorui::TerrainEditorHUD>(owner);
+    };
+    makers.fractal = &makeForm<editorui::FractalHUD, FractalWindow>;
+    makers.erosion = &makeForm<editorui::ErosionHUD, ErosionWindow>;
+    makers.filter = &makeForm<editorui::FilterHUD, FilterWindow>;
+    makers.mesh = &makeForm<editorui::MeshHUD, MeshWindow>;
+    makers.detailNoise = []() -> std::unique_ptr<DetailNoiseWindow> {
+        return std::make_unique<editorui::DetailNoiseHUD>();
+    };
+    setEditorWindowMakers(makers);
+}

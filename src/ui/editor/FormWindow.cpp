@@ -1,0 +1,78 @@
+#include "ui/editor/FormWindow.h"
+
+#include "EditorSkin.h"
+
+#include "frostgui/core/WindowManager.h"
+
+namespace editorui {
+
+namespace {
+
+constexpr float kRowHeight = 30.0f;
+
+} // namespace
+
+void setCaption(Frost::Window& widget, const Caption& caption)
+{
+    widget.setText(caption.id > 0 ? tableText(caption.id) : GlobalMessageDatabase::toUnicode(caption.literal));
+}
+
+FormWidgets::FormWidgets(Frost::FrameWindow& owner, int title, float width, float height,
+                         const std::vector<float>& columns, int rowCount)
+    : frame(owner)
+{
+    frame.setText(tableText(title));
+    frame.hide(); // before the look: a form never shown has no fade-out to run
+    frame.loadLook(kEditorSkin, "framedwindow");
+    frame.setSize(Frost::Vector2(width, height));
+    frame.enableMoving();
+    panel = std::make_unique<Frost::Panel>(Frost::Rectangle(), &frame, "");
+    panel->loadLook(kEditorSkin, "panel_neutral");
+    grid = new Frost::ComplexGridLayouter(Frost::Vector2(2.0f, 2.0f));
+    panel->setLayouter(grid);
+    grid->setColumnWidths(columns);
+    grid->setRowHeights(std::vector<float>(static_cast<size_t>(rowCount), kRowHeight));
+    ok.loadLook(kEditorSkin, "editorbutton");
+    cancel.loadLook(kEditorSkin, "editorbutton");
+}
+
+FormWidgets::~FormWidgets()
+{
+    frame.setClientWindow(nullptr);
+    Frost::WindowManager::instance()->removeWindow(&frame);
+}
+
+void FormWidgets::addRow(const char* initialCaption, int editText, int column, int row)
+{
+    auto text = std::make_unique<Frost::StaticText>(nullptr, GlobalMessageDatabase::toUnicode(initialCaption));
+    text->loadLook(kEditorSkin, "text");
+    panel->addChildWindow(text.get(), Frost::ComplexGridCellInfo::at(column, row));
+    captions.push_back(std::move(text));
+    Frost::EditField& field = addField(column + 1, row);
+    field.setText(editText > 0 ? tableText(editText) : std::string());
+}
+
+Frost::EditField& FormWidgets::addField(int column, int row)
+{
+    auto field = std::make_unique<Frost::EditField>(nullptr, "");
+    field->loadLook(kEditorSkin, "editFieldDesc3");
+    panel->addChildWindow(field.get(), Frost::ComplexGridCellInfo::at(column, row));
+    fields.push_back(std::move(field));
+    return *fields.back();
+}
+
+void FormWidgets::addButtons(const ButtonCell& okCell, const ButtonCell& cancelCell)
+{
+    panel->addChildWindow(&ok, Frost::ComplexGridCellInfo::at(okCell.column, okCell.row, okCell.span));
+    panel->addChildWindow(&cancel, Frost::ComplexGridCellInfo::at(cancelCell.column, cancelCell.row, cancelCell.span));
+}
+
+void FormWidgets::finish()
+{
+    frame.setClientWindow(panel.get());
+    frame.layoutClient();
+    grid->layout(panel.get());
+    frame.hide();
+}
+
+} // namespace editorui
