@@ -6,7 +6,6 @@ namespace {
 
 const mediagen::TextEntry kTexts[] = {
     {1, u"Quelby Rider", u"Quelby Rider"},           // the tool bar's title
-    {1504, u"Ok", u"Ok"},                            // keeps the rider and leaves
     {1506, u"Select", u"Auswählen"},                 // the rider list's accept button
     {1719, u"Configurations", u"Konfigurationen"},   // the spare list's title
     {2803, u"Show Statistics", u"Statistik zeigen"}, // the tool bar's progress button
