@@ -40,11 +40,12 @@ Element framedWindowLook(const std::string& name, int fadeMilliseconds)
         .add(frameSection("bottomLeftDesc", "bottomLeft", body, line, width))
         .add(frameSection("leftDesc", "left", body, line, width))
         .add(text("textDesc", titleText(15)))
-        // Equal borders keep the corner rings in line with the lines along the sides.
-        .add(floatField("topBorderWidth", 20))
-        .add(floatField("leftBorderWidth", 20))
-        .add(floatField("rightBorderWidth", 20))
-        .add(floatField("bottomBorderWidth", 20))
+        // The layouts give a framed window 30 pixels of title above its rows and 8 more in
+        // all, and columns as wide as the window: so a title bar and thin sides.
+        .add(floatField("topBorderWidth", 26))
+        .add(floatField("leftBorderWidth", 4))
+        .add(floatField("rightBorderWidth", 4))
+        .add(floatField("bottomBorderWidth", 4))
         .add(intField("fadeInTime", fadeMilliseconds))
         .add(intField("fadeOutTime", fadeMilliseconds))
         .add(stringField("fadeInEffect", "Fade"))
