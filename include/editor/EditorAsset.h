@@ -14,6 +14,7 @@
 
 #include "frostgui/core/Signal.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,6 +97,8 @@ class EditorAsset : public Frost::SlotHolder, public EditorBase {
 
   private:
     void addAsset();
+    // applyModifier with the values a group of boxes just reported (group -1: none).
+    void applyModifierGroup(int group, const std::array<float, 3>& values);
     void addCursorShape();
     void holdShape();
     void placeShape();

@@ -334,20 +334,20 @@ void EditorAsset::startCursor()
 void EditorAsset::onPositionChanged(float x, float y, float z)
 {
     worldEditor_->services().setMultiShapePosition(x, y, z);
-    applyModifier();
+    applyModifierGroup(Frost::MasterModifierHUD::PositionGroup, {x, y, z});
 }
 
 void EditorAsset::onRotationChanged(float x, float y, float z)
 {
     worldEditor_->services().setMultiShapeRotation(x, y, z);
-    applyModifier();
+    applyModifierGroup(Frost::MasterModifierHUD::RotationGroup, {x, y, z});
 }
 
 void EditorAsset::onSizeChanged(float x, float y, float z)
 {
     std::printf("SCALE CHANGED X%g Y %g z %g\n", x, y, z);
     worldEditor_->services().setMultiShapeSize(x, y, z);
-    applyModifier();
+    applyModifierGroup(Frost::MasterModifierHUD::SizeGroup, {x, y, z});
 }
 
 void EditorAsset::onRadiiChanged(float base, float top, float height)
@@ -358,12 +358,28 @@ void EditorAsset::onRadiiChanged(float base, float top, float height)
 
 void EditorAsset::applyModifier()
 {
+    applyModifierGroup(-1, {0, 0, 0});
+}
+
+void EditorAsset::applyModifierGroup(int group, const std::array<float, 3>& values)
+{
     if (mode_ != Modifying || !assets_ || selectedAsset_ < 0 || selectedAsset_ >= assets_->getNumAssets())
         return;
+    // The group that is changing reports its values while its boxes are still being set: reading
+    // its boxes now would store the old values of the boxes not yet set, so they are taken from
+    // the report.
+    using Group = Frost::MasterModifierHUD::Group;
+    const auto read = [&](int g) {
+        if (g == group)
+            return values;
+        return g == Group::PositionGroup   ? modifier_->getPosition()
+               : g == Group::RotationGroup ? modifier_->getRotation()
+                                           : modifier_->getSize();
+    };
+    const auto p = read(Group::PositionGroup);
+    const auto r = read(Group::RotationGroup);
+    const auto s = read(Group::SizeGroup);
     AssetObject& asset = assets_->getAsset(selectedAsset_);
-    const auto p = modifier_->getPosition();
-    const auto r = modifier_->getRotation();
-    const auto s = modifier_->getSize();
     asset.setPosition(p[0], p[1], p[2]);
     asset.setRotation(r[0], r[1], r[2]);
     asset.setScale(s[0], s[1], s[2]);

@@ -50,7 +50,7 @@ TEST_F(EditorAssetTest, StartingTakesTheCurrentWorldsAssetsAndHoldsTheShape)
     EXPECT_EQ(asset->mode(), EditorAsset::Started);
     EXPECT_EQ(asset->assets(), &assets());
     EXPECT_EQ(asset->bonusItems(), services.outfits);
-    EXPECT_TRUE(asset->modifier()->isVisible());
+    EXPECT_TRUE(isShown(*asset->modifier()));
     asset->reset();
     EXPECT_EQ(asset->mode(), EditorAsset::Idle);
     EXPECT_EQ(asset->assets(), nullptr);
@@ -104,7 +104,7 @@ TEST_F(EditorAssetTest, BonusKindsAndBonusEquipmentBecomeTheirParameters)
         quiet([&] { editor->startAssetPlacement(); });
         asset->chooseAssetToAdd();
         asset->onAssetChosen(c.type);
-        EXPECT_TRUE(asset->bonusList()->isVisible());
+        EXPECT_TRUE(isShown(*asset->bonusList()));
         if (c.type == kBonusRow) {
             EXPECT_EQ(GlobalMessageDatabase::toAscii(asset->bonusList()->getItem(1)), "Summit Sponsor Bonus");
         }
@@ -125,7 +125,7 @@ TEST_F(EditorAssetTest, CancelsReturnToIdleOrToTheStartedWork)
     asset->chooseAssetToAdd();
     asset->cancelAssetList();
     EXPECT_EQ(asset->mode(), EditorAsset::Idle);
-    EXPECT_FALSE(asset->assetList()->isVisible());
+    EXPECT_FALSE(isShown(*asset->assetList()));
 
     quiet([&] { editor->startAssetPlacement(); });
     asset->chooseAssetToAdd();
@@ -146,7 +146,7 @@ TEST_F(EditorAssetTest, CancelsReturnToIdleOrToTheStartedWork)
     asset->onModifierOk();
     EXPECT_EQ(asset->mode(), EditorAsset::Idle);
     EXPECT_TRUE(windows.world->visible);
-    EXPECT_FALSE(asset->modifier()->isVisible());
+    EXPECT_FALSE(isShown(*asset->modifier()));
 }
 
 TEST_F(EditorAssetTest, ModifyMovesTheChosenAssetAndDeleteRemovesIt)

@@ -39,6 +39,14 @@ inline std::string three(const char* what, float a, float b, float c)
     return text;
 }
 
+// Shown and not fading out.
+inline bool isShown(const Frost::Window& window)
+{
+    const auto* frame = dynamic_cast<const Frost::FrameWindow*>(&window);
+    const Frost::CWindowAnimation* animation = frame ? frame->animation() : nullptr;
+    return window.isVisible() && !(animation && animation->isFadingOut());
+}
+
 // A flat ground of snow, noise 0.3 everywhere (inside the initial clamp 0.2 .. 0.4).
 struct FlatGround : AssetGenerationGround {
     float noise(float, float) override { return 0.3f; }
