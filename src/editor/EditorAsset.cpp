@@ -101,6 +101,7 @@ void EditorAsset::init(WorldEditor* world)
         if (row.first)
             row.first->setText(bytePairs(row.second));
     distributionWindow_->setValues(initialAssetDistribution());
+    distributionWindow_->hide();
 
     modifier_ = std::make_unique<Frost::MasterModifierHUD>();
     modifier_->build();
@@ -118,6 +119,7 @@ void EditorAsset::init(WorldEditor* world)
     modifier_->setPositionRange(-4000, 4000, -4000, 4000, -4000, 4000);
     modifier_->setSizeRange(0, 4000, 0, 4000, 0, 4000);
     modifier_->setRadiusRange(1, 100, 2, 100, 10, 100);
+    modifier_->hide();
 
     assetList_ = std::make_unique<Frost::MasterListBox>();
     assetList_->build(3, 0);
