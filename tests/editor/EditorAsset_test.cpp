@@ -220,3 +220,22 @@ TEST_F(EditorAssetTest, TheScatterPlacesAssetsOnTheAcceptedCellsAndMarksThem)
     EXPECT_EQ(assets().getNumAssets(), 12);
     quiet([&] { assets().removeAllFromWorld(); });
 }
+
+TEST_F(EditorAssetTest, GeneratedBonusesKeepTheBonusTypeAndTakeTheChosenKind)
+{
+    asset->chooseAssetToAdd();
+    asset->onAssetChosen(kBonusRow);
+    // The user picks the second sponsor's bonus, then Gen.
+    asset->bonusList()->listBox()->selectionChanged.emit(2);
+    asset->startGenerateBonus();
+    EXPECT_EQ(asset->selectedType(), kBonusRow) << "the kind's row is not an asset type";
+    EXPECT_FALSE(isShown(*asset->bonusList()));
+    EXPECT_EQ(services.take().back(), "shape mode 4");
+    NoiseDistributionParams record = initialAssetDistribution();
+    record.maxSteepness = 3.7f; // Noise F: the generated bonus's count
+    quiet([&] { EXPECT_EQ(asset->generate(record), 1); });
+    ASSERT_EQ(assets().getNumAssets(), 1);
+    EXPECT_EQ(assets().getAsset(0).getType(), kBonusRow);
+    EXPECT_EQ(assets().getAsset(0).data().params, (std::vector<float>{2, 3}));
+    quiet([&] { assets().removeAllFromWorld(); });
+}
