@@ -6,6 +6,7 @@
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
 #include "entity/DropPointMessages.h"
+#include "game/CampScreens.h"
 #include "game/DropPointScreens.h"
 #include "game/ScoutInput.h"
 #include "game/SelectDropPoint.h"
@@ -97,6 +98,7 @@ void SelectDropPoint_Scout::hideViewTexts()
     });
     hideOneLiner();
     callScreen(dropPointScreens().timeWindow, "TimeHUD", [](TimeWindowScreen& w) { w.hide(); });
+    callScreen(findJukeboxLine(), "MusicPlayerHUD", [](JukeboxLineScreen& line) { line.hide(); });
 }
 
 void SelectDropPoint_Scout::onMessage(GSMessage* message)

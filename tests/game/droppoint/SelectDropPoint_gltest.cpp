@@ -12,6 +12,7 @@
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
 #include "frostgui/core/WindowManager.h"
+#include "game/CampScreens.h"
 #include "game/DropPointScreens.h"
 #include "game/Game.h"
 #include "game/GameStateManager.h"
@@ -64,6 +65,15 @@ TimeLine g_timeLine;
 Report g_report;
 FlyTo g_flyTo;
 Browser* g_browser = nullptr;
+
+// The jukebox's "now playing" line: whether it is shown.
+struct JukeboxLine : JukeboxLineScreen {
+    void setTitle(const std::string&, const std::string&) override {}
+    void show() override { visible = true; }
+    void hide() override { visible = false; }
+    bool visible = false;
+} g_jukebox;
+CampScreenHooks g_campHooksBefore;
 std::vector<int> g_lessons;
 // When set, lesson 4 opens its page as the tutorial manager does for a rider who has not learned
 // it: "Tutorial" over the scout.
@@ -95,6 +105,11 @@ void installRecorders()
     screens.report = &g_report;
     screens.flyTo = &g_flyTo;
     setDropPointScreens(screens);
+    g_jukebox = JukeboxLine();
+    g_campHooksBefore = campScreenHooks();
+    CampScreenHooks camp = g_campHooksBefore;
+    camp.findJukeboxLine = [] { return &g_jukebox; };
+    setCampScreenHooks(std::move(camp));
     setLessonOffer([](int lesson) {
         g_lessons.push_back(lesson);
         if (lesson == kLessonHelicopterControls && g_lessonOpensPage)
@@ -105,6 +120,7 @@ void installRecorders()
 void removeRecorders()
 {
     setDropPointScreens(DropPointScreens());
+    setCampScreenHooks(g_campHooksBefore);
     setLessonOffer(nullptr);
 }
 
@@ -750,10 +766,13 @@ TEST(SelectDropPoint, PointerAndClickRules)
     probe.answer.belowCeiling = false;
     scout->onLeftClick(0.5f, 0.5f);
     EXPECT_FALSE(scout->isTargetChosen());
-    // A near good point is chosen, with the question and the label.
+    // A near good point is chosen, with the question and the label; the view texts, the
+    // jukebox line among them, make way for the question.
     probe.answer = goodPick(312.9f, 1, 5.0f);
+    g_jukebox.show();
     scout->onLeftClick(0.5f, 0.5f);
     EXPECT_TRUE(scout->isTargetChosen());
+    EXPECT_FALSE(g_jukebox.visible);
     EXPECT_EQ(g_flyTo.gps, "GPS -3000/312/3200 ");
     EXPECT_EQ(g_flyTo.terrainType, "Modest Terrain");
     EXPECT_TRUE(g_flyTo.visible);
