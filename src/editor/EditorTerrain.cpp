@@ -229,7 +229,6 @@ void TerrainSetEditor::onNameEntered(std::string guiName)
         if (terrainWindow_)
             terrainWindow_->enable();
         mode_ = kNothing;
-        updateCaption();
     }
 }
 

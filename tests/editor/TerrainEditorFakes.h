@@ -241,6 +241,7 @@ class TerrainEditorTest : public hudtest::HudTest {
     std::unique_ptr<TerrainSetEditor> editor;
     Frost::FrameWindow* bar = nullptr;
     bool typesFileExisted = false;
+    bool userFolderExisted = false;
 };
 
 inline void TerrainEditorTest::SetUp()
@@ -255,6 +256,8 @@ inline void TerrainEditorTest::SetUp()
     dataDirectoryBefore = DataDirectory::getDirectory();
     DataDirectory::setDirectory((folder / "worlddata").string());
     typesFileExisted = std::filesystem::exists(kDetailNoiseTypesFile);
+    userFolderExisted = std::filesystem::exists("userdata");
+    std::filesystem::create_directories("userdata");
     installRecordingForms();
     manager = std::make_unique<TerrainStructManager>();
     editor = std::make_unique<TerrainSetEditor>(std::make_unique<FakeServices>(record, media, queue));
@@ -273,8 +276,11 @@ inline void TerrainEditorTest::TearDown()
     setEditorWindowMakers(EditorWindowMakers());
     forms() = Forms();
     DataDirectory::setDirectory(dataDirectoryBefore);
+    std::error_code ec;
     if (!typesFileExisted)
-        std::filesystem::remove(kDetailNoiseTypesFile);
+        std::filesystem::remove(kDetailNoiseTypesFile, ec);
+    if (!userFolderExisted)
+        std::filesystem::remove("userdata", ec); // only when empty
     std::filesystem::remove_all(folder);
     hudtest::HudTest::TearDown();
 }
