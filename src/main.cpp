@@ -3,6 +3,7 @@
 // and shuts down.
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
+#include "editor/EditorTerrain.h"
 #include "editor/WorldEditor.h"
 #include "frostgui/core/WindowManager.h"
 #include "game/GameStateManager.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv)
     // The game states' screens join before the states are made.
     installGameScreenHooks();
     installEditorWindows();
+    installTerrainSetEditor();
     installWorldEditor();
     // Replays live beside the rider files in the working directory's user folder.
     ReplaySession::instance().configure(options.recordReplay, options.playReplay, "userdata");

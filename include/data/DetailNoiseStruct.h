@@ -13,6 +13,10 @@ struct DetailNoiseStruct {
     // around setting the defaults.
     DetailNoiseStruct();
 
+    // 22 lines on standard output, " DETAIL NOISE STRUCT: <field> " and the value each, in record
+    // order (the changed flag is not printed); flushed after every line.
+    void dump() const;
+
     float detail_noise_id; // index in its terrain set's list, as a float
     float posx, posy, posz;
     float octaves, amplitude, persistance, basefrequ;

@@ -120,6 +120,9 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     // collided with (horizon layers, surface database, physics ground, maps), and the caches of
     // the loaded terrain set are deleted, since they no longer match the field.
     void regenerate(const DetailNoiseStruct& noise);
+    // The noises stamped in order with one rebuild at the end: the same field as regenerating
+    // them one by one.
+    void regenerate(const std::vector<DetailNoiseStruct>& noises);
     void regenerateContour(const TerrainStruct& terrainSet);
     void regenerateErosion(const TerrainStruct& terrainSet);
     void regenerateFiltering(const TerrainStruct& terrainSet);

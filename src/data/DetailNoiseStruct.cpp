@@ -4,6 +4,8 @@
 #include "data/DataDirectory.h"
 
 #include <cstdio>
+#include <iostream>
+#include <utility>
 
 const char* const kDetailNoiseTypesFile = "./userdata/DetailNoiseTypes";
 
@@ -39,6 +41,34 @@ DetailNoiseStruct::DetailNoiseStruct()
     smooth = 3.0f;
     apply_pending = 1;
     std::printf("END CREATE NEW DETAIL NOISE STRUCT\n");
+}
+
+void DetailNoiseStruct::dump() const
+{
+    const std::pair<const char*, float> fields[] = {{"detail_noise_id", detail_noise_id},
+                                                    {"posx", posx},
+                                                    {"posy", posy},
+                                                    {"posz", posz},
+                                                    {"octaves", octaves},
+                                                    {"amplitude", amplitude},
+                                                    {"persistance", persistance},
+                                                    {"basefrequ", basefrequ},
+                                                    {"offsetx", offsetx},
+                                                    {"offsety", offsety},
+                                                    {"bottom_radius", bottom_radius},
+                                                    {"top_radius", top_radius},
+                                                    {"scale", scale},
+                                                    {"fractype", fractype},
+                                                    {"H", H},
+                                                    {"lacunarity", lacunarity},
+                                                    {"foctaves", foctaves},
+                                                    {"offset", offset},
+                                                    {"threshold", threshold},
+                                                    {"gain", gain},
+                                                    {"fscale", fscale},
+                                                    {"smooth", smooth}};
+    for (const auto& field : fields)
+        std::cout << " DETAIL NOISE STRUCT: " << field.first << " " << field.second << std::endl;
 }
 
 bool writeDetailNoiseTypes(const std::string& path, const ObjectStruct& library)

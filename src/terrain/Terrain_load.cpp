@@ -166,6 +166,15 @@ void Terrain::regenerate(const DetailNoiseStruct& noise)
     rebuildAfterEdit();
 }
 
+void Terrain::regenerate(const std::vector<DetailNoiseStruct>& noises)
+{
+    for (const DetailNoiseStruct& noise : noises) {
+        generator_->applyDetailNoise(*field_, noise);
+        field_->update();
+    }
+    rebuildAfterEdit();
+}
+
 void Terrain::regenerateContour(const TerrainStruct& terrainSet)
 {
     generator_->contourPass(*field_, terrainSet);

@@ -150,6 +150,27 @@ void gameField(mediagen::MediaWriter& w, const TerrainStruct& set, const std::st
     qb::terrain::writeHeightFieldCache(field, cachePath);
 }
 
+// Two more terrain sets beside the game's, so that the editor's load list has a choice: a
+// sharper ridge and a broad bowl. No world uses them.
+void writeEditorTerrainSets(mediagen::MediaWriter& w, const TerrainStruct& game)
+{
+    TerrainStruct ridge = game;
+    ridge.terrain_identifier = 8;
+    ridge.terrain_name = "ridge1";
+    ridge.fractal.octaves = 4.0;
+    ridge.fractal.offset = 1.2;
+    TerrainStruct bowl = game;
+    bowl.terrain_identifier = 9;
+    bowl.terrain_name = "bowl1";
+    bowl.fractal.terrain_scale = 0.3f;
+    bowl.fractal.heightfield_fade_end = 1.8f;
+    for (const TerrainStruct* set : {&ridge, &bowl}) {
+        std::string bytes;
+        if (archiveBytes(*set, bytes, set->terrain_name.c_str()))
+            w.write("worlddata/" + set->terrain_name + ".qbt", bytes);
+    }
+}
+
 } // namespace
 
 QB_MEDIA_GENERATOR(worlds)
@@ -161,6 +182,7 @@ QB_MEDIA_GENERATOR(worlds)
     HeightField field(Terrain::kFieldSize, Terrain::kFieldSize);
     gameField(w, set, setBytes, field);
     w.write("worlddata/test7.qbt", setBytes);
+    writeEditorTerrainSets(w, set);
 
     WorldLayout layout(field);
     Placer place(layout);

@@ -9,6 +9,7 @@
 #include "world/StatusCallback.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class UI3DObject;
@@ -28,6 +29,9 @@ class LoadScreen : public StatusCallback {
     void setStatusText(const std::string& text) override;
     // Draws and presents the whole loading screen.
     void draw();
+    // What is drawn under the status and progress lines (empty: the white page, the advert and
+    // the loader picture). The editor's rebuilds show the lines over the editor itself.
+    void setBackground(std::function<void()> drawBackground) { background_ = std::move(drawBackground); }
 
     int getProgress() const { return progress_; }
     const std::string& getStatusText() const { return statusText_; }
@@ -39,4 +43,5 @@ class LoadScreen : public StatusCallback {
     int progress_ = 0;
     int draws_ = 0;
     uint32_t lastDrawMs_ = 0;
+    std::function<void()> background_;
 };

@@ -44,7 +44,12 @@ void LoadScreen::draw()
     lastDrawMs_ = ui_.services().milliseconds();
     const float w = static_cast<float>(ui_.screenWidth()), h = static_cast<float>(ui_.screenHeight());
     ui_.services().pumpEvents();
-    ui_.renderLoader();
+    if (background_) {
+        background_();
+        // renderLoader leaves the 2-D projection that swapBuffers pops; so must the background.
+        uidraw::pushProjection2D(ui_.screenWidth(), ui_.screenHeight());
+    } else
+        ui_.renderLoader();
 
     glDepthMask(GL_FALSE);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);

@@ -1,0 +1,155 @@
+// The terrain-set editor's services in the running game: the hub's scene, terrain, media folder
+// and window manager, and the loading screen's lines drawn over the editor while a pass runs.
+#include "editor/EditorTerrain.h"
+
+#include "editor/EditorDetailNoise.h"
+
+#include "core/GameEngine.h"
+#include "entity/AbstractEntity.h"
+#include "entity/EntityFactory.h"
+#include "gfx/GraphicsEngine.h"
+#include "terrain/Terrain.h"
+#include "ui/hud/LoadScreen.h"
+#include "ui/hud/UI3DObject.h"
+#include "utils/Assert.h"
+#include "utils/Log.h"
+#include "world/WorldManager.h"
+
+#include "frostgui/core/WindowManager.h"
+
+namespace {
+
+class TerrainRebuildsOnTerrain : public TerrainRebuilds {
+  public:
+    TerrainRebuildsOnTerrain(Terrain& terrain, StatusCallback* progress) : terrain_(terrain), progress_(progress) {}
+
+    void regenerateContour(const TerrainStruct& set) override
+    {
+        run("Contour", [&] { terrain_.regenerateContour(set); });
+    }
+    void regenerateFiltering(const TerrainStruct& set) override
+    {
+        run("Filter", [&] { terrain_.regenerateFiltering(set); });
+    }
+    void regenerateNoises(const std::vector<DetailNoiseStruct>& noises) override
+    {
+        run("Detail noises", [&] { terrain_.regenerate(noises); });
+    }
+    bool generateAndSave(const std::string& path, const TerrainStruct& set) override
+    {
+        bool written = false;
+        run("Generate", [&] { written = terrain_.generateAndSave(path, set); });
+        return written;
+    }
+
+  private:
+    template <class F> void run(const char* pass, F work)
+    {
+        StatusCallback* previous = terrain_.getStatusCallback();
+        terrain_.setStatusCallback(progress_);
+        if (progress_)
+            progress_->setStatusText(pass);
+        work();
+        if (progress_)
+            progress_->setProgress(100);
+        terrain_.setStatusCallback(previous);
+    }
+
+    Terrain& terrain_;
+    StatusCallback* progress_;
+};
+
+// The loading screen's status and progress lines over the editor's own frame; every value also
+// goes to the log, as the world loading's do.
+class EditorProgress : public StatusCallback {
+  public:
+    EditorProgress()
+    {
+        GameEngine* engine = GameEngine::instance();
+        if (UI3DObject* ui = engine->getUI()) {
+            screen_ = new LoadScreen(*ui);
+            screen_->setBackground([engine, ui] {
+                if (GraphicsEngine* graphics = engine->getGraphicsEngine())
+                    graphics->render();
+                ui->Render();
+            });
+        }
+    }
+    void setProgress(int percent) override
+    {
+        if (percent != progress_)
+            logMessage(LOG_PROGRESS, "Rebuild: %d %%", percent);
+        progress_ = percent;
+        if (screen_)
+            screen_->setProgress(percent);
+    }
+    void setStatusText(const std::string& text) override
+    {
+        logMessage(LOG_PROGRESS, "Rebuild: %s", text.c_str());
+        progress_ = -1;
+        if (screen_)
+            screen_->setStatusText(text);
+    }
+
+  private:
+    RefPtr<LoadScreen> screen_;
+    int progress_ = -1;
+};
+
+class HubTerrainEditorServices : public TerrainEditorServices {
+  public:
+    HubTerrainEditorServices() : progress_(new EditorProgress) {}
+
+    void createDebugEntity(WorldManager& world) override
+    {
+        AbstractEntity* debugEntity = EntityFactory::instance()->createEntity(
+            "DebugEntity", TerrainSetEditor::kDebugEntityName, "", Point3D(0.0f, 0.0f, 0.0f), nullptr, nullptr);
+        QB_ASSERT(debugEntity && "debug_ent");
+        world.addEntity(debugEntity);
+    }
+    TerrainRebuilds* terrain() override
+    {
+        // Looked up each time: the scene's terrain may have been replaced since the last pass.
+        Terrain* terrain = GameEngine::instance()->getTerrain();
+        rebuilds_ = terrain ? makeTerrainRebuilds(*terrain, progress_.get()) : nullptr;
+        return rebuilds_.get();
+    }
+    std::unique_ptr<DetailNoiseServices> makeDetailNoiseServices() override { return makeHubDetailNoiseServices(); }
+    std::string mediaDir() override { return GameEngine::instance()->getMediaDir(); }
+    void addWindow(Frost::Window* window) override
+    {
+        if (window)
+            Frost::WindowManager::instance()->addWindow(window);
+    }
+    void removeWindow(Frost::Window* window) override
+    {
+        if (window)
+            Frost::WindowManager::instance()->removeWindow(window);
+    }
+
+  private:
+    RefPtr<EditorProgress> progress_;
+    std::unique_ptr<TerrainRebuilds> rebuilds_;
+};
+
+std::unique_ptr<EditorTerrain> makeTerrainSetEditor()
+{
+    return std::make_unique<TerrainSetEditor>(makeHubTerrainEditorServices());
+}
+
+} // namespace
+
+std::unique_ptr<TerrainRebuilds> makeTerrainRebuilds(Terrain& terrain, StatusCallback* progress)
+{
+    return std::make_unique<TerrainRebuildsOnTerrain>(terrain, progress);
+}
+
+std::unique_ptr<TerrainEditorServices> makeHubTerrainEditorServices()
+{
+    return std::make_unique<HubTerrainEditorServices>();
+}
+
+void installTerrainSetEditor()
+{
+    setEditorTerrainMaker(&makeTerrainSetEditor);
+}
