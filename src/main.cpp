@@ -3,6 +3,7 @@
 // and shuts down.
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
+#include "editor/RaceEditor.h"
 #include "frostgui/core/WindowManager.h"
 #include "game/GameStateManager.h"
 #include "game/ReplaySession.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
     // The game states' screens join before the states are made.
     installGameScreenHooks();
     installEditorWindows();
+    installRaceEditor();
     // Replays live beside the rider files in the working directory's user folder.
     ReplaySession::instance().configure(options.recordReplay, options.playReplay, "userdata");
 
