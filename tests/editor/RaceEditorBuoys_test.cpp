@@ -245,3 +245,67 @@ TEST_F(RaceEditorTest, HighscoresAreListedAndClearingWritesTheFileAtOnce)
     EXPECT_TRUE(onDisk.highscores.getEntries().empty());
     EXPECT_EQ(onDisk.rev_num, revision + 1);
 }
+
+// A race saved by the editor and read back by a fresh library is the same race, and writing the
+// record read back gives the same bytes.
+TEST_F(RaceEditorTest, ARaceRoundTripsThroughTheCourseFile)
+{
+    start();
+    editor->onNameEntered(hudtest::bytePairs("Round"));
+    ASSERT_TRUE(editor->insertBuoy(at(10, 100, 10)));
+    ASSERT_TRUE(editor->insertBuoy(at(20, 95, 40)));
+    ASSERT_TRUE(editor->insertBuoy(at(30, 90, 70)));
+    ASSERT_TRUE(editor->placeBonus(at(15, 98, 25)));
+    ASSERT_TRUE(editor->placeBonus(at(25, 93, 55)));
+    current().setCourseType(2);
+    current().insertHighscore("Ann", 61000, 10);
+    current().insertHighscore("Bob", 59000, 20);
+    {
+        hudtest::StdoutLines quiet;
+        editor->saveRace();
+    }
+    const Course& saved = current();
+    const std::string name = saved.course_name;
+    const std::string file = "userdata/" + name + ".qbc";
+    const std::string bytes = qbtest::readFile(file);
+    ASSERT_FALSE(bytes.empty());
+
+    CourseStruct back;
+    ASSERT_TRUE(readCourseFile(saved.course_name + ".qbc", back));
+    EXPECT_EQ(back.course_name, saved.course_name);
+    EXPECT_EQ(back.rev_num, saved.rev_num);
+    EXPECT_EQ(back.course_type, 2);
+    EXPECT_EQ(back.birth_day, saved.birth_day);
+    ASSERT_EQ(back.buoys.getNumBuoys(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(back.buoys.getBuoy(i).posx, saved.buoys.getBuoy(i).posx) << i;
+        EXPECT_FLOAT_EQ(back.buoys.getBuoy(i).posy, saved.buoys.getBuoy(i).posy) << i;
+        EXPECT_FLOAT_EQ(back.buoys.getBuoy(i).posz, saved.buoys.getBuoy(i).posz) << i;
+    }
+    EXPECT_EQ(back.bonuses.getNumBonuses(), 2);
+    ASSERT_EQ(back.highscores.getCount(), 2);
+    EXPECT_EQ(back.highscores.getEntries().front().userid, "Bob");
+    ASSERT_TRUE(writeCourseFile(back));
+    EXPECT_EQ(qbtest::readFile(file), bytes) << "the record read back writes the same bytes";
+
+    // A fresh library loads it as a local course; saving it again only raises the revision.
+    editor->removeWindows();
+    editor.reset();
+    library.clearLocalCourses();
+    CourseIO fresh;
+    fresh.setWorldManager(world);
+    {
+        hudtest::StdoutLines quiet;
+        fresh.loadLocalCourses();
+    }
+    ASSERT_EQ(fresh.getNumLocalCourses(), 1);
+    const int revision = fresh.getCourse(0)->rev_num;
+    ASSERT_TRUE(fresh.writeCourse(0));
+    CourseStruct again;
+    ASSERT_TRUE(readCourseFile(name + ".qbc", again));
+    EXPECT_EQ(again.rev_num, revision + 1);
+    EXPECT_EQ(again.buoys.getNumBuoys(), 3);
+    EXPECT_EQ(again.bonuses.getNumBonuses(), 2);
+    EXPECT_EQ(again.highscores.getCount(), 2);
+    fresh.clearLocalCourses();
+}
