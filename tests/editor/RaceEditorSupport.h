@@ -126,11 +126,7 @@ class FakeRaceServices : public RaceEditorServices {
 
 inline Matrix4 at(float x, float y, float z)
 {
-    Matrix4 m;
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
+    return coursetest::CourseFixture::at(x, y, z);
 }
 
 class RaceEditorTest : public hudtest::HudTest {
