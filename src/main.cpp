@@ -5,6 +5,7 @@
 #include "core/SetupData.h"
 #include "editor/EditorTerrain.h"
 #include "editor/WorldEditor.h"
+#include "editor/RaceEditor.h"
 #include "frostgui/core/WindowManager.h"
 #include "game/GameStateManager.h"
 #include "game/ReplaySession.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv)
     installEditorWindows();
     installTerrainSetEditor();
     installWorldEditor();
+    installRaceEditor();
     // Replays live beside the rider files in the working directory's user folder.
     ReplaySession::instance().configure(options.recordReplay, options.playReplay, "userdata");
 

@@ -196,8 +196,9 @@ bool Course::canAddBuoy(const Matrix4& transform) const
     if (dynamic_cast<BuoyEntityControl*>(entity))
         Matrix4::getTranslation(entity->getTranslation(), lastPos);
     const Point3D newPos(transform[12], transform[13], transform[14]);
-    const float d = (newPos - lastPos).mag();
-    return newPos.y < lastPos.y + 1.0f && d < 60.0f;
+    // Exact distance: the fast approximate length lets a buoy 60 units away through.
+    constexpr float kMaxBuoyDistance = 60.0f;
+    return newPos.y < lastPos.y + 1.0f && newPos.dist2(lastPos) < kMaxBuoyDistance * kMaxBuoyDistance;
 }
 
 bool Course::removeBuoy(int i)

@@ -73,6 +73,8 @@ TEST_F(CourseTest, CanAddBuoyRunsDownhillInShortSteps)
     c.addBuoy(at(0, 100, 0), 0);
     EXPECT_TRUE(c.canAddBuoy(at(59, 99, 0)));
     EXPECT_FALSE(c.canAddBuoy(at(61, 99, 0)));
+    EXPECT_FALSE(c.canAddBuoy(at(60, 100, 0))) << "exactly 60 away is too far";
+    EXPECT_TRUE(c.canAddBuoy(at(0, 100, 59.99f)));
     EXPECT_TRUE(c.canAddBuoy(at(1, 100.5f, 0)));
     EXPECT_FALSE(c.canAddBuoy(at(1, 101.0f, 0)));
     // The last buoy's entity is out of the world: its stored position counts.
