@@ -210,8 +210,9 @@ Terrain& frameTerrain()
 
 enum FrameView { kWholeMountain, kLowOverSlope };
 
-// Places the camera: the whole mountain from above its southern foot (most of the field in view,
-// so the selection is full: many chunks at every level), or low over a slope looking down the
+// Places the camera: the whole mountain from its southern foot, 60 m over the snow, looking
+// level across the field (ground from the feet to the horizon: the selection is full, many chunks
+// at every level), or low over a slope looking down the
 // fall line, as a rider sees it.
 void placeFrameCamera(Terrain& t, qbtest::FakeCamera& camera, FrameView view)
 {
@@ -220,8 +221,10 @@ void placeFrameCamera(Terrain& t, qbtest::FakeCamera& camera, FrameView view)
         // The field is centred on the origin, 8 km a side.
         const HeightField& field = *t.getHeightField();
         const float south = field.getExtentZ() * 0.5f;
-        camera.lookAt(Point3D(0.0f, field.getBoundsMax().y + 600.0f, south + 1500.0f),
-                      Point3D(0.0f, field.getBoundsMin().y, 0.0f));
+        Point3D eye(0.0f, 0.0f, south * 0.9f);
+        t.getHeight(eye.x, eye.z, eye.y);
+        eye.y += 60.0f;
+        camera.lookAt(eye, Point3D(0.0f, eye.y, 0.0f));
         return;
     }
     Point3D p(-1200.0f, 0.0f, 900.0f);

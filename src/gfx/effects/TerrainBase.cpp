@@ -138,7 +138,9 @@ void PerPixel_GLSL_Technique::Begin()
     glActiveTextureARB(GL_TEXTURE5_ARB);
     glEnable(GL_TEXTURE_2D);
     rock_->Bind();
-    rock_->SetMinFilter(Texture::LinearMipmapLinear);
+    // One mip level per lookup: the two rock lookups are a third of the pixel's work on the
+    // software renderer, and blending two levels of the noisy rock texture shows no difference.
+    rock_->SetMinFilter(Texture::LinearMipmapNearest);
     rock_->SetMagFilter(Texture::Linear);
     glActiveTextureARB(GL_TEXTURE6_ARB);
     glEnable(GL_TEXTURE_2D);
