@@ -11,3 +11,24 @@ qb_configure_and_build() { # build-dir build-type [extra cmake args...]
   qb_configure "$@"
   cmake --build "$1" -j "$JOBS"
 }
+
+qb_start_xvfb() { # WIDTHxHEIGHT: a private Xvfb on a free display (DISPLAY exported), ended on exit
+  local size=${1:-1280x1024} ready
+  ready=$(mktemp)
+  # -displayfd lets the server pick a display nobody uses and say which once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp +extension GLX +render -noreset 3>"$ready" 2>/dev/null &
+  QB_XVFB_PID=$!
+  trap 'kill "$QB_XVFB_PID" 2>/dev/null || true' EXIT
+  for _ in $(seq 200); do
+    if grep -q '^[0-9][0-9]*$' "$ready"; then
+      export DISPLAY=":$(head -n 1 "$ready")"
+      rm -f "$ready"
+      return 0
+    fi
+    kill -0 "$QB_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$ready"
+  echo "could not start Xvfb" >&2
+  return 1
+}

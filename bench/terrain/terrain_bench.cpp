@@ -1,6 +1,5 @@
 // Terrain generation at the game's size (2049 x 2049): the full pipeline of the default terrain
-// set, the horizon layers, one erosion pass, and the cache file. Arguments are thread counts
-// (0 = one per hardware thread).
+// set, the horizon layers, one erosion pass, and the cache file (written, read warm and cold).
 
 #include "data/TerrainStruct.h"
 #include "terrain/DropletErosion.h"
@@ -14,8 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <memory>
+#include <sched.h>
 #include <string>
 #include <unistd.h>
 
@@ -44,9 +47,22 @@ void copyField(const HeightField& from, HeightField& to)
     std::copy(from.normals(), from.normals() + n, to.normals());
 }
 
+// The processors this process may run on (taskset, a container's CPU set), not the machine's.
+int processorsInCpuSet()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+// Argument: thread count, 0 for one per processor of the process's CPU set. Three samples each:
+// one generation takes seconds and a single one says little on a shared machine.
 void BM_TerrainFullGeneration(benchmark::State& state)
 {
-    qb::terrain::setWorkerCount(int(state.range(0)));
+    const int threads = state.range(0) > 0 ? int(state.range(0)) : processorsInCpuSet();
+    qb::terrain::setWorkerCount(threads);
     const TerrainStruct terrain;
     qbbench::QuietStdout quiet;
     for (auto _ : state) {
@@ -58,14 +74,18 @@ void BM_TerrainFullGeneration(benchmark::State& state)
         field.computeHorizon();
         benchmark::DoNotOptimize(field.horizonBytes());
     }
+    state.counters["threads"] = threads;
     qb::terrain::setWorkerCount(0);
 }
 BENCHMARK(BM_TerrainFullGeneration)
-    ->Arg(0)
-    ->Arg(2)
     ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
+    ->Repetitions(3)
     ->UseRealTime();
 
 void BM_TerrainHorizon(benchmark::State& state)
@@ -96,9 +116,15 @@ void BM_TerrainErosionPass(benchmark::State& state)
 }
 BENCHMARK(BM_TerrainErosionPass)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
+// The cache file below the benchmarks' scratch folder (see support/ScratchFolder.cpp).
+std::string cachePath()
+{
+    return (std::filesystem::temp_directory_path() / ("qb_bench_cache_" + std::to_string(getpid()) + ".hf")).string();
+}
+
 void BM_TerrainCacheWrite(benchmark::State& state)
 {
-    const std::string path = "/tmp/qb_bench_cache_" + std::to_string(getpid()) + ".hf";
+    const std::string path = cachePath();
     const HeightField& field = generatedField();
     for (auto _ : state)
         benchmark::DoNotOptimize(qb::terrain::writeHeightFieldCache(field, path));
@@ -106,18 +132,44 @@ void BM_TerrainCacheWrite(benchmark::State& state)
 }
 BENCHMARK(BM_TerrainCacheWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Mapping, checking and copying the cache, then the field's update (normals).
+// Writes the file back and drops it from the page cache, as after a reboot; false if the system
+// refused.
+bool evictFromPageCache(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = fdatasync(fd) == 0 && posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    close(fd);
+    return ok;
+}
+
+// Mapping, checking and copying the cache, then the field's update (normals). Argument 1: the
+// file is read from the disk (evicted before each read); 0: from the page cache.
 void BM_TerrainCacheRead(benchmark::State& state)
 {
-    const std::string path = "/tmp/qb_bench_cache_" + std::to_string(getpid()) + ".hf";
+    const bool cold = state.range(0) != 0;
+    const std::string path = cachePath();
     qb::terrain::writeHeightFieldCache(generatedField(), path);
     HeightField field(kSize, kSize);
     qbbench::QuietStdout quiet;
-    for (auto _ : state)
-        if (qb::terrain::readHeightFieldCache(field, path) != qb::terrain::CacheRead::Loaded)
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            const bool evicted = evictFromPageCache(path);
+            state.ResumeTiming();
+            if (!evicted) {
+                state.SkipWithError("the cache file could not be evicted from the page cache");
+                break;
+            }
+        }
+        if (qb::terrain::readHeightFieldCache(field, path) != qb::terrain::CacheRead::Loaded) {
             state.SkipWithError("cache not loaded");
+            break;
+        }
+    }
     std::remove(path.c_str());
 }
-BENCHMARK(BM_TerrainCacheRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TerrainCacheRead)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

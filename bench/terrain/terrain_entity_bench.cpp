@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -195,37 +196,103 @@ void BM_TerrainWarmLoad(benchmark::State& state)
 }
 BENCHMARK(BM_TerrainWarmLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The terrain drawn by the frame benchmarks, loaded once.
+Terrain& frameTerrain()
+{
+    static RefPtr<Terrain> terrain = [] {
+        RefPtr<Terrain> t = makeTerrain(benchFolder());
+        qbbench::QuietStdout quiet;
+        t->load("test7", gameTerrainSet());
+        return t;
+    }();
+    return *terrain;
+}
+
+enum FrameView { kWholeMountain, kLowOverSlope };
+
+// Places the camera: the whole mountain from its southern foot, 60 m over the snow, looking
+// level across the field (ground from the feet to the horizon: the selection is full, many chunks
+// at every level), or low over a slope looking down the
+// fall line, as a rider sees it.
+void placeFrameCamera(Terrain& t, qbtest::FakeCamera& camera, FrameView view)
+{
+    camera.aspect = float(kWidth) / float(kHeight);
+    if (view == kWholeMountain) {
+        // The field is centred on the origin, 8 km a side.
+        const HeightField& field = *t.getHeightField();
+        const float south = field.getExtentZ() * 0.5f;
+        Point3D eye(0.0f, 0.0f, south * 0.9f);
+        t.getHeight(eye.x, eye.z, eye.y);
+        eye.y += 60.0f;
+        camera.lookAt(eye, Point3D(0.0f, eye.y, 0.0f));
+        return;
+    }
+    Point3D p(-1200.0f, 0.0f, 900.0f);
+    t.getHeight(p.x, p.z, p.y);
+    const Point3D down = queryMostSteepestDirection(&t, p, 8.0f);
+    Point3D eye = p - Point3D(down.x, 0.0f, down.z) * 60.0f;
+    t.getHeight(eye.x, eye.z, eye.y);
+    eye.y += 25.0f;
+    Point3D look = p + Point3D(down.x, 0.0f, down.z) * 300.0f;
+    t.getHeight(look.x, look.z, look.y);
+    camera.lookAt(eye, look);
+}
+
+// The terrain passes a frame benchmark draws (TerrainSwitches), restored when it ends.
+enum FramePasses { kAllPasses = 0, kSnowOnly = 1, kPowderOnly = 2, kIceOnly = 3 };
+
+class PassesScope {
+  public:
+    explicit PassesScope(FramePasses passes) : saved_(terrainSwitches())
+    {
+        TerrainSwitches& s = terrainSwitches();
+        if (passes != kAllPasses) {
+            s.snowPass = passes == kSnowOnly;
+            s.trailsPasses[1] = passes == kPowderOnly ? 1 : 0;
+            s.ice = passes == kIceOnly;
+        }
+    }
+    ~PassesScope() { terrainSwitches() = saved_; }
+
+  private:
+    TerrainSwitches saved_;
+};
+
+// With QB_BENCH_FRAME_PICTURE=<folder> set, the frame benchmarks leave their last frame there as
+// a PPM picture (named after the benchmark's arguments), so the picture before and after a change
+// to the drawing can be compared.
+void keepFramePicture(const benchmark::State& state)
+{
+    const char* folder = std::getenv("QB_BENCH_FRAME_PICTURE");
+    if (!folder || !*folder)
+        return;
+    std::vector<unsigned char> rgb(std::size_t(kWidth) * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const std::string path = std::string(folder) + "/terrain_frame_" + std::to_string(state.range(0)) + "_" +
+                             std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) + ".ppm";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fprintf(f, "P6\n%d %d\n255\n", kWidth, kHeight);
+        for (int row = kHeight - 1; row >= 0; --row) // bottom-up in GL, top-down in the file
+            std::fwrite(rgb.data() + std::size_t(row) * kWidth * 3, 1, std::size_t(kWidth) * 3, f);
+        std::fclose(f);
+    }
+}
+
 // One frame of the terrain at 1280 x 720: its tick (chunk selection, run twice as the scene does)
-// and its drawing, finished. Argument 0: from high above the southern half over the whole
-// mountain; 1: low over a slope looking down the fall line.
+// and its drawing, finished. Arguments: the view (FrameView), the passes drawn (FramePasses), and
+// whether pixels are shaded (0: a one-pixel scissor keeps the vertex work and drops the pixel
+// work, which splits a pass's time between the two).
 void BM_TerrainFrame(benchmark::State& state)
 {
     if (!ensureGraphics()) {
         state.SkipWithError("no GL window (set DISPLAY, e.g. an Xvfb)");
         return;
     }
-    const TerrainStruct set = gameTerrainSet();
-    RefPtr<Terrain> t = makeTerrain(benchFolder());
-    {
-        qbbench::QuietStdout quiet;
-        t->load("test7", set);
-    }
+    Terrain& t = frameTerrain();
+    const PassesScope passes(FramePasses(state.range(1)));
     qbtest::FakeCamera camera;
-    camera.aspect = float(kWidth) / float(kHeight);
-    if (state.range(0) == 0) {
-        const float peak = t->getHeightField()->getBoundsMax().y;
-        camera.lookAt(Point3D(0.0f, peak + 2500.0f, 3000.0f), Point3D(0.0f, 0.0f, -1500.0f));
-    } else {
-        Point3D p(-1200.0f, 0.0f, 900.0f);
-        t->getHeight(p.x, p.z, p.y);
-        const Point3D down = queryMostSteepestDirection(t.get(), p, 8.0f);
-        Point3D eye = p - Point3D(down.x, 0.0f, down.z) * 60.0f;
-        t->getHeight(eye.x, eye.z, eye.y);
-        eye.y += 25.0f;
-        Point3D look = p + Point3D(down.x, 0.0f, down.z) * 300.0f;
-        t->getHeight(look.x, look.z, look.y);
-        camera.lookAt(eye, look);
-    }
+    placeFrameCamera(t, camera, FrameView(state.range(0)));
     SkyShaderState sky;
     qbtest::afternoonSky(sky);
     setEffectSky(&sky);
@@ -238,19 +305,37 @@ void BM_TerrainFrame(benchmark::State& state)
     glLoadMatrixf(camera.getViewMatrix().m);
     uploadVertexProgramEnv(sky);
     glEnable(GL_DEPTH_TEST);
+    const bool pixels = state.range(2) != 0;
     for (auto _ : state) {
-        t->FrameMove();
-        t->FrameMove();
+        t.FrameMove();
+        t.FrameMove();
+        glDisable(GL_SCISSOR_TEST);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        t->Render();
+        if (!pixels) {
+            glScissor(0, 0, 1, 1);
+            glEnable(GL_SCISSOR_TEST);
+        }
+        t.Render();
         glFinish();
     }
-    state.counters["chunks"] = double(t->getLODTerrain()->renderList.size());
+    glDisable(GL_SCISSOR_TEST);
+    keepFramePicture(state);
+    state.counters["chunks"] = double(t.getLODTerrain()->renderList.size());
     GameEngine::instance()->getGraphicsEngine()->getScene().setView(nullptr);
     setEffectView(nullptr);
     setEffectSky(nullptr);
 }
-BENCHMARK(BM_TerrainFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TerrainFrame)
+    ->ArgNames({"view", "passes", "pixels"})
+    ->Args({kWholeMountain, kAllPasses, 1})
+    ->Args({kLowOverSlope, kAllPasses, 1})
+    ->Args({kLowOverSlope, kSnowOnly, 1})
+    ->Args({kLowOverSlope, kPowderOnly, 1})
+    ->Args({kLowOverSlope, kIceOnly, 1})
+    ->Args({kLowOverSlope, kAllPasses, 0})
+    ->Args({kLowOverSlope, kSnowOnly, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The snow trails' per-frame copy: three rider tracks of 1000 nodes each (about 18,000 vertices)
 // in view, copied from the grid's cells into the streaming vertex buffer.

@@ -5,15 +5,18 @@
 #include <cmath>
 
 // The fast root against the library's exact one, over a spread of inputs.
+// Each root feeds the next input, so the figure is the root's latency (plus a multiply-add), as
+// where a length is used at once; an unused root only measures how many the processor overlaps.
 static void BM_FastSqrt(benchmark::State& state)
 {
     float s = 1.0f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fastSqrt(s));
-        s = s * 1.0001f + 0.5f;
+        const float r = fastSqrt(s);
+        s = s * 1.0001f + 0.5f + r * 0.001f;
         if (s > 1e6f)
             s = 1.0f;
     }
+    benchmark::DoNotOptimize(s);
 }
 BENCHMARK(BM_FastSqrt);
 
@@ -21,11 +24,12 @@ static void BM_StdSqrt(benchmark::State& state)
 {
     float s = 1.0f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::sqrt(s));
-        s = s * 1.0001f + 0.5f;
+        const float r = std::sqrt(s);
+        s = s * 1.0001f + 0.5f + r * 0.001f;
         if (s > 1e6f)
             s = 1.0f;
     }
+    benchmark::DoNotOptimize(s);
 }
 BENCHMARK(BM_StdSqrt);
 

@@ -20,6 +20,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -31,9 +33,47 @@ constexpr int kNormalMapSlot = 17;
 constexpr int kPowderTextureSlot = 5;
 constexpr int kIceGradientSlot = 26;
 
+// The powder program fades the powder out between 50 and sqrt(50^2 + 50^2) = 70.7 m from the eye
+// (PowderEffect, Powder.vp); farther patches would multiply the ground by exactly white. The
+// margin covers the half cell a node's box lies off its vertices.
+constexpr float kPowderReach = 75.0f;
+
 SceneView* currentCamera()
 {
     return GameEngine::exists() ? GameEngine::instance()->getSceneView() : nullptr;
+}
+
+// Distance in x and z from the eye to a node's box, 0 inside: no vertex of the patch (skirt and
+// morph only move vertices up and down) lies nearer.
+float groundDistance(const BoundingBox& box, const Point3D& eye)
+{
+    const float dx = std::max({box.min.x - eye.x, eye.x - box.max.x, 0.0f});
+    const float dz = std::max({box.min.z - eye.z, eye.z - box.max.z, 0.0f});
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+struct DrawItem {
+    float distance;
+    TerrainChunk* chunk;
+};
+
+// The selected chunks with their distances from the eye, nearest first: the ground is opaque,
+// and drawn front to back most hidden pixels fail the depth test before they are shaded (the
+// software renderer skips whole blocks). Without a camera, the selection's order at distance 0.
+std::vector<DrawItem> drawOrder(const ChunkLODTerrain& lod, const SceneView* camera)
+{
+    const std::vector<TerrainChunk*>& slots = lod.renderList;
+    const std::vector<QuadTreeNode*>& nodes = lod.getVisibleNodes();
+    std::vector<DrawItem> items;
+    items.reserve(slots.size());
+    const bool placed = camera && nodes.size() == slots.size();
+    const Point3D eye = camera ? camera->getEyePosition() : Point3D();
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        items.push_back({placed ? groundDistance(nodes[i]->box, eye) : 0.0f, slots[i]});
+    if (placed)
+        std::stable_sort(items.begin(), items.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    return items;
 }
 
 } // namespace
@@ -100,6 +140,7 @@ void Terrain::Render()
     if (!lodReady_ || !baseEffect_)
         return;
     const std::vector<TerrainChunk*> slots = lod_->renderList;
+    const std::vector<DrawItem> nearFirst = drawOrder(*lod_, currentCamera());
     if (EffectTools* tools = EffectTools::instance()) {
         tools->SetTerrainCelTexture(getCelGradientTexture(2));
         tools->SetTerrainCelTypeTexture(getCelGradientTexture(3));
@@ -114,7 +155,8 @@ void Terrain::Render()
         baseEffect_->GetParams().Set(kNormalMapSlot, normalMap);
         baseEffect_->GetParams().Set(kHorizonMapSlot, horizonMap);
         baseEffect_->Begin();
-        for (TerrainChunk* chunk : slots) {
+        for (const DrawItem& item : nearFirst) {
+            TerrainChunk* chunk = item.chunk;
             QB_ASSERT(chunk);
             QB_ASSERT(chunk->vb_.valid());
             EffectParams params = chunk->terrainGeo_->params_;
@@ -133,11 +175,13 @@ void Terrain::Render()
         powderEffect_->GetParams().Set(kPowderTextureSlot, grain_ ? grain_->GetName() : 0u);
         powderEffect_->Begin();
         glDepthMask(GL_FALSE);
-        for (TerrainChunk* chunk : slots) {
-            QB_ASSERT(chunk);
-            QB_ASSERT(chunk->vb_.valid());
-            if (chunk->isFinest)
-                powderEffect_->Render(chunk->terrainGeo_.get());
+        for (const DrawItem& item : nearFirst) {
+            if (item.distance >= kPowderReach)
+                break; // the rest lie farther
+            QB_ASSERT(item.chunk);
+            QB_ASSERT(item.chunk->vb_.valid());
+            if (item.chunk->isFinest)
+                powderEffect_->Render(item.chunk->terrainGeo_.get());
         }
         powderEffect_->End();
     }

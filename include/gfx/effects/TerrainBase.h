@@ -117,6 +117,7 @@ class PerPixel_GLSL_Technique : public Technique {
     GLint uniforms_[NumUniforms] = {};
     RefPtr<Texture2> rock_;
     TweakableOwner tweakables_;
+    bool cullWasOn_ = false; // face culling before Begin, restored by End
 };
 
 } // namespace terrainshader

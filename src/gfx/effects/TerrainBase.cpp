@@ -109,6 +109,12 @@ void PerPixel_GLSL_Technique::Begin()
     glUniform4fARB(uniforms_[VolFog], densDecay_, densGround_, d, std::exp(-densDecay_ * d));
 
     glDisable(GL_BLEND);
+    // The ground is seen from above: faces turned away lie behind nearer ground and need no
+    // shading (left to the previous drawer, the state was on or off by chance). What is drawn
+    // after the ground gets the state back as it was.
+    cullWasOn_ = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     const unsigned int normalMap = params_->Value(EffectSlot::kNormalMap, 0u, "TerrainBase");
     const unsigned int horizonMap = params_->Value(EffectSlot::kHorizonMap, 0u, "TerrainBase");
     const unsigned int cel = tools ? tools->GetTerrainCelTexture() : 0;
@@ -138,7 +144,9 @@ void PerPixel_GLSL_Technique::Begin()
     glActiveTextureARB(GL_TEXTURE5_ARB);
     glEnable(GL_TEXTURE_2D);
     rock_->Bind();
-    rock_->SetMinFilter(Texture::LinearMipmapLinear);
+    // One mip level per lookup: the two rock lookups are a third of the pixel's work on the
+    // software renderer, and blending two levels of the noisy rock texture shows no difference.
+    rock_->SetMinFilter(Texture::LinearMipmapNearest);
     rock_->SetMagFilter(Texture::Linear);
     glActiveTextureARB(GL_TEXTURE6_ARB);
     glEnable(GL_TEXTURE_2D);
@@ -167,6 +175,8 @@ void PerPixel_GLSL_Technique::End()
         glDisable(GL_TEXTURE_2D);
     }
     glDisable(GL_BLEND);
+    if (!cullWasOn_)
+        glDisable(GL_CULL_FACE);
 }
 
 } // namespace terrainshader
