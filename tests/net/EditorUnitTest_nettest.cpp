@@ -9,14 +9,38 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sstream>
+#include <unistd.h>
 
 using nettest::CapturedOutput;
 using nettest::NetClientFixture;
 
 namespace {
 
+// Standard input from /dev/null while it lives (a test run from a terminal would otherwise
+// wait there for a key).
+class NoConsole {
+  public:
+    NoConsole() : saved_(::dup(STDIN_FILENO))
+    {
+        const int none = ::open("/dev/null", O_RDONLY);
+        ::dup2(none, STDIN_FILENO);
+        ::close(none);
+    }
+    ~NoConsole()
+    {
+        ::dup2(saved_, STDIN_FILENO);
+        ::close(saved_);
+    }
+
+  private:
+    int saved_;
+};
+
 struct EditorUnitTestTest : NetClientFixture {
+    NoConsole noConsole;
+
     // The texts of the harness's log lines, without prefix and time stamp.
     static std::vector<std::string> steps(const std::string& out)
     {
@@ -66,7 +90,7 @@ TEST_F(EditorUnitTestTest, NoCoursesRunsEveryStepEmpty)
     makeClient();
     EditorUnitTest harness(library.get(), client.get());
     CapturedOutput out;
-    // The test's standard input is no terminal: the wait before the download goes on at once.
+    // Standard input is no terminal: the wait before the download goes on at once.
     // One highscore round of one player: its start line is written, with no course to play.
     EXPECT_TRUE(harness.run(0, 1, 5, 1, "overandover_edi"));
     const std::vector<std::string> expected{"Create Courses Start",
