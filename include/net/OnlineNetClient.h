@@ -71,7 +71,7 @@ class OnlineNetClient : public NetClient {
     // The update archive and its signature, fetched into the folder above the working directory.
     static constexpr const char* kUpdateArchive = "beta_update.zip";
     static constexpr const char* kUpdateSignature = "beta_update.zip.sig";
-    static constexpr const char* kUpdateFolder = "../";
+    static constexpr const char* kUpdateArchiveFolder = "../";
     // The updater's program name, beside the game's executable.
     static constexpr const char* kUpdaterName = "QuelbyUpdater";
 

@@ -10,7 +10,7 @@
 
 bool OnlineNetClient::startUpdater(const std::string& updaterProgram, const std::string& gameProgram)
 {
-    return startProcess(updaterProgram, {"--nogui=1", std::string("--archive=") + kUpdateFolder + kUpdateArchive,
+    return startProcess(updaterProgram, {"--nogui=1", std::string("--archive=") + kUpdateArchiveFolder + kUpdateArchive,
                                          "--post_run=" + gameProgram});
 }
 
@@ -35,8 +35,8 @@ void OnlineNetClient::runUpdate()
 
 bool OnlineNetClient::fetchVerifiedUpdate()
 {
-    const std::string archive = std::string(kUpdateFolder) + kUpdateArchive;
-    const std::string signature = std::string(kUpdateFolder) + kUpdateSignature;
+    const std::string archive = std::string(kUpdateArchiveFolder) + kUpdateArchive;
+    const std::string signature = std::string(kUpdateArchiveFolder) + kUpdateSignature;
     const OnlineConfig& config = server_.config();
 
     std::string login, password;
