@@ -6,6 +6,7 @@
 #include "support/UpdatePackage.h"
 
 #include <boost/filesystem.hpp>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,10 +177,15 @@ TEST(GameUpdateRules, UpdaterStartsWithAnArgumentVector)
     boost::filesystem::copy_file(qbtest::updaterStubProgram(), stub);
     // A game path with blanks and quotes reaches the updater as one argument, unchanged.
     const std::string game = dir.path() + "/a \"game\" $(x)";
+    // A descriptor of the game's (opened without close-on-exec) stays the game's.
+    const int open = ::open(dir.file("held").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(open, 3);
     EXPECT_TRUE(OnlineNetClient::startUpdater(stub, game));
+    ::close(open);
     const std::vector<std::string> record = qbtest::stubRecord(stub, 10);
     ASSERT_EQ(record.size(), 4u);
     EXPECT_EQ(record[3], "--post_run=" + game);
+    EXPECT_EQ(qbtest::readFile(stub + ".fds"), "0\n1\n2\n");
     EXPECT_FALSE(OnlineNetClient::startUpdater(dir.file("missing"), game));
 }
 

@@ -43,7 +43,8 @@ std::string makeZip(const std::vector<ZipEntry>& entries);
 bool declareUncompressedSize(std::string& zip, const std::string& name, std::uint32_t uncompressedSize);
 
 // The recording stand-in of the updater (and of the game it restarts): it writes its
-// arguments, one a line, and its working directory into "<its own path>.argv", then ends.
+// arguments, one a line, and its working directory into "<its own path>.argv" (written last),
+// and the descriptors it was started with into "<its own path>.fds", then ends.
 std::string updaterStubProgram();
 // The lines the stand-in at program wrote; waits up to timeoutSeconds for them. Empty when it
 // never ran. The first line is the working directory, then one line per argument.

@@ -1,7 +1,9 @@
-// Stand-in of the updater and of the game it restarts: records how it was started. See
-// UpdatePackage.h.
+// Stand-in of the updater and of the game it restarts: records how it was started (arguments,
+// working directory, open descriptors). See UpdatePackage.h.
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <string>
 #include <unistd.h>
 
@@ -11,7 +13,20 @@ int main(int argc, char** argv)
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
     if (length <= 0)
         return 1;
-    const std::string record = std::string(self, static_cast<std::size_t>(length)) + ".argv";
+    const std::string base(self, static_cast<std::size_t>(length));
+    // The descriptors it was started with, one a line (the listing's own left out).
+    if (std::FILE* fds = std::fopen((base + ".fds").c_str(), "w")) {
+        if (DIR* listing = ::opendir("/proc/self/fd")) {
+            while (dirent* entry = ::readdir(listing)) {
+                const int fd = std::atoi(entry->d_name);
+                if (entry->d_name[0] != '.' && fd != ::dirfd(listing) && fd != ::fileno(fds))
+                    std::fprintf(fds, "%d\n", fd);
+            }
+            ::closedir(listing);
+        }
+        std::fclose(fds);
+    }
+    const std::string record = base + ".argv";
     char cwd[PATH_MAX];
     if (!::getcwd(cwd, sizeof cwd))
         return 1;
