@@ -85,7 +85,7 @@ TEST_F(UpdaterTest, SignedArchiveReplacesFilesAndStartsTheGame)
 struct RefusalCase {
     const char* name;
     std::vector<qbtest::ZipEntry> entries;
-    bool bomb; // the first entry declares 2 GiB
+    std::uint32_t declared; // what the first entry declares it unpacks to (0: the truth)
     bool badSignature;
     const char* reason; // in the stderr line
 };
@@ -94,26 +94,28 @@ TEST_F(UpdaterTest, UnsafeArchivesAreRefusedAndTheTreeStaysAsItWas)
 {
     const qbtest::ZipEntry good{"bin/qbvf", "version 13"};
     const RefusalCase cases[] = {
-        {"parent folder", {good, {"../x", "escaped"}}, false, false, "not a safe name"},
-        {"absolute path", {good, {"/abs", "escaped"}}, false, false, "not a safe name"},
-        {"backslash", {good, {"a\\b", "escaped"}}, false, false, "not a safe name"},
-        {"drive letter", {good, {"C:/x", "escaped"}}, false, false, "not a safe name"},
+        {"parent folder", {good, {"../x", "escaped"}}, 0, false, "not a safe name"},
+        {"absolute path", {good, {"/abs", "escaped"}}, 0, false, "not a safe name"},
+        {"backslash", {good, {"a\\b", "escaped"}}, 0, false, "not a safe name"},
+        {"drive letter", {good, {"C:/x", "escaped"}}, 0, false, "not a safe name"},
         {"symbolic link",
          {good, {"Media/link", "/etc/passwd", qbtest::ZipEntry::kSymlink}},
          false,
          false,
          "symbolic link"},
-        {"player's folder", {good, {"bin/userdata/setupdatab", "replaced"}}, false, false, "userdata"},
-        {"bomb of 2 GiB", {{"Media/big.bin", std::string(1000, 'z')}, good}, true, false, "more than"},
-        {"bad signature", {good}, false, true, "does not match"},
+        {"player's folder", {good, {"bin/userdata/setupdatab", "replaced"}}, 0, false, "userdata"},
+        {"bomb of 2 GiB", {{"Media/big.bin", std::string(1000, 'z')}, good}, 0x80000000u, false, "more than"},
+        // Staged, then found to hold more than it said: the staging goes, the tree stays.
+        {"entry larger than declared", {{"Media/lie.bin", std::string(1000, 'z')}, good}, 10, false, "Media/lie.bin"},
+        {"bad signature", {good}, 0, true, "does not match"},
     };
     const std::map<std::string, std::string> before = snapshot();
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string zip = qbtest::makeZip(c.entries);
         ASSERT_FALSE(zip.empty());
-        if (c.bomb) {
-            ASSERT_TRUE(qbtest::declareUncompressedSize(zip, c.entries.front().name, 0x80000000u));
+        if (c.declared) {
+            ASSERT_TRUE(qbtest::declareUncompressedSize(zip, c.entries.front().name, c.declared));
         }
         ASSERT_TRUE(signer.writeSigned(root.file("beta_update.zip"), zip));
         if (c.badSignature) {
