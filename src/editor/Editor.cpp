@@ -10,7 +10,6 @@
 #include "editor/EditorMessages.h"
 #include "input/InputEngine.h"
 #include "net/EditorUnitTest.h"
-#include "net/OnlineNetClient.h"
 #include "ui/hud/UI3DObject.h"
 
 #include <cstdio>
@@ -211,9 +210,7 @@ void Editor::onMessage(GSMessage* message)
         std::printf("Editor Unit Test Started\n");
         std::fflush(stdout);
         if (unitTest_) {
-            // Asked for only now: the launcher's client exists whenever the game runs, but an
-            // editor entered without it has no transfers to test.
-            unitTest_->setClient(dynamic_cast<OnlineNetClient*>(g_pNetClient()));
+            unitTest_->setClient(host_->onlineClient());
             unitTest_->run(50, 30, 5, 5, "overandover_edi");
         }
     }
@@ -222,7 +219,7 @@ void Editor::onMessage(GSMessage* message)
 void Editor::createUnitTest()
 {
     if (!unitTest_)
-        unitTest_ = std::make_unique<EditorUnitTest>(CourseIO::instance());
+        unitTest_ = std::make_unique<EditorUnitTest>(host_->courseLibrary());
 }
 
 void Editor::destroyMenu()
