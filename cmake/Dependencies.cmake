@@ -20,6 +20,9 @@ pkg_check_modules(CAL3D REQUIRED IMPORTED_TARGET cal3d)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
 pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
 pkg_check_modules(ERFA REQUIRED IMPORTED_TARGET erfa)
+# Signatures of the game update (the game and its updater); archives only in the updater.
+pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 find_library(XMLRPCPP_LIBRARY xmlrpcpp REQUIRED)
 find_path(XMLRPCPP_INCLUDE_DIR XmlRpc.h PATH_SUFFIXES xmlrpcpp REQUIRED)
@@ -30,7 +33,7 @@ target_link_libraries(qb_deps INTERFACE
   PkgConfig::SDL PkgConfig::GLEW PkgConfig::GLU OpenGL::GL OpenGL::GLX
   PkgConfig::BULLET PkgConfig::OPENAL PkgConfig::SNDFILE PkgConfig::FREETYPE
   PkgConfig::TINYXML PkgConfig::CURL PkgConfig::SQLITE PkgConfig::DEVIL PkgConfig::CAL3D
-  PkgConfig::LUA PkgConfig::LUABIND PkgConfig::ERFA ${XMLRPCPP_LIBRARY}
+  PkgConfig::LUA PkgConfig::LUABIND PkgConfig::ERFA PkgConfig::LIBCRYPTO ${XMLRPCPP_LIBRARY}
   Boost::serialization Boost::filesystem Boost::thread Boost::system
   Threads::Threads ${CMAKE_DL_LIBS})
 # Debian's TinyXML is built with its STL interface.

@@ -23,6 +23,7 @@ class EditorHost;
 class EditorMenu;
 class EditorRace;
 class EditorTerrain;
+class EditorUnitTest;
 class EditorWorld;
 class TerrainStructManager;
 class WorldManager;
@@ -108,7 +109,7 @@ class Editor : public GameState {
     void createWorldEditor();
     void createTerrainEditor();
     void createMenu();
-    void createUnitTest() {}
+    void createUnitTest();
     // Whether this tick's drop-guard decision applies.
     bool handleCameraInput(bool overGui);
     void destroyMenu();
@@ -121,6 +122,7 @@ class Editor : public GameState {
     std::unique_ptr<EditorTerrain> terrainEditor_;
     std::unique_ptr<TerrainStructManager> terrainStructManager_;
     std::unique_ptr<DropGuard> dropGuard_;
+    std::unique_ptr<EditorUnitTest> unitTest_;
     WorldManager* world_ = nullptr;         // made and destroyed through the host
     SelectActor_Zoom* zoomState_ = nullptr; // held by the game-state manager once registered
 };

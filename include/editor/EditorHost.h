@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+class CourseIO;
+class OnlineNetClient;
 class WorldManager;
 
 namespace Frost {
@@ -59,6 +61,11 @@ class EditorHost {
     virtual int findCourseIndex(const std::string& name) = 0;
     // Takes the local courses out of the world and empties the list.
     virtual void clearLocalCourses() = 0;
+
+    // ---- the self-test's subjects (none by default: the self-test then does nothing)
+    virtual CourseIO* courseLibrary() { return nullptr; }
+    // The launcher's online client when it talks to a service.
+    virtual OnlineNetClient* onlineClient() { return nullptr; }
 };
 
 // The running game's host.

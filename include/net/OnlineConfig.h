@@ -4,6 +4,7 @@
 // interface, so worker threads never touch the settings.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class Settings;
@@ -22,12 +23,17 @@ struct OnlineConfig {
     std::size_t maxAnswerBytes = 16u << 20;
     // Largest file moved (tracks, replays, courses).
     std::size_t maxFileBytes = 8u << 20;
+    // PEM file of the public key that game updates are signed for (absolute after
+    // fromSettings). Without a readable key every update is refused.
+    std::string updatePublicKey = "update_key.pem";
+    // Largest update archive fetched.
+    std::uint64_t maxUpdateArchiveBytes = 256u << 20;
 
     // The defaults overridden by the settings' online_host, online_https_port, online_ftp_port,
     // online_ca_file, online_connect_timeout, online_call_timeout, online_max_answer and
-    // online_max_file. A relative CA file name is resolved beside the executable (not in the
-    // working directory). A host with characters that could change the URL is refused (logged)
-    // and leaves the service off. settings may be null (defaults only).
+    // online_max_file, and update_public_key and update_max_archive. A relative CA file or key
+    // name is resolved beside the executable (not in the working directory). A host with characters that could change
+    // the URL is refused (logged) and leaves the service off. settings may be null (defaults only).
     static OnlineConfig fromSettings(const Settings* settings);
 
     bool enabled() const { return !host.empty(); }

@@ -62,7 +62,23 @@ class OnlineNetClient : public NetClient {
         std::unique_ptr<NetClientView> view; // null: boxes of the GUI toolkit
         MessageSink sink;                    // empty: postNetMessage
         int clientTag = 1;
+        // The updater program and the game it starts again; empty: QuelbyUpdater beside the
+        // running executable, and the running executable.
+        std::string updaterProgram;
+        std::string gameProgram;
     };
+
+    // The update archive and its signature, fetched into the folder above the working directory.
+    static constexpr const char* kUpdateArchive = "beta_update.zip";
+    static constexpr const char* kUpdateSignature = "beta_update.zip.sig";
+    static constexpr const char* kUpdateArchiveFolder = "../";
+    // The updater's program name, beside the game's executable.
+    static constexpr const char* kUpdaterName = "QuelbyUpdater";
+
+    // Starts updaterProgram with "--nogui=1", "--archive=../beta_update.zip" and
+    // "--post_run=" + gameProgram, as separate arguments (no shell). True when the process was
+    // created.
+    static bool startUpdater(const std::string& updaterProgram, const std::string& gameProgram);
 
     explicit OnlineNetClient(Parts parts);
     // Stops and waits for every worker, then the boxes go.
@@ -145,6 +161,10 @@ class OnlineNetClient : public NetClient {
     // Thread bodies.
     void connectionThread();
     void runUpdate();
+    // Login, both fetches, the signature check and the updater's start; false at the first
+    // that fails (the archive is then removed).
+    bool fetchVerifiedUpdate();
+    void failUpdate();
     void uploadCourseThread(int index);
     void updateFreerideThread(int index);
     void syncHighscoreThread(int index);
@@ -164,6 +184,8 @@ class OnlineNetClient : public NetClient {
     NetClientHost* host_;
     std::unique_ptr<NetClientView> view_;
     MessageSink sink_;
+    std::string updaterProgram_;
+    std::string gameProgram_;
 
     std::atomic<bool> bOnline_{false};
     std::atomic<bool> bVerified_{false};

@@ -16,6 +16,7 @@
 #include "net/CourseService.h"
 #include "net/OnlineConfig.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ class XmlRpcValue;
 // A name that becomes part of a local path or a URL: the data-name rule.
 bool isUsableNetName(const std::string& name);
 // A file the FTP transfers may move: a usable name that is a rider track (".trl", or the
-// course's ".qbct"), a ghost (".qbr") or the update archive "beta_update.zip".
+// course's ".qbct"), a ghost (".qbr"), the update archive "beta_update.zip" or its signature
+// "beta_update.zip.sig".
 bool isTransferableFileName(const std::string& name);
 
 class ServerInterface : public CourseService {
@@ -115,6 +117,14 @@ class ServerInterface : public CourseService {
     bool ftpGet(NetClient* listener, const std::string& login, const std::string& password,
                 const std::string& remoteFolder, const std::string& localFolder, const std::string& fileName,
                 int clientTag, const std::string& sessionKey);
+    // Downloads remoteFolder + fileName into localPath, written as it arrives into localPath +
+    // ".part" and renamed into place only when the transfer completed; more than maxBytes
+    // fails the transfer. On any failure the temporary file is removed and localPath is left
+    // as it was. listener (may be null) hears the progress. Reports action 19 when a transfer
+    // was attempted. True when the whole file (possibly empty) is at localPath.
+    bool ftpGetFile(NetClient* listener, const std::string& login, const std::string& password,
+                    const std::string& remoteFolder, const std::string& fileName, const std::string& localPath,
+                    std::uint64_t maxBytes, int clientTag, const std::string& sessionKey);
     // Uploads localFolder + fileName to remoteFolder + fileName; reports action 20 when a
     // transfer was attempted. True when the upload completed. listener is not used.
     bool ftpPut(NetClient* listener, const std::string& login, const std::string& password,

@@ -9,6 +9,7 @@
 #include "editor/EditorHost.h"
 #include "editor/EditorMessages.h"
 #include "input/InputEngine.h"
+#include "net/EditorUnitTest.h"
 #include "ui/hud/UI3DObject.h"
 
 #include <cstdio>
@@ -206,10 +207,19 @@ void Editor::onMessage(GSMessage* message)
         if (raceEditor_)
             raceEditor_->openRace(host_->findCourseIndex(open->courseName));
     } else if (message->is<MsgUT_Editor>()) {
-        // The self-test is not part of this build: the message only announces itself.
         std::printf("Editor Unit Test Started\n");
         std::fflush(stdout);
+        if (unitTest_) {
+            unitTest_->setClient(host_->onlineClient());
+            unitTest_->run(50, 30, 5, 5, "overandover_edi");
+        }
     }
+}
+
+void Editor::createUnitTest()
+{
+    if (!unitTest_)
+        unitTest_ = std::make_unique<EditorUnitTest>(host_->courseLibrary());
 }
 
 void Editor::destroyMenu()
@@ -247,6 +257,7 @@ void Editor::onLeave(const std::string&)
     if (world_)
         host_->destroyWorld(world_);
     world_ = nullptr;
+    unitTest_.reset();
     handZoomState(nullptr, nullptr, nullptr);
 }
 

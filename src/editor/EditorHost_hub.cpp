@@ -11,6 +11,7 @@
 #include "input/ConsoleHandler.h"
 #include "input/FrostInputHandler.h"
 #include "input/InputEngine.h"
+#include "net/OnlineNetClient.h"
 #include "sky/Clouds.h"
 #include "sky/SkyDome.h"
 #include "sky/SunBlend.h"
@@ -134,6 +135,8 @@ class HubEditorHost : public EditorHost {
         if (CourseIO* courses = CourseIO::instance())
             courses->clearLocalCourses();
     }
+    CourseIO* courseLibrary() override { return CourseIO::instance(); }
+    OnlineNetClient* onlineClient() override { return dynamic_cast<OnlineNetClient*>(g_pNetClient()); }
 
   private:
     static Camera* camera() { return GameEngine::instance()->getCamera(); }

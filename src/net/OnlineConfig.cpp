@@ -69,11 +69,17 @@ OnlineConfig OnlineConfig::fromSettings(const Settings* settings)
         readSeconds(*settings, "online_call_timeout", config.callTimeoutSeconds);
         readBytes(*settings, "online_max_answer", config.maxAnswerBytes);
         readBytes(*settings, "online_max_file", config.maxFileBytes);
+        settings->getString("update_public_key", config.updatePublicKey);
+        int maxArchive = 0;
+        if (settings->getInt("update_max_archive", maxArchive) && maxArchive > 0)
+            config.maxUpdateArchiveBytes = static_cast<std::uint64_t>(maxArchive);
     }
     // The working directory may be anywhere the player starts the game from; a CA bundle found
     // there could be anybody's, so a relative name means the one installed with the program.
-    if (!config.caFile.empty() && config.caFile.front() != '/')
-        config.caFile = executableDirectory() + config.caFile;
+    // The same holds, all the more, for the key that decides which updates may run.
+    for (std::string* path : {&config.caFile, &config.updatePublicKey})
+        if (!path->empty() && path->front() != '/')
+            *path = executableDirectory() + *path;
     return config;
 }
 

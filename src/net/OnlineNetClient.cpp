@@ -4,6 +4,8 @@
 #include "net/NetClientBoxes.h"
 #include "net/NetClientHost.h"
 #include "net/NetMessages.h"
+#include "platform/Platform.h"
+#include "platform/Process.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,8 +16,13 @@
 
 OnlineNetClient::OnlineNetClient(Parts parts)
     : server_(parts.config), sessionKey_(std::move(parts.sessionKey)), host_(parts.host), view_(std::move(parts.view)),
-      sink_(std::move(parts.sink)), clientTag_(parts.clientTag)
+      sink_(std::move(parts.sink)), updaterProgram_(std::move(parts.updaterProgram)),
+      gameProgram_(std::move(parts.gameProgram)), clientTag_(parts.clientTag)
 {
+    if (updaterProgram_.empty())
+        updaterProgram_ = executableDirectory() + kUpdaterName;
+    if (gameProgram_.empty())
+        gameProgram_ = executablePath();
     if (!view_)
         view_ = std::make_unique<NetClientBoxes>();
     if (!sink_)

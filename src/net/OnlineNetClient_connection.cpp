@@ -51,24 +51,6 @@ void OnlineNetClient::connectionThread()
     std::fflush(stdout);
 }
 
-void OnlineNetClient::runUpdate()
-{
-    std::printf("New Game Version Available \nForced Game Data Update Invoked \n");
-    // The verified update and its updater program are not part of this client yet: the game
-    // stays offline, as when the updater cannot be started.
-    std::printf("Couldn't create Update Process\n");
-    bVerified_ = false;
-    if (host_)
-        host_->setConnected(false);
-    bOnline_ = false;
-    view_->hideButton(NetBox::Connection);
-    view_->setMainLine(NetBox::Connection, "Game Data Update Failed");
-    view_->setSecondLine(NetBox::Connection, "");
-    view_->show(NetBox::Connection);
-    sleepFor(2000);
-    view_->hide(NetBox::Connection);
-}
-
 // ---- server polling
 
 void OnlineNetClient::startServerUpdate()

@@ -41,7 +41,7 @@ bool isTransferableFileName(const std::string& name)
 {
     if (!isSafeDataName(name))
         return false;
-    if (name == "beta_update.zip")
+    if (name == "beta_update.zip" || name == "beta_update.zip.sig")
         return true;
     for (const char* extension : {".trl", ".qbct", ".qbr"}) {
         const std::string ext(extension);

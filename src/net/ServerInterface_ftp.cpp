@@ -80,7 +80,85 @@ bool mayTransfer(const char* kind, const std::string& fileName, const OnlineConf
     return why == nullptr;
 }
 
+// A download written to a file as it arrives, refused past its limit.
+struct FileSink {
+    std::FILE* file = nullptr;
+    std::uint64_t written = 0;
+    std::uint64_t limit = 0;
+    bool overflow = false;
+    bool writeFailed = false;
+};
+
+std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* sinkPointer)
+{
+    FileSink* sink = static_cast<FileSink*>(sinkPointer);
+    const std::size_t amount = size * count;
+    if (sink->written + amount > sink->limit) {
+        sink->overflow = true;
+        return 0; // fails the transfer
+    }
+    if (amount > 0 && std::fwrite(data, 1, amount, sink->file) != amount) {
+        sink->writeFailed = true;
+        return 0;
+    }
+    sink->written += amount;
+    return amount;
+}
+
 } // namespace
+
+bool ServerInterface::ftpGetFile(NetClient* listener, const std::string& login, const std::string& password,
+                                 const std::string& remoteFolder, const std::string& fileName,
+                                 const std::string& localPath, std::uint64_t maxBytes, int clientTag,
+                                 const std::string& sessionKey)
+{
+    if (!mayTransfer("download", fileName, config_))
+        return false;
+    const std::string remoteUrl = ftpBaseUrl_ + netcurl::escapeUrlPath(remoteFolder + fileName);
+    const std::string partPath = localPath + ".part";
+    FileSink sink;
+    sink.limit = maxBytes;
+    sink.file = std::fopen(partPath.c_str(), "wb");
+    if (!sink.file) {
+        logMessage(LOG_ERROR, "FTP download of %s: %s cannot be written", fileName.c_str(), partPath.c_str());
+        return false;
+    }
+    CURLcode result = CURLE_FAILED_INIT;
+    if (CURL* curl = curl_easy_init()) {
+        applyFtpOptions(curl, remoteUrl, login, password, config_);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, forwardProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, static_cast<void*>(listener));
+        curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, kFtpResponseTimeoutSeconds);
+        // A file too large for the cap is refused before its first byte when the server says its size.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+        if (bLog_)
+            std::printf("curl_easy_perform - start\n");
+        result = curl_easy_perform(curl);
+        if (bLog_)
+            std::printf("curl easy perform - end\n");
+        curl_easy_cleanup(curl);
+        if (result != CURLE_OK && bLog_)
+            std::printf("curl error:%d\n", static_cast<int>(result));
+    }
+    const bool closed = std::fclose(sink.file) == 0;
+    if (sink.overflow || result == CURLE_FILESIZE_EXCEEDED)
+        logMessage(LOG_ERROR, "FTP download of %s refused: larger than %llu bytes", fileName.c_str(),
+                   static_cast<unsigned long long>(maxBytes));
+    bool done = result == CURLE_OK && closed && !sink.writeFailed;
+    if (done && std::rename(partPath.c_str(), localPath.c_str()) != 0) {
+        logMessage(LOG_ERROR, "FTP download of %s: %s cannot be written", fileName.c_str(), localPath.c_str());
+        done = false;
+    }
+    if (!done)
+        std::remove(partPath.c_str());
+    if (bLog_)
+        std::printf("ftp get complete\n");
+    logClientAction(kActionDownloaded, sessionKey, clientTag);
+    return done;
+}
 
 bool ServerInterface::ftpGet(NetClient* listener, const std::string& login, const std::string& password,
                              const std::string& remoteFolder, const std::string& localFolder,

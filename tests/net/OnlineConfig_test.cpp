@@ -18,6 +18,9 @@ TEST(OnlineConfig, ReadsTheOnlineKeysWithTheirDefaults)
     EXPECT_EQ(defaults.callTimeoutSeconds, 60);
     EXPECT_EQ(defaults.maxAnswerBytes, 16u << 20);
     EXPECT_EQ(defaults.maxFileBytes, 8u << 20);
+    // The update key is the one installed with the program, never one in the working directory.
+    EXPECT_EQ(defaults.updatePublicKey, executableDirectory() + "update_key.pem");
+    EXPECT_EQ(defaults.maxUpdateArchiveBytes, 256u << 20);
     EXPECT_EQ(executableDirectory().back(), '/');
 
     Settings settings;
@@ -29,6 +32,8 @@ TEST(OnlineConfig, ReadsTheOnlineKeysWithTheirDefaults)
     settings.set("online_call_timeout", 7);
     settings.set("online_max_answer", 1000);
     settings.set("online_max_file", 2000);
+    settings.set("update_public_key", "/etc/quelby/update.pem");
+    settings.set("update_max_archive", 4096);
     const OnlineConfig c = OnlineConfig::fromSettings(&settings);
     EXPECT_TRUE(c.enabled());
     EXPECT_EQ(c.servletUrl(), "https://127.0.0.1:8443/quelby/servlet/RpcServlet");
@@ -38,6 +43,11 @@ TEST(OnlineConfig, ReadsTheOnlineKeysWithTheirDefaults)
     EXPECT_EQ(c.callTimeoutSeconds, 7);
     EXPECT_EQ(c.maxAnswerBytes, 1000u);
     EXPECT_EQ(c.maxFileBytes, 2000u);
+    EXPECT_EQ(c.updatePublicKey, "/etc/quelby/update.pem");
+    EXPECT_EQ(c.maxUpdateArchiveBytes, 4096u);
+    Settings relative;
+    relative.set("update_public_key", "keys/update.pem");
+    EXPECT_EQ(OnlineConfig::fromSettings(&relative).updatePublicKey, executableDirectory() + "keys/update.pem");
 }
 
 // A host that would change the URL (a path, user info, a query) leaves the service off.

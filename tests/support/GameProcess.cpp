@@ -75,6 +75,12 @@ bool GameProcess::start(const std::vector<std::string>& extraEnv, const std::vec
     if (pid_ == 0) {
         if (chdir(binDir().c_str()) != 0)
             _exit(127);
+        // No console: what the game would read from one ends at once.
+        int none = open("/dev/null", O_RDONLY);
+        if (none >= 0) {
+            dup2(none, 0);
+            close(none);
+        }
         int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
             dup2(fd, 1);

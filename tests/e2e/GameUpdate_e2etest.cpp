@@ -1,0 +1,181 @@
+// The game against a reference service: a forced update installed by the real updater (the
+// launcher ends, the updater installs the signed archive, the game starts again and is up to
+// date), and the editor's self-test started from its menu.
+#include "support/GameProcess.h"
+#include "support/ReferenceServer.h"
+#include "support/UpdatePackage.h"
+#include "support/WindowPicture.h"
+
+#include "core/SetupData.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void onWindow(const std::string& commands)
+{
+    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
+}
+
+bool waitFor(const std::function<bool()>& done, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return done();
+}
+
+// The children of this process (orphans it took over as subreaper) running the game.
+std::vector<pid_t> gameChildren()
+{
+    std::vector<pid_t> found;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return found;
+    while (dirent* entry = ::readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0;
+        if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) != 2 || parent != ::getpid())
+            continue;
+        std::error_code ec;
+        if (std::filesystem::read_symlink("/proc/" + std::string(entry->d_name) + "/exe", ec) ==
+            std::filesystem::path(qbtest::gameExecutable()))
+            found.push_back(pid);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// Ends a game this test took over: Escape leaves its launcher, SIGKILL when it does not.
+int endAdoptedGame(pid_t pid)
+{
+    onWindow("key --window %1 Escape");
+    int status = 0;
+    for (int i = 0; i < 150; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
+std::string versionFileBytes(std::int32_t version)
+{
+    qbtest::TempDir dir;
+    setupdata record;
+    writeVersionFile(record, version, dir.file("qbvf"));
+    return qbtest::readFile(dir.file("qbvf"));
+}
+
+} // namespace
+
+TEST(GameUpdate, LauncherEndsUpdaterInstallsAndTheGameStartsUpToDate)
+{
+    // The updater and the restarted game outlive the game this test starts: they come back to
+    // this process, which can then wait for them.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    qbtest::ReferenceServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    ASSERT_TRUE(server.setClientVersion(13));
+    qbtest::UpdateSigner signer;
+    const std::string zip =
+        qbtest::makeZip({{"bin/qbvf", versionFileBytes(13)}, {"bin/update_marker.txt", "installed by the update"}});
+    ASSERT_TRUE(signer.writeSigned(server.ftpRoot() + "/beta_update.zip", zip));
+
+    qbtest::GameProcess game;
+    const std::string bin = game.binDir();
+    const std::string key = bin + "/../update_key.pem";
+    ASSERT_TRUE(signer.writePublicKey(key));
+    {
+        std::ofstream settings(bin + "/quelbyrider.cfg", std::ios::app);
+        settings << server.settingsLines() << "update_public_key=\"" << key << "\"\n";
+    }
+    ASSERT_TRUE(qbtest::writeFile(bin + "/qbvf", versionFileBytes(12)));
+
+    ASSERT_TRUE(game.start()) << game.output();
+    // The launcher ends by itself, through its normal end: status 0, the record written.
+    ASSERT_EQ(game.wait(90.0), 0) << game.output();
+    EXPECT_NE(game.output().find("Update Process Created"), std::string::npos) << game.output();
+    EXPECT_TRUE(std::filesystem::exists(bin + "/userdata/setupdatab"));
+
+    // The updater installs, then the game starts again and finds itself up to date.
+    ASSERT_TRUE(waitFor([&] { return game.output().find("Client Is Up To Date") != std::string::npos; }, 120.0))
+        << game.output();
+    EXPECT_NE(game.output().find("QuelbyUpdater: update installed"), std::string::npos) << game.output();
+    EXPECT_EQ(qbtest::readFile(bin + "/update_marker.txt"), "installed by the update");
+    EXPECT_EQ(qbtest::readFile(bin + "/qbvf"), versionFileBytes(13));
+    EXPECT_NE(game.output().find("Quelby Rider BETA Version 1.13"), std::string::npos) << game.output();
+
+    std::vector<pid_t> restarted;
+    ASSERT_TRUE(waitFor([&] { return !(restarted = gameChildren()).empty(); }, 10.0));
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // the connected state reaches the window
+    qbtest::Picture picture;
+    EXPECT_TRUE(qbtest::windowPicture("launcher_after_update.png", picture, "Quelby Rider"));
+    EXPECT_EQ(endAdoptedGame(restarted.front()), 0);
+}
+
+TEST(EditorSelfTest, UnitTestButtonRunsTheSelfTestAgainstTheService)
+{
+    qbtest::ReferenceServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    qbtest::GameProcess game;
+    {
+        std::ofstream settings(game.binDir() + "/quelbyrider.cfg", std::ios::app);
+        settings << server.settingsLines();
+    }
+    ASSERT_TRUE(game.start({}, {"--state", "Editor"})) << game.output();
+    ASSERT_TRUE(game.waitForLog("entering state: Editor", 180.0)) << game.log();
+    std::this_thread::sleep_for(std::chrono::seconds(3)); // the menu's first frames
+
+    // Options (the fourth bar button of an 800-pixel screen), then its Unit Test button.
+    onWindow("mousemove --window %1 560 45 click 1");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    qbtest::Picture picture;
+    EXPECT_TRUE(qbtest::windowPicture("editor_options.png", picture, "Quelby Rider"));
+    const auto start = std::chrono::steady_clock::now();
+    onWindow("mousemove --window %1 560 139 click 1");
+    ASSERT_TRUE(waitFor(
+        [&] { return game.output().find("Unit Test Editor Succeeded Gracefully") != std::string::npos; }, 600.0))
+        << game.output();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("editor self-test took %.1f s\n", seconds);
+
+    const std::string out = game.output();
+    EXPECT_NE(out.find("Editor Unit Test Started"), std::string::npos);
+    int courseFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(game.binDir() + "/userdata")) {
+        const std::string name = entry.path().filename().string();
+        courseFiles += name.rfind("overandover_edi_EUT_", 0) == 0 && entry.path().extension() == ".qbc";
+    }
+    EXPECT_EQ(courseFiles, 50);
+    EXPECT_EQ(qbtest::countOf(server.requestLogText(), "Server.putCourseFiles"), 50);
+    const std::string last = out.substr(out.rfind("UNIT TEST EDITOR: "));
+    EXPECT_NE(last.find("Unit Test Editor Succeeded Gracefully"), std::string::npos) << last;
+    EXPECT_TRUE(qbtest::windowPicture("editor_after_self_test.png", picture, "Quelby Rider"));
+    ::kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(60.0), 0) << game.output();
+}
