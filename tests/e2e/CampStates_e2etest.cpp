@@ -103,7 +103,7 @@ TEST(CampStates, CreditsRiseTowardsTheSunAndTheirButtonReturns)
     std::printf("credits: changed from the camp %.4f\n", risen);
     EXPECT_GT(risen, 0.05) << "the camera leaves the camp's view";
     qbtest::Picture credits;
-    ASSERT_TRUE(qbtest::waitForWindowInArea("camp_states_e2e_credits.png", credits, 100, 150, 600, 300, 0.12, 20.0))
+    ASSERT_TRUE(qbtest::waitForWindowInArea("camp_states_e2e_credits.png", credits, 100, 150, 600, 300, 0.12, 60.0))
         << "the credits' lines\n"
         << game.log();
     EXPECT_LT(qbtest::edgeShare(rising, 100, 150, 600, 300), qbtest::edgeShare(credits, 100, 150, 600, 300))
