@@ -60,6 +60,13 @@ constexpr int kThumbX = 240, kThumbY = 36, kDragToX = 330;
 constexpr int kAudioOkX = 111, kAudioOkY = 170;
 constexpr int kCreditsButtonBelowCentre = 174;
 
+// The end of the game's output, for a failure's message.
+std::string lastLines(const std::string& text)
+{
+    constexpr std::size_t kTail = 4000;
+    return text.size() > kTail ? text.substr(text.size() - kTail) : text;
+}
+
 // The width between the first and the last column holding white text in the area: a caption's
 // length in pixels.
 int textSpan(const qbtest::Picture& p, int left, int top, int width, int height)
@@ -165,7 +172,7 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
     EXPECT_TRUE(qbtest::waitForWindowInArea("menus_e2e_credits.png", credits, screen.width / 2 - 300,
                                             screen.height / 2 - 150, 600, 300, 0.12, 60.0, kGamePattern))
         << "the credits' lines (denser than the camp with its logo)\n"
-        << game.output().substr(game.output().size() - 4000);
+        << lastLines(game.output());
     qbtest::clickGame(screen.width / 2, screen.height / 2 + kCreditsButtonBelowCentre);
     ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, 2, 10.0)) << game.log();
     qbtest::sleepMs(3000);
