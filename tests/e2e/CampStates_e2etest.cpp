@@ -1,51 +1,48 @@
-// The camp's pause in the running program, played by the scripted player: escape at the camp
-// pauses the game and escape returns. (The credits and the rider configurator are reached by the
-// camp menu's buttons; their pictures are taken in process by the game-flow GL tests.)
+// The camp's states in the running program, played by the scripted player: escape at the camp
+// pauses the game under the settings bar, the rider's report and the jukebox line, and escape
+// returns; the menu's "Credits" rises towards the sun and shows the credits, whose button
+// returns; "Rider: ..." dresses the figure by the pad in the configurator, whose Ok returns.
 // Pictures: camp_states_e2e_pause.png and camp_states_e2e_pause_later.png (the pause over the
-// camp, a second apart), camp_states_e2e_resumed.png.
+// camp, a second apart), camp_states_e2e_resumed.png; camp_states_e2e_camp.png,
+// camp_states_e2e_credits_rising.png, camp_states_e2e_credits.png,
+// camp_states_e2e_credits_back.png; camp_states_e2e_rider_config.png,
+// camp_states_e2e_rider_config_back.png.
+#include "support/CampDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
 constexpr double kLoadSeconds = 240.0;
+const char* const kPaused = "GameStateManager: entering state: Paused";
+const char* const kCredits = "GameStateManager: entering state: CreditsState";
+const char* const kConfigurator = "GameStateManager: entering state: RiderConfig";
+// An 800 x 600 game: the camp menu's rows ("Rider: ..." second, "Credits" third), the menu's area,
+// the credits' button below their centre, the configurator's Ok, its window and tool bar.
+constexpr int kMenuX = 400, kRiderY = 447, kCreditsY = 472;
+constexpr int kMenuLeft = 175, kMenuTop = 350, kMenuWidth = 450, kMenuHeight = 170;
+constexpr int kCreditsBackX = 400, kCreditsBackY = 474;
+constexpr int kConfigOkX = 491, kConfigOkY = 574;
+constexpr int kConfigLeft = 397, kConfigTop = 69, kConfigWidth = 403, kConfigHeight = 531;
 
-void key(const std::string& name)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 " + name + " >/dev/null 2>&1");
-}
-
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// The game at the camp with the intro skipped; false when it never got there.
+// The scripted player's game at the camp with the intro skipped.
 bool startAtCamp(qbtest::GameProcess& game)
 {
-    if (!qbtest::writeScriptedPlayer(game) || !game.start({}, {"--state", "Game"}) ||
-        !game.waitForLog(qbtest::kCampEntered, kLoadSeconds))
-        return false;
-    key("space");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (game.output().find("set new camID: 4\n") == std::string::npos) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        sleepMs(100);
-    }
-    // The intro's white fades over 5 s: the pictures start after it.
-    sleepMs(6000);
-    return true;
+    return qbtest::writeScriptedPlayer(game) && qbtest::startAtCamp(game, kLoadSeconds);
+}
+
+// SIGTERM (the window system's quit) ends the game with status 0.
+void quit(qbtest::GameProcess& game)
+{
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }
 
 } // namespace
@@ -58,32 +55,93 @@ TEST(CampStates, EscapePausesTheCampAndEscapeReturns)
     qbtest::GameProcess game;
     ASSERT_TRUE(startAtCamp(game)) << game.output();
 
-    key("Escape");
-    ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: Paused", 10.0)) << game.log();
-    sleepMs(1500);
+    qbtest::pressKey("Escape");
+    ASSERT_TRUE(game.waitForLog(kPaused, 10.0)) << game.log();
+    qbtest::sleepMs(1500);
     qbtest::Picture paused, stillPaused;
     ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_pause.png", paused));
-    sleepMs(1000);
+    qbtest::sleepMs(1000);
     ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_pause_later.png", stillPaused));
+    EXPECT_GT(qbtest::edgeShare(paused, 0, 0, 800, 50), 0.01) << "the settings bar";
+    EXPECT_GT(qbtest::edgeShare(paused, 100, 105, 600, 390), 0.01) << "the rider's report";
+    EXPECT_GT(qbtest::edgeShare(paused, 240, 560, 320, 30), 0.005) << "the jukebox line";
     const double heldChange = qbtest::changedShare(paused, stillPaused);
     std::printf("pause: changed over 1 s %.4f\n", heldChange);
     // Only the interface's film grain moves over the held camp.
     EXPECT_LT(heldChange, 0.1) << "the view holds while paused";
 
-    key("Escape");
+    qbtest::pressKey("Escape");
     ASSERT_TRUE(game.waitForLog("GameStateManager: exiting state: Paused", 10.0)) << game.log();
     ASSERT_TRUE(game.waitForLog("GameStateManager: resuming state: MainMenu", 10.0)) << game.log();
-    sleepMs(1500);
+    qbtest::sleepMs(1500);
     qbtest::Picture resumed;
     ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_resumed.png", resumed));
     std::printf("resumed: changed from the pause %.4f\n", qbtest::changedShare(paused, resumed));
 
-    kill(game.pid(), SIGTERM);
-    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    quit(game);
     const std::string log = game.log();
     EXPECT_EQ(qbtest::countOf(log, "GameStateManager::pushState(Paused)"), 1) << log;
-    std::printf("screens missing: %s%s%s\n",
-                log.find("UserSettingsHUD: not built yet") != std::string::npos ? "settings bar " : "",
-                log.find("Riderstats_overallHUD: not built yet") != std::string::npos ? "report " : "",
-                log.find("MusicPlayerHUD: not built yet") != std::string::npos ? "jukebox line" : "");
+    for (const char* screen : {"UserSettingsHUD", "Riderstats_overallHUD", "MusicPlayerHUD"})
+        EXPECT_EQ(log.find(std::string(screen) + ": not built yet"), std::string::npos) << screen;
+}
+
+// "Credits": the camera rises from the camp towards the sun (the view changes while it flies),
+// the credits come up after two seconds, and "Back to game" returns to the camp's menu.
+TEST(CampStates, CreditsRiseTowardsTheSunAndTheirButtonReturns)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(startAtCamp(game)) << game.output();
+    qbtest::Picture camp;
+    ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_camp.png", camp));
+
+    qbtest::clickGame(kMenuX, kCreditsY);
+    ASSERT_TRUE(game.waitForLog(kCredits, 10.0)) << game.log();
+    qbtest::sleepMs(1000);
+    qbtest::Picture rising;
+    ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_credits_rising.png", rising));
+    const double risen = qbtest::changedShare(camp, rising);
+    std::printf("credits: changed from the camp %.4f\n", risen);
+    EXPECT_GT(risen, 0.05) << "the camera leaves the camp's view";
+    qbtest::Picture credits;
+    ASSERT_TRUE(qbtest::waitForWindowInArea("camp_states_e2e_credits.png", credits, 100, 150, 600, 300, 0.12, 60.0))
+        << "the credits' lines\n"
+        << game.log();
+    EXPECT_LT(qbtest::edgeShare(rising, 100, 150, 600, 300), qbtest::edgeShare(credits, 100, 150, 600, 300))
+        << "the credits come after the rise began";
+
+    qbtest::clickGame(kCreditsBackX, kCreditsBackY);
+    ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, 2, 10.0)) << game.log();
+    qbtest::sleepMs(3000);
+    qbtest::Picture back;
+    ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_credits_back.png", back));
+    EXPECT_GT(qbtest::edgeShare(back, kMenuLeft, kMenuTop, kMenuWidth, kMenuHeight), 0.01) << "the menu again";
+    quit(game);
+}
+
+// The rider's button: the configurator dresses the rider's figure beside the helicopter pad under
+// its tool bar and window; Ok returns to the camp's menu.
+TEST(CampStates, PlayerConfigShowsTheDressedFigureAndOkReturns)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(startAtCamp(game)) << game.output();
+
+    qbtest::clickGame(kMenuX, kRiderY);
+    ASSERT_TRUE(game.waitForLog(kConfigurator, 10.0)) << game.log();
+    qbtest::sleepMs(4000);
+    qbtest::Picture config;
+    ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_rider_config.png", config));
+    EXPECT_GT(qbtest::edgeShare(config, kConfigLeft, kConfigTop, kConfigWidth, kConfigHeight), 0.01)
+        << "the configurator's texts and buttons";
+    EXPECT_GT(qbtest::edgeShare(config, 0, 0, 800, 66), 0.005) << "the tool bar";
+    // Entering it places the figure at the camp's base.
+    EXPECT_EQ(qbtest::countOf(game.output(), "######### INIT @ BASE = "), 2) << game.output();
+    EXPECT_EQ(game.output().find("MISSING HELIBASE: "), std::string::npos);
+
+    qbtest::clickGame(kConfigOkX, kConfigOkY);
+    ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, 2, 30.0)) << game.log();
+    qbtest::sleepMs(3000);
+    qbtest::Picture back;
+    ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_rider_config_back.png", back));
+    EXPECT_GT(qbtest::edgeShare(back, kMenuLeft, kMenuTop, kMenuWidth, kMenuHeight), 0.01) << "the menu again";
+    quit(game);
 }

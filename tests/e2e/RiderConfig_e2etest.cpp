@@ -3,6 +3,7 @@
 // jacket changes the figure; Ok saves the rider, names it in the setup record and returns to the
 // main menu, whose "Start Game" now starts; the next run finds the rider at once. Screenshots
 // for a person to look at.
+#include "support/CampDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -36,43 +37,12 @@ constexpr int kConfigOkX = 491, kConfigOkY = 574;
 constexpr int kWindowLeft = 397, kWindowTop = 69, kWindowWidth = 403, kWindowHeight = 531;
 constexpr int kFigureLeft = 0, kFigureTop = 66, kFigureWidth = 397, kFigureHeight = 534;
 
-void onWindow(const std::string& commands)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
-}
-
-void click(int x, int y)
-{
-    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-}
-
 void writeRecord(const std::string& binDir)
 {
     std::filesystem::create_directories(binDir + "/userdata");
     setupdata record;
     record.fullscreen = false;
     ASSERT_TRUE(writeArchiveFile(binDir + "/userdata/setupdatab", record));
-}
-
-void enterCampAndSkipIntro(qbtest::GameProcess& game)
-{
-    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    onWindow("key --window %1 space");
-    // The menu follows the camp view's fly-in.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-}
-
-bool waitForCount(const qbtest::GameProcess& game, const std::string& line, int count, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (qbtest::countOf(game.log(), line) < count) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return true;
 }
 
 qbtest::Picture crop(const qbtest::Picture& p, int left, int top, int width, int height)
@@ -93,13 +63,13 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
 {
     qbtest::GameProcess game;
     writeRecord(game.binDir());
-    enterCampAndSkipIntro(game);
+    ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
 
     // "Create A New Player": the name, then Ok.
-    click(kNameFieldX, kNameFieldY);
-    onWindow("type --window %1 --delay 80 Testrider");
+    qbtest::clickGame(kNameFieldX, kNameFieldY);
+    qbtest::onGameWindow("type --window %1 --delay 80 Testrider");
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    click(kNameOkX, kNameOkY);
+    qbtest::clickGame(kNameOkX, kNameOkY);
     ASSERT_TRUE(game.waitForLog(kConfiguratorEntered, 30.0)) << game.output();
     std::this_thread::sleep_for(std::chrono::seconds(4));
 
@@ -109,7 +79,7 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
         << "the configurator's texts and buttons";
     EXPECT_GT(qbtest::edgeShare(before, 0, 0, 800, 66), 0.005) << "the tool bar";
 
-    click(kJacketUpX, kJacketUpY);
+    qbtest::clickGame(kJacketUpX, kJacketUpY);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     qbtest::Picture after;
     ASSERT_TRUE(qbtest::windowPicture("rider_configurator_jacket.png", after));
@@ -118,9 +88,9 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
     std::printf("figure changed %.4f\n", changed);
     EXPECT_GT(changed, 0.0005) << "the figure wears another jacket";
 
-    click(kConfigOkX, kConfigOkY);
-    ASSERT_TRUE(waitForCount(game, qbtest::kCampEntered, 2, 30.0)) << game.log();
-    onWindow("key --window %1 space");
+    qbtest::clickGame(kConfigOkX, kConfigOkY);
+    ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, 2, 30.0)) << game.log();
+    qbtest::pressKey("space");
     std::this_thread::sleep_for(std::chrono::seconds(6));
     qbtest::Picture menu;
     ASSERT_TRUE(qbtest::windowPicture("rider_mainmenu.png", menu));
@@ -132,7 +102,7 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
     EXPECT_EQ(saved.meshConfigName, "Testrider");
 
     // "Start Game" is enabled: it leaves for the drop-point selection.
-    click(kStartX, kStartY);
+    qbtest::clickGame(kStartX, kStartY);
     EXPECT_TRUE(game.waitForLog(kDropPointEntered, 30.0)) << game.log();
     game.kill();
 
@@ -140,10 +110,10 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
     qbtest::GameProcess next;
     std::filesystem::create_directories(next.binDir());
     std::filesystem::copy(userdata, next.binDir() + "/userdata", std::filesystem::copy_options::recursive);
-    enterCampAndSkipIntro(next);
+    ASSERT_TRUE(qbtest::startAtCamp(next, kLoadSeconds)) << next.output();
     qbtest::Picture again;
     ASSERT_TRUE(qbtest::windowPicture("rider_mainmenu_next.png", again));
-    click(kStartX, kStartY);
+    qbtest::clickGame(kStartX, kStartY);
     EXPECT_TRUE(next.waitForLog(kDropPointEntered, 30.0)) << next.log();
     EXPECT_EQ(next.log().find(kConfiguratorEntered), std::string::npos);
     next.kill();

@@ -15,6 +15,9 @@
 #include "frostgui/core/StaticText.h"
 #include "frostgui/core/WindowManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Frost;
 
 namespace {
@@ -137,8 +140,14 @@ void UserSettingsHUD::buildAudioWindow(float screenWidth, float screenHeight)
                                        static_cast<float>(static_cast<int>(screenHeight) / 3)));
     pAudioWindow_->setSize(Vector2(kAudioWidth, kAudioHeight));
 
-    pAudioPanel_ = gridPanel(Vector2(kAudioWidth, kAudioPanelHeight), {kAudioColumnWidth, kAudioColumnWidth},
-                             std::vector<float>(kAudioRows, kAudioRowHeight));
+    // Two columns of 200 and six rows of 30 fill a frame without borders. The framed look's
+    // borders take part of the window, and the grid shrinks to what is left inside them: at its
+    // full size the Ok and Reset row and the sliders' right ends were cut off by the frame.
+    const Rectangle client = pAudioWindow_->clientRectangle();
+    const float column = std::min(kAudioColumnWidth, std::floor((client.width - 2 * kGaps.x) / 2));
+    const float row = std::min(kAudioRowHeight, std::floor((client.height - 2 * kGaps.y) / kAudioRows));
+    pAudioPanel_ =
+        gridPanel(Vector2(kAudioWidth, kAudioPanelHeight), {column, column}, std::vector<float>(kAudioRows, row));
     musicLabel_ = std::make_unique<StaticText>(nullptr, caption(kMusicVolumeText, "Music Volume"));
     sfxLabel_ = std::make_unique<StaticText>(nullptr, caption(kEffectsVolumeText, "Effects Volume"));
     musicLabel_->loadLook(kSkin, guiLookName(GUI_TEXT));

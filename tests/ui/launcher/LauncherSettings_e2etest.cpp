@@ -23,11 +23,13 @@
 
 namespace {
 
+using launchertest::clickWindowAt;
+using launchertest::kLauncherPattern;
+using launchertest::launcherKeys;
 using launchertest::waitForWindow;
 using launchertest::windowId;
 using launchertest::windowSize;
 
-const char* const kLauncherPattern = "Quelby Rider( v3 :: Network Client)? Setup";
 const char* const kGamePattern = "Quelby Rider - ";
 constexpr double kStartSeconds = 60.0;
 constexpr double kLoadSeconds = 120.0;
@@ -39,20 +41,6 @@ constexpr std::size_t kRecordBytes = 1 << 16;
 constexpr int kComboX = 225;
 constexpr int kComboY = 115;
 constexpr int kFirstLineY = 140;
-
-void keys(const std::string& keyNames)
-{
-    qbtest::runCommand("xdotool search --name '" + std::string(kLauncherPattern) + "' key --delay 150 --window %1 " +
-                       keyNames + " >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-}
-
-void clickAt(const std::string& id, int x, int y)
-{
-    qbtest::runCommand("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
-                       " sleep 0.3 click 1 >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-}
 
 // Shares of bright and of distinct pixels in a region.
 double brightShare(const qbtest::Picture& p, int x0, int y0, int x1, int y1)
@@ -78,32 +66,32 @@ TEST(LauncherSettings, AResolutionAndTheSecondLanguageReachTheRecordAndTheGame)
     ASSERT_TRUE(game.start());
     ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    keys("Tab Tab Return"); // Setup
-    keys("Return");         // Video Setup, where the menu's highlight starts
+    launcherKeys("Tab Tab Return"); // Setup
+    launcherKeys("Return");         // Video Setup, where the menu's highlight starts
     const std::string id = windowId(kLauncherPattern);
-    clickAt(id, kComboX, kComboY);
+    clickWindowAt(id, kComboX, kComboY);
     qbtest::Picture video;
     ASSERT_TRUE(qbtest::windowPicture("launcher_video.png", video, kLauncherPattern));
     EXPECT_GT(brightShare(video, 150, 130, 300, 200), 0.01) << "the open list's lines";
-    clickAt(id, kComboX, kFirstLineY);
+    clickWindowAt(id, kComboX, kFirstLineY);
     const std::string out = game.output();
     const size_t at = out.find("Resolution: (");
     ASSERT_NE(at, std::string::npos) << out;
     int width = 0, height = 0;
     ASSERT_EQ(std::sscanf(out.c_str() + at, "Resolution: (%d,%d)", &width, &height), 2);
     EXPECT_NE(width, 800) << "a mode other than the first";
-    keys("shift+Tab Return"); // Back, the last control
+    launcherKeys("shift+Tab Return"); // Back, the last control
 
-    keys("Tab Tab Tab Return"); // Language (past Editor and Playlist)
-    keys("Down Down");          // English, then Deutsch
+    launcherKeys("Tab Tab Tab Return"); // Language (past Editor and Playlist)
+    launcherKeys("Down Down");          // English, then Deutsch
     qbtest::Picture language;
     ASSERT_TRUE(qbtest::windowPicture("launcher_language.png", language, kLauncherPattern));
     EXPECT_GT(brightShare(language, 75, 60, 225, 280), 0.005) << "the language names";
-    keys("Tab Return"); // Back
+    launcherKeys("Tab Return"); // Back
     qbtest::Picture menu;
     ASSERT_TRUE(qbtest::windowPicture("launcher_setup_language.png", menu, kLauncherPattern));
-    keys("Tab Return"); // the setup menu's Back
-    keys("Tab Return"); // from Setup round to Start Game
+    launcherKeys("Tab Return"); // the setup menu's Back
+    launcherKeys("Tab Return"); // from Setup round to Start Game
 
     ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Game", kLoadSeconds)) << game.output();
     ASSERT_TRUE(waitForWindow(kGamePattern, 30.0));
@@ -132,7 +120,7 @@ TEST(LauncherSettings, FullScreenCoversTheWholeScreen)
     ASSERT_TRUE(game.start());
     ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    keys("Return"); // Start Game
+    launcherKeys("Return"); // Start Game
     ASSERT_TRUE(game.waitForLog("Main loop started", kLoadSeconds)) << game.output();
     ASSERT_TRUE(waitForWindow(kGamePattern, 30.0));
     const std::string display = qbtest::runCommand("xdotool getdisplaygeometry 2>/dev/null");

@@ -9,6 +9,9 @@
 
 namespace launchertest {
 
+// Both captions of the launcher window.
+constexpr const char* kLauncherPattern = "Quelby Rider( v3 :: Network Client)? Setup";
+
 // The first window whose name matches the pattern, or "".
 inline std::string windowId(const std::string& pattern)
 {
@@ -33,6 +36,23 @@ inline std::string windowSize(const std::string& id)
     const std::string text = qbtest::runCommand("xdotool getwindowgeometry " + id + " 2>/dev/null");
     const size_t at = text.find("Geometry: ");
     return at == std::string::npos ? "" : text.substr(at + 10, text.find('\n', at) - at - 10);
+}
+
+// Keys (xdotool names, a space between them) to the launcher, 150 ms apart; half a second for
+// the launcher to follow.
+inline void launcherKeys(const std::string& keyNames)
+{
+    qbtest::runCommand("xdotool search --name '" + std::string(kLauncherPattern) + "' key --delay 150 --window %1 " +
+                       keyNames + " >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+// A click at a point of the window with the id; half a second for the launcher to follow.
+inline void clickWindowAt(const std::string& id, int x, int y)
+{
+    qbtest::runCommand("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
+                       " sleep 0.3 click 1 >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
 } // namespace launchertest

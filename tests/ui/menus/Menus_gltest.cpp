@@ -9,8 +9,11 @@
 #include "ui/menus/CreditsGameHUD.h"
 #include "ui/menus/UserSettingsHUD.h"
 
+#include "frostgui/core/Slideable.h"
+
 #include <algorithm>
 #include <array>
+#include <utility>
 
 using namespace Frost;
 using namespace hudtest;
@@ -59,6 +62,20 @@ TEST_F(MenusGLTest, TheCreditsAndTheAudioSettingsDraw)
         settings.audioPressed();
         EXPECT_GT(drawAndCount(settings.topBar().rectangle()), 1000) << "the bar";
         EXPECT_GT(drawAndCount(settings.audioWindow().rectangle()), 2000) << "the audio window";
+        // Every control lies inside the frame's borders, where it is drawn and takes clicks.
+        const Rectangle client = settings.audioWindow().clientRectangle();
+        const std::pair<const char*, const Window*> controls[] = {{"music", &settings.musicSlider()},
+                                                                  {"effects", &settings.sfxSlider()},
+                                                                  {"Ok", &settings.audioOkButton()},
+                                                                  {"Reset", &settings.audioResetButton()}};
+        for (const auto& [name, control] : controls) {
+            const Rectangle r = control->rectangle();
+            EXPECT_GE(r.x, client.x) << name;
+            EXPECT_GE(r.y, client.y) << name;
+            EXPECT_LE(r.x + r.width, client.x + client.width) << name;
+            EXPECT_LE(r.y + r.height, client.y + client.height) << name;
+            EXPECT_GT(r.height, 20.0f) << name << " keeps room for its caption";
+        }
         guitest::saveScreenshot("menu_settings_audio");
         settings.detachWindows();
         WindowManager::instance()->removeWindow(&settings);

@@ -1,0 +1,194 @@
+// From the launcher to the base camp's menus in the running program: the player (a rider named
+// in the record) picks another resolution and "Deutsch" in the launcher and starts the game; the
+// camp's menu comes up at the chosen size; escape opens the pause's settings bar in German; the
+// music slider is dragged in the audio window and kept with "Ok"; "Back" returns to the camp;
+// "Credits" and "Back to game" go there and back; "Exit" ends the game. The record then holds the
+// new music volume, the size and the language.
+// Pictures: menus_e2e_main.png, menus_e2e_pause.png, menus_e2e_audio.png,
+// menus_e2e_audio_dragged.png, menus_e2e_credits.png, menus_e2e_back.png.
+#include "core/SetupData.h"
+#include "data/ArchiveFile.h"
+
+#include "support/CampDriver.h"
+#include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
+#include "support/WindowPicture.h"
+#include "ui/launcher/LauncherWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using launchertest::clickWindowAt;
+using launchertest::kLauncherPattern;
+using launchertest::launcherKeys;
+using launchertest::waitForWindow;
+using launchertest::windowId;
+using launchertest::windowSize;
+
+const char* const kGamePattern = "Quelby Rider - ";
+constexpr double kStartSeconds = 60.0;
+constexpr double kLoadSeconds = 240.0;
+constexpr std::size_t kRecordBytes = 1 << 16;
+const char* const kPaused = "GameStateManager: entering state: Paused";
+const char* const kPauseLeft = "GameStateManager: exiting state: Paused";
+const char* const kCredits = "GameStateManager: entering state: CreditsState";
+
+// The launcher's video window: the resolution box and the first line of its open list (the test
+// display's own size).
+constexpr int kComboX = 225, kComboY = 115, kFirstLineY = 140;
+
+// The game's screens by its size: the menu 450 wide, its top 250 above the bottom, rows of
+// buttons 25 apart; the settings bar's quarter columns, 50 high; the audio window's origin at
+// (width / 2 - 200, height / 3) with the music slider's thumb (at the default volume), a point
+// further right on its track and the Ok button; the credits' button below their centre.
+struct Screen {
+    int width = 0, height = 0;
+    int menuX() const { return width / 2; }
+    int menuTop() const { return height - 250; }
+    int creditsY() const { return menuTop() + 122; }
+    int exitY() const { return menuTop() + 147; }
+    int barColumn() const { return width / 4; }
+    int audioLeft() const { return width / 2 - 200; }
+    int audioTop() const { return height / 3; }
+};
+constexpr int kBarY = 20, kBarHeight = 50;
+constexpr int kThumbX = 240, kThumbY = 36, kDragToX = 330;
+constexpr int kAudioOkX = 111, kAudioOkY = 170;
+constexpr int kCreditsButtonBelowCentre = 174;
+
+// The end of the game's output, for a failure's message.
+std::string lastLines(const std::string& text)
+{
+    constexpr std::size_t kTail = 4000;
+    return text.size() > kTail ? text.substr(text.size() - kTail) : text;
+}
+
+// The width between the first and the last column holding white text in the area: a caption's
+// length in pixels.
+int textSpan(const qbtest::Picture& p, int left, int top, int width, int height)
+{
+    int first = -1, last = -1;
+    for (int x = left; x < left + width && x < p.width; ++x)
+        for (int y = top; y < top + height && y < p.height; ++y) {
+            const unsigned char* px = p.at(x, y);
+            if (px[0] > 200 && px[1] > 200 && px[2] > 200) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The span of the caption in a settings bar column (its middle, away from the button's edges).
+int barCaptionSpan(const qbtest::Picture& p, const Screen& s, int column)
+{
+    const int centre = s.barColumn() * column + s.barColumn() / 2;
+    return textSpan(p, centre - 120, 8, 240, 26);
+}
+
+} // namespace
+
+TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    qbtest::sleepMs(500);
+
+    // 1. The launcher: Setup, Video Setup, the resolution, Back; Language, "Deutsch", Back; Back;
+    //    Start Game.
+    launcherKeys("Tab Tab Return");
+    launcherKeys("Return");
+    const std::string launcher = windowId(kLauncherPattern);
+    clickWindowAt(launcher, kComboX, kComboY);
+    clickWindowAt(launcher, kComboX, kFirstLineY);
+    Screen screen;
+    const std::string out = game.output();
+    const size_t at = out.find("Resolution: (");
+    ASSERT_NE(at, std::string::npos) << out;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "Resolution: (%d,%d)", &screen.width, &screen.height), 2);
+    ASSERT_NE(screen.width, 800) << "a size other than the record's";
+    launcherKeys("shift+Tab Return");
+    launcherKeys("Tab Tab Tab Return");
+    launcherKeys("Down Down");
+    launcherKeys("Tab Return");
+    launcherKeys("Tab Return");
+    launcherKeys("Tab Return");
+
+    // 2. The camp: the menu state, the rider loaded, the menu at the chosen size.
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(waitForWindow(kGamePattern, 30.0));
+    EXPECT_EQ(windowSize(windowId(kGamePattern)), std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    EXPECT_NE(game.output().find("######### INIT @ BASE = "), std::string::npos) << game.output();
+    ASSERT_TRUE(qbtest::skipCampIntro(game)) << game.output();
+    qbtest::Picture menu;
+    ASSERT_TRUE(qbtest::windowPicture("menus_e2e_main.png", menu, kGamePattern));
+    EXPECT_EQ(menu.width, screen.width);
+    EXPECT_EQ(menu.height, screen.height);
+    EXPECT_GT(qbtest::edgeShare(menu, screen.width / 2 - 225, screen.menuTop(), 450, 170), 0.01) << "the menu";
+
+    // 3. Escape: the settings bar with the German captions ("Steuerung" and "Zurück" are longer
+    //    than "Input" and "Back"; "Audio" is the same in both).
+    qbtest::pressKey("Escape");
+    ASSERT_TRUE(game.waitForLog(kPaused, 10.0)) << game.log();
+    qbtest::sleepMs(1500);
+    qbtest::Picture pause;
+    ASSERT_TRUE(qbtest::windowPicture("menus_e2e_pause.png", pause, kGamePattern));
+    EXPECT_GT(qbtest::edgeShare(pause, 0, 0, screen.width, kBarHeight), 0.01) << "the settings bar";
+    const int audioSpan = barCaptionSpan(pause, screen, 0);
+    const int inputSpan = barCaptionSpan(pause, screen, 1);
+    const int backSpan = barCaptionSpan(pause, screen, 3);
+    std::printf("bar captions: %d %d %d pixels\n", audioSpan, inputSpan, backSpan);
+    EXPECT_GT(audioSpan, 20) << "a caption on Audio";
+    EXPECT_GT(inputSpan, audioSpan * 3 / 2) << "Steuerung, not Input";
+    EXPECT_GT(backSpan, audioSpan) << "Zurück, not Back";
+
+    // 4. "Audio", the music slider dragged to the right, "Ok", "Back".
+    qbtest::clickGame(screen.barColumn() / 2, kBarY);
+    qbtest::sleepMs(500);
+    qbtest::Picture audio;
+    ASSERT_TRUE(qbtest::windowPicture("menus_e2e_audio.png", audio, kGamePattern));
+    EXPECT_GT(qbtest::edgeShare(audio, screen.audioLeft(), screen.audioTop(), 400, 210), 0.01) << "the audio window";
+    qbtest::dragGame(screen.audioLeft() + kThumbX, screen.audioTop() + kThumbY, screen.audioLeft() + kDragToX,
+                     screen.audioTop() + kThumbY);
+    qbtest::Picture dragged;
+    ASSERT_TRUE(qbtest::windowPicture("menus_e2e_audio_dragged.png", dragged, kGamePattern));
+    qbtest::clickGame(screen.audioLeft() + kAudioOkX, screen.audioTop() + kAudioOkY);
+    qbtest::clickGame(screen.barColumn() * 3 + screen.barColumn() / 2, kBarY);
+    ASSERT_TRUE(game.waitForLog(kPauseLeft, 10.0)) << game.log();
+    qbtest::sleepMs(1500);
+
+    // 5. "Credits" and "Back to game".
+    qbtest::clickGame(screen.menuX(), screen.creditsY());
+    ASSERT_TRUE(game.waitForLog(kCredits, 10.0)) << game.log();
+    qbtest::Picture credits;
+    EXPECT_TRUE(qbtest::waitForWindowInArea("menus_e2e_credits.png", credits, screen.width / 2 - 300,
+                                            screen.height / 2 - 150, 600, 300, 0.12, 60.0, kGamePattern))
+        << "the credits' lines (denser than the camp with its logo)\n"
+        << lastLines(game.output());
+    qbtest::clickGame(screen.width / 2, screen.height / 2 + kCreditsButtonBelowCentre);
+    ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, 2, 10.0)) << game.log();
+    qbtest::sleepMs(3000);
+    qbtest::Picture back;
+    ASSERT_TRUE(qbtest::windowPicture("menus_e2e_back.png", back, kGamePattern));
+
+    // 6. "Exit": status 0, and the record holds what was chosen.
+    qbtest::clickGame(screen.menuX(), screen.exitY());
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    setupdata saved;
+    ASSERT_TRUE(readArchiveFile(game.binDir() + "/userdata/setupdatab", saved, kRecordBytes));
+    std::printf("saved music volume %d\n", saved.musicVolume);
+    EXPECT_GT(saved.musicVolume, 100) << "the slider dragged right from 50";
+    EXPECT_EQ(saved.screenWidth, screen.width);
+    EXPECT_EQ(saved.screenHeight, screen.height);
+    EXPECT_FALSE(saved.fullscreen);
+    EXPECT_EQ(saved.languageIndex, 1);
+    EXPECT_EQ(saved.meshConfigName, qbtest::kScriptedRider);
+}
