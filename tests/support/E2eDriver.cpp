@@ -64,6 +64,17 @@ bool lastClick(const std::string& log, std::size_t from, ClickReport& r)
                        &r.inside, &r.below, &r.slope, &r.x, &r.y, &r.z) == 10;
 }
 
+bool waitForOutput(const GameProcess& game, const std::string& text, double seconds, std::size_t from)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (game.output().find(text, from) != std::string::npos)
+            return true;
+        sleepMs(100);
+    }
+    return game.output().find(text, from) != std::string::npos;
+}
+
 bool waitFor(GameProcess& game, const std::string& state, double seconds)
 {
     return game.waitForLog("GameStateManager: entering state: " + state, seconds);

@@ -50,6 +50,8 @@ struct ClickReport {
 // The last click report after the offset from in the log; false when there is none.
 bool lastClick(const std::string& log, std::size_t from, ClickReport& r);
 
+// Waits until the game's standard output holds text after its first `from` characters.
+bool waitForOutput(const GameProcess& game, const std::string& text, double seconds, std::size_t from = 0);
 // Waits until the game logs entering the state.
 bool waitFor(GameProcess& game, const std::string& state, double seconds);
 
