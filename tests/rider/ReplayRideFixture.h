@@ -104,11 +104,20 @@ class ReplayRideTest : public RiderGroundTest {
         rider->enablePhysics();
         std::string result;
         testing::internal::CaptureStdout();
+        bool attached = !recording, started = false;
         for (int i = 0; i < ticks; ++i) {
             scriptKeys(recording ? i : 0); // in playback the keys stay up
             rideTick();
             if (i == at)
                 result = snapshot();
+            // At its end the player goes back to its first entry; as the running game does, it is
+            // detached then, so the rest of the ride is not steered by the record once more.
+            started = started || player.getIndex() > 0;
+            if (attached && started && player.getIndex() == 0) {
+                handler.setPlayer(nullptr);
+                handler.setReplaying(false);
+                attached = false;
+            }
         }
         testing::internal::GetCapturedStdout();
         if (recording) {
