@@ -1,8 +1,9 @@
 // The drop-point screens in the running program. A course file written into the game's userdata/
-// (on the default world "test7", its start buoy on the snow below the helicopter's first view)
+// (on the default world "test7", its start buoy on the snow below the scouting helicopter)
 // is placed when the world loads; the scripted player's flight then shows the lift-off's progress
 // report with "LET'S GO" after 6 s, the scout's two panels with the course's label over its start
-// buoy, and F4 the time and weather window.
+// buoy, F4 the time and weather window, the drop-point panel under the pointer and the fly-to
+// question for a chosen point.
 // Pictures: scout_screens_e2e_<stage>.png.
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -22,9 +22,9 @@ using namespace qbtest::e2e;
 namespace {
 
 constexpr const char* kCourse = "Lawinenhang";
-// Snow of the default world in the scout's first view from the camp of base 0 (the point under
-// the screen's (760, 520) in that view, where the scripted player drops).
-constexpr float kBuoyX = -2436.4f, kBuoyY = 164.7f, kBuoyZ = 3395.8f;
+// Snow by the camp of base 0 in the default world, below the hovering helicopter: whichever way
+// it turns, the scout's view keeps it near the middle of the screen.
+constexpr float kBuoyX = -2892.0f, kBuoyY = 105.1f, kBuoyZ = 3616.0f;
 
 // A free-ride course of two buoys with one highscore, written by the course library's writer
 // into the game's userdata/.
@@ -104,12 +104,24 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
     EXPECT_GT(changedIn(scout, time, 150, 50, 650, 290), 0.3) << "the time window shows";
     key("F4");
     sleepMs(1000);
-    // A click on the snow: the fly-to question for the picked point.
-    const std::size_t mark = game.output().size();
-    clickAt(400, 420);
-    ASSERT_TRUE(waitForOutput(game, kClick, 20.0, mark)) << game.output();
-    sleepMs(2000);
+    // The pointer over the snow beside the camp shows the drop-point panel ("Drop zone ready...");
+    // a click there chooses the point and asks to fly to it.
+    bool chosen = false;
+    for (int round = 0; round < kRounds && !chosen; ++round)
+        for (const ScreenPoint& p : kNear) {
+            onWindow("mousemove --window %1 " + std::to_string(p.x) + " " + std::to_string(p.y));
+            sleepMs(800);
+            picture("scout_screens_e2e_pointer");
+            const std::size_t mark = game.log().size();
+            clickAt(p.x, p.y);
+            sleepMs(700);
+            if (game.log().find(kChosen, mark) != std::string::npos) {
+                chosen = true;
+                break;
+            }
+        }
+    ASSERT_TRUE(chosen) << game.log();
+    sleepMs(1500);
     picture("scout_screens_e2e_fly_to");
-    std::printf("%s\n", game.output().substr(game.output().find(kClick, mark), 120).c_str());
     game.kill();
 }
