@@ -78,8 +78,7 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
     EXPECT_EQ(game.output().find("BAD BUOY"), std::string::npos) << game.output();
 
     // The lift-off shows the progress report after 6 s of game time, its button reading "LET'S GO".
-    clickAt(kMenuX, kStartGameY);
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint_LiftOff", 30.0)) << game.log();
+    ASSERT_TRUE(startGame(game));
     ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_LiftOff: the progress report is offered", 60.0)) << game.output();
     sleepMs(1500);
     picture("scout_screens_e2e_liftoff_report");
@@ -93,24 +92,18 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
     sleepMs(4000); // the bars go
     const std::string beamOn = std::string("Try to switch beam onoff 1 buoy") + kCourse;
     EXPECT_NE(game.output().find(beamOn), std::string::npos) << game.output();
-    qbtest::Picture scout;
-    ASSERT_TRUE(qbtest::windowPicture("scout_screens_e2e_scout.png", scout));
+    picture("scout_screens_e2e_scout");
 
-    // F4: the time and weather window over the view (500 x 240 at (150, 50) on 800 wide).
-    key("F4");
-    sleepMs(2000);
-    qbtest::Picture time;
-    ASSERT_TRUE(qbtest::windowPicture("scout_screens_e2e_time_window.png", time));
-    EXPECT_GT(changedIn(scout, time, 150, 50, 650, 290), 0.3) << "the time window shows";
-    key("F4");
-    sleepMs(1000);
     // The pointer over the snow beside the camp shows the drop-point panel ("Drop zone ready...");
-    // a click there chooses the point and asks to fly to it.
+    // a click there chooses the point and asks to fly to it. The picture of the hover before the
+    // choosing click is kept.
     bool chosen = false;
     for (int round = 0; round < kRounds && !chosen; ++round)
         for (const ScreenPoint& p : kNear) {
             onWindow("mousemove --window %1 " + std::to_string(p.x) + " " + std::to_string(p.y));
             sleepMs(800);
+            const std::string hover = qbtest::outputDir() + "scout_screens_e2e_pointer.png";
+            std::filesystem::remove(hover);
             picture("scout_screens_e2e_pointer");
             const std::size_t mark = game.log().size();
             clickAt(p.x, p.y);
@@ -122,6 +115,14 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
         }
     ASSERT_TRUE(chosen) << game.log();
     sleepMs(1500);
-    picture("scout_screens_e2e_fly_to");
+    qbtest::Picture flyTo;
+    ASSERT_TRUE(qbtest::windowPicture("scout_screens_e2e_fly_to.png", flyTo));
+
+    // F4: the time and weather window over the view (500 x 240 at (150, 50) on 800 wide).
+    key("F4");
+    sleepMs(2000);
+    qbtest::Picture time;
+    ASSERT_TRUE(qbtest::windowPicture("scout_screens_e2e_time_window.png", time));
+    EXPECT_GT(changedIn(flyTo, time, 150, 50, 650, 290), 0.3) << "the time window shows";
     game.kill();
 }

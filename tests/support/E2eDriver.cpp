@@ -102,13 +102,21 @@ bool reachCamp(GameProcess& game, const std::string& prefix)
     return true;
 }
 
+bool startGame(GameProcess& game)
+{
+    for (int tries = 0; tries < 4; ++tries) {
+        clickAt(kMenuX, kStartGameY);
+        if (waitFor(game, "SelectDropPoint_LiftOff", 15.0))
+            return true;
+    }
+    ADD_FAILURE() << "no lift-off\n" << game.log();
+    return false;
+}
+
 bool reachScout(GameProcess& game, const std::string& prefix)
 {
-    clickAt(kMenuX, kStartGameY);
-    if (!waitFor(game, "SelectDropPoint_LiftOff", 30.0)) {
-        ADD_FAILURE() << "no lift-off\n" << game.log();
+    if (!startGame(game))
         return false;
-    }
     sleepMs(1500);
     stagePicture(prefix, "liftoff");
     key("space");

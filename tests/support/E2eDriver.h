@@ -60,6 +60,8 @@ bool waitFor(GameProcess& game, const std::string& state, double seconds);
 // is given.
 // The camp reached after the world load, its intro skipped (space).
 bool reachCamp(GameProcess& game, const std::string& prefix = "");
+// Clicks "Start Game" until the lift-off begins (a loaded machine may show the menu late).
+bool startGame(GameProcess& game);
 // "Start Game", the lift-off, space, and the scout until its helicopter control is given.
 bool reachScout(GameProcess& game, const std::string& prefix = "");
 // Clicks the snow beside the camp (kNear, kRounds) until the scout chooses a drop point.
