@@ -2,7 +2,9 @@
 // The developer's replay options: "--record-replay <name>" records every ride of the free-ride
 // run into userdata/<name>.rpl, "--play-replay <name>" plays that file back on every ride. The
 // riding state calls runEntered on each entry (a start or a restart), runTick after each tick and
-// runLeft on leaving; without an option these do nothing. Main thread.
+// runLeft on leaving; without an option these do nothing. With an option the rider's x and z are
+// logged once per second of game time ("Replay: rider at <x> <z> after <ms> ms"), so two rides
+// of one replay can be laid side by side. Main thread.
 
 #include "game/Replay.h"
 
@@ -34,7 +36,8 @@ class ReplaySession {
     // at its start block) to the handler. True when a player placed the rider. A replay that cannot
     // be read is logged and nothing is attached: the devices steer as usual.
     bool runEntered(const Rider& rider, RiderControlHandler& handler, std::function<int()> interval);
-    // Detaches a player that reached its end or stopped out of sync.
+    // Logs the rider's place once a second; detaches a player that reached its end or stopped out
+    // of sync.
     void runTick(RiderControlHandler& handler);
     // Stops a recording (writing the file, its end block the rider's world matrix) or detaches a
     // player.
@@ -42,10 +45,15 @@ class ReplaySession {
 
   private:
     void detachPlayer(RiderControlHandler& handler);
+    void reportPosition();
 
     std::string recordPath_, playPath_;
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayer> player_;
     std::function<void(bool)> clearRecordFlag_;
     bool playerStarted_ = false; // the player has moved past its first entry
+    // The ridden rider and the tick length while a run with an option lasts (else empty).
+    Rider rider_;
+    std::function<int()> interval_;
+    int elapsedMs_ = 0, nextReportMs_ = 0;
 };

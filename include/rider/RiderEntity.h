@@ -77,8 +77,9 @@ class RiderEntity : public AbstractEntity, public RiderPhysicOwner, public Rider
     void FrameMove() override;
 
     // ---- hand-over operations of the game flow ----
-    // Holds the physics and puts the (kinematic) board at the pose.
-    void setTransform(const Point3D& position, const Matrix4& rotation);
+    // Holds the physics and puts the (kinematic) board at the position, turned by the rotation
+    // part of given (a translation in it is ignored).
+    void setTransform(const Point3D& position, const Matrix4& given);
     // The board rides: dynamic, the control's hold flag cleared.
     void enablePhysics();
     // The board is held kinematic and the physics steps of FrameMove are skipped.

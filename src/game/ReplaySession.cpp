@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kReportEveryMs = 1000;
+
 void toWords(const Matrix4& m, float words[ReplayRecord::kBlockWords])
 {
     std::memcpy(words, m.m, sizeof(float) * ReplayRecord::kBlockWords);
@@ -43,6 +45,12 @@ void ReplaySession::configure(const std::string& recordName, const std::string& 
 
 bool ReplaySession::runEntered(const Rider& rider, RiderControlHandler& handler, std::function<int()> interval)
 {
+    if (!recordPath_.empty() || !playPath_.empty()) {
+        rider_ = rider;
+        interval_ = interval;
+        elapsedMs_ = 0;
+        nextReportMs_ = kReportEveryMs;
+    }
     float words[ReplayRecord::kBlockWords];
     if (!recordPath_.empty() && !recorder_) {
         recorder_ = std::make_unique<ReplayRecorder>(&handler, recordPath_, interval);
@@ -76,8 +84,21 @@ void ReplaySession::detachPlayer(RiderControlHandler& handler)
     player_.reset();
 }
 
+void ReplaySession::reportPosition()
+{
+    if (!rider_.worldMatrix || !interval_)
+        return;
+    elapsedMs_ += interval_();
+    if (elapsedMs_ < nextReportMs_)
+        return;
+    nextReportMs_ += kReportEveryMs;
+    const Matrix4 m = rider_.worldMatrix();
+    logMessage(LOG_PROGRESS, "Replay: rider at %.2f %.2f after %d ms", m.m[12], m.m[14], elapsedMs_);
+}
+
 void ReplaySession::runTick(RiderControlHandler& handler)
 {
+    reportPosition();
     if (!player_)
         return;
     // The player goes back to its first entry when it ends; replaying it from there would steer
@@ -94,6 +115,8 @@ void ReplaySession::runTick(RiderControlHandler& handler)
 
 void ReplaySession::runLeft(const Rider& rider, RiderControlHandler& handler)
 {
+    rider_ = Rider();
+    interval_ = nullptr;
     if (recorder_) {
         float words[ReplayRecord::kBlockWords];
         toWords(rider.worldMatrix(), words);

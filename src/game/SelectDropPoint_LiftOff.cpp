@@ -78,6 +78,7 @@ void SelectDropPoint_LiftOff::offerReport()
         report.updateReport(*rider);
         report.show();
     });
+    sayLine("SelectDropPoint_LiftOff: the progress report is offered");
 }
 
 void SelectDropPoint_LiftOff::skip(HelicopterEntity& heli)

@@ -135,6 +135,7 @@ void SelectDropPoint_Scout::onUpdate()
             input().enableHandler(InputEngine::kHeliHandler);
             if (ui)
                 ui->hideCinemaBars();
+            sayLine("SelectDropPoint_Scout: the helicopter control is given");
         }
     }
     // 2. Space confirms the chosen point, once.

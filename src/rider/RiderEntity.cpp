@@ -318,9 +318,13 @@ void RiderEntity::buildRagdoll()
 
 // ---- hand-over operations ----
 
-void RiderEntity::setTransform(const Point3D& position, const Matrix4& rotation)
+void RiderEntity::setTransform(const Point3D& position, const Matrix4& given)
 {
     physicsHeld_ = true;
+    // Callers hand over whole poses too (a run's start transform): only the rotation part is the
+    // rotation, or its translation would be added to the position once more.
+    Matrix4 rotation = given;
+    rotation.m[12] = rotation.m[13] = rotation.m[14] = 0.0f;
     setRotation(rotation);
     Matrix4 translation;
     translation.m[12] = position.x;

@@ -8,9 +8,9 @@
 // Pictures: scripted_game_e2e_<stage>.png for every stage.
 #include "mesh/MeshConfigObject.h"
 
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
-#include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,87 +22,31 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 240.0;
+using qbtest::e2e::clickAt;
+using qbtest::e2e::ClickReport;
+using qbtest::e2e::kBarY;
+using qbtest::e2e::kChosen;
+using qbtest::e2e::kExitY;
+using qbtest::e2e::key;
+using qbtest::e2e::kHeliStart;
+using qbtest::e2e::kLoadSeconds;
+using qbtest::e2e::kMainMenuX;
+using qbtest::e2e::kMenuX;
+using qbtest::e2e::kNear;
+using qbtest::e2e::kRounds;
+using qbtest::e2e::kStartGameY;
+using qbtest::e2e::lastClick;
+using qbtest::e2e::onWindow;
+using qbtest::e2e::pointAfter;
+using qbtest::e2e::ScreenPoint;
+using qbtest::e2e::sleepMs;
+using qbtest::e2e::waitFor;
+
 constexpr int kRiderCategories = 12;
-// The camp menu's buttons (the window 450 wide at x 175; rows 25 apart).
-constexpr int kMenuX = 400, kStartGameY = 422, kExitY = 497;
-// The settings bar: four columns of a quarter of the 800-wide screen, 40 high; "Main Menu" third.
-constexpr int kMainMenuX = 500, kBarY = 20;
-constexpr const char* kChosen = "SelectDropPoint_Scout: drop point chosen at ";
-constexpr const char* kClick = "SelectDropPoint_Scout: click at ";
-constexpr const char* kHeliStart = "SelectDropPoint: the helicopter starts at base ";
-
-struct ScreenPoint {
-    int x, y;
-};
-// Snow inside the playable square, below the helicopter's ceiling, at a droppable distance from
-// the camp of base 0, seen from the scout's first view.
-const ScreenPoint kNear[] = {{760, 520}, {700, 520}, {760, 470}, {700, 470}, {760, 420}, {700, 420}};
-constexpr int kRounds = 5;
-
-void onWindow(const std::string& commands)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
-}
-
-void key(const std::string& name)
-{
-    onWindow("key --window %1 " + name);
-}
-
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-void clickAt(int x, int y)
-{
-    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
-    sleepMs(150);
-    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-}
 
 void picture(const std::string& stage)
 {
-    qbtest::Picture p;
-    EXPECT_TRUE(qbtest::windowPicture("scripted_game_e2e_" + stage + ".png", p)) << stage;
-}
-
-// The three numbers after the last marker in text (after "<base>, " for the helicopter's start).
-bool pointAfter(const std::string& text, const std::string& marker, float& x, float& y, float& z)
-{
-    const auto at = text.rfind(marker);
-    if (at == std::string::npos)
-        return false;
-    std::string rest = text.substr(at + marker.size());
-    if (marker == kHeliStart) {
-        const auto comma = rest.find(", ");
-        if (comma == std::string::npos)
-            return false;
-        rest = rest.substr(comma + 2);
-    }
-    return std::sscanf(rest.c_str(), "%f %f %f", &x, &y, &z) == 3;
-}
-
-// The scout's report of the last click (standard output): zone, inside, below the ceiling and the point.
-struct ClickReport {
-    int hit = 0, zone = 2, inside = 0, below = 0;
-    float slope = 0, x = 0, y = 0, z = 0;
-};
-bool lastClick(const std::string& log, size_t from, ClickReport& r)
-{
-    const auto at = log.rfind(kClick);
-    if (at == std::string::npos || at < from)
-        return false;
-    float sx = 0, sy = 0;
-    return std::sscanf(log.c_str() + at + std::string(kClick).size(),
-                       "%f %f: hit %d zone %d inside %d below %d slope %f at %f %f %f", &sx, &sy, &r.hit, &r.zone,
-                       &r.inside, &r.below, &r.slope, &r.x, &r.y, &r.z) == 10;
-}
-
-bool waitFor(qbtest::GameProcess& game, const std::string& state, double seconds)
-{
-    return game.waitForLog("GameStateManager: entering state: " + state, seconds);
+    qbtest::e2e::picture("scripted_game_e2e_" + stage);
 }
 
 } // namespace

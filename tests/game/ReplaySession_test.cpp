@@ -4,6 +4,7 @@
 #include "game/ReplaySession.h"
 
 #include "input/AbstractKeyMapper.h"
+#include "support/GameProcess.h"
 #include "support/InputFakes.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
@@ -102,4 +103,38 @@ TEST_F(ReplaySessionTest, WithoutOptionsNothingHappens)
     session.runLeft(rider.seam(), handler);
     EXPECT_FALSE(rider.recordFlag);
     EXPECT_FALSE(handler.isReplaying());
+}
+
+// Two rides of one replay are compared by the rider's place once per second of game time; a
+// replay that cannot be read still reports, so the devices' ride can be followed too.
+TEST_F(ReplaySessionTest, WithAnOptionTheRiderIsReportedOncePerSecond)
+{
+    struct Case {
+        const char* record;
+        const char* play;
+        int interval, ticks, lines;
+    };
+    const Case cases[] = {
+        {"ride", "", 8, 250, 2}, // 2000 ms: after 1000 and 2000
+        {"ride", "", 8, 124, 0}, // 992 ms
+        {"", "nosuch", 24, 42, 1},
+        {"", "", 8, 500, 0},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        session.configure(c.record, c.play, dir.path());
+        rider.world.m[12] = 1.5f;
+        rider.world.m[14] = -2.25f;
+        session.runEntered(rider.seam(), handler, [&c] { return c.interval; });
+        ticks(c.ticks, false);
+        session.runLeft(rider.seam(), handler);
+        ticks(200, false); // after leaving nothing is reported
+        const std::string text = log.text();
+        EXPECT_EQ(countOf(text, "Replay: rider at 1.50 -2.25 after "), c.lines) << c.record << c.play << c.ticks;
+        if (c.lines > 0) {
+            EXPECT_NE(text.find("after " + std::to_string((1000 + c.interval - 1) / c.interval * c.interval) + " ms"),
+                      std::string::npos)
+                << text;
+        }
+    }
 }

@@ -147,6 +147,27 @@ TEST_F(RiderEntityTest, PausedFollowsTheBoardButKeepsItsRotation)
     EXPECT_TRUE(rider->getBoardModel()->IsKinematic());
 }
 
+// A run hands its whole start transform over as the pose: the world matrix must not carry its
+// translation twice (a replay recorded that doubled place as its start block).
+TEST_F(RiderEntityTest, TheTransformTakesOnlyThePosesRotation)
+{
+    RiderEntity* rider = make();
+    Matrix4 start;
+    Matrix4::fromEuler(start, 0.0f, 0.7f, 0.0f);
+    start.m[12] = -2436.5f;
+    start.m[13] = 310.0f;
+    start.m[14] = 3395.75f;
+    rider->setTransform(Point3D(start.m[12], start.m[13], start.m[14]), start);
+    const Matrix4& world = rider->getWorldMatrix();
+    for (int i : {12, 13, 14})
+        EXPECT_FLOAT_EQ(world.m[i], start.m[i]) << i;
+    for (int i : {0, 2, 8, 10})
+        EXPECT_FLOAT_EQ(world.m[i], start.m[i]) << i;
+    const Matrix4 board = rider->getBoardModel()->GetWorldMatrix();
+    EXPECT_FLOAT_EQ(board.m[12], start.m[12]);
+    EXPECT_FLOAT_EQ(board.m[14], start.m[14]);
+}
+
 TEST_F(RiderEntityTest, InTheCabinTheRiderSitsUpAndForwardTurnedAround)
 {
     RefPtr<FakeHelicopter> heli(new FakeHelicopter);

@@ -73,9 +73,11 @@ class RiderGroundTest : public ptest::RagdollTest {
         world.reset(new TestWorld);
         world->physics = engine.get();
         world->loadModel = loadRiderModel;
-        makeGround(65, 0.0f, slope_);
+        makeTestGround();
         world->ground = [this](float x, float z) { return groundHeight(x, z); };
     }
+    // The ground under the rider: by default a small sloped field around the origin.
+    virtual void makeTestGround() { makeGround(65, 0.0f, slope_); }
     void TearDown() override
     {
         world.reset();

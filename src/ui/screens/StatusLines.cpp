@@ -56,7 +56,11 @@ void NetClientInfoHUD::build()
     setSize(Vector2(kWidth, kHeight));
     setPosition(Vector2(screenSize().x - kWidth, 0));
     text_->loadLook(kHudElements, "text_status_small");
-    addCell(*panel_, *text_, 0, 0);
+    // The text fills its cell: with the grid's usual insets the box's 20 pixels leave 10 for a
+    // line of 15, and "Still Connected to Server!" broke into two lines, the second out of sight.
+    Frost::ComplexGridCellInfo cell = Frost::ComplexGridCellInfo::at(0, 0);
+    cell.horizontalMargin = cell.verticalMargin = 0.0f;
+    panel_->addChildWindow(text_.get(), cell);
     putOnScreen(*this, *panel_, grid);
 }
 

@@ -23,51 +23,7 @@ using namespace Frost;
 
 namespace {
 
-constexpr int kW = 1024;
-constexpr int kH = 768;
-
-class RidePictures : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        previous_ = std::filesystem::current_path();
-        const std::filesystem::path bin = std::filesystem::path(qbtest::gameWorkingDir());
-        std::filesystem::create_directories(bin);
-        std::filesystem::current_path(bin);
-        const qbtest::GLContextInfo info = qbtest::ensureGLContext(kW, kH);
-        ASSERT_TRUE(info.ok && info.width == kW && info.height == kH);
-        guitest::initializeToolkit();
-        guitest::resetWindowManager();
-        wm = WindowManager::instance();
-        wm->setScreenSize(kW, kH);
-        theSetupData().screenWidth = kW;
-        theSetupData().screenHeight = kH;
-        glViewport(0, 0, kW, kH);
-    }
-    void TearDown() override
-    {
-        wm->modalWindow = nullptr;
-        guitest::resetWindowManager();
-        theSetupData() = setupdata();
-        std::filesystem::current_path(previous_);
-    }
-
-    // A sunlit slope falling to the lower left under a blue sky.
-    static void drawSlope() { screenpictures::drawSnowSlope(kW, kH); }
-
-    // Draws the slope and the windows past every fade and saves the picture; every window given
-    // must differ from the backdrop somewhere inside.
-    void picture(const std::string& name, const std::vector<const Window*>& windows)
-    {
-        screenpictures::pictureOverBackdrop(*wm, clock, kW, kH, drawSlope, name, windows);
-    }
-
-    WindowManager* wm = nullptr;
-    guitest::FakeClock clock;
-
-  private:
-    std::filesystem::path previous_;
-};
+using RidePictures = screenpictures::PictureTest;
 
 template <class Screen> const Window* windowOf(const Screen& screen)
 {

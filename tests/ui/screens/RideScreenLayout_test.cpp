@@ -100,6 +100,17 @@ TEST_F(RideScreenLayoutTest, LinesAreCentredAtTheirWidthsOnBothScreens)
         box.build();
         EXPECT_EQ(box.size(), Vector2(200, 20));
         EXPECT_EQ(box.position(), Vector2(W - 200.0f, 0));
+        // Every status the client sets stands on one line inside the box.
+        Frost::StaticText* text = box.textElement();
+        EXPECT_EQ(text->size(), Vector2(196, 16));
+        Frost::TextDesc* look = text->look()->textDesc.get();
+        for (const char* status : {"Server update started", "Still Connected to Server!", "Server is not reachable!",
+                                   "Unknown Server Failure!"}) {
+            look->text = GlobalMessageDatabase::toUnicode(status);
+            const Vector2 extent = look->textSize();
+            EXPECT_LT(extent.x, text->size().x - 2.0f - 2.0f * look->margin) << status;
+            EXPECT_LE(extent.y, text->size().y) << status;
+        }
         EXPECT_TRUE(isRegistered(&box));
         EXPECT_FALSE(isShown(box));
     }

@@ -1,18 +1,24 @@
 #pragma once
-// The picture step of the screen picture tests: draws the backdrop and the window manager's
-// windows past every fade (the toolkit clock runs a second per frame), saves the picture in the
-// test output folder and checks that every window given differs from the backdrop somewhere
-// inside.
+// The screen picture tests' fixture: the game's working directory, a 1024 x 768 GL context and a
+// fresh toolkit whose window manager (and the setup record) know that screen size. Its picture
+// step draws the backdrop and the window manager's windows past every fade (the toolkit clock
+// runs a second per frame), saves the picture in the test output folder and checks that every
+// window given differs from the backdrop somewhere inside.
 
 #include "frostgui/GLTestSupport.h"
 #include "frostgui/GuiTestSupport.h"
 
 #include "frostgui/core/WindowManager.h"
 
+#include "core/SetupData.h"
+#include "support/GLContext.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -96,5 +102,53 @@ inline void pictureOverBackdrop(Frost::WindowManager& wm, guitest::FakeClock& cl
         EXPECT_GT(changed, 20) << name << ": a window at (" << r.x << ", " << r.y << ") draws nothing";
     }
 }
+
+class PictureTest : public ::testing::Test {
+  public:
+    static constexpr int kW = 1024;
+    static constexpr int kH = 768;
+
+  protected:
+    void SetUp() override
+    {
+        previous_ = std::filesystem::current_path();
+        const std::filesystem::path bin = std::filesystem::path(qbtest::gameWorkingDir());
+        std::filesystem::create_directories(bin);
+        std::filesystem::current_path(bin);
+        const qbtest::GLContextInfo info = qbtest::ensureGLContext(kW, kH);
+        ASSERT_TRUE(info.ok && info.width == kW && info.height == kH);
+        guitest::initializeToolkit();
+        guitest::resetWindowManager();
+        wm = Frost::WindowManager::instance();
+        wm->setScreenSize(kW, kH);
+        theSetupData().screenWidth = kW;
+        theSetupData().screenHeight = kH;
+        glViewport(0, 0, kW, kH);
+    }
+    void TearDown() override
+    {
+        wm->modalWindow = nullptr;
+        guitest::resetWindowManager();
+        theSetupData() = setupdata();
+        std::filesystem::current_path(previous_);
+    }
+
+    // A sunny snow slope falling from the upper right to the lower left under a blue sky, with a
+    // few shaded ridges.
+    static void drawSlope() { drawSnowSlope(kW, kH); }
+
+    // Draws the slope and the windows past every fade and saves the picture; every window given
+    // must differ from the backdrop somewhere inside.
+    void picture(const std::string& name, const std::vector<const Frost::Window*>& windows)
+    {
+        pictureOverBackdrop(*wm, clock, kW, kH, drawSlope, name, windows);
+    }
+
+    Frost::WindowManager* wm = nullptr;
+    guitest::FakeClock clock;
+
+  private:
+    std::filesystem::path previous_;
+};
 
 } // namespace screenpictures

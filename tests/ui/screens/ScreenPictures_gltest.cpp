@@ -30,9 +30,6 @@ using namespace Frost;
 
 namespace {
 
-constexpr int kW = 1024;
-constexpr int kH = 768;
-
 struct FixedClock : WeatherClock {
     void getTime(int& h, int& m) const override
     {
@@ -44,45 +41,7 @@ struct FixedClock : WeatherClock {
     void changeWeather(float, float, bool) override {}
 };
 
-class ScreenPictures : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        previous_ = std::filesystem::current_path();
-        const std::filesystem::path bin = std::filesystem::path(qbtest::gameWorkingDir());
-        std::filesystem::create_directories(bin);
-        std::filesystem::current_path(bin);
-        const qbtest::GLContextInfo info = qbtest::ensureGLContext(kW, kH);
-        ASSERT_TRUE(info.ok && info.width == kW && info.height == kH);
-        guitest::initializeToolkit();
-        guitest::resetWindowManager();
-        wm = WindowManager::instance();
-        wm->setScreenSize(kW, kH);
-        glViewport(0, 0, kW, kH);
-    }
-    void TearDown() override
-    {
-        guitest::resetWindowManager();
-        std::filesystem::current_path(previous_);
-    }
-
-    // A sunny snow slope falling from the upper right to the lower left under a blue sky, with a
-    // few shaded ridges.
-    static void drawSlope() { screenpictures::drawSnowSlope(kW, kH); }
-
-    // Draws the slope and the windows (the toolkit clock runs past every fade) and saves the
-    // picture; every window given must differ from the backdrop somewhere inside.
-    void picture(const std::string& name, const std::vector<const Window*>& windows)
-    {
-        screenpictures::pictureOverBackdrop(*wm, clock, kW, kH, drawSlope, name, windows);
-    }
-
-    WindowManager* wm = nullptr;
-    guitest::FakeClock clock;
-
-  private:
-    std::filesystem::path previous_;
-};
+using ScreenPictures = screenpictures::PictureTest;
 
 } // namespace
 

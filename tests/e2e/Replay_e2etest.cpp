@@ -1,0 +1,133 @@
+// The replay options in the running program. A scripted game with "--record-replay e2e" rides
+// with the arrow keys alone for 6 s, then escape and the settings bar's "Main Menu" end the ride:
+// userdata/e2e.rpl holds the 132-byte head and 44 bytes per tick. A second game with
+// "--play-replay e2e" (the file copied into its userdata/) rides the recording from its start
+// without a forced stop, and the rider's places, logged once a second in both games, stay within
+// 1 m of each other for those 6 s. "--play-replay nosuch" logs the refusal and rides with no player.
+// Pictures: replay_e2e_<game>_<stage>.png.
+#include "support/E2eDriver.h"
+#include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+using namespace qbtest::e2e;
+
+namespace {
+
+constexpr const char* kPlace = "Replay: rider at ";
+constexpr int kSteerMs = 6000;
+
+// The rider's logged places by game time (ms since the ride began).
+struct Place {
+    float x = 0, z = 0;
+};
+std::map<int, Place> placesOf(const std::string& log)
+{
+    std::map<int, Place> places;
+    for (std::size_t at = log.find(kPlace); at != std::string::npos; at = log.find(kPlace, at + 1)) {
+        Place p;
+        int ms = 0;
+        if (std::sscanf(log.c_str() + at + std::string(kPlace).size(), "%f %f after %d ms", &p.x, &p.z, &ms) == 3)
+            places[ms] = p;
+    }
+    return places;
+}
+
+// The arrow keys alone: left, right, left, 2 s each.
+void steerWithArrows()
+{
+    for (const char* arrow : {"Left", "Right", "Left"}) {
+        onWindow(std::string("keydown --window %1 ") + arrow);
+        sleepMs(kSteerMs / 3);
+        onWindow(std::string("keyup --window %1 ") + arrow);
+    }
+}
+
+bool rideFromCamp(qbtest::GameProcess& game, const std::string& prefix)
+{
+    return reachCamp(game) && reachScout(game) && chooseDropPoint(game) && dropIntoRun(game, prefix);
+}
+
+} // namespace
+
+TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
+{
+    std::string recordedLog;
+    std::filesystem::path file;
+    qbtest::GameProcess recording;
+    {
+        ASSERT_TRUE(qbtest::writeScriptedPlayer(recording));
+        ASSERT_TRUE(recording.start({}, {"--state", "Game", "--record-replay", "e2e"}));
+        ASSERT_TRUE(rideFromCamp(recording, "replay_e2e_record_"));
+        steerWithArrows();
+        picture("replay_e2e_record_ride");
+        ASSERT_TRUE(backToCamp(recording));
+        recordedLog = recording.log();
+        file = recording.binDir() + "/userdata/e2e.rpl";
+        ASSERT_TRUE(std::filesystem::exists(file)) << recordedLog;
+        const auto size = std::filesystem::file_size(file);
+        EXPECT_GT(size, 132u);
+        EXPECT_EQ((size - 132u) % 44u, 0u) << size;
+        std::printf("e2e.rpl: %llu bytes, %llu entries\n", static_cast<unsigned long long>(size),
+                    static_cast<unsigned long long>((size - 132u) / 44u));
+        recording.kill();
+    }
+
+    qbtest::GameProcess playing;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(playing));
+    std::filesystem::copy_file(file, playing.binDir() + "/userdata/e2e.rpl");
+    ASSERT_TRUE(playing.start({}, {"--state", "Game", "--play-replay", "e2e"}));
+    ASSERT_TRUE(rideFromCamp(playing, "replay_e2e_play_"));
+    ASSERT_TRUE(playing.waitForLog("Replay userdata/e2e.rpl plays ", 10.0)) << playing.log();
+    // The places of the steered seconds and one more.
+    ASSERT_TRUE(playing.waitForLog(std::string(kPlace), 10.0)) << playing.log();
+    sleepMs(kSteerMs + 1500);
+    picture("replay_e2e_play_ride");
+    const std::string playedLog = playing.log();
+    playing.kill();
+    EXPECT_EQ(playedLog.find("Forced Stop of Replay"), std::string::npos) << playedLog;
+    EXPECT_EQ(playedLog.find("frametime out of sync"), std::string::npos) << playedLog;
+
+    // The recording's places (game time runs slower than the wall clock on a loaded machine, so
+    // the 6 steered seconds hold fewer seconds of game time) against the played ones of the same
+    // game time: the played ticks follow the recorded lengths.
+    const std::map<int, Place> recorded = placesOf(recordedLog), played = placesOf(playedLog);
+    int compared = 0;
+    for (const auto& [ms, r] : recorded) {
+        auto p = played.lower_bound(ms - 50);
+        ASSERT_TRUE(p != played.end() && p->first <= ms + 50) << "no place after " << ms << " ms in the played ride\n"
+                                                              << playedLog;
+        const float d = std::hypot(p->second.x - r.x, p->second.z - r.z);
+        std::printf("after %d ms: recorded %.2f %.2f, played (%d ms) %.2f %.2f, %.3f m apart\n", ms, r.x, r.z, p->first,
+                    p->second.x, p->second.z, d);
+        EXPECT_LE(d, 1.0f) << "after " << ms << " ms";
+        ++compared;
+    }
+    EXPECT_GE(compared, 2) << recordedLog;
+}
+
+TEST(Replay, AMissingReplayIsRefusedAndTheRideGoesOnWithoutAPlayer)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    ASSERT_TRUE(game.start({}, {"--state", "Game", "--play-replay", "nosuch"}));
+    ASSERT_TRUE(rideFromCamp(game, "replay_e2e_nosuch_"));
+    ASSERT_TRUE(game.waitForLog("nosuch.rpl cannot be read", 10.0)) << game.log();
+    // The ride goes on without a player: the rider's place is reported, the left arrow held.
+    onWindow("keydown --window %1 Left");
+    const bool reported = game.waitForLog(std::string(kPlace), 30.0);
+    onWindow("keyup --window %1 Left");
+    picture("replay_e2e_nosuch_ride");
+    const std::string log = game.log();
+    game.kill();
+    EXPECT_TRUE(reported) << log;
+    EXPECT_EQ(log.find("Replay userdata/nosuch.rpl plays"), std::string::npos);
+    EXPECT_EQ(log.find("the devices steer again"), std::string::npos) << "no player was attached";
+}

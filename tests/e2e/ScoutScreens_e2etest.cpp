@@ -1,0 +1,128 @@
+// The drop-point screens in the running program. A course file written into the game's userdata/
+// (on the default world "test7", its start buoy on the snow below the scouting helicopter)
+// is placed when the world loads; the scripted player's flight then shows the lift-off's progress
+// report with "LET'S GO" after 6 s, the scout's two panels with the course's label over its start
+// buoy, F4 the time and weather window, the drop-point panel under the pointer and the fly-to
+// question for a chosen point.
+// Pictures: scout_screens_e2e_<stage>.png.
+#include "support/E2eDriver.h"
+#include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
+#include "support/WindowPicture.h"
+
+#include "data/CourseStruct.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace qbtest::e2e;
+
+namespace {
+
+constexpr const char* kCourse = "Lawinenhang";
+// Snow by the camp of base 0 in the default world, below the hovering helicopter: whichever way
+// it turns, the scout's view keeps it near the middle of the screen.
+constexpr float kBuoyX = -2892.0f, kBuoyY = 105.1f, kBuoyZ = 3616.0f;
+
+// A free-ride course of two buoys with one highscore, written by the course library's writer
+// into the game's userdata/.
+void writeCourse(const std::string& binDir)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(binDir); // the writer writes into "userdata/"
+    CourseStruct c;
+    c.course_name = kCourse;
+    c.terrain_name = "test7";
+    c.world_name = "test7";
+    c.course_type = 4;
+    c.buoys.setCourseName(kCourse);
+    c.buoys.addBuoyAt(kBuoyX, kBuoyY, kBuoyZ, 0);
+    c.buoys.addBuoyAt(kBuoyX + 20.0f, kBuoyY - 15.0f, kBuoyZ + 40.0f, 0);
+    c.num_buoys = 2;
+    c.best_playername = "Rider7";
+    c.height_diff = 212.0f;
+    c.highscores.insert("Rider7", 83450, 0, 1, false);
+    c.num_highscores = 1;
+    EXPECT_TRUE(writeCourseFile(c));
+    std::filesystem::current_path(previous);
+}
+
+// The share of a rectangle's pixels that differ clearly between two pictures of the same size.
+double changedIn(const qbtest::Picture& a, const qbtest::Picture& b, int x0, int y0, int x1, int y1)
+{
+    int changed = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all) {
+            int sum = 0;
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c]));
+            changed += sum > 60;
+        }
+    return all ? double(changed) / all : 0.0;
+}
+
+} // namespace
+
+TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    writeCourse(game.binDir());
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    ASSERT_TRUE(reachCamp(game));
+    // The world load placed the course's start buoy, its beam off, its label hidden.
+    const std::string beamOff = std::string("Try to switch beam onoff 0 buoy") + kCourse;
+    EXPECT_NE(game.output().find(beamOff), std::string::npos) << game.output();
+    EXPECT_EQ(game.output().find("BAD BUOY"), std::string::npos) << game.output();
+
+    // The lift-off shows the progress report after 6 s of game time, its button reading "LET'S GO".
+    ASSERT_TRUE(startGame(game));
+    ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_LiftOff: the progress report is offered", 60.0)) << game.output();
+    sleepMs(1500);
+    picture("scout_screens_e2e_liftoff_report");
+
+    // The scout: the information panel while hovering, the drop-point panel over the snow under
+    // the pointer, and the course label over its start buoy with the beam on.
+    key("space");
+    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
+    ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) << game.output();
+    onWindow("mousemove --window %1 " + std::to_string(kNear[0].x) + " " + std::to_string(kNear[0].y));
+    sleepMs(4000); // the bars go
+    const std::string beamOn = std::string("Try to switch beam onoff 1 buoy") + kCourse;
+    EXPECT_NE(game.output().find(beamOn), std::string::npos) << game.output();
+    picture("scout_screens_e2e_scout");
+
+    // The pointer over the snow beside the camp shows the drop-point panel ("Drop zone ready...");
+    // a click there chooses the point and asks to fly to it. The picture of the hover before the
+    // choosing click is kept.
+    bool chosen = false;
+    for (int round = 0; round < kRounds && !chosen; ++round)
+        for (const ScreenPoint& p : kNear) {
+            onWindow("mousemove --window %1 " + std::to_string(p.x) + " " + std::to_string(p.y));
+            sleepMs(800);
+            const std::string hover = qbtest::outputDir() + "scout_screens_e2e_pointer.png";
+            std::filesystem::remove(hover);
+            picture("scout_screens_e2e_pointer");
+            const std::size_t mark = game.log().size();
+            clickAt(p.x, p.y);
+            sleepMs(700);
+            if (game.log().find(kChosen, mark) != std::string::npos) {
+                chosen = true;
+                break;
+            }
+        }
+    ASSERT_TRUE(chosen) << game.log();
+    sleepMs(1500);
+    qbtest::Picture flyTo;
+    ASSERT_TRUE(qbtest::windowPicture("scout_screens_e2e_fly_to.png", flyTo));
+
+    // F4: the time and weather window over the view (500 x 240 at (150, 50) on 800 wide).
+    key("F4");
+    sleepMs(2000);
+    qbtest::Picture time;
+    ASSERT_TRUE(qbtest::windowPicture("scout_screens_e2e_time_window.png", time));
+    EXPECT_GT(changedIn(flyTo, time, 150, 50, 650, 290), 0.3) << "the time window shows";
+    game.kill();
+}

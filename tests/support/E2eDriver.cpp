@@ -1,0 +1,183 @@
+#include "support/E2eDriver.h"
+
+#include "support/WindowPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace qbtest::e2e {
+
+void onWindow(const std::string& commands)
+{
+    runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
+}
+
+void key(const std::string& name)
+{
+    onWindow("key --window %1 " + name);
+}
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void clickAt(int x, int y)
+{
+    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
+    sleepMs(150);
+    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+void picture(const std::string& name)
+{
+    Picture p;
+    EXPECT_TRUE(windowPicture(name + ".png", p)) << name;
+}
+
+bool pointAfter(const std::string& text, const std::string& marker, float& x, float& y, float& z)
+{
+    const auto at = text.rfind(marker);
+    if (at == std::string::npos)
+        return false;
+    std::string rest = text.substr(at + marker.size());
+    if (marker == kHeliStart) {
+        const auto comma = rest.find(", ");
+        if (comma == std::string::npos)
+            return false;
+        rest = rest.substr(comma + 2);
+    }
+    return std::sscanf(rest.c_str(), "%f %f %f", &x, &y, &z) == 3;
+}
+
+bool lastClick(const std::string& log, std::size_t from, ClickReport& r)
+{
+    const auto at = log.rfind(kClick);
+    if (at == std::string::npos || at < from)
+        return false;
+    float sx = 0, sy = 0;
+    return std::sscanf(log.c_str() + at + std::string(kClick).size(),
+                       "%f %f: hit %d zone %d inside %d below %d slope %f at %f %f %f", &sx, &sy, &r.hit, &r.zone,
+                       &r.inside, &r.below, &r.slope, &r.x, &r.y, &r.z) == 10;
+}
+
+bool waitForOutput(const GameProcess& game, const std::string& text, double seconds, std::size_t from)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (game.output().find(text, from) != std::string::npos)
+            return true;
+        sleepMs(100);
+    }
+    return game.output().find(text, from) != std::string::npos;
+}
+
+bool waitFor(GameProcess& game, const std::string& state, double seconds)
+{
+    return game.waitForLog("GameStateManager: entering state: " + state, seconds);
+}
+
+namespace {
+
+void stagePicture(const std::string& prefix, const std::string& stage)
+{
+    if (!prefix.empty())
+        picture(prefix + stage);
+}
+
+} // namespace
+
+bool reachCamp(GameProcess& game, const std::string& prefix)
+{
+    if (!game.waitForLog("GameStateManager: entering state: MainMenu", kLoadSeconds)) {
+        ADD_FAILURE() << "no camp\n" << game.output();
+        return false;
+    }
+    key("space");
+    sleepMs(3000);
+    stagePicture(prefix, "camp");
+    return true;
+}
+
+bool startGame(GameProcess& game)
+{
+    for (int tries = 0; tries < 4; ++tries) {
+        clickAt(kMenuX, kStartGameY);
+        if (waitFor(game, "SelectDropPoint_LiftOff", 15.0))
+            return true;
+    }
+    ADD_FAILURE() << "no lift-off\n" << game.log();
+    return false;
+}
+
+bool reachScout(GameProcess& game, const std::string& prefix)
+{
+    if (!startGame(game))
+        return false;
+    sleepMs(1500);
+    stagePicture(prefix, "liftoff");
+    key("space");
+    if (!waitFor(game, "SelectDropPoint_Scout", 30.0)) {
+        ADD_FAILURE() << "no scout\n" << game.log();
+        return false;
+    }
+    // The helicopter control comes 2 s after the scout begins, the cinema bars go after it.
+    sleepMs(5500);
+    stagePicture(prefix, "scout");
+    return true;
+}
+
+bool chooseDropPoint(GameProcess& game)
+{
+    for (int round = 0; round < kRounds; ++round)
+        for (const ScreenPoint& p : kNear) {
+            const std::size_t mark = game.log().size();
+            clickAt(p.x, p.y);
+            sleepMs(700);
+            if (game.log().find(kChosen, mark) != std::string::npos)
+                return true;
+        }
+    ADD_FAILURE() << "no drop point chosen\n" << game.log();
+    return false;
+}
+
+bool dropIntoRun(GameProcess& game, const std::string& prefix)
+{
+    sleepMs(1500);
+    key("space");
+    if (!waitFor(game, "SelectDropPoint_Zoom_Freeride", 30.0) || !waitFor(game, "FreeRide_Insertion", 60.0)) {
+        ADD_FAILURE() << "no zoom into the insertion\n" << game.log();
+        return false;
+    }
+    sleepMs(4000);
+    stagePicture(prefix, "insertion");
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(1500);
+    key("space");
+    if (!game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 20.0)) {
+        ADD_FAILURE() << "no ride\n" << game.log();
+        return false;
+    }
+    return true;
+}
+
+bool backToCamp(GameProcess& game)
+{
+    key("Escape");
+    if (!waitFor(game, "Paused", 10.0)) {
+        ADD_FAILURE() << "no pause\n" << game.log();
+        return false;
+    }
+    sleepMs(1000);
+    clickAt(kMainMenuX, kBarY);
+    if (!game.waitForLog("GameStateManager::pushState(MainMenu)", 15.0)) {
+        ADD_FAILURE() << "no camp after the pause\n" << game.log();
+        return false;
+    }
+    return true;
+}
+
+} // namespace qbtest::e2e
