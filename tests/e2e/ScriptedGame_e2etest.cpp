@@ -1,10 +1,12 @@
 // The whole scripted game in the running program, from menu to menu: the camp (space skips the
-// intro), "Start Game", the lift-off (space), the scout (clicks at fixed points of the snow beside
-// the camp of the default world "test7" until one is chosen, at most 30), space, the zoom, the
-// insertion (right button, space), the ride (arrows, then the brake until the rider runs out of
-// speed), the end of run, F3, the extraction, the scout again, escape, the settings bar's
+// intro), "Start Game", the lift-off (space), the scouting flight over "test7" (hops over the far
+// snow up the mountain until a point 150 m or more above the camp is chosen), space, the zoom, the
+// insertion (the right button's close-up of the door and back, "YES drop here"), the ride
+// (arrows, down the fall line, then the brake until the rider runs out of speed), the first
+// descent's statistics, F3, the extraction, the scout again, escape, the settings bar's
 // "Main Menu", the camp without its intro, "Exit" with status 0. Afterwards the rider's file
-// holds the run's time (and the shown height metres when the statistics came up).
+// holds the run's time and height metres. A variant rides with a rider past 1500 height metres,
+// whose ride freezes for the science base's unlocking.
 // Pictures: scripted_game_e2e_<stage>.png for every stage.
 #include "mesh/MeshConfigObject.h"
 
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -31,6 +34,11 @@ constexpr int kMainMenuX = 500, kBarY = 20;
 constexpr const char* kChosen = "SelectDropPoint_Scout: drop point chosen at ";
 constexpr const char* kClick = "SelectDropPoint_Scout: click at ";
 constexpr const char* kHeliStart = "SelectDropPoint: the helicopter starts at base ";
+constexpr const char* kAccepted = "Action: App.Accept";
+// The insertion's question: "YES drop here" (the window centred, its first button).
+constexpr int kYesY = 422;
+// Riding down the fall line before the brake.
+constexpr int kRideMs = 20000;
 
 struct ScreenPoint {
     int x, y;
@@ -38,7 +46,13 @@ struct ScreenPoint {
 // Snow inside the playable square, below the helicopter's ceiling, at a droppable distance from
 // the camp of base 0, seen from the scout's first view.
 const ScreenPoint kNear[] = {{760, 520}, {700, 520}, {760, 470}, {700, 470}, {760, 420}, {700, 420}};
-constexpr int kRounds = 5;
+// Far snow up the screen's middle, tried from the top: the first one inside the square, below the
+// ceiling and more than 1000 m away is flown to.
+const ScreenPoint kFar[] = {{400, 60}, {400, 110}, {400, 160}, {400, 210}, {300, 110}, {500, 110}};
+constexpr int kHops = 4;
+// The chosen drop point lies this much over the camp, so that the run books more than 100 height
+// metres and ends with the first descent's statistics.
+constexpr float kAboveCamp = 150.0f;
 
 void onWindow(const std::string& commands)
 {
@@ -105,6 +119,157 @@ bool waitFor(qbtest::GameProcess& game, const std::string& state, double seconds
     return game.waitForLog("GameStateManager: entering state: " + state, seconds);
 }
 
+// Waits until the log (or the standard output) holds text after position from.
+bool waitAfter(qbtest::GameProcess& game, const std::string& text, size_t from, double seconds, bool output = false)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        const std::string now = output ? game.output() : game.log();
+        if (now.size() > from && now.find(text, from) != std::string::npos)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline || game.wait(0) != -1)
+            return false;
+        sleepMs(50);
+    }
+}
+
+// One click of the scout, its report and whether it chose the point.
+struct ScoutClick {
+    bool reported = false, chosen = false;
+    ClickReport r;
+};
+ScoutClick scoutClick(qbtest::GameProcess& game, const ScreenPoint& p)
+{
+    ScoutClick c;
+    const size_t mark = game.log().size(), outMark = game.output().size();
+    clickAt(p.x, p.y);
+    c.reported = waitAfter(game, kClick, outMark, 10.0, true) && lastClick(game.output(), outMark, c.r);
+    // The choice is logged by the same click's handling, right after its report.
+    c.chosen = c.reported && c.r.hit && c.r.zone == 1 && c.r.inside && c.r.below && waitAfter(game, kChosen, mark, 1.0);
+    std::printf("click %d %d: hit %d zone %d inside %d below %d slope %.0f at %.1f %.1f %.1f%s\n", p.x, p.y, c.r.hit,
+                c.r.zone, c.r.inside, c.r.below, c.r.slope, c.r.x, c.r.y, c.r.z, c.chosen ? " chosen" : "");
+    return c;
+}
+
+float distance(float ax, float ay, float az, float bx, float by, float bz)
+{
+    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by) + (az - bz) * (az - bz));
+}
+
+// The scouting flight to a drop point at least `above` metres over the camp: clicks on the far
+// snow (more than 1000 m away) send the helicopter 50 m over the point clicked, facing on; the
+// near snow around it is then tried, and a point chosen too low is given up by clicking it again
+// (the helicopter goes there and the choice is dropped) before the next hop.
+bool flyToAHighPoint(qbtest::GameProcess& game, float heliX, float heliY, float heliZ, float campY, float above,
+                     float& x, float& y, float& z)
+{
+    for (int hop = 0; hop <= kHops; ++hop) {
+        for (const ScreenPoint& p : kNear) {
+            const ScoutClick c = scoutClick(game, p);
+            if (!c.chosen)
+                continue;
+            x = c.r.x, y = c.r.y, z = c.r.z;
+            if (y >= campY + above)
+                return true;
+            scoutClick(game, p);
+            sleepMs(1500);
+        }
+        if (hop == kHops)
+            break;
+        bool flying = false;
+        for (const ScreenPoint& p : kFar) {
+            const ScoutClick c = scoutClick(game, p);
+            if (!(c.r.hit && c.r.zone == 2 && c.r.inside && c.r.below))
+                continue;
+            // Flown at 0.8 m a millisecond of game time, after a turn of a second at most.
+            const float way = distance(heliX, heliY, heliZ, c.r.x, c.r.y + 50.0f, c.r.z);
+            std::printf("hop %d: %.0f m to %.1f %.1f %.1f\n", hop + 1, way, c.r.x, c.r.y, c.r.z);
+            sleepMs(1500 + static_cast<int>(2.0f * way / 0.8f));
+            heliX = c.r.x, heliY = c.r.y + 50.0f, heliZ = c.r.z;
+            flying = true;
+            break;
+        }
+        if (!flying)
+            return false;
+    }
+    return false;
+}
+
+// Picture of a stage when pictures are asked for.
+void pictureIf(bool pictures, const std::string& stage)
+{
+    if (pictures)
+        picture(stage);
+}
+
+// From the camp's first entry to the scout with its helicopter control: space skips the intro,
+// "Start Game", space after the lift-off; the camp's point is where the helicopter started.
+void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& campY, float& campZ)
+{
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    const size_t out = game.output().size();
+    key("space");
+    ASSERT_TRUE(waitAfter(game, kAccepted, out, 30.0, true)) << game.output();
+    sleepMs(1000);
+    pictureIf(pictures, "camp");
+    clickAt(kMenuX, kStartGameY);
+    ASSERT_TRUE(waitFor(game, "SelectDropPoint_LiftOff", 30.0)) << game.log();
+    sleepMs(1500);
+    pictureIf(pictures, "liftoff");
+    key("space");
+    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
+    ASSERT_TRUE(waitAfter(game, kHeliStart, 0, 10.0, true)) << game.output();
+    ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
+    // The helicopter control comes 2 s after the scout begins: the first click reported shows it
+    // is there (the cinema bars go with it). The click is on the sky, which chooses nothing.
+    bool control = false;
+    for (int i = 0; i < 20 && !control; ++i) {
+        const size_t mark = game.output().size();
+        onWindow("mousemove --window %1 20 10 click 1");
+        control = waitAfter(game, kClick, mark, 1.0, true);
+    }
+    ASSERT_TRUE(control) << game.output();
+    sleepMs(500);
+    pictureIf(pictures, "scout");
+}
+
+// From the chosen point to the ride: space, the zoom, the insertion (its question, the right
+// button's close-up of the rider in the door and back), "YES drop here", the countdown and the
+// change into riding.
+void chosenToRide(qbtest::GameProcess& game, bool pictures)
+{
+    key("space");
+    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Zoom_Freeride", 30.0)) << game.log();
+    sleepMs(1500);
+    pictureIf(pictures, "zoom");
+    ASSERT_TRUE(waitFor(game, "FreeRide_Insertion", 60.0)) << game.log();
+    sleepMs(3000);
+    pictureIf(pictures, "insertion");
+    // The right button: the close-up of the rider in the door; again: back to the view out of the
+    // helicopter with the question, whose "YES drop here" drops the rider under that camera.
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(1500);
+    pictureIf(pictures, "door");
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(1500);
+    clickAt(kMenuX, kYesY);
+    // The 2000 ms countdown: the rider in the door in its drop pose, the snow 10 m below.
+    sleepMs(700);
+    pictureIf(pictures, "countdown");
+    ASSERT_TRUE(game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 20.0)) << game.log();
+    ASSERT_TRUE(waitFor(game, "FreeRide_Run", 10.0)) << game.log();
+}
+
+// Holds the brake until the rider runs out of speed and the end of run shows its texts.
+void brakeToTheEnd(qbtest::GameProcess& game)
+{
+    onWindow("keydown --window %1 d");
+    const bool ended = waitFor(game, "FreeRide_EndOfRun", 60.0);
+    onWindow("keyup --window %1 d");
+    ASSERT_TRUE(ended) << game.log();
+    ASSERT_TRUE(game.waitForLog("End of run: ", 10.0)) << game.log();
+}
+
 } // namespace
 
 TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
@@ -113,91 +278,51 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    key("space");
-    sleepMs(3000);
-    picture("camp");
-
-    // ---- the drop-point selection
-    clickAt(kMenuX, kStartGameY);
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint_LiftOff", 30.0)) << game.log();
-    sleepMs(1500);
-    picture("liftoff");
-    key("space");
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
-    // The helicopter control comes 2 s after the scout begins, the cinema bars go after it.
-    sleepMs(5500);
     float campX = 0, campY = 0, campZ = 0;
-    ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
-    picture("scout");
+    campToScout(game, true, campX, campY, campZ);
+    if (HasFatalFailure())
+        return;
 
-    // Fixed points of the snow beside the camp, tried in order for a few rounds (the hovering
-    // helicopter turns the view slowly): the first good one is chosen.
-    bool chosen = false;
     float x = 0, y = 0, z = 0;
-    for (int round = 0; round < kRounds && !chosen; ++round)
-        for (const ScreenPoint& p : kNear) {
-            const size_t mark = game.log().size(), outMark = game.output().size();
-            clickAt(p.x, p.y);
-            sleepMs(700);
-            ClickReport r;
-            if (lastClick(game.output(), outMark, r))
-                std::printf("click %d %d: zone %d inside %d below %d slope %.0f at %.1f %.1f %.1f\n", p.x, p.y, r.zone,
-                            r.inside, r.below, r.slope, r.x, r.y, r.z);
-            const std::string after = game.log();
-            if (after.find(kChosen, mark) != std::string::npos && pointAfter(after, kChosen, x, y, z)) {
-                std::printf("chosen %.1f %.1f %.1f (camp %.1f)\n", x, y, z, campY);
-                chosen = true;
-                break;
-            }
-        }
-    ASSERT_TRUE(chosen) << game.log();
+    const bool chosen = flyToAHighPoint(game, campX, campY, campZ, campY, kAboveCamp, x, y, z);
+    std::printf("chosen %.1f %.1f %.1f (camp %.1f)\n", x, y, z, campY);
+    ASSERT_TRUE(chosen) << game.output();
     sleepMs(1500);
     picture("chosen");
-    key("space");
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Zoom_Freeride", 30.0)) << game.log();
-    sleepMs(1500);
-    picture("zoom");
-
-    // ---- the run
-    ASSERT_TRUE(waitFor(game, "FreeRide_Insertion", 60.0)) << game.log();
-    sleepMs(4000);
-    picture("insertion");
-    onWindow("mousemove --window %1 400 300 click 3");
-    sleepMs(1500);
-    key("space");
-    // The 2000 ms countdown: the rider in the door in its drop pose, the snow below.
-    sleepMs(700);
-    picture("countdown");
-    ASSERT_TRUE(game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 20.0)) << game.log();
+    chosenToRide(game, true);
+    if (HasFatalFailure())
+        return;
     sleepMs(4000);
     key("Left");
     sleepMs(600);
     key("Right");
     sleepMs(1500);
     picture("ride");
-    onWindow("keydown --window %1 d");
-    const bool ended = waitFor(game, "FreeRide_EndOfRun", 40.0);
-    onWindow("keyup --window %1 d");
-    ASSERT_TRUE(ended) << game.log();
+    // Down the fall line for a while, then the brake until the rider runs out of speed.
+    sleepMs(kRideMs);
+    brakeToTheEnd(game);
+    if (HasFatalFailure())
+        return;
     sleepMs(2500);
     picture("end_of_run");
-    // More than 100 height metres show the statistics, fewer the pick-up question alone.
+    // More than 100 height metres: the first descent's statistics.
     const std::string endLog = game.log();
-    ASSERT_NE(endLog.find("End of run: "), std::string::npos) << endLog;
     int shownHeight = -1;
     const auto stats = endLog.find("End of run: First Descent Successful | Statistics: | Heightmeters: ");
     if (stats != std::string::npos)
         std::sscanf(endLog.c_str() + endLog.find("Heightmeters: ", stats), "Heightmeters: %d", &shownHeight);
     std::printf("end of run: %s\n", endLog.substr(endLog.find("End of run: "), 120).c_str());
+    EXPECT_NE(stats, std::string::npos) << endLog.substr(endLog.find("End of run: "));
+    EXPECT_GT(shownHeight, 100);
 
     key("F3");
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_EndOfRun..CallHeliPickup", 10.0)) << game.log();
     sleepMs(1500);
     picture("extraction");
+    const size_t back = game.log().size();
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_Extraction..", 10.0)) << game.log();
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint", 10.0)) << game.log();
-    sleepMs(3000);
+    ASSERT_TRUE(waitAfter(game, "GameStateManager: entering state: SelectDropPoint_Scout", back, 10.0)) << game.log();
+    sleepMs(2000);
     picture("scout_again");
 
     // ---- back to the camp and out
@@ -207,7 +332,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     picture("settings_bar");
     clickAt(kMainMenuX, kBarY);
     ASSERT_TRUE(game.waitForLog("GameStateManager::pushState(MainMenu)", 15.0)) << game.log();
-    sleepMs(3000);
+    sleepMs(2000);
     picture("camp_again");
     clickAt(kMenuX, kExitY);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
@@ -217,10 +342,55 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     MeshConfigObject rider(kRiderCategories);
     ASSERT_TRUE(loadMeshConfigFile(game.binDir() + "/userdata/" + qbtest::kScriptedRider + ".cfg", rider));
     EXPECT_GT(rider.GetTotalTimePlayed(), 3000);
-    if (shownHeight != -1) {
-        EXPECT_EQ(rider.GetTotalHightmeters(), shownHeight);
-    }
+    EXPECT_EQ(rider.GetTotalHightmeters(), shownHeight);
     std::printf("rider file: %d height metres, %d ms played; the game took %.0f s\n", rider.GetTotalHightmeters(),
                 rider.GetTotalTimePlayed(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+// A rider past 1500 height metres in all with only the first camp unlocked: soon after the release
+// the ride freezes with "New Base Camp Unlocked: SCIENCE BASE"; space rides on, and the run's end
+// saves the rider's file with the base range 1.
+TEST(ScriptedGame, PastFifteenHundredMetresTheRideFreezesForTheScienceBase)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    const std::string file = game.binDir() + "/userdata/" + qbtest::kScriptedRider + ".cfg";
+    {
+        MeshConfigObject rider(kRiderCategories);
+        ASSERT_TRUE(loadMeshConfigFile(file, rider));
+        rider.SetTotalHightmeters(1501);
+        rider.SetHelibaseRange(0);
+        ASSERT_TRUE(saveMeshConfigFile(file, rider));
+    }
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    float campX = 0, campY = 0, campZ = 0;
+    campToScout(game, false, campX, campY, campZ);
+    if (HasFatalFailure())
+        return;
+    // Any good point will do.
+    float x = 0, y = 0, z = 0;
+    ASSERT_TRUE(flyToAHighPoint(game, campX, campY, campZ, campY, -10000.0f, x, y, z)) << game.output();
+    chosenToRide(game, false);
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_TRUE(waitFor(game, "FreeRide_FreezeEvent", 30.0)) << game.log();
+    // Braked to a halt, the announcement shows.
+    sleepMs(3000);
+    picture("freeze");
+    const size_t mark = game.log().size();
+    key("space");
+    ASSERT_TRUE(waitAfter(game, "RESUMING GAMESTATE: FreeRide_Run", mark, 20.0)) << game.log();
+    EXPECT_NE(game.output().find("S I N G L E P L A Y E R  P R O G R E S S  T R I G G E R E D"), std::string::npos);
+    sleepMs(2000);
+    picture("freeze_ride_on");
+    brakeToTheEnd(game);
+    if (HasFatalFailure())
+        return;
+    sleepMs(1000);
+    MeshConfigObject rider(kRiderCategories);
+    ASSERT_TRUE(loadMeshConfigFile(file, rider));
+    EXPECT_EQ(rider.GetHelibaseRange(), 1);
+    EXPECT_GT(rider.GetTotalHightmeters(), 1501);
 }
