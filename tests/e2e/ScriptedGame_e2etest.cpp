@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -45,11 +46,13 @@ struct ScreenPoint {
 };
 // Snow inside the playable square, below the helicopter's ceiling, at a droppable distance from
 // the camp of base 0, seen from the scout's first view.
-const ScreenPoint kNear[] = {{760, 520}, {700, 520}, {760, 470}, {700, 470}, {760, 420}, {700, 420}};
-// Far snow up the screen's middle, tried from the top: the first one inside the square, below the
-// ceiling and more than 1000 m away is flown to.
-const ScreenPoint kFar[] = {{400, 60}, {400, 110}, {400, 160}, {400, 210}, {300, 110}, {500, 110}};
-constexpr int kHops = 4;
+// The grid of the screen searched for snow (inside the cinema bars), and the playable square.
+constexpr int kScanLeft = 100, kScanRight = 700, kScanTop = 80, kScanBottom = 520, kScanStep = 60;
+constexpr float kSquare = 3400.0f;
+constexpr const char* kCeiling = " max heli height: ";
+constexpr size_t kTries = 6;
+constexpr int kTurns = 5, kTurnDrags = 100;
+constexpr int kHops = 6;
 // The chosen drop point lies this much over the camp, so that the run books more than 100 height
 // metres and ends with the first descent's statistics.
 constexpr float kAboveCamp = 150.0f;
@@ -156,40 +159,94 @@ float distance(float ax, float ay, float az, float bx, float by, float bz)
     return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by) + (az - bz) * (az - bz));
 }
 
-// The scouting flight to a drop point at least `above` metres over the camp: clicks on the far
-// snow (more than 1000 m away) send the helicopter 50 m over the point clicked, facing on; the
-// near snow around it is then tried, and a point chosen too low is given up by clicking it again
-// (the helicopter goes there and the choice is dropped) before the next hop.
+// The snow under the pointer as the scout's marker reports it while the pointer moves
+// ("impact: x y z max heli height: c"); false over the sky.
+struct SnowPoint {
+    ScreenPoint at;
+    float x = 0, y = 0, z = 0;
+};
+bool hoverAt(qbtest::GameProcess& game, const ScreenPoint& p, SnowPoint& s)
+{
+    const size_t mark = game.output().size();
+    onWindow("mousemove --window %1 " + std::to_string(p.x) + " " + std::to_string(p.y));
+    if (!waitAfter(game, kCeiling, mark, 2.0, true))
+        return false;
+    const std::string out = game.output();
+    const auto line = out.rfind("impact: ", out.find(kCeiling, mark));
+    s.at = p;
+    return line != std::string::npos && std::sscanf(out.c_str() + line, "impact: %f %f %f", &s.x, &s.y, &s.z) == 3 &&
+           (s.x != 0.0f || s.y != 0.0f || s.z != 0.0f);
+}
+
+// The snow inside the playable square seen over a grid of the screen, highest first.
+std::vector<SnowPoint> scanSnow(qbtest::GameProcess& game)
+{
+    std::vector<SnowPoint> seen;
+    for (int y = kScanTop; y <= kScanBottom; y += kScanStep)
+        for (int x = kScanLeft; x <= kScanRight; x += kScanStep) {
+            SnowPoint s;
+            if (hoverAt(game, {x, y}, s) && std::fabs(s.x) < kSquare && std::fabs(s.z) < kSquare)
+                seen.push_back(s);
+        }
+    std::sort(seen.begin(), seen.end(), [](const SnowPoint& a, const SnowPoint& b) { return a.y > b.y; });
+    return seen;
+}
+
+// Turns the hovering helicopter about a quarter: the right button's close-up, whose drags turn it
+// (each by at most a tenth of the update interval / 64 radians), and the right button back.
+void turnHeli()
+{
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(2000);
+    std::string drags;
+    for (int i = 0; i < kTurnDrags; ++i)
+        drags += " mousemove_relative -- 60 0";
+    qbtest::runCommand("xdotool" + drags + " >/dev/null 2>&1");
+    sleepMs(500);
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(2000);
+}
+
+// The scouting flight to a drop point at least `above` metres over the camp: the highest snow in
+// view is clicked; far away (over 1000 m) the helicopter flies 50 m over it, facing on, and the
+// view is searched again; near it is chosen. A point chosen too low is given up by clicking it
+// again (the helicopter goes there and the choice is dropped) before the next search.
 bool flyToAHighPoint(qbtest::GameProcess& game, float heliX, float heliY, float heliZ, float campY, float above,
                      float& x, float& y, float& z)
 {
-    for (int hop = 0; hop <= kHops; ++hop) {
-        for (const ScreenPoint& p : kNear) {
-            const ScoutClick c = scoutClick(game, p);
-            if (!c.chosen)
-                continue;
-            x = c.r.x, y = c.r.y, z = c.r.z;
-            if (y >= campY + above)
-                return true;
-            scoutClick(game, p);
-            sleepMs(1500);
+    int turns = 0;
+    for (int hop = 0; hop < kHops; ++hop) {
+        std::vector<SnowPoint> seen = scanSnow(game);
+        if (!seen.empty())
+            std::printf("search %d: %zu points inside, highest %.1f at %d %d\n", hop, seen.size(), seen.front().y,
+                        seen.front().at.x, seen.front().at.y);
+        // Nothing higher than the camp in view: the helicopter turns to look elsewhere.
+        if ((seen.empty() || seen.front().y < campY + above) && turns < kTurns) {
+            ++turns;
+            std::printf("turn %d\n", turns);
+            turnHeli();
+            --hop;
+            continue;
         }
-        if (hop == kHops)
-            break;
-        bool flying = false;
-        for (const ScreenPoint& p : kFar) {
-            const ScoutClick c = scoutClick(game, p);
-            if (!(c.r.hit && c.r.zone == 2 && c.r.inside && c.r.below))
+        bool moved = false;
+        for (size_t i = 0; i < seen.size() && i < kTries && !moved; ++i) {
+            const ScoutClick c = scoutClick(game, seen[i].at);
+            if (c.chosen) {
+                x = c.r.x, y = c.r.y, z = c.r.z;
+                if (y >= campY + above)
+                    return true;
+                scoutClick(game, seen[i].at);
+            } else if (!(c.r.hit && c.r.inside && c.r.below && c.r.zone == 2)) {
                 continue;
+            }
             // Flown at 0.8 m a millisecond of game time, after a turn of a second at most.
             const float way = distance(heliX, heliY, heliZ, c.r.x, c.r.y + 50.0f, c.r.z);
             std::printf("hop %d: %.0f m to %.1f %.1f %.1f\n", hop + 1, way, c.r.x, c.r.y, c.r.z);
             sleepMs(1500 + static_cast<int>(2.0f * way / 0.8f));
             heliX = c.r.x, heliY = c.r.y + 50.0f, heliZ = c.r.z;
-            flying = true;
-            break;
+            moved = true;
         }
-        if (!flying)
+        if (!moved)
             return false;
     }
     return false;

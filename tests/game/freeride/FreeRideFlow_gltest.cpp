@@ -602,3 +602,36 @@ TEST_F(FreeRideFlow, TheFlyingStartLineGoesUnderAPushedStateAndReturnsAfterIt)
     f.update();
     EXPECT_TRUE(infoLineShown());
 }
+
+// The player's cameras in a real ride after the flying start: F2 takes the helicopter's chase view
+// with its hint and F2 again the chase camera behind the rider; F6 takes camera 2 by id (the
+// rider keeps its control) and F6 again camera 1.
+TEST_F(FreeRideFlow, F2AndF6SwitchTheRidersCameras)
+{
+    rideOff();
+    GameFlow& f = GameFlow::get();
+    auto& run = *dynamic_cast<FreeRide_Run*>(f.states().getState(FreeRide_Run::kName));
+    f.run(3100);
+    ASSERT_TRUE(run.isFlyingStartDone());
+    camera().resetTransition();
+    camera().setCamID(CAM_3RD);
+
+    const size_t mark = f.mark();
+    f.press(SDLK_F2);
+    f.update();
+    EXPECT_EQ(camera().getCamID(), CAM_HELI_CHASE_RIDER);
+    EXPECT_TRUE(infoLineShown());
+    f.press(SDLK_F2);
+    f.update();
+    EXPECT_EQ(camera().getCamID(), CAM_3RD);
+    EXPECT_FALSE(infoLineShown());
+
+    f.press(SDLK_F6);
+    f.update();
+    EXPECT_EQ(camera().getCamID(), CAM_FREEMOVE);
+    EXPECT_NE(rider->getController(), nullptr);
+    f.press(SDLK_F6);
+    f.update();
+    EXPECT_EQ(camera().getCamID(), CAM_3RD);
+    EXPECT_EQ(f.stack(), kRiding) << f.since(mark);
+}
