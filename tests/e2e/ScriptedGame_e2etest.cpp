@@ -46,7 +46,7 @@ struct ScreenPoint {
 // Snow inside the playable square, below the helicopter's ceiling, at a droppable distance from
 // the camp of base 0, seen from the scout's first view.
 const ScreenPoint kNear[] = {{760, 520}, {700, 520}, {760, 470}, {700, 470}, {760, 420}, {700, 420}};
-constexpr int kRounds = 5;
+constexpr int kRounds = 5, kTurnDrags = 100;
 
 void onWindow(const std::string& commands)
 {
@@ -145,11 +145,27 @@ ScoutClick scoutClick(qbtest::GameProcess& game, const ScreenPoint& p)
     return c;
 }
 
-// Fixed points of the snow beside the camp, tried in order for a few rounds (the hovering
-// helicopter turns the view slowly): the first good one is chosen.
+// Turns the hovering helicopter a little: the right button's close-up, whose drags turn it, and
+// the right button back to the scouting view (the pointer counts again once the bars are gone).
+void turnHeli()
+{
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(2000);
+    std::string drags;
+    for (int i = 0; i < kTurnDrags; ++i)
+        drags += " mousemove_relative -- 60 0";
+    qbtest::runCommand("xdotool" + drags + " >/dev/null 2>&1");
+    sleepMs(500);
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(4000);
+}
+
+// Fixed points of the snow beside the camp, tried in order; after each round without a good
+// point the helicopter turns (its first view looks west over the camp, out of the playable
+// square): the first good one is chosen.
 bool chooseANearPoint(qbtest::GameProcess& game, float& x, float& y, float& z)
 {
-    for (int round = 0; round < kRounds; ++round)
+    for (int round = 0; round < kRounds; ++round) {
         for (const ScreenPoint& p : kNear) {
             const ScoutClick c = scoutClick(game, p);
             if (c.chosen) {
@@ -157,6 +173,8 @@ bool chooseANearPoint(qbtest::GameProcess& game, float& x, float& y, float& z)
                 return true;
             }
         }
+        turnHeli();
+    }
     return false;
 }
 
