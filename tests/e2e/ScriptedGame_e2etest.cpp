@@ -1,10 +1,13 @@
 // The whole scripted game in the running program, from menu to menu: the camp (space skips the
 // intro), "Start Game", the lift-off (space), the scout (clicks at fixed points of the snow beside
-// the camp of the default world "test7" until one is chosen, at most 30), space, the zoom, the
-// insertion (right button, space), the ride (arrows, then the brake until the rider runs out of
-// speed), the end of run, F3, the extraction, the scout again, escape, the settings bar's
-// "Main Menu", the camp without its intro, "Exit" with status 0. Afterwards the rider's file
-// holds the run's time (and the shown height metres when the statistics came up).
+// the camp of the default world "test7" until one is chosen), space, the zoom, the insertion (its
+// question, the right button's close-up of the rider in the door and back, "YES drop here" and the
+// countdown under the view out of the helicopter), the ride (arrows, then the brake until the
+// rider runs out of speed), the end of run, F3, the extraction, the scout again, escape, the
+// settings bar's "Main Menu", the camp without its intro, "Exit" with status 0. Afterwards the
+// rider's file holds the run's time (and the shown height metres when the statistics came up).
+// The stages are joined by the log lines the game writes, not by fixed waits. A variant rides
+// with a rider past 1500 height metres, whose ride freezes for the science base's unlocking.
 // Pictures: scripted_game_e2e_<stage>.png for every stage.
 #include "mesh/MeshConfigObject.h"
 
@@ -26,6 +29,7 @@ using qbtest::e2e::clickAt;
 using qbtest::e2e::ClickReport;
 using qbtest::e2e::kBarY;
 using qbtest::e2e::kChosen;
+using qbtest::e2e::kClick;
 using qbtest::e2e::kExitY;
 using qbtest::e2e::key;
 using qbtest::e2e::kHeliStart;
@@ -43,10 +47,157 @@ using qbtest::e2e::sleepMs;
 using qbtest::e2e::waitFor;
 
 constexpr int kRiderCategories = 12;
+constexpr const char* kAccepted = "Action: App.Accept";
+// The insertion's question: "YES drop here" (the window centred, its first button).
+constexpr int kYesY = 422;
+// Riding on before the brake.
+constexpr int kRideMs = 2000;
+// Mouse drags of one turn of the hovering helicopter.
+constexpr int kTurnDrags = 100;
 
 void picture(const std::string& stage)
 {
     qbtest::e2e::picture("scripted_game_e2e_" + stage);
+}
+
+// Waits until the log (or the standard output) holds text after position from.
+bool waitAfter(qbtest::GameProcess& game, const std::string& text, size_t from, double seconds, bool output = false)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        const std::string now = output ? game.output() : game.log();
+        if (now.size() > from && now.find(text, from) != std::string::npos)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline || game.wait(0) != -1)
+            return false;
+        sleepMs(50);
+    }
+}
+
+// One click of the scout, its report and whether it chose the point.
+struct ScoutClick {
+    bool reported = false, chosen = false;
+    ClickReport r;
+};
+ScoutClick scoutClick(qbtest::GameProcess& game, const ScreenPoint& p)
+{
+    ScoutClick c;
+    const size_t mark = game.log().size(), outMark = game.output().size();
+    clickAt(p.x, p.y);
+    c.reported = waitAfter(game, kClick, outMark, 10.0, true) && lastClick(game.output(), outMark, c.r);
+    // The choice is logged by the same click's handling, right after its report.
+    c.chosen = c.reported && c.r.hit && c.r.zone == 1 && c.r.inside && c.r.below && waitAfter(game, kChosen, mark, 1.0);
+    std::printf("click %d %d: hit %d zone %d inside %d below %d slope %.0f at %.1f %.1f %.1f%s\n", p.x, p.y, c.r.hit,
+                c.r.zone, c.r.inside, c.r.below, c.r.slope, c.r.x, c.r.y, c.r.z, c.chosen ? " chosen" : "");
+    return c;
+}
+
+// Turns the hovering helicopter a little: the right button's close-up, whose drags turn it, and
+// the right button back to the scouting view (the pointer counts again once the bars are gone).
+void turnHeli()
+{
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(2000);
+    std::string drags;
+    for (int i = 0; i < kTurnDrags; ++i)
+        drags += " mousemove_relative -- 60 0";
+    qbtest::runCommand("xdotool" + drags + " >/dev/null 2>&1");
+    sleepMs(500);
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(4000);
+}
+
+// Fixed points of the snow beside the camp, tried in order; after each round without a good
+// point the helicopter turns (its first view looks west over the camp, out of the playable
+// square): the first good one is chosen.
+bool chooseANearPoint(qbtest::GameProcess& game, float& x, float& y, float& z)
+{
+    for (int round = 0; round < kRounds; ++round) {
+        for (const ScreenPoint& p : kNear) {
+            const ScoutClick c = scoutClick(game, p);
+            if (c.chosen) {
+                x = c.r.x, y = c.r.y, z = c.r.z;
+                return true;
+            }
+        }
+        turnHeli();
+    }
+    return false;
+}
+
+// Picture of a stage when pictures are asked for.
+void pictureIf(bool pictures, const std::string& stage)
+{
+    if (pictures)
+        picture(stage);
+}
+
+// From the camp's first entry to the scout with its helicopter control: space skips the intro,
+// "Start Game", space after the lift-off; the camp's point is where the helicopter started.
+void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& campY, float& campZ)
+{
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    const size_t out = game.output().size();
+    key("space");
+    ASSERT_TRUE(waitAfter(game, kAccepted, out, 30.0, true)) << game.output();
+    sleepMs(1000);
+    pictureIf(pictures, "camp");
+    clickAt(kMenuX, kStartGameY);
+    ASSERT_TRUE(waitFor(game, "SelectDropPoint_LiftOff", 30.0)) << game.log();
+    sleepMs(1500);
+    pictureIf(pictures, "liftoff");
+    key("space");
+    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
+    ASSERT_TRUE(waitAfter(game, kHeliStart, 0, 10.0, true)) << game.output();
+    ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
+    // The helicopter control comes 2 s after the scout begins: the first click reported shows it
+    // is there (the cinema bars go with it). The click is on the sky, which chooses nothing.
+    bool control = false;
+    for (int i = 0; i < 20 && !control; ++i) {
+        const size_t mark = game.output().size();
+        onWindow("mousemove --window %1 20 10 click 1");
+        control = waitAfter(game, kClick, mark, 1.0, true);
+    }
+    ASSERT_TRUE(control) << game.output();
+    sleepMs(500);
+    pictureIf(pictures, "scout");
+}
+
+// From the chosen point to the ride: space, the zoom, the insertion (its question, the right
+// button's close-up of the rider in the door and back), "YES drop here", the countdown and the
+// change into riding.
+void chosenToRide(qbtest::GameProcess& game, bool pictures)
+{
+    key("space");
+    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Zoom_Freeride", 30.0)) << game.log();
+    sleepMs(1500);
+    pictureIf(pictures, "zoom");
+    ASSERT_TRUE(waitFor(game, "FreeRide_Insertion", 60.0)) << game.log();
+    sleepMs(3000);
+    pictureIf(pictures, "insertion");
+    // The right button: the close-up of the rider in the door; again: back to the view out of the
+    // helicopter with the question, whose "YES drop here" drops the rider under that camera.
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(1500);
+    pictureIf(pictures, "door");
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(1500);
+    clickAt(kMenuX, kYesY);
+    // The 2000 ms countdown: the rider in the door in its drop pose, the snow 10 m below.
+    sleepMs(700);
+    pictureIf(pictures, "countdown");
+    ASSERT_TRUE(game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 20.0)) << game.log();
+    ASSERT_TRUE(waitFor(game, "FreeRide_Run", 10.0)) << game.log();
+}
+
+// Holds the brake until the rider runs out of speed and the end of run shows its texts.
+void brakeToTheEnd(qbtest::GameProcess& game)
+{
+    onWindow("keydown --window %1 d");
+    const bool ended = waitFor(game, "FreeRide_EndOfRun", 60.0);
+    onWindow("keyup --window %1 d");
+    ASSERT_TRUE(ended) << game.log();
+    ASSERT_TRUE(game.waitForLog("End of run: ", 10.0)) << game.log();
 }
 
 } // namespace
@@ -57,78 +208,35 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    key("space");
-    sleepMs(3000);
-    picture("camp");
-
-    // ---- the drop-point selection
-    clickAt(kMenuX, kStartGameY);
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint_LiftOff", 30.0)) << game.log();
-    sleepMs(1500);
-    picture("liftoff");
-    key("space");
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
-    // The helicopter control comes 2 s after the scout begins, the cinema bars go after it.
-    sleepMs(5500);
     float campX = 0, campY = 0, campZ = 0;
-    ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
-    picture("scout");
+    campToScout(game, true, campX, campY, campZ);
+    if (HasFatalFailure())
+        return;
 
-    // Fixed points of the snow beside the camp, tried in order for a few rounds (the hovering
-    // helicopter turns the view slowly): the first good one is chosen.
-    bool chosen = false;
     float x = 0, y = 0, z = 0;
-    for (int round = 0; round < kRounds && !chosen; ++round)
-        for (const ScreenPoint& p : kNear) {
-            const size_t mark = game.log().size(), outMark = game.output().size();
-            clickAt(p.x, p.y);
-            sleepMs(700);
-            ClickReport r;
-            if (lastClick(game.output(), outMark, r))
-                std::printf("click %d %d: zone %d inside %d below %d slope %.0f at %.1f %.1f %.1f\n", p.x, p.y, r.zone,
-                            r.inside, r.below, r.slope, r.x, r.y, r.z);
-            const std::string after = game.log();
-            if (after.find(kChosen, mark) != std::string::npos && pointAfter(after, kChosen, x, y, z)) {
-                std::printf("chosen %.1f %.1f %.1f (camp %.1f)\n", x, y, z, campY);
-                chosen = true;
-                break;
-            }
-        }
-    ASSERT_TRUE(chosen) << game.log();
+    const bool chosen = chooseANearPoint(game, x, y, z);
+    std::printf("chosen %.1f %.1f %.1f (camp %.1f)\n", x, y, z, campY);
+    ASSERT_TRUE(chosen) << game.output();
     sleepMs(1500);
     picture("chosen");
-    key("space");
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Zoom_Freeride", 30.0)) << game.log();
-    sleepMs(1500);
-    picture("zoom");
-
-    // ---- the run
-    ASSERT_TRUE(waitFor(game, "FreeRide_Insertion", 60.0)) << game.log();
-    sleepMs(4000);
-    picture("insertion");
-    onWindow("mousemove --window %1 400 300 click 3");
-    sleepMs(1500);
-    key("space");
-    // The 2000 ms countdown: the rider in the door in its drop pose, the snow below.
-    sleepMs(700);
-    picture("countdown");
-    ASSERT_TRUE(game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 20.0)) << game.log();
+    chosenToRide(game, true);
+    if (HasFatalFailure())
+        return;
     sleepMs(4000);
     key("Left");
     sleepMs(600);
     key("Right");
     sleepMs(1500);
     picture("ride");
-    onWindow("keydown --window %1 d");
-    const bool ended = waitFor(game, "FreeRide_EndOfRun", 40.0);
-    onWindow("keyup --window %1 d");
-    ASSERT_TRUE(ended) << game.log();
+    // On for a while, then the brake until the rider runs out of speed.
+    sleepMs(kRideMs);
+    brakeToTheEnd(game);
+    if (HasFatalFailure())
+        return;
     sleepMs(2500);
     picture("end_of_run");
     // More than 100 height metres show the statistics, fewer the pick-up question alone.
     const std::string endLog = game.log();
-    ASSERT_NE(endLog.find("End of run: "), std::string::npos) << endLog;
     int shownHeight = -1;
     const auto stats = endLog.find("End of run: First Descent Successful | Statistics: | Heightmeters: ");
     if (stats != std::string::npos)
@@ -139,9 +247,10 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_EndOfRun..CallHeliPickup", 10.0)) << game.log();
     sleepMs(1500);
     picture("extraction");
+    const size_t back = game.log().size();
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_Extraction..", 10.0)) << game.log();
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint", 10.0)) << game.log();
-    sleepMs(3000);
+    ASSERT_TRUE(waitAfter(game, "GameStateManager: entering state: SelectDropPoint_Scout", back, 10.0)) << game.log();
+    sleepMs(2000);
     picture("scout_again");
 
     // ---- back to the camp and out
@@ -151,7 +260,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     picture("settings_bar");
     clickAt(kMainMenuX, kBarY);
     ASSERT_TRUE(game.waitForLog("GameStateManager::pushState(MainMenu)", 15.0)) << game.log();
-    sleepMs(3000);
+    sleepMs(2000);
     picture("camp_again");
     clickAt(kMenuX, kExitY);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
@@ -167,4 +276,50 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     std::printf("rider file: %d height metres, %d ms played; the game took %.0f s\n", rider.GetTotalHightmeters(),
                 rider.GetTotalTimePlayed(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+// A rider past 1500 height metres in all with only the first camp unlocked: soon after the release
+// the ride freezes with "New Base Camp Unlocked: SCIENCE BASE"; space rides on, and the run's end
+// saves the rider's file with the base range 1.
+TEST(ScriptedGame, PastFifteenHundredMetresTheRideFreezesForTheScienceBase)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    const std::string file = game.binDir() + "/userdata/" + qbtest::kScriptedRider + ".cfg";
+    {
+        MeshConfigObject rider(kRiderCategories);
+        ASSERT_TRUE(loadMeshConfigFile(file, rider));
+        rider.SetTotalHightmeters(1501);
+        rider.SetHelibaseRange(0);
+        ASSERT_TRUE(saveMeshConfigFile(file, rider));
+    }
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    float campX = 0, campY = 0, campZ = 0;
+    campToScout(game, false, campX, campY, campZ);
+    if (HasFatalFailure())
+        return;
+    float x = 0, y = 0, z = 0;
+    ASSERT_TRUE(chooseANearPoint(game, x, y, z)) << game.output();
+    chosenToRide(game, false);
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_TRUE(waitFor(game, "FreeRide_FreezeEvent", 30.0)) << game.log();
+    // Braked to a halt, the announcement shows.
+    sleepMs(3000);
+    picture("freeze");
+    const size_t mark = game.log().size();
+    key("space");
+    ASSERT_TRUE(waitAfter(game, "RESUMING GAMESTATE: FreeRide_Run", mark, 20.0)) << game.log();
+    EXPECT_NE(game.output().find("S I N G L E P L A Y E R  P R O G R E S S  T R I G G E R E D"), std::string::npos);
+    sleepMs(2000);
+    picture("freeze_ride_on");
+    brakeToTheEnd(game);
+    if (HasFatalFailure())
+        return;
+    sleepMs(1000);
+    MeshConfigObject rider(kRiderCategories);
+    ASSERT_TRUE(loadMeshConfigFile(file, rider));
+    EXPECT_EQ(rider.GetHelibaseRange(), 1);
+    EXPECT_GT(rider.GetTotalHightmeters(), 1501);
 }

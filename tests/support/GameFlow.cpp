@@ -1,5 +1,6 @@
 #include "support/GameFlow.h"
 
+#include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "core/SetupData.h"
 #include "game/Game.h"
@@ -247,6 +248,16 @@ bool GameFlow::writeRider(const std::string& name, int base, const std::vector<i
 void GameFlow::removeRider(const std::string& name)
 {
     std::remove((gameWorkingDir() + "/userdata/" + name + ".cfg").c_str());
+}
+
+GameEngine& hub()
+{
+    return *GameEngine::instance();
+}
+
+Camera& camera()
+{
+    return *hub().getCamera();
 }
 
 } // namespace qbtest

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class Camera;
 class Game;
 class GameEngine;
 class GameStateManager;
@@ -102,5 +103,9 @@ class GameFlow {
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };
+
+// The running hub and its camera manager (of the game above, or of any test that made the hub).
+GameEngine& hub();
+Camera& camera();
 
 } // namespace qbtest

@@ -26,7 +26,12 @@
 #include "rider/RiderGamePlayParams.h"
 #include "terrain/Terrain.h"
 #include "ui/ScreenMessages.h"
+#include "ui/hud/HUDManager.h"
+#include "ui/hud/LineMessageBoxes.h"
 #include "world/WorldManager.h"
+
+#include "frostgui/core/FrameWindow.h"
+#include "frostgui/core/WindowAnimation.h"
 
 #include "support/GameFlow.h"
 #include "support/RunFlow.h"
@@ -89,21 +94,21 @@ struct RecordingBailScreens : BailScreens {
     std::string meter;
 };
 
-GameEngine& hub()
-{
-    return *GameEngine::instance();
-}
-
-Camera& camera()
-{
-    return *hub().getCamera();
-}
-
+using qbtest::camera;
+using qbtest::countIn;
+using qbtest::hub;
 using qbtest::snowAt;
 
-int count(const std::string& text, const std::string& part)
+// The run's one-line info box as the player sees it: shown and not fading out.
+bool infoLineShown()
 {
-    return qbtest::countIn(text, part);
+    HUDManager* screens = hub().getHUDManager();
+    Info1LinerHUD* line = screens ? screens->getInfo1LinerHUD() : nullptr;
+    if (!line || !line->product())
+        return false;
+    const Frost::FrameWindow& frame = *line->product()->window();
+    const Frost::CWindowAnimation* animation = frame.animation();
+    return frame.isVisible() && !(animation && animation->isFadingOut());
 }
 
 class FreeRideFlow : public testing::Test {
@@ -314,7 +319,7 @@ TEST_F(FreeRideFlow, AcceptingInTheDoorCameraDropsTheRider)
     EXPECT_EQ(record->runTime_, -1);
     f.run(400);
     const std::string log = f.since(mark);
-    EXPECT_EQ(count(log, "GameStateManager::changeState(FreeRide_Run)"), 1) << log;
+    EXPECT_EQ(countIn(log, "GameStateManager::changeState(FreeRide_Run)"), 1) << log;
     EXPECT_EQ(f.stack(), kRiding);
     EXPECT_GE(record->runTime_, 0);
     EXPECT_NEAR(record->startPosition_.y, snowAt(record->startPosition_.x, record->startPosition_.z) + 3.0f, 1e-3f);
@@ -358,7 +363,7 @@ TEST_F(FreeRideFlow, RejectingLeavesTheRunOnce)
             EXPECT_TRUE(rejected);
         }
         if (rejected) {
-            EXPECT_EQ(count(log, "resuming freeride run from F1"), 1) << log;
+            EXPECT_EQ(countIn(log, "resuming freeride run from F1"), 1) << log;
             EXPECT_EQ(info->finishedRuns_.size(), runsBefore + 1);
             EXPECT_EQ(world->getRider0(), nullptr);
             EXPECT_NE(log.find("GameStateManager: entering state: SelectDropPoint"), std::string::npos);
@@ -446,7 +451,7 @@ TEST_F(FreeRideFlow, TheBailEndsWhenTheRiderIsUpOnTheGround)
         const std::string log = f.since(mark);
         const std::vector<std::string> bailing = {"Game", "FreeRide", "FreeRide_Insertion", FreeRide_OnBail::kName};
         EXPECT_EQ(f.stack(), c.recovers ? kInsertion : bailing);
-        EXPECT_EQ(count(log, "PopState() FreeRide_OnBail..Status_Crash_NoCrashActive"), c.recovers ? 1 : 0) << log;
+        EXPECT_EQ(countIn(log, "PopState() FreeRide_OnBail..Status_Crash_NoCrashActive"), c.recovers ? 1 : 0) << log;
         EXPECT_EQ(log.find("FreeRide_OnBail->FreeRide_GameOver"), std::string::npos);
         if (!c.recovers) {
             bail.bailMessages = 0;
@@ -478,7 +483,7 @@ TEST_F(FreeRideFlow, TheGameOverHoldsTheRiderAndLeavesOnce)
     f.update();
     f.update();
     params.impact().gameOver = false;
-    EXPECT_EQ(count(f.since(mark), "PopState() FreeRide_OnBail->FreeRide_GameOver.."), 1);
+    EXPECT_EQ(countIn(f.since(mark), "PopState() FreeRide_OnBail->FreeRide_GameOver.."), 1);
     EXPECT_EQ(f.stack(),
               (std::vector<std::string>{"Game", "FreeRide", "FreeRide_Insertion", FreeRide_GameOver::kName}));
     EXPECT_EQ(camera().getCamID(), CAM_BAIL);
@@ -498,7 +503,7 @@ TEST_F(FreeRideFlow, TheGameOverHoldsTheRiderAndLeavesOnce)
     f.update();
     f.update();
     const std::string log = f.since(mark);
-    EXPECT_EQ(count(log, "PopState() FreeRide_GameOver..MsgSDP_FreerideCallForPickup"), 1) << log;
+    EXPECT_EQ(countIn(log, "PopState() FreeRide_GameOver..MsgSDP_FreerideCallForPickup"), 1) << log;
     EXPECT_EQ(log.find("PopState() FreeRide_GameOver..MsgSDP_FreerideRestartRun"), std::string::npos);
     EXPECT_NE(log.find("GameStateManager: entering state: FreeRide_Extraction"), std::string::npos);
     // The run ends when the extraction's camera has reached the helicopter.
@@ -525,7 +530,7 @@ TEST_F(FreeRideFlow, RidingPushesOneStateATickAndRestarts)
     params.impact().gameOver = true;
     f.update();
     f.update();
-    EXPECT_EQ(count(f.since(mark), "GameStateManager: entering state: FreeRide_OnBail"), 1);
+    EXPECT_EQ(countIn(f.since(mark), "GameStateManager: entering state: FreeRide_OnBail"), 1);
     EXPECT_EQ(f.since(mark).find("GameStateManager::pushState(FreeRide_GameOver)"), std::string::npos);
     const int underBail = record->runTime_;
     f.update();
@@ -571,4 +576,62 @@ TEST_F(FreeRideFlow, TreeContactAddsUpAndDecays)
         f.update();
         EXPECT_EQ(run.getTreeContact(), now - decay <= 0 ? -1 : now - decay) << c.hits;
     }
+}
+
+// The flying start's countdown line goes when a state is pushed over the ride in its first
+// seconds (it stayed over the bail's screens), and the countdown shows again after the resume.
+TEST_F(FreeRideFlow, TheFlyingStartLineGoesUnderAPushedStateAndReturnsAfterIt)
+{
+    rideOff();
+    GameFlow& f = GameFlow::get();
+    f.run(300);
+    ASSERT_TRUE(infoLineShown());
+    RiderGamePlayParams& params = *rider->getParams();
+    params.crash().grace = false;
+    params.crash().state = CrashParams::kLying;
+    f.update();
+    f.update();
+    ASSERT_EQ(f.top(), FreeRide_OnBail::kName);
+    EXPECT_FALSE(infoLineShown());
+
+    params.crash().state = CrashParams::kRiding;
+    params.airGround().groundTime = 1000.0f;
+    for (int i = 0; i < 200 && f.stack() != kRiding; ++i)
+        f.update();
+    ASSERT_EQ(f.stack(), kRiding);
+    f.update();
+    EXPECT_TRUE(infoLineShown());
+}
+
+// The player's cameras in a real ride after the flying start: F2 takes the helicopter's chase view
+// with its hint and F2 again the chase camera behind the rider; F6 takes camera 2 by id (the
+// rider keeps its control) and F6 again camera 1.
+TEST_F(FreeRideFlow, F2AndF6SwitchTheRidersCameras)
+{
+    rideOff();
+    GameFlow& f = GameFlow::get();
+    auto& run = *dynamic_cast<FreeRide_Run*>(f.states().getState(FreeRide_Run::kName));
+    f.run(3100);
+    ASSERT_TRUE(run.isFlyingStartDone());
+    camera().resetTransition();
+    camera().setCamID(CAM_3RD);
+
+    const size_t mark = f.mark();
+    f.press(SDLK_F2);
+    f.update();
+    EXPECT_EQ(camera().getCamID(), CAM_HELI_CHASE_RIDER);
+    EXPECT_TRUE(infoLineShown());
+    f.press(SDLK_F2);
+    f.update();
+    EXPECT_EQ(camera().getCamID(), CAM_3RD);
+    EXPECT_FALSE(infoLineShown());
+
+    f.press(SDLK_F6);
+    f.update();
+    EXPECT_EQ(camera().getCamID(), CAM_FREEMOVE);
+    EXPECT_NE(rider->getController(), nullptr);
+    f.press(SDLK_F6);
+    f.update();
+    EXPECT_EQ(camera().getCamID(), CAM_3RD);
+    EXPECT_EQ(f.stack(), kRiding) << f.since(mark);
 }

@@ -86,22 +86,10 @@ struct CountingNet : NetClient {
     std::vector<int> uploads, updates;
 };
 
-GameEngine& hub()
-{
-    return *GameEngine::instance();
-}
-
-Camera& camera()
-{
-    return *hub().getCamera();
-}
-
+using qbtest::camera;
+using qbtest::countIn;
+using qbtest::hub;
 using qbtest::snowAt;
-
-int count(const std::string& text, const std::string& part)
-{
-    return qbtest::countIn(text, part);
-}
 
 std::string userData(const std::string& name)
 {
@@ -344,7 +332,7 @@ TEST_F(FreeRideEnd, AChallengeIsJudgedAndRecordedOnce)
             EXPECT_FALSE(hub().getUI()->isOverlayHidden(UI3DObject::FadeLogo_NewHighscore));
         }
         if (c.plus == 1 && c.local) {
-            EXPECT_EQ(count(log, "WRITE COURSE: " + name), 1) << log;
+            EXPECT_EQ(countIn(log, "WRITE COURSE: " + name), 1) << log;
             ASSERT_NE(course, nullptr);
             EXPECT_FLOAT_EQ(course->height_diff, 151.0f);
             EXPECT_EQ(course->best_playername, kRider);
@@ -353,7 +341,7 @@ TEST_F(FreeRideEnd, AChallengeIsJudgedAndRecordedOnce)
             EXPECT_TRUE(exists(userData(track)));
             pauseAndResume();
             EXPECT_EQ(course->highscores.getCount(), 1);
-            EXPECT_EQ(count(GameFlow::get().since(mark), "WRITE COURSE: "), 1);
+            EXPECT_EQ(countIn(GameFlow::get().since(mark), "WRITE COURSE: "), 1);
         }
         if (!c.local) {
             EXPECT_NE(log.find("NO WRITE COURSE: EndChallengeGone"), std::string::npos) << log;
@@ -507,7 +495,7 @@ TEST_F(FreeRideEnd, ThePickUpFliesToTheHelicopterAndEndsTheRun)
     f.press(SDLK_F3);
     f.update();
     f.update();
-    EXPECT_EQ(count(f.since(mark), "PopState() FreeRide_EndOfRun..CallHeliPickup"), 1) << f.since(mark);
+    EXPECT_EQ(countIn(f.since(mark), "PopState() FreeRide_EndOfRun..CallHeliPickup"), 1) << f.since(mark);
     EXPECT_EQ(f.stack(), (std::vector<std::string>{"Game", "FreeRide", FreeRide_Extraction::kName}));
     EXPECT_EQ(camera().targetObjectName_, "heli0");
     EXPECT_TRUE(camera().isTransitionRunning());
@@ -518,7 +506,7 @@ TEST_F(FreeRideEnd, ThePickUpFliesToTheHelicopterAndEndsTheRun)
     EXPECT_EQ(f.since(mark).find("PopState() FreeRide_Extraction.."), std::string::npos);
     f.run(2300);
     const std::string log = f.since(mark);
-    EXPECT_EQ(count(log, "PopState() FreeRide_Extraction.."), 1) << log;
+    EXPECT_EQ(countIn(log, "PopState() FreeRide_Extraction.."), 1) << log;
     EXPECT_NE(log.find("GameStateManager: entering state: SelectDropPoint"), std::string::npos);
     EXPECT_EQ(info->finishedRuns_.size(), runsBefore + 1);
     EXPECT_EQ(world->getRider0(), nullptr);
@@ -552,7 +540,7 @@ TEST_F(FreeRideEnd, RestartAndContinueRideAgain)
             f.post(c.message());
         f.update();
         f.update();
-        EXPECT_EQ(count(f.since(mark), c.line), 1) << f.since(mark);
+        EXPECT_EQ(countIn(f.since(mark), c.line), 1) << f.since(mark);
         EXPECT_EQ(f.stack(), kRiding);
         EXPECT_EQ(rider->getStateName(), "ride");
         if (!c.key && std::string(c.name) == "continue button") {
