@@ -76,7 +76,9 @@ QB_SKIN_LOOKS(ui_hud_layouts)
     SkinFile& d = s.file("Default.xml");
 
     // Headlines and texts, by the row height of their type (35, 30, 30, 25, 20, 20, 30, ...).
-    d.add(staticTextLook("HEADLINE1", headlineText(22)));
+    // The layouts size a headline's box at 14 pixels per character (a run-end headline such as
+    // "New Base Camp Unlocked: MILITARY BASE" must stay on one line): the headline face is wide.
+    d.add(staticTextLook("HEADLINE1", headlineText(17)));
     d.add(staticTextLook("HEADLINE2", headlineText(19)));
     d.add(staticTextLook("HEADLINE3", aligned(headlineText(17), "left")));
     d.add(staticTextLook("TEXT_LEFTALIGNED", aligned(bodyText(12), "left")));
