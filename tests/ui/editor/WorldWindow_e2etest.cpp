@@ -1,0 +1,80 @@
+// The world window in the running program (started as "--state Editor"): "World Editor", then
+// "New World" and the name dialog's Ok create a world, and the world window appears at the lower
+// right edge. Screenshots: e2e_world_window_before.png and e2e_world_window.png in the test
+// output folder.
+#include "support/GameProcess.h"
+#include "support/WindowPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+const char* const kGamePattern = "Quelby Rider - ";
+constexpr double kLoadSeconds = 180.0;
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void clickAt(int x, int y)
+{
+    qbtest::runCommand("xdotool search --name '" + std::string(kGamePattern) + "' mousemove --window %1 " +
+                       std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1");
+}
+
+bool waitForOutput(const qbtest::GameProcess& game, const std::string& text, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (qbtest::countOf(game.output(), text) < 1) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        sleepMs(100);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(WorldWindow, ANewWorldShowsTheWorldWindow)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(game.start({}, {"--state", "Editor"}));
+    ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Editor", kLoadSeconds)) << game.output();
+    ASSERT_TRUE(waitForOutput(game, "DROP GUARD ENABLED\n", kLoadSeconds)) << game.output();
+    sleepMs(1500);
+
+    qbtest::Picture before;
+    ASSERT_TRUE(qbtest::windowPicture("e2e_world_window_before.png", before, kGamePattern));
+    const int w = before.width, h = before.height;
+    ASSERT_GT(w, 400);
+    // "World Editor" (the bar's first button), then "New World" (its panel's first row).
+    clickAt(w / 10, 45);
+    sleepMs(1000);
+    clickAt(95, 77);
+    sleepMs(1000);
+    // The name dialog, centred less (100, 50), keeps its starting name: its Ok sits in the
+    // second row's left cell.
+    clickAt(w / 2 - 58, h / 2 + 27);
+    sleepMs(1500);
+
+    qbtest::Picture after;
+    ASSERT_TRUE(qbtest::windowPicture("e2e_world_window.png", after, kGamePattern));
+    // The world window at (w - 240, h - 220), above the help line.
+    const double shown = qbtest::edgeShare(after, w - 235, h - 215, 225, 150);
+    const double empty = qbtest::edgeShare(before, w - 235, h - 215, 225, 150);
+    std::printf("world window edges %.3f (before %.3f)\n", shown, empty);
+    EXPECT_GT(shown, empty + 0.01) << game.output();
+
+    // "Exit", the bar's last button.
+    clickAt(w * 9 / 10, 45);
+    const int status = game.wait(30.0);
+    if (status == -1)
+        game.kill();
+    EXPECT_EQ(status, 0) << game.output();
+}
