@@ -7,6 +7,7 @@
 
 #include "editor/WorldWindows.h"
 #include "ui/dialogs/PressButton.h"
+#include "ui/editor/ToolWindowPanels.h"
 
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Panel.h"
@@ -24,7 +25,7 @@ class WorldEditorHUD : public Frost::FrameWindow, public WorldEditorWindow {
 
     // Built hidden and not registered; at (screen width - 240, screen height - 220).
     explicit WorldEditorHUD(WorldWindowOwner* owner);
-    ~WorldEditorHUD() override;
+    ~WorldEditorHUD() override = default;
 
     // While disabled the window itself takes the pointer, so no button under it reacts.
     Frost::Window* windowAt(const Frost::Vector2& point) override;
@@ -53,7 +54,7 @@ class WorldEditorHUD : public Frost::FrameWindow, public WorldEditorWindow {
                                            Frost::StaticText(nullptr, "Terrain: "),
                                            Frost::StaticText(nullptr, "Assets: ")};
     bool contentShown_ = false;
-    std::unique_ptr<Frost::Panel> mainPanel_, buttonPanel_, infoPanel_, savePanel_;
+    ToolWindowPanels panels_;
     // One forwarder per button (the toolkit's signals carry no argument).
     struct Forwarder : Frost::SlotHolder {
         WorldEditorHUD* window = nullptr;

@@ -4,8 +4,6 @@
 
 #include "ui/editor/FormWindow.h"
 
-#include "frostgui/core/WindowManager.h"
-
 namespace editorui {
 
 namespace {
@@ -21,22 +19,8 @@ constexpr int kHiddenText = 1698;
 
 WorldEditorHUD::WorldEditorHUD(WorldWindowOwner* owner)
     : Frost::FrameWindow(Frost::Rectangle(300, 90, 600, 390), nullptr, GlobalMessageDatabase::toUnicode("World: ")),
-      owner_(owner)
+      owner_(owner), panels_(*this, Frost::Vector2(250, 220), 240, 220, 3)
 {
-    const Frost::Vector2 screen = Frost::WindowManager::instance()->screenSize();
-    setSize(Frost::Vector2(250, 220));
-    setPosition(Frost::Vector2(static_cast<float>(static_cast<int>(screen.x) - 240),
-                               static_cast<float>(static_cast<int>(screen.y) - 220)));
-
-    mainPanel_ = makeGridPanel(Frost::Vector2(300, 300), {240}, {90, 60, 30});
-    mainPanel_->setRectangle(Frost::Rectangle(300, 90, 600, 390));
-    buttonPanel_ = makeGridPanel(Frost::Vector2(240, 90), {120, 120}, {30, 30, 30});
-    infoPanel_ = makeGridPanel(Frost::Vector2(240, 60), {120, 120}, {30, 30});
-    savePanel_ = makeGridPanel(Frost::Vector2(240, 30), {80, 80, 80}, {30});
-
-    hide(); // before the look: a window never shown has no fade-out to run
-    loadLook(kEditorSkin, "framedwindow");
-    enableMoving();
     for (int i = 0; i < ButtonCount; ++i) {
         buttons_[i].loadLook(kEditorSkin, "editorbutton");
         forwarders_[i].window = this;
@@ -46,21 +30,17 @@ WorldEditorHUD::WorldEditorHUD(WorldWindowOwner* owner)
     for (Frost::StaticText& text : infos_)
         text.loadLook(kEditorSkin, "text");
 
-    placeIn(*buttonPanel_, buttons_[Weather], 0, 0);
-    placeIn(*buttonPanel_, buttons_[AddAsset], 1, 0);
-    placeIn(*buttonPanel_, buttons_[AddCloud], 1, 1);
-    placeIn(*buttonPanel_, buttons_[ShowWorld], 0, 1);
-    placeIn(*infoPanel_, infos_[Terrain], 0, 0);
-    placeIn(*infoPanel_, infos_[Races], 0, 1);
-    placeIn(*infoPanel_, infos_[Assets], 1, 1);
-    placeIn(*savePanel_, buttons_[Save], 0, 0);
-    placeIn(*savePanel_, buttons_[SaveAs], 1, 0);
-    placeIn(*savePanel_, buttons_[Close], 2, 0);
-    placeIn(*mainPanel_, *buttonPanel_, 0, 0);
-    placeIn(*mainPanel_, *infoPanel_, 0, 1);
-    placeIn(*mainPanel_, *savePanel_, 0, 2);
-    layoutNested(*this, *mainPanel_, {buttonPanel_.get(), infoPanel_.get(), savePanel_.get()});
-    hide();
+    placeIn(*panels_.buttons, buttons_[Weather], 0, 0);
+    placeIn(*panels_.buttons, buttons_[AddAsset], 1, 0);
+    placeIn(*panels_.buttons, buttons_[AddCloud], 1, 1);
+    placeIn(*panels_.buttons, buttons_[ShowWorld], 0, 1);
+    placeIn(*panels_.info, infos_[Terrain], 0, 0);
+    placeIn(*panels_.info, infos_[Races], 0, 1);
+    placeIn(*panels_.info, infos_[Assets], 1, 1);
+    placeIn(*panels_.save, buttons_[Save], 0, 0);
+    placeIn(*panels_.save, buttons_[SaveAs], 1, 0);
+    placeIn(*panels_.save, buttons_[Close], 2, 0);
+    panels_.finish();
 
     for (int i = 0; i < ButtonCount; ++i)
         buttons_[i].setText(tableText(kButtonTexts[i]));
@@ -68,20 +48,9 @@ WorldEditorHUD::WorldEditorHUD(WorldWindowOwner* owner)
         infos_[i].setText(tableText(kInfoTexts[i]));
 }
 
-WorldEditorHUD::~WorldEditorHUD()
-{
-    setClientWindow(nullptr);
-    Frost::WindowManager::instance()->removeWindow(this);
-    mainPanel_.reset();
-    buttonPanel_.reset();
-    infoPanel_.reset();
-    savePanel_.reset();
-}
-
 Frost::Window* WorldEditorHUD::windowAt(const Frost::Vector2& point)
 {
-    Frost::Window* hit = Frost::FrameWindow::windowAt(point);
-    return (hit && !isEnabled()) ? this : hit;
+    return blockedWhenDisabled(*this, Frost::FrameWindow::windowAt(point));
 }
 
 void WorldEditorHUD::setVisible(bool visible)

@@ -2,44 +2,17 @@
 // "New World" and the name dialog's Ok create a world, and the world window appears at the lower
 // right edge. Screenshots: e2e_world_window_before.png and e2e_world_window.png in the test
 // output folder.
+#include "EditorE2eSupport.h"
+
 #include "support/GameProcess.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
-namespace {
-
-const char* const kGamePattern = "Quelby Rider - ";
-constexpr double kLoadSeconds = 180.0;
-
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-void clickAt(int x, int y)
-{
-    qbtest::runCommand("xdotool search --name '" + std::string(kGamePattern) + "' mousemove --window %1 " +
-                       std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1");
-}
-
-bool waitForOutput(const qbtest::GameProcess& game, const std::string& text, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (qbtest::countOf(game.output(), text) < 1) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        sleepMs(100);
-    }
-    return true;
-}
-
-} // namespace
+using namespace editore2e;
 
 TEST(WorldWindow, ANewWorldShowsTheWorldWindow)
 {
