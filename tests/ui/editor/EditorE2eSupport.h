@@ -4,6 +4,8 @@
 
 #include "support/GameProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -38,6 +40,18 @@ inline bool waitForOutput(const qbtest::GameProcess& game, const std::string& te
         sleepMs(100);
     }
     return true;
+}
+
+// Starts the game straight into the editor and waits until its drop guard is on.
+inline ::testing::AssertionResult startEditor(qbtest::GameProcess& game)
+{
+    if (!game.start({}, {"--state", "Editor"}))
+        return ::testing::AssertionFailure() << "the game did not start";
+    if (!game.waitForLog("GameStateManager::entering state: Editor", kLoadSeconds) ||
+        !waitForOutput(game, "DROP GUARD ENABLED\n", kLoadSeconds))
+        return ::testing::AssertionFailure() << game.output();
+    sleepMs(1500);
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace editore2e

@@ -17,10 +17,7 @@ using namespace editore2e;
 TEST(EditorMenu, TheBarOpensTheWorldPanelAndExitEndsTheProgram)
 {
     qbtest::GameProcess game;
-    ASSERT_TRUE(game.start({}, {"--state", "Editor"}));
-    ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Editor", kLoadSeconds)) << game.output();
-    ASSERT_TRUE(waitForOutput(game, "DROP GUARD ENABLED\n", kLoadSeconds)) << game.output();
-    sleepMs(1500);
+    ASSERT_TRUE(startEditor(game));
 
     qbtest::Picture entered;
     ASSERT_TRUE(qbtest::windowPicture("e2e_editor_entered.png", entered, kGamePattern));

@@ -17,10 +17,7 @@ using namespace editore2e;
 TEST(WorldWindow, ANewWorldShowsTheWorldWindow)
 {
     qbtest::GameProcess game;
-    ASSERT_TRUE(game.start({}, {"--state", "Editor"}));
-    ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Editor", kLoadSeconds)) << game.output();
-    ASSERT_TRUE(waitForOutput(game, "DROP GUARD ENABLED\n", kLoadSeconds)) << game.output();
-    sleepMs(1500);
+    ASSERT_TRUE(startEditor(game));
 
     qbtest::Picture before;
     ASSERT_TRUE(qbtest::windowPicture("e2e_world_window_before.png", before, kGamePattern));
