@@ -1,6 +1,6 @@
 // Texts of the editor's windows: the menu bar and its panels, the terrain tool bar, the terrain
-// parameter forms and the detail-noise form. 1422 and 1423 are the forms' starting numbers and
-// must read as numbers.
+// parameter forms, the detail-noise form, the world window and the weather window. 1422, 1423
+// and 1635 are the forms' starting numbers and must read as numbers.
 #include "TextTable.h"
 
 namespace {
@@ -64,6 +64,25 @@ const mediagen::TextEntry kTexts[] = {
     {1504, u"Ok", u"Ok"},
     {1600, u"World Editor", u"Welt-Editor"},
     {1610, u"New World", u"Neue Welt"},
+    // World window.
+    {1621, u"Weather", u"Wetter"},
+    {1622, u"Add Asset", u"Objekt setzen"},
+    {1623, u"Show World", u"Welt zeigen"}, // also after the content was shown
+    {1624, u"Add Cloud", u"Wolke setzen"},
+    {1625, u"Terrain: ", u"Gelände: "},
+    {1626, u"Races: ", u"Rennen: "},
+    {1627, u"Assets: ", u"Objekte: "},
+    {1697, u"Save As", u"Speichern als"},
+    {1698, u"Show World", u"Welt zeigen"}, // after the content was hidden
+    {1798, u"Save", u"Speichern"},
+    {1799, u"Close", u"Schliessen"},
+    // Weather window.
+    {1630, u"Weather", u"Wetter"},
+    {1631, u"Hour/Min/Turb", u"Std/Min/Trüb"},
+    {1632, u"RGB/Lum/Gamma", u"RGB/Lum/Gamma"},
+    {1633, u"Wind/Snow/Sky DB", u"Wind/Schnee/H.-DB"},
+    {1634, u"BadWeather/Warp", u"Unwetter/Raffer"},
+    {1635, u"0.0", u"0.0"},
     {1650, u"Select World", u"Welt wählen"},
     {1666, u"Rebuild (15 min): ", u"Neu bauen (15 min): "},
     {1667, u"New Terrain", u"Neues Gelände"},

@@ -1,5 +1,6 @@
 #pragma once
-// Makes the editor build its menu, terrain tool bar, parameter forms and detail-noise form from
-// the editor windows. Called once at start-up, before the game states are made.
+// Makes the editor build its menu, terrain tool bar, parameter forms, detail-noise form, world
+// window, weather window and forest window from the editor windows. Called once at start-up, before the game states are
+// made.
 
 void installEditorWindows();

@@ -12,6 +12,7 @@
 #include "frostgui/core/StaticText.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,15 @@ class FormWidgets {
 // Sets a caption widget's text from a caption.
 void setCaption(Frost::Window& widget, const Caption& caption);
 
+// A neutral panel of the given size with a grid of the given column widths and row heights
+// (gaps 2), for windows built of several panels.
+std::unique_ptr<Frost::Panel> makeGridPanel(const Frost::Vector2& size, const std::vector<float>& columns,
+                                            const std::vector<float>& rows);
+// Puts a child into a panel's grid cell.
+void placeIn(Frost::Panel& panel, Frost::Window& child, int column, int row);
+// Makes `main` the frame's client and lays out it and the panels inside it.
+void layoutNested(Frost::FrameWindow& frame, Frost::Panel& main, std::initializer_list<Frost::Panel*> inner);
+
 // A form over one record: fill from it, read back into it.
 template <class Record> class FormWindow : public Frost::FrameWindow {
   public:
@@ -90,7 +100,7 @@ template <class Record> class FormWindow : public Frost::FrameWindow {
     ~FormWindow() override;
 
     void setValues(const Record& record);
-    void getValues(Record& record);
+    void getValues(Record& record) const;
 
     Frost::Button& okButton() { return widgets_.ok; }
     Frost::Button& cancelButton() { return widgets_.cancel; }

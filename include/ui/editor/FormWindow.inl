@@ -55,7 +55,7 @@ template <class Record> void FormWindow<Record>::setValues(const Record& record)
             widgets_.fields[i]->setText(GlobalMessageDatabase::toUnicode(bindings_[i].show(record)));
 }
 
-template <class Record> void FormWindow<Record>::getValues(Record& record)
+template <class Record> void FormWindow<Record>::getValues(Record& record) const
 {
     for (size_t i = 0; i < bindings_.size(); ++i)
         if (bindings_[i].read)

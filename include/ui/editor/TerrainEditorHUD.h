@@ -6,6 +6,7 @@
 
 #include "editor/EditorComponents.h"
 #include "ui/dialogs/MasterModifierHUD.h"
+#include "ui/editor/ToolWindowPanels.h"
 
 #include "frostgui/core/Button.h"
 #include "frostgui/core/FrameWindow.h"
@@ -39,7 +40,7 @@ class TerrainEditorHUD : public Frost::FrameWindow {
 
     // Built hidden and not registered; at (screen width - 320, screen height - 400).
     explicit TerrainEditorHUD(EditorTerrain* owner);
-    ~TerrainEditorHUD() override;
+    ~TerrainEditorHUD() override = default;
 
     // While disabled the bar itself takes the pointer, so no button under it reacts.
     Frost::Window* windowAt(const Frost::Vector2& point) override;
@@ -55,7 +56,6 @@ class TerrainEditorHUD : public Frost::FrameWindow {
 
     EditorTerrain* owner_;
     std::unique_ptr<Frost::MasterModifierHUD> modifierWindow_;
-    std::unique_ptr<Frost::Panel> mainPanel_, buttonPanel_, infoPanel_, savePanel_;
     Frost::Button buttons_[ButtonCount] = {{nullptr, "Add Noise"}, {nullptr, "Erosion"},      {nullptr, "Meshes"},
                                            {nullptr, "Filter"},    {nullptr, "Fraktal"},      {nullptr, "BDetailNoise"},
                                            {nullptr, "BCountour"}, {nullptr, "BPostProcess"}, {nullptr, "BGlobal"},
@@ -63,6 +63,7 @@ class TerrainEditorHUD : public Frost::FrameWindow {
                                            {nullptr, "Close"}};
     Frost::StaticText fileSize_{nullptr, "File Size: "};
     Frost::StaticText buildTime_{nullptr, "Build Time: "};
+    ToolWindowPanels panels_;
     // One forwarder per button (the toolkit's signals carry no argument).
     struct Forwarder : Frost::SlotHolder {
         TerrainEditorHUD* bar = nullptr;

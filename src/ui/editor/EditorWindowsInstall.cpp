@@ -1,10 +1,14 @@
 #include "ui/editor/EditorWindowsInstall.h"
 
 #include "editor/EditorWindows.h"
+#include "editor/WorldWindows.h"
 #include "ui/editor/DetailNoiseHUD.h"
 #include "ui/editor/EditorMenu.h"
+#include "ui/editor/ForestHUD.h"
 #include "ui/editor/TerrainEditorHUD.h"
 #include "ui/editor/TerrainParameterHUDs.h"
+#include "ui/editor/WeatherHUD.h"
+#include "ui/editor/WorldEditorHUD.h"
 
 #include "core/GameEngine.h"
 
@@ -38,4 +42,14 @@ void installEditorWindows()
         return std::make_unique<editorui::DetailNoiseHUD>();
     };
     setEditorWindowMakers(makers);
+
+    WorldWindowMakers world;
+    world.world = [](WorldWindowOwner* owner) -> std::unique_ptr<WorldEditorWindow> {
+        return std::make_unique<editorui::WorldEditorHUD>(owner);
+    };
+    world.weather = [](WorldWindowOwner* owner) -> std::unique_ptr<WeatherWindow> {
+        return std::make_unique<editorui::WeatherHUD>(owner);
+    };
+    world.forest = []() -> std::unique_ptr<ForestWindow> { return std::make_unique<editorui::ForestHUD>(); };
+    setWorldWindowMakers(world);
 }

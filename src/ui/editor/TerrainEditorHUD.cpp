@@ -4,8 +4,6 @@
 
 #include "ui/editor/FormWindow.h"
 
-#include "frostgui/core/WindowManager.h"
-
 namespace editorui {
 
 namespace {
@@ -34,46 +32,14 @@ const ButtonRow kButtons[TerrainEditorHUD::ButtonCount] = {
     {&EditorTerrain::hideAll, {1410, ""}},
 };
 
-std::unique_ptr<Frost::Panel> makePanel(const Frost::Vector2& size, const std::vector<float>& columns,
-                                        const std::vector<float>& rows)
-{
-    auto panel = std::make_unique<Frost::Panel>(Frost::Rectangle(), nullptr, "");
-    panel->setSize(size);
-    panel->loadLook(kEditorSkin, "panel_neutral");
-    auto* grid = new Frost::ComplexGridLayouter(Frost::Vector2(2.0f, 2.0f));
-    grid->setColumnWidths(columns);
-    grid->setRowHeights(rows);
-    panel->setLayouter(grid);
-    return panel;
-}
-
-void place(Frost::Panel& panel, Frost::Window& child, int column, int row)
-{
-    panel.addChildWindow(&child, Frost::ComplexGridCellInfo::at(column, row));
-}
-
 } // namespace
 
 TerrainEditorHUD::TerrainEditorHUD(EditorTerrain* owner)
     : Frost::FrameWindow(Frost::Rectangle(215, 90, 600, 390), nullptr, GlobalMessageDatabase::toUnicode("Terrain: ")),
-      owner_(owner)
+      owner_(owner), panels_(*this, Frost::Vector2(250, 280), 320, 400, 5)
 {
-    const Frost::Vector2 screen = Frost::WindowManager::instance()->screenSize();
     modifierWindow_ = std::make_unique<Frost::MasterModifierHUD>();
     modifierWindow_->build();
-    setSize(Frost::Vector2(250, 280));
-
-    mainPanel_ = makePanel(Frost::Vector2(300, 300), {240}, {150, 60, 30});
-    mainPanel_->setRectangle(Frost::Rectangle(300, 90, 600, 390));
-    buttonPanel_ = makePanel(Frost::Vector2(240, 150), {120, 120}, {30, 30, 30, 30, 30});
-    infoPanel_ = makePanel(Frost::Vector2(240, 60), {120, 120}, {30, 30});
-    savePanel_ = makePanel(Frost::Vector2(240, 30), {80, 80, 80}, {30});
-
-    setPosition(Frost::Vector2(static_cast<float>(static_cast<int>(screen.x) - 320),
-                               static_cast<float>(static_cast<int>(screen.y) - 400)));
-    hide(); // before the look: a bar never shown has no fade-out to run
-    loadLook(kEditorSkin, "framedwindow");
-    enableMoving();
 
     for (int i = 0; i < ButtonCount; ++i) {
         buttons_[i].loadLook(kEditorSkin, "editorbutton");
@@ -88,25 +54,13 @@ TerrainEditorHUD::TerrainEditorHUD(EditorTerrain* owner)
         {Erosion, Fractal}, {Meshes, AddNoise}, {Filter, DetailNoise}, {Contour, PostProcess}, {Collision, Global}};
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 2; ++column)
-            place(*buttonPanel_, buttons_[grid[row][column]], column, row);
-    place(*infoPanel_, fileSize_, 0, 0);
-    place(*infoPanel_, buildTime_, 0, 1);
-    place(*savePanel_, buttons_[Save], 0, 0);
-    place(*savePanel_, buttons_[SaveAs], 1, 0);
-    place(*savePanel_, buttons_[Close], 2, 0);
-    place(*mainPanel_, *buttonPanel_, 0, 0);
-    place(*mainPanel_, *infoPanel_, 0, 1);
-    place(*mainPanel_, *savePanel_, 0, 2);
-    for (Frost::Panel* panel : {buttonPanel_.get(), infoPanel_.get(), savePanel_.get()})
-        panel->layouter()->layout(panel);
-
-    setClientWindow(mainPanel_.get());
-    layoutClient();
-    mainPanel_->layouter()->layout(mainPanel_.get());
-    // The children lie inside their panels' cells only after the outer panel has placed them.
-    for (Frost::Panel* panel : {buttonPanel_.get(), infoPanel_.get(), savePanel_.get()})
-        panel->layouter()->layout(panel);
-    hide();
+            placeIn(*panels_.buttons, buttons_[grid[row][column]], column, row);
+    placeIn(*panels_.info, fileSize_, 0, 0);
+    placeIn(*panels_.info, buildTime_, 0, 1);
+    placeIn(*panels_.save, buttons_[Save], 0, 0);
+    placeIn(*panels_.save, buttons_[SaveAs], 1, 0);
+    placeIn(*panels_.save, buttons_[Close], 2, 0);
+    panels_.finish();
 
     for (int i = 0; i < ButtonCount; ++i)
         setCaption(buttons_[i], kButtons[i].caption);
@@ -114,21 +68,9 @@ TerrainEditorHUD::TerrainEditorHUD(EditorTerrain* owner)
     buildTime_.setText(tableText(1407));
 }
 
-TerrainEditorHUD::~TerrainEditorHUD()
-{
-    setClientWindow(nullptr);
-    Frost::WindowManager::instance()->removeWindow(this);
-    mainPanel_.reset();
-    buttonPanel_.reset();
-    infoPanel_.reset();
-    savePanel_.reset();
-    modifierWindow_.reset();
-}
-
 Frost::Window* TerrainEditorHUD::windowAt(const Frost::Vector2& point)
 {
-    Frost::Window* hit = Frost::FrameWindow::windowAt(point);
-    return (hit && !isEnabled()) ? this : hit;
+    return blockedWhenDisabled(*this, Frost::FrameWindow::windowAt(point));
 }
 
 void TerrainEditorHUD::onClick(ButtonId id)

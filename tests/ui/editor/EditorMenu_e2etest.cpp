@@ -2,51 +2,22 @@
 // line show, "World Editor" opens the world panel under it, and "Exit" ends the program with
 // status 0. Screenshots: e2e_editor_entered.png and e2e_editor_menu.png in the test output
 // folder.
+#include "EditorE2eSupport.h"
+
 #include "support/GameProcess.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
-namespace {
-
-const char* const kGamePattern = "Quelby Rider - ";
-constexpr double kLoadSeconds = 180.0;
-
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-void onWindow(const std::string& commands)
-{
-    qbtest::runCommand("xdotool search --name '" + std::string(kGamePattern) + "' " + commands + " >/dev/null 2>&1");
-}
-
-bool waitForOutput(const qbtest::GameProcess& game, const std::string& text, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (qbtest::countOf(game.output(), text) < 1) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        sleepMs(100);
-    }
-    return true;
-}
-
-} // namespace
+using namespace editore2e;
 
 TEST(EditorMenu, TheBarOpensTheWorldPanelAndExitEndsTheProgram)
 {
     qbtest::GameProcess game;
-    ASSERT_TRUE(game.start({}, {"--state", "Editor"}));
-    ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Editor", kLoadSeconds)) << game.output();
-    ASSERT_TRUE(waitForOutput(game, "DROP GUARD ENABLED\n", kLoadSeconds)) << game.output();
-    sleepMs(1500);
+    ASSERT_TRUE(startEditor(game));
 
     qbtest::Picture entered;
     ASSERT_TRUE(qbtest::windowPicture("e2e_editor_entered.png", entered, kGamePattern));

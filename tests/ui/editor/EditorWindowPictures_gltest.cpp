@@ -7,8 +7,13 @@
 
 #include "ui/editor/DetailNoiseHUD.h"
 #include "ui/editor/EditorMenu.h"
+#include "ui/editor/ForestHUD.h"
 #include "ui/editor/TerrainEditorHUD.h"
 #include "ui/editor/TerrainParameterHUDs.h"
+#include "ui/editor/WeatherHUD.h"
+#include "ui/editor/WorldEditorHUD.h"
+
+#include "data/WorldStruct.h"
 
 #include <cstdio>
 
@@ -74,4 +79,30 @@ TEST_F(EditorWindowPicturesGLTest, TerrainToolBarAndForms)
     DetailNoiseHUD noise;
     noise.nameField().setText(GlobalMessageDatabase::toUnicode("Ridge A"));
     formPicture("editor_detail_noise", noise, DetailNoiseStruct());
+}
+
+TEST_F(EditorWindowPicturesGLTest, WorldWeatherAndForestWindows)
+{
+    // The world window at its place at the lower right, which it overlaps by 10 pixels.
+    WorldEditorHUD world(nullptr);
+    world.setCaption(GlobalMessageDatabase::instance()->getMessage(1620) +
+                     GlobalMessageDatabase::toUnicode("Glacier Bowl"));
+    wm->addWindow(&world);
+    world.show();
+    picture("editor_world_window", {&world.button(WorldEditorHUD::Weather), &world.button(WorldEditorHUD::ShowWorld),
+                                    &world.button(WorldEditorHUD::Save)});
+    wm->removeWindow(&world);
+
+    WeatherHUD weather(nullptr);
+    weather.setValues(WeatherStruct());
+    wm->addWindow(&weather);
+    weather.show();
+    picture("editor_weather", {&weather, &weather.okButton(), &weather.box(WeatherHUD::Hour)});
+    wm->removeWindow(&weather);
+
+    ForestHUD forest;
+    wm->addWindow(&forest);
+    forest.show();
+    picture("editor_forest", {&forest, &forest.okButton(), &forest.field(0)});
+    wm->removeWindow(&forest);
 }

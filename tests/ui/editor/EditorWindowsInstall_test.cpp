@@ -4,6 +4,7 @@
 #include "EditorWindowTestSupport.h"
 
 #include "editor/EditorWindows.h"
+#include "editor/WorldWindows.h"
 #include "ui/editor/DetailNoiseHUD.h"
 #include "ui/editor/EditorWindowsInstall.h"
 #include "ui/editor/TerrainEditorHUD.h"
@@ -40,6 +41,7 @@ TEST_F(InstallTest, TheMakersBuildTheWindowsUntilTheyAreCleared)
         wm->removeWindow(fractal->frame());
     }
     setEditorWindowMakers({});
+    setWorldWindowMakers({});
     setEditorMenuMaker(nullptr);
     EXPECT_EQ(makeTerrainToolBar(&terrain), nullptr);
     EXPECT_EQ(makeFractalWindow(&terrain)->frame(), nullptr);

@@ -1,0 +1,62 @@
+#include "ui/editor/ToolWindowPanels.h"
+
+#include "EditorSkin.h"
+
+#include "ui/editor/FormWindow.h"
+
+#include "frostgui/core/WindowManager.h"
+
+namespace editorui {
+
+namespace {
+
+constexpr float kRow = 30.0f;
+constexpr float kWidth = 240.0f;
+
+} // namespace
+
+ToolWindowPanels::ToolWindowPanels(Frost::FrameWindow& owner, const Frost::Vector2& size, int fromRight, int fromBottom,
+                                   int buttonRows)
+    : frame(owner)
+{
+    const Frost::Vector2 screen = Frost::WindowManager::instance()->screenSize();
+    frame.setSize(size);
+    const float buttonHeight = kRow * static_cast<float>(buttonRows);
+    main = makeGridPanel(Frost::Vector2(300, 300), {kWidth}, {buttonHeight, 2 * kRow, kRow});
+    main->setRectangle(Frost::Rectangle(300, 90, 600, 390));
+    buttons = makeGridPanel(Frost::Vector2(kWidth, buttonHeight), {120, 120},
+                            std::vector<float>(static_cast<size_t>(buttonRows), kRow));
+    info = makeGridPanel(Frost::Vector2(kWidth, 2 * kRow), {120, 120}, {kRow, kRow});
+    save = makeGridPanel(Frost::Vector2(kWidth, kRow), {80, 80, 80}, {kRow});
+    frame.setPosition(Frost::Vector2(static_cast<float>(static_cast<int>(screen.x) - fromRight),
+                                     static_cast<float>(static_cast<int>(screen.y) - fromBottom)));
+    frame.hide(); // before the look: a window never shown has no fade-out to run
+    frame.loadLook(kEditorSkin, "framedwindow");
+    frame.enableMoving();
+}
+
+ToolWindowPanels::~ToolWindowPanels()
+{
+    frame.setClientWindow(nullptr);
+    Frost::WindowManager::instance()->removeWindow(&frame);
+    main.reset();
+    buttons.reset();
+    info.reset();
+    save.reset();
+}
+
+void ToolWindowPanels::finish()
+{
+    placeIn(*main, *buttons, 0, 0);
+    placeIn(*main, *info, 0, 1);
+    placeIn(*main, *save, 0, 2);
+    layoutNested(frame, *main, {buttons.get(), info.get(), save.get()});
+    frame.hide();
+}
+
+Frost::Window* blockedWhenDisabled(Frost::Window& window, Frost::Window* hit)
+{
+    return (hit && !window.isEnabled()) ? &window : hit;
+}
+
+} // namespace editorui
