@@ -80,6 +80,13 @@ class FormWidgets {
     Frost::ComplexGridLayouter* grid = nullptr; // owned by the panel
 };
 
+// A "panel_neutral" panel of that size with a grid of those column widths and row heights
+// (spacing 2 each way).
+std::unique_ptr<Frost::Panel> makePanel(const Frost::Vector2& size, const std::vector<float>& columns,
+                                        const std::vector<float>& rows);
+// Puts child into the panel's grid cell.
+void place(Frost::Panel& panel, Frost::Window& child, int column, int row);
+
 // Sets a caption widget's text from a caption.
 void setCaption(Frost::Window& widget, const Caption& caption);
 

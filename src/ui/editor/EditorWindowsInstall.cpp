@@ -3,6 +3,7 @@
 #include "editor/EditorWindows.h"
 #include "ui/editor/DetailNoiseHUD.h"
 #include "ui/editor/EditorMenu.h"
+#include "ui/editor/RaceEditorHUD.h"
 #include "ui/editor/TerrainEditorHUD.h"
 #include "ui/editor/TerrainParameterHUDs.h"
 
@@ -38,4 +39,5 @@ void installEditorWindows()
         return std::make_unique<editorui::DetailNoiseHUD>();
     };
     setEditorWindowMakers(makers);
+    setRaceWindowMaker(&editorui::makeRaceEditorHUD);
 }

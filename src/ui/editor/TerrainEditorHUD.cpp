@@ -34,24 +34,6 @@ const ButtonRow kButtons[TerrainEditorHUD::ButtonCount] = {
     {&EditorTerrain::hideAll, {1410, ""}},
 };
 
-std::unique_ptr<Frost::Panel> makePanel(const Frost::Vector2& size, const std::vector<float>& columns,
-                                        const std::vector<float>& rows)
-{
-    auto panel = std::make_unique<Frost::Panel>(Frost::Rectangle(), nullptr, "");
-    panel->setSize(size);
-    panel->loadLook(kEditorSkin, "panel_neutral");
-    auto* grid = new Frost::ComplexGridLayouter(Frost::Vector2(2.0f, 2.0f));
-    grid->setColumnWidths(columns);
-    grid->setRowHeights(rows);
-    panel->setLayouter(grid);
-    return panel;
-}
-
-void place(Frost::Panel& panel, Frost::Window& child, int column, int row)
-{
-    panel.addChildWindow(&child, Frost::ComplexGridCellInfo::at(column, row));
-}
-
 } // namespace
 
 TerrainEditorHUD::TerrainEditorHUD(EditorTerrain* owner)
