@@ -1,11 +1,13 @@
 // The race window in the running program (started as "--state Editor"): "Race Editor", then
 // "New Race", a name typed into the name dialog and Return open the new race, and the race window
-// shows at the lower right; "Exit" ends the program with status 0. Screenshot:
+// shows at the lower right; its Save writes the race into userdata/; "Exit" ends the program with status 0. Screenshot:
 // e2e_race_window.png in the test output folder.
 #include "support/GameProcess.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -75,6 +77,18 @@ TEST(RaceWindow, ANewRaceOpensTheRaceWindowAtTheLowerRight)
     const double empty = qbtest::edgeShare(before, w - 205, h - 285, 200, 200);
     std::printf("race window edges %.3f (before %.3f)\n", area, empty);
     EXPECT_GT(area, empty + 0.01) << "the race window's buttons and lines";
+
+    // Save writes the new race into userdata/.
+    const auto raceFileWritten = [&game] {
+        bool found = false;
+        for (boost::filesystem::directory_iterator it(game.binDir() + "/userdata"), end; it != end; ++it)
+            found = found || it->path().filename().string().rfind("Ridge_", 0) == 0;
+        return found;
+    };
+    EXPECT_FALSE(raceFileWritten()) << "a new race is written only by Save";
+    const int raceX = w - 210, raceY = h - 290;
+    clickAt(raceX + 50, raceY + 183);
+    EXPECT_TRUE(raceFileWritten()) << "Save writes userdata/Ridge_<seconds>.qbc";
 
     // "Exit", the bar's last button.
     clickAt(4 * c + c / 2, 45);
