@@ -5,6 +5,7 @@
 #include "ui/editor/DetailNoiseHUD.h"
 #include "ui/editor/EditorMenu.h"
 #include "ui/editor/ForestHUD.h"
+#include "ui/editor/RaceEditorHUD.h"
 #include "ui/editor/TerrainEditorHUD.h"
 #include "ui/editor/TerrainParameterHUDs.h"
 #include "ui/editor/WeatherHUD.h"
@@ -52,4 +53,5 @@ void installEditorWindows()
     };
     world.forest = []() -> std::unique_ptr<ForestWindow> { return std::make_unique<editorui::ForestHUD>(); };
     setWorldWindowMakers(world);
+    setRaceWindowMaker(&editorui::makeRaceEditorHUD);
 }
