@@ -20,8 +20,6 @@ const mediagen::TextEntry kTexts[] = {
     {1769, u"Yaw:", u"Drehung:"},
     {1773, u"Slalom", u"Slalom"},
     {1774, u"Free Race", u"Freies Rennen"},
-    {1798, u"Save", u"Speichern"},
-    {1799, u"Close", u"Schliessen"},
 };
 const mediagen::TextTable registration("editor_race_window", kTexts);
 
