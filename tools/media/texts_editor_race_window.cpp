@@ -1,5 +1,5 @@
 // Texts of the race window and its buoy window (ids they share with other tables live there:
-// 1761, 1814, 2102). 1773 and 1774 word the race type as the race editor does.
+// 1761, 1798, 1799, 1814, 2102). 1773 and 1774 word the race type as the race editor does.
 #include "TextTable.h"
 
 namespace {
