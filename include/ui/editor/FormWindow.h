@@ -80,6 +80,13 @@ class FormWidgets {
     Frost::ComplexGridLayouter* grid = nullptr; // owned by the panel
 };
 
+// A panel of the editor windows' look holding a grid (gaps 2) of these column widths and row
+// heights, sized to `size`.
+std::unique_ptr<Frost::Panel> makeGridPanel(const Frost::Vector2& size, const std::vector<float>& columns,
+                                            const std::vector<float>& rows);
+// Adds the child to the panel's grid at (column, row).
+void placeInGrid(Frost::Panel& panel, Frost::Window& child, int column, int row);
+
 // Sets a caption widget's text from a caption.
 void setCaption(Frost::Window& widget, const Caption& caption);
 

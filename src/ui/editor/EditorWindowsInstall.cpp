@@ -1,6 +1,8 @@
 #include "ui/editor/EditorWindowsInstall.h"
 
 #include "editor/EditorWindows.h"
+#include "editor/WorldWindows.h"
+#include "ui/editor/CloudHUD.h"
 #include "ui/editor/DetailNoiseHUD.h"
 #include "ui/editor/EditorMenu.h"
 #include "ui/editor/TerrainEditorHUD.h"
@@ -38,4 +40,9 @@ void installEditorWindows()
         return std::make_unique<editorui::DetailNoiseHUD>();
     };
     setEditorWindowMakers(makers);
+    WorldWindowMakers worldMakers;
+    worldMakers.cloud = [](WorldWindowOwner* owner) -> std::unique_ptr<CloudWindow> {
+        return std::make_unique<editorui::CloudHUD>(owner, editorui::gameCloudGeneratorServices());
+    };
+    setWorldWindowMakers(worldMakers);
 }

@@ -12,6 +12,24 @@ constexpr float kRowHeight = 30.0f;
 
 } // namespace
 
+std::unique_ptr<Frost::Panel> makeGridPanel(const Frost::Vector2& size, const std::vector<float>& columns,
+                                            const std::vector<float>& rows)
+{
+    auto panel = std::make_unique<Frost::Panel>(Frost::Rectangle(), nullptr, "");
+    panel->setSize(size);
+    panel->loadLook(kEditorSkin, "panel_neutral");
+    auto* grid = new Frost::ComplexGridLayouter(Frost::Vector2(2.0f, 2.0f));
+    grid->setColumnWidths(columns);
+    grid->setRowHeights(rows);
+    panel->setLayouter(grid);
+    return panel;
+}
+
+void placeInGrid(Frost::Panel& panel, Frost::Window& child, int column, int row)
+{
+    panel.addChildWindow(&child, Frost::ComplexGridCellInfo::at(column, row));
+}
+
 void setCaption(Frost::Window& widget, const Caption& caption)
 {
     widget.setText(caption.id > 0 ? tableText(caption.id) : GlobalMessageDatabase::toUnicode(caption.literal));

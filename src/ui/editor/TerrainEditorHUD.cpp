@@ -34,24 +34,6 @@ const ButtonRow kButtons[TerrainEditorHUD::ButtonCount] = {
     {&EditorTerrain::hideAll, {1410, ""}},
 };
 
-std::unique_ptr<Frost::Panel> makePanel(const Frost::Vector2& size, const std::vector<float>& columns,
-                                        const std::vector<float>& rows)
-{
-    auto panel = std::make_unique<Frost::Panel>(Frost::Rectangle(), nullptr, "");
-    panel->setSize(size);
-    panel->loadLook(kEditorSkin, "panel_neutral");
-    auto* grid = new Frost::ComplexGridLayouter(Frost::Vector2(2.0f, 2.0f));
-    grid->setColumnWidths(columns);
-    grid->setRowHeights(rows);
-    panel->setLayouter(grid);
-    return panel;
-}
-
-void place(Frost::Panel& panel, Frost::Window& child, int column, int row)
-{
-    panel.addChildWindow(&child, Frost::ComplexGridCellInfo::at(column, row));
-}
-
 } // namespace
 
 TerrainEditorHUD::TerrainEditorHUD(EditorTerrain* owner)
@@ -63,11 +45,11 @@ TerrainEditorHUD::TerrainEditorHUD(EditorTerrain* owner)
     modifierWindow_->build();
     setSize(Frost::Vector2(250, 280));
 
-    mainPanel_ = makePanel(Frost::Vector2(300, 300), {240}, {150, 60, 30});
+    mainPanel_ = makeGridPanel(Frost::Vector2(300, 300), {240}, {150, 60, 30});
     mainPanel_->setRectangle(Frost::Rectangle(300, 90, 600, 390));
-    buttonPanel_ = makePanel(Frost::Vector2(240, 150), {120, 120}, {30, 30, 30, 30, 30});
-    infoPanel_ = makePanel(Frost::Vector2(240, 60), {120, 120}, {30, 30});
-    savePanel_ = makePanel(Frost::Vector2(240, 30), {80, 80, 80}, {30});
+    buttonPanel_ = makeGridPanel(Frost::Vector2(240, 150), {120, 120}, {30, 30, 30, 30, 30});
+    infoPanel_ = makeGridPanel(Frost::Vector2(240, 60), {120, 120}, {30, 30});
+    savePanel_ = makeGridPanel(Frost::Vector2(240, 30), {80, 80, 80}, {30});
 
     setPosition(Frost::Vector2(static_cast<float>(static_cast<int>(screen.x) - 320),
                                static_cast<float>(static_cast<int>(screen.y) - 400)));
@@ -88,15 +70,15 @@ TerrainEditorHUD::TerrainEditorHUD(EditorTerrain* owner)
         {Erosion, Fractal}, {Meshes, AddNoise}, {Filter, DetailNoise}, {Contour, PostProcess}, {Collision, Global}};
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 2; ++column)
-            place(*buttonPanel_, buttons_[grid[row][column]], column, row);
-    place(*infoPanel_, fileSize_, 0, 0);
-    place(*infoPanel_, buildTime_, 0, 1);
-    place(*savePanel_, buttons_[Save], 0, 0);
-    place(*savePanel_, buttons_[SaveAs], 1, 0);
-    place(*savePanel_, buttons_[Close], 2, 0);
-    place(*mainPanel_, *buttonPanel_, 0, 0);
-    place(*mainPanel_, *infoPanel_, 0, 1);
-    place(*mainPanel_, *savePanel_, 0, 2);
+            placeInGrid(*buttonPanel_, buttons_[grid[row][column]], column, row);
+    placeInGrid(*infoPanel_, fileSize_, 0, 0);
+    placeInGrid(*infoPanel_, buildTime_, 0, 1);
+    placeInGrid(*savePanel_, buttons_[Save], 0, 0);
+    placeInGrid(*savePanel_, buttons_[SaveAs], 1, 0);
+    placeInGrid(*savePanel_, buttons_[Close], 2, 0);
+    placeInGrid(*mainPanel_, *buttonPanel_, 0, 0);
+    placeInGrid(*mainPanel_, *infoPanel_, 0, 1);
+    placeInGrid(*mainPanel_, *savePanel_, 0, 2);
     for (Frost::Panel* panel : {buttonPanel_.get(), infoPanel_.get(), savePanel_.get()})
         panel->layouter()->layout(panel);
 
