@@ -39,6 +39,8 @@ class SlopeGround : public editorui::CloudGround {
     HeightField field_;
 };
 
+// Totals as the state's argument: 0 is the window's default (one cloud ends the run); a large
+// count visits the whole lattice.
 void BM_CloudGenerator_DefaultsOver2049(benchmark::State& state)
 {
     static const SlopeGround ground;
@@ -56,6 +58,7 @@ void BM_CloudGenerator_DefaultsOver2049(benchmark::State& state)
         qb::Random random(1);
         editorui::CloudGeneratorJob job;
         job.params = p;
+        job.params.totals = static_cast<float>(state.range(0));
         job.shapeExtent = Point3D(20.0f, 50.0f, 30.0f);
         job.ground = &ground;
         job.owner = &owner;
@@ -63,6 +66,6 @@ void BM_CloudGenerator_DefaultsOver2049(benchmark::State& state)
         benchmark::DoNotOptimize(editorui::generateClouds(job));
     }
 }
-BENCHMARK(BM_CloudGenerator_DefaultsOver2049)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloudGenerator_DefaultsOver2049)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -65,6 +65,9 @@ class CloudHUD : public Frost::FrameWindow, public CloudWindow {
 
     // Showing turns the editor's box drop mode on; no fade.
     void onShow() override;
+    // No fade-out either: a fade-out never answered by a fade-in would leave the window drawn
+    // invisible the next time it is shown.
+    void onHide() override {}
     void showListWindow(bool visible);
 
     Frost::PressButton& button(ButtonId id) { return buttons_[id]; }

@@ -111,6 +111,10 @@ TEST_F(CloudWindowTest, ShowingStartsTheBoxDropAndSpinBoxesPassClampedFloats)
 {
     auto hud = openWindow();
     EXPECT_EQ(owner.calls, std::vector<std::string>{"startBoxDrop"});
+    // Closed by Ok or Cancel and opened again, it is shown (no fade-out left running).
+    hud->setVisible(false);
+    hud->setVisible(true);
+    EXPECT_TRUE(isShown(*hud));
     owner.calls.clear();
     hud->spinBox(CloudHUD::X).setValue(7000);
     hud->spinBox(CloudHUD::Pitch).setValue(-200);
