@@ -45,14 +45,7 @@ void BM_CloudGenerator_DefaultsOver2049(benchmark::State& state)
 {
     static const SlopeGround ground;
     qbbench::QuietStdout quiet;
-    NoiseDistributionParams p;
-    const float defaults[16] = {1, 6, 2000, 0, 6, 3, 6, 0, 0.4f, 0.2f, 0, 1, 1, 1, 1, 1};
-    float* fields[16] = {&p.maxSteepness, &p.minSteepness, &p.maxHeight,     &p.minHeight,
-                         &p.maxQuadrant,  &p.minQuadrant,  &p.maxRadius,     &p.minRadius,
-                         &p.maxClamp,     &p.minClamp,     &p.totals,        &p.octaves,
-                         &p.amplitude,    &p.persistence,  &p.baseFrequency, &p.scale};
-    for (int i = 0; i < 16; ++i)
-        *fields[i] = defaults[i];
+    const NoiseDistributionParams p = editorui::initialCloudDistribution();
     for (auto _ : state) {
         editortest::RecordingCloudOwner owner;
         qb::Random random(1);

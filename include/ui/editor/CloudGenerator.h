@@ -23,6 +23,11 @@ class Random;
 
 namespace editorui {
 
+// The record the cloud window's distribution window starts with: Noise F 1, Split F 6, y 2000,
+// "-" 0, x 3 to 6, z 0 to 6, clamp 0.2 to 0.4, Totals 0, one octave, amplitude, persistence,
+// base frequency and scale 1.
+NoiseDistributionParams initialCloudDistribution();
+
 // What the generator reads of the world.
 class CloudGround {
   public:

@@ -30,21 +30,6 @@ FieldRange rangeOf(int field)
     return {0, 200};
 }
 
-// The window the generator reads its record from starts with these.
-NoiseDistributionParams initialCloudDistribution()
-{
-    NoiseDistributionParams p;
-    const float values[16] = {1.0f, 6.0f, 2000.0f, 0.0f, 6.0f, 3.0f, 6.0f, 0.0f,
-                              0.4f, 0.2f, 0.0f,    1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-    float* fields[16] = {&p.maxSteepness, &p.minSteepness, &p.maxHeight,     &p.minHeight,
-                         &p.maxQuadrant,  &p.minQuadrant,  &p.maxRadius,     &p.minRadius,
-                         &p.maxClamp,     &p.minClamp,     &p.totals,        &p.octaves,
-                         &p.amplitude,    &p.persistence,  &p.baseFrequency, &p.scale};
-    for (int i = 0; i < 16; ++i)
-        *fields[i] = values[i];
-    return p;
-}
-
 void logLine(const char* text)
 {
     std::printf("%s\n", text);
