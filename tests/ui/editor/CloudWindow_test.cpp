@@ -5,8 +5,10 @@
 #include "CloudWindowTestSupport.h"
 #include "EditorWindowTestSupport.h"
 
+#include "editor/EditorWindows.h"
 #include "sky/CloudShape.h"
 #include "ui/editor/CloudHUD.h"
+#include "ui/editor/EditorWindowsInstall.h"
 
 #include "frostgui/core/EditField.h"
 #include "frostgui/core/WindowManager.h"
@@ -262,4 +264,20 @@ TEST_F(CloudWindowTest, ShutDownTakesTheSubWindowsOffTheScreen)
     hud->shutDown(); // twice is harmless
     wm->removeWindow(hud.get());
     hud.reset();
+}
+
+TEST_F(CloudWindowTest, InstallingTheEditorWindowsMakesTheWorldEditorsCloudWindow)
+{
+    installEditorWindows();
+    {
+        std::unique_ptr<CloudWindow> window = makeCloudWindow(&owner);
+        auto* hud = dynamic_cast<CloudHUD*>(window.get());
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(window->frame(), hud);
+        window->shutDown();
+    }
+    setWorldWindowMakers({});
+    setEditorWindowMakers({});
+    setEditorMenuMaker(nullptr);
+    EXPECT_EQ(makeCloudWindow(&owner)->frame(), nullptr);
 }
