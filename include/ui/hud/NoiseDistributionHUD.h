@@ -60,6 +60,10 @@ class NoiseDistributionHUD : public GuiProduct {
     // field shows.
     void getValues(NoiseDistributionParams& params) const;
 
+    // Replaces the caption of a labelled row (0 = steepness .. 10 = scale) with plain text; a row
+    // outside that range or before build is ignored.
+    void setRowLabel(int row, const std::string& text);
+
     // Row labels, top to bottom.
     Frost::StaticText* pText0_ = nullptr;
     Frost::StaticText* pText1_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "editor/EditorWindows.h"
 #include "editor/WorldWindows.h"
+#include "ui/editor/CloudHUD.h"
 #include "ui/editor/DetailNoiseHUD.h"
 #include "ui/editor/EditorMenu.h"
 #include "ui/editor/ForestHUD.h"
@@ -52,6 +53,9 @@ void installEditorWindows()
         return std::make_unique<editorui::WeatherHUD>(owner);
     };
     world.forest = []() -> std::unique_ptr<ForestWindow> { return std::make_unique<editorui::ForestHUD>(); };
+    world.cloud = [](WorldWindowOwner* owner) -> std::unique_ptr<CloudWindow> {
+        return std::make_unique<editorui::CloudHUD>(owner, editorui::gameCloudGeneratorServices());
+    };
     setWorldWindowMakers(world);
     setRaceWindowMaker(&editorui::makeRaceEditorHUD);
 }

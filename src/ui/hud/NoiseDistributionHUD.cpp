@@ -139,6 +139,14 @@ void NoiseDistributionHUD::setPosition(int x, int y)
     window()->setPosition(Vector2(static_cast<float>(x), static_cast<float>(y)));
 }
 
+void NoiseDistributionHUD::setRowLabel(int row, const std::string& text)
+{
+    if (row < 0 || row >= static_cast<int>(sizeof(kRows) / sizeof(kRows[0])))
+        return;
+    if (Frost::StaticText* label = this->*kRows[row].label)
+        label->setText(GlobalMessageDatabase::toUnicode(text.c_str()));
+}
+
 void NoiseDistributionHUD::setValues(const NoiseDistributionParams& params)
 {
     for (const Value& v : kValues)
