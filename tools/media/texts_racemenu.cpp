@@ -5,7 +5,7 @@ namespace {
 
 const mediagen::TextEntry kTexts[] = {
     {1710, u"Rename Course", u"Strecke umbenennen"},                           // the name dialog's caption
-    {1845, u"Ok", u"Ok"},                                                      // the invalid-names list's button
+    {1845, u"Close", u"Schließen"},                                            // puts a list away
     {2426, u"Highscores for Challenge:", u"Bestenliste der Herausforderung:"}, // the list's title
     {2427, u"Last Update: ", u"Letzte Aktualisierung: "},                      // before each date line
 };
