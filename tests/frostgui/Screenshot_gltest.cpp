@@ -51,7 +51,8 @@ TEST_F(ScreenshotTest, FrameWindowWithTitleTextAndPanelInTheProjectSkin)
     const auto sky = pixelAt(5, 5);
     EXPECT_EQ(pixelsDifferentFrom(0, 0, 110, 470, sky), 0) << "nothing left of the window";
     const Rectangle client = frame.clientRectangle();
-    EXPECT_EQ(client, Rectangle::fromSize(140, 100, 360, 260));
+    // A title bar of 26 pixels and 4-pixel sides.
+    EXPECT_EQ(client, Rectangle::fromSize(124, 106, 392, 270));
     // The title bar (light) carries dark title text.
     const auto bar = pixelAt(143, 90);
     EXPECT_GT(bar[2], 150) << guitest::describe(bar);
