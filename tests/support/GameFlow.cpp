@@ -101,6 +101,7 @@ GameFlow::GameFlow() : parts_(std::make_unique<Parts>())
     std::filesystem::current_path(gameWorkingDir());
     logPath_ = parts_->logDir.file("quelbyrider.log");
     Logger::instance().reopen(logPath_);
+    parts_->sound.oneShotsEnd = true;
     sndlib::setLibrary(&parts_->sound);
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0)

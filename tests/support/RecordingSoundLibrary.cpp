@@ -68,6 +68,14 @@ RecordingSoundLibrary::ChannelInfo* RecordingSoundLibrary::live(sndlib::Channel 
 
 sndlib::Channel RecordingSoundLibrary::newChannel(const ChannelInfo& info)
 {
+    if (liveChannels() >= maxChannels && oneShotsEnd)
+        for (auto& [number, channel] : channels) {
+            auto sample = samples.find(channel.sample);
+            const unsigned mode = sample == samples.end() ? 0u : sample->second.mode | sample->second.loadMode;
+            if (channel.live && !channel.paused && channel.stream == 0 &&
+                (mode & (sndlib::kLoopNormal | sndlib::kLoopBidi)) == 0)
+                channel.live = false;
+        }
     if (liveChannels() >= maxChannels) {
         error_ = sndlib::kErrChannelAlloc;
         return sndlib::kNoChannel;

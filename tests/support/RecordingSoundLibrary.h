@@ -47,6 +47,10 @@ class RecordingSoundLibrary : public sndlib::SoundLibrary {
     std::set<std::string> missingFiles;
     std::map<std::string, std::vector<sndlib::TagField>> tags; // stream tags by file name
     int maxChannels = 32;
+    // A real library frees the channel of a one-shot sample once it has played out. With this
+    // set, a new channel wanted while all are live first ends the unpaused one-shots (games that
+    // run for minutes play far more one-shots than there are channels).
+    bool oneShotsEnd = false;
 
     // ---- record ----
     std::vector<std::string> calls;
