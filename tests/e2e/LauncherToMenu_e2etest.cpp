@@ -57,7 +57,7 @@ struct Screen {
 };
 constexpr int kBarY = 20, kBarHeight = 50;
 constexpr int kThumbX = 240, kThumbY = 36, kDragToX = 330;
-constexpr int kAudioOkX = 111, kAudioOkY = 170;
+constexpr int kAudioOkX = 111, kAudioOkY = 195;
 constexpr int kCreditsButtonBelowCentre = 174;
 
 // The end of the game's output, for a failure's message.
