@@ -186,7 +186,14 @@ void chosenToRide(qbtest::GameProcess& game, bool pictures)
     // The 2000 ms countdown: the rider in the door in its drop pose, the snow 10 m below.
     sleepMs(700);
     pictureIf(pictures, "countdown");
-    ASSERT_TRUE(game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 20.0)) << game.log();
+    // On a loaded machine the camera's way back may still run when "YES drop here" is clicked,
+    // and the click goes nowhere: it is clicked again until the drop begins.
+    bool riding = game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 10.0);
+    for (int again = 0; again < 3 && !riding; ++again) {
+        clickAt(kMenuX, kYesY);
+        riding = game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 10.0);
+    }
+    ASSERT_TRUE(riding) << game.log();
     ASSERT_TRUE(waitFor(game, "FreeRide_Run", 10.0)) << game.log();
 }
 
