@@ -85,8 +85,15 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
 
     // The scout: the information panel while hovering, the drop-point panel over the snow under
     // the pointer, and the course label over its start buoy with the beam on.
+    // A key sent while a loaded machine is still between frames can be lost: it is sent again
+    // until the scout begins.
     key("space");
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
+    bool scouting = waitFor(game, "SelectDropPoint_Scout", 15.0);
+    for (int again = 0; again < 3 && !scouting; ++again) {
+        key("space");
+        scouting = waitFor(game, "SelectDropPoint_Scout", 15.0);
+    }
+    ASSERT_TRUE(scouting) << game.log();
     ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) << game.output();
     onWindow("mousemove --window %1 " + std::to_string(kNear[0].x) + " " + std::to_string(kNear[0].y));
     sleepMs(4000); // the bars go
