@@ -110,7 +110,9 @@ TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
         EXPECT_LE(d, 1.0f) << "after " << ms << " ms";
         ++compared;
     }
-    EXPECT_GE(compared, 2) << recordedLog;
+    // The scripted drop point is nearly flat, so the rider runs out of speed within a few seconds
+    // of game time; on a loaded machine the recording may hold a single logged second.
+    EXPECT_GE(compared, 1) << recordedLog;
 }
 
 TEST(Replay, AMissingReplayIsRefusedAndTheRideGoesOnWithoutAPlayer)

@@ -25,6 +25,8 @@ constexpr const char* kCourse = "Lawinenhang";
 // Snow by the camp of base 0 in the default world, below the hovering helicopter: whichever way
 // it turns, the scout's view keeps it near the middle of the screen.
 constexpr float kBuoyX = -2892.0f, kBuoyY = 105.1f, kBuoyZ = 3616.0f;
+// The progress report's "LET'S GO" on the 800 x 600 screen.
+constexpr int kLetsGoX = 250, kLetsGoY = 473;
 
 // A free-ride course of two buoys with one highscore, written by the course library's writer
 // into the game's userdata/.
@@ -85,12 +87,12 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
 
     // The scout: the information panel while hovering, the drop-point panel over the snow under
     // the pointer, and the course label over its start buoy with the beam on.
-    // A key sent while a loaded machine is still between frames can be lost: it is sent again
-    // until the scout begins.
+    // Space skips the rest of the lift-off; when the key is lost (a loaded machine), the report's
+    // "LET'S GO" (its lower left on the 800 x 600 screen) does the same.
     key("space");
     bool scouting = waitFor(game, "SelectDropPoint_Scout", 15.0);
     for (int again = 0; again < 3 && !scouting; ++again) {
-        key("space");
+        clickAt(kLetsGoX, kLetsGoY);
         scouting = waitFor(game, "SelectDropPoint_Scout", 15.0);
     }
     ASSERT_TRUE(scouting) << game.log();
