@@ -59,46 +59,22 @@ class TerrainRebuildsOnTerrain : public TerrainRebuilds {
     StatusCallback* progress_;
 };
 
-// The loading screen's status and progress lines over the editor's own frame; every value also
-// goes to the log, as the world loading's do.
-class EditorProgress : public StatusCallback {
-  public:
-    EditorProgress()
-    {
-        GameEngine* engine = GameEngine::instance();
-        if (UI3DObject* ui = engine->getUI()) {
-            screen_ = new LoadScreen(*ui);
-            screen_->setBackground([engine, ui] {
-                if (GraphicsEngine* graphics = engine->getGraphicsEngine())
-                    graphics->render();
-                ui->Render();
-            });
-        }
-    }
-    void setProgress(int percent) override
-    {
-        if (percent != progress_)
-            logMessage(LOG_PROGRESS, "Rebuild: %d %%", percent);
-        progress_ = percent;
-        if (screen_)
-            screen_->setProgress(percent);
-    }
-    void setStatusText(const std::string& text) override
-    {
-        logMessage(LOG_PROGRESS, "Rebuild: %s", text.c_str());
-        progress_ = -1;
-        if (screen_)
-            screen_->setStatusText(text);
-    }
-
-  private:
-    RefPtr<LoadScreen> screen_;
-    int progress_ = -1;
-};
+// The loading screen's status and progress lines over the editor's own frame, every value also
+// in the log, as the world loading's are.
+RefPtr<StatusCallback> makeEditorProgress()
+{
+    GameEngine* engine = GameEngine::instance();
+    UI3DObject* ui = engine->getUI();
+    return new LoggedLoadScreen("Rebuild", ui, [engine, ui] {
+        if (GraphicsEngine* graphics = engine->getGraphicsEngine())
+            graphics->render();
+        ui->Render();
+    });
+}
 
 class HubTerrainEditorServices : public TerrainEditorServices {
   public:
-    HubTerrainEditorServices() : progress_(new EditorProgress) {}
+    HubTerrainEditorServices() : progress_(makeEditorProgress()) {}
 
     void createDebugEntity(WorldManager& world) override
     {
@@ -128,7 +104,7 @@ class HubTerrainEditorServices : public TerrainEditorServices {
     }
 
   private:
-    RefPtr<EditorProgress> progress_;
+    RefPtr<StatusCallback> progress_;
     std::unique_ptr<TerrainRebuilds> rebuilds_;
 };
 

@@ -44,37 +44,6 @@ constexpr float kStartHour = 10.3f;
 constexpr const char* kCloudsName = "clouds";
 constexpr float kCloudParticleSize = 90.0f;
 
-// The loading screen, with every status text and progress value in the log as well (the screen
-// shows only the last ones). Without the interface root (no window) they only go to the log.
-class LoadingDisplay : public StatusCallback {
-  public:
-    LoadingDisplay()
-    {
-        if (UI3DObject* ui = GameEngine::instance()->getUI())
-            screen_ = new LoadScreen(*ui);
-    }
-    void setProgress(int percent) override
-    {
-        if (percent != progress_)
-            logMessage(LOG_PROGRESS, "Loading: %d %%", percent);
-        progress_ = percent;
-        if (screen_)
-            screen_->setProgress(percent);
-    }
-    void setStatusText(const std::string& text) override
-    {
-        logMessage(LOG_PROGRESS, "Loading: %s", text.c_str());
-        // A new text starts a new count: its first value is always logged.
-        progress_ = -1;
-        if (screen_)
-            screen_->setStatusText(text);
-    }
-
-  private:
-    RefPtr<LoadScreen> screen_;
-    int progress_ = -1;
-};
-
 GameEngine& engine()
 {
     return *GameEngine::instance();
@@ -130,7 +99,7 @@ void Game::onEnter(const std::string&)
     sky.fFogClampMin_ = 1.0f;
 
     // 3. The loading screen, the record of this visit and the world.
-    loadScreen_ = new LoadingDisplay;
+    loadScreen_ = new LoggedLoadScreen("Loading", engine().getUI());
     info_ = new CurrentGameInfo;
     world_ = std::make_unique<WorldManager>();
     world_->setLoadScreen(loadScreen_.get());

@@ -6,6 +6,7 @@
 // report redraws at most every kMinRedrawMs; a new text and progress 100 always redraw.
 // Main thread only.
 
+#include "utils/Referenced.h"
 #include "world/StatusCallback.h"
 
 #include <cstdint>
@@ -44,4 +45,19 @@ class LoadScreen : public StatusCallback {
     int draws_ = 0;
     uint32_t lastDrawMs_ = 0;
     std::function<void()> background_;
+};
+
+// The loading screen as a progress sink that also writes every status text and progress value to
+// the log ("<prefix>: <text>", "<prefix>: <n> %"; the screen shows only the last ones). Without
+// an interface root (no window) the values only go to the log.
+class LoggedLoadScreen : public StatusCallback {
+  public:
+    LoggedLoadScreen(std::string logPrefix, UI3DObject* ui, std::function<void()> drawBackground = {});
+    void setProgress(int percent) override;
+    void setStatusText(const std::string& text) override;
+
+  private:
+    std::string prefix_;
+    RefPtr<LoadScreen> screen_;
+    int progress_ = -1;
 };

@@ -4,6 +4,7 @@
 #include "core/GlobalMessageDatabase.h"
 #include "ui/hud/UI3DObject.h"
 #include "ui/hud/UIServices.h"
+#include "utils/Log.h"
 
 #include <GL/glew.h>
 
@@ -70,4 +71,32 @@ void LoadScreen::draw()
     glDisable(GL_BLEND);
     ui_.swapBuffers();
     glDepthMask(GL_TRUE);
+}
+
+LoggedLoadScreen::LoggedLoadScreen(std::string logPrefix, UI3DObject* ui, std::function<void()> drawBackground)
+    : prefix_(std::move(logPrefix))
+{
+    if (!ui)
+        return;
+    screen_ = new LoadScreen(*ui);
+    if (drawBackground)
+        screen_->setBackground(std::move(drawBackground));
+}
+
+void LoggedLoadScreen::setProgress(int percent)
+{
+    if (percent != progress_)
+        logMessage(LOG_PROGRESS, "%s: %d %%", prefix_.c_str(), percent);
+    progress_ = percent;
+    if (screen_)
+        screen_->setProgress(percent);
+}
+
+void LoggedLoadScreen::setStatusText(const std::string& text)
+{
+    logMessage(LOG_PROGRESS, "%s: %s", prefix_.c_str(), text.c_str());
+    // A new text starts a new count: its first value is always logged.
+    progress_ = -1;
+    if (screen_)
+        screen_->setStatusText(text);
 }
