@@ -105,6 +105,20 @@ std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* s
     return amount;
 }
 
+// Runs the transfer and frees the handle, with the client's trace lines when it logs.
+CURLcode performAndClean(CURL* curl, bool log)
+{
+    if (log)
+        std::printf("curl_easy_perform - start\n");
+    const CURLcode result = curl_easy_perform(curl);
+    if (log)
+        std::printf("curl easy perform - end\n");
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK && log)
+        std::printf("curl error:%d\n", static_cast<int>(result));
+    return result;
+}
+
 } // namespace
 
 bool ServerInterface::ftpGetFile(NetClient* listener, const std::string& login, const std::string& password,
@@ -134,14 +148,7 @@ bool ServerInterface::ftpGetFile(NetClient* listener, const std::string& login, 
         curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, kFtpResponseTimeoutSeconds);
         // A file too large for the cap is refused before its first byte when the server says its size.
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-        if (bLog_)
-            std::printf("curl_easy_perform - start\n");
-        result = curl_easy_perform(curl);
-        if (bLog_)
-            std::printf("curl easy perform - end\n");
-        curl_easy_cleanup(curl);
-        if (result != CURLE_OK && bLog_)
-            std::printf("curl error:%d\n", static_cast<int>(result));
+        result = performAndClean(curl, bLog_);
     }
     const bool closed = std::fclose(sink.file) == 0;
     if (sink.overflow || result == CURLE_FILESIZE_EXCEEDED)
@@ -183,14 +190,7 @@ bool ServerInterface::ftpGet(NetClient* listener, const std::string& login, cons
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, netcurl::redactingTrace);
         curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, kFtpResponseTimeoutSeconds);
-        if (bLog_)
-            std::printf("curl_easy_perform - start\n");
-        result = curl_easy_perform(curl);
-        if (bLog_)
-            std::printf("curl easy perform - end\n");
-        curl_easy_cleanup(curl);
-        if (result != CURLE_OK && bLog_)
-            std::printf("curl error:%d\n", static_cast<int>(result));
+        result = performAndClean(curl, bLog_);
         if (sink.overflow)
             logMessage(LOG_ERROR, "FTP download of %s refused: larger than %zu bytes", fileName.c_str(),
                        config_.maxFileBytes);
@@ -242,14 +242,7 @@ bool ServerInterface::ftpPut(NetClient*, const std::string& login, const std::st
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(data.size()));
         curl_easy_setopt(curl, CURLOPT_READDATA, &source);
-        if (bLog_)
-            std::printf("curl_easy_perform - start\n");
-        result = curl_easy_perform(curl);
-        if (bLog_)
-            std::printf("curl easy perform - end\n");
-        curl_easy_cleanup(curl);
-        if (result != CURLE_OK && bLog_)
-            std::printf("curl error:%d\n", static_cast<int>(result));
+        result = performAndClean(curl, bLog_);
     }
     if (bLog_)
         std::printf("ftp put complete\n");
