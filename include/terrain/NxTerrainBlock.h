@@ -64,8 +64,9 @@ class NxTerrainBlock {
     static std::string cachePath(const std::string& folder, const std::string& name);
 
     // Writes the cache at path when it is missing or forceRebuild is set, then checks it (block
-    // counts, length, offsets ascending inside the file) and maps it. False, nothing mapped, on
-    // any failure. The status callback (not owned, may be null) hears the writing's progress.
+    // counts, length, offsets ascending inside the file, the cooking version of its blocks) and
+    // maps it. A cache cooked by an older version is written anew (logged). False, nothing
+    // mapped, on any failure. The status callback (not owned, may be null) hears the writing's progress.
     bool load(const std::string& path, StatusCallback* status, bool forceRebuild);
     // Tries the media folder's cache, then userdata's ("<folder>cache/<name>.phf"), writing where
     // it can. False when neither works.
@@ -137,4 +138,5 @@ class NxTerrainBlock {
     nx::NxMaterialIndex materials_[3] = {0, 0, 0};
     std::string path_;
     StatusCallback* status_ = nullptr;
+    bool outdated_ = false; // the last check met blocks of an older cooking version
 };

@@ -3,6 +3,8 @@
 #include "terrain/NxTerrainBlock.h"
 
 #include "data/DataDirectory.h"
+#include "physic/NxUtils.h"
+#include "physic/runtime/NxCookedVersion.h"
 #include "platform/Platform.h"
 #include "utils/Log.h"
 #include "world/StatusCallback.h"
@@ -150,9 +152,17 @@ bool NxTerrainBlock::load(const std::string& path, StatusCallback* status, bool 
     if (path.empty())
         return false;
     std::error_code ec;
-    if ((forceRebuild || !std::filesystem::exists(path, ec)) && !writeCache())
+    const bool write = forceRebuild || !std::filesystem::exists(path, ec);
+    if (write && !writeCache())
         return false;
-    return checkAndMap();
+    outdated_ = false;
+    if (checkAndMap())
+        return true;
+    // A cache of an older cooking is sound but slow to load: it is written anew where it may be,
+    // else refused.
+    if (write || !outdated_)
+        return false;
+    return writeCache() && checkAndMap();
 }
 
 bool NxTerrainBlock::checkAndMap()
@@ -165,6 +175,10 @@ bool NxTerrainBlock::checkAndMap()
     std::vector<unsigned char> table(blocks * 4);
     const bool read = std::fread(header, 1, sizeof header, file) == sizeof header &&
                       std::fread(table.data(), 1, table.size(), file) == table.size();
+    // The first block's tag and version tell which cooking wrote the cache.
+    unsigned char firstBlock[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const bool readFirst = read && blocks > 0 && std::fseek(file, long(getU32(table.data())), SEEK_SET) == 0 &&
+                           std::fread(firstBlock, 1, sizeof firstBlock, file) == sizeof firstBlock;
     std::fclose(file);
     std::error_code ec;
     const std::uintmax_t length = std::filesystem::file_size(path_, ec);
@@ -193,6 +207,17 @@ bool NxTerrainBlock::checkAndMap()
             return false;
         }
         previous = offsets[i];
+    }
+    const NxU32 version =
+        readFirst ? NxGetCookedTriangleMeshVersion(MemoryReadBuffer(firstBlock, sizeof firstBlock)) : 0;
+    if (version != NX_TRIANGLE_MESH_COOKING_VERSION) {
+        outdated_ = version != 0 && version < NX_TRIANGLE_MESH_COOKING_VERSION;
+        if (outdated_)
+            logMessage(LOG_WARNING, "Collision cache %s was cooked by an older version; it is written anew",
+                       path_.c_str());
+        else
+            logMessage(LOG_ERROR, "Collision cache %s holds no cooked blocks of this version", path_.c_str());
+        return false;
     }
     mapped_ = mmap_util::map(path_.c_str());
     if (!mapped_) {

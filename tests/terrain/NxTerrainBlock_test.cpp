@@ -1,5 +1,6 @@
 #include "terrain/NxTerrainBlock.h"
 
+#include "physic/runtime/NxCookedVersion.h"
 #include "physic/runtime/NxPhysics.h"
 #include "support/PhysicFixture.h"
 #include "terrain/HeightField.h"
@@ -143,6 +144,41 @@ TEST_F(BlockStoreTest, DamagedCachesAreRefusedAndMapNothing)
     // A name that could leave the cache folder gets no path.
     EXPECT_EQ(NxTerrainBlock::cachePath("media/", "../x"), "");
     EXPECT_EQ(NxTerrainBlock::cachePath("media/", "test7"), "media/cache/test7.phf");
+}
+
+TEST_F(BlockStoreTest, CacheOfAnOlderCookingIsWrittenAnew)
+{
+    {
+        auto writer = store(2, 8);
+        ASSERT_TRUE(writer->load(path, nullptr, true));
+    }
+    const uint32_t first = readU32(path, 12);
+    ASSERT_EQ(readU32(path, long(first) + 4), nx::NX_TRIANGLE_MESH_COOKING_VERSION);
+    struct Case {
+        const char* what;
+        uint32_t version;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"blocks without their trees", 1, true},
+        {"a version this build does not know", nx::NX_TRIANGLE_MESH_COOKING_VERSION + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeU32(path, long(first) + 4, c.version);
+        auto reader = store(2, 8);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(reader->load(path, nullptr, false), c.loads);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reader->isMapped(), c.loads);
+        EXPECT_EQ(readU32(path, long(first) + 4), c.loads ? nx::NX_TRIANGLE_MESH_COOKING_VERSION : c.version);
+        EXPECT_NE(log.find(c.loads ? "was cooked by an older version; it is written anew" : "of this version"),
+                  std::string::npos)
+            << log;
+        if (c.loads) {
+            EXPECT_TRUE(reader->loadBlock(1, 1));
+        }
+    }
 }
 
 TEST_F(BlockStoreTest, BlockWhoseMeshCannotBeMadeLeavesItsSlotEmpty)

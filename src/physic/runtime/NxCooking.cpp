@@ -1,6 +1,7 @@
 // Cooking of triangle and convex meshes into streams, and reading them back.
 #include "RuntimeCore.h"
 
+#include "physic/runtime/NxCookedVersion.h"
 #include "utils/Log.h"
 
 #include <LinearMath/btConvexHullComputer.h>
@@ -14,6 +15,9 @@ namespace {
 constexpr NxU32 kTriangleMeshTag = 0x4d544251; // "QBTM"
 constexpr NxU32 kConvexMeshTag = 0x58434251;   // "QBCX"
 constexpr NxU32 kFormatVersion = 1;
+// Triangle meshes of version 2 carry their built tree after the materials; version 1 streams
+// are still read, their tree built when the mesh is made.
+constexpr NxU32 kTreeVersion = NX_TRIANGLE_MESH_COOKING_VERSION;
 // Counts beyond these are damage, not meshes of this game.
 constexpr NxU32 kMaxVertices = 1u << 22;
 constexpr NxU32 kMaxTriangles = 1u << 23;
@@ -131,19 +135,22 @@ bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
         return false;
     }
     const bool flip = desc.flags & NX_MF_FLIPNORMALS;
-    stream.storeDword(kTriangleMeshTag).storeDword(kFormatVersion);
-    stream.storeDword(desc.numVertices).storeDword(desc.numTriangles).storeDword(desc.materialIndices ? 1 : 0);
-    for (NxU32 v = 0; v < desc.numVertices; ++v) {
-        NxVec3 p = pointAt(desc.points, desc.pointStrideBytes, v);
-        stream.storeFloat(p.x).storeFloat(p.y).storeFloat(p.z);
-    }
+    std::vector<NxVec3> vertices(desc.numVertices);
+    for (NxU32 v = 0; v < desc.numVertices; ++v)
+        vertices[v] = pointAt(desc.points, desc.pointStrideBytes, v);
+    std::vector<NxU32> indices(size_t(desc.numTriangles) * 3);
     for (NxU32 t = 0; t < desc.numTriangles; ++t) {
-        NxU32 idx[3];
+        NxU32* idx = &indices[size_t(t) * 3];
         indicesAt(desc.triangles, desc.triangleStrideBytes, desc.flags & NX_MF_16_BIT_INDICES, t, idx);
         if (flip)
             std::swap(idx[1], idx[2]);
-        stream.storeDword(idx[0]).storeDword(idx[1]).storeDword(idx[2]);
     }
+    stream.storeDword(kTriangleMeshTag).storeDword(NX_TRIANGLE_MESH_COOKING_VERSION);
+    stream.storeDword(desc.numVertices).storeDword(desc.numTriangles).storeDword(desc.materialIndices ? 1 : 0);
+    for (const NxVec3& p : vertices)
+        stream.storeFloat(p.x).storeFloat(p.y).storeFloat(p.z);
+    for (NxU32 i : indices)
+        stream.storeDword(i);
     if (desc.materialIndices)
         for (NxU32 t = 0; t < desc.numTriangles; ++t) {
             NxMaterialIndex m;
@@ -151,6 +158,15 @@ bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
                         sizeof m);
             stream.storeWord(m);
         }
+
+    NxBounds3 bounds;
+    for (const NxVec3& p : vertices)
+        bounds.include(p);
+    btTriangleIndexVertexArray array(int(desc.numTriangles), reinterpret_cast<int*>(indices.data()),
+                                     int(3 * sizeof(NxU32)), int(vertices.size()), &vertices[0].x, int(sizeof(NxVec3)));
+    CookedTree tree;
+    tree.buildOver(&array, toBt(bounds.min), toBt(bounds.max));
+    tree.write(stream, toBt(bounds.min), toBt(bounds.max));
     return true;
 }
 
@@ -228,7 +244,10 @@ bool readGeometry(const NxStream& stream, NxU32 nv, NxU32 nt, std::vector<NxVec3
 
 bool readTriangleMesh(const NxStream& stream, NxTriangleMesh::Core& mesh)
 {
-    if (stream.readDword() != kTriangleMeshTag || stream.readDword() != kFormatVersion)
+    if (stream.readDword() != kTriangleMeshTag)
+        return false;
+    const NxU32 version = stream.readDword();
+    if (version != kFormatVersion && version != kTreeVersion)
         return false;
     NxU32 nv = stream.readDword(), nt = stream.readDword(), hasMaterials = stream.readDword();
     if (nv < 3 || nv > kMaxVertices || nt < 1 || nt > kMaxTriangles || hasMaterials > 1)
@@ -240,7 +259,19 @@ bool readTriangleMesh(const NxStream& stream, NxTriangleMesh::Core& mesh)
         for (NxMaterialIndex& m : mesh.materials)
             m = stream.readWord();
     }
+    if (version == kTreeVersion) {
+        mesh.tree = std::make_unique<CookedTree>();
+        if (!mesh.tree->read(stream, nt, mesh.boundsMin, mesh.boundsMax))
+            return false;
+    }
     return true;
+}
+
+NxU32 NxGetCookedTriangleMeshVersion(const NxStream& stream)
+{
+    if (stream.readDword() != kTriangleMeshTag)
+        return 0;
+    return stream.readDword();
 }
 
 bool readConvexMesh(const NxStream& stream, NxConvexMesh::Core& mesh)

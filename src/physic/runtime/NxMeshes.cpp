@@ -54,7 +54,14 @@ NxTriangleMesh* NxPhysicsSDK::createTriangleMesh(const NxStream& stream)
     m.array = std::make_unique<btTriangleIndexVertexArray>(
         int(m.indices.size() / 3), reinterpret_cast<int*>(m.indices.data()), int(3 * sizeof(NxU32)),
         int(m.vertices.size()), &m.vertices[0].x, int(sizeof(NxVec3)));
-    m.bvh = std::make_unique<btBvhTriangleMeshShape>(m.array.get(), true);
+    if (m.tree) {
+        // The stored tree and bounds stand in for building both (most of the cost of a mesh).
+        m.array->setPremadeAabb(m.boundsMin, m.boundsMax);
+        m.bvh = std::make_unique<btBvhTriangleMeshShape>(m.array.get(), true, false);
+        m.bvh->setOptimizedBvh(m.tree.get());
+    } else {
+        m.bvh = std::make_unique<btBvhTriangleMeshShape>(m.array.get(), true);
+    }
     core_->triangleMeshes.push_back(std::make_unique<NxTriangleMesh>(std::move(core)));
     return core_->triangleMeshes.back().get();
 }

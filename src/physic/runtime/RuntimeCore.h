@@ -18,6 +18,8 @@
 #include "physic/runtime/NxCooking.h"
 #include "physic/runtime/NxPhysicsSDK.h"
 
+#include "CookedTree.h"
+
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -375,6 +377,10 @@ struct NxTriangleMesh::Core {
     std::vector<NxVec3> vertices;
     std::vector<NxU32> indices;
     std::vector<NxMaterialIndex> materials; // per triangle, or empty
+    // The cooked tree and the vertices' bounds, when the stream held them; the shape below
+    // uses the tree, so it is declared first and released last.
+    std::unique_ptr<CookedTree> tree;
+    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btBvhTriangleMeshShape> bvh;
     NxU32 references = 0;

@@ -1,6 +1,10 @@
 #include "RuntimeFixture.h"
 
+#include "physic/runtime/NxCookedVersion.h"
+
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 using namespace rtest;
 
@@ -126,6 +130,103 @@ TEST_F(RuntimeTest, DamagedStreamsAndBadDescriptionsAreRefused)
     flat.points = square;
     EXPECT_FALSE(NxCookConvexMesh(flat, out));
     EXPECT_GE(output.errors.size(), 6u);
+}
+
+namespace {
+
+// Where the parts of a cooked cube (no materials) lie: header of five words, 8 vertices, 12
+// triangles, then the tree: tag, mesh bounds, quantization bounds and scale, node count.
+constexpr size_t kCubeTreeAt = 20 + 8 * 12 + 12 * 12;
+constexpr size_t kCubeQuantizationAt = kCubeTreeAt + 4 + 24 + 24;
+constexpr size_t kCubeNodeCountAt = kCubeTreeAt + 4 + 24 + 36;
+constexpr size_t kCubeNodesAt = kCubeNodeCountAt + 4;
+constexpr NxU32 kCubeNodes = 2 * 12 - 1;
+constexpr size_t kCubeSubtreesAt = kCubeNodesAt + 16 * kCubeNodes;
+
+template <typename T> void put(BufferStream& s, size_t at, T value)
+{
+    std::memcpy(&s.bytes[at], &value, sizeof value);
+}
+template <typename T> T get(const BufferStream& s, size_t at)
+{
+    T value;
+    std::memcpy(&value, &s.bytes[at], sizeof value);
+    return value;
+}
+// The word of node i that holds its escape index (inner nodes, negated) or its triangle.
+size_t nodeIndexAt(NxU32 i)
+{
+    return kCubeNodesAt + 16 * i + 12;
+}
+
+} // namespace
+
+TEST_F(RuntimeTest, CookedMeshCarriesItsTreeAndADamagedTreeIsRefused)
+{
+    BufferStream good;
+    ASSERT_TRUE(NxCookTriangleMesh(cubeDesc(), good));
+    ASSERT_EQ(get<NxU32>(good, 4), NX_TRIANGLE_MESH_COOKING_VERSION);
+    ASSERT_EQ(get<NxU32>(good, kCubeNodeCountAt), kCubeNodes);
+    ASSERT_EQ(get<NxU32>(good, good.bytes.size() - 4), 0x45544251u); // the closing tag
+    NxU32 firstLeaf = 0;
+    while (firstLeaf < kCubeNodes && get<NxI32>(good, nodeIndexAt(firstLeaf)) < 0)
+        ++firstLeaf;
+    ASSERT_LT(firstLeaf, kCubeNodes);
+    ASSERT_LT(get<NxI32>(good, nodeIndexAt(0)), 0); // the root is an inner node
+
+    // The same cube cooked before trees were stored (version 1, no tree) is still made, its tree
+    // built; both are hit alike from every side.
+    BufferStream old = good;
+    old.bytes.resize(kCubeTreeAt);
+    put<NxU32>(old, 4, 1);
+    for (BufferStream* stream : {&good, &old}) {
+        stream->cursor = 0;
+        NxTriangleMesh* mesh = sdk->createTriangleMesh(*stream);
+        ASSERT_NE(mesh, nullptr);
+        NxTriangleMeshShapeDesc shape;
+        shape.meshData = mesh;
+        NxActorDesc desc;
+        desc.shapes.push_back(&shape);
+        NxActor* actor = scene->createActor(desc);
+        const NxVec3 offset(0.1f, 0.2f, 0.3f);
+        for (const NxVec3& dir : {NxVec3(0, -1, 0), NxVec3(1, 0, 0), NxVec3(0, 0, -1), NxVec3(0, 1, 0)}) {
+            HitList list;
+            ASSERT_EQ(scene->raycastAllShapes(NxRay(dir * -10 + offset, dir), list, NX_ALL_SHAPES), 1u);
+            EXPECT_NEAR(list.hits[0].distance, 9.0f - offset.dot(dir), 1e-4f);
+        }
+        scene->releaseActor(*actor);
+        sdk->releaseTriangleMesh(*mesh);
+    }
+
+    struct Case {
+        const char* what;
+        std::function<void(BufferStream&)> damage;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"tree tag", [](BufferStream& s) { put<NxU32>(s, kCubeTreeAt, 0); }},
+        {"bounds not finite", [&](BufferStream& s) { put<float>(s, kCubeTreeAt + 4, nan); }},
+        {"bounds inverted", [](BufferStream& s) { put<float>(s, kCubeTreeAt + 4, 5.0f); }},
+        {"quantization zero", [](BufferStream& s) { put<float>(s, kCubeQuantizationAt, 0.0f); }},
+        {"no nodes", [](BufferStream& s) { put<NxU32>(s, kCubeNodeCountAt, 0); }},
+        {"more nodes than a tree of 12 has", [](BufferStream& s) { put<NxU32>(s, kCubeNodeCountAt, kCubeNodes + 1); }},
+        {"escape past the end", [](BufferStream& s) { put<NxI32>(s, nodeIndexAt(0), -NxI32(kCubeNodes) - 1); }},
+        {"escape of the lowest integer", [](BufferStream& s) { put<NxI32>(s, nodeIndexAt(0), INT32_MIN); }},
+        {"leaf beyond the triangles", [&](BufferStream& s) { put<NxI32>(s, nodeIndexAt(firstLeaf), 12); }},
+        {"leaf in another part", [&](BufferStream& s) { put<NxI32>(s, nodeIndexAt(firstLeaf), 1 << 21); }},
+        {"more subtrees than nodes", [](BufferStream& s) { put<NxU32>(s, kCubeSubtreesAt, kCubeNodes + 1); }},
+        {"subtree outside the nodes", [](BufferStream& s) { put<NxI32>(s, kCubeSubtreesAt + 4 + 12, kCubeNodes); }},
+        {"cut short", [](BufferStream& s) { s.bytes.resize(s.bytes.size() - 4); }},
+    };
+    ASSERT_EQ(get<NxU32>(good, kCubeSubtreesAt), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BufferStream damaged = good;
+        damaged.cursor = 0;
+        c.damage(damaged);
+        EXPECT_EQ(sdk->createTriangleMesh(damaged), nullptr);
+    }
+    EXPECT_EQ(sdk->getNbTriangleMeshes(), 0u);
 }
 
 TEST_F(RuntimeTest, ConvexHullOfCubeCornersAndInnerPointsRests)
