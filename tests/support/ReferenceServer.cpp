@@ -103,7 +103,7 @@ bool ReferenceServer::seed()
 {
     const std::string log = dir_.file("seed.log");
     const std::string seedDir = dir_.file("seed");
-    if (runProgram({std::string(QB_BINARY_DIR) + "/bin/qb_onlineserver_seed", seedDir}, log) != 0 ||
+    if (runProgram({std::string(QB_BINARY_DIR) + "/bin/qb_onlineserver_seed", seedDir, QB_MEDIA_DIR}, log) != 0 ||
         runProgram({kPython, "-B", serverDir() + "/seed_store.py", "--store", storeDir(), "--seed", seedDir}, log) !=
             0) {
         error_ = "seeding failed: " + readFile(log);

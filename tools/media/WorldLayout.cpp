@@ -15,11 +15,13 @@ constexpr float kValleyMargin = 20.0f; // metres over the floor height that stil
 constexpr float kRunRise = 2.0f;       // rise that ends a straight run
 constexpr float kTroughReach = 24.0f;
 constexpr float kTroughDepth = 2.0f;
-constexpr float kStartSlope = 15.0f; // degrees: gentler snow holds an unsteered board
+constexpr float kStartSlope = 15.0f;   // degrees: gentler snow holds an unsteered board
+constexpr float kFieldBorder = 256.0f; // metres of the field's edge no pad is searched in
 
 } // namespace
 
-WorldLayout::WorldLayout(const HeightField& field) : field_(field)
+WorldLayout::WorldLayout(const HeightField& field, float square)
+    : field_(field), square_(square > 0.0f ? square : field.getExtentX() * 0.5f)
 {
     const std::size_t n = std::size_t(field.getWidth()) * field.getHeight();
     floor_ = heightQuantile(field, 0.05f);
@@ -43,6 +45,12 @@ bool WorldLayout::snow(float x, float z) const
     int c, r;
     worldToVertex(field_, x, z, c, r);
     return field_.getSurfaceType(unsigned(c), unsigned(r)) == 0;
+}
+
+bool WorldLayout::inside(float x, float z, float inset) const
+{
+    const float half = square_ - inset;
+    return std::fabs(x) <= half && std::fabs(z) <= half;
 }
 
 bool WorldLayout::isFree(const PlacedAsset& a) const
@@ -79,10 +87,10 @@ bool WorldLayout::nearestSpot(int row, float& x, float& z, float searchRadius,
 }
 
 bool WorldLayout::flattestPad(int row, float lo, float hi, const std::vector<std::pair<float, float>>& avoid,
-                              float keepAway, float& x, float& z) const
+                              float keepAway, float inset, float& x, float& z) const
 {
     const float radius = footprintRadius(row);
-    const float half = field_.getExtentX() * 0.5f - 256.0f;
+    const float half = std::min(square_ - inset, field_.getExtentX() * 0.5f - kFieldBorder);
     float best = 1e30f;
     for (float pz = -half; pz <= half; pz += 32.0f)
         for (float px = -half; px <= half; px += 32.0f) {
@@ -124,7 +132,7 @@ std::pair<float, float> alongDescent(const HeightField& field, const DropZone& z
 }
 
 std::vector<DropZone> WorldLayout::dropZones(int count, float minLength, float maxPit, float spacing, float offCrest,
-                                             float lowestShare) const
+                                             float lowestShare, float inset) const
 {
     std::vector<DropZone> found;
     const int w = int(field_.getWidth());
@@ -139,13 +147,15 @@ std::vector<DropZone> WorldLayout::dropZones(int count, float minLength, float m
                 continue;
             DropZone z;
             vertexToWorld(field_, c, r, z.x, z.z);
+            if (!inside(z.x, z.z, inset))
+                continue;
             z.height = h;
             z.descent = std::move(d);
             std::tie(z.releaseX, z.releaseZ) = alongDescent(field_, z, offCrest);
             // Where the straight run ends the ground must fall on (by more than a board's
             // length within a few of them) or be the valley: a board left in a flat trough
             // halfway down is as stuck as in a pit.
-            if (slope(z.releaseX, z.releaseZ) < kStartSlope)
+            if (!inside(z.releaseX, z.releaseZ, inset) || slope(z.releaseX, z.releaseZ) < kStartSlope)
                 continue;
             const StraightRun run = straightRun(field_, z.releaseX, z.releaseZ, kRunRise);
             if (run.height > floor_ + kValleyMargin &&

@@ -28,7 +28,9 @@ std::pair<float, float> alongDescent(const HeightField& field, const DropZone& z
 
 class WorldLayout {
   public:
-    explicit WorldLayout(const HeightField& field);
+    // square: half side of the square about the origin where the player may be dropped (pads and
+    // drop zones are searched inside it); 0 takes the whole field.
+    explicit WorldLayout(const HeightField& field, float square = 0.0f);
 
     const HeightField& field() const { return field_; }
     float floor() const { return floor_; }
@@ -47,19 +49,24 @@ class WorldLayout {
                      float width = 0, float length = 0) const;
 
     // The flattest free pad for an asset of the row with heights between lo and hi, at least
-    // keepAway metres from every point of avoid.
+    // keepAway metres from every point of avoid and at least inset metres inside the square.
     bool flattestPad(int row, float lo, float hi, const std::vector<std::pair<float, float>>& avoid, float keepAway,
-                     float& x, float& z) const;
+                     float inset, float& x, float& z) const;
 
     // Crest points at least lowestShare of the relief over the floor whose steepest way down runs at least minLength
     // metres to the valley floor without a hollow deeper than maxPit, and whose release point (offCrest metres down
     // that way) sends an unsteered board on a straight run that ends in the valley or where the ground still falls
-    // away; highest first, at least spacing metres apart.
+    // away; highest first, at least spacing metres apart. Crest and release point lie at least inset metres inside
+    // the square.
     std::vector<DropZone> dropZones(int count, float minLength, float maxPit, float spacing, float offCrest,
-                                    float lowestShare) const;
+                                    float lowestShare, float inset = 0.0f) const;
 
   private:
+    // Whether (x, z) lies at least inset metres inside the square.
+    bool inside(float x, float z, float inset) const;
+
     const HeightField& field_;
+    float square_ = 0;
     float floor_ = 0, relief_ = 0;
     std::vector<qb::survey::PlacedAsset> taken_;
 };

@@ -12,6 +12,7 @@
 #include "data/ArchiveFile.h"
 #include "data/TerrainStruct.h"
 #include "data/WorldStruct.h"
+#include "entity/SelectpointEntity.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldCache.h"
 #include "terrain/HeightFieldGenerator.h"
@@ -28,6 +29,14 @@ using mediagen::WorldLayout;
 namespace {
 
 constexpr float kOffCrest = 30.0f;
+// How far inside the playable square the places lie. The scouting helicopter starts over the base
+// camp and its view reaches about a kilometre: most of it should be snow the player may drop on.
+// The other bases and the drop zones keep a smaller margin so that a rider dropped there does not
+// start at the square's edge.
+constexpr float kCampInset = 800.0f;
+constexpr float kBaseInset = 400.0f;
+constexpr float kZoneInset = 200.0f;
+constexpr float kCampMaxStep = 7.0f; // metres the ground may vary under the helicopter base
 
 struct Place {
     int row;
@@ -184,7 +193,7 @@ QB_MEDIA_GENERATOR(worlds)
     w.write("worlddata/test7.qbt", setBytes);
     writeEditorTerrainSets(w, set);
 
-    WorldLayout layout(field);
+    WorldLayout layout(field, SelectpointEntity::kPlayArea);
     Placer place(layout);
     const float floor = layout.floor(), relief = layout.relief();
 
@@ -195,8 +204,8 @@ QB_MEDIA_GENERATOR(worlds)
     // down the survey asks for; the others are spread over the massif.
     // The others come from lower crests with shorter ways down where too few long ones let a
     // board run out.
-    std::vector<mediagen::DropZone> zones = layout.dropZones(4, 3000.0f, 2.0f, 900.0f, kOffCrest, 0.45f);
-    for (mediagen::DropZone& z : layout.dropZones(16, 1000.0f, 2.0f, 900.0f, kOffCrest, 0.3f))
+    std::vector<mediagen::DropZone> zones = layout.dropZones(4, 3000.0f, 2.0f, 900.0f, kOffCrest, 0.45f, kZoneInset);
+    for (mediagen::DropZone& z : layout.dropZones(16, 1000.0f, 2.0f, 900.0f, kOffCrest, 0.3f, kZoneInset))
         if (zones.size() < 4 && std::none_of(zones.begin(), zones.end(), [&](const mediagen::DropZone& c) {
                 return std::hypot(c.x - z.x, c.z - z.z) < 900.0f;
             }))
@@ -210,16 +219,24 @@ QB_MEDIA_GENERATOR(worlds)
         zones.push_back(zones.empty() ? mediagen::DropZone{} : zones.front());
     auto any = [](float, float) { return true; };
 
-    // The base camp: the flattest pad of the valley floor.
+    // The base camp: the flattest pad low in the valley, far enough inside the square. The
+    // mountain's valley floor runs along the field's edges, so the height band is widened step by
+    // step until it holds a pad flat enough for the helicopter base.
     float cx = 0, cz = 0;
-    layout.flattestPad(kHeliBase, floor - 1.0f, floor + 0.06f * relief, {}, 0.0f, cx, cz);
-    std::fprintf(stderr, "worlds: base camp at %.0f %.0f, %.0f m high, ground varies by %.1f m\n", cx, cz,
-                 layout.ground(cx, cz), unevenness(field, cx, cz, footprintRadius(kHeliBase)));
+    float campBand = 0.06f;
+    for (; campBand < 0.5f; campBand += 0.05f)
+        if (layout.flattestPad(kHeliBase, floor - 1.0f, floor + campBand * relief, {}, 0.0f, kCampInset, cx, cz) &&
+            unevenness(field, cx, cz, footprintRadius(kHeliBase)) <= kCampMaxStep)
+            break;
+    std::fprintf(
+        stderr, "worlds: base camp at %.0f %.0f, %.0f m high (%.0f m over the valley floor), ground varies by %.1f m\n",
+        cx, cz, layout.ground(cx, cz), layout.ground(cx, cz) - floor,
+        unevenness(field, cx, cz, footprintRadius(kHeliBase)));
     auto camp = [&](int row, float dx, float dz, float turn, float step = 3.0f) {
         return place.at(row, cx + dx, cz + dz, turn, 200.0f, place.flat(row, step));
     };
     WorldStruct base = world(1, "Baseworld");
-    const Place heliBase = camp(kHeliBase, 0, 0, 0, 7.0f);
+    const Place heliBase = camp(kHeliBase, 0, 0, 0, kCampMaxStep);
     cx = heliBase.x;
     cz = heliBase.z;
     addAssets(base, layout,
@@ -232,7 +249,7 @@ QB_MEDIA_GENERATOR(worlds)
     std::vector<std::pair<float, float>> bases{{cx, cz}};
     auto outpost = [&](int row, int trigger) {
         float x = 0, z = 0;
-        layout.flattestPad(row, floor + 0.08f * relief, floor + 0.45f * relief, bases, 1200.0f, x, z);
+        layout.flattestPad(row, floor + 0.08f * relief, floor + 0.45f * relief, bases, 1200.0f, kBaseInset, x, z);
         bases.push_back({x, z});
         const Place b = place.at(row, x, z, 15, 300.0f, place.flat(row, 6.0f));
         const Place t = place.at(trigger, b.x, b.z - 60.0f, 0, 200.0f, place.flat(trigger, 8.0f));

@@ -5,6 +5,7 @@
 
 #include "data/TerrainStruct.h"
 #include "data/WorldStruct.h"
+#include "entity/SelectpointEntity.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldCache.h"
 #include "terrain/HeightFieldGenerator.h"
@@ -16,6 +17,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -130,4 +132,64 @@ TEST_F(GameMountain, GeneratedFieldMatchesTheShippedCache)
     for (std::size_t i = 0; i < n; ++i)
         differ += cached.heights()[i] != field_->heights()[i] || cached.surfaceKinds()[i] != field_->surfaceKinds()[i];
     EXPECT_EQ(differ, 0u);
+}
+
+// The player may only be dropped inside the playable square, and scouts first from the helicopter
+// over the base camp: the camp, the other bases and the drop zones' navigation points stand inside
+// it, the camp far enough in that its scouting view is mostly the square, and within that view
+// lies snow high enough over the camp for a run and under the helicopter's ceiling.
+TEST_F(GameMountain, CampBasesAndDropZonesStandInsideThePlayableSquare)
+{
+    constexpr float kSquare = SelectpointEntity::kPlayArea;
+    constexpr float kScoutReach = 900.0f; // metres from the camp the scout's view reaches
+    constexpr float kCampInset = 800.0f;  // leaves at most a sliver of that view outside
+    struct Row {
+        const char* package;
+        int row;
+        float inset; // metres the asset stands at least inside the square
+    };
+    const Row rows[] = {{"Baseworld", kHeliBase, kCampInset},   {"scienceworld", kScienceBase, 0.0f},
+                        {"militaryworld", kMilitaryBase, 0.0f}, {"alienworld", kUfoBase, 0.0f},
+                        {"scienceworld", kNavPoint, 0.0f},      {"militaryworld", kNavPoint, 0.0f},
+                        {"alienworld", kNavPoint, 0.0f}};
+    const std::vector<PlacedAsset> all = placedAssets(packages_);
+    for (const Row& r : rows) {
+        int found = 0;
+        for (const PlacedAsset& a : all) {
+            if (a.package != r.package || a.row != r.row)
+                continue;
+            ++found;
+            std::printf("%s row %d at %.0f %.0f, %.0f m high\n", r.package, r.row, a.x, a.z, a.y);
+            EXPECT_LE(std::fabs(a.x), kSquare - r.inset) << r.package << " row " << r.row;
+            EXPECT_LE(std::fabs(a.z), kSquare - r.inset) << r.package << " row " << r.row;
+        }
+        EXPECT_EQ(found, 1) << r.package << " row " << r.row;
+    }
+
+    // The highest snow within the scout's reach of the camp, inside the square and under the
+    // helicopter's ceiling over base camp 0.
+    const PlacedAsset* camp = nullptr;
+    for (const PlacedAsset& a : all)
+        if (a.package == "Baseworld" && a.row == kHeliBase)
+            camp = &a;
+    ASSERT_NE(camp, nullptr);
+    const float ceiling = SelectpointEntity::heliCeiling(0);
+    float best = -1e30f, bestX = 0, bestZ = 0;
+    for (float dz = -kScoutReach; dz <= kScoutReach; dz += 8.0f)
+        for (float dx = -kScoutReach; dx <= kScoutReach; dx += 8.0f) {
+            const float x = camp->x + dx, z = camp->z + dz;
+            if (std::hypot(dx, dz) > kScoutReach || std::fabs(x) > kSquare || std::fabs(z) > kSquare)
+                continue;
+            int col, row;
+            worldToVertex(*field_, x, z, col, row);
+            const float h = groundHeight(*field_, x, z);
+            if (field_->getSurfaceType(unsigned(col), unsigned(row)) == 0 && h < ceiling && h > best) {
+                best = h;
+                bestX = x;
+                bestZ = z;
+            }
+        }
+    std::printf("highest snow within %.0f m of the camp: %.0f m at %.0f %.0f (%.0f m over the camp)\n", kScoutReach,
+                best, bestX, bestZ, best - camp->y);
+    EXPECT_GE(best - camp->y, 150.0f);
 }
