@@ -1,6 +1,7 @@
 // The terrain overview map: building its 257 x 257 mesh from a 2049 x 2049 field (target at most
 // 100 ms), and one draw of its window at 1280 x 720 with three markers (target at most 5 ms under
-// llvmpipe). The draw needs a GL window: run it with DISPLAY set (an Xvfb with Mesa's llvmpipe
+// llvmpipe), standing still (its kept picture put back) and turning (the mesh drawn again every
+// frame). The draws need a GL window: run it with DISPLAY set (an Xvfb with Mesa's llvmpipe
 // for the reference figures); without one it is skipped. The draw ends with glFinish, so the
 // figure is the drawing, not its queueing.
 
@@ -12,6 +13,7 @@
 #include "terrain/HeightField.h"
 #include "ui/hud/GPSMap.h"
 #include "ui/hud/GPSMapWindow.h"
+#include "ui/widgets/QbTimedButton.h"
 
 #include "frostgui/core/WindowManager.h"
 
@@ -58,42 +60,80 @@ void BM_GPSMapBuild(benchmark::State& state)
 }
 BENCHMARK(BM_GPSMapBuild)->Unit(benchmark::kMillisecond);
 
-void BM_GPSMapWindowDraw(benchmark::State& state)
-{
-    if (!qbbench::ensureGLWindow(kWidth, kHeight)) {
-        state.SkipWithError("no display");
-        return;
-    }
-    qbbench::prepareToolkit(kWidth, kHeight);
+// A window over a map with three markers, drawn once (buffers, program, scan lines and the
+// kept picture made), its view arrived at its start values.
+struct MapWindowFixture {
+    MapWindowFixture()
     {
-        qbbench::QuietStdout quiet;
-        fx::Init();
+        glViewport(0, 0, kWidth, kHeight);
+        map = new GPSMap(kGridSize, &benchField());
+        window = std::make_unique<GPSMapWindow>(nullptr, map.get());
+        wm->addWindow(window.get());
+        const int positions[3][2] = {{-2000, -1500}, {500, 800}, {2600, 2200}};
+        for (const auto& p : positions) {
+            markers.push_back(map->addMarker(p[0], p[1], true));
+            map->addMarkerButton("Course", 0, 0, 1, static_cast<int>(markers.size()));
+        }
+        {
+            qbbench::QuietStdout quiet;
+            map->updateMarkers();
+        }
+        for (int i = 0; i < 300; ++i)
+            window->advance();
+        wm->render();
+        glFinish();
     }
-    glViewport(0, 0, kWidth, kHeight);
-    RefPtr<GPSMap> map(new GPSMap(kGridSize, &benchField()));
-    GPSMapWindow window(nullptr, map.get());
-    Frost::WindowManager* wm = Frost::WindowManager::instance();
-    wm->addWindow(&window);
-    std::vector<RefPtr<GPSMarker>> markers;
-    const int positions[3][2] = {{-2000, -1500}, {500, 800}, {2600, 2200}};
-    for (const auto& p : positions) {
-        markers.push_back(map->addMarker(p[0], p[1], true));
-        map->addMarkerButton("Course", 0, 0, 1, static_cast<int>(markers.size()));
-    }
+    ~MapWindowFixture() { wm->removeWindow(window.get()); }
+    void frame()
     {
-        qbbench::QuietStdout quiet;
-        map->updateMarkers();
-    }
-    // The first draw makes the buffers and loads the program and the scan lines.
-    wm->render();
-    glFinish();
-    for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         wm->render();
         glFinish();
     }
-    wm->removeWindow(&window);
+
+    Frost::WindowManager* wm = Frost::WindowManager::instance();
+    RefPtr<GPSMap> map;
+    std::unique_ptr<GPSMapWindow> window;
+    std::vector<RefPtr<GPSMarker>> markers;
+};
+
+bool prepareMapWindow(benchmark::State& state)
+{
+    if (!qbbench::ensureGLWindow(kWidth, kHeight)) {
+        state.SkipWithError("no display");
+        return false;
+    }
+    qbbench::prepareToolkit(kWidth, kHeight);
+    qbbench::QuietStdout quiet;
+    fx::Init();
+    return true;
+}
+
+// The map standing still, as it is between presses of the bar's buttons: its kept picture is
+// put back, the markers, scan lines and bar drawn over it.
+void BM_GPSMapWindowDraw(benchmark::State& state)
+{
+    if (!prepareMapWindow(state))
+        return;
+    MapWindowFixture f;
+    for (auto _ : state)
+        f.frame();
+    state.counters["map_draws"] = f.window->pictureRenders();
 }
 BENCHMARK(BM_GPSMapWindowDraw)->Unit(benchmark::kMillisecond);
+
+// The map turning (a turn button held): every frame draws the whole mesh again.
+void BM_GPSMapWindowDrawTurning(benchmark::State& state)
+{
+    if (!prepareMapWindow(state))
+        return;
+    MapWindowFixture f;
+    for (auto _ : state) {
+        f.window->button(GPSMapWindow::TurnRight)->triggered.emit();
+        f.frame();
+    }
+    state.counters["map_draws"] = f.window->pictureRenders();
+}
+BENCHMARK(BM_GPSMapWindowDrawTurning)->Unit(benchmark::kMillisecond);
 
 } // namespace

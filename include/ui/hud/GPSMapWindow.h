@@ -16,6 +16,7 @@
 #include <memory>
 
 class GPSMap;
+class GPSMapPicture;
 class Texture;
 
 namespace Frost {
@@ -80,6 +81,13 @@ class GPSMapWindow : public Frost::Panel {
     // the buttons are raised.
     void placeMarkerButtons();
 
+    // With the picture kept (the default) the 3-D map is drawn off screen only when the view,
+    // the window's size or the map's drawing values change, and copied to the frame otherwise;
+    // without it (and without off-screen drawing) the map is drawn straight every frame.
+    void setPictureKept(bool kept) { keepPicture_ = kept; }
+    // How many times the 3-D map was drawn off screen.
+    int pictureRenders() const;
+
     const GPSMapView& view() const { return view_; }
     float scanOffset() const { return scanOffset_; }
     float scanOpacity() const { return scanOpacity_; }
@@ -97,6 +105,8 @@ class GPSMapWindow : public Frost::Panel {
     void onZoomIn();
     void onZoomOut() { view_.distanceTarget += kZoomStep; }
     void drawMap3D();
+    // The map's 3-D scene into the current viewport of the given aspect (width / height).
+    void drawMapScene(float aspect);
     void drawMarkerButtons();
     void drawScanLines();
 
@@ -106,6 +116,8 @@ class GPSMapWindow : public Frost::Panel {
     GPSMapView view_;
     float scanOffset_ = 0.0f;
     float scanOpacity_ = 0.0f;
+    std::unique_ptr<GPSMapPicture> picture_;
+    bool keepPicture_ = true;
     std::unique_ptr<Frost::Panel> bar_;
     RefPtr<GPSMap> map_;
 };

@@ -115,11 +115,16 @@ RefPtr<GPSTrack> GPSMap::addTrack(const std::string& name)
 void GPSMap::removeMarker(GPSMarker* marker)
 {
     eraseFrom(markers_, marker);
+    // A marker taken off while its holder keeps it must not leave a map that is gone by then.
+    if (marker && marker->map_ == this)
+        marker->map_ = nullptr;
 }
 
 void GPSMap::removeTrack(GPSTrack* track)
 {
     eraseFrom(tracks_, track);
+    if (track && track->map_ == this)
+        track->map_ = nullptr;
 }
 
 int GPSMap::addMarkerButton(const std::string& name, int x, int y, int green, int id)

@@ -1,5 +1,6 @@
 #include "ui/hud/GPSMapWindow.h"
 
+#include "GPSMapPicture.h"
 #include "UIDraw.h"
 
 #include "core/GlobalMessageDatabase.h"
@@ -75,7 +76,8 @@ void GPSMapView::eye(float& x, float& y, float& z) const
     z = d * st + z1 * ct;
 }
 
-GPSMapWindow::GPSMapWindow(Window* parent, GPSMap* map) : Panel(Rectangle(0, 0, 0, 0), parent, ""), map_(map)
+GPSMapWindow::GPSMapWindow(Window* parent, GPSMap* map)
+    : Panel(Rectangle(0, 0, 0, 0), parent, ""), picture_(std::make_unique<GPSMapPicture>()), map_(map)
 {
     QB_ASSERT(map);
     const Vector2 screen = WindowManager::instance()->screenSize();
@@ -163,16 +165,33 @@ void GPSMapWindow::drawMap3D()
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const float sx = static_cast<float>(viewport[2]) / screen.x, sy = static_cast<float>(viewport[3]) / screen.y;
-    const GLint x = viewport[0] + static_cast<GLint>(at.x * sx);
-    const GLint y = viewport[1] + static_cast<GLint>((screen.y - at.y - extent.y) * sy);
-    const GLsizei w = static_cast<GLsizei>(extent.x * sx), h = static_cast<GLsizei>(extent.y * sy);
+    GPSMapPicture::Key key;
+    key.x = viewport[0] + static_cast<GLint>(at.x * sx);
+    key.y = viewport[1] + static_cast<GLint>((screen.y - at.y - extent.y) * sy);
+    key.width = static_cast<GLsizei>(extent.x * sx);
+    key.height = static_cast<GLsizei>(extent.y * sy);
+    key.yaw = view_.yaw;
+    key.tilt = view_.tilt;
+    key.distance = view_.distance;
+    key.heightScale = map_->heightScale();
+    key.texY = map_->texY();
+    const float aspect = extent.x / extent.y;
+    if (keepPicture_ && picture_->show(key, [&] { drawMapScene(aspect); }))
+        return;
 
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glViewport(x, y, w, h);
+    glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(key.x, key.y, key.width, key.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    glScissor(key.x, key.y, key.width, key.height);
     // The scene behind may have left its depths here.
     glClear(GL_DEPTH_BUFFER_BIT);
+    drawMapScene(aspect);
+    glPopAttrib();
+}
+
+void GPSMapWindow::drawMapScene(float aspect)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -180,7 +199,7 @@ void GPSMapWindow::drawMap3D()
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPerspective(kFieldOfView, static_cast<double>(extent.x) / static_cast<double>(extent.y), kNear, kFar);
+    gluPerspective(kFieldOfView, static_cast<double>(aspect), kNear, kFar);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -198,6 +217,11 @@ void GPSMapWindow::drawMap3D()
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
+}
+
+int GPSMapWindow::pictureRenders() const
+{
+    return picture_->renders();
 }
 
 void GPSMapWindow::placeMarkerButtons()

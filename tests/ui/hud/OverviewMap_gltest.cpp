@@ -14,6 +14,7 @@
 #include "ui/widgets/QbTimedButton.h"
 
 #include "support/SavePicture.h"
+#include "utils/Random.h"
 
 #include <filesystem>
 
@@ -167,6 +168,57 @@ TEST_F(OverviewMapPictures, DefaultMountainMapWithThreeMarkersScanLinesAndButton
     // The grid's lines (grey under the scan lines) cross the black below the mesh.
     EXPECT_GT(count(0, kH / 2 + 100, kW, kH - 120, lightGrey), 2000);
     EXPECT_LT(count(0, kH / 2 + 100, kW, kH - 120, lightGrey), kW * (kH / 2 - 220) / 3);
+    wm->removeWindow(&window);
+}
+
+// The kept picture is the straight drawing's, pixel for pixel, background showing through where
+// the map is empty; it is drawn again only when the view or the map's drawing values change.
+TEST_F(OverviewMapPictures, KeptPictureMatchesStraightDrawingAndRedrawsOnlyOnChange)
+{
+    Terrain* mountain = terraintest::testMountain();
+    ASSERT_NE(mountain, nullptr);
+    RefPtr<GPSMap> map(new GPSMap(257, mountain->getHeightField()));
+    GPSMapWindow window(nullptr, map.get());
+    wm->addWindow(&window);
+    for (int i = 0; i < 150; ++i)
+        window.advance();
+    // Each draw moves the scan lines by the project generator: the same seed, the same lines.
+    const auto frame = [&](bool kept) {
+        window.setPictureKept(kept);
+        qb::globalRandom().seed(77);
+        clear(0.2f, 0.3f, 0.5f);
+        wm->render();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return qbtest::readFramebufferRGB(kW, kH);
+    };
+    const std::vector<unsigned char> straight = frame(false);
+    EXPECT_EQ(window.pictureRenders(), 0);
+    const std::vector<unsigned char> first = frame(true);
+    const std::vector<unsigned char> again = frame(true);
+    EXPECT_EQ(window.pictureRenders(), 1);
+    ASSERT_EQ(first.size(), straight.size());
+    size_t differing = 0, background = 0;
+    for (size_t i = 0; i < straight.size(); i += 3) {
+        differing += (std::abs(first[i] - straight[i]) + std::abs(first[i + 1] - straight[i + 1]) +
+                      std::abs(first[i + 2] - straight[i + 2])) > 6;
+        background += straight[i + 2] > straight[i] + 30; // the blue clear colour, under the scan lines
+    }
+    EXPECT_LT(differing, straight.size() / 3 / 1000);
+    EXPECT_GT(background, straight.size() / 3 / 10); // the check covers the empty parts too
+    EXPECT_EQ(first, again);
+
+    // A turn moves the view each frame until it arrives: each of those frames is drawn again.
+    window.button(GPSMapWindow::TurnRight)->triggered.emit();
+    frame(true);
+    frame(true);
+    EXPECT_EQ(window.pictureRenders(), 3);
+    // A smaller window gets a target of its own size.
+    for (int i = 0; i < 200; ++i)
+        window.advance();
+    window.setRectangle(Frost::Rectangle(0, 0, kW / 2, kH / 2));
+    frame(true);
+    frame(true);
+    EXPECT_EQ(window.pictureRenders(), 4);
     wm->removeWindow(&window);
 }
 
