@@ -8,10 +8,11 @@
 // one lock, so its lists are never seen half changed, and the lock is held while an operation
 // works on a course, so two operations never work on one course at once. Operations that touch
 // the world or files of local courses (loading, writing, renaming, deleting, placing) read the
-// scene and are main-thread work; a worker thread that needs a course file written hands the
-// record to writeCourseFile. Pointers from getCourse/getServerCourse are main-thread views;
-// other threads use the shared handles (getCourseShared, snapshots), which keep a course alive
-// after its entry is removed.
+// scene and are main-thread work. Pointers from getCourse/getServerCourse are main-thread
+// views; other threads use the shared handles (getCourseShared, snapshots), which keep a course
+// alive after its entry is removed. A worker reads a course only through copyRecord and changes
+// it (and writes its file) only inside useCourse, both under the lock; main-thread code that
+// reads what workers change (highscores, public flag, service figures) reads it inside useCourse.
 
 #include "data/Course.h"
 
@@ -107,6 +108,18 @@ class CourseIO {
     void showCourseTracks(bool beams, bool hud);
     void enableBuoyHuds(bool on);
     void showRiderTracks(bool on);
+
+    // ---- courses shared with worker threads (any thread) ----
+    // The course's record as it is now, copied under the lock: a worker sends and changes the
+    // copy while the network call runs, never the course the main thread reads.
+    CourseStruct copyRecord(const CoursePtr& course) const;
+    // Runs use on the course with the lock held and returns its result; no library operation
+    // sees the course half changed meanwhile. use must not wait (no network call inside).
+    template <class Use> auto useCourse(const CoursePtr& course, Use&& use) const -> decltype(use(*course))
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        return use(*course);
+    }
 
     // ---- server courses (any thread) ----
     // A new server course holding a copy of record (id and all from the record, from_server

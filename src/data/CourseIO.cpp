@@ -466,6 +466,12 @@ void CourseIO::showRiderTracks(bool on)
 
 // ---- server courses ----
 
+CourseStruct CourseIO::copyRecord(const CoursePtr& course) const
+{
+    Lock lock(mutex_);
+    return course ? static_cast<const CourseStruct&>(*course) : CourseStruct();
+}
+
 CourseIO::Entry CourseIO::makeServerEntry(const CourseStruct& record)
 {
     // Made without a label window: this runs on the online client's threads, and windows are

@@ -16,19 +16,46 @@ constexpr const char* kTrackFolder = "snowtracks/";
 // The one answer of the service that means an upload was taken.
 constexpr int kUploadTaken = 2;
 
+CourseIO* library()
+{
+    return CourseIO::instance();
+}
+
 CourseIO::CoursePtr localCourse(int index)
 {
-    CourseIO* library = CourseIO::instance();
-    return library && index >= 0 ? library->getCourseShared(index) : nullptr;
+    return library() && index >= 0 ? library()->getCourseShared(index) : nullptr;
 }
 
 CourseIO::CoursePtr serverCourse(int index)
 {
-    CourseIO* library = CourseIO::instance();
-    if (!library || index < 0)
+    if (!library() || index < 0)
         return nullptr;
-    std::vector<CourseIO::CoursePtr> list = library->serverCoursesSnapshot();
+    std::vector<CourseIO::CoursePtr> list = library()->serverCoursesSnapshot();
     return index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// The worker's copy of a library course: the network calls read and change the copy while the
+// main thread keeps reading the course itself.
+void copyCourse(const CourseIO::CoursePtr& course, Course& work)
+{
+    work.assignRecord(library()->copyRecord(course));
+}
+
+// Takes the highscore list the service answered from the worker's copy.
+void takeHighscores(Course& course, const CourseStruct& work)
+{
+    course.highscores = work.highscores;
+    course.num_highscores = work.num_highscores;
+}
+
+// Takes the service's figures of a free-ride course from the worker's copy.
+void takeFreerideFigures(Course& course, const CourseStruct& work)
+{
+    course.rating = work.rating;
+    course.best_playername = work.best_playername;
+    course.best_time = work.best_time;
+    course.height_diff = work.height_diff;
+    course.total_runs = work.total_runs;
 }
 
 } // namespace
@@ -78,28 +105,40 @@ void OnlineNetClient::uploadCourseThread(int index)
     std::printf(" UPLOAD COURSE \n");
     int result = 0;
     if (CourseIO::CoursePtr course = localCourse(index)) {
-        course->setPublic();
-        writeCourseFile(*course);
+        Course work;
+        library()->useCourse(course, [&work](Course& c) {
+            c.setPublic();
+            writeCourseFile(c);
+            work.assignRecord(c);
+        });
         view_->setTitle(NetBox::Upload, "Challenge Uploading");
-        result = server_.putCourseFiles(kUserFolder, {course.get()}, sessionKey_, clientTag_);
+        result = server_.putCourseFiles(kUserFolder, {&work}, sessionKey_, clientTag_);
         if (result != kUploadTaken) {
             std::printf(" UPLOAD BROKEN \n");
             view_->setTitle(NetBox::Upload, "Challenge Upload Failed");
             view_->hide(NetBox::Upload);
             post(new MsgNET_Notifier(MsgNET_Notifier::kUploadFailed));
-            course->setPrivate();
-            writeCourseFile(*course);
+            library()->useCourse(course, [](Course& c) {
+                c.setPrivate();
+                writeCourseFile(c);
+            });
         } else {
             view_->setMainLine(NetBox::Upload, "Challenge Uploaded");
-            const std::string unit = uploadScoreUnit(course->course_type);
+            const std::string unit = uploadScoreUnit(work.course_type);
+            int scores = 0;
             if (!unit.empty()) {
                 view_->setMainLine(NetBox::Upload, "Highscore Uploading");
-                server_.updateHighscore(*course, course->course_name, sessionKey_, clientTag_, unit);
+                scores = server_.updateHighscore(work, work.course_name, sessionKey_, clientTag_, unit);
                 view_->setMainLine(NetBox::Upload, "Highscore Uploaded");
             }
-            uploadCourseFiles(*course, NetBox::Upload);
-            course->dump();
-            writeCourseFile(*course);
+            uploadCourseFiles(work, NetBox::Upload);
+            library()->useCourse(course, [&work, scores](Course& c) {
+                c.course_id = work.course_id;
+                if (scores == 1)
+                    takeHighscores(c, work);
+                c.dump();
+                writeCourseFile(c);
+            });
             view_->hide(NetBox::Upload);
             post(new MsgNET_Notifier(MsgNET_Notifier::kUploadFinished));
             std::printf(" UPLOAD SUCCESSFUL: SET COURSE PUBLIC \n");
@@ -114,24 +153,33 @@ void OnlineNetClient::uploadCourseThread(int index)
 void OnlineNetClient::updateFreerideThread(int index)
 {
     if (CourseIO::CoursePtr course = localCourse(index)) {
+        Course work;
+        copyCourse(course, work);
         progress(10);
-        const int result = server_.updateFreerideCourse(kUpdateFolder, *course, sessionKey_, clientTag_);
+        const int result = server_.updateFreerideCourse(kUpdateFolder, work, sessionKey_, clientTag_);
         progress(50);
         std::printf("UPDATE FREERIDE RESULT: %d\n", result);
         if (result == 0) {
             progress(100);
             post(new MsgNET_Notifier(MsgNET_Notifier::kFreerideUpdateRefused));
         } else if (result == 2) {
-            // The service holds the newer course: take its files.
-            server_.updateHighscore(*course, course->course_name, sessionKey_, clientTag_, "points");
-            fetchCourseFiles(*course, 55, 80);
+            // The service holds the newer course: take its figures, scores and files.
+            const int scores = server_.updateHighscore(work, work.course_name, sessionKey_, clientTag_, "points");
+            library()->useCourse(course, [&work, scores](Course& c) {
+                takeFreerideFigures(c, work);
+                if (scores == 1)
+                    takeHighscores(c, work);
+                writeCourseFile(c);
+            });
+            fetchCourseFiles(work, 55, 80);
             progress(90);
             post(new MsgNET_Notifier(MsgNET_Notifier::kFreerideUpdateDone));
         } else if (result != 1) {
             view_->setMainLine(NetBox::Upload, "Challenge Updating");
-            server_.updateHighscore(*course, course->course_name, sessionKey_, clientTag_, "points");
+            if (server_.updateHighscore(work, work.course_name, sessionKey_, clientTag_, "points") == 1)
+                library()->useCourse(course, [&work](Course& c) { takeHighscores(c, work); });
             progress(55);
-            uploadCourseFiles(*course, NetBox::Upload);
+            uploadCourseFiles(work, NetBox::Upload);
             progress(80);
             post(new MsgNET_Notifier(MsgNET_Notifier::kFreerideUpdateDone));
         }
@@ -165,15 +213,20 @@ int OnlineNetClient::syncHighscore(int index)
     std::printf("SYNC HIGHSCORE \n BEFORE SYNC HIGHSCORE METHOD \n");
     int result = -1;
     CourseIO::CoursePtr course = localCourse(index);
+    Course work;
     if (course) {
-        const std::string unit = syncScoreUnit(course->course_type);
+        copyCourse(course, work);
+        const std::string unit = syncScoreUnit(work.course_type);
         if (!unit.empty())
-            result = server_.updateHighscore(*course, course->course_name, sessionKey_, clientTag_, unit);
+            result = server_.updateHighscore(work, work.course_name, sessionKey_, clientTag_, unit);
     }
     if (result == 1) {
         std::printf(" HIGHSCORE OK \n");
         view_->hide(NetBox::Highscore);
-        writeCourseFile(*course);
+        library()->useCourse(course, [&work](Course& c) {
+            takeHighscores(c, work);
+            writeCourseFile(c);
+        });
     } else {
         view_->setButtonText(NetBox::Highscore, kCancelText);
         view_->setMainLine(NetBox::Highscore, "Highscore Update");
@@ -198,14 +251,15 @@ void OnlineNetClient::downloadCourseThread(int index)
 {
     std::printf(" DOWNLOAD COURSE \n");
     if (CourseIO::CoursePtr course = serverCourse(index)) {
-        const int result = server_.getBinaryCourseFiles(kUserFolder, {course->course_name}, sessionKey_, clientTag_);
+        const CourseStruct record = library()->copyRecord(course);
+        const int result = server_.getBinaryCourseFiles(kUserFolder, {record.course_name}, sessionKey_, clientTag_);
         progress(25);
         if (result == 1) {
             std::printf(" DOWNLOAD BROKEN \n");
             view_->hide(NetBox::Download);
             post(new MsgNET_Notifier(MsgNET_Notifier::kDownloadFailed));
         } else {
-            fetchCourseFiles(*course, 55, 55);
+            fetchCourseFiles(record, 55, 55);
             view_->hide(NetBox::Download);
             post(new MsgNET_Notifier(MsgNET_Notifier::kDownloadFinished));
             std::printf(" DOWNLOAD SUCCESSFULL \n");
@@ -223,8 +277,9 @@ int OnlineNetClient::downloadCourse(int index)
     iServerCourseIndex_ = index;
     std::printf(" before DOWNLOAD METHOD \n");
     CourseIO::CoursePtr course = serverCourse(index);
-    const int result =
-        course ? server_.getBinaryCourseFiles(kUserFolder, {course->course_name}, sessionKey_, clientTag_) : 1;
+    const int result = course ? server_.getBinaryCourseFiles(kUserFolder, {library()->copyRecord(course).course_name},
+                                                             sessionKey_, clientTag_)
+                              : 1;
     std::printf(" AFFTER DOWNLOAD METHOD %d\n", result);
     if (result == 1)
         std::printf(" DOWNLOAD BROKEN %d\n", 1);
@@ -241,19 +296,22 @@ int OnlineNetClient::uploadCourse(int index)
     iCourseIndex_ = index;
     int result = 0;
     if (CourseIO::CoursePtr course = localCourse(index)) {
-        course->setPublic();
+        Course work;
+        copyCourse(course, work);
         std::printf(" befor UPLOAD METHOD \n");
-        result = server_.putCourseFiles(kUserFolder, {course.get()}, sessionKey_, clientTag_);
+        result = server_.putCourseFiles(kUserFolder, {&work}, sessionKey_, clientTag_);
         std::printf(" AFFTER UPLOAD METHOD %d\n", result);
-        if (result == kUploadTaken) {
-            course->setPublic();
-            writeCourseFile(*course);
-            std::printf(" UPLOAD SUCCESSFUL: SET COURSE PUBLIC \n");
-        } else {
-            std::printf(" UPLOAD BROKEN \n");
-            course->setPrivate();
-            writeCourseFile(*course);
-        }
+        const bool taken = result == kUploadTaken;
+        std::printf(taken ? " UPLOAD SUCCESSFUL: SET COURSE PUBLIC \n" : " UPLOAD BROKEN \n");
+        library()->useCourse(course, [&work, taken](Course& c) {
+            if (taken) {
+                c.setPublic();
+                c.course_id = work.course_id;
+            } else {
+                c.setPrivate();
+            }
+            writeCourseFile(c);
+        });
     }
     std::printf(" COURSE UPLOAD: THREAD %d DELETED, RESULT %d\n", 0, result);
     endCourseAction(iCourseIndex_, index);
@@ -273,7 +331,7 @@ void OnlineNetClient::checkCoursesThread(const std::string& worldName)
     std::vector<CourseStruct> received;
     server_.getAvailableCourseFiles(received, sessionKey_, clientTag_);
     progress(10);
-    CourseIO* library = CourseIO::instance();
+    CourseIO* courses = library();
     // The list is built here and swapped in on the main thread, so that screens showing the
     // server courses never see it emptied or half filled, and the main thread's share stays a
     // swap (building a thousand courses there took about 16 ms).
@@ -282,7 +340,7 @@ void OnlineNetClient::checkCoursesThread(const std::string& worldName)
     for (std::size_t i = 0; i < n; ++i) {
         CourseStruct& record = received[i];
         progress(static_cast<float>(static_cast<double>(i) / static_cast<double>(n) * 100.0));
-        if (library && library->existsCourse(record.course_name)) {
+        if (courses && courses->existsCourse(record.course_name)) {
             std::printf("LOCAL COURSE FOUND - TRY UPDATE - UPDATE ??%s\n", record.course_name.c_str());
         } else if (record.terrain_name == worldName) {
             std::printf("SERVER COURSE LOADED %s\n", record.course_name.c_str());
@@ -302,23 +360,23 @@ void OnlineNetClient::checkCoursesThread(const std::string& worldName)
 
 int OnlineNetClient::checkCourses()
 {
-    CourseIO* library = CourseIO::instance();
-    if (!library)
+    CourseIO* courses = library();
+    if (!courses)
         return 0;
-    library->removeAllServerCourses();
+    courses->removeAllServerCourses();
     std::vector<CourseStruct> received;
     server_.getAvailableCourseFiles(received, sessionKey_, clientTag_);
     int added = 0;
     for (const CourseStruct& record : received) {
         const auto birth = static_cast<std::uint32_t>(record.birth_day);
         std::printf("%s\n %u\n %u\n %d\n", record.course_name.c_str(), birth, birth, record.public_flag);
-        if (library->existsCourse(record.course_name)) {
+        if (courses->existsCourse(record.course_name)) {
             std::printf("LOCAL COURSE FOUND - TRY UPDATE - UPDATE ??%s\n", record.course_name.c_str());
             continue;
         }
         CourseStruct copy = record;
         copy.from_server = false;
-        library->addServerCourse(copy);
+        courses->addServerCourse(copy);
         ++added;
     }
     return added;

@@ -251,3 +251,59 @@ TEST_F(CourseIOTest, WorkerThreadsAndMainThreadShareTheLibrary)
     EXPECT_GT(seen, 0);
     EXPECT_EQ(lib.getCourse(0)->highscores.getCount(), 100);
 }
+
+// The online client's workers: a copy of the record for the network call, the answer taken
+// back and the file written under the lock, while the main thread reads the same course's
+// highscores under the lock and adds its own entries. Every read sees a whole list (its count
+// stored with it), and the file written last reads back as the list in memory.
+TEST_F(CourseIOTest, WorkersChangeACourseAndWriteItsFileUnderTheLock)
+{
+    CourseIO lib;
+    lib.setWorldManager(world);
+    writeCourse("Shared", "test7");
+    ::testing::internal::CaptureStdout();
+    lib.loadLocalCourses();
+    ::testing::internal::GetCapturedStdout();
+    const CourseIO::CoursePtr course = lib.getCourseShared(0);
+    ASSERT_NE(course, nullptr);
+
+    constexpr int kWorkers = 2, kRounds = 60;
+    std::atomic<int> running{kWorkers};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kWorkers; ++t) {
+        workers.emplace_back([&lib, &running, course, t] {
+            for (int n = 1; n <= kRounds; ++n) {
+                CourseStruct work = lib.copyRecord(course);
+                // Stands for the service's answer: a new list of n + t entries.
+                work.highscores.clear();
+                for (int k = 0; k < n + t; ++k)
+                    work.highscores.insert("W" + std::to_string(k), 1000 + k, 0, 1, false);
+                work.num_highscores = work.highscores.getCount();
+                lib.useCourse(course, [&work](Course& c) {
+                    c.highscores = work.highscores;
+                    c.num_highscores = work.num_highscores;
+                    return writeCourseFile(c);
+                });
+            }
+            --running;
+        });
+    }
+    int torn = 0, reads = 0;
+    while (running > 0) {
+        torn += lib.useCourse(course, [](Course& c) { return c.num_highscores != c.highscores.getCount(); });
+        lib.insertHighscore(0, HighscoreStruct("Main", 500, 0));
+        lib.useCourse(course, [](Course& c) { c.num_highscores = c.highscores.getCount(); });
+        ++reads;
+    }
+    for (std::thread& w : workers)
+        w.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0);
+    CourseStruct back;
+    ASSERT_TRUE(readCourseFileAt("userdata/Shared.qbc", back));
+    const CourseStruct now = lib.copyRecord(course);
+    EXPECT_EQ(back.num_highscores, back.highscores.getCount());
+    EXPECT_GE(back.highscores.getCount(), kRounds);
+    EXPECT_EQ(lib.copyRecord(nullptr).course_name, "");
+    EXPECT_EQ(now.course_name, "Shared");
+}

@@ -22,11 +22,12 @@
 namespace {
 
 constexpr double kLoadSeconds = 120.0;
-// Where the overview's parts sit (the list dialog at 320, 20; its first row's centre; the
-// action bar's two columns and rows under it) and the highscore list's area.
-constexpr int kFirstRowX = 400, kFirstRowY = 65;
-constexpr int kBarColumn1 = 555, kBarRow0 = 305, kBarColumn0 = 400, kBarRow1 = 331;
-constexpr int kListLeft = 320, kListTop = 20, kListWidth = 250, kListHeight = 268;
+// Where the overview's parts sit (the list dialog at 320, 20, its toggles above the list; its
+// first row's centre; the action bar's two columns and rows under it) and the highscore list's
+// area.
+constexpr int kFirstRowX = 400, kFirstRowY = 98;
+constexpr int kBarColumn1 = 555, kBarRow0 = 308, kBarColumn0 = 400, kBarRow1 = 333;
+constexpr int kListLeft = 320, kListTop = 20, kListWidth = 254, kListHeight = 272;
 constexpr int kScoresLeft = 15, kScoresTop = 20, kScoresWidth = 300, kScoresHeight = 300;
 
 void onWindow(const std::string& commands)

@@ -102,6 +102,7 @@ TEST_F(NetClientTest, UploadSendsCourseScoresAndFiles)
         EXPECT_NE(out.out().find(" UPLOAD SUCCESSFUL: SET COURSE PUBLIC "), std::string::npos) << out.out();
         EXPECT_TRUE(messages.has("notifier 5"));
         EXPECT_EQ(readBack(name).public_flag, 1);
+        EXPECT_TRUE(library->getCourse(index)->isPublic());
         EXPECT_EQ(client->courseIndex(), -1);
         const int scoreCalls = countInLog("Server.updateHighscore") - scoreCallsBefore;
         EXPECT_EQ(scoreCalls, *c.unit ? 1 : 0);
@@ -129,6 +130,7 @@ TEST_F(NetClientTest, RefusedUploadMakesTheCoursePrivateAgain)
     EXPECT_TRUE(messages.has("notifier 7"));
     EXPECT_FALSE(messages.has("notifier 5"));
     EXPECT_EQ(readBack("Refused").public_flag, 0);
+    EXPECT_FALSE(library->getCourse(index)->isPublic());
     EXPECT_TRUE(view->has("title Upload Challenge Upload Failed"));
     EXPECT_EQ(countInLog("Server.createFtpUser"), 0);
 }
@@ -201,6 +203,11 @@ TEST_F(NetClientTest, FreerideUpdateTakesTheServiceCourseWhenItIsBetter)
     const CourseStruct stored = readBack(name);
     EXPECT_GT(stored.height_diff, 1.0f);
     EXPECT_GT(stored.total_runs, 0);
+    // The library's course took the service's figures too, not only its file.
+    const Course& held = *library->getCourse(index);
+    EXPECT_EQ(held.height_diff, stored.height_diff);
+    EXPECT_EQ(held.total_runs, stored.total_runs);
+    EXPECT_EQ(held.best_playername, stored.best_playername);
 }
 
 // ---- highscore sync

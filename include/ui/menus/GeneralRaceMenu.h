@@ -11,6 +11,7 @@
 // (CourseIO::getRaceMenu). Main thread only.
 
 #include "core/EditorBase.h"
+#include "ui/dialogs/MasterListBox.h"
 #include "ui/menus/CourseMenuWindows.h"
 
 #include "frostgui/core/Signal.h"
@@ -105,7 +106,7 @@ class GeneralRaceMenu : public Frost::SlotHolder, public EditorBase {
 
     int getListSource() const { return listSource_; }
     const std::vector<int>& getRowCourses() const { return rowCourses_; }
-    CourseListDialog& listDialog() { return *pListDialog_; }
+    Frost::MasterListBox& listDialog() { return *pListDialog_; }
     CourseActionBar& actionBar() { return *pActionBar_; }
     RenameCourse& renameCourse() { return *pRenameCourse_; }
 
@@ -122,13 +123,14 @@ class GeneralRaceMenu : public Frost::SlotHolder, public EditorBase {
     void deleteSelected();
     void download();
     void clearSelection();
+    void setListTitle(const std::string& title);
 
     std::unique_ptr<RenameCourse> pRenameCourse_;
     ButtonMarkerManager* pMarkerManager_ = nullptr;
     SelectDropPointRaceMenu* pDropPointMenu_ = nullptr;
     int listSource_ = 1;
     std::vector<int> rowCourses_;
-    std::unique_ptr<CourseListDialog> pListDialog_;
+    std::unique_ptr<Frost::MasterListBox> pListDialog_;
     int mode_ = kOverviewMode;
     int contextType_ = kNoCourse;
     std::array<int, 4> actions_{};

@@ -5,7 +5,8 @@
 // one MsgRC_Done posted). Main thread only.
 
 #include "core/MessageQueue.h"
-#include "ui/menus/CourseMenuWindows.h"
+#include "ui/dialogs/MasterListBox.h"
+#include "ui/dialogs/NewDialog.h"
 
 #include "frostgui/core/Signal.h"
 
@@ -27,10 +28,11 @@ class RenameCourse : public Frost::SlotHolder {
     static constexpr int kDialogX = 300;
     static constexpr int kDialogY = 400;
 
-    // Builds the name dialog and the invalid-names list, registered and hidden. queue (may be
+    // Builds the name dialog, the "Race Names Conflict" dialog and the invalid-names list,
+    // registered and hidden. queue (may be
     // null: nothing is posted) must outlive the object.
     explicit RenameCourse(MessageQueue* queue);
-    // Takes the dialogs off the window manager; logs "~RenameCourse end".
+    // Takes the three dialogs off the window manager; logs "~RenameCourse end".
     ~RenameCourse() override;
 
     // Opens the name dialog for local course i. -1 (or a course the library does not hold) logs
@@ -38,7 +40,7 @@ class RenameCourse : public Frost::SlotHolder {
     bool startByIndex(int courseIndex);
     bool startByName(const std::string& name);
     // The dialog's "Ok" or enter key with the field's byte-pair text.
-    void onNameEntered(const std::string& text);
+    void onNameEntered(std::string text);
     void onCancel();
 
     bool isNameChanged() const { return nameChanged_; }
@@ -49,15 +51,20 @@ class RenameCourse : public Frost::SlotHolder {
     void showInvalidNames();
     void hideInvalidNames();
 
-    CourseNameDialog& nameDialog() { return *pNameDialog_; }
-    CourseListDialog& invalidNames() { return *pInvalidNames_; }
+    Frost::NewDialog& nameDialog() { return *pNameDialog_; }
+    Frost::MsgNewDialog& conflictDialog() { return *pConflictDialog_; }
+    Frost::MasterListBox& invalidNames() { return *pInvalidNames_; }
 
   private:
     void openDialog();
     void post(bool success);
 
-    std::unique_ptr<CourseNameDialog> pNameDialog_;
-    std::unique_ptr<CourseListDialog> pInvalidNames_;
+    // The conflict dialog's buttons other than "Show Names" lead nowhere: no operation shows it.
+    void ignore() {}
+
+    std::unique_ptr<Frost::NewDialog> pNameDialog_;
+    std::unique_ptr<Frost::MsgNewDialog> pConflictDialog_;
+    std::unique_ptr<Frost::MasterListBox> pInvalidNames_;
     bool nameChanged_ = false;
     bool done_ = false;
     std::string courseName_;

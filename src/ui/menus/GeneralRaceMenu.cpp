@@ -7,7 +7,10 @@
 #include "ui/menus/RaceMenuServices.h"
 #include "ui/menus/RenameCourse.h"
 
+#include "core/GlobalMessageDatabase.h"
+
 #include "frostgui/core/FrameWindow.h"
+#include "frostgui/core/WindowManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +29,9 @@ constexpr int kOverviewActions[4][4] = {{0, 0, 0, 0}, {4, 0, 0, 5}, {2, 6, 7, 5}
 constexpr int kDropPointActions[4][4] = {{0, 0, 0, 0}, {4, 0, 0, 5}, {1, 0, 7, 5}, {1, 3, 7, 5}};
 
 constexpr int kBarGap = 4;
+// The list dialog's "Ok" button alone, under a row of two toggles.
+constexpr int kListButtons = 1;
+constexpr int kListToggles = 2;
 
 CourseIO* library()
 {
@@ -51,22 +57,22 @@ void GeneralRaceMenu::build(MessageQueue* queue)
     mode_ = kOverviewMode;
     pRenameCourse_ = std::make_unique<RenameCourse>(queue);
 
-    pListDialog_ = std::make_unique<CourseListDialog>();
-    CourseListDialog::Captions captions;
-    captions.title = "Course Overview";
-    captions.ok = "All";
-    captions.reload = "Top 10";
-    captions.cancel = "Latest";
-    pListDialog_->build(static_cast<float>(kListWidth), CourseListDialog::kOkOnly, captions, {"Local", "Server", ""});
-    pListDialog_->okPressed.connect(this, &GeneralRaceMenu::onAllPressed);
-    pListDialog_->reloadPressed.connect(this, &GeneralRaceMenu::showTopCourses);
+    pListDialog_ = std::make_unique<Frost::MasterListBox>();
+    pListDialog_->setWidth(kListWidth);
+    pListDialog_->build(kListButtons, kListToggles);
+    pListDialog_->setToggleCaptions("Local", "Server", "");
+    // "Top 10" and "Latest" name buttons the one-button layout does not place.
+    pListDialog_->setCaptions(GlobalMessageDatabase::toUnicode("Course Overview"),
+                              GlobalMessageDatabase::toUnicode("All"), GlobalMessageDatabase::toUnicode("Top 10"),
+                              GlobalMessageDatabase::toUnicode("Latest"));
+    pListDialog_->selectionConfirmed.connect(this, &GeneralRaceMenu::onAllPressed);
+    pListDialog_->reloadClicked.connect(this, &GeneralRaceMenu::showTopCourses);
     pListDialog_->selectionChanged.connect(this, &GeneralRaceMenu::onCourseSelected);
-    pListDialog_->firstToggled.connect(this, &GeneralRaceMenu::onLocalToggle);
-    pListDialog_->secondToggled.connect(this, &GeneralRaceMenu::onServerToggle);
+    pListDialog_->toggle1Clicked.connect(this, &GeneralRaceMenu::onLocalToggle);
+    pListDialog_->toggle2Clicked.connect(this, &GeneralRaceMenu::onServerToggle);
+    Frost::WindowManager::instance()->addWindow(pListDialog_.get());
     // Right of the highscore list (at 15, 20, 300 wide), so that both can be read at once.
-    if (Frost::FrameWindow* list = pListDialog_->window())
-        list->setPosition(Frost::Vector2(kListX, kListY));
-    pListDialog_->hide();
+    pListDialog_->setPosition(Frost::Vector2(kListX, kListY));
 
     pActionBar_ = std::make_unique<CourseActionBar>();
     pActionBar_->build();
@@ -74,10 +80,8 @@ void GeneralRaceMenu::build(MessageQueue* queue)
     pActionBar_->pressed[1].connect(this, &GeneralRaceMenu::onActionButton2);
     pActionBar_->pressed[2].connect(this, &GeneralRaceMenu::onActionButton3);
     pActionBar_->pressed[3].connect(this, &GeneralRaceMenu::onActionButton4);
-    if (Frost::FrameWindow* list = pListDialog_->window()) {
-        const Frost::Vector2 at = list->position();
-        pActionBar_->setPosition(static_cast<int>(at.x), static_cast<int>(at.y + list->size().y) + kBarGap);
-    }
+    const Frost::Vector2 at = pListDialog_->position();
+    pActionBar_->setPosition(static_cast<int>(at.x), static_cast<int>(at.y + pListDialog_->size().y) + kBarGap);
     pActionBar_->hide();
 }
 
@@ -85,6 +89,8 @@ GeneralRaceMenu::~GeneralRaceMenu()
 {
     say("~GereralRaceMenu start");
     pActionBar_.reset();
+    if (pListDialog_)
+        Frost::WindowManager::instance()->removeWindow(pListDialog_.get());
     pListDialog_.reset();
     pRenameCourse_.reset();
     pMarkerManager_ = nullptr;
@@ -213,10 +219,10 @@ void GeneralRaceMenu::showAllCourses()
     rowCourses_.clear();
     pListDialog_->clear();
     if (listSource_ == 1) {
-        pListDialog_->setTitle("All Local Courses");
+        setListTitle("All Local Courses");
         fillRows(false, true);
     } else if (listSource_ == 0) {
-        pListDialog_->setTitle("Top Server Courses");
+        setListTitle("Top Server Courses");
         fillRows(true, true);
     }
 }
@@ -226,12 +232,12 @@ void GeneralRaceMenu::showLatestCourses()
     rowCourses_.clear();
     pListDialog_->clear();
     if (listSource_ == 1) {
-        pListDialog_->setTitle("Latest Local Courses");
+        setListTitle("Latest Local Courses");
         fillRows(false, false);
     } else if (listSource_ == 0) {
-        pListDialog_->setTitle("Top Server Courses");
+        setListTitle("Top Server Courses");
         fillRows(true, true);
-        pListDialog_->setTitle("Latest Local Courses");
+        setListTitle("Latest Local Courses");
         fillRows(false, false);
     }
 }
@@ -243,7 +249,7 @@ void GeneralRaceMenu::showTopCourses()
     const bool fromServer = listSource_ == 0;
     if (listSource_ != 0 && listSource_ != 1)
         return;
-    pListDialog_->setTitle(fromServer ? "Top Server Courses" : "Top Local Courses");
+    setListTitle(fromServer ? "Top Server Courses" : "Top Local Courses");
     if (!library())
         return;
     const std::vector<CourseIO::CoursePtr> courses =
@@ -276,8 +282,7 @@ void GeneralRaceMenu::showOverview()
 {
     listSource_ = 1;
     showAllCourses();
-    pListDialog_->bringToFront();
-    pListDialog_->show();
+    pListDialog_->show(); // raises it to the front
 }
 
 void GeneralRaceMenu::onLocalToggle()
@@ -300,17 +305,24 @@ void GeneralRaceMenu::onCourseSelected(int row)
     if (mode_ != kOverviewMode || !library())
         return;
     if (listSource_ == 1) {
-        Course* course = library()->getCourse(index);
+        const CourseIO::CoursePtr course = library()->getCourseShared(index);
         if (!course) {
             say(" Failed Loading Course From COurseIO " + std::to_string(index));
             return;
         }
+        // An upload's worker sets or clears the public flag under the library's lock.
+        const bool isPublic = library()->useCourse(course, [](Course& c) { return c.isPublic(); });
         selectCourse(index, false);
-        setContext(course->isPublic() ? kPublicCourse : kPrivateCourse);
+        setContext(isPublic ? kPublicCourse : kPrivateCourse);
     } else if (listSource_ == 0) {
         selectCourse(index, true);
         setContext(kServerCourse);
     }
+}
+
+void GeneralRaceMenu::setListTitle(const std::string& title)
+{
+    pListDialog_->setText(GlobalMessageDatabase::toUnicode(title));
 }
 
 void GeneralRaceMenu::setListToggles(bool server)

@@ -120,7 +120,12 @@ void HighscoreListHUD::showCourseHighscores(int courseIndex, int rowToSelect)
     int buoys = 0;
     courses->getCourseSummary(courseIndex, name, buoys);
 
-    const int category = course->getChallengeCategory();
+    // A highscore sync may replace the list on its worker meanwhile: read it under the lock.
+    int category = 0;
+    const HighscoreManager::List entries = courses->useCourse(course, [&category](Course& c) -> HighscoreManager::List {
+        category = c.getChallengeCategory();
+        return c.getHighscoreManager().getEntries();
+    });
     switch (category) {
     case 1:
     case 2:
@@ -136,7 +141,7 @@ void HighscoreListHUD::showCourseHighscores(int courseIndex, int rowToSelect)
         break;
     }
 
-    for (const HighscoreStruct& entry : course->getHighscoreManager().getEntries()) {
+    for (const HighscoreStruct& entry : entries) {
         std::vector<std::string> cells{unicode(entry.userid)};
         if (category == 1 || category == 2)
             cells.push_back(unicode(formatTime(entry.millisec)));

@@ -3,7 +3,7 @@
 #include "core/GlobalMessageDatabase.h"
 #include "data/CourseIO.h"
 
-#include "frostgui/core/FrameWindow.h"
+#include "frostgui/core/WindowManager.h"
 
 #include <cstdio>
 
@@ -21,33 +21,53 @@ std::string message(int id)
     return texts ? texts->getMessage(id) : std::string();
 }
 
+// The invalid-names list: "Cancel" alone, 400 x 200 at (425, 25).
+constexpr int kCancelOnly = 4;
+constexpr float kInvalidNamesWidth = 400.0f, kInvalidNamesHeight = 200.0f, kInvalidNamesGap = 2.0f;
+constexpr float kInvalidNamesX = 425.0f, kInvalidNamesY = 25.0f;
+
 const char* const kSelectionError = "Error Selecting Course in Select Drop Point: TargetChallengeNumber == -1 ";
 
 } // namespace
 
 RenameCourse::RenameCourse(MessageQueue* queue) : queue_(queue)
 {
-    pNameDialog_ = std::make_unique<CourseNameDialog>();
-    pNameDialog_->build(message(kCaptionText));
+    Frost::WindowManager* windows = Frost::WindowManager::instance();
+    pNameDialog_ = std::make_unique<Frost::NewDialog>();
+    pNameDialog_->setText(message(kCaptionText));
     pNameDialog_->nameConfirmed.connect(this, &RenameCourse::onNameEntered);
+    pNameDialog_->nameReturned.connect(this, &RenameCourse::onNameEntered);
     pNameDialog_->cancelled.connect(this, &RenameCourse::onCancel);
-    pNameDialog_->hide();
+    windows->addWindow(pNameDialog_.get());
 
-    pInvalidNames_ = std::make_unique<CourseListDialog>();
-    CourseListDialog::Captions captions;
-    captions.title = "Invalid Names";
-    captions.ok = GlobalMessageDatabase::toAscii(message(kOkText));
-    pInvalidNames_->build(400.0f, CourseListDialog::kCancelOnly, captions, {});
-    if (Frost::FrameWindow* w = pInvalidNames_->window())
-        w->setPosition(Frost::Vector2(425, 25));
-    pInvalidNames_->cancelPressed.connect(this, &RenameCourse::hideInvalidNames);
-    pInvalidNames_->hide();
+    pConflictDialog_ = std::make_unique<Frost::MsgNewDialog>();
+    pConflictDialog_->setText(GlobalMessageDatabase::toUnicode("Race Names Conflict"));
+    pConflictDialog_->showNamesClicked.connect(this, &RenameCourse::showInvalidNames);
+    pConflictDialog_->newNameClicked.connect(this, &RenameCourse::ignore);
+    pConflictDialog_->cancelClicked.connect(this, &RenameCourse::ignore);
+    pConflictDialog_->overwriteClicked.connect(this, &RenameCourse::ignore);
+    windows->addWindow(pConflictDialog_.get());
+
+    pInvalidNames_ = std::make_unique<Frost::MasterListBox>();
+    pInvalidNames_->setDimensions(kInvalidNamesWidth, kInvalidNamesHeight, kInvalidNamesGap);
+    pInvalidNames_->build(kCancelOnly, 0);
+    pInvalidNames_->setPosition(Frost::Vector2(kInvalidNamesX, kInvalidNamesY));
+    pInvalidNames_->setCaptions(GlobalMessageDatabase::toUnicode("Invalid Names"), message(kOkText), "", "");
+    pInvalidNames_->cancelClicked.connect(this, &RenameCourse::hideInvalidNames);
+    windows->addWindow(pInvalidNames_.get());
+    // The dialogs build hidden.
     done_ = false;
 }
 
 RenameCourse::~RenameCourse()
 {
+    Frost::WindowManager* windows = Frost::WindowManager::instance();
+    for (Frost::Window* w :
+         {static_cast<Frost::Window*>(pInvalidNames_.get()), static_cast<Frost::Window*>(pConflictDialog_.get()),
+          static_cast<Frost::Window*>(pNameDialog_.get())})
+        windows->removeWindow(w);
     pInvalidNames_.reset();
+    pConflictDialog_.reset();
     pNameDialog_.reset();
     say("~RenameCourse end");
 }
@@ -85,12 +105,12 @@ bool RenameCourse::startByName(const std::string& name)
 void RenameCourse::openDialog()
 {
     say(courseName_);
-    pNameDialog_->setCaption(GlobalMessageDatabase::toUnicode("Rename Course " + courseName_));
-    pNameDialog_->setPosition(kDialogX, kDialogY);
+    pNameDialog_->setText(GlobalMessageDatabase::toUnicode("Rename Course " + courseName_));
+    pNameDialog_->setPosition(Frost::Vector2(kDialogX, kDialogY));
     pNameDialog_->show();
 }
 
-void RenameCourse::onNameEntered(const std::string& text)
+void RenameCourse::onNameEntered(std::string text)
 {
     const std::string name = GlobalMessageDatabase::toAscii(text);
     CourseIO* courses = CourseIO::instance();

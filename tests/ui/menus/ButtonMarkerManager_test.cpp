@@ -144,13 +144,13 @@ TEST_F(MarkerTest, AFinishedDownloadTakesOutTheCourseThatWasDownloaded)
     space->addServerCourse("Nebel");
     CourseWorkspace::write({"Nebel", 2, 0, true});
     menu->onServerToggle();
-    menu->listDialog().selectRow(1);
+    selectRow(menu->listDialog(), 1);
     {
         StdoutLines quiet;
         menu->doAction(GeneralRaceMenu::kDownload);
     }
     // The player has moved on to another server course meanwhile.
-    menu->listDialog().selectRow(0);
+    selectRow(menu->listDialog(), 0);
 
     // Inactive: nothing.
     post(MsgNET_Notifier::kDownloadFinished);
@@ -166,7 +166,7 @@ TEST_F(MarkerTest, AFinishedDownloadTakesOutTheCourseThatWasDownloaded)
     }
     EXPECT_EQ(serverNames(), std::vector<std::string>{"Wolke"});
     EXPECT_EQ(space->index("Nebel"), 0);
-    EXPECT_EQ(menu->listDialog().title(), "All Local Courses");
+    EXPECT_EQ(titleOf(menu->listDialog()), "All Local Courses");
     EXPECT_EQ(menu->listDialog().itemCount(), 1);
 
     // Without the terrain the map is not up: nothing.
@@ -187,7 +187,7 @@ TEST_F(MarkerTest, TheCountsBoxAndItsUpdateButton)
         StdoutLines quiet;
         markers->showCounts();
     }
-    EXPECT_TRUE(menu->listDialog().isShown());
+    EXPECT_TRUE(hudtest::isShown(menu->listDialog()));
     EXPECT_EQ(GlobalMessageDatabase::toAscii(box.upperText->text()), "2 Local Courses");
     EXPECT_EQ(GlobalMessageDatabase::toAscii(box.lowerText->text()), "0 Server Courses");
     {
@@ -195,7 +195,7 @@ TEST_F(MarkerTest, TheCountsBoxAndItsUpdateButton)
         markers->updateCounts(4);
     }
     EXPECT_EQ(GlobalMessageDatabase::toAscii(box.lowerText->text()), "4 Server Courses");
-    EXPECT_TRUE(menu->listDialog().isToggleOn(1));
+    EXPECT_TRUE(menu->listDialog().toggle(2)->isEnabled()) << "the server toggle";
     box.buttonPressed.emit();
     EXPECT_EQ(space->services.net.calls, std::vector<std::string>{"check"});
 }

@@ -21,7 +21,7 @@ class GeneralRaceMenuTest : public RaceMenuTest {
     {
         std::vector<std::string> out;
         for (int i = 0; i < menu->listDialog().itemCount(); ++i)
-            out.push_back(menu->listDialog().item(i));
+            out.push_back(rowOf(menu->listDialog(), i));
         return out;
     }
     // Selects the local course of that name through its row of "All Local Courses".
@@ -30,7 +30,7 @@ class GeneralRaceMenuTest : public RaceMenuTest {
         menu->showOverview();
         const int row = space->index(name);
         ASSERT_GE(row, 0) << name;
-        menu->listDialog().selectRow(row);
+        selectRow(menu->listDialog(), row);
     }
     const std::vector<std::string>& calls() { return space->services.net.calls; }
     void flush()
@@ -46,8 +46,8 @@ TEST_F(GeneralRaceMenuTest, ListsTheLocalCoursesAllOrLatestInLibraryOrder)
 {
     space->load(twelveCourses());
     menu->showOverview();
-    EXPECT_TRUE(menu->listDialog().isShown());
-    EXPECT_EQ(menu->listDialog().title(), "All Local Courses");
+    EXPECT_TRUE(hudtest::isShown(menu->listDialog()));
+    EXPECT_EQ(titleOf(menu->listDialog()), "All Local Courses");
     std::vector<std::string> expected, names;
     for (int i = 0; i < space->library->getNumLocalCourses(); ++i) {
         const Course& c = *space->library->getCourse(i);
@@ -59,12 +59,12 @@ TEST_F(GeneralRaceMenuTest, ListsTheLocalCoursesAllOrLatestInLibraryOrder)
     EXPECT_TRUE(std::count(expected.begin(), expected.end(), "Grat1 (Buoy Race)") == 1);
 
     menu->showLatestCourses();
-    EXPECT_EQ(menu->listDialog().title(), "Latest Local Courses");
+    EXPECT_EQ(titleOf(menu->listDialog()), "Latest Local Courses");
     EXPECT_EQ(rows(), names);
 
     // The server list is empty offline.
     menu->onServerToggle();
-    EXPECT_EQ(menu->listDialog().title(), "Top Server Courses");
+    EXPECT_EQ(titleOf(menu->listDialog()), "Top Server Courses");
     EXPECT_TRUE(rows().empty());
 }
 
@@ -73,16 +73,16 @@ TEST_F(GeneralRaceMenuTest, TopTenKeepsTheHighestRatingsHighestFirstAndTheLaterO
     space->load(twelveCourses());
     menu->showOverview();
     menu->showTopCourses();
-    EXPECT_EQ(menu->listDialog().title(), "Top Local Courses");
+    EXPECT_EQ(titleOf(menu->listDialog()), "Top Local Courses");
     ASSERT_EQ(menu->listDialog().itemCount(), 10);
     std::vector<int> ratings;
     for (int i : menu->getRowCourses())
         ratings.push_back(space->library->getCourse(i)->rating);
     EXPECT_EQ(ratings, (std::vector<int>{90, 81, 71, 64, 55, 40, 33, 27, 19, 12}));
     // Row 0 names the course it selects.
-    menu->listDialog().selectRow(0);
+    selectRow(menu->listDialog(), 0);
     EXPECT_EQ(menu->getSelectedName(), "Grat3");
-    EXPECT_EQ(menu->listDialog().item(0), "Grat3 (Free Race)");
+    EXPECT_EQ(rowOf(menu->listDialog(), 0), "Grat3 (Free Race)");
 
     // Equal ratings: the course later in the library first.
     const int a = space->index("Grat0"), b = space->index("Grat6");
@@ -144,19 +144,21 @@ TEST_F(GeneralRaceMenuTest, SelectingARowSetsTheContextOnlyAtTheOverview)
     EXPECT_EQ(menu->getContext(), GeneralRaceMenu::kPrivateCourse);
 
     menu->setMode(GeneralRaceMenu::kDropPointMode);
-    menu->listDialog().selectRow(space->index("Grat4"));
+    selectRow(menu->listDialog(), space->index("Grat4"));
     EXPECT_EQ(menu->getSelectedName(), "Grat3");
     EXPECT_EQ(menu->getContext(), GeneralRaceMenu::kPrivateCourse);
 
     // "All" without a selected row does nothing: the top ten stay listed.
     menu->setMode(GeneralRaceMenu::kOverviewMode);
     menu->showTopCourses();
-    menu->listDialog().list()->setSelectedIndex(-1);
-    menu->listDialog().pressOk();
-    EXPECT_EQ(menu->listDialog().title(), "Top Local Courses");
-    menu->listDialog().list()->setSelectedIndex(0);
-    menu->listDialog().pressOk();
-    EXPECT_EQ(menu->listDialog().title(), "All Local Courses");
+    menu->showOverview();
+    menu->showTopCourses();
+    menu->listDialog().listBox()->setSelectedIndex(-1);
+    clickOn(*menu->listDialog().ok());
+    EXPECT_EQ(titleOf(menu->listDialog()), "Top Local Courses");
+    menu->listDialog().listBox()->setSelectedIndex(0);
+    clickOn(*menu->listDialog().ok());
+    EXPECT_EQ(titleOf(menu->listDialog()), "All Local Courses");
 }
 
 TEST_F(GeneralRaceMenuTest, UploadOfACourseThatNeedsANewNameRenamesItFirst)
@@ -164,15 +166,23 @@ TEST_F(GeneralRaceMenuTest, UploadOfACourseThatNeedsANewNameRenamesItFirst)
     space->load({{"Kamm", 6, 10, false}, {"Taken", 1, 3, true}});
     selectLocal("Kamm");
     RenameCourse& rename = menu->renameCourse();
-    CourseNameDialog& dialog = rename.nameDialog();
+    Frost::NewDialog& dialog = rename.nameDialog();
+    // "Ok" or the field's enter key.
+    const auto enter = [&](const char* name, bool byReturn = false) {
+        dialog.field().setText(GlobalMessageDatabase::toUnicode(name));
+        if (byReturn)
+            dialog.field().returnPressed.emit();
+        else
+            clickOn(dialog.confirm());
+    };
     {
         StdoutLines quiet;
         menu->doAction(GeneralRaceMenu::kUpload);
     }
-    EXPECT_TRUE(dialog.isShown());
-    EXPECT_EQ(dialog.window()->position().x, 300);
-    EXPECT_EQ(dialog.window()->position().y, 400);
-    EXPECT_EQ(GlobalMessageDatabase::toAscii(dialog.caption()), "Rename Course Kamm");
+    EXPECT_TRUE(hudtest::isShown(dialog));
+    EXPECT_EQ(dialog.position().x, 300);
+    EXPECT_EQ(dialog.position().y, 400);
+    EXPECT_EQ(titleOf(dialog), "Rename Course Kamm");
     EXPECT_TRUE(calls().empty());
 
     // A taken name and the same name are refused: nothing renamed, nothing uploaded.
@@ -180,11 +190,10 @@ TEST_F(GeneralRaceMenuTest, UploadOfACourseThatNeedsANewNameRenamesItFirst)
         {
             StdoutLines out;
             menu->doAction(GeneralRaceMenu::kUpload);
-            dialog.setName(GlobalMessageDatabase::toUnicode(refused));
-            dialog.confirm();
+            enter(refused, refused[0] == 'K');
             EXPECT_TRUE(contains(out.take(), "RACENAMECONFLICTS")) << refused;
         }
-        EXPECT_FALSE(dialog.isShown());
+        EXPECT_FALSE(hudtest::isShown(dialog));
         EXPECT_TRUE(rename.isDone());
         EXPECT_FALSE(rename.isNameChanged());
         flush();
@@ -197,7 +206,8 @@ TEST_F(GeneralRaceMenuTest, UploadOfACourseThatNeedsANewNameRenamesItFirst)
         StdoutLines quiet;
         menu->doAction(GeneralRaceMenu::kUpload);
     }
-    dialog.cancel();
+    clickOn(dialog.cancel());
+    EXPECT_FALSE(hudtest::isShown(dialog));
     flush();
     EXPECT_TRUE(calls().empty());
 
@@ -205,8 +215,7 @@ TEST_F(GeneralRaceMenuTest, UploadOfACourseThatNeedsANewNameRenamesItFirst)
     {
         StdoutLines quiet;
         menu->doAction(GeneralRaceMenu::kUpload);
-        dialog.setName(GlobalMessageDatabase::toUnicode("Neuschnee"));
-        dialog.confirm();
+        enter("Neuschnee", true);
     }
     EXPECT_TRUE(rename.isNameChanged());
     EXPECT_TRUE(calls().empty()) << "the upload waits for the next flush";
@@ -287,7 +296,7 @@ TEST_F(GeneralRaceMenuTest, SyncUploadAndDownloadGoToTheNetworkClient)
     space->addServerCourse("Wolke");
     space->addServerCourse("Nebel");
     menu->onServerToggle();
-    menu->listDialog().selectRow(1);
+    selectRow(menu->listDialog(), 1);
     EXPECT_EQ(menu->getContext(), GeneralRaceMenu::kServerCourse);
     {
         StdoutLines out;
@@ -326,4 +335,45 @@ TEST_F(GeneralRaceMenuTest, RideAtTheDropPointTellsTheRidersConfiguration)
     menu->selectCourseByName("Rinne", false);
     menu->doAction(GeneralRaceMenu::kRide);
     EXPECT_EQ(space->services.riderCourseNames.size(), 2u);
+}
+
+TEST_F(GeneralRaceMenuTest, TheMenusDialogsWaitRegisteredAndHiddenAndLeaveWithTheMenu)
+{
+    RenameCourse& rename = menu->renameCourse();
+    Frost::MasterListBox& invalid = rename.invalidNames();
+    const std::vector<const Frost::FrameWindow*> dialogs = {&menu->listDialog(), &rename.nameDialog(),
+                                                            &rename.conflictDialog(), &invalid};
+    for (const Frost::FrameWindow* w : dialogs) {
+        EXPECT_TRUE(hudtest::isRegistered(w)) << titleOf(*w);
+        EXPECT_FALSE(hudtest::isShown(*w)) << titleOf(*w);
+    }
+    EXPECT_EQ(titleOf(menu->listDialog()), "Course Overview");
+    EXPECT_EQ(titleOf(rename.nameDialog()), "Rename Course");
+    EXPECT_EQ(titleOf(rename.conflictDialog()), "Race Names Conflict");
+    EXPECT_EQ(titleOf(invalid), "Invalid Names");
+    EXPECT_EQ(menu->listDialog().position().x, GeneralRaceMenu::kListX);
+    EXPECT_EQ(menu->listDialog().position().y, GeneralRaceMenu::kListY);
+    EXPECT_EQ(invalid.position().x, 425);
+    EXPECT_EQ(invalid.position().y, 25);
+    // The list's toggles read "Local" and "Server"; the action bar sits under the list.
+    EXPECT_EQ(GlobalMessageDatabase::toAscii(menu->listDialog().toggle(1)->text()), "Local");
+    EXPECT_EQ(GlobalMessageDatabase::toAscii(menu->listDialog().toggle(2)->text()), "Server");
+    EXPECT_GT(menu->actionBar().window()->position().y, menu->listDialog().position().y + menu->listDialog().size().y);
+
+    // "Show Names" of the conflict dialog opens the invalid names, their button closes them.
+    rename.conflictDialog().show();
+    clickOn(rename.conflictDialog().showNames());
+    EXPECT_TRUE(hudtest::isShown(invalid));
+    {
+        StdoutLines quiet;
+        clickOn(*invalid.cancel());
+    }
+    EXPECT_FALSE(hudtest::isShown(invalid));
+
+    {
+        StdoutLines quiet;
+        setup->space->library->setRaceMenu(nullptr);
+    }
+    for (const Frost::FrameWindow* w : dialogs)
+        EXPECT_FALSE(hudtest::isRegistered(w));
 }

@@ -13,6 +13,7 @@
 #include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "net/NetClient.h"
+#include "ui/dialogs/MasterListBox.h"
 #include "ui/menus/GeneralRaceMenu.h"
 #include "ui/menus/HighscoreListHUD.h"
 #include "ui/menus/RaceMenuServices.h"
@@ -191,6 +192,17 @@ class RaceMenuTest : public hudtest::HudTest {
         setup.reset();
         HudTest::TearDown();
     }
+    // A left press and release on the middle of the window through the window manager, a
+    // second after anything before (never a double click).
+    void clickOn(const Frost::Window& window)
+    {
+        const Frost::Vector2 c = window.rectangle().center();
+        const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+        clock.advance(1000);
+        wm->onMouseMove(x, y);
+        wm->onLeftButtonDown(x, y);
+        wm->onLeftButtonUp(x, y);
+    }
 
     std::unique_ptr<MenuOverCourses> setup;
     CourseWorkspace* space = nullptr;
@@ -198,6 +210,24 @@ class RaceMenuTest : public hudtest::HudTest {
     GeneralRaceMenu* menu = nullptr;
 };
 
+// The list dialog as a player reads it: the title and the rows in plain text.
+inline std::string titleOf(const Frost::FrameWindow& dialog)
+{
+    return GlobalMessageDatabase::toAscii(dialog.text());
+}
+inline std::string rowOf(const Frost::MasterListBox& dialog, int row)
+{
+    return GlobalMessageDatabase::toAscii(dialog.getItem(row));
+}
+// Selects the row as a left press on it does (the list reports the row it selected).
+inline void selectRow(Frost::MasterListBox& dialog, int row)
+{
+    Frost::ListBox* list = dialog.listBox();
+    if (!list || row < 0 || row >= static_cast<int>(list->itemCount()))
+        return;
+    list->setSelectedIndex(row);
+    list->selectionChanged.emit(row);
+}
 inline bool contains(const std::vector<std::string>& lines, const std::string& text)
 {
     return std::any_of(lines.begin(), lines.end(),

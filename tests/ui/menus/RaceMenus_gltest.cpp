@@ -54,9 +54,9 @@ TEST_F(RaceMenusGLTest, TheOverviewListsTheCoursesOverTheActionBar)
 {
     menu->showOverview();
     menu->showActionBar();
-    menu->listDialog().selectRow(2);
+    selectRow(menu->listDialog(), 2);
     ASSERT_EQ(menu->getContext(), GeneralRaceMenu::kPublicCourse);
-    EXPECT_GT(drawAndCount(menu->listDialog().window()->rectangle()), 5000) << "the list";
+    EXPECT_GT(drawAndCount(menu->listDialog().rectangle()), 5000) << "the list";
     EXPECT_GT(drawAndCount(menu->actionBar().window()->rectangle()), 1000) << "the bar";
     guitest::saveScreenshot("courses_overview");
 }
@@ -86,7 +86,7 @@ TEST_F(RaceMenusGLTest, TheMarkersAndTheCountsBox)
 TEST_F(RaceMenusGLTest, TheHighscoresOfARaceCourse)
 {
     menu->showOverview();
-    menu->listDialog().selectRow(space->index("Grat1"));
+    selectRow(menu->listDialog(), space->index("Grat1"));
     menu->doAction(GeneralRaceMenu::kShowHighscores);
     menu->raiseWindows();
     EXPECT_GT(drawAndCount(scores->rectangle()), 5000);
@@ -99,7 +99,7 @@ TEST_F(RaceMenusGLTest, TheRenameDialog)
         StdoutLines quiet;
         ASSERT_TRUE(menu->renameCourse().startByName("Grat5"));
     }
-    menu->renameCourse().nameDialog().setName(GlobalMessageDatabase::toUnicode("Grat5 Neu"));
-    EXPECT_GT(drawAndCount(menu->renameCourse().nameDialog().window()->rectangle()), 2000);
+    menu->renameCourse().nameDialog().field().setText(GlobalMessageDatabase::toUnicode("Grat5 Neu"));
+    EXPECT_GT(drawAndCount(menu->renameCourse().nameDialog().rectangle()), 2000);
     guitest::saveScreenshot("courses_rename");
 }
