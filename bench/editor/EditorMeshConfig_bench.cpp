@@ -8,6 +8,7 @@
 #include "mesh/MeshServices.h"
 #include "ui/menus/MeshConfigHUD.h"
 
+#include "editor/OutfitBench.h"
 #include "support/BenchToolkit.h"
 #include "support/FakeCatalogue.h"
 #include "support/QuietStdout.h"
@@ -48,12 +49,8 @@ void BM_OutfitChangeWithItsChain(benchmark::State& state)
     resetMeshServices();
     meshServices().findEntity = [&figure](const std::string&) -> AbstractEntity* { return figure.get(); };
     {
-        MeshConfigManager riders(folder.string() + "/");
-        riders.initCategories();
-        riders.initDependencyRules(MeshConfigManager::RulesRider);
-        EditorMeshConfig editor;
-        editor.build();
-        editor.onNameEntered(GlobalMessageDatabase::toUnicode("Bench"));
+        qbbench::OutfitBench outfit(folder.string() + "/");
+        EditorMeshConfig& editor = outfit.editor;
         int jacket = 0;
         for (auto _ : state) {
             // The jacket, then the skirts reset to the first that fits it.

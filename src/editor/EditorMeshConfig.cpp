@@ -209,7 +209,8 @@ void EditorMeshConfig::hideWindows()
     if (progressScreen_)
         progressScreen_->hide();
     configHud_->hide();
-    toolBar_->pDropDownBox_->hideAll();
+    // Only the pop-up: the box belongs to the tool bar's panel, and nothing would show it again.
+    toolBar_->pDropDownBox_->popup().hide();
     toolBar_->hide();
     configList_->hide();
     spareList_->hide();

@@ -31,7 +31,7 @@ const char* const kDropPointEntered = "GameStateManager: entering state: SelectD
 constexpr int kNameFieldX = 402, kNameFieldY = 449;
 constexpr int kNameOkX = 489, kNameOkY = 474;
 constexpr int kStartX = 400, kStartY = 424;
-constexpr int kJacketUpX = 764, kJacketUpY = 330;
+constexpr int kJacketUpX = 776, kJacketUpY = 336;
 constexpr int kConfigOkX = 491, kConfigOkY = 574;
 // The configurator's area and the figure's side of the screen.
 constexpr int kWindowLeft = 397, kWindowTop = 69, kWindowWidth = 403, kWindowHeight = 531;

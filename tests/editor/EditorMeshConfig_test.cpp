@@ -106,6 +106,10 @@ TEST_F(OutfitEditorTest, OpenWithoutARiderOrPendingNameAsksForANameBesideTheWind
     EXPECT_EQ(dialog.position().y, hud().position().y);
     EXPECT_TRUE(isShown(hud()));
     EXPECT_TRUE(isShown(*editor->toolBar()));
+    // Hidden with the other windows at build, the drop-down box comes back with its tool bar;
+    // only its pop-up stays closed.
+    EXPECT_TRUE(editor->toolBar()->pDropDownBox_->isVisible());
+    EXPECT_FALSE(isShown(editor->toolBar()->pDropDownBox_->popup()));
     EXPECT_EQ(riders.getCurrentIndex(), -1) << "no rider made up from the figure's name";
 }
 

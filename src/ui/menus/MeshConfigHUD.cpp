@@ -17,6 +17,22 @@ constexpr float kRow = MeshConfigHUD::kRowHeight;
 constexpr float kB = MeshConfigHUD::kBorder;
 constexpr int kHorizontal = 0;
 constexpr int kCategoryRows = 11;
+// The grid layouters' gap at each edge of a panel.
+constexpr float kGap = 2.0f;
+// The share of a row the rider's name (statistics panel) and the category labels take. The
+// name needs room for "Rider: " and twelve characters; a category spin box shows an item name
+// and its counter, so the labels get the smaller share that still holds "Glass Retainers:".
+constexpr float kNameShare = 0.64f;
+constexpr float kLabelShare = 0.4f;
+// Looks of the name, the labels and the spin boxes: in these columns the headline face cannot
+// hold a twelve-character rider name or "Glass Retainers:", nor the body face at 14 pixels both
+// that label and an item name such as "- not specified -", nor "Rider Progress" and "Delete
+// Rider" in their buttons. The name takes the smaller headline face; the labels, the spin boxes
+// and the buttons the 12-pixel body face.
+const char* const kNameLook = "TEXTBIG";
+const char* const kLabelLook = "TEXT_LEFTALIGNED";
+const char* const kSpinLook = "TEXTSMALL";
+const char* const kButtonLook = "BUTTONSMALL";
 
 struct CategoryInfo {
     const char* name;
@@ -62,7 +78,7 @@ template <class W> void applyLook(W& widget, const char* name)
 std::unique_ptr<PressButton> button(const char* caption)
 {
     auto b = std::make_unique<PressButton>(bytePairs(caption));
-    applyLook(*b, "BUTTON");
+    applyLook(*b, kButtonLook);
     return b;
 }
 
@@ -122,7 +138,7 @@ void MeshConfigHUD::buildWidgets()
     pResetButton_ = button("Reset");
 
     pRiderName_ = std::make_unique<StaticText>(nullptr, bytePairs("Rider: NoBody"));
-    applyLook(*pRiderName_, "HEADLINE2");
+    applyLook(*pRiderName_, kNameLook);
     const char* const statTexts[kStatCount] = {"Statistics:", "Level:", "Level:"};
     for (int i = 0; i < kStatCount; ++i) {
         pStatLabel_[i] = std::make_unique<StaticText>(nullptr, bytePairs(statTexts[i]));
@@ -133,15 +149,26 @@ void MeshConfigHUD::buildWidgets()
     const std::string spinCaption = message(2812);
     for (int c = 0; c < kCategorySlots; ++c) {
         pCategoryLabel_[c] = std::make_unique<StaticText>(nullptr, bytePairs(kCategories[c].label));
-        applyLook(*pCategoryLabel_[c], "HEADLINE2");
+        applyLook(*pCategoryLabel_[c], kLabelLook);
         pCategorySpin_[c] = std::make_unique<UpDownSpinBox>(nullptr, spinCaption, 0);
-        applyLook(*pCategorySpin_[c], "TEXT");
+        applyLook(*pCategorySpin_[c], kSpinLook);
     }
 }
 
 void MeshConfigHUD::fillPanels()
 {
-    setGrid(*statisticsPanel_, {kW / 2, kW / 2}, {kRow, kRow, kRow});
+    // The columns share what the frame's client area leaves inside the outer and inner panels'
+    // gaps: columns summed to the content width would run past the frame's borders, and the
+    // grid would cut the last column (the "Delete Rider" and "Cancel" buttons) short.
+    const float outerWidth = clientRectangle().width;
+    const float w = outerWidth - 4.0f * kGap;
+    statisticsPanel_->setSize(Vector2(w, statisticsPanel_->size().y));
+    categoryPanel_->setSize(Vector2(w, categoryPanel_->size().y));
+    buttonPanel_->setSize(Vector2(w, buttonPanel_->size().y));
+    outerPanel_->setSize(Vector2(outerWidth, outerPanel_->size().y));
+    const float inner = w - 2.0f * kGap;
+
+    setGrid(*statisticsPanel_, {inner * kNameShare, inner * (1.0f - kNameShare)}, {kRow, kRow, kRow});
     statisticsPanel_->addChildWindow(pRiderName_.get(), ComplexGridCellInfo::at(0, 0));
     statisticsPanel_->addChildWindow(pRiderProgressButton_.get(), ComplexGridCellInfo::at(1, 0));
     for (int i = 0; i < kStatCount; ++i) {
@@ -150,7 +177,8 @@ void MeshConfigHUD::fillPanels()
     }
     statisticsPanel_->layouter()->layout(statisticsPanel_.get());
 
-    setGrid(*categoryPanel_, {kW * 3 / 8, kW * 5 / 8}, std::vector<float>(kCategoryRows, kRow));
+    setGrid(*categoryPanel_, {inner * kLabelShare, inner * (1.0f - kLabelShare)},
+            std::vector<float>(kCategoryRows, kRow));
     for (int c = 0; c < kCategorySlots; ++c) {
         const int row = kCategories[c].row;
         if (row < 0)
@@ -160,7 +188,7 @@ void MeshConfigHUD::fillPanels()
     }
     categoryPanel_->layouter()->layout(categoryPanel_.get());
 
-    setGrid(*buttonPanel_, std::vector<float>(6, kW / 6), {kRow, kRow});
+    setGrid(*buttonPanel_, std::vector<float>(6, inner / 6), {kRow, kRow});
     buttonPanel_->addChildWindow(pNewRiderButton_.get(), ComplexGridCellInfo::at(0, 0, 2));
     buttonPanel_->addChildWindow(pSelectRiderButton_.get(), ComplexGridCellInfo::at(2, 0, 2));
     buttonPanel_->addChildWindow(pDeleteRiderButton_.get(), ComplexGridCellInfo::at(4, 0, 2));
@@ -170,7 +198,7 @@ void MeshConfigHUD::fillPanels()
     buttonPanel_->addChildWindow(pCancelButton_.get(), ComplexGridCellInfo::at(4, 1, 2));
     buttonPanel_->layouter()->layout(buttonPanel_.get());
 
-    setGrid(*outerPanel_, {kW + kB}, {kB * 3 + kRow * 4, kB * 3 + kRow * 10, kB * 3 + kRow * 2});
+    setGrid(*outerPanel_, {w}, {kB * 3 + kRow * 4, kB * 3 + kRow * 10, kB * 3 + kRow * 2});
     outerPanel_->addChildWindow(statisticsPanel_.get(), ComplexGridCellInfo::at(0, 0));
     outerPanel_->addChildWindow(categoryPanel_.get(), ComplexGridCellInfo::at(0, 1));
     outerPanel_->addChildWindow(buttonPanel_.get(), ComplexGridCellInfo::at(0, 2));
