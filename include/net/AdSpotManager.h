@@ -89,6 +89,8 @@ class AdSpotManager : public Referenced {
     void updateTracking(const AdTrackingView& view);
     // Ends the spot's seeing period; a period of at least MinTime seconds is logged and queued.
     void reportImpression(AdSpot& spot);
+    // Ends every running seeing period as reportImpression(spot) does (the game pauses).
+    void endSeeingPeriods();
     // The seconds clock of the periods (seconds since 1970); tests install their own.
     void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
     int64_t now() const;

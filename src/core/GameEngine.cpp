@@ -463,6 +463,11 @@ void GameEngine::FrameMove()
         graphicsEngine_->update();
         // After the scene updated the camera, so the spots are measured against this tick's view.
         trackAdverts();
+    } else if (adSpotManager_) {
+        // Paused spots are not measured, so a period still running would count the whole pause
+        // as seen time once it ended after the resume. It ends with the pause, as when the spot
+        // leaves the view; a spot still in view starts a new period with the first update after.
+        adSpotManager_->endSeeingPeriods();
     }
     if (inputEngine_->isAction("RestartState"))
         if (GameState* current = gameStateManager_->getCurrentState())

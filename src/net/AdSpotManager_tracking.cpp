@@ -114,6 +114,13 @@ void AdSpotManager::updateTracking(const AdTrackingView& view)
     }
 }
 
+void AdSpotManager::endSeeingPeriods()
+{
+    for (size_t i = 0; i < spots_.size(); ++i)
+        if (spots_[i]->content.tracking)
+            reportImpression(*spots_[i]);
+}
+
 void AdSpotManager::reportImpression(AdSpot& spot)
 {
     AdSpotContent& c = spot.content;
