@@ -2,7 +2,8 @@
 // terrain: "Global B." end to end (generation, horizon, cache write, then surface database,
 // physics ground and maps), "Contour B.", "PostProc B.", "BDetailNoise" with ten changed noises,
 // and the detail-noise editor's distribution scan over the whole field with standard output
-// discarded. They need a GL window: run them with DISPLAY set (an Xvfb with Mesa's llvmpipe for
+// discarded; and each stage of the rebuild that follows every pass, alone, so that the slow one
+// shows. They need a GL window: run them with DISPLAY set (an Xvfb with Mesa's llvmpipe for
 // the reference figures); without one they are skipped.
 
 #include "core/GameEngine.h"
@@ -12,7 +13,11 @@
 #include "editor/EditorDetailNoise.h"
 #include "editor/EditorTerrain.h"
 #include "gfx/EffectFactory.h"
+#include "physic/PhysicEngine.h"
+#include "physic/TerrainPhysicModel.h"
+#include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightField.h"
+#include "terrain/SurfaceDB.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 
@@ -148,6 +153,42 @@ void BM_EditorDetailNoiseBuild(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EditorDetailNoiseBuild)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The stages of the rebuild after an editor pass, one at a time on the live 2049 x 2049 field:
+// 0 normals (the field's update), 1 level-of-detail tree, 2 horizon layers, 3 surface database,
+// 4 physics ground.
+void BM_EditorRebuildStage(benchmark::State& state)
+{
+    QB_NEED_GRAPHICS(state)
+    Terrain& terrain = liveTerrain();
+    HeightField& field = *terrain.getHeightField();
+    PhysicEngine* physics = GameEngine::instance()->getPhysicEngine();
+    for (auto _ : state) {
+        qbbench::QuietStdout quiet;
+        switch (state.range(0)) {
+        case 0:
+            field.computeNormals();
+            break;
+        case 1:
+            terrain.getLODTerrain()->init(&field, terrain.getSurfaceDB());
+            break;
+        case 2:
+            field.computeHorizon();
+            break;
+        case 3:
+            terrain.getSurfaceDB()->build(field, nullptr);
+            break;
+        default: {
+            RefPtr<TerrainPhysicModel> ground(new TerrainPhysicModel(&terrain));
+            physics->AddModel(ground.get());
+            ground->AddHeightField(field, 0, 0, field.getWidth(), field.getHeight());
+            physics->RemoveModel(ground.get());
+            break;
+        }
+        }
+    }
+}
+BENCHMARK(BM_EditorRebuildStage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The scan's questions answered by the live terrain; no debug shapes, no drop guard.
 class ScanServices : public DetailNoiseServices {

@@ -71,6 +71,10 @@ class Editor : public GameState {
     // The editor camera's start view.
     static constexpr float kEye[3] = {-800.0f, 70.0f, 700.0f};
     static constexpr float kCentre[3] = {900.0f, 800.0f, 400.0f};
+    // Where the start eye lies beneath the terrain (or closer above it than this) it is lifted to
+    // this height above it: from inside the ground the view shows the slopes from below and no
+    // pointer ray meets the snow.
+    static constexpr float kEyeClearance = 100.0f;
     static constexpr const char* kDataDirectory = "../Media/worlddata";
     // Help lines of the menu.
     static constexpr int kHelpZoomRunning = 1992;

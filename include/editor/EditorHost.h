@@ -30,6 +30,8 @@ class EditorHost {
     // The horizontal, unit direction of steepest descent at p (spacing 1.0) on the world's
     // terrain.
     virtual Point3D steepestDirection(WorldManager* world, const Point3D& p) = 0;
+    // The height of the world's terrain at (x, z); false without a terrain or off its field.
+    virtual bool groundHeight(WorldManager* /*world*/, float /*x*/, float /*z*/, float& /*height*/) { return false; }
 
     // ---- camera manager ----
     virtual void setCameraTarget(const std::string& name) = 0;

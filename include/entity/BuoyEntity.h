@@ -10,10 +10,12 @@
 #include "entity/AbstractEntity.h"
 
 #include <string>
+#include <vector>
 
 class BuoyPhysicModel;
 class Cal3DObject;
 class PhysicEngine;
+class RiderTrack;
 class Terrain;
 class Texture;
 
@@ -38,9 +40,22 @@ class BuoyEntity : public AbstractEntity, public BuoyEntityControl {
     void setHeading(float heading) override;
     float getHeading() const override { return heading_; }
     void updatePose() override;
-    // The course links its buoys through these; a run flag lays no race line.
-    void buildTrack(bool) override {}
-    void removeTrack() override {}
+    // The race line from the previous buoy of the course ("buoy" + course + (number - 1)) to this
+    // one, queued on the scene's "RiderTrackObject" (which is cleared first): samples 0.25 apart
+    // along the straight line, each a pair of edge points on the ground at either side, the line
+    // widening into a funnel five times as wide at both buoys. Buoy 0 only clears the lines.
+    // A missing previous buoy prints "NO PREV BUOY (n) FOUND !!" and lays nothing. With
+    // rebuildNext the next buoy then rebuilds its own stretch. An inert buoy does nothing.
+    void buildTrack(bool rebuildNext) override;
+    // Clears every line of "RiderTrackObject" (an inert buoy does nothing).
+    void removeTrack() override;
+    // The sampled edge points of the stretch from gate point `from` to gate point `to` (K = 4 d
+    // samples for their distance d, each with its left and right point before they are put on
+    // the ground).
+    struct RaceLineSample {
+        Point3D left, right;
+    };
+    static std::vector<RaceLineSample> raceLineSamples(const Point3D& from, const Point3D& to);
     void setBeamOn(bool on) override { beamOn_ = on; }
     void setBeamColour(float r, float g, float b, float a) override;
     // Mode 0 takes x, 1 y, 2 z, any other all three; then on the terrain, upright.
@@ -71,6 +86,8 @@ class BuoyEntity : public AbstractEntity, public BuoyEntityControl {
     // Parses "<course>;<number>"; false for a name the buoy cannot stand for.
     bool parseInitName(const char* name);
     void drawBeam();
+    // The scene's rider-track entity; null without one.
+    static RiderTrack* riderTrack();
 
     RefPtr<BuoyPhysicModel> physicModel_;
     PhysicEngine* physics_ = nullptr;

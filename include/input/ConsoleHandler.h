@@ -17,6 +17,14 @@ class ConsoleHandler : public AbstractInputHandler, public AbstractController {
     // Per tick; nothing to do, true.
     bool tick() { return true; }
 
+    // True when the mirrored button went down during the current round of events. The game
+    // reads its buttons once per update, after all queued events: a quick click (press and
+    // release in one round) leaves getButton false, this still true until the next round.
+    bool wasPressed(int btn) const;
+    // A new round of events begins (before the input engine polls them).
+    void beginEvents();
+
   private:
     InputServices& services_;
+    bool pressed_[kButtonCount] = {};
 };

@@ -35,7 +35,8 @@ class HubDropToolServices : public DropToolServices {
     bool isLeftButtonHeld() override
     {
         ConsoleHandler* console = consoleHandler();
-        return console && console->getButton(kLeftButton);
+        // A click whose press and release arrived between two updates counts for one update.
+        return console && (console->getButton(kLeftButton) || console->wasPressed(kLeftButton));
     }
     bool isMouseOverGui() override { return FrostInputHandler::isMouseOverGui(); }
     void setCursor(int kind) override { GameEngine::instance()->setCursor(kind); }

@@ -84,7 +84,11 @@ void Editor::createWorld()
 void Editor::initEditorCamera()
 {
     host_->setCameraTarget(kTerrainTarget);
-    host_->initCamera(CAM_EDITOR, Point3D(kEye[0], kEye[1], kEye[2]), Point3D(kCentre[0], kCentre[1], kCentre[2]));
+    Point3D eye(kEye[0], kEye[1], kEye[2]);
+    float ground = 0.0f;
+    if (host_->groundHeight(world_, eye.x, eye.z, ground) && eye.y < ground + kEyeClearance)
+        eye.y = ground + kEyeClearance;
+    host_->initCamera(CAM_EDITOR, eye, Point3D(kCentre[0], kCentre[1], kCentre[2]));
     host_->setCamID(CAM_EDITOR);
 }
 

@@ -57,6 +57,11 @@ class HubEditorHost : public EditorHost {
         const Terrain* terrain = world ? dynamic_cast<const Terrain*>(world->getTerrain()) : nullptr;
         return queryMostSteepestDirection(terrain, p, 1.0f);
     }
+    bool groundHeight(WorldManager* world, float x, float z, float& height) override
+    {
+        const Terrain* terrain = world ? dynamic_cast<const Terrain*>(world->getTerrain()) : nullptr;
+        return terrain && terrain->getHeight(x, z, height);
+    }
 
     void setCameraTarget(const std::string& name) override
     {

@@ -13,6 +13,7 @@
 #include "mesh/Cal3DObject.h"
 #include "physic/BuoyPhysicModel.h"
 #include "physic/PhysicEngine.h"
+#include "terrain/RiderTrack.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
@@ -20,9 +21,11 @@
 #include <GL/glew.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 QB_REGISTER_ENTITY(BuoyEntity, "Buoy")
 
@@ -36,6 +39,7 @@ constexpr int kRunFlagKind = 5; // the physics layer's picking sphere of a run-f
 const Point3D kInitHalfBox(2.0f, 5.0f, 2.0f);
 const Point3D kTickHalfBox(1.0f, 1.0f, 1.0f);
 constexpr float kHundredthsOfPi = static_cast<float>(M_PI) / 100.0f;
+constexpr float kRaceLineStep = 0.25f; // metres between two samples of a race line
 
 } // namespace
 
@@ -291,4 +295,73 @@ void BuoyEntity::drawBeam()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glPopMatrix();
+}
+
+RiderTrack* BuoyEntity::riderTrack()
+{
+    return dynamic_cast<RiderTrack*>(EntityFactory::instance()->findEntity("RiderTrackObject"));
+}
+
+std::vector<BuoyEntity::RaceLineSample> BuoyEntity::raceLineSamples(const Point3D& from, const Point3D& to)
+{
+    std::vector<RaceLineSample> samples;
+    // Exact lengths: the samples are 0.25 apart and the funnel's widths are metres.
+    const Point3D along = to - from;
+    const float d = std::sqrt(along.magsquared());
+    if (!(d > 0.0f))
+        return samples;
+    const Point3D D = along * (1.0f / d);
+    Point3D side(-D.z, 0.0f, D.x);
+    const float sideLength = std::sqrt(side.magsquared());
+    if (sideLength > 0.0f)
+        side *= 1.0f / sideLength;
+    // Four samples a metre; the outer quarters widen into a funnel: half-width 1 in the middle,
+    // 5 at either buoy.
+    const float K = 4.0f * d, M = K / 4.0f;
+    for (int n = 0; float(n) < K; ++n) {
+        const float t = float(n);
+        float g = 1.0f;
+        if (t <= M)
+            g = 1.0f + 4.0f * (M - t) * (M - t) / (M * M);
+        else if (t >= K - M)
+            g = 1.0f + 4.0f * (t - (K - M)) * (t - (K - M)) / (M * M);
+        const Point3D centre = from + D * (t * kRaceLineStep);
+        samples.push_back({centre + side * g, centre - side * g});
+    }
+    return samples;
+}
+
+void BuoyEntity::buildTrack(bool rebuildNext)
+{
+    RiderTrack* track = riderTrack();
+    if (inert_ || !track)
+        return;
+    track->clearTracks();
+    if (buoyNumber_ >= 1) {
+        const std::string name = getName();
+        track->addTrack(name, name);
+        BuoyEntity* previous = findBuoy("buoy" + courseName_ + std::to_string(buoyNumber_ - 1));
+        if (!previous) {
+            // Courses also come from the network: a gap in the chain lays no line, it stops nothing.
+            std::printf("NO PREV BUOY (%d) FOUND !! \n\n", buoyNumber_ - 1);
+            logMessage(&LOG_ERROR, "BuoyEntity: %s: no previous buoy %d of course %s; no race line", name.c_str(),
+                       buoyNumber_ - 1, courseName_.c_str());
+        } else {
+            // The run flag's gate is the flag itself: it stands upright and unturned.
+            for (RaceLineSample s : raceLineSamples(previous->getPosition(), getPosition())) {
+                s.left.y = groundHeight(s.left.x, s.left.z);
+                s.right.y = groundHeight(s.right.x, s.right.z);
+                track->addTrackCaster(name, name, s.left, s.right);
+            }
+        }
+    }
+    if (rebuildNext)
+        if (BuoyEntity* next = findBuoy("buoy" + courseName_ + std::to_string(buoyNumber_ + 1)))
+            next->buildTrack(false);
+}
+
+void BuoyEntity::removeTrack()
+{
+    if (RiderTrack* track = inert_ ? nullptr : riderTrack())
+        track->clearTracks();
 }

@@ -29,12 +29,26 @@ void ConsoleHandler::onMouseEvent(const SDL_Event& event)
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button >= kFirstMirroredButton && event.button.button <= kLastMirroredButton)
+        if (event.button.button >= kFirstMirroredButton && event.button.button <= kLastMirroredButton) {
             setButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                pressed_[event.button.button] = true;
+        }
         break;
     default:
         break;
     }
+}
+
+bool ConsoleHandler::wasPressed(int btn) const
+{
+    return btn >= kFirstMirroredButton && btn <= kLastMirroredButton && pressed_[btn];
+}
+
+void ConsoleHandler::beginEvents()
+{
+    for (bool& pressed : pressed_)
+        pressed = false;
 }
 
 void ConsoleHandler::onKeyboardEvent(const SDL_Event& event)

@@ -235,6 +235,7 @@ void InputEngine::update()
     // that answered the capture must not also act. Only quit still counts.
     bool dropInput = false;
     bool captured = false;
+    consoleHandler_->beginEvents();
     SDL_Event event;
     while (backend_.pollEvent(event)) {
         services_.observeEvent(event);

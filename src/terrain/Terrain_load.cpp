@@ -17,6 +17,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -43,6 +45,31 @@ void uploadMap(RefPtr<Texture2>& texture, const std::vector<std::uint8_t>& rgb, 
     texture->SetMagFilter(Texture::Linear);
     texture->SetWrapMode(Texture::ClampToEdge);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// What the field's update does to the heights: the lowest becomes 0.
+void lowerToZero(HeightField& field)
+{
+    const int w = int(field.getWidth()), h = int(field.getHeight());
+    float* heights = field.heights();
+    std::vector<float> rowMin(std::size_t(h), FLT_MAX);
+    parallelRows(0, h, [&](int row) {
+        const float* line = heights + std::size_t(row) * w;
+        float lo = FLT_MAX;
+        for (int c = 0; c < w; ++c)
+            lo = std::min(lo, line[c]);
+        rowMin[std::size_t(row)] = lo;
+    });
+    float lo = FLT_MAX;
+    for (float m : rowMin)
+        lo = std::min(lo, m);
+    if (h == 0 || w == 0)
+        return;
+    parallelRows(0, h, [&](int row) {
+        float* line = heights + std::size_t(row) * w;
+        for (int c = 0; c < w; ++c)
+            line[c] -= lo;
+    });
 }
 
 bool hasLength(const std::string& path, std::size_t length)
@@ -145,6 +172,9 @@ void Terrain::initLOD()
 void Terrain::generate(const TerrainStruct& terrainSet)
 {
     generateField(terrainSet);
+    field_->computeHorizon();
+    surfaceDB_->build(*field_, status_);
+    buildGround();
     buildNormalMap();
     buildHorizonMap();
 }
@@ -154,6 +184,10 @@ bool Terrain::generateAndSave(const std::string& path, const TerrainStruct& terr
     generateField(terrainSet);
     field_->computeHorizon();
     const bool written = writeCache(path);
+    // A new mountain: the rider must collide with it and the scenery must find its spots on it,
+    // not on the field that was there before.
+    surfaceDB_->build(*field_, status_);
+    buildGround();
     buildNormalMap();
     buildHorizonMap();
     return written;
@@ -168,10 +202,20 @@ void Terrain::regenerate(const DetailNoiseStruct& noise)
 
 void Terrain::regenerate(const std::vector<DetailNoiseStruct>& noises)
 {
-    for (const DetailNoiseStruct& noise : noises) {
-        generator_->applyDetailNoise(*field_, noise);
-        field_->update();
+    if (noises.empty()) {
+        rebuildAfterEdit();
+        return;
     }
+    // Stamping them one by one lowers the field to 0 after each noise (the field's update) and
+    // the next noise is stamped on that; the normals of the fields in between are never read, so
+    // only the lowering is repeated here (the same subtraction, bit for bit) and the normals are
+    // computed once, by the last update.
+    for (std::size_t i = 0; i + 1 < noises.size(); ++i) {
+        generator_->applyDetailNoise(*field_, noises[i]);
+        lowerToZero(*field_);
+    }
+    generator_->applyDetailNoise(*field_, noises.back());
+    field_->update();
     rebuildAfterEdit();
 }
 

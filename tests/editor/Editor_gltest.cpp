@@ -93,10 +93,17 @@ class RecordingHost : public EditorHost {
         windows.erase(std::remove(windows.begin(), windows.end(), w), windows.end());
         record("removeWindow");
     }
+    bool groundHeight(WorldManager*, float x, float z, float& height) override
+    {
+        record("ground " + at(Point3D(x, 0.0f, z)));
+        height = ground;
+        return hasGround;
+    }
     int findCourseIndex(const std::string& name) override { return name == "known" ? 4 : -1; }
     void clearLocalCourses() override { record("clearLocalCourses"); }
 
-    bool space = false, overGui = false, transitionRunning = false;
+    bool space = false, overGui = false, transitionRunning = false, hasGround = false;
+    float ground = 0.0f;
     Point3D downhill{3.0f, -2.0f, 4.0f};
     std::vector<Frost::Window*> windows;
 };
@@ -231,12 +238,13 @@ using Lines = std::vector<std::string>;
 TEST_F(EditorTest, EnteringBuildsTheWorldTheCameraTheToolsAndTheParts)
 {
     EXPECT_EQ(manager_.getStackNames(), Lines{"Editor"});
-    EXPECT_EQ(g_log, (Lines{"createWorld", "target terrain", "initCamera 6 (-800, 70, 700) (900, 800, 400)",
-                            "setCamID 6", "race init", "race setWorld", "race hideWindow", "world init", "terrain init",
-                            "menu hide", "menu hideSubMenus", "addWindow", "menu setEditors", "menu show",
-                            "enable ConsoleControlHandler", "enable CameraControlHandler",
-                            // the entering update's tick: the first start-up step
-                            "grabInput", "resetConsole"}));
+    EXPECT_EQ(g_log,
+              (Lines{"createWorld", "target terrain", "ground (-800, 0, 700)",
+                     "initCamera 6 (-800, 70, 700) (900, 800, 400)", "setCamID 6", "race init", "race setWorld",
+                     "race hideWindow", "world init", "terrain init", "menu hide", "menu hideSubMenus", "addWindow",
+                     "menu setEditors", "menu show", "enable ConsoleControlHandler", "enable CameraControlHandler",
+                     // the entering update's tick: the first start-up step
+                     "grabInput", "resetConsole"}));
     EXPECT_EQ(DataDirectory::getDirectory(), "../Media/worlddata/");
 
     DropGuard* guard = DropGuard::instance();
@@ -381,6 +389,32 @@ TEST_F(EditorTest, ToolMessagesReachTheWorldAndRaceEditors)
     EXPECT_EQ(deliver(new MsgEBS_MultiShapeMove(Point3D())), Lines{});
     EXPECT_EQ(deliver(new MsgUT_Editor), Lines{});
     EXPECT_NE(printed().find("Editor Unit Test Started\n"), std::string::npos);
+}
+
+// The start eye stands at 70 unless the terrain under it reaches up to 100 below that: then it
+// is lifted to 100 above the ground, looking at the same point.
+TEST_F(EditorTest, TheStartEyeStaysAboveTheTerrain)
+{
+    struct Case {
+        bool hasGround;
+        float ground;
+        const char* camera;
+    } cases[] = {
+        {false, 795.0f, "initCamera 6 (-800, 70, 700) (900, 800, 400)"}, // no terrain there
+        {true, -200.0f, "initCamera 6 (-800, 70, 700) (900, 800, 400)"}, // far below the eye
+        {true, -30.0f, "initCamera 6 (-800, 70, 700) (900, 800, 400)"},  // exactly the clearance below
+        {true, 0.0f, "initCamera 6 (-800, 100, 700) (900, 800, 400)"},   // too close below
+        {true, 795.0f, "initCamera 6 (-800, 895, 700) (900, 800, 400)"}, // the eye inside the mountain
+    };
+    for (const Case& c : cases) {
+        manager_.changeState("Idle");
+        update();
+        host_->hasGround = c.hasGround;
+        host_->ground = c.ground;
+        manager_.changeState(Editor::kName);
+        const Lines calls = update();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), c.camera), calls.end()) << c.ground << " " << c.hasGround;
+    }
 }
 
 TEST_F(EditorTest, LeavingTearsDownInOrderAndEnteringAgainMakesOneNewSetOfTools)

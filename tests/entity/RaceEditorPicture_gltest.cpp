@@ -1,11 +1,12 @@
 // A picture of the race editor at work on test7, in the test output folder: editor_race.png, an
-// opened race of three buoys laid down the fall line with the race editor's placement rule, and
-// one bonus between the second and the third buoy. It lives beside the entity pictures because
-// it needs their hub and the default world (one window per test executable).
+// opened race of three buoys laid down the fall line with the race editor's placement rule, the
+// race line from each buoy to the next, and one bonus between the second and the third buoy. It lives beside the entity
+// pictures because it needs their hub and the default world (one window per test executable).
 
 #include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "editor/RaceEditor.h"
+#include "terrain/RiderTrack.h"
 
 #include <algorithm>
 #include <vector>
@@ -64,7 +65,8 @@ TEST_F(RacePicture, AnOpenedRaceShowsItsBuoysAndItsBonus)
         if (editor->canInsertBuoy(at) && editor->insertBuoy(at))
             ++placed;
     const bool bonus = editor->placeBonus(onGround(c + Point3D(-4, 0, -8)));
-    const std::string firstBuoy = "buoy" + library.getCourse(race)->course_name + "0";
+    const std::string buoyPrefix = "buoy" + library.getCourse(race)->course_name;
+    const std::string firstBuoy = buoyPrefix + "0";
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(placed, 3) << "each buoy lower than and near the one before";
     EXPECT_TRUE(bonus);
@@ -73,6 +75,14 @@ TEST_F(RacePicture, AnOpenedRaceShowsItsBuoysAndItsBonus)
     qbtest::savePicture(shown, kWidth, kHeight, "editor_race.png");
     // Small run flags and coins on a big slope: a loose share of the view.
     EXPECT_GT(changedPixels(shown, empty), static_cast<size_t>(kWidth) * kHeight / 2000);
+    // The race line: a stretch from each buoy to the one before it.
+    auto* track = dynamic_cast<RiderTrack*>(EntityFactory::instance()->findEntity("RiderTrackObject"));
+    ASSERT_NE(track, nullptr);
+    for (const std::string& buoy : {buoyPrefix + "1", buoyPrefix + "2"}) {
+        const TrackList* line = track->findList(0, buoy, buoy);
+        ASSERT_NE(line, nullptr) << buoy;
+        EXPECT_GT(line->getPoints().size(), 20u) << buoy;
+    }
 
     testing::internal::CaptureStdout();
     editor->removeRaceFromWorld();

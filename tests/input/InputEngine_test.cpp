@@ -1,6 +1,7 @@
 #include "InputTestSupport.h"
 
 #include "input/CameraControlHandler.h"
+#include "input/ConsoleHandler.h"
 #include "input/RiderControlHandler.h"
 #include "utils/Assert.h"
 
@@ -94,6 +95,37 @@ TEST_F(InputEngineTest, ActionsAreTakenOnlyFromTheFront)
     update({keyDown(SDLK_F6), keyDown(SDLK_ESCAPE)});
     update();
     EXPECT_EQ(engine->pendingActions(), 0u);
+}
+
+// The game reads the console's buttons once per update, after all of the update's events: a
+// click whose press and release came in one update is seen as pressed for that update only,
+// while a held button stays down and a press of the wheel is no mirrored button.
+TEST_F(InputEngineTest, AQuickClickCountsForTheUpdateItCameIn)
+{
+    ConsoleHandler& console = *engine->getConsoleHandler();
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        bool held, pressed;
+    };
+    const Case cases[] = {
+        {"click in one update", {buttonDown(SDL_BUTTON_LEFT, 5, 5), buttonUp(SDL_BUTTON_LEFT, 5, 5)}, false, true},
+        {"press only", {buttonDown(SDL_BUTTON_LEFT, 5, 5)}, true, true},
+        {"still held, no event", {}, true, false},
+        {"release", {buttonUp(SDL_BUTTON_LEFT, 5, 5)}, false, false},
+        {"nothing", {}, false, false},
+        {"wheel", {buttonDown(SDL_BUTTON_WHEELUP, 5, 5), buttonUp(SDL_BUTTON_WHEELUP, 5, 5)}, false, false},
+    };
+    for (const Case& c : cases) {
+        backend.events.insert(backend.events.end(), c.events.begin(), c.events.end());
+        engine->update();
+        EXPECT_EQ(console.getButton(1), c.held) << c.what;
+        EXPECT_EQ(console.wasPressed(1), c.pressed) << c.what;
+    }
+    update({buttonDown(SDL_BUTTON_RIGHT, 5, 5), buttonUp(SDL_BUTTON_RIGHT, 5, 5)});
+    EXPECT_TRUE(console.wasPressed(3));
+    EXPECT_FALSE(console.wasPressed(1));
+    EXPECT_FALSE(console.wasPressed(7)) << "no such button";
 }
 
 TEST_F(InputEngineTest, DefaultBindingsAndRepeatedPresses)

@@ -75,8 +75,9 @@ Frost::Window* TerrainEditorHUD::windowAt(const Frost::Vector2& point)
 
 void TerrainEditorHUD::onClick(ButtonId id)
 {
-    if (owner_)
-        (owner_->*kButtons[id].operation)();
+    const int k = static_cast<int>(id);
+    if (owner_ && k >= 0 && k < ButtonCount)
+        (owner_->*kButtons[k].operation)();
 }
 
 } // namespace editorui

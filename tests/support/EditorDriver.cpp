@@ -1,0 +1,225 @@
+#include "support/EditorDriver.h"
+
+#include "support/E2eDriver.h"
+
+#include "data/EditorFileManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+namespace qbtest::editor {
+
+namespace {
+
+// The bar: 60 high, its buttons' centres 45 from the top.
+constexpr int kBarHeight = 60, kBarButtonY = 45;
+// Panels open 60 from the top with rows 30 apart, the first row's centre 15 below the edge.
+constexpr int kPanelTop = 60, kPanelRow = 30, kFirstRowY = kPanelTop + 15;
+// The world panel stands at x 5, 180 wide; the others are 140 narrower than a bar column and
+// centred under it.
+constexpr int kWorldPanelX = 5, kPanelWidth = 180, kNarrower = 140, kNarrowPanelWidth = 140;
+// The list dialog, centred: its first row's centre 54 above the screen's centre, rows 26 apart,
+// six of them visible; its Select 113 below the centre.
+constexpr int kListFirstRow = -54, kListRow = 26, kListVisibleRows = 6, kListSelect = 113;
+
+// Waits until what read() returns holds the text count times.
+bool waitForCount(const std::function<std::string()>& read, const std::string& text, int count, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (countOf(read(), text) < count) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        e2e::sleepMs(100);
+    }
+    return true;
+}
+
+void onGame(const std::string& commands)
+{
+    runCommand("xdotool search --name '" + std::string(kGamePattern) + "' " + commands + " >/dev/null 2>&1");
+}
+
+} // namespace
+
+::testing::AssertionResult EditorDriver::start(const std::vector<std::string>& environment)
+{
+    if (!game_.start(environment, {"--state", "Editor"}))
+        return ::testing::AssertionFailure() << "the game did not start";
+    if (!game_.waitForLog("GameStateManager::entering state: Editor", kEnterSeconds) ||
+        !e2e::waitForOutput(game_, "DROP GUARD ENABLED\n", kEnterSeconds))
+        return ::testing::AssertionFailure() << "no editor\n" << game_.output();
+    // The bar's buttons draw edges across the top once the editor's first frame is shown.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Picture p;
+    while (std::chrono::steady_clock::now() < end) {
+        if (windowPicture("editor_e2e_start.png", p, kGamePattern) && edgeShare(p, 0, 0, p.width, kBarHeight) > 0.01) {
+            width_ = p.width;
+            height_ = p.height;
+            return ::testing::AssertionSuccess();
+        }
+        e2e::sleepMs(1000);
+    }
+    return ::testing::AssertionFailure() << "the editor's bar never showed\n" << game_.output();
+}
+
+void EditorDriver::click(int x, int y, int settleMs)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    onGame("mousemove --window %1 " + at);
+    e2e::sleepMs(200);
+    onGame("mousemove --window %1 " + at + " click 1");
+    e2e::sleepMs(settleMs);
+}
+
+void EditorDriver::bar(Bar button)
+{
+    const int column = width_ / 5;
+    click(static_cast<int>(button) * column + column / 2, kBarButtonY);
+}
+
+void EditorDriver::world(WorldRow row)
+{
+    bar(Bar::World);
+    click(kWorldPanelX + kPanelWidth / 2, kFirstRowY + kPanelRow * static_cast<int>(row));
+}
+
+void EditorDriver::race(RaceRow row)
+{
+    bar(Bar::Race);
+    const int column = width_ / 5;
+    click(column + (column - kNarrower) / 2 + kNarrowPanelWidth / 2, kFirstRowY + kPanelRow * static_cast<int>(row));
+}
+
+void EditorDriver::chooseListRow(int row)
+{
+    click(width_ / 2 - 40, height_ / 2 + kListFirstRow + kListRow * row);
+    click(width_ / 2 - 40, height_ / 2 + kListSelect, 3000);
+}
+
+bool EditorDriver::selectWorld(const std::string& fileName)
+{
+    std::vector<std::string> files;
+    EditorFileManager::instance().listFiles(dataFolder(game_), ".qbw", files);
+    const auto at = std::find(files.begin(), files.end(), fileName);
+    if (at == files.end() || at - files.begin() >= kListVisibleRows) {
+        ADD_FAILURE() << fileName << " is not among the list's first rows";
+        return false;
+    }
+    world(WorldRow::SelectWorld);
+    chooseListRow(static_cast<int>(at - files.begin()));
+    return true;
+}
+
+void EditorDriver::hideHelp()
+{
+    bar(Bar::Options);
+    const int column = width_ / 5;
+    click(3 * column + (column - kNarrower) / 2 + kNarrowPanelWidth / 2, kFirstRowY + 3 * kPanelRow);
+}
+
+void EditorDriver::keys(const std::string& names)
+{
+    onGame("key --window %1 --delay 80 " + names);
+    e2e::sleepMs(300);
+}
+
+void EditorDriver::replaceField(int x, int y, const std::string& text, int oldLength)
+{
+    click(x, y, 300);
+    std::string erase = "End";
+    for (int i = 0; i < oldLength; ++i)
+        erase += " BackSpace";
+    keys(erase);
+    type(text);
+}
+
+void EditorDriver::type(const std::string& text)
+{
+    onGame("type --window %1 --delay 80 '" + text + "'");
+    e2e::sleepMs(300);
+}
+
+bool EditorDriver::picture(const std::string& name, Picture& p)
+{
+    const bool taken = windowPicture(name + ".png", p, kGamePattern);
+    EXPECT_TRUE(taken) << name;
+    return taken;
+}
+
+bool EditorDriver::picture(const std::string& name)
+{
+    Picture p;
+    return picture(name, p);
+}
+
+bool EditorDriver::waitForOutput(const std::string& text, int count, double seconds)
+{
+    return waitForCount([this] { return game_.output(); }, text, count, seconds);
+}
+
+bool EditorDriver::waitForLog(const std::string& text, int count, double seconds)
+{
+    return waitForCount([this] { return game_.log(); }, text, count, seconds);
+}
+
+int EditorDriver::exitByMenu(double seconds)
+{
+    bar(Bar::Exit);
+    const int status = game_.wait(seconds);
+    if (status == -1)
+        game_.kill();
+    return status;
+}
+
+void keepOnlyWorlds(const GameProcess& game, const std::vector<std::string>& fileNames)
+{
+    std::vector<std::string> files;
+    EditorFileManager::instance().listFiles(dataFolder(game), ".qbw", files);
+    for (const std::string& file : files)
+        if (std::find(fileNames.begin(), fileNames.end(), file) == fileNames.end())
+            EditorFileManager::instance().deleteFile(dataFolder(game) + file);
+}
+
+std::string dataFolder(const GameProcess& game)
+{
+    return game.binDir() + "/../Media/worlddata/";
+}
+
+Mean meanColour(const Picture& p, int left, int top, int width, int height)
+{
+    Mean m;
+    double n = 0;
+    for (int y = top; y < top + height && y < p.height; ++y)
+        for (int x = left; x < left + width && x < p.width; ++x) {
+            const unsigned char* c = p.at(x, y);
+            m.r += c[0];
+            m.g += c[1];
+            m.b += c[2];
+            ++n;
+        }
+    if (n > 0) {
+        m.r /= n;
+        m.g /= n;
+        m.b /= n;
+    }
+    return m;
+}
+
+double changedShareIn(const Picture& a, const Picture& b, int left, int top, int width, int height)
+{
+    if (a.width != b.width || a.height != b.height)
+        return 0.0;
+    double changed = 0, n = 0;
+    for (int y = top; y < top + height && y < a.height; ++y)
+        for (int x = left; x < left + width && x < a.width; ++x) {
+            const unsigned char* p = a.at(x, y);
+            const unsigned char* q = b.at(x, y);
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60 ? 1 : 0;
+            ++n;
+        }
+    return n > 0 ? changed / n : 0.0;
+}
+
+} // namespace qbtest::editor
