@@ -1,6 +1,6 @@
 # Shared by scripts/play, scripts/test and scripts/bench.
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 qb_configure() { # build-dir build-type [extra cmake args...]
   local dir=$1 type=$2; shift 2

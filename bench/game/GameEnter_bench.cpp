@@ -85,7 +85,7 @@ void placeHeli(WorldManager& world)
 }
 
 // Entering a free-ride run from the camp up to the insertion's first update: rider0 made (its
-// model cached after the first run), its ragdoll and record, the helicopter placed at the drop
+// model cached by an untimed first run), its ragdoll and record, the helicopter placed at the drop
 // point. Untimed between runs: the run left again and the helicopter the selection would leave.
 void BM_EnterFreeRide(benchmark::State& state)
 {
@@ -97,6 +97,13 @@ void BM_EnterFreeRide(benchmark::State& state)
     GameStateManager& states = *hub->getGameStateManager();
     qbbench::QuietStdout quiet;
     WorldManager* world = enterGameForRun();
+    // One run untimed first: the rider's model is in the cache for the timed ones.
+    placeHeli(*world);
+    states.changeState("FreeRide");
+    hub->FrameMove();
+    states.popAllStates();
+    states.pushState("MainMenu");
+    hub->FrameMove();
     for (auto _ : state) {
         state.PauseTiming();
         placeHeli(*world);

@@ -29,6 +29,7 @@ class CamSelectDropPoint : public PlainCamera {
 
     // Height offset := sqrt(10) x value (the close-up camera's offset carries over).
     void setHeightOffset(float value);
+    float getHeightOffset() const { return heightOffset_; }
 
     int getContactTimer() const { return contactTimer_; }
     float getRaise() const { return raise_; }

@@ -12,10 +12,13 @@
 #include "heli/HelicopterEntity.h"
 #include "input/InputEngine.h"
 #include "input/RiderControlHandler.h"
+#include "mesh/MeshConfigManager.h"
+#include "mesh/MeshConfigObject.h"
 #include "physic/BoardPhysicModel.h"
 #include "rider/RiderControlParams.h"
 #include "rider/RiderGamePlayParams.h"
 #include "rider/RiderInputHandling.h"
+#include "rider/SinglePlayerProgress.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "utils/Log.h"
@@ -183,6 +186,15 @@ void FreeRide_Run::updateRecord(RiderEntity& rider0, RiderGamePlayParams& params
     info->lastPosition_ = rider0.getPosition();
     info->runTime_ += static_cast<int>(engine().getUpdateInterval());
     info->score_ = params.score().getShownMaximum();
+    // The progress rules unlock boards by the configuration's free-style score as the run knows
+    // it: without this copy every tick the score stayed 0 and no board was unlocked while riding.
+    SinglePlayerProgress& progress = params.progress();
+    const MeshConfigManager* riders = MeshConfigManager::instance();
+    if (const MeshConfigManager::ConfigPtr config = riders ? riders->findConfig(rider0.getRiderName()) : nullptr) {
+        progress.heightMeters =
+            static_cast<float>(config->GetTotalHightmeters()) + info->startPosition_.y - info->lastPosition_.y;
+        progress.freestyleScore = static_cast<float>(config->GetFreestyleScore());
+    }
 }
 
 void FreeRide_Run::restartRun()

@@ -14,6 +14,7 @@
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
+#include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,53 @@ void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& 
     pictureIf(pictures, "scout");
 }
 
+// Whether the insertion's question shows: its dark blue text rows (the first at y 340..355) are
+// neither sky, snow nor forest.
+bool questionShown()
+{
+    qbtest::Picture p;
+    if (!qbtest::windowPicture("scripted_game_e2e_probe.png", p) || p.width < 660 || p.height < 356)
+        return false;
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = 340; y < 356; ++y)
+        for (int x = 140; x < 660; x += 2, ++n) {
+            const unsigned char* px = p.at(x, y);
+            r += px[0];
+            g += px[1];
+            b += px[2];
+        }
+    r /= n;
+    g /= n;
+    b /= n;
+    return r < 110 && g < 130 && b > r + 25;
+}
+
+// Polls the window until the question is shown (or hidden), up to the given seconds.
+bool waitForQuestion(bool shown, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        if (questionShown() == shown)
+            return true;
+        sleepMs(300);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+// The right button toggles the door close-up only once the camera has arrived (a click during a
+// camera move is ignored by the game), so the player looks and clicks again until the question
+// goes (or comes back).
+bool rightClickUntilQuestion(bool shown)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        onWindow("mousemove --window %1 400 300 click 3");
+        if (waitForQuestion(shown, 6.0))
+            return true;
+    }
+    return false;
+}
+
 // From the chosen point to the ride: space, the zoom, the insertion (its question, the right
 // button's close-up of the rider in the door and back), "YES drop here", the countdown and the
 // change into riding.
@@ -173,15 +221,14 @@ void chosenToRide(qbtest::GameProcess& game, bool pictures)
     sleepMs(1500);
     pictureIf(pictures, "zoom");
     ASSERT_TRUE(waitFor(game, "FreeRide_Insertion", 60.0)) << game.log();
-    sleepMs(3000);
+    ASSERT_TRUE(waitForQuestion(true, 60.0)) << "the insertion's question never showed";
     pictureIf(pictures, "insertion");
     // The right button: the close-up of the rider in the door; again: back to the view out of the
     // helicopter with the question, whose "YES drop here" drops the rider under that camera.
-    onWindow("mousemove --window %1 400 300 click 3");
-    sleepMs(1500);
+    ASSERT_TRUE(rightClickUntilQuestion(false)) << "the right button never left the question";
+    sleepMs(1000);
     pictureIf(pictures, "door");
-    onWindow("mousemove --window %1 400 300 click 3");
-    sleepMs(1500);
+    ASSERT_TRUE(rightClickUntilQuestion(true)) << "the right button never brought the question back";
     clickAt(kMenuX, kYesY);
     // The 2000 ms countdown: the rider in the door in its drop pose, the snow 10 m below.
     sleepMs(700);

@@ -69,6 +69,9 @@ bool GameProcess::start(const std::vector<std::string>& extraEnv, const std::vec
     for (const auto& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // A second start in the same tree (after the first game ended) waits for the new process.
+    ended_ = false;
+    status_ = -1;
     pid_ = fork();
     if (pid_ < 0)
         return false;

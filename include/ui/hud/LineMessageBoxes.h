@@ -32,13 +32,13 @@ template <class Layout> class LineMessageBox : public Frost::SlotHolder {
     void buildLayout(float width, int align = 0);
 };
 
-// One line; width 10 x characters.
+// One line; width 10 x characters, or wider when the text measured in its font needs more.
 class Info1LinerHUD : public LineMessageBox<IngameInfoHUD1T> {
   public:
     static constexpr float kBuildWidth = 100.0f;
     static constexpr float kPixelsPerCharacter = 10.0f;
     void build();
-    // text is narrow; returns the new width.
+    // text is narrow; returns the new width (the whole text fits on its one line).
     float setText(const std::string& text);
 };
 

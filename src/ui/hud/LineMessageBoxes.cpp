@@ -3,6 +3,8 @@
 #include "core/GlobalMessageDatabase.h"
 
 #include "frostgui/core/FrameWindow.h"
+#include "frostgui/core/StaticText.h"
+#include "frostgui/core/TextDesc.h"
 #include "frostgui/core/WindowManager.h"
 
 #include <type_traits>
@@ -16,6 +18,19 @@ const char* const kPlaceholder = "default text - change me";
 std::string bytePairs(const std::string& text)
 {
     return GlobalMessageDatabase::toUnicode(text);
+}
+
+// The width a static text's window needs to draw its text on one line: the text in its font, one
+// pixel each side of the window, the text's margins, and one pixel more (a text exactly as wide as
+// its room wraps).
+float lineWidthNeeded(const StaticText& line)
+{
+    StaticTextDesc* look = line.look();
+    TextDesc* text = look ? look->textDesc.get() : nullptr;
+    if (!text)
+        return 0.0f;
+    text->text = line.text();
+    return text->textSize().x + 2.0f + 2.0f * text->margin + 1.0f;
 }
 
 } // namespace
@@ -71,9 +86,21 @@ float Info1LinerHUD::setText(const std::string& text)
 {
     if (!pProduct_)
         return 0.0f; // not built
-    const float width = kPixelsPerCharacter * static_cast<float>(text.size());
+    float width = kPixelsPerCharacter * static_cast<float>(text.size());
     pProduct_->setWidth(width);
     pProduct_->pText0_->setText(bytePairs(text));
+    // Capitals and wide letters take more than 10 pixels in the line's font, and a line that does
+    // not fit its text area (less a pixel each side and the text's margins, as it is drawn) wraps
+    // below the box, out of sight: the box grows by what the area lacks. The area is the box less
+    // the cell's margins and is 0 while the box is narrower than those, so a short text takes a
+    // second step.
+    for (int step = 0; step < 3 && !text.empty(); ++step) {
+        const float lacking = lineWidthNeeded(*pProduct_->pText0_) - pProduct_->pText0_->size().x;
+        if (lacking <= 0.0f)
+            break;
+        width += lacking;
+        pProduct_->setWidth(width);
+    }
     return width;
 }
 

@@ -186,7 +186,10 @@ class FreeRideEnd : public testing::Test {
     // A local challenge course with that record, chosen for the next run.
     std::string makeChallenge(int recordMetres, const std::string& best, const std::string& trackFile)
     {
-        const int i = courses->createCourse("EndChallenge");
+        // Course names carry the second they were made in: a base name of its own per challenge
+        // keeps two made within one second apart.
+        static int made = 0;
+        const int i = courses->createCourse("EndChallenge" + std::to_string(++made));
         Course* c = courses->getCourse(i);
         c->height_diff = static_cast<float>(recordMetres);
         c->best_playername = best;

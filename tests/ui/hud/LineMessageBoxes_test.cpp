@@ -16,12 +16,18 @@ using LineMessageBoxTest = HudTest;
 
 } // namespace
 
-TEST_F(LineMessageBoxTest, TheOneLinerIsTenPixelsPerCharacter)
+// At least ten pixels a character; letters wider in the line's font (with the cell's margins)
+// widen the box, so the whole text stays on its one line (gl_ui_hud measures it).
+TEST_F(LineMessageBoxTest, TheOneLinerIsTenPixelsPerCharacterUnlessItsTextNeedsMore)
 {
     Info1LinerHUD box;
     box.build();
-    EXPECT_EQ(box.setText("Ready"), 50.0f);
-    EXPECT_EQ(box.product()->window()->size().x, 50.0f);
+    const float dots = box.setText(std::string(40, '.'));
+    EXPECT_GE(dots, 400.0f);
+    EXPECT_EQ(box.product()->window()->size().x, dots);
+    const float ready = box.setText("Ready");
+    EXPECT_GT(ready, 50.0f);
+    EXPECT_EQ(box.product()->window()->size().x, ready);
     EXPECT_EQ(box.product()->pText0_->text(), bytePairs("Ready"));
     EXPECT_EQ(box.setText(""), 0.0f);
 }
@@ -60,10 +66,10 @@ TEST_F(LineMessageBoxTest, BoxesAreCentredAndStartHiddenWithThePlaceholder)
         EXPECT_EQ(box.product()->pText0_->text(), bytePairs("default text - change me"));
         EXPECT_EQ(box.product()->window()->position(), Vector2(0, 0));
         EXPECT_FALSE(isShown(*box.product()->window()));
-        box.setText(std::string(20, 'x'));
+        const float width = box.setText(std::string(20, 'x'));
         box.setVerticalPosition(0.5f);
         EXPECT_EQ(box.product()->window()->position(),
-                  Vector2(static_cast<float>(screen.width) / 2 - 100, static_cast<float>(screen.height) / 2));
+                  Vector2(static_cast<float>(screen.width) / 2 - width / 2, static_cast<float>(screen.height) / 2));
         box.show();
         EXPECT_TRUE(isShown(*box.product()->window()));
         box.hide();
