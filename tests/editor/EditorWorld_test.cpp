@@ -135,6 +135,16 @@ TEST_F(WorldEditorTest, WithoutACurrentWorldNothingTouchesAMissingRecord)
     EXPECT_EQ(records.getNumWorlds(), 0);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     EXPECT_EQ(editor->cloudShape(), 1) << "the generator's shape is still remembered";
+
+    // Close needs no world: it still puts the sky back to 8:30 under full bad weather.
+    weather.setTime(17, 45);
+    weather.setBadWeather(0.0f);
+    editor->resetEnvironment();
+    int h = 0, m = 0;
+    weather.getTime(h, m);
+    EXPECT_EQ(h * 60 + m, 8 * 60 + 30);
+    EXPECT_FLOAT_EQ(weather.getBadWeather(), 1.0f);
+    EXPECT_EQ(records.getNumWorlds(), 0);
 }
 
 TEST_F(WorldEditorTest, SaveAndSaveAsWriteTheWorldAndCancelGivesTheWindowBack)

@@ -1,18 +1,24 @@
 // Filling the weather window from a record: eleven spin boxes and four fields, every box's change
 // applied to the live time-of-day and weather service (each setter notifies its listeners).
+// Argument 0: a service of its own with one counting listener, so the figure is the window's and
+// the service's own. Argument 1: the hub's service with the default world's terrain listening (it
+// refills its light bands, shade ramp and colours on every time change), as in the running
+// editor; it needs a display and skips without one.
 
 #include "data/WorldStruct.h"
 #include "sky/Enviro.h"
 #include "ui/editor/WeatherHUD.h"
 
+#include "entity/DefaultWorld.h"
 #include "support/BenchToolkit.h"
 #include "support/QuietStdout.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-// A listener as cheap as possible, so the figure is the window's and the service's own.
 struct CountingListener : Frost::SlotHolder {
     void on(EnviroNotify::ENotifyProperty) { ++notices; }
     long notices = 0;
@@ -21,8 +27,16 @@ struct CountingListener : Frost::SlotHolder {
 void BM_WeatherWindow_SetValues(benchmark::State& state)
 {
     qbbench::prepareToolkit(1024, 768);
+    const bool live = state.range(0) == 1;
+    if (live && !defaultWorld()) {
+        state.SkipWithError("no display: the terrain needs GL");
+        return;
+    }
     qbbench::QuietStdout quiet;
-    Enviro enviro;
+    std::unique_ptr<Enviro> own;
+    if (!live)
+        own = std::make_unique<Enviro>();
+    Enviro& enviro = live ? GameEngine::instance()->getEnviro() : *own;
     CountingListener listener;
     enviro.connect(&listener, &CountingListener::on);
     editorui::WeatherHUD window(nullptr);
@@ -36,6 +50,6 @@ void BM_WeatherWindow_SetValues(benchmark::State& state)
     }
     state.counters["notices"] = static_cast<double>(listener.notices);
 }
-BENCHMARK(BM_WeatherWindow_SetValues)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WeatherWindow_SetValues)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
