@@ -29,13 +29,27 @@ const char* const kOnAirBack = "Initialize_CameraFromLua onair back\n";
 // On the gentle slope the rider glides at 0.11 to 0.15 of full speed: below 0.15 the chase camera
 // gives way to the overview camera, which gives way again at 0.05 or more. Each switch locks
 // switching for 1000 ms and waits for the last transition to end, so for as long as the glide
-// lasts the two cameras alternate. The glide is never out of speed: the run goes on.
+// lasts the two cameras alternate. Out of trees the overview camera would give way at any speed;
+// here the rider brushes along trees (hits posted as the forest's trigger posts them) for the
+// last second before each overview view, so only the speed takes the view back. The glide is
+// never out of speed: the run goes on.
 TEST_F(RidingRules, AGlideBelowASeventhOfFullSpeedAlternatesTheChaseAndTheOverviewCamera)
 {
     GameFlow& f = GameFlow::get();
     rideOffPastTheFlyingStart();
+    const int decay = static_cast<int>(std::lround(hub().getUpdateInterval() * 0.2f));
     testing::internal::CaptureStdout();
-    const std::vector<Tick> ticks = trace(26000);
+    std::vector<Tick> ticks;
+    int overviewFrom = -1; // when the last switch to the overview camera began, until the next switch
+    for (int at = 0; at < 26000 && f.stack() == interrupts::riding(); at = ticks.back().at) {
+        const bool amongTrees = overviewFrom >= 0 && at - overviewFrom >= 5000;
+        ticks.push_back(step([&] {
+            if (amongTrees)
+                f.post(new MsgTree_TreeHitRider);
+        }));
+        if (ticks.back().switched())
+            overviewFrom = ticks.back().cameraBefore == CAM_3RD ? ticks.back().at : -1;
+    }
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_EQ(f.stack(), interrupts::riding()) << f.log().substr(f.log().size() > 3000 ? f.log().size() - 3000 : 0);
 
@@ -48,9 +62,11 @@ TEST_F(RidingRules, AGlideBelowASeventhOfFullSpeedAlternatesTheChaseAndTheOvervi
         EXPECT_EQ(s.cameraBefore, i % 2 == 0 ? CAM_3RD : CAM_BAIL);
         if (s.cameraBefore == CAM_3RD) {
             EXPECT_LT(s.speed, FreeRide_Run::kSlowForOverview);
+            EXPECT_LE(s.treeContact + decay, FreeRide_Run::kTreeContactOverview) << "not the trees' switch";
             ++toOverview;
         } else {
             EXPECT_GE(s.speed, FreeRide_Run::kFastForChase);
+            EXPECT_GE(s.treeContact, FreeRide_Run::kTreeContactBack) << "among trees";
             ++back;
         }
         if (i > 0) {
