@@ -8,7 +8,6 @@
 #include "camera/Camera.h"
 #include "game/FreeRideRun.h"
 #include "physic/BoardPhysicModel.h"
-#include "rider/RiderInputHandling.h"
 
 #include "../freeride/InterruptRide.h"
 
