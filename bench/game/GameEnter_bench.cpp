@@ -7,10 +7,12 @@
 #include "entity/EntityFactory.h"
 #include "game/FreeRideRun.h"
 #include "game/Game.h"
+#include "game/GameInfo.h"
 #include "game/GameStateManager.h"
 #include "game/RiderConfigState.h"
 #include "game/StartStates.h"
 #include "physic/PhysicEngine.h"
+#include "rider/RiderEntity.h"
 #include "ui/ScreenMessages.h"
 #include "ui/launcher/SetupClient.h"
 #include "utils/Log.h"
@@ -139,11 +141,18 @@ void BM_RidingStateTick(benchmark::State& state)
     const bool riding = world != nullptr;
     for (int i = 0; i < 120 && riding; ++i)
         hub->FrameMove();
-    if (!riding || states.getCurrentState() != run)
+    auto* rider = riding ? dynamic_cast<RiderEntity*>(world->getRider0()) : nullptr;
+    FreerideGameInfo* record = rider ? rider->getGameInfo() : nullptr;
+    if (!riding || states.getCurrentState() != run || !record) {
         state.SkipWithError("the run did not reach the riding state");
-    else
+    } else {
+        // Each tick adds the interval to the run time: a tick that returned early shows as no time.
+        const int before = record->runTime_;
         for (auto _ : state)
             run->onUpdate();
+        if (record->runTime_ == before)
+            state.SkipWithError("the riding state's tick did nothing");
+    }
     states.popAllStates();
     states.changeState(qbbench::kBenchIdle);
     hub->FrameMove();

@@ -1,48 +1,54 @@
 // The riding state's own rules with a real ride in the game of this process (the default world,
 // a rider of its own file dropped beside the camp): the helicopter base it pushes with the base's
 // number, the one push of a tick that drops a freeze request, a pending base forgotten under a
-// bail, and the board the progress rules unlock from the rider file's free-style score while
-// riding.
+// bail, and the freezes for what the rider finds while riding (equipment, a board, a song), each
+// pushed once and each letting the ride go on.
+#include "entity/BonusAssetEntity.h"
+#include "entity/EntityFactory.h"
 #include "game/FreeRideBail.h"
 #include "game/FreeRideInterrupts.h"
-#include "game/FreeRideRun.h"
 #include "physic/PhysicMessages.h"
 #include "rider/SinglePlayerProgress.h"
 
-#include "../freeride/InterruptRide.h"
+#include "RidingRun.h"
+#include "support/TestSupport.h"
+
+#include <SDL.h>
 
 #include <string>
 #include <vector>
 
 using interrupts::count;
 using interrupts::hub;
-using interrupts::InterruptRide;
 using interrupts::riding;
 using qbtest::GameFlow;
+using ridingtest::RidingRules;
 
 namespace {
 
-class RidingRules : public InterruptRide {
-  protected:
-    // Into the run and past the flying start, the chase camera behind the rider.
-    void rideOffPastTheFlyingStart()
-    {
-        rideOff();
-        auto& run = state<FreeRide_Run>(FreeRide_Run::kName);
-        until([&] { return run.isFlyingStartDone(); }, 400);
-        ASSERT_TRUE(run.isFlyingStartDone());
-    }
+const std::vector<std::string> kFrozen = {"Game", "FreeRide", "FreeRide_Run", FreeRide_FreezeEvent::kName};
 
-    // Updates until done() holds or ms of game time passed while riding; whether it holds.
-    template <class Done> bool rideUntil(Done done, int ms)
-    {
-        GameFlow& f = GameFlow::get();
-        const int dt = static_cast<int>(hub().getUpdateInterval());
-        for (int passed = 0; passed < ms && f.stack() == riding() && !done(); passed += dt)
-            f.update();
-        return done();
-    }
-};
+// A freeze for something found: pushed once; it stops the rider and shows its page (the song page
+// for a song); "App.Accept" rides on, and nothing pushes it again.
+void expectOneFreezeThenRideOn(interrupts::RecordingInterrupts& screens, bool song)
+{
+    GameFlow& f = GameFlow::get();
+    const size_t mark = f.mark();
+    for (int i = 0; i < 1500 && f.top() != FreeRide_FreezeEvent::kName && f.stack() == riding(); ++i)
+        f.update();
+    ASSERT_EQ(f.stack(), kFrozen) << f.since(mark);
+    for (int i = 0; i < 1000 && !(screens.found || screens.song); ++i)
+        f.update();
+    ASSERT_TRUE(screens.found || screens.song) << "the freeze never held the rider";
+    EXPECT_EQ(screens.song, song);
+    EXPECT_EQ(screens.found, !song);
+    f.press(SDLK_SPACE);
+    for (int i = 0; i < 100 && f.stack() != riding(); ++i)
+        f.update();
+    ASSERT_EQ(f.stack(), riding()) << "the ride did not go on after the freeze";
+    f.run(1500);
+    EXPECT_EQ(count(f.since(mark), "GameStateManager: entering state: FreeRide_FreezeEvent"), 1) << f.since(mark);
+}
 
 } // namespace
 
@@ -96,11 +102,41 @@ TEST_F(RidingRules, TheBaseIsPushedOnTheGroundAndForgottenUnderABail)
     EXPECT_EQ(f.since(mark).find("FreeRide_HeliBaseEntered"), std::string::npos) << f.since(mark);
 }
 
+// A base camp's own trigger entity (the third camp's, 50 m round) placed where the rider rides:
+// the physics reports the board inside, the riding state prints the base's number and, once the
+// rider has been more than 100 ms on the snow, pushes the base state with that number, once.
+TEST_F(RidingRules, ABaseTriggerMetOnTheSnowPushesTheBaseWithItsNumber)
+{
+    GameFlow& f = GameFlow::get();
+    rideOffPastTheFlyingStart();
+    ASSERT_TRUE(rideUntil([&] { return rider->getParams()->airGround().groundTime > 150.0f; }, 5000));
+    Matrix4 identity;
+    RefPtr<AbstractEntity> trigger = EntityFactory::instance()->createEntity("Basis3Trigger", "ridingTestBase", "",
+                                                                             rider->getPosition(), &identity, nullptr);
+    ASSERT_NE(trigger.get(), nullptr);
+    world->addEntity(trigger.get());
+    const size_t mark = f.mark();
+    testing::internal::CaptureStdout();
+    float groundAtPush = -1.0f;
+    for (int i = 0; i < 400 && f.stack() == riding(); ++i) {
+        groundAtPush = rider->getParams()->airGround().groundTime;
+        f.update();
+    }
+    f.run(300);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    world->removeEntity(trigger.get());
+    const std::string log = f.since(mark);
+    EXPECT_EQ(f.top(), FreeRide_HeliBaseEntered::kName);
+    EXPECT_GE(count(printed, " B A S I S  T R I G G E R E D 3\n"), 1) << printed;
+    EXPECT_EQ(count(log, "GameStateManager: entering state: FreeRide_HeliBaseEntered"), 1) << log;
+    EXPECT_EQ(state<FreeRide_HeliBaseEntered>(FreeRide_HeliBaseEntered::kName).getBaseNumber(), 3);
+    EXPECT_GT(groundAtPush, 100.0f);
+}
+
 // A rider file holding 10000 free-style points with one board unlocked: riding, the progress
 // rules unlock the second board and the run freezes for its announcement.
 TEST_F(RidingRules, TheRidersFreestyleScoreUnlocksABoardWhileRiding)
 {
-    GameFlow& f = GameFlow::get();
     {
         MeshConfigManager* riders = MeshConfigManager::instance();
         MeshConfigManager::ConfigPtr config = riderFile();
@@ -109,16 +145,67 @@ TEST_F(RidingRules, TheRidersFreestyleScoreUnlocksABoardWhileRiding)
         config->SetFreestyleScore(10000);
         ASSERT_TRUE(riders->saveConfig(riders->findConfigIndex(kRider)));
     }
-    const size_t mark = f.mark();
     testing::internal::CaptureStdout();
     rideOff();
-    auto& freeze = state<FreeRide_FreezeEvent>(FreeRide_FreezeEvent::kName);
-    for (int i = 0; i < 600 && f.top() != FreeRide_FreezeEvent::kName; ++i)
-        f.update();
+    expectOneFreezeThenRideOn(screens, false);
     const std::string out = testing::internal::GetCapturedStdout();
+    auto& freeze = state<FreeRide_FreezeEvent>(FreeRide_FreezeEvent::kName);
     EXPECT_EQ(rider->getParams()->progress().freestyleScore, 10000.0f);
-    EXPECT_NE(out.find(" S I N G L E P L A Y E R  P R O G R E S S  T R I G G E R E D "), std::string::npos) << out;
-    EXPECT_EQ(count(f.since(mark), "GameStateManager: entering state: FreeRide_FreezeEvent"), 1) << f.since(mark);
+    EXPECT_EQ(count(out, " S I N G L E P L A Y E R  P R O G R E S S  T R I G G E R E D "), 1) << out;
     EXPECT_EQ(freeze.getText(0), "New Board Unlocked ");
     EXPECT_EQ(rider->getParams()->progress().boardRange, 2);
+}
+
+// 15 bonus icons in the rider file unlock the first bonus song while riding: the run freezes with
+// the song page, and rides on after it.
+TEST_F(RidingRules, BonusIconsUnlockASongWhileRiding)
+{
+    {
+        MeshConfigManager* riders = MeshConfigManager::instance();
+        MeshConfigManager::ConfigPtr config = riderFile();
+        ASSERT_NE(config, nullptr);
+        config->SetSongRange(0);
+        while (config->GetGlobalBonus() < 15)
+            config->IncGlobalBonus();
+        ASSERT_TRUE(riders->saveConfig(riders->findConfigIndex(kRider)));
+    }
+    testing::internal::CaptureStdout();
+    rideOff();
+    expectOneFreezeThenRideOn(screens, true);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(count(out, " B O N U S  S O N G   T R I G G E R E D "), 1) << out;
+    EXPECT_TRUE(state<FreeRide_FreezeEvent>(FreeRide_FreezeEvent::kName).getSongFlag());
+    EXPECT_EQ(riderFile()->GetSongRange(), 1);
+}
+
+// A piece of equipment lying on the rider's line: ridden through, it is added to the rider's
+// file, the file is written, the asset leaves the world and the run freezes with the found-
+// equipment texts; then the ride goes on.
+TEST_F(RidingRules, EquipmentFoundOnTheLineIsKeptAndAnnounced)
+{
+    GameFlow& f = GameFlow::get();
+    dropOnTheSteepSlope();
+    rideOffPastTheFlyingStart();
+    ASSERT_TRUE(rideUntil([&] { return rider->getParams()->speed().getNormalizedSpeed() > 0.2f; }, 8000));
+    constexpr int kCategory = 5;
+    const int before = riderFile()->GetNumUnlocked(kCategory);
+    const std::string fileBefore = qbtest::readFile(qbtest::gameWorkingDir() + "/userdata/" + kRider + ".cfg");
+    // Half a second ahead on its line.
+    const Point3D at = rider->getPosition() + rider->getParams()->physics().velocity * 0.5f;
+    Matrix4 identity;
+    AbstractEntity* asset =
+        EntityFactory::instance()->createEntity("BonusAssetEntity", "ridingTestAsset", "bonus", at, &identity, nullptr);
+    ASSERT_NE(asset, nullptr);
+    dynamic_cast<BonusAssetEntity*>(asset)->setAssetKind(kCategory);
+    world->addEntity(asset);
+    testing::internal::CaptureStdout();
+    expectOneFreezeThenRideOn(screens, false);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(count(out, " B O N U S  A S S E T  T R I G G E R E D "), 1) << out;
+    EXPECT_EQ(hub().getObject("ridingTestAsset"), nullptr) << "the asset left the world";
+    EXPECT_EQ(riderFile()->GetNumUnlocked(kCategory), before + 1);
+    EXPECT_NE(qbtest::readFile(qbtest::gameWorkingDir() + "/userdata/" + kRider + ".cfg"), fileBefore);
+    EXPECT_EQ(screens.texts, "New Equipment found|Express yourself with this funky stuff|Note: To equip go to rider's "
+                             "config screen|which can be found at the helibase");
+    EXPECT_EQ(f.stack(), riding());
 }
