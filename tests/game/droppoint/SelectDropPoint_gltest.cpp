@@ -11,10 +11,12 @@
 #include "core/SetupData.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
+#include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/WindowManager.h"
 #include "game/CampScreens.h"
 #include "game/DropPointScreens.h"
 #include "game/Game.h"
+#include "game/GameInfo.h"
 #include "game/GameStateManager.h"
 #include "game/MainMenuState.h"
 #include "game/ScoutInput.h"
@@ -41,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -569,6 +572,57 @@ TEST(SelectDropPoint, ConfirmedPointZoomsAndChangesToTheRun)
     EXPECT_TRUE(ui().isOverlayHidden(UI3DObject::FadeLogo_GetReady));
 }
 
+// "Click to drop" confirms the chosen point as space does: the question goes, the point goes to
+// the run with no course (whatever an earlier challenge left), the cinema bars fade in and the
+// zoom begins.
+TEST(SelectDropPoint, ClickToDropConfirmsTheChosenPointWithoutACourse)
+{
+    GameFlow& flow = atCamp("SdpClickDropRider", 0);
+    startGame(flow);
+    skipToScout(flow);
+    flow.run(2100);
+    for (int i = 0; i < 500 && !ui().areCinemaBarsHidden(); ++i)
+        flow.update(); // the bars go with the helicopter control
+    ASSERT_TRUE(ui().areCinemaBarsHidden());
+    auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
+    const Point3D target = heli()->getPosition() + Point3D(-40.0f, -60.0f, 70.0f);
+    scout->chooseTarget(target, -0.5f);
+    GameStateInfo& shared = *flow.states().getStateInfo();
+    shared.setBestPlayerName("Earlier Best");
+    shared.setCourseName("EarlierCourse");
+    shared.courseHeightDiff_ = 321;
+    g_flyTo.visible = true;
+
+    testing::internal::CaptureStdout();
+    flow.post(new MsgSDP_FlytoDropPt);
+    for (int i = 0; i < 5 && flow.top() != SelectDropPoint_Zoom_Freeride::kName; ++i)
+        flow.update();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(g_flyTo.visible);
+    ASSERT_EQ(flow.top(), SelectDropPoint_Zoom_Freeride::kName);
+    expectNear(shared.dropPosition_, target, 1e-4f);
+    EXPECT_EQ(shared.dropHeading_, -0.5f);
+    EXPECT_EQ(shared.getBestPlayerName(), "");
+    EXPECT_EQ(shared.getCourseName(), "");
+    EXPECT_EQ(shared.courseHeightDiff_, -1);
+    expectNear(flow.game().getCurrentGameInfo()->dropPosition_, target + Point3D(0.0f, 100.0f, 0.0f), 1e-4f);
+    const float bars = ui().cinemaAmount();
+    flow.update();
+    EXPECT_GT(ui().cinemaAmount(), bars) << "the cinema bars fade in";
+
+    // As after space: the zoom runs to its overlay, whose fading the run would own.
+    int ms = 0;
+    while (!ui().isOverlayShown(UI3DObject::FadeLogo_GetReady) && ms < 10000) {
+        flow.update();
+        ms += static_cast<int>(hub().getUpdateInterval());
+    }
+    flow.run(1000);
+    ui().fadeOutOverlay(UI3DObject::FadeLogo_GetReady);
+    leaveToCamp(flow);
+    flow.run(3000);
+    EXPECT_TRUE(ui().isOverlayHidden(UI3DObject::FadeLogo_GetReady));
+}
+
 // Back from a run ("SelectDropPoint" entered again from itself, as from the run's extraction):
 // no lift-off, the scout at once, and the same helicopter moved to the stored drop point.
 TEST(SelectDropPoint, ReentryPlacesTheHelicopterAtTheStoredPoint)
@@ -655,11 +709,13 @@ namespace {
 // The marker's answers as a test scripts them, and what the scout asked of it.
 struct ScriptedProbe : DropPointProbe {
     DropPointPick pick(float, float) override { return answer; }
-    void showMarker(const Point3D& at, float r, float, float) override
+    void showMarker(const Point3D& at, float r, float g, float b) override
     {
         markerShown = true;
         markerAt = at;
         red = r;
+        green = g;
+        blue = b;
     }
     void hideMarker() override { markerShown = false; }
     void showTargetLabel(const Point3D&) override { labelShown = true; }
@@ -668,7 +724,7 @@ struct ScriptedProbe : DropPointProbe {
     DropPointPick answer;
     bool markerShown = false, labelShown = false;
     Point3D markerAt;
-    float red = -1.0f;
+    float red = -1.0f, green = -1.0f, blue = -1.0f;
     int challenges = 0;
 };
 
@@ -700,9 +756,12 @@ TEST(SelectDropPoint, PointerAndClickRules)
     auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
     // The pointer rests over the snow, away from every window.
     Frost::WindowManager& windows = *Frost::WindowManager::instance();
+    int restX = 0, restY = 0;
     for (int y = GameFlow::kHeight / 2; y < GameFlow::kHeight && windows.windowUnderMouse(); y += 10)
-        for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20)
+        for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20) {
             windows.onMouseMove(x, y);
+            restX = x, restY = y;
+        }
     ASSERT_EQ(windows.windowUnderMouse(), nullptr);
     ScriptedProbe probe;
     scout->setProbe(&probe);
@@ -715,6 +774,8 @@ TEST(SelectDropPoint, PointerAndClickRules)
         const char* name;
         DropPointPick pick;
         const char* title;   // the panel's title afterwards ("" untouched)
+        const char* second;  // its second line ("" untouched)
+        bool panel;          // whether the panel, shown before, still shows
         const char* message; // the one-line message ("" hidden)
         float position;
         bool marker;
@@ -727,20 +788,23 @@ TEST(SelectDropPoint, PointerAndClickRules)
     buoy.challenge = true;
     buoy.challengeText = "Click to challenge 'Nobody' who did 120 heightmeter ?";
     const PointerCase cases[] = {
-        {"near and flat", goodPick(312.9f, 1, 24.0f), "Drop zone ready...", "", 0.0f, true},
-        {"near and steep", goodPick(312.9f, 1, 25.0f), "", "", 0.0f, false},
-        {"far and steep", goodPick(312.9f, 2, 30.0f), "No Drop possible", "", 0.0f, false},
-        {"far and flat", goodPick(312.9f, 2, 5.0f), "", "", 0.0f, false},
-        {"outside", outside, "", "RESTRICTED AREA KEEP OUT", 0.3f, false},
-        {"over the helicopter", onHeli, "", "Hint: press RMB for closeup camera", 0.85f, false},
-        {"on a buoy", buoy, "", buoy.challengeText.c_str(), 0.9f, false},
+        {"near and flat", goodPick(312.9f, 1, 24.0f), "Drop zone ready...", "Modest Terrain", true, "", 0.0f, true},
+        {"near and steep", goodPick(312.9f, 1, 25.0f), "", "", true, "", 0.0f, false},
+        {"far and steep", goodPick(312.9f, 2, 30.0f), "No Drop possible", "Too steep...", true, "", 0.0f, false},
+        {"far and flat", goodPick(312.9f, 2, 5.0f), "", "", false, "", 0.0f, false},
+        {"outside", outside, "", "", true, "RESTRICTED AREA KEEP OUT", 0.3f, false},
+        {"over the helicopter", onHeli, "", "", false, "Hint: press RMB for closeup camera", 0.85f, false},
+        {"on a buoy", buoy, "", "", false, buoy.challengeText.c_str(), 0.9f, false},
     };
     for (const PointerCase& c : cases) {
         g_panel = Panel();
+        g_panel.visible = true; // as an earlier point left it
         line = qbtest::OneLiner();
         probe.answer = c.pick;
         scout->onPointer(0.5f, 0.5f);
         EXPECT_EQ(g_panel.title, c.title) << c.name;
+        EXPECT_EQ(g_panel.second, c.second) << c.name;
+        EXPECT_EQ(g_panel.visible, c.panel) << c.name;
         EXPECT_EQ(line.visible ? line.text : "", c.message) << c.name;
         if (line.visible) {
             EXPECT_FLOAT_EQ(line.position, c.position) << c.name;
@@ -749,9 +813,54 @@ TEST(SelectDropPoint, PointerAndClickRules)
     }
     probe.answer = goodPick(312.9f, 1, 24.0f);
     scout->onPointer(0.5f, 0.5f);
-    EXPECT_EQ(g_panel.second, "Modest Terrain");
     EXPECT_EQ(g_panel.third, "312 meter / 24 degrees");
+    // Coloured (d, 1 - d, 0): green for easy terrain, red for difficult.
     EXPECT_FLOAT_EQ(probe.red, 0.25f);
+    EXPECT_FLOAT_EQ(probe.green, 0.75f);
+    EXPECT_FLOAT_EQ(probe.blue, 0.0f);
+
+    // Nothing is judged over a window, in another view or under the cinema bars: the marker
+    // shown for the last point stays and the panel is left alone.
+    Frost::FrameWindow cover(Frost::Rectangle::fromSize(0.0f, 0.0f, 120.0f, 80.0f), nullptr, "");
+    struct Blocked {
+        const char* name;
+        std::function<void()> enter, leave;
+    };
+    const Blocked blocked[] = {
+        {"over a window",
+         [&] {
+             windows.addWindow(&cover);
+             cover.show();
+             windows.onMouseMove(60, 40);
+         },
+         [&] {
+             windows.removeWindow(&cover);
+             windows.onMouseMove(restX, restY);
+         }},
+        {"in the close-up view", [] { camera().setCamID(CAM_DROPPOINT_CLOSEUP); },
+         [] { camera().setCamID(CAM_SELECT_DROPPOINT); }},
+        {"under the cinema bars", [] { ui().setCinemaBarsShown(); },
+         [&] {
+             ui().hideCinemaBars();
+             for (int i = 0; i < 500 && !ui().areCinemaBarsHidden(); ++i)
+                 flow.update();
+         }},
+    };
+    for (const Blocked& b : blocked) {
+        b.enter();
+        g_panel = Panel();
+        line = qbtest::OneLiner();
+        probe.markerShown = true;
+        probe.answer = outside;
+        scout->onPointer(0.5f, 0.5f);
+        EXPECT_TRUE(probe.markerShown) << b.name;
+        EXPECT_FALSE(line.visible) << b.name;
+        EXPECT_EQ(g_panel.hides + g_panel.shows, 0) << b.name;
+        b.leave();
+    }
+    ASSERT_EQ(windows.windowUnderMouse(), nullptr);
+    ASSERT_EQ(camera().getCamID(), CAM_SELECT_DROPPOINT);
+    ASSERT_TRUE(ui().areCinemaBarsHidden());
 
     // A far point only sends the helicopter; a pick at the origin changes nothing.
     probe.answer = goodPick(312.9f, 2, 5.0f);
@@ -777,10 +886,15 @@ TEST(SelectDropPoint, PointerAndClickRules)
     EXPECT_EQ(g_flyTo.terrainType, "Modest Terrain");
     EXPECT_TRUE(g_flyTo.visible);
     EXPECT_TRUE(probe.labelShown);
-    // While chosen the pointer changes nothing; a buoy click still asks for the challenge.
+    // While chosen the pointer changes nothing, not even outside the world; a buoy click still
+    // asks for the challenge.
     g_panel = Panel();
     scout->onPointer(0.5f, 0.5f);
     EXPECT_EQ(g_panel.title, "");
+    line = qbtest::OneLiner();
+    probe.answer = outside;
+    scout->onPointer(0.5f, 0.5f);
+    EXPECT_FALSE(line.visible);
     probe.answer = buoy;
     scout->onLeftClick(0.5f, 0.5f);
     EXPECT_EQ(probe.challenges, 1);
@@ -790,6 +904,25 @@ TEST(SelectDropPoint, PointerAndClickRules)
     scout->onLeftClick(0.5f, 0.5f);
     EXPECT_FALSE(scout->isTargetChosen());
     EXPECT_FALSE(probe.labelShown);
+
+    // The right button in the scouting view drops the choice with its label and question; while
+    // the helicopter flies there is no close-up.
+    probe.answer = goodPick(312.9f, 1, 5.0f);
+    scout->onLeftClick(0.5f, 0.5f);
+    ASSERT_TRUE(scout->isTargetChosen());
+    for (int ms = 0; ms < 8000 && heli()->getVelocity().mag() <= 0.01f;
+         ms += static_cast<int>(hub().getUpdateInterval()))
+        flow.update(); // it turns towards the point first, then flies
+    ASSERT_GT(heli()->getVelocity().mag(), 0.01f);
+    ASSERT_TRUE(scout->isTargetChosen());
+    ASSERT_TRUE(probe.labelShown);
+    ASSERT_TRUE(g_flyTo.visible);
+    scout->onRightClick();
+    EXPECT_FALSE(scout->isTargetChosen());
+    EXPECT_FALSE(probe.labelShown);
+    EXPECT_FALSE(g_flyTo.visible);
+    EXPECT_EQ(camera().getCamID(), CAM_SELECT_DROPPOINT);
+    EXPECT_FALSE(camera().isTransitionRunning());
 
     // A challenge for a course the library does not hold: the warning, and the scout goes on.
     const size_t mark = flow.mark();
