@@ -19,6 +19,7 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace terraintest;
@@ -28,12 +29,14 @@ namespace {
 constexpr int kW = 1024;
 constexpr int kH = 576;
 
-// A box of 0.8 x 1.6 x 0.8 m around its origin: black in the shadow pass, red otherwise.
+// A box of 0.8 x 1.6 x 0.8 m around its origin: red, and in the shadow pass the sky's shadow colour,
+// as the game's casters draw themselves there (the patch multiplies the snow by it).
 class BoxCaster : public AbstractEntity {
   public:
     BoxCaster() = default;
-    explicit BoxCaster(const std::string& name) : AbstractEntity(name)
+    BoxCaster(const std::string& name, const float* shadowColour) : AbstractEntity(name)
     {
+        std::copy(shadowColour, shadowColour + 3, shadowColour_);
         getBoundingBox().setCenterSize(Point3D(0.0f, 0.0f, 0.0f), 0.8f, 1.6f, 0.8f);
         setCastsShadow(true);
     }
@@ -45,7 +48,10 @@ class BoxCaster : public AbstractEntity {
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);
         glDisable(GL_CULL_FACE);
-        glColor3f(shadow ? 0.0f : 0.8f, 0.0f, 0.0f);
+        if (shadow)
+            glColor3fv(shadowColour_);
+        else
+            glColor3f(0.8f, 0.0f, 0.0f);
         glPushMatrix();
         if (!shadow) {
             const Point3D p = getPosition();
@@ -64,9 +70,12 @@ class BoxCaster : public AbstractEntity {
         glPopMatrix();
         glColor3f(1.0f, 1.0f, 1.0f);
     }
+
+  private:
+    float shadowColour_[3] = {0.0f, 0.0f, 0.0f};
 };
 
-// A 64 x 64 decal: an orange disc on white.
+// A 64 x 64 decal: an orange disc, the rest transparent white.
 RefPtr<Texture2> discTexture()
 {
     std::vector<unsigned char> px(64 * 64 * 4);
@@ -75,7 +84,7 @@ RefPtr<Texture2> discTexture()
             const float dx = float(x) - 31.5f, dy = float(y) - 31.5f;
             const bool disc = dx * dx + dy * dy < 24.0f * 24.0f;
             unsigned char* p = &px[size_t(y * 64 + x) * 4];
-            p[0] = 255, p[1] = disc ? 120 : 255, p[2] = disc ? 0 : 255, p[3] = 255;
+            p[0] = 255, p[1] = disc ? 120 : 255, p[2] = disc ? 0 : 255, p[3] = disc ? 255 : 0;
         }
     RefPtr<Texture2> t(new Texture2(64, 64, gfx::TF_RGBA8));
     t->Bind();
@@ -167,7 +176,7 @@ TEST_F(ProjectionScene, ShadowDecalAndOutlineOnTheMountain)
     ASSERT_TRUE(findGround(*terrain, want, p));
     const Point3D down = queryMostSteepestDirection(terrain, p, 8.0f);
     const Point3D across = Point3D(-down.z, 0.0f, down.x).unit();
-    RefPtr<BoxCaster> box(new BoxCaster("shadowbox"));
+    RefPtr<BoxCaster> box(new BoxCaster("shadowbox", sky.shadowColor));
     box->setPosition(Point3D(p.x, p.y + 0.8f, p.z));
     ASSERT_TRUE(graphics->RegisterObject(box));
 
@@ -207,12 +216,16 @@ TEST_F(ProjectionScene, ShadowDecalAndOutlineOnTheMountain)
     terrain->Render();
     const int shadowTriangles = projection->getLastPrimitiveCount();
     box->Render();
-    // The shadow is looked at before the decal goes down: the decal's white square may cover it.
+    // The shadow is looked at before the decal and the outline go down near it.
     glFinish();
     Picture shaded;
     shaded.rgb = qbtest::readFramebufferRGB(kW, kH);
     qbtest::savePicture(shaded.rgb, kW, kH, "terrain_projection_shadow.png");
+    // Blended as the game's callers draw their decals, so only the disc covers the snow.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     projection->drawProjectedTexture(decalAt.x, decalAt.y, decalAt.z, decal->GetName(), 1.0f);
+    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     projection->drawPatchWireframe(outlineAt.x, outlineAt.z, 6, red);
     glFinish();
@@ -227,16 +240,16 @@ TEST_F(ProjectionScene, ShadowDecalAndOutlineOnTheMountain)
     EXPECT_GT(shadowTriangles, 0);
     const Point3D landing = projection->getpatchtarget("shadowbox");
     EXPECT_GT((landing - box->getPosition()).dot(Point3D(light.x, 0.0f, light.z)), 0.0f);
-    // Where it lands the snow is dark: the caster's shape in black, next to the red box.
+    // Where it lands the snow takes the sky's grey-blue shadow colour, next to the red box; the
+    // patch's border stays white, so the shadow fades out instead of ending in a hard edge.
     int sx, sy;
     toScreen(landing, sx, sy);
-    const int dark =
-        shaded.count(sx, sy, 60, [](const unsigned char* c) { return c[0] < 60 && c[1] < 60 && c[2] < 60; });
+    const auto inShadow = [](const unsigned char* c) { return c[0] < 175 && c[2] > c[0] + 15; };
+    const int dark = shaded.count(sx, sy, 60, inShadow);
     EXPECT_GT(dark, 150) << "the box's shadow on the snow";
     int dx, dy;
     toScreen(decalAt, dx, dy);
-    const int darkAside =
-        shaded.count(dx, dy, 60, [](const unsigned char* c) { return c[0] < 60 && c[1] < 60 && c[2] < 60; });
+    const int darkAside = shaded.count(dx, dy, 60, inShadow);
     EXPECT_LT(darkAside, dark / 10) << "the snow where the decal goes is still light";
     // The decal's disc is orange, centred on its point.
     const int orange =
