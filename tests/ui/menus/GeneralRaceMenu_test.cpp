@@ -1,6 +1,7 @@
 // The course overview menu over fixture courses written by the course library: its lists, the
 // action slots, the renaming before an upload, and the actions on the selected course.
 #include "RaceMenuTestSupport.h"
+#include "support/WorldEntityFakes.h"
 
 #include "ui/menus/RenameCourse.h"
 
@@ -335,6 +336,42 @@ TEST_F(GeneralRaceMenuTest, RideAtTheDropPointTellsTheRidersConfiguration)
     menu->selectCourseByName("Rinne", false);
     menu->doAction(GeneralRaceMenu::kRide);
     EXPECT_EQ(space->services.riderCourseNames.size(), 2u);
+}
+
+// Ride puts the chosen course's buoys into the world, laid out for its category, and takes those of
+// the course ridden before out again; every course's start buoy stays for the scout. A free race
+// lights its second buoy, a buoy race its finish, a trick course lights the other courses' starts
+// and leaves its own dark, and a free ride adds nothing.
+TEST_F(GeneralRaceMenuTest, RidePutsTheChosenCourseIntoTheWorldByItsCategory)
+{
+    using fakeworld::FakeBuoy;
+    using fakeworld::FakeWorldScope;
+    space->load({{"Rinne", 2}, {"Wette", 4}, {"Sprung", 3}, {"Frei", 7}});
+    menu->setMode(GeneralRaceMenu::kDropPointMode);
+    const auto beam = [](const std::string& buoy) {
+        const FakeBuoy* b = FakeWorldScope::findAs<FakeBuoy>(buoy);
+        return b ? int(b->beamOn) : -1; // -1: not in the world
+    };
+    struct Case {
+        const char* course;
+        std::vector<std::pair<std::string, int>> beams; // buoy, its beam (-1: not in the world)
+    };
+    const Case cases[] = {
+        {"Rinne", {{"buoyRinne1", 0}, {"buoyRinne2", 1}, {"buoyWette1", -1}}},
+        {"Wette", {{"buoyWette0", 0}, {"buoyWette1", 1}, {"buoyRinne1", -1}, {"buoyRinne2", -1}}},
+        {"Sprung", {{"buoySprung0", 0}, {"buoySprung2", 0}, {"buoyWette0", 1}, {"buoyWette1", -1}}},
+        {"Frei", {{"buoyFrei1", -1}, {"buoySprung1", -1}, {"buoySprung2", -1}}},
+    };
+    for (const Case& c : cases) {
+        {
+            StdoutLines quiet;
+            menu->selectCourseByName(c.course, false);
+            menu->doAction(GeneralRaceMenu::kRide);
+        }
+        for (const auto& [buoy, expected] : c.beams)
+            EXPECT_EQ(beam(buoy), expected) << "after riding " << c.course << ": " << buoy;
+    }
+    EXPECT_EQ(space->services.riderCourseNames, (std::vector<std::string>{"Rinne", "Wette", "Sprung", "Frei"}));
 }
 
 TEST_F(GeneralRaceMenuTest, TheMenusDialogsWaitRegisteredAndHiddenAndLeaveWithTheMenu)
