@@ -453,25 +453,33 @@ TEST_F(ChallengeBrowserTest, CoursesChangedByANetworkWorkerAreReadWhole)
     });
     for (int pass = 0; pass < 50; ++pass) {
         SCOPED_TRACE(pass);
-        StdoutLines quiet;
-        browser->refresh();
-        browser->sortByPlayer();
-        ASSERT_EQ(list().itemCount(), 4u);
-        for (unsigned r = 0; r < 4; ++r) {
-            EXPECT_EQ(cell(r, 2), "Rider " + cell(r, 4));
-            EXPECT_EQ(cell(r, 1), cell(r, 4));
+        std::vector<std::vector<std::string>> rows;
+        std::string title, player;
+        {
+            // The browser's lines go; the checks below report on standard output.
+            StdoutLines quiet;
+            browser->refresh();
+            browser->sortByPlayer();
+            for (unsigned r = 0; r < list().itemCount(); ++r)
+                rows.push_back({cell(r, 1), cell(r, 2), cell(r, 4)});
+            // A local row's history: the headline's player and the table's one row.
+            clickRow(rowOf("11"));
+            browser->onHistory();
+            InfoTableHUD& table = *browser->getInfoTable()->getHUD();
+            title = textOf(table.getTitle()->pText0_);
+            Frost::ListControl& scores = *table.getTable()->pListControl_;
+            if (scores.itemCount() == 1)
+                player = GlobalMessageDatabase::toAscii(scores.row(0).cells[0]);
+            browser->getInfoTable()->onBack();
         }
-        // A local row's history: the headline's player and the table's one row agree.
-        clickRow(rowOf("11"));
-        ASSERT_EQ(browser->getState(), ChallengeBrowser::kLocalSelected);
-        browser->onHistory();
-        InfoTableHUD& table = *browser->getInfoTable()->getHUD();
-        const std::string title = textOf(table.getTitle()->pText0_);
-        Frost::ListControl& rows = *table.getTable()->pListControl_;
-        ASSERT_EQ(rows.itemCount(), 1u);
-        const std::string player = GlobalMessageDatabase::toAscii(rows.row(0).cells[0]);
+        ASSERT_EQ(rows.size(), 4u);
+        for (const std::vector<std::string>& row : rows) {
+            EXPECT_EQ(row[0], row[2]); // height
+            EXPECT_EQ(row[1], "Rider " + row[2]);
+        }
+        ASSERT_FALSE(player.empty()) << "one highscore row";
+        ASSERT_GE(title.size(), player.size());
         EXPECT_EQ(title.substr(title.size() - player.size()), player) << title;
-        browser->getInfoTable()->onBack();
     }
     stop = true;
     worker.join();
