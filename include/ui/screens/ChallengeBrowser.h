@@ -156,6 +156,8 @@ class ChallengeBrowser : public MultiBrowser {
     void readFilter();
     void reload();
     void reselectRestoreRow();
+    // The indexed cells of a row code; null outside the indexed courses.
+    std::vector<std::string>* cellsOf(int code);
     // The course of a row code, or null.
     CoursePtr courseOf(int code) const;
     // The course of the list's selected row and its row code, or null.
@@ -182,8 +184,9 @@ class ChallengeBrowser : public MultiBrowser {
     bool offline_ = true;
     // The state of the action whose result is outstanding (kIdle: none).
     int busy_ = kIdle;
-    // The cells of each indexed row code, read with its sort keys.
-    std::map<int, std::vector<std::string>> cells_;
+    // The cells of each indexed local and server course (by library index), read with its sort
+    // keys; empty for a course that was gone when indexed.
+    std::vector<std::vector<std::string>> localCells_, serverCells_;
     std::vector<int> rowCodes_;
     std::string downloadName_;
     int clickedRow_ = -1;

@@ -88,7 +88,15 @@ void ChallengeBrowser::clearIndices()
     byHeight_.clear();
     byTime_.clear();
     byId_.clear();
-    cells_.clear();
+    localCells_.clear();
+    serverCells_.clear();
+}
+
+std::vector<std::string>* ChallengeBrowser::cellsOf(int code)
+{
+    std::vector<std::vector<std::string>>& cells = isServerCode(code) ? serverCells_ : localCells_;
+    const auto i = static_cast<std::size_t>(isServerCode(code) ? ~code : code);
+    return i < cells.size() ? &cells[i] : nullptr;
 }
 
 void ChallengeBrowser::indexCourse(const Course& course, int code)
@@ -102,7 +110,8 @@ void ChallengeBrowser::indexCourse(const Course& course, int code)
     byId_.emplace(-course.course_id, code);
     // The cells are taken now, with the keys: a row never shows figures other than those it was
     // sorted by, and a sort never reads the courses again.
-    cells_[code] = rowCells(course);
+    if (std::vector<std::string>* cells = cellsOf(code))
+        *cells = rowCells(course);
 }
 
 void ChallengeBrowser::indexCourses()
@@ -111,11 +120,13 @@ void ChallengeBrowser::indexCourses()
     if (!courses)
         return;
     const std::vector<CoursePtr> local = courses->localCoursesSnapshot();
+    localCells_.assign(local.size(), {});
     for (std::size_t i = 0; i < local.size(); ++i) {
         const int code = static_cast<int>(i);
         readLocked(local[i], [this, code](Course& course) { indexCourse(course, code); });
     }
     const std::vector<CoursePtr> server = courses->serverCoursesSnapshot();
+    serverCells_.assign(server.size(), {});
     for (std::size_t i = 0; i < server.size(); ++i) {
         const int code = ~static_cast<int>(i);
         readLocked(server[i], [this, code](Course& course) { indexCourse(course, code); });
@@ -161,18 +172,17 @@ template <class Index> void ChallengeBrowser::fill(const Index& index)
 
 void ChallengeBrowser::addRow(int code)
 {
-    const auto cells = cells_.find(code);
-    if (cells == cells_.end() || !pMultiBrowserHUD_)
+    const std::vector<std::string>* cells = cellsOf(code);
+    if (!cells || cells->empty() || !pMultiBrowserHUD_)
         return;
     const bool server = isServerCode(code);
     if (filterMode_ == kNone || (filterMode_ == kLocalOnly && server) || (filterMode_ == kServerOnly && !server))
         return;
     MultiListToolBoxHUD& list = *pMultiBrowserHUD_->getListToolBox();
     if (server)
-        list.addRow(cells->second, 0, 0, kServerRowColour[0], kServerRowColour[1], kServerRowColour[2],
-                    kServerRowColour[3]);
+        list.addRow(*cells, 0, 0, kServerRowColour[0], kServerRowColour[1], kServerRowColour[2], kServerRowColour[3]);
     else
-        list.addRowPlain(cells->second, 0, 0);
+        list.addRowPlain(*cells, 0, 0);
     rowCodes_.push_back(code);
 }
 
