@@ -1,11 +1,19 @@
-// The main thread's share of a course check: the accepted records replace the course
-// library's server list in one main-thread task.
+// The online client's costs to the game: the main thread's share of a course check (the
+// accepted records replace the course library's server list in one main-thread task), and the
+// processor time the server polling loop takes while it is locked.
 #include "data/CourseIO.h"
+#include "net/NetMessages.h"
 #include "net/OnlineNetClient.h"
+
+#include "support/QuietStdout.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,5 +52,55 @@ void BM_ApplyCourseCheck(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ApplyCourseCheck)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Boxes nobody sees: the polling loop only writes the information line.
+class SilentView : public NetClientView {
+  public:
+    void createConnectionWindows(CancelHandler) override {}
+    void createActionWindows(CancelHandler) override {}
+    void setTitle(NetBox, const std::string&) override {}
+    void setMainLine(NetBox, const std::string&) override {}
+    void setSecondLine(NetBox, const std::string&) override {}
+    void setButtonText(NetBox, int) override {}
+    void hideButton(NetBox) override {}
+    void setProgress(NetBox, float) override {}
+    void show(NetBox) override {}
+    void hide(NetBox) override {}
+    void showInfo(bool) override {}
+    void setInfoText(const std::string&) override {}
+};
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The share of one core the process uses while the polling loop runs locked and this thread
+// sleeps: the loop's own cost ("core_percent", to stay under 5).
+void BM_LockedPollingCoreShare(benchmark::State& state)
+{
+    qbbench::QuietStdout quiet;
+    OnlineNetClient::Parts parts; // no service configured: no call leaves the process
+    parts.view = std::make_unique<SilentView>();
+    parts.sink = [](GSMessage* message) { delete message; };
+    parts.updaterProgram = parts.gameProgram = "/bin/true";
+    OnlineNetClient client(std::move(parts));
+    client.setServerUpdateLocked(true);
+    client.startServerUpdate();
+    double cpu = 0.0, wall = 0.0;
+    for (auto _ : state) {
+        const double cpuBefore = processCpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        cpu += processCpuSeconds() - cpuBefore;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    }
+    client.stopServerUpdate();
+    client.waitIdle(5000);
+    state.counters["core_percent"] = 100.0 * cpu / wall;
+}
+BENCHMARK(BM_LockedPollingCoreShare)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

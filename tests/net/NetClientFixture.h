@@ -10,6 +10,7 @@
 #include "net/OnlineNetClient.h"
 #include "support/RecordingNetClient.h"
 
+#include <functional>
 #include <memory>
 
 namespace nettest {
@@ -26,6 +27,8 @@ struct NetClientFixture : ::testing::Test {
     qbtest::RecordingNetClientView* view = nullptr;
     std::unique_ptr<CourseIO> library;
     std::unique_ptr<OnlineNetClient> client;
+    // Sees each message on the posting thread before it is recorded (empty: none).
+    std::function<void(const GSMessage&)> watch;
 
     static qbtest::ReferenceServer::Options seeded()
     {
@@ -70,7 +73,11 @@ struct NetClientFixture : ::testing::Test {
         auto recording = std::make_unique<qbtest::RecordingNetClientView>();
         view = recording.get();
         parts.view = std::move(recording);
-        parts.sink = messages.sink();
+        parts.sink = [this, record = messages.sink()](GSMessage* message) {
+            if (watch)
+                watch(*message);
+            record(message);
+        };
         client = std::make_unique<OnlineNetClient>(std::move(parts));
         return *client;
     }

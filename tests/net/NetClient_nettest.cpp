@@ -2,9 +2,13 @@
 // highscore actions, each on its worker thread.
 #include "NetClientFixture.h"
 
+#include "net/NetMessages.h"
+
 #include <boost/filesystem.hpp>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using nettest::CapturedOutput;
 using nettest::NetClientFixture;
@@ -203,11 +207,52 @@ TEST_F(NetClientTest, FreerideUpdateTakesTheServiceCourseWhenItIsBetter)
     const CourseStruct stored = readBack(name);
     EXPECT_GT(stored.height_diff, 1.0f);
     EXPECT_GT(stored.total_runs, 0);
-    // The library's course took the service's figures too, not only its file.
+    // The library's course and its file took each of the service's figures.
+    std::vector<CourseStruct> listed;
+    ServerInterface(nettest::configFor(server)).getAvailableCourseFiles(listed, server.sessionKey(), nettest::kTag);
+    const CourseStruct* service = nullptr;
+    for (const CourseStruct& c : listed)
+        service = c.course_name == name ? &c : service;
+    ASSERT_NE(service, nullptr);
     const Course& held = *library->getCourse(index);
-    EXPECT_EQ(held.height_diff, stored.height_diff);
-    EXPECT_EQ(held.total_runs, stored.total_runs);
-    EXPECT_EQ(held.best_playername, stored.best_playername);
+    for (const CourseStruct* c : {static_cast<const CourseStruct*>(&held), &stored}) {
+        EXPECT_EQ(c->rating, service->rating);
+        EXPECT_EQ(c->best_playername, service->best_playername);
+        EXPECT_EQ(c->best_time, service->best_time);
+        EXPECT_EQ(c->height_diff, service->height_diff);
+        EXPECT_EQ(c->total_runs, service->total_runs);
+    }
+}
+
+TEST_F(NetClientTest, FreerideUpdateFetchesTheServicesFilesWhenItsCourseIsBetter)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    makeClient();
+    // The first update gives the service this course and its files (answer 3).
+    const int index = addLocalCourse("Ridge", 1, 500.0f);
+    CapturedOutput out;
+    client->startUpdateFreeride(index);
+    settle();
+    ASSERT_TRUE(messages.has("notifier 11"));
+    // Here the files are lost and the course covers less height: the service's result stands
+    // (answer 2) and its files come back.
+    const std::string track = "userdata/" + courseTrackFileName("Ridge");
+    const std::string ghost = "userdata/" + courseReplayFileName("Ridge");
+    boost::filesystem::remove(track);
+    boost::filesystem::remove(ghost);
+    library->useCourse(library->getCourseShared(index), [](Course& c) {
+        c.height_diff = 1.0f;
+        writeCourseFile(c);
+    });
+    messages.clear();
+    client->startUpdateFreeride(index);
+    settle();
+    out.finish();
+    EXPECT_NE(out.out().find("UPDATE FREERIDE RESULT: 2"), std::string::npos) << out.out();
+    EXPECT_TRUE(messages.has("notifier 11"));
+    EXPECT_EQ(qbtest::readFile(track), "track bytes");
+    EXPECT_EQ(qbtest::readFile(ghost), "ghost bytes");
+    EXPECT_EQ(library->getCourse(index)->height_diff, 500.0f);
 }
 
 // ---- highscore sync
@@ -281,13 +326,19 @@ TEST_F(NetClientTest, DownloadWritesTheCourseBeforeItsMessage)
     ASSERT_EQ(library->getNumServerCourses(), 3);
     const std::string name = library->getServerCourse(0)->course_name;
     messages.clear();
+    // Seen by the worker as it posts: the course file is in place before anyone hears of it.
+    std::atomic<int> fileAtNotice{-1};
+    watch = [&fileAtNotice, name](const GSMessage& m) {
+        if (m.is<MsgNET_Notifier>() && static_cast<const MsgNET_Notifier&>(m).value_ == 4)
+            fileAtNotice = boost::filesystem::exists("userdata/" + courseFileName(name)) ? 1 : 0;
+    };
     CapturedOutput out;
     client->startDownloadCourse(0);
     settle();
     out.finish();
     EXPECT_NE(out.out().find(" DOWNLOAD SUCCESSFULL "), std::string::npos) << out.out();
     EXPECT_TRUE(messages.has("notifier 4"));
-    EXPECT_TRUE(boost::filesystem::exists("userdata/" + courseFileName(name)));
+    EXPECT_EQ(fileAtNotice, 1);
     const std::vector<float> progress = messages.progress();
     ASSERT_GE(progress.size(), 2u);
     EXPECT_EQ(progress[progress.size() - 2], 100.0f);
@@ -312,14 +363,24 @@ TEST_F(NetClientTest, DownloadFailures)
         client->startCheckCourses();
         settle();
     }
-    ASSERT_TRUE(server.setModes(R"({"Server.getBinaryCourseFiles": "status1_course"})"));
-    messages.clear();
-    CapturedOutput out2;
-    client->startDownloadCourse(0);
-    settle();
-    out2.finish();
-    EXPECT_TRUE(messages.has("notifier 6"));
-    EXPECT_FALSE(messages.has("notifier 4"));
+    // A refused course, then a service that is gone: both fail the download.
+    for (const char* failure : {"status 1", "unreachable"}) {
+        SCOPED_TRACE(failure);
+        if (std::string(failure) == "status 1") {
+            ASSERT_TRUE(server.setModes(R"({"Server.getBinaryCourseFiles": "status1_course"})"));
+        } else {
+            server.stop();
+        }
+        messages.clear();
+        CapturedOutput out2;
+        client->startDownloadCourse(0);
+        settle();
+        out2.finish();
+        EXPECT_TRUE(messages.has("notifier 6"));
+        EXPECT_FALSE(messages.has("notifier 4"));
+        EXPECT_NE(out2.out().find(" DOWNLOAD BROKEN "), std::string::npos);
+    }
+    EXPECT_FALSE(boost::filesystem::exists("userdata/" + courseFileName(library->getServerCourse(0)->course_name)));
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 // second action can never take over the first one's download name or course.
 //
 // Everything runs on the main thread; what the browser needs of the running game comes through
-// ChallengeBrowserServices, so that it is built and tested without the hub.
+// ChallengeBrowserServices, so that it is built and tested without the hub. The network
+// client's workers change identifiers, service figures and highscores of listed courses while
+// the browser shows them, under the course library's lock: the browser reads courses only with
+// that lock held, and a row's cells are read together with its sort keys.
 
 #include "core/EditorBase.h"
 #include "ui/hud/CompositeLayouts.h"
@@ -20,7 +23,9 @@
 
 #include "frostgui/core/Signal.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +140,7 @@ class ChallengeBrowser : public MultiBrowser {
     static std::vector<std::string> rowCells(const Course& course);
 
   private:
+    using CoursePtr = std::shared_ptr<Course>;
     using PlayerIndex = std::multimap<std::string, int>;
     using NumberIndex = std::multimap<int, int>;
 
@@ -142,6 +148,7 @@ class ChallengeBrowser : public MultiBrowser {
     void connectHandlers();
     void clearIndices();
     void indexCourses();
+    // With the library's lock held.
     void indexCourse(const Course& course, int code);
     template <class Index> void fill(const Index& index);
     void addRow(int code);
@@ -149,10 +156,14 @@ class ChallengeBrowser : public MultiBrowser {
     void readFilter();
     void reload();
     void reselectRestoreRow();
+    // The indexed cells of a row code; null outside the indexed courses.
+    std::vector<std::string>* cellsOf(int code);
     // The course of a row code, or null.
-    Course* courseOf(int code) const;
+    CoursePtr courseOf(int code) const;
     // The course of the list's selected row and its row code, or null.
-    Course* selectedCourse(int& code) const;
+    CoursePtr selectedCourse(int& code) const;
+    // Runs read on the course with the library's lock held; read must not wait.
+    void readLocked(const CoursePtr& course, const std::function<void(Course&)>& read) const;
     void setProgress(float percent);
     void setDownloadText(const std::string& text);
     void setStatusText(const std::string& text);
@@ -173,6 +184,9 @@ class ChallengeBrowser : public MultiBrowser {
     bool offline_ = true;
     // The state of the action whose result is outstanding (kIdle: none).
     int busy_ = kIdle;
+    // The cells of each indexed local and server course (by library index), read with its sort
+    // keys; empty for a course that was gone when indexed.
+    std::vector<std::vector<std::string>> localCells_, serverCells_;
     std::vector<int> rowCodes_;
     std::string downloadName_;
     int clickedRow_ = -1;

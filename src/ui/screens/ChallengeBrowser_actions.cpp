@@ -46,17 +46,26 @@ void ChallengeBrowser::onRowClicked()
     const int row = pMultiBrowserHUD_->getListToolBox()->pListControl_->selectedIndex();
     clickedRow_ = restoreRow_ = row;
     int code = 0;
-    const Course* course = selectedCourse(code);
+    const CoursePtr course = selectedCourse(code);
     if (!course) {
         say("Error : Course Selection is empty ");
         return;
     }
-    state_ = course->isFromServer() ? kServerSelected : kLocalSelected;
+    std::string name, player;
+    int id = 0;
+    bool fromServer = false;
+    readLocked(course, [&](Course& c) {
+        name = c.course_name;
+        player = c.best_playername;
+        id = c.course_id;
+        fromServer = c.isFromServer();
+    });
+    state_ = fromServer ? kServerSelected : kLocalSelected;
     evaluate();
-    say("TEMP course_name " + course->course_name);
-    say("TEMP course_id " + std::to_string(course->course_id));
-    say("TEMP best_playername " + course->best_playername);
-    say("TEMP from_server_ " + std::to_string(course->isFromServer() ? 1 : 0));
+    say("TEMP course_name " + name);
+    say("TEMP course_id " + std::to_string(id));
+    say("TEMP best_playername " + player);
+    say("TEMP from_server_ " + std::to_string(fromServer ? 1 : 0));
 }
 
 void ChallengeBrowser::onListSelectionChanged(int index)
@@ -78,7 +87,7 @@ void ChallengeBrowser::onAction()
     if (refuseWhileBusy("LOCKED"))
         return;
     int code = 0;
-    Course* course = selectedCourse(code);
+    const CoursePtr course = selectedCourse(code);
     NetClient* net = services_->netClient();
     if (!course || !net)
         return;
@@ -88,16 +97,18 @@ void ChallengeBrowser::onAction()
         evaluate();
         net->startUpdateFreeride(code);
     } else if (state_ == kServerSelected && code < 0) {
+        std::string name;
+        readLocked(course, [&name](Course& c) { name = c.course_name; });
         // The name becomes the downloaded file's name: one that is no plain file name is
         // refused before anything is fetched.
-        if (!isSafeDataName(course->course_name)) {
-            std::printf("Download refused: unusable challenge name \"%s\"\n", course->course_name.c_str());
+        if (!isSafeDataName(name)) {
+            std::printf("Download refused: unusable challenge name \"%s\"\n", name.c_str());
             std::fflush(stdout);
             state_ = kIdle;
             evaluate();
             return;
         }
-        downloadName_ = course->course_name;
+        downloadName_ = name;
         state_ = kDownloading;
         busy_ = kDownloading;
         evaluate();
@@ -129,24 +140,30 @@ void ChallengeBrowser::onFlyTo()
         return;
     }
     int code = 0;
-    const Course* course = selectedCourse(code);
+    const CoursePtr course = selectedCourse(code);
     if (!course)
         return;
+    std::string name;
+    bool hasStart = false;
+    Point3D start;
+    readLocked(course, [&](Course& c) {
+        name = c.course_name;
+        hasStart = c.buoys.getNumBuoys() > 0;
+        if (hasStart)
+            Matrix4::getTranslation(c.getBuoyMatrix(0), start);
+    });
     // A course without buoys has no start to fly to.
-    if (course->buoys.getNumBuoys() == 0) {
-        std::printf("Fly To: challenge \"%s\" has no start buoy\n", course->course_name.c_str());
+    if (!hasStart) {
+        std::printf("Fly To: challenge \"%s\" has no start buoy\n", name.c_str());
         std::fflush(stdout);
         return;
     }
-    Point3D start;
-    Matrix4::getTranslation(course->getBuoyMatrix(0), start);
     Matrix4 frame;
     if (!services_->terrainSlopeFrame(start, frame)) {
-        std::printf("Fly To: no terrain in the scene, challenge \"%s\" not selected\n", course->course_name.c_str());
+        std::printf("Fly To: no terrain in the scene, challenge \"%s\" not selected\n", name.c_str());
         std::fflush(stdout);
         return;
     }
-    const std::string name = course->course_name;
     services_->saveSetupRecord();
     services_->popState();
     Matrix4 turn;
@@ -161,13 +178,14 @@ void ChallengeBrowser::onHistory()
     if (locked_ || state_ != kLocalSelected || !pChallengeInfoTable_)
         return;
     int code = 0;
-    Course* course = selectedCourse(code);
+    const CoursePtr course = selectedCourse(code);
     if (!course)
         return;
     state_ = kInactive;
     evaluate();
     pMultiBrowserHUD_->hide();
-    pChallengeInfoTable_->fill(course);
+    // The table copies the highscores into its rows; a highscore sync replaces them meanwhile.
+    readLocked(course, [this](Course& c) { pChallengeInfoTable_->fill(&c); });
     pChallengeInfoTable_->show();
 }
 
@@ -179,7 +197,7 @@ void ChallengeBrowser::onDelete()
     if (refuseWhileBusy("Delete Locked"))
         return;
     int code = 0;
-    const Course* course = selectedCourse(code);
+    const CoursePtr course = selectedCourse(code);
     CourseIO* courses = services_->courses();
     if (!course || code < 0 || !courses)
         return;

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <sstream>
-#include <stdexcept>
 
 using screens::screenText;
 
@@ -50,25 +49,21 @@ std::vector<std::string> ChallengeBrowser::rowCells(const Course& course)
     };
 }
 
-Course* ChallengeBrowser::courseOf(int code) const
+ChallengeBrowser::CoursePtr ChallengeBrowser::courseOf(int code) const
 {
     CourseIO* courses = services_->courses();
     if (!courses)
         return nullptr;
     if (!isServerCode(code))
-        return courses->getCourse(code);
-    const int server = ~code;
-    if (server >= courses->getNumServerCourses())
-        return nullptr;
-    try {
-        return courses->getServerCourse(server);
-    } catch (const std::out_of_range&) {
-        // A worker thread may have dropped the entry since the count was read.
-        return nullptr;
-    }
+        return courses->getCourseShared(code);
+    // A worker thread may replace or shorten the server list at any time: the handle is taken
+    // from one copy of the list and keeps its course alive.
+    const std::vector<CoursePtr> server = courses->serverCoursesSnapshot();
+    const auto i = static_cast<std::size_t>(~code);
+    return i < server.size() ? server[i] : nullptr;
 }
 
-Course* ChallengeBrowser::selectedCourse(int& code) const
+ChallengeBrowser::CoursePtr ChallengeBrowser::selectedCourse(int& code) const
 {
     if (!pMultiBrowserHUD_)
         return nullptr;
@@ -79,6 +74,13 @@ Course* ChallengeBrowser::selectedCourse(int& code) const
     return courseOf(code);
 }
 
+void ChallengeBrowser::readLocked(const CoursePtr& course, const std::function<void(Course&)>& read) const
+{
+    CourseIO* courses = services_->courses();
+    if (course && courses)
+        courses->useCourse(course, read);
+}
+
 void ChallengeBrowser::clearIndices()
 {
     byPlayer_.clear();
@@ -86,6 +88,15 @@ void ChallengeBrowser::clearIndices()
     byHeight_.clear();
     byTime_.clear();
     byId_.clear();
+    localCells_.clear();
+    serverCells_.clear();
+}
+
+std::vector<std::string>* ChallengeBrowser::cellsOf(int code)
+{
+    std::vector<std::vector<std::string>>& cells = isServerCode(code) ? serverCells_ : localCells_;
+    const auto i = static_cast<std::size_t>(isServerCode(code) ? ~code : code);
+    return i < cells.size() ? &cells[i] : nullptr;
 }
 
 void ChallengeBrowser::indexCourse(const Course& course, int code)
@@ -97,6 +108,10 @@ void ChallengeBrowser::indexCourse(const Course& course, int code)
     byHeight_.emplace(static_cast<int>(-course.height_diff), code);
     byTime_.emplace(course.best_time, code);
     byId_.emplace(-course.course_id, code);
+    // The cells are taken now, with the keys: a row never shows figures other than those it was
+    // sorted by, and a sort never reads the courses again.
+    if (std::vector<std::string>* cells = cellsOf(code))
+        *cells = rowCells(course);
 }
 
 void ChallengeBrowser::indexCourses()
@@ -104,14 +119,18 @@ void ChallengeBrowser::indexCourses()
     CourseIO* courses = services_->courses();
     if (!courses)
         return;
-    const int local = courses->getNumLocalCourses();
-    for (int i = 0; i < local; ++i)
-        if (const Course* course = courses->getCourse(i))
-            indexCourse(*course, i);
-    const int server = courses->getNumServerCourses();
-    for (int i = 0; i < server; ++i)
-        if (const Course* course = courseOf(~i))
-            indexCourse(*course, ~i);
+    const std::vector<CoursePtr> local = courses->localCoursesSnapshot();
+    localCells_.assign(local.size(), {});
+    for (std::size_t i = 0; i < local.size(); ++i) {
+        const int code = static_cast<int>(i);
+        readLocked(local[i], [this, code](Course& course) { indexCourse(course, code); });
+    }
+    const std::vector<CoursePtr> server = courses->serverCoursesSnapshot();
+    serverCells_.assign(server.size(), {});
+    for (std::size_t i = 0; i < server.size(); ++i) {
+        const int code = ~static_cast<int>(i);
+        readLocked(server[i], [this, code](Course& course) { indexCourse(course, code); });
+    }
 }
 
 void ChallengeBrowser::readFilter()
@@ -153,18 +172,17 @@ template <class Index> void ChallengeBrowser::fill(const Index& index)
 
 void ChallengeBrowser::addRow(int code)
 {
-    const Course* course = courseOf(code);
-    if (!course || !pMultiBrowserHUD_)
+    const std::vector<std::string>* cells = cellsOf(code);
+    if (!cells || cells->empty() || !pMultiBrowserHUD_)
         return;
     const bool server = isServerCode(code);
     if (filterMode_ == kNone || (filterMode_ == kLocalOnly && server) || (filterMode_ == kServerOnly && !server))
         return;
     MultiListToolBoxHUD& list = *pMultiBrowserHUD_->getListToolBox();
     if (server)
-        list.addRow(rowCells(*course), 0, 0, kServerRowColour[0], kServerRowColour[1], kServerRowColour[2],
-                    kServerRowColour[3]);
+        list.addRow(*cells, 0, 0, kServerRowColour[0], kServerRowColour[1], kServerRowColour[2], kServerRowColour[3]);
     else
-        list.addRowPlain(rowCells(*course), 0, 0);
+        list.addRowPlain(*cells, 0, 0);
     rowCodes_.push_back(code);
 }
 

@@ -11,6 +11,10 @@
 
 #include <boost/filesystem.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace browsertest;
 
 namespace {
@@ -415,4 +419,68 @@ TEST_F(ChallengeBrowserTest, ResultsWhileInactiveAreDroppedButEndTheAction)
     EXPECT_EQ(browser->getState(), ChallengeBrowser::kInactive);
     EXPECT_FALSE(browser->isBusy());
     EXPECT_FALSE(isShown(*hud().getFilterBox()->window()));
+}
+
+// The network client's workers take the service's figures and highscores into listed courses
+// under the library's lock while the browser lists, selects and shows them. Every figure a worker
+// writes in one step carries the same number, so a row or a table read without that lock can
+// show a mix of two steps (and the thread sanitizer reports the unlocked reads).
+TEST_F(ChallengeBrowserTest, CoursesChangedByANetworkWorkerAreReadWhole)
+{
+    addStandardCourses();
+    const auto takeFigures = [this](int n) {
+        std::vector<CourseIO::CoursePtr> all = library.localCoursesSnapshot();
+        for (const CourseIO::CoursePtr& c : library.serverCoursesSnapshot())
+            all.push_back(c);
+        for (const CourseIO::CoursePtr& course : all)
+            library.useCourse(course, [n](Course& c) {
+                c.best_playername = "Rider " + std::to_string(n);
+                c.height_diff = static_cast<float>(n);
+                c.total_runs = n;
+                c.highscores.clear();
+                c.highscores.insert("Rider " + std::to_string(n), 1000, n, 0, true);
+            });
+    };
+    takeFigures(0);
+    open();
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        // Kept short enough for the table's cells, which are cut to twelve characters.
+        for (int n = 1; !stop; ++n) {
+            takeFigures(n % 10000);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    for (int pass = 0; pass < 50; ++pass) {
+        SCOPED_TRACE(pass);
+        std::vector<std::vector<std::string>> rows;
+        std::string title, player;
+        {
+            // The browser's lines go; the checks below report on standard output.
+            StdoutLines quiet;
+            browser->refresh();
+            browser->sortByPlayer();
+            for (unsigned r = 0; r < list().itemCount(); ++r)
+                rows.push_back({cell(r, 1), cell(r, 2), cell(r, 4)});
+            // A local row's history: the headline's player and the table's one row.
+            clickRow(rowOf("11"));
+            browser->onHistory();
+            InfoTableHUD& table = *browser->getInfoTable()->getHUD();
+            title = textOf(table.getTitle()->pText0_);
+            Frost::ListControl& scores = *table.getTable()->pListControl_;
+            if (scores.itemCount() == 1)
+                player = GlobalMessageDatabase::toAscii(scores.row(0).cells[0]);
+            browser->getInfoTable()->onBack();
+        }
+        ASSERT_EQ(rows.size(), 4u);
+        for (const std::vector<std::string>& row : rows) {
+            EXPECT_EQ(row[0], row[2]); // height
+            EXPECT_EQ(row[1], "Rider " + row[2]);
+        }
+        ASSERT_FALSE(player.empty()) << "one highscore row";
+        ASSERT_GE(title.size(), player.size());
+        EXPECT_EQ(title.substr(title.size() - player.size()), player) << title;
+    }
+    stop = true;
+    worker.join();
 }
