@@ -35,8 +35,9 @@ struct Grid {
 };
 constexpr Grid kToolBarGrid{65, 45, 120, 30};
 constexpr Grid kWorldGrid{70, 45, 115, 30};
-constexpr Grid kModifierGrid{49, 115, 75, 30};
 constexpr int kModifierX = 2, kModifierY = 70;
+// The modifier's commands in enum order, from its corner (its last row is lower than the others).
+constexpr int kModifierButtons[][2] = {{48, 45}, {111, 45}, {48, 75}, {111, 75}, {48, 101}, {111, 101}};
 // The save bars of the tool bar and the world window: three buttons 80 apart.
 constexpr int kSaveBarX = 50, kSaveBarColumn = 80, kToolBarSaveY = 250, kWorldSaveY = 190;
 // The fractal window stands at a fixed place: its H field (second row) and its OK.
@@ -186,9 +187,8 @@ void EditorDriver::worldWindow(WorldButton button, int settleMs)
 
 void EditorDriver::modifier(Modifier command, int settleMs)
 {
-    const int i = static_cast<int>(command);
-    click(kModifierX + kModifierGrid.x + kModifierGrid.column * (i % 2),
-          kModifierY + kModifierGrid.y + kModifierGrid.row * (i / 2), settleMs);
+    const auto& at = kModifierButtons[static_cast<int>(command)];
+    click(kModifierX + at[0], kModifierY + at[1], settleMs);
 }
 
 void EditorDriver::enterFractalH(const std::string& text)
@@ -197,16 +197,29 @@ void EditorDriver::enterFractalH(const std::string& text)
     click(kFractalOkX, kFractalOkY, 1000);
 }
 
-bool EditorDriver::placeAsset(int typeRow, int x, int y)
+void EditorDriver::openAssetList()
 {
-    const std::string added = "EDITOR ASSET: add Asset end";
-    const int before = countOf(game_.output(), added);
     worldWindow(WorldButton::AddAsset, 1500);
     modifier(Modifier::Add, 1500);
+}
+
+void EditorDriver::placeAsset(int typeRow, int x, int y)
+{
     click(width_ / 2 - 40, height_ / 2 + kListFirstRow + kListRow * typeRow);
     click(width_ / 2 + kAssetListOk, height_ / 2 + kListSelect, 1500);
     click(x, y, 1500);
-    return waitForOutput(added, before + 1, 20.0);
+}
+
+bool EditorDriver::waitForPicture(const std::function<bool(const Picture&)>& ready, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    Picture now;
+    while (std::chrono::steady_clock::now() < end) {
+        if (windowPicture("editor_e2e_waiting.png", now, kGamePattern) && ready(now))
+            return true;
+        e2e::sleepMs(2000);
+    }
+    return false;
 }
 
 void EditorDriver::newRace(const std::string& name)
@@ -301,24 +314,6 @@ bool EditorDriver::waitForOutput(const std::string& text, int count, double seco
 bool EditorDriver::waitForLog(const std::string& text, int count, double seconds)
 {
     return waitForCount([this] { return game_.log(); }, text, count, seconds);
-}
-
-bool EditorDriver::waitForQuietLog(double quietSeconds, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    auto quietSince = std::chrono::steady_clock::now();
-    std::size_t length = game_.log().size();
-    while (std::chrono::steady_clock::now() < end) {
-        e2e::sleepMs(200);
-        const std::size_t now = game_.log().size();
-        if (now != length) {
-            length = now;
-            quietSince = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - quietSince > std::chrono::duration<double>(quietSeconds)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 int EditorDriver::exitByMenu(double seconds)

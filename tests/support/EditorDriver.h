@@ -85,10 +85,12 @@ class EditorDriver {
     // The fractal window (opened by the tool bar's "Fractal"): its H field replaced by the
     // text, then its OK.
     void enterFractalH(const std::string& text);
-    // With the world window shown: "Add Asset", the modifier's "Add", the asset type's row of
-    // the list and its Ok, then a click on the snow at (x, y). True when the editor reports the
-    // asset added; the modifier stays open.
-    bool placeAsset(int typeRow, int x, int y);
+    // With the world window shown: "Add Asset" and the modifier's "Add" open the list of asset
+    // types; placeAsset then chooses the type's row and Ok and clicks on the snow at (x, y): the
+    // asset stands there and the modifier stays open. (The editor's console lines are buffered:
+    // the saved world tells.)
+    void openAssetList();
+    void placeAsset(int typeRow, int x, int y);
     // "Race Editor", "New Race", the name typed and Return: the race window opens.
     void newRace(const std::string& name);
     // The race window's "Save".
@@ -126,9 +128,9 @@ class EditorDriver {
     bool waitForOutput(const std::string& text, int count = 1, double seconds = 30.0);
     // Waits until the log holds the text count times.
     bool waitForLog(const std::string& text, int count = 1, double seconds = 30.0);
-    // Waits until the log has not grown for quietSeconds: a long pass on the main thread (a
-    // rebuild) has ended and the editor draws its frames again.
-    bool waitForQuietLog(double quietSeconds, double seconds);
+    // Takes pictures of the window until ready says yes (a long pass on the main thread has
+    // ended and its progress lines are gone); false when it never did.
+    bool waitForPicture(const std::function<bool(const Picture&)>& ready, double seconds);
 
     // "Exit" on the bar; the program's exit status (-1 when it did not end in time: then it
     // is killed).
