@@ -2,11 +2,14 @@
 
 #include "support/E2eDriver.h"
 
+#include "data/CourseStruct.h"
 #include "data/EditorFileManager.h"
+#include "ui/launcher/LauncherWindows.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace qbtest::editor {
@@ -23,6 +26,24 @@ constexpr int kWorldPanelX = 5, kPanelWidth = 180, kNarrower = 140, kNarrowPanel
 // The list dialog, centred: its first row's centre 54 above the screen's centre, rows 26 apart,
 // six of them visible; its Select 113 below the centre.
 constexpr int kListFirstRow = -54, kListRow = 26, kListVisibleRows = 6, kListSelect = 113;
+// The asset list is the same dialog with three buttons: its Ok takes the first fifth.
+constexpr int kAssetListOk = -75;
+// Windows whose buttons sit in a grid: the first cell's centre from the window's corner, the
+// distance between columns and between rows. The modifier stands at (2, 70) on every screen.
+struct Grid {
+    int x, y, column, row;
+};
+constexpr Grid kToolBarGrid{65, 45, 120, 30};
+constexpr Grid kWorldGrid{70, 45, 115, 30};
+constexpr int kModifierX = 2, kModifierY = 70;
+// The modifier's commands in enum order, from its corner (its last row is lower than the others).
+constexpr int kModifierButtons[][2] = {{48, 45}, {111, 45}, {48, 75}, {111, 75}, {48, 101}, {111, 101}};
+// The save bars of the tool bar and the world window: three buttons 80 apart.
+constexpr int kSaveBarX = 50, kSaveBarColumn = 80, kToolBarSaveY = 250, kWorldSaveY = 190;
+// The fractal window stands at a fixed place: its H field (second row) and its OK.
+constexpr int kFractalHX = 430, kFractalHY = 160, kFractalOkX = 380, kFractalOkY = 428;
+// The race window's Add Buoy and Save, from its corner.
+constexpr int kAddBuoyX = 70, kAddBuoyY = 45, kRaceSaveX = 50, kRaceSaveY = 183;
 
 // Waits until what read() returns holds the text count times.
 bool waitForCount(const std::function<std::string()>& read, const std::string& text, int count, double seconds)
@@ -47,6 +68,26 @@ void onGame(const std::string& commands)
 {
     if (!game_.start(environment, {"--state", "Editor"}))
         return ::testing::AssertionFailure() << "the game did not start";
+    return waitForEditor();
+}
+
+::testing::AssertionResult EditorDriver::startFromLauncher()
+{
+    using launchertest::kLauncherPattern;
+    if (!game_.start())
+        return ::testing::AssertionFailure() << "the game did not start";
+    if (!launchertest::waitForWindow(kLauncherPattern, 60.0))
+        return ::testing::AssertionFailure() << "no launcher\n" << game_.output();
+    e2e::sleepMs(1000);
+    // Tab twice reaches "Setup"; in the setup menu Tab goes from "Video Setup" to "Editor".
+    launchertest::launcherKeys("Tab Tab Return");
+    e2e::sleepMs(300);
+    launchertest::launcherKeys("Tab Return");
+    return waitForEditor();
+}
+
+::testing::AssertionResult EditorDriver::waitForEditor()
+{
     if (!game_.waitForLog("GameStateManager::entering state: Editor", kEnterSeconds) ||
         !e2e::waitForOutput(game_, "DROP GUARD ENABLED\n", kEnterSeconds))
         return ::testing::AssertionFailure() << "no editor\n" << game_.output();
@@ -98,17 +139,128 @@ void EditorDriver::chooseListRow(int row)
     click(width_ / 2 - 40, height_ / 2 + kListSelect, 3000);
 }
 
-bool EditorDriver::selectWorld(const std::string& fileName)
+bool EditorDriver::chooseFile(WorldRow row, const std::string& extension, const std::string& fileName)
 {
     std::vector<std::string> files;
-    EditorFileManager::instance().listFiles(dataFolder(game_), ".qbw", files);
+    EditorFileManager::instance().listFiles(dataFolder(game_), extension, files);
     const auto at = std::find(files.begin(), files.end(), fileName);
     if (at == files.end() || at - files.begin() >= kListVisibleRows) {
         ADD_FAILURE() << fileName << " is not among the list's first rows";
         return false;
     }
-    world(WorldRow::SelectWorld);
+    world(row);
     chooseListRow(static_cast<int>(at - files.begin()));
+    return true;
+}
+
+bool EditorDriver::selectWorld(const std::string& fileName)
+{
+    return chooseFile(WorldRow::SelectWorld, ".qbw", fileName);
+}
+
+bool EditorDriver::selectTerrainSet(const std::string& fileName)
+{
+    return chooseFile(WorldRow::SelectTerrain, ".qbt", fileName);
+}
+
+void EditorDriver::toolBar(ToolBar button, int settleMs)
+{
+    const int i = static_cast<int>(button), buttons = static_cast<int>(ToolBar::Save);
+    if (i < buttons)
+        click(toolBarX() + kToolBarGrid.x + kToolBarGrid.column * (i % 2),
+              toolBarY() + kToolBarGrid.y + kToolBarGrid.row * (i / 2), settleMs);
+    else
+        click(toolBarX() + kSaveBarX + kSaveBarColumn * (i - buttons), toolBarY() + kToolBarSaveY, settleMs);
+}
+
+void EditorDriver::worldWindow(WorldButton button, int settleMs)
+{
+    // Weather, Add Asset / Show World, Add Cloud in two columns, then the save bar.
+    const int i = static_cast<int>(button), buttons = static_cast<int>(WorldButton::Save);
+    if (i < buttons) {
+        click(worldWindowX() + kWorldGrid.x + kWorldGrid.column * (i % 2),
+              worldWindowY() + kWorldGrid.y + kWorldGrid.row * (i / 2), settleMs);
+    } else {
+        click(worldWindowX() + kSaveBarX + kSaveBarColumn * (i - buttons), worldWindowY() + kWorldSaveY, settleMs);
+    }
+}
+
+void EditorDriver::modifier(Modifier command, int settleMs)
+{
+    const auto& at = kModifierButtons[static_cast<int>(command)];
+    click(kModifierX + at[0], kModifierY + at[1], settleMs);
+}
+
+void EditorDriver::enterFractalH(const std::string& text)
+{
+    replaceField(kFractalHX, kFractalHY, text, 10);
+    click(kFractalOkX, kFractalOkY, 1000);
+}
+
+void EditorDriver::openAssetList()
+{
+    worldWindow(WorldButton::AddAsset, 1500);
+    modifier(Modifier::Add, 1500);
+}
+
+void EditorDriver::placeAsset(int typeRow, int x, int y)
+{
+    click(width_ / 2 - 40, height_ / 2 + kListFirstRow + kListRow * typeRow);
+    click(width_ / 2 + kAssetListOk, height_ / 2 + kListSelect, 1500);
+    click(x, y, 1500);
+}
+
+bool EditorDriver::waitForPicture(const std::function<bool(const Picture&)>& ready, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    Picture now;
+    while (std::chrono::steady_clock::now() < end) {
+        if (windowPicture("editor_e2e_waiting.png", now, kGamePattern) && ready(now))
+            return true;
+        e2e::sleepMs(2000);
+    }
+    return false;
+}
+
+void EditorDriver::newRace(const std::string& name)
+{
+    race(RaceRow::NewRace);
+    // The name dialog stands centred; its field is its first row.
+    click(width_ / 2, height_ / 2 - 8, 300);
+    type(name);
+    keys("Return");
+}
+
+void EditorDriver::saveRace()
+{
+    click(raceWindowX() + kRaceSaveX, raceWindowY() + kRaceSaveY, 1000);
+}
+
+bool EditorDriver::placeBuoys(const std::string& raceName, int count, int x, int y,
+                              const std::function<void(int)>& afterBuoy)
+{
+    const int around[][2] = {{0, 12}, {0, 0}, {12, 12}, {-12, 12}, {0, 24}, {0, -12}};
+    const int first = std::max(savedBuoys(game_, raceName), 0);
+    for (int buoy = first + 1; buoy <= first + count; ++buoy) {
+        bool placed = false;
+        for (const auto& d : around) {
+            click(raceWindowX() + kAddBuoyX, raceWindowY() + kAddBuoyY, 500);
+            click(x + d[0], y + d[1]);
+            saveRace();
+            if (savedBuoys(game_, raceName) == buoy) {
+                x += d[0];
+                y += d[1];
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) {
+            ADD_FAILURE() << "buoy " << buoy << " was not placed\n" << game_.output();
+            return false;
+        }
+        if (afterBuoy)
+            afterBuoy(buoy);
+    }
     return true;
 }
 
@@ -185,6 +337,23 @@ void keepOnlyWorlds(const GameProcess& game, const std::vector<std::string>& fil
 std::string dataFolder(const GameProcess& game)
 {
     return game.binDir() + "/../Media/worlddata/";
+}
+
+std::string courseFile(const GameProcess& game, const std::string& raceName)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(game.binDir() + "/userdata", ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->path().filename().string().rfind(raceName + "_", 0) == 0)
+            return it->path().string();
+    return std::string();
+}
+
+int savedBuoys(const GameProcess& game, const std::string& raceName)
+{
+    CourseStruct course;
+    const std::string path = courseFile(game, raceName);
+    return !path.empty() && readCourseFileAt(path, course) ? course.buoys.getNumBuoys() : -1;
 }
 
 Mean meanColour(const Picture& p, int left, int top, int width, int height)

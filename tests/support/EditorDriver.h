@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,26 @@ enum class Bar { World = 0, Race, Cloud, Options, Exit };
 enum class WorldRow { NewWorld = 0, SelectWorld, DeleteWorld, NewTerrain = 4, SelectTerrain, DeleteTerrain };
 // The race panel's rows.
 enum class RaceRow { NewRace = 0, SelectRace, DeleteRace };
+// The terrain tool bar's buttons.
+enum class ToolBar {
+    Erosion,
+    Fractal,
+    Meshes,
+    AddNoise,
+    Filter,
+    DetailNoise,
+    Contour,
+    PostProcess,
+    Collision,
+    Global,
+    Save,
+    SaveAs,
+    Close
+};
+// The world window's buttons.
+enum class WorldButton { Weather, AddAsset, ShowWorld, AddCloud, Save, SaveAs, Close };
+// The asset modifier's commands.
+enum class Modifier { Add, Modify, Delete, Cursor, Ok, Cancel };
 
 class EditorDriver {
   public:
@@ -35,6 +56,9 @@ class EditorDriver {
     // Starts the game straight into the editor and waits until its drop guard is on and a
     // picture of the window has the editor's bar; the window size is taken from that picture.
     ::testing::AssertionResult start(const std::vector<std::string>& environment = {});
+    // Starts the game as a player does: the launcher opens, its "Setup" and then the setup
+    // menu's "Editor" are chosen; then waits as start() does.
+    ::testing::AssertionResult startFromLauncher();
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -51,6 +75,41 @@ class EditorDriver {
     // "World Editor", "Select World" and the world's row: the world window opens at the lower
     // right. The world must be one of the first six files of the list (see keepOnlyWorlds).
     bool selectWorld(const std::string& fileName);
+    // "World Editor", "Select Terrain" and the set's row (one of the list's first six): the
+    // terrain tool bar opens at the lower right, titled with the set's name.
+    bool selectTerrainSet(const std::string& fileName);
+    // A button of the terrain tool bar, of the world window, of the asset modifier.
+    void toolBar(ToolBar button, int settleMs = 800);
+    void worldWindow(WorldButton button, int settleMs = 800);
+    void modifier(Modifier command, int settleMs = 800);
+    // The fractal window (opened by the tool bar's "Fractal"): its H field replaced by the
+    // text, then its OK.
+    void enterFractalH(const std::string& text);
+    // With the world window shown: "Add Asset" and the modifier's "Add" open the list of asset
+    // types; placeAsset then chooses the type's row and Ok and clicks on the snow at (x, y): the
+    // asset stands there and the modifier stays open. (The editor's console lines are buffered:
+    // the saved world tells.)
+    void openAssetList();
+    void placeAsset(int typeRow, int x, int y);
+    // "Race Editor", "New Race", the name typed and Return: the race window opens.
+    void newRace(const std::string& name);
+    // The race window's "Save".
+    void saveRace();
+    // Places count buoys on the open race, the first at (x, y) or near it: each one Add Buoy
+    // and clicks on the snow around the last buoy (a buoy must stand within 60 of the one before
+    // and not above it) until saveRace writes one more into userdata/ (savedBuoys). After each
+    // buoy, afterBuoy(n) runs (pictures). False, with a test failure, when a buoy could not be
+    // placed.
+    bool placeBuoys(const std::string& raceName, int count, int x, int y,
+                    const std::function<void(int)>& afterBuoy = {});
+    // Where the windows stand (the test record's screen): the race window, the world window
+    // and the terrain tool bar.
+    int raceWindowX() const { return width_ - 210; }
+    int raceWindowY() const { return height_ - 290; }
+    int worldWindowX() const { return width_ - 240; }
+    int worldWindowY() const { return height_ - 220; }
+    int toolBarX() const { return width_ - 320; }
+    int toolBarY() const { return height_ - 400; }
     // "Options", "Hide Help": the help line no longer covers the world window's last row.
     void hideHelp();
     // Keys by xdotool name, one after another ("End BackSpace 1 4 Return").
@@ -69,6 +128,9 @@ class EditorDriver {
     bool waitForOutput(const std::string& text, int count = 1, double seconds = 30.0);
     // Waits until the log holds the text count times.
     bool waitForLog(const std::string& text, int count = 1, double seconds = 30.0);
+    // Takes pictures of the window until ready says yes (a long pass on the main thread has
+    // ended and its progress lines are gone); false when it never did.
+    bool waitForPicture(const std::function<bool(const Picture&)>& ready, double seconds);
 
     // "Exit" on the bar; the program's exit status (-1 when it did not end in time: then it
     // is killed).
@@ -77,6 +139,10 @@ class EditorDriver {
     GameProcess& game() { return game_; }
 
   private:
+    ::testing::AssertionResult waitForEditor();
+    // The list of the panel's row: the file's row (one of the first six), then its Select.
+    bool chooseFile(WorldRow row, const std::string& extension, const std::string& fileName);
+
     GameProcess& game_;
     int width_ = 0, height_ = 0;
 };
@@ -86,6 +152,10 @@ class EditorDriver {
 void keepOnlyWorlds(const GameProcess& game, const std::vector<std::string>& fileNames);
 // The game tree's data folder (worlds and terrain sets).
 std::string dataFolder(const GameProcess& game);
+// The saved course of the race name in the game's userdata/ ("" when there is none) and its
+// number of buoys (-1 when there is none or it cannot be read).
+std::string courseFile(const GameProcess& game, const std::string& raceName);
+int savedBuoys(const GameProcess& game, const std::string& raceName);
 
 // Colour measures of an area: the mean of each channel.
 struct Mean {

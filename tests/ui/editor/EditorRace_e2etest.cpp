@@ -9,33 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
-
 #include <cmath>
 #include <cstdio>
 
 using namespace qbtest;
 using namespace qbtest::editor;
-
-namespace {
-
-// The saved course of the name in userdata/ ("" when there is none).
-std::string courseFile(const GameProcess& game, const std::string& name)
-{
-    for (boost::filesystem::directory_iterator it(game.binDir() + "/userdata"), end; it != end; ++it)
-        if (it->path().filename().string().rfind(name + "_", 0) == 0)
-            return it->path().string();
-    return std::string();
-}
-
-int savedBuoys(const GameProcess& game, const std::string& name)
-{
-    CourseStruct course;
-    const std::string path = courseFile(game, name);
-    return !path.empty() && readCourseFileAt(path, course) ? course.buoys.getNumBuoys() : -1;
-}
-
-} // namespace
 
 TEST(EditorRace, ThreeClickedBuoysMakeASlalomThatSaveWrites)
 {
@@ -43,40 +21,19 @@ TEST(EditorRace, ThreeClickedBuoysMakeASlalomThatSaveWrites)
     EditorDriver editor(game);
     ASSERT_TRUE(editor.start());
     const int w = editor.width(), h = editor.height();
-    editor.race(RaceRow::NewRace);
-    // The name dialog stands centred; its field is its first row.
-    editor.click(w / 2, h / 2 - 8, 300);
-    editor.type("Ridge");
-    editor.keys("Return");
-    const int raceX = w - 210, raceY = h - 290;
+    editor.newRace("Ridge");
+    const int raceX = editor.raceWindowX(), raceY = editor.raceWindowY();
     Picture opened;
     editor.picture("e2e_race_window_new", opened);
     EXPECT_GT(edgeShare(opened, raceX + 10, raceY + 30, 190, 170), 0.02) << "the race window";
-    editor.click(raceX + 50, raceY + 183, 1500); // Save: the empty race
+    editor.saveRace(); // the empty race
     ASSERT_EQ(savedBuoys(game, "Ridge"), 0) << game.output();
 
-    // Each buoy: Add Buoy, then clicks on the snow near the last buoy (a buoy must stand within
-    // 60 of the one before and not above it) until Save writes one more.
-    int x = w * 3 / 8, y = h * 4 / 5;
-    const int around[][2] = {{0, 12}, {0, 0}, {12, 12}, {-12, 12}, {0, 24}, {0, -12}};
     Picture two;
-    for (int buoy = 1; buoy <= 3; ++buoy) {
-        bool placed = false;
-        for (const auto& d : around) {
-            editor.click(raceX + 70, raceY + 45, 500); // Add Buoy
-            editor.click(x + d[0], y + d[1], 800);
-            editor.click(raceX + 50, raceY + 183, 1000); // Save
-            if (savedBuoys(game, "Ridge") == buoy) {
-                x += d[0];
-                y += d[1];
-                placed = true;
-                break;
-            }
-        }
-        ASSERT_TRUE(placed) << "buoy " << buoy << " was not placed\n" << game.output();
+    ASSERT_TRUE(editor.placeBuoys("Ridge", 3, w * 3 / 8, h * 4 / 5, [&](int buoy) {
         if (buoy == 2)
             editor.picture("e2e_race_buoys_two", two);
-    }
+    }));
     Picture three;
     editor.picture("e2e_race_buoys", three);
     // The type line: "Free Race" for two buoys, "Slalom" from three.
