@@ -17,6 +17,7 @@
 
 #include "EntityTestServices.h"
 #include "WorldEntitiesHub.h"
+#include "editor/LiveGroundServices.h"
 
 #include <GL/glu.h>
 
@@ -30,64 +31,30 @@ using namespace worldtest;
 
 namespace {
 
-// The running game's drop-tool services with the pointer held where the test puts it, no button
-// held, no window under it and the posted messages kept here.
-class PointerAt : public DropToolServices {
+// The running game's drop-tool services, and its camera, with the pointer held where the test
+// puts it, no button held, no window under it and the posted messages kept here.
+class PointerAt : public droptest::LiveGroundServices {
   public:
-    explicit PointerAt(DropToolServices& game) : game_(game) {}
-    float px = 0.5f, py = 0.5f;
-    std::vector<RefPtr<GSMessage>> posted;
-
-    void getPointer(float& x, float& y) override
-    {
-        x = px;
-        y = py;
-    }
-    bool isLeftButtonHeld() override { return false; }
-    bool isMouseOverGui() override { return false; }
-    void setCursor(int) override {}
+    explicit PointerAt(DropToolServices& game) : LiveGroundServices(game) {}
     bool getView(ViewRayInput& view) override { return game_.getView(view); }
     Point3D getEyePosition() override { return game_.getEyePosition(); }
     Point3D getViewDirection() override { return game_.getViewDirection(); }
-    void castRay(const Point3D& origin, const Point3D& direction) override { game_.castRay(origin, direction); }
-    bool getTerrainHit(Point3D& point, float& distance) override { return game_.getTerrainHit(point, distance); }
-    bool getBuoyHit(Point3D& point, std::string& course, int& number) override
-    {
-        return game_.getBuoyHit(point, course, number);
-    }
-    bool pickTerrain(const Point3D& origin, const Point3D& direction, Point3D& hit) override
-    {
-        return game_.pickTerrain(origin, direction, hit);
-    }
-    int getSurfaceType(float x, float z) override { return game_.getSurfaceType(x, z); }
-    bool getFogCell(float x, float z, int& fx, int& fy) override { return game_.getFogCell(x, z, fx, fy); }
-    void clearFog(float x, float z) override { game_.clearFog(x, z); }
-    bool hasTerrain() override { return game_.hasTerrain(); }
-    TerrainProjection* getTerrainProjection() override { return game_.getTerrainProjection(); }
     bool getCourseName(int index, std::string& name) override { return game_.getCourseName(index, name); }
-    void post(GSMessage* message) override { posted.emplace_back(message); }
-
-  private:
-    DropToolServices& game_;
 };
 
 struct EditorToolPictures : WorldHub {
     entitytest::ServicesScope scope;
     std::vector<RefPtr<AbstractEntity>> placed;
     std::unique_ptr<PointerAt> pointer;
-    DropToolServices* previous = nullptr;
 
-    void SetUp() override
-    {
-        pointer = std::make_unique<PointerAt>(dropToolServices());
-        previous = setDropToolServices(pointer.get());
-    }
+    // The pointer installs itself and puts the previous services back when it goes.
+    void SetUp() override { pointer = std::make_unique<PointerAt>(dropToolServices()); }
     void TearDown() override
     {
         for (const RefPtr<AbstractEntity>& e : placed)
             world->removeEntity(e.get());
         placed.clear();
-        setDropToolServices(previous);
+        pointer.reset();
     }
     // Made through the factory, as the drop guard makes its tools, and put into the scene.
     AbstractEntity* tool(const char* type, int order)
