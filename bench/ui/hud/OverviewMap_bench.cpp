@@ -110,7 +110,8 @@ bool prepareMapWindow(benchmark::State& state)
 }
 
 // The map standing still, as it is between presses of the bar's buttons: its kept picture is
-// put back, the markers, scan lines and bar drawn over it.
+// put back with the scan lines over it in one pass, then the markers (under the same lines) and
+// the bar.
 void BM_GPSMapWindowDraw(benchmark::State& state)
 {
     if (!prepareMapWindow(state))

@@ -95,7 +95,7 @@ bool GPSMapPicture::show(const Key& key, const std::function<void()>& drawScene,
             broken_ = true;
             return false;
         }
-        // The target samples its texture linearly; the picture goes back pixel for pixel.
+        // Begin set the texture to linear filtering; the picture goes back pixel for pixel.
         colour_->SetMinFilter(Texture::Nearest);
         colour_->SetMagFilter(Texture::Nearest);
         glBindTexture(GL_TEXTURE_2D, 0);
