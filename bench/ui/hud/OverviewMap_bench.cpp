@@ -110,8 +110,7 @@ bool prepareMapWindow(benchmark::State& state)
 }
 
 // The map standing still, as it is between presses of the bar's buttons: its kept picture is
-// put back with the scan lines over it in one pass, then the markers (under the same lines) and
-// the bar.
+// put back, the markers, scan lines and bar drawn over it.
 void BM_GPSMapWindowDraw(benchmark::State& state)
 {
     if (!prepareMapWindow(state))

@@ -17,8 +17,6 @@
 
 class GPSMap;
 class GPSMapPicture;
-struct GPSMapPictureKey;
-struct GPSScanLines;
 class Texture;
 
 namespace Frost {
@@ -106,16 +104,11 @@ class GPSMapWindow : public Frost::Panel {
     void onTiltDown() { view_.tiltTarget -= kTiltStep; }
     void onZoomIn();
     void onZoomOut() { view_.distanceTarget += kZoomStep; }
-    // The map in 3-D; true when the kept picture was put back with the scan lines over it
-    // (key then holds the window's rectangle in viewport pixels).
-    bool drawMap3D(const GPSScanLines& lines, GPSMapPictureKey& key);
+    void drawMap3D();
     // The map's 3-D scene into the current viewport of the given aspect (width / height).
     void drawMapScene(float aspect);
     void drawMarkerButtons();
-    // The scan-line picture (loaded on the first call) and this frame's place and opacity.
-    GPSScanLines scanLines();
-    // The scan lines as a pass of their own, multiplying the frame over the window.
-    void drawScanLines(const GPSScanLines& lines);
+    void drawScanLines();
 
     std::array<std::unique_ptr<Frost::QbTimedButton>, ButtonCount> buttons_;
     RefPtr<Texture> scanPicture_;

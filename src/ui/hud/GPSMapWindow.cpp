@@ -1,6 +1,7 @@
 #include "ui/hud/GPSMapWindow.h"
 
 #include "GPSMapPicture.h"
+#include "UIDraw.h"
 
 #include "core/GlobalMessageDatabase.h"
 #include "core/ResourceEngine.h"
@@ -145,31 +146,26 @@ void GPSMapWindow::advance()
 void GPSMapWindow::draw()
 {
     advance();
-    const GPSMapPicture::Lines lines = scanLines();
-    GPSMapPicture::Key key;
-    const bool linesLaid = drawMap3D(lines, key);
+    drawMap3D();
     placeMarkerButtons();
-    if (linesLaid) {
-        picture_->drawUnderLines(key, lines, [this] { drawMarkerButtons(); });
-    } else {
-        drawMarkerButtons();
-        drawScanLines(lines);
-    }
+    drawMarkerButtons();
+    drawScanLines();
     bar_->render();
 }
 
-bool GPSMapWindow::drawMap3D(const GPSMapPicture::Lines& lines, GPSMapPicture::Key& key)
+void GPSMapWindow::drawMap3D()
 {
     const Vector2 screen = WindowManager::instance()->screenSize();
     const Vector2 at = position(), extent = size();
     if (extent.x <= 0.0f || extent.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
-        return false;
+        return;
 
     // The window's rectangle in the viewport's pixels (the GUI is laid out on the screen size,
     // which the viewport may scale).
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const float sx = static_cast<float>(viewport[2]) / screen.x, sy = static_cast<float>(viewport[3]) / screen.y;
+    GPSMapPicture::Key key;
     key.x = viewport[0] + static_cast<GLint>(at.x * sx);
     key.y = viewport[1] + static_cast<GLint>((screen.y - at.y - extent.y) * sy);
     key.width = static_cast<GLsizei>(extent.x * sx);
@@ -180,9 +176,8 @@ bool GPSMapWindow::drawMap3D(const GPSMapPicture::Lines& lines, GPSMapPicture::K
     key.heightScale = map_->heightScale();
     key.texY = map_->texY();
     const float aspect = extent.x / extent.y;
-    if (keepPicture_ && picture_->show(
-                            key, [&] { drawMapScene(aspect); }, lines))
-        return picture_->linesInPass(lines);
+    if (keepPicture_ && picture_->show(key, [&] { drawMapScene(aspect); }))
+        return;
 
     glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(key.x, key.y, key.width, key.height);
@@ -192,7 +187,6 @@ bool GPSMapWindow::drawMap3D(const GPSMapPicture::Lines& lines, GPSMapPicture::K
     glClear(GL_DEPTH_BUFFER_BIT);
     drawMapScene(aspect);
     glPopAttrib();
-    return false;
 }
 
 void GPSMapWindow::drawMapScene(float aspect)
@@ -253,7 +247,7 @@ void GPSMapWindow::drawMarkerButtons()
     glPopAttrib();
 }
 
-GPSMapPicture::Lines GPSMapWindow::scanLines()
+void GPSMapWindow::drawScanLines()
 {
     if (!scanPictureTried_) {
         scanPictureTried_ = true;
@@ -268,22 +262,7 @@ GPSMapPicture::Lines GPSMapWindow::scanLines()
             logMessage(LOG_WARNING, "GPSMapWindow: no scan-line picture %s", kScanPicture);
         }
     }
-    // Shifted down by the offset and repeated: uploaded pictures keep their bottom row first,
-    // so t runs up from the window's bottom.
-    GPSMapPicture::Lines lines;
-    lines.texture = scanPicture_.get();
-    const float repeats = static_cast<float>(kScanRepeats);
-    lines.s0 = 0.0f;
-    lines.t0 = 1.0f + scanOffset_;
-    lines.s1 = repeats;
-    lines.t1 = 1.0f - (repeats - scanOffset_);
-    lines.opacity = scanOpacity_;
-    return lines;
-}
-
-void GPSMapWindow::drawScanLines(const GPSMapPicture::Lines& lines)
-{
-    if (!lines.texture)
+    if (!scanPicture_)
         return;
     const Vector2 at = position(), extent = size();
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
@@ -291,19 +270,9 @@ void GPSMapWindow::drawScanLines(const GPSMapPicture::Lines& lines)
     glEnable(GL_BLEND);
     // The picture, weighted by the opacity, multiplies the frame.
     glBlendFunc(GL_ZERO, GL_SRC_COLOR);
-    glColor4f(lines.opacity, lines.opacity, lines.opacity, 1.0f);
-    glEnable(GL_TEXTURE_2D);
-    lines.texture->Bind();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBegin(GL_QUADS);
-    glTexCoord2f(lines.s0, lines.t0);
-    glVertex2f(at.x, at.y);
-    glTexCoord2f(lines.s0, lines.t1);
-    glVertex2f(at.x, at.y + extent.y);
-    glTexCoord2f(lines.s1, lines.t1);
-    glVertex2f(at.x + extent.x, at.y + extent.y);
-    glTexCoord2f(lines.s1, lines.t0);
-    glVertex2f(at.x + extent.x, at.y);
-    glEnd();
+    glColor4f(scanOpacity_, scanOpacity_, scanOpacity_, 1.0f);
+    const float repeats = static_cast<float>(kScanRepeats);
+    uidraw::picture(*scanPicture_, GL_MODULATE, at.x, at.y, at.x + extent.x, at.y + extent.y, 0.0f, -scanOffset_,
+                    repeats, repeats - scanOffset_);
     glPopAttrib();
 }

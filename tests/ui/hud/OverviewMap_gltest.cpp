@@ -171,9 +171,9 @@ TEST_F(OverviewMapPictures, DefaultMountainMapWithThreeMarkersScanLinesAndButton
     wm->removeWindow(&window);
 }
 
-// The kept picture (with the scan lines laid over it in the same pass) is the straight drawing's,
-// pixel for pixel: background showing through where the map is empty, the marker squares under
-// the same lines; it is drawn again only when the view or the map's drawing values change.
+// The kept picture is the straight drawing's, pixel for pixel: background showing through where
+// the map is empty, the marker squares under the same scan lines; it is drawn again only when the
+// view or the map's drawing values change.
 TEST_F(OverviewMapPictures, KeptPictureMatchesStraightDrawingAndRedrawsOnlyOnChange)
 {
     Terrain* mountain = terraintest::testMountain();
