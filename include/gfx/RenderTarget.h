@@ -13,7 +13,8 @@ class RenderTarget : public Referenced {
   public:
     class Platform {
       public:
-        virtual void Begin() = 0;
+        // True when the drawing that follows goes into the texture.
+        virtual bool Begin() = 0;
         virtual void End() = 0;
         virtual void SetTexture(Texture2* texture) = 0;
         virtual void SetDepthTexture(Texture2* texture) = 0;
@@ -30,8 +31,11 @@ class RenderTarget : public Referenced {
     void SetTexture(Texture2* texture);
     // A depth texture to draw depth into instead of the depth buffer.
     void SetDepthTexture(Texture2* texture);
-    // Fatal without a colour texture.
-    void Begin();
+    // Fatal without a colour texture. True when the drawing up to End goes into the texture;
+    // false without a platform or when the driver refuses the attachments (an incomplete
+    // framebuffer: the message goes to standard output, as before). Callers that can do
+    // without the texture (e.g. draw straight into the frame) use it to give up the target.
+    bool Begin();
     void End();
     // False without a platform.
     bool Init(int width, int height);
@@ -55,7 +59,7 @@ class Platform_FBO : public RenderTarget::Platform {
   public:
     Platform_FBO(int width, int height, bool withDepth);
     ~Platform_FBO() override;
-    void Begin() override;
+    bool Begin() override;
     void End() override;
     void SetTexture(Texture2* texture) override;
     void SetDepthTexture(Texture2* texture) override;

@@ -39,11 +39,10 @@ void RenderTarget::SetDepthTexture(Texture2* texture)
         platform_->SetDepthTexture(texture);
 }
 
-void RenderTarget::Begin()
+bool RenderTarget::Begin()
 {
     QB_ASSERT(valid_ && "No texture render target set!");
-    if (platform_)
-        platform_->Begin();
+    return platform_ ? platform_->Begin() : false;
 }
 
 void RenderTarget::End()
@@ -100,7 +99,7 @@ void Platform_FBO::SetDepthTexture(Texture2* texture)
     depthTexture_ = texture;
 }
 
-void Platform_FBO::Begin()
+bool Platform_FBO::Begin()
 {
     glBindTexture(GL_TEXTURE_2D, colourTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -124,6 +123,7 @@ void Platform_FBO::Begin()
         std::fflush(stdout);
     }
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    return status == GL_FRAMEBUFFER_COMPLETE_EXT;
 }
 
 void Platform_FBO::End()

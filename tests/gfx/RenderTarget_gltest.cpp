@@ -34,7 +34,7 @@ TEST_F(RenderTargetGLTest, FramebufferObjectDrawsIntoTheTexture)
     EXPECT_EQ(tex->getRefCount(), 2);
 
     testing::internal::CaptureStdout();
-    target->Begin();
+    EXPECT_TRUE(target->Begin());
     glViewport(0, 0, 32, 32);
     clearTo(0, 0, 1);
     target->End();
@@ -48,11 +48,24 @@ TEST_F(RenderTargetGLTest, FramebufferObjectDrawsIntoTheTexture)
     RefPtr<Texture2> depth(new Texture2(32, 32, gfx::TF_Depth));
     target->SetDepthTexture(depth.get());
     testing::internal::CaptureStdout();
-    target->Begin();
+    EXPECT_TRUE(target->Begin());
     clearTo(0, 1, 0);
     target->End();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(near(texel(tex.get(), 1, 1), Pixel{0, 255, 0, 255}));
+
+    // A colour texture without storage cannot be drawn into: Begin says so (and prints the
+    // status), and End gives the frame back.
+    RefPtr<RenderTarget> empty(new RenderTarget(32, 32, true));
+    RefPtr<Texture2> nothing(new Texture2());
+    empty->SetTexture(nothing.get());
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(empty->Begin());
+    empty->End();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("FBO Error"), std::string::npos);
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    EXPECT_EQ(bound, 0);
 }
 
 TEST_F(RenderTargetGLTest, WithoutFramebufferObjectsDrawingLandsInTheWindow)
@@ -66,7 +79,7 @@ TEST_F(RenderTargetGLTest, WithoutFramebufferObjectsDrawingLandsInTheWindow)
     RefPtr<Texture2> tex(new Texture2(256, 256, gfx::TF_RGBA8));
     target->SetTexture(tex.get());
     EXPECT_TRUE(target->IsValid());
-    target->Begin();
+    EXPECT_FALSE(target->Begin()); // the drawing stays in the window
     clearTo(1, 0, 0);
     target->End();
     EXPECT_TRUE(near(readPixel(10, 10), Pixel{255, 0, 0, 255}));

@@ -1,12 +1,13 @@
 #pragma once
 // The overview map's last picture, kept in a texture. Drawing the map's mesh (131 072 triangles
 // at grid size 257) costs tens of milliseconds under a software renderer, and the map stands
-// still most of the time: the scene is drawn off screen (framebuffer object, colour texture with
+// still most of the time: the scene is drawn off screen (a RenderTarget: colour texture with
 // alpha plus a depth buffer) only when what it shows changes, and every frame puts the picture
 // back as one pixel-exact quad. Pixels the map leaves empty stay transparent, so whatever is
 // behind the window still shows through there, as when the map is drawn straight into the frame.
 // Main thread, GL context current.
 
+#include "gfx/RenderTarget.h"
 #include "gfx/Texture.h"
 #include "utils/Referenced.h"
 
@@ -24,7 +25,6 @@ class GPSMapPicture {
     };
 
     GPSMapPicture() = default;
-    ~GPSMapPicture();
     GPSMapPicture(const GPSMapPicture&) = delete;
     GPSMapPicture& operator=(const GPSMapPicture&) = delete;
 
@@ -43,10 +43,8 @@ class GPSMapPicture {
     void release();
     void drawQuad(const Key& key) const;
 
+    RefPtr<RenderTarget> target_;
     RefPtr<Texture2> colour_;
-    unsigned int framebuffer_ = 0;
-    unsigned int depth_ = 0;
-    int width_ = 0, height_ = 0;
     Key kept_;
     bool holdsPicture_ = false;
     // Set once a target failed: the map is then drawn straight every frame.

@@ -165,8 +165,6 @@ void GPSMap::drawMesh()
     }
     effect_->End();
     glPopAttrib();
-    // Later draws with array pointers of their own set them again.
-    VertexBuffer::ForgetArrayState();
 }
 
 void GPSMarkerList::render()

@@ -171,8 +171,9 @@ TEST_F(OverviewMapPictures, DefaultMountainMapWithThreeMarkersScanLinesAndButton
     wm->removeWindow(&window);
 }
 
-// The kept picture is the straight drawing's, pixel for pixel, background showing through where
-// the map is empty; it is drawn again only when the view or the map's drawing values change.
+// The kept picture is the straight drawing's, pixel for pixel: background showing through where
+// the map is empty, the marker squares under the same scan lines; it is drawn again only when the
+// view or the map's drawing values change.
 TEST_F(OverviewMapPictures, KeptPictureMatchesStraightDrawingAndRedrawsOnlyOnChange)
 {
     Terrain* mountain = terraintest::testMountain();
@@ -180,6 +181,15 @@ TEST_F(OverviewMapPictures, KeptPictureMatchesStraightDrawingAndRedrawsOnlyOnCha
     RefPtr<GPSMap> map(new GPSMap(257, mountain->getHeightField()));
     GPSMapWindow window(nullptr, map.get());
     wm->addWindow(&window);
+    std::vector<RefPtr<GPSMarker>> held;
+    for (const auto& m : {std::pair<int, int>{-2500, 2500}, {2600, 2200}}) {
+        held.push_back(map->addMarker(m.first, m.second, true));
+        map->addMarkerButton("Course", 0, 0, static_cast<int>(held.size()) % 2, static_cast<int>(held.size()));
+    }
+    {
+        hudtest::StdoutLines quiet;
+        map->updateMarkers();
+    }
     for (int i = 0; i < 150; ++i)
         window.advance();
     // Each draw moves the scan lines by the project generator: the same seed, the same lines.
@@ -206,6 +216,13 @@ TEST_F(OverviewMapPictures, KeptPictureMatchesStraightDrawingAndRedrawsOnlyOnCha
     EXPECT_LT(differing, straight.size() / 3 / 1000);
     EXPECT_GT(background, straight.size() / 3 / 10); // the check covers the empty parts too
     EXPECT_EQ(first, again);
+    // The marker squares are there, darkened by the lines like everything else.
+    for (const GPSMarkerList::Entry& m : map->markerList()->entries()) {
+        const size_t at = (static_cast<size_t>(kH - 1 - (m.y + 15)) * kW + static_cast<size_t>(m.x + 16)) * 3;
+        const int r = first[at], g = first[at + 1];
+        EXPECT_GT(m.green ? g - r : r - g, 40) << m.x << "," << m.y;
+        EXPECT_LT(std::max(r, g), 215) << m.x << "," << m.y; // at most 0.9 of the square's colour
+    }
 
     // A turn moves the view each frame until it arrives: each of those frames is drawn again.
     window.button(GPSMapWindow::TurnRight)->triggered.emit();
