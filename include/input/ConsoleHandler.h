@@ -21,10 +21,16 @@ class ConsoleHandler : public AbstractInputHandler, public AbstractController {
     // reads its buttons once per update, after all queued events: a quick click (press and
     // release in one round) leaves getButton false, this still true until the next round.
     bool wasPressed(int btn) const;
+    // True while the mirrored button is held, or went down during the current round of events,
+    // by a press that did not land on a GUI window. A press on a window belongs to the window:
+    // when the click closes it (a dialog's Ok), the view under it must not take the same click.
+    bool isPressedInView(int btn) const;
     // A new round of events begins (before the input engine polls them).
     void beginEvents();
 
   private:
     InputServices& services_;
     bool pressed_[kButtonCount] = {};
+    // Whether the button's latest press landed on a GUI window.
+    bool pressedOnGui_[kButtonCount] = {};
 };

@@ -35,8 +35,9 @@ class HubDropToolServices : public DropToolServices {
     bool isLeftButtonHeld() override
     {
         ConsoleHandler* console = consoleHandler();
-        // A click whose press and release arrived between two updates counts for one update.
-        return console && (console->getButton(kLeftButton) || console->wasPressed(kLeftButton));
+        // A click whose press and release arrived between two updates counts for one update; a
+        // press on a window is the window's, also when it closed the window.
+        return console && console->isPressedInView(kLeftButton);
     }
     bool isMouseOverGui() override { return FrostInputHandler::isMouseOverGui(); }
     void setCursor(int kind) override { GameEngine::instance()->setCursor(kind); }

@@ -16,6 +16,8 @@ ConsoleHandler::ConsoleHandler(InputServices& services) : services_(services)
 
 void ConsoleHandler::onMouseEvent(const SDL_Event& event)
 {
+    // Asked before the GUI sees the press, which may close the window under the pointer.
+    const bool overGui = FrostInputHandler::isMouseOverGui();
     FrostInputHandler::handleEvent(event);
     switch (event.type) {
     case SDL_MOUSEMOTION: {
@@ -31,8 +33,10 @@ void ConsoleHandler::onMouseEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP:
         if (event.button.button >= kFirstMirroredButton && event.button.button <= kLastMirroredButton) {
             setButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
-            if (event.type == SDL_MOUSEBUTTONDOWN)
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
                 pressed_[event.button.button] = true;
+                pressedOnGui_[event.button.button] = overGui;
+            }
         }
         break;
     default:
@@ -43,6 +47,12 @@ void ConsoleHandler::onMouseEvent(const SDL_Event& event)
 bool ConsoleHandler::wasPressed(int btn) const
 {
     return btn >= kFirstMirroredButton && btn <= kLastMirroredButton && pressed_[btn];
+}
+
+bool ConsoleHandler::isPressedInView(int btn) const
+{
+    return btn >= kFirstMirroredButton && btn <= kLastMirroredButton && !pressedOnGui_[btn] &&
+           (getButton(btn) || pressed_[btn]);
 }
 
 void ConsoleHandler::beginEvents()

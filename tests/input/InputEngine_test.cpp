@@ -128,6 +128,79 @@ TEST_F(InputEngineTest, AQuickClickCountsForTheUpdateItCameIn)
     EXPECT_FALSE(console.wasPressed(7)) << "no such button";
 }
 
+namespace {
+
+// A window at the top left that closes itself when a button goes down on it, as a dialog's Ok
+// closes its dialog.
+class ClosingWindowTest : public InputEngineTest {
+  protected:
+    struct Closer : Frost::MessageListener {
+        bool onMessage(const Frost::Message& m, Frost::Window* w) override
+        {
+            auto* click = dynamic_cast<const Frost::MouseClickMessage*>(&m);
+            // A second press soon after the first arrives as a double click.
+            if (click && click->event != Frost::MouseClickMessage::Released)
+                w->hide();
+            return true;
+        }
+    };
+    void SetUp() override
+    {
+        InputEngineTest::SetUp();
+        guitest::resetWindowManager();
+        window.setRectangle(Frost::Rectangle::fromSize(0, 0, 100, 100));
+        window.addMessageListener(&closer);
+        Frost::WindowManager::instance()->addWindow(&window);
+    }
+    void TearDown() override
+    {
+        guitest::resetWindowManager();
+        InputEngineTest::TearDown();
+    }
+    Closer closer;
+    guitest::TestWindow window{"ok"};
+};
+
+} // namespace
+
+// The view under a window must not take the click that closed the window: neither the quick
+// click nor the press still held after the window went. Presses on the view count while held
+// and for the update of a quick click.
+TEST_F(ClosingWindowTest, APressOnAWindowIsNotAPressInTheView)
+{
+    ConsoleHandler& console = *engine->getConsoleHandler();
+    struct Case {
+        const char* what;
+        bool showWindow;
+        std::vector<SDL_Event> events;
+        bool inView;
+    };
+    const Case cases[] = {
+        {"quick click closing the window",
+         true,
+         {motion(50, 50, 0, 0), buttonDown(SDL_BUTTON_LEFT, 50, 50), buttonUp(SDL_BUTTON_LEFT, 50, 50)},
+         false},
+        {"press closing the window, held", true, {buttonDown(SDL_BUTTON_LEFT, 50, 50)}, false},
+        {"still held where the window was", false, {}, false},
+        {"release", false, {buttonUp(SDL_BUTTON_LEFT, 50, 50)}, false},
+        {"quick click on the view",
+         false,
+         {buttonDown(SDL_BUTTON_LEFT, 50, 50), buttonUp(SDL_BUTTON_LEFT, 50, 50)},
+         true},
+        {"press on the view", false, {motion(500, 50, 0, 0), buttonDown(SDL_BUTTON_LEFT, 500, 50)}, true},
+        {"still held on the view", false, {}, true},
+        {"released", false, {buttonUp(SDL_BUTTON_LEFT, 500, 50)}, false},
+    };
+    for (const Case& c : cases) {
+        if (c.showWindow)
+            window.show();
+        backend.events.insert(backend.events.end(), c.events.begin(), c.events.end());
+        engine->update();
+        EXPECT_EQ(console.isPressedInView(1), c.inView) << c.what;
+    }
+    EXPECT_FALSE(console.isPressedInView(7)) << "no such button";
+}
+
 TEST_F(InputEngineTest, DefaultBindingsAndRepeatedPresses)
 {
     update({keyDown(SDLK_SPACE), keyDown(SDLK_ESCAPE), keyDown(SDLK_F5), keyDown(SDLK_F4), keyDown(SDLK_F2),

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -62,6 +63,18 @@ double darkShare(const Picture& p, int left, int top, int width, int height)
             dark += c[0] + c[1] + c[2] < 150 ? 1 : 0;
         }
     return n > 0 ? double(dark) / n : 0.0;
+}
+
+// Share of clearly red pixels (the placing tool's wire frame) in an area.
+double redShare(const Picture& p, int left, int top, int width, int height)
+{
+    int red = 0, n = 0;
+    for (int y = std::max(top, 0); y < top + height && y < p.height; ++y)
+        for (int x = std::max(left, 0); x < left + width && x < p.width; ++x, ++n) {
+            const unsigned char* c = p.at(x, y);
+            red += c[0] > 150 && c[1] < 90 && c[2] < 90 ? 1 : 0;
+        }
+    return n > 0 ? double(red) / n : 0.0;
 }
 
 // Share of a coarse grid of vertices whose heights differ between the two fields.
@@ -139,7 +152,15 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     editor.openAssetList();
     editor.picture("e2e_whole_asset_list");
     editor.placeAsset(kIgloRow, assetX, assetY);
-    editor.picture("e2e_whole_asset");
+    Picture placed;
+    editor.picture("e2e_whole_asset", placed);
+    // The Iglo's red wire frame stands where the snow was clicked, not under the list's Ok that
+    // chose the Iglo.
+    const double atClick = redShare(placed, assetX - 50, assetY - 40, 100, 80);
+    const double atOk = redShare(placed, w / 2 - 115, h / 2 + 85, 80, 50);
+    std::printf("wire frame red at the click %.3f, at the list's Ok %.3f\n", atClick, atOk);
+    EXPECT_GT(atClick, 0.02) << "the asset lies at the click";
+    EXPECT_LT(atOk, 0.005) << "the click on Ok placed nothing";
     editor.modifier(Modifier::Ok, 1500);
     editor.worldWindow(WorldButton::Save, 2000);
     editor.worldWindow(WorldButton::Close);
