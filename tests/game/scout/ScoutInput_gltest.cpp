@@ -283,7 +283,9 @@ TEST(ScoutInput, TheBrowsersFlyToStartsTheChallengeFromTheResumedScout)
     Frost::ListControl& list = *g_browser->getHUD()->getListToolBox()->pListControl_;
     int row = -1;
     for (unsigned r = 0; r < list.itemCount(); ++r)
-        if (GlobalMessageDatabase::toAscii(list.row(r).cells[2]) == "Kit Vale")
+        // Other programs' courses may share userdata/ and a best player: the height is this one's.
+        if (GlobalMessageDatabase::toAscii(list.row(r).cells[2]) == "Kit Vale" &&
+            GlobalMessageDatabase::toAscii(list.row(r).cells[1]) == "412.7")
             row = static_cast<int>(r);
     ASSERT_GE(row, 0) << "the course is listed";
     Frost::WindowManager::instance()->onMouseMove(400, 300);
