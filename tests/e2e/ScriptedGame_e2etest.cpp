@@ -302,8 +302,9 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     sleepMs(1500);
     picture("extraction");
     const size_t back = game.log().size();
-    ASSERT_TRUE(game.waitForLog("PopState() FreeRide_Extraction..", 10.0)) << game.log();
-    ASSERT_TRUE(waitAfter(game, "GameStateManager: entering state: SelectDropPoint_Scout", back, 10.0)) << game.log();
+    // The pick-up flight runs 3000 ms of game time, which a loaded machine stretches threefold.
+    ASSERT_TRUE(game.waitForLog("PopState() FreeRide_Extraction..", 30.0)) << game.log();
+    ASSERT_TRUE(waitAfter(game, "GameStateManager: entering state: SelectDropPoint_Scout", back, 30.0)) << game.log();
     sleepMs(2000);
     picture("scout_again");
 
