@@ -173,6 +173,23 @@ void GameFlow::enterGame(const std::vector<std::string>& packages, const std::st
     update();
 }
 
+GameFlow& GameFlow::atCampAs(const char* rider, int base, const std::vector<int>& lessons)
+{
+    EXPECT_TRUE(writeRider(rider, base, lessons));
+    GameFlow& flow = get();
+    if (flow.game().getWorldManager() == nullptr) {
+        flow.enterGame(defaultPackages(), rider);
+        flow.press(SDLK_SPACE);
+        flow.update();
+        flow.update();
+    } else {
+        theSetupData().meshConfigName = rider;
+        flow.returnToCamp();
+    }
+    removeRider(rider);
+    return flow;
+}
+
 void GameFlow::returnToCamp()
 {
     states().popAllStates();

@@ -69,6 +69,10 @@ class GameFlow {
     // Back to the camp as a run's end leads there: every state above "Game" popped and
     // "MainMenu" pushed, applied by one update.
     void returnToCamp();
+    // The default world's camp with the intro over for this rider (setup record): the game
+    // entered the first time, else back to the camp. The rider file is written with base and
+    // lessons learned and removed again once the game read it.
+    static GameFlow& atCampAs(const char* rider, int base, const std::vector<int>& lessons);
 
     // One engine update as the main loop runs it: the running physics step fetched, the update,
     // the next step started unless the engine is paused.

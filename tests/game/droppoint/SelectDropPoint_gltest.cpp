@@ -178,18 +178,7 @@ std::string g_rider;
 GameFlow& atCamp(const char* rider, int base)
 {
     g_rider = rider;
-    EXPECT_TRUE(GameFlow::writeRider(rider, base, {}));
-    GameFlow& flow = GameFlow::get();
-    if (flow.game().getWorldManager() == nullptr) {
-        flow.enterGame(GameFlow::defaultPackages(), rider);
-        flow.press(SDLK_SPACE);
-        flow.update();
-        flow.update();
-    } else {
-        theSetupData().meshConfigName = rider;
-        flow.returnToCamp();
-    }
-    GameFlow::removeRider(rider);
+    GameFlow& flow = GameFlow::atCampAs(rider, base, {});
     installRecorders();
     return flow;
 }

@@ -102,18 +102,7 @@ float headingOf(HelicopterEntity& h)
 // the scout on top with helicopter control.
 GameFlow& atScout(const char* rider)
 {
-    EXPECT_TRUE(GameFlow::writeRider(rider, 0, {4, 5, 6, 7, 8}));
-    GameFlow& flow = GameFlow::get();
-    if (flow.game().getWorldManager() == nullptr) {
-        flow.enterGame(GameFlow::defaultPackages(), rider);
-        flow.press(SDLK_SPACE);
-        flow.update();
-        flow.update();
-    } else {
-        theSetupData().meshConfigName = rider;
-        flow.returnToCamp();
-    }
-    GameFlow::removeRider(rider);
+    GameFlow& flow = GameFlow::atCampAs(rider, 0, {4, 5, 6, 7, 8});
     flow.states().changeState(SelectDropPoint::kName);
     flow.update();
     flow.run(100);
