@@ -7,6 +7,7 @@
 // Pictures: replay_e2e_<game>_<stage>.png.
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/HighDrop.h"
 #include "support/ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,24 @@ void steerWithArrows()
     }
 }
 
+// The game with the replay option, its standard output line-buffered for the scout's picks.
+bool startWith(qbtest::GameProcess& game, const std::string& option, const std::string& name)
+{
+    return game.start(lineBufferedOutput(), {"--state", "Game", option, name});
+}
+
+// From the camp to the ride from a drop point high above the camp, so that the rider keeps going
+// through the steered seconds.
 bool rideFromCamp(qbtest::GameProcess& game, const std::string& prefix)
 {
-    return reachCamp(game) && reachScout(game) && chooseDropPoint(game) && dropIntoRun(game, prefix);
+    if (!reachCamp(game) || !reachScout(game))
+        return false;
+    float campX = 0, campY = 0, campZ = 0, x = 0, y = 0, z = 0;
+    if (!pointAfter(game.output(), kHeliStart, campX, campY, campZ)) {
+        ADD_FAILURE() << "no camp point\n" << game.output();
+        return false;
+    }
+    return chooseHighDropPoint(game, campY + kHighAboveCamp, x, y, z) && dropIntoRun(game, prefix);
 }
 
 } // namespace
@@ -64,7 +80,7 @@ TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
     qbtest::GameProcess recording;
     {
         ASSERT_TRUE(qbtest::writeScriptedPlayer(recording));
-        ASSERT_TRUE(recording.start({}, {"--state", "Game", "--record-replay", "e2e"}));
+        ASSERT_TRUE(startWith(recording, "--record-replay", "e2e"));
         ASSERT_TRUE(rideFromCamp(recording, "replay_e2e_record_"));
         steerWithArrows();
         picture("replay_e2e_record_ride");
@@ -83,7 +99,7 @@ TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
     qbtest::GameProcess playing;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(playing));
     std::filesystem::copy_file(file, playing.binDir() + "/userdata/e2e.rpl");
-    ASSERT_TRUE(playing.start({}, {"--state", "Game", "--play-replay", "e2e"}));
+    ASSERT_TRUE(startWith(playing, "--play-replay", "e2e"));
     ASSERT_TRUE(rideFromCamp(playing, "replay_e2e_play_"));
     ASSERT_TRUE(playing.waitForLog("Replay userdata/e2e.rpl plays ", 10.0)) << playing.log();
     // The places of the steered seconds and one more.
@@ -119,7 +135,7 @@ TEST(Replay, AMissingReplayIsRefusedAndTheRideGoesOnWithoutAPlayer)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
-    ASSERT_TRUE(game.start({}, {"--state", "Game", "--play-replay", "nosuch"}));
+    ASSERT_TRUE(startWith(game, "--play-replay", "nosuch"));
     ASSERT_TRUE(rideFromCamp(game, "replay_e2e_nosuch_"));
     ASSERT_TRUE(game.waitForLog("nosuch.rpl cannot be read", 10.0)) << game.log();
     // The ride goes on without a player: the rider's place is reported, the left arrow held.
