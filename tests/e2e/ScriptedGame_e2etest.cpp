@@ -48,7 +48,7 @@ constexpr const char* kAccepted = "Action: App.Accept";
 constexpr const char* kRiding = "GameStateManager::changeState(FreeRide_Run)";
 constexpr const char* kStatistics = "End of run: First Descent Successful | Statistics: | Heightmeters: ";
 // Riding on before the brake: long enough to come down more than 100 m from a high drop point.
-constexpr int kRideMs = 20000;
+constexpr int kRideMs = 30000;
 
 void picture(const std::string& stage)
 {
@@ -232,8 +232,14 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     key("Right");
     sleepMs(1500);
     picture("ride");
-    // Down the mountain for a while, then the brake until the rider runs out of speed.
-    sleepMs(kRideMs);
+    // Down the mountain for a while, the brake tapped so that the speed stays under a hard
+    // landing's, then the brake until the rider runs out of speed.
+    for (int ms = 0; ms < kRideMs && game.log().find("FreeRide_OnBail") == std::string::npos; ms += 2500) {
+        sleepMs(1500);
+        onWindow("keydown --window %1 d");
+        sleepMs(1000);
+        onWindow("keyup --window %1 d");
+    }
     brakeToTheEnd(game);
     if (HasFatalFailure())
         return;
