@@ -3,10 +3,10 @@
 // east of the camp of the default world "test7" until a point 150 m or more above the camp is
 // chosen), space, the zoom, the insertion (its question, the right button's close-up of the rider
 // in the door and back, the close-up again and space: the countdown with the rider in the door),
-// the ride (arrows, then the brake until the rider runs out of speed), "First Descent Successful"
-// with the statistics, F3, the extraction, the scout again, escape, the settings bar's
-// "Main Menu", the camp without its intro, "Exit" with status 0. Afterwards the rider's file
-// holds the run's time and the shown height metres.
+// the ride (arrows, 30 s down the snow with space after every bail, then the brake until the rider
+// runs out of speed), "First Descent Successful" with the statistics, F3, the extraction, the scout
+// again, escape, the settings bar's "Main Menu", the camp without its intro, "Exit" with status 0.
+// Afterwards the rider's file holds the run's time and the shown height metres.
 // The stages are joined by the log lines the game writes, not by fixed waits. A variant rides
 // with a rider past 1500 height metres, whose ride freezes for the science base's unlocking.
 // Pictures: scripted_game_e2e_<stage>.png for every stage.
@@ -47,8 +47,15 @@ constexpr int kRiderCategories = 12;
 constexpr const char* kAccepted = "Action: App.Accept";
 constexpr const char* kRiding = "GameStateManager::changeState(FreeRide_Run)";
 constexpr const char* kStatistics = "End of run: First Descent Successful | Statistics: | Heightmeters: ";
-// Riding on before the brake: long enough to come down more than 100 m from a high drop point.
-constexpr int kRideMs = 30000;
+// Riding on before the brake: long enough to come down more than 100 m from a high drop point. The
+// brake stays off until then: on the gentle snow below the point it soon takes the rider under the
+// speed at which the run ends.
+constexpr int kRideMs = 30000, kLookEveryMs = 500;
+constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
+constexpr const char* kBailEnded = "PopState() FreeRide_OnBail";
+constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
+constexpr const char* kSlow = "set iRiderSpeedRangeCriticalLowTimeout_";
+constexpr const char* kFastAgain = "SPEED = CRITICAL LOW reset";
 
 void picture(const std::string& stage)
 {
@@ -193,11 +200,75 @@ void chosenToRide(qbtest::GameProcess& game, bool pictures)
     ASSERT_TRUE(waitFor(game, "FreeRide_Run", 10.0)) << game.log();
 }
 
-// Holds the brake until the rider runs out of speed and the end of run shows its texts.
+// Whether the rider lies in a bail the game has not ended yet.
+bool bailing(const std::string& log)
+{
+    return qbtest::countOf(log, kBailed) > qbtest::countOf(log, kBailEnded);
+}
+
+// Space held for a few ticks: the game reads the jump button's ramp, not a single event.
+void pressSpace()
+{
+    onWindow("keydown --window %1 space");
+    sleepMs(250);
+    onWindow("keyup --window %1 space");
+}
+
+// A bail does not end the run: space gets the rider back on the board (the game asks for it with
+// "Bailing... Press SPACE to recover"). False when the rider's body has had too much.
+bool getUpAfterBails(qbtest::GameProcess& game)
+{
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const std::string log = game.log();
+        if (log.find(kGameOver) != std::string::npos || game.wait(0) != -1)
+            return false;
+        if (!bailing(log))
+            return true;
+        pressSpace();
+        sleepMs(500);
+    }
+    return false;
+}
+
+// Whether the rider has gone under the speed at which the run ends after 3 s.
+bool tooSlow(const std::string& log)
+{
+    const auto slow = log.rfind(kSlow);
+    const auto fast = log.rfind(kFastAgain);
+    return slow != std::string::npos && (fast == std::string::npos || fast < slow);
+}
+
+// Down the mountain for a while, back on the board after every bail; where the snow is too flat the
+// rider pushes off with space (the game offers it with "SPACE to continue") until he is fast again.
+void rideDown(qbtest::GameProcess& game)
+{
+    for (int ms = 0; ms < kRideMs; ms += kLookEveryMs) {
+        ASSERT_TRUE(getUpAfterBails(game)) << game.log();
+        const std::string log = game.log();
+        ASSERT_EQ(log.find("entering state: FreeRide_EndOfRun"), std::string::npos)
+            << "the rider ran out of speed " << ms << " ms into the ride\n"
+            << log;
+        if (tooSlow(log))
+            pressSpace();
+        sleepMs(kLookEveryMs);
+    }
+}
+
+// Holds the brake until the rider runs out of speed and the end of run shows its texts; a bail on
+// the way lets go of the brake until the rider is up again.
 void brakeToTheEnd(qbtest::GameProcess& game)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool ended = false;
     onWindow("keydown --window %1 d");
-    const bool ended = waitFor(game, "FreeRide_EndOfRun", 60.0);
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        ended = waitFor(game, "FreeRide_EndOfRun", 0.5);
+        if (!ended && bailing(game.log())) {
+            onWindow("keyup --window %1 d");
+            ASSERT_TRUE(getUpAfterBails(game)) << game.log();
+            onWindow("keydown --window %1 d");
+        }
+    }
     onWindow("keyup --window %1 d");
     ASSERT_TRUE(ended) << game.log();
     ASSERT_TRUE(game.waitForLog("End of run: ", 10.0)) << game.log();
@@ -232,14 +303,9 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     key("Right");
     sleepMs(1500);
     picture("ride");
-    // Down the mountain for a while, the brake tapped so that the speed stays under a hard
-    // landing's, then the brake until the rider runs out of speed.
-    for (int ms = 0; ms < kRideMs && game.log().find("FreeRide_OnBail") == std::string::npos; ms += 2500) {
-        sleepMs(1500);
-        onWindow("keydown --window %1 d");
-        sleepMs(1000);
-        onWindow("keyup --window %1 d");
-    }
+    rideDown(game);
+    if (HasFatalFailure())
+        return;
     brakeToTheEnd(game);
     if (HasFatalFailure())
         return;
