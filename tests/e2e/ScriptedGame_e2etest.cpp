@@ -1,14 +1,17 @@
 // The whole scripted game in the running program, from menu to menu: the camp (space skips the
 // intro), "Start Game", the lift-off (space), the scout (the helicopter sent toward the high snow
-// east of the camp of the default world "test7" until a point 150 m or more above the camp is
-// chosen), space, the zoom, the insertion (its question, the right button's close-up of the rider
-// in the door and back, the close-up again and space: the countdown with the rider in the door),
-// the ride (arrows, 30 s down the snow with space after every bail, then the brake until the rider
-// runs out of speed), "First Descent Successful" with the statistics, F3, the extraction, the scout
+// east of the camp of the default world "test7" until a point 150 m or more above the camp, from
+// which an unsteered board runs far down its fall line, is chosen), space, the zoom, the insertion
+// (its question, the right button's close-up of the rider in the door and back, the close-up again
+// and space: the countdown with the rider in the door), the ride (arrows, then down the fall line
+// with space after every bail until the rider slows where the snow flattens out, then the brake
+// until the rider runs out of speed), "First Descent Successful" with the statistics, F3, the
+// extraction, the scout
 // again, escape, the settings bar's "Main Menu", the camp without its intro, "Exit" with status 0.
 // Afterwards the rider's file holds the run's time and the shown height metres.
 // The stages are joined by the log lines the game writes, not by fixed waits. A variant rides
-// with a rider past 1500 height metres, whose ride freezes for the science base's unlocking.
+// with a rider past 1500 height metres, whose ride freezes for the science base's unlocking and
+// whose pick-up question's "Look for another drop zone" calls the helicopter.
 // Pictures: scripted_game_e2e_<stage>.png for every stage.
 #include "mesh/MeshConfigObject.h"
 
@@ -45,14 +48,21 @@ using qbtest::e2e::waitFor;
 
 constexpr int kRiderCategories = 12;
 constexpr const char* kAccepted = "Action: App.Accept";
+// The pick-up question at the end of a run: "Look for another drop zone", its last button.
+constexpr int kAnotherDropZoneY = 555;
 constexpr const char* kRiding = "GameStateManager::changeState(FreeRide_Run)";
 constexpr const char* kStatistics = "End of run: First Descent Successful | Statistics: | Heightmeters: ";
-// Riding on before the brake: long enough to come down more than 100 m from a high drop point. The
-// brake stays off until then: on the gentle snow below the point it soon takes the rider under the
-// speed at which the run ends.
-constexpr int kRideMs = 30000, kLookEveryMs = 500;
+// The first part of a ride, in which the board gathers speed: going slowly then is no sign of the
+// run's end. The brake comes only at the end: on the gentler snow lower down it would soon take the
+// rider under the speed at which the run ends, short of 100 height metres.
+constexpr int kLookEveryMs = 500, kStartingMs = 5000;
+// How long a rider may stay down after a bail, and how often the run may be restarted.
+constexpr int kLongestBailMs = 20000, kMostRestarts = 3;
 constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
-constexpr const char* kBailEnded = "PopState() FreeRide_OnBail";
+// A bail ends when the rider is up again, the body has had too much or the run restarts.
+constexpr const char* kBailEnded = "exiting state: FreeRide_OnBail";
+constexpr const char* kRunBegins = "entering state: FreeRide_Run";
+constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
 constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
 constexpr const char* kSlow = "set iRiderSpeedRangeCriticalLowTimeout_";
 constexpr const char* kFastAgain = "SPEED = CRITICAL LOW reset";
@@ -206,28 +216,19 @@ bool bailing(const std::string& log)
     return qbtest::countOf(log, kBailed) > qbtest::countOf(log, kBailEnded);
 }
 
+// Whether the rider's body has had too much since the run last began.
+bool gameOver(const std::string& log)
+{
+    const auto over = log.rfind(kGameOver);
+    return over != std::string::npos && over > log.rfind(kRunBegins);
+}
+
 // Space held for a few ticks: the game reads the jump button's ramp, not a single event.
 void pressSpace()
 {
     onWindow("keydown --window %1 space");
     sleepMs(250);
     onWindow("keyup --window %1 space");
-}
-
-// A bail does not end the run: space gets the rider back on the board (the game asks for it with
-// "Bailing... Press SPACE to recover"). False when the rider's body has had too much.
-bool getUpAfterBails(qbtest::GameProcess& game)
-{
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        const std::string log = game.log();
-        if (log.find(kGameOver) != std::string::npos || game.wait(0) != -1)
-            return false;
-        if (!bailing(log))
-            return true;
-        pressSpace();
-        sleepMs(500);
-    }
-    return false;
 }
 
 // Whether the rider has gone under the speed at which the run ends after 3 s.
@@ -238,38 +239,57 @@ bool tooSlow(const std::string& log)
     return slow != std::string::npos && (fast == std::string::npos || fast < slow);
 }
 
-// Down the mountain for a while, back on the board after every bail; where the snow is too flat the
-// rider pushes off with space (the game offers it with "SPACE to continue") until he is fast again.
-void rideDown(qbtest::GameProcess& game)
+// The ride as a player rides it: down the fall line without the brake until the rider slows where
+// the snow flattens out (the first seconds do not count: the board starts from a halt), then the
+// brake until the run ends; with brakeAtOnce the brake from the start. After a bail space gets the
+// rider back on the board (the game asks for it with "Bailing... Press SPACE to recover"), the
+// brake let go meanwhile; when the body has had too much, or the rider stays down, F1 restarts the
+// run from the drop point, a few times at most.
+void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce)
 {
-    for (int ms = 0; ms < kRideMs; ms += kLookEveryMs) {
-        ASSERT_TRUE(getUpAfterBails(game)) << game.log();
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::minutes(4);
+    auto tryBegan = Clock::now();
+    int restarts = 0, downMs = 0;
+    bool braking = brakeAtOnce, brakeHeld = false, ended = false;
+    const auto holdBrake = [&brakeHeld](bool hold) {
+        if (hold != brakeHeld)
+            onWindow(std::string(hold ? "keydown" : "keyup") + " --window %1 d");
+        brakeHeld = hold;
+    };
+    while (!ended && Clock::now() < deadline) {
+        ASSERT_EQ(game.wait(0), -1) << "the game ended during the ride\n" << game.output();
         const std::string log = game.log();
-        ASSERT_EQ(log.find("entering state: FreeRide_EndOfRun"), std::string::npos)
-            << "the rider ran out of speed " << ms << " ms into the ride\n"
-            << log;
-        if (tooSlow(log))
+        if (log.find(kEndOfRun) != std::string::npos) {
+            ended = true;
+            break;
+        }
+        if (gameOver(log) || downMs >= kLongestBailMs) {
+            ASSERT_LT(restarts, kMostRestarts) << "the rider never got through the run\n" << log;
+            ++restarts;
+            holdBrake(false);
+            braking = brakeAtOnce;
+            std::printf("the rider %s: F1 restarts the run\n", gameOver(log) ? "had too much" : "stays down");
+            key("F1");
+            ASSERT_TRUE(waitAfter(game, kRunBegins, log.size(), 10.0)) << game.log();
+            tryBegan = Clock::now();
+            downMs = 0;
+            continue;
+        }
+        if (bailing(log)) {
+            holdBrake(false);
             pressSpace();
+            sleepMs(kLookEveryMs);
+            downMs += kLookEveryMs + 250;
+            continue;
+        }
+        downMs = 0;
+        if (!braking && Clock::now() - tryBegan >= std::chrono::milliseconds(kStartingMs) && tooSlow(log))
+            braking = true;
+        holdBrake(braking);
         sleepMs(kLookEveryMs);
     }
-}
-
-// Holds the brake until the rider runs out of speed and the end of run shows its texts; a bail on
-// the way lets go of the brake until the rider is up again.
-void brakeToTheEnd(qbtest::GameProcess& game)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool ended = false;
-    onWindow("keydown --window %1 d");
-    while (!ended && std::chrono::steady_clock::now() < deadline) {
-        ended = waitFor(game, "FreeRide_EndOfRun", 0.5);
-        if (!ended && bailing(game.log())) {
-            onWindow("keyup --window %1 d");
-            ASSERT_TRUE(getUpAfterBails(game)) << game.log();
-            onWindow("keydown --window %1 d");
-        }
-    }
-    onWindow("keyup --window %1 d");
+    holdBrake(false);
     ASSERT_TRUE(ended) << game.log();
     ASSERT_TRUE(game.waitForLog("End of run: ", 10.0)) << game.log();
 }
@@ -303,10 +323,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     key("Right");
     sleepMs(1500);
     picture("ride");
-    rideDown(game);
-    if (HasFatalFailure())
-        return;
-    brakeToTheEnd(game);
+    rideToTheEnd(game, false);
     if (HasFatalFailure())
         return;
     sleepMs(2500);
@@ -379,7 +396,7 @@ TEST(ScriptedGame, PastFifteenHundredMetresTheRideFreezesForTheScienceBase)
         return;
     // Any droppable point will do: the freeze comes soon after the release.
     float x = 0, y = 0, z = 0;
-    ASSERT_TRUE(qbtest::e2e::chooseHighDropPoint(game, campY - kHighAboveCamp, x, y, z));
+    ASSERT_TRUE(qbtest::e2e::chooseHighDropPoint(game, campY - kHighAboveCamp, x, y, z, 0.0f));
     chosenToRide(game, false);
     if (HasFatalFailure())
         return;
@@ -394,10 +411,15 @@ TEST(ScriptedGame, PastFifteenHundredMetresTheRideFreezesForTheScienceBase)
     EXPECT_NE(game.output().find("S I N G L E P L A Y E R  P R O G R E S S  T R I G G E R E D"), std::string::npos);
     sleepMs(2000);
     picture("freeze_ride_on");
-    brakeToTheEnd(game);
+    rideToTheEnd(game, true);
     if (HasFatalFailure())
         return;
-    sleepMs(1000);
+    // The pick-up question's last button calls the helicopter, as F3 does.
+    sleepMs(2500);
+    picture("run_over");
+    const size_t pickup = game.log().size();
+    clickAt(kMenuX, kAnotherDropZoneY);
+    ASSERT_TRUE(waitAfter(game, "GameStateManager::changeState(FreeRide_Extraction)", pickup, 10.0)) << game.log();
     MeshConfigObject rider(kRiderCategories);
     ASSERT_TRUE(loadMeshConfigFile(file, rider));
     EXPECT_EQ(rider.GetHelibaseRange(), 1);

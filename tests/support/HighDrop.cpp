@@ -1,12 +1,21 @@
 #include "support/HighDrop.h"
 
+#include "ReliefSurvey.h"
+#include "support/TestSupport.h"
+#include "terrain/HeightField.h"
+#include "terrain/HeightFieldCache.h"
+#include "terrain/Terrain.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 namespace qbtest::e2e {
 
@@ -22,8 +31,12 @@ constexpr float kSquare = 3400.0f;
 constexpr float kCeiling = 1000.0f;
 constexpr float kMaxSlope = 25.0f;
 constexpr int kFlightRounds = 30;
-// How far from the high snow's point a drop point may lie.
-constexpr float kOnTheSnow = 350.0f;
+// A drop point the rider can ride from is steep enough for the board to get going (on gentler
+// snow it stops near the helicopter).
+constexpr float kMinStartSlope = 9.0f;
+// How far the ground may rise again before a board that ran down into a trough has stopped.
+constexpr float kRunRise = 2.0f;
+constexpr std::uint8_t kSnow = 0;
 
 // The pointer positions looked at in a round: the upper view wide, the lower one beside the middle,
 // where the flight question's window (450 wide, its top 200 above the bottom) would take the click.
@@ -68,6 +81,38 @@ void waitUntilTheViewRests(GameProcess& game)
         before = now;
         have = true;
     }
+}
+
+// The default world's field as the game loads it: the media's height-field cache of "test7".
+const HeightField* shippedField()
+{
+    static std::unique_ptr<HeightField> field = [] {
+        auto f = std::make_unique<HeightField>(Terrain::kFieldSize, Terrain::kFieldSize);
+        f->setCellSize(Terrain::kCellSize);
+        const std::string path = qb::terrain::heightFieldCachePath(qbtest::mediaDir(), "test7");
+        if (qb::terrain::readHeightFieldCache(*f, path) != qb::terrain::CacheRead::Loaded) {
+            ADD_FAILURE() << "the default world's field could not be read from " << path;
+            f.reset();
+        }
+        return f;
+    }();
+    return field.get();
+}
+
+// How far an unsteered board released at a point runs down before it stops (0 on rock or ice,
+// and where the snow is too gentle to set it going).
+float runDrop(const Pick& p)
+{
+    const HeightField* field = shippedField();
+    if (!field)
+        return 0.0f;
+    int col = 0, row = 0;
+    qb::survey::worldToVertex(*field, p.x, p.z, col, row);
+    if (field->surfaceKinds()[std::size_t(row) * field->getWidth() + col] != kSnow ||
+        qb::survey::slopeDegrees(*field, col, row) < kMinStartSlope)
+        return 0.0f;
+    const qb::survey::StraightRun run = qb::survey::straightRun(*field, p.x, p.z, kRunRise);
+    return qb::survey::groundHeight(*field, p.x, p.z) - run.height;
 }
 
 bool nearerTheSnow(const Pick& a, const Pick& b)
@@ -129,7 +174,7 @@ ScoutClick scoutClick(GameProcess& game, const ScreenPoint& at)
     return c;
 }
 
-bool chooseHighDropPoint(GameProcess& game, float minHeight, float& x, float& y, float& z)
+bool chooseHighDropPoint(GameProcess& game, float minHeight, float& x, float& y, float& z, float minRunDrop)
 {
     for (int round = 0; round < kFlightRounds; ++round) {
         waitUntilTheViewRests(game);
@@ -140,16 +185,17 @@ bool chooseHighDropPoint(GameProcess& game, float minHeight, float& x, float& y,
                 spots.push_back(p);
         }
         std::printf("round %d: %zu spots in view\n", round, spots.size());
-        // The spots high enough on the high snow, nearest to it first (elsewhere high ground is
-        // rock, where a rider bails at once); a steep one leaves everything as it was.
-        std::vector<Pick> high;
+        // The spots high enough from which a board runs far down, the longest run first.
+        std::vector<std::pair<float, Pick>> high;
         for (const Pick& p : spots)
-            if (p.y >= minHeight + 5.0f && distanceTo(p.x, p.z, kHighSnowX, kHighSnowZ) < kOnTheSnow)
-                high.push_back(p);
-        std::sort(high.begin(), high.end(), nearerTheSnow);
+            if (p.y >= minHeight + 5.0f)
+                if (const float drop = runDrop(p); drop >= minRunDrop)
+                    high.emplace_back(drop, p);
+        std::sort(high.begin(), high.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         bool flew = false;
-        for (const Pick& p : high) {
+        for (const auto& [drop, p] : high) {
             const ScoutClick c = scoutClick(game, p.at);
+            std::printf("  a board would run %.0f m down from %.1f %.1f %.1f\n", drop, p.x, p.y, p.z);
             if (c.chosen && c.r.y >= minHeight) {
                 x = c.r.x, y = c.r.y, z = c.r.z;
                 return true;

@@ -39,8 +39,14 @@ struct ScoutClick {
 };
 ScoutClick scoutClick(GameProcess& game, const ScreenPoint& at);
 
+// A run from the drop point must show more than 100 height metres: an unsteered board released
+// there runs straight down its fall line this far before the ground rises again.
+constexpr float kMinRunDrop = 160.0f;
+
 // Flies the scout toward (kHighSnowX, kHighSnowZ) and chooses a droppable point at least
-// minHeight high; the chosen point in x, y, z. The helicopter control must have been given.
-bool chooseHighDropPoint(GameProcess& game, float minHeight, float& x, float& y, float& z);
+// minHeight high from which a board runs at least minRunDrop down (0: any point); the chosen
+// point in x, y, z. The helicopter control must have been given.
+bool chooseHighDropPoint(GameProcess& game, float minHeight, float& x, float& y, float& z,
+                         float minRunDrop = kMinRunDrop);
 
 } // namespace qbtest::e2e
