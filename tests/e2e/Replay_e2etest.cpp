@@ -1,16 +1,19 @@
 // The replay options in the running program. A scripted game with "--record-replay e2e" rides
-// with the arrow keys alone for 6 s, then escape and the settings bar's "Main Menu" end the ride:
-// userdata/e2e.rpl holds the 132-byte head and 44 bytes per tick. A second game with
-// "--play-replay e2e" (the file copied into its userdata/) rides the recording from its start
-// without a forced stop, and the rider's places, logged once a second in both games, stay within
-// 1 m of each other for those 6 s. "--play-replay nosuch" logs the refusal and rides with no player.
+// with the arrow keys alone for 6 s of game time (a loaded machine stretches them), then escape
+// and the settings bar's "Main Menu" end the ride: userdata/e2e.rpl holds the 132-byte head and
+// 44 bytes per tick. A second game with "--play-replay e2e" (the file copied into its userdata/)
+// rides the recording from its start without a forced stop, and the rider's places, logged once a
+// second in both games, stay within 1 m of each other for those 6 s. "--play-replay nosuch" logs
+// the refusal and rides with no player.
 // Pictures: replay_e2e_<game>_<stage>.png.
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/HighDrop.h"
 #include "support/ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +26,8 @@ namespace {
 
 constexpr const char* kPlace = "Replay: rider at ";
 constexpr int kSteerMs = 6000;
+// A loaded machine stretches the steered seconds of game time; it is given this long.
+constexpr int kLongestSteerSeconds = 90;
 
 // The rider's logged places by game time (ms since the ride began).
 struct Place {
@@ -40,19 +45,59 @@ std::map<int, Place> placesOf(const std::string& log)
     return places;
 }
 
-// The arrow keys alone: left, right, left, 2 s each.
-void steerWithArrows()
+// The latest game time of a logged place; -1 before the first.
+int lastPlaceMs(const std::string& log)
 {
-    for (const char* arrow : {"Left", "Right", "Left"}) {
-        onWindow(std::string("keydown --window %1 ") + arrow);
-        sleepMs(kSteerMs / 3);
-        onWindow(std::string("keyup --window %1 ") + arrow);
-    }
+    const std::map<int, Place> places = placesOf(log);
+    return places.empty() ? -1 : places.rbegin()->first;
 }
 
+// Waits until the game has logged the rider's place at least ms into the ride. Game time runs
+// slower than the wall clock on a loaded machine, so the seconds are the game's own.
+bool waitForGameTime(const qbtest::GameProcess& game, int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kLongestSteerSeconds);
+    while (lastPlaceMs(game.log()) < ms) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        sleepMs(100);
+    }
+    return true;
+}
+
+// The arrow keys alone: left, right, left, 2 s of game time each.
+bool steerWithArrows(const qbtest::GameProcess& game)
+{
+    int until = 0;
+    for (const char* arrow : {"Left", "Right", "Left"}) {
+        until += kSteerMs / 3;
+        onWindow(std::string("keydown --window %1 ") + arrow);
+        const bool reached = waitForGameTime(game, until);
+        onWindow(std::string("keyup --window %1 ") + arrow);
+        if (!reached)
+            return false;
+    }
+    return true;
+}
+
+// The game with the replay option, its standard output line-buffered for the scout's picks.
+bool startWith(qbtest::GameProcess& game, const std::string& option, const std::string& name)
+{
+    return game.start(lineBufferedOutput(), {"--state", "Game", option, name});
+}
+
+// From the camp to the ride from a drop point high above the camp, so that the rider keeps going
+// through the steered seconds.
 bool rideFromCamp(qbtest::GameProcess& game, const std::string& prefix)
 {
-    return reachCamp(game) && reachScout(game) && chooseDropPoint(game) && dropIntoRun(game, prefix);
+    if (!reachCamp(game) || !reachScout(game))
+        return false;
+    float campX = 0, campY = 0, campZ = 0, x = 0, y = 0, z = 0;
+    if (!pointAfter(game.output(), kHeliStart, campX, campY, campZ)) {
+        ADD_FAILURE() << "no camp point\n" << game.output();
+        return false;
+    }
+    return chooseHighDropPoint(game, campY + kHighAboveCamp, x, y, z) && dropIntoRun(game, prefix);
 }
 
 } // namespace
@@ -64,9 +109,9 @@ TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
     qbtest::GameProcess recording;
     {
         ASSERT_TRUE(qbtest::writeScriptedPlayer(recording));
-        ASSERT_TRUE(recording.start({}, {"--state", "Game", "--record-replay", "e2e"}));
+        ASSERT_TRUE(startWith(recording, "--record-replay", "e2e"));
         ASSERT_TRUE(rideFromCamp(recording, "replay_e2e_record_"));
-        steerWithArrows();
+        ASSERT_TRUE(steerWithArrows(recording)) << recording.log();
         picture("replay_e2e_record_ride");
         ASSERT_TRUE(backToCamp(recording));
         recordedLog = recording.log();
@@ -83,21 +128,19 @@ TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
     qbtest::GameProcess playing;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(playing));
     std::filesystem::copy_file(file, playing.binDir() + "/userdata/e2e.rpl");
-    ASSERT_TRUE(playing.start({}, {"--state", "Game", "--play-replay", "e2e"}));
+    ASSERT_TRUE(startWith(playing, "--play-replay", "e2e"));
     ASSERT_TRUE(rideFromCamp(playing, "replay_e2e_play_"));
     ASSERT_TRUE(playing.waitForLog("Replay userdata/e2e.rpl plays ", 10.0)) << playing.log();
-    // The places of the steered seconds and one more.
-    ASSERT_TRUE(playing.waitForLog(std::string(kPlace), 10.0)) << playing.log();
-    sleepMs(kSteerMs + 1500);
+    // The places of the recorded seconds.
+    ASSERT_TRUE(waitForGameTime(playing, lastPlaceMs(recordedLog))) << playing.log();
     picture("replay_e2e_play_ride");
     const std::string playedLog = playing.log();
     playing.kill();
     EXPECT_EQ(playedLog.find("Forced Stop of Replay"), std::string::npos) << playedLog;
     EXPECT_EQ(playedLog.find("frametime out of sync"), std::string::npos) << playedLog;
 
-    // The recording's places (game time runs slower than the wall clock on a loaded machine, so
-    // the 6 steered seconds hold fewer seconds of game time) against the played ones of the same
-    // game time: the played ticks follow the recorded lengths.
+    // The recording's places against the played ones of the same game time: the played ticks
+    // follow the recorded lengths.
     const std::map<int, Place> recorded = placesOf(recordedLog), played = placesOf(playedLog);
     int compared = 0;
     for (const auto& [ms, r] : recorded) {
@@ -110,16 +153,15 @@ TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
         EXPECT_LE(d, 1.0f) << "after " << ms << " ms";
         ++compared;
     }
-    // The scripted drop point is nearly flat, so the rider runs out of speed within a few seconds
-    // of game time; on a loaded machine the recording may hold a single logged second.
-    EXPECT_GE(compared, 1) << recordedLog;
+    // The rider rides down from the high drop point through the six steered seconds.
+    EXPECT_GE(compared, kSteerMs / 1000) << recordedLog;
 }
 
 TEST(Replay, AMissingReplayIsRefusedAndTheRideGoesOnWithoutAPlayer)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
-    ASSERT_TRUE(game.start({}, {"--state", "Game", "--play-replay", "nosuch"}));
+    ASSERT_TRUE(startWith(game, "--play-replay", "nosuch"));
     ASSERT_TRUE(rideFromCamp(game, "replay_e2e_nosuch_"));
     ASSERT_TRUE(game.waitForLog("nosuch.rpl cannot be read", 10.0)) << game.log();
     // The ride goes on without a player: the rider's place is reported, the left arrow held.

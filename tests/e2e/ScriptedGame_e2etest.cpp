@@ -1,18 +1,23 @@
 // The whole scripted game in the running program, from menu to menu: the camp (space skips the
-// intro), "Start Game", the lift-off (space), the scout (clicks at fixed points of the snow beside
-// the camp of the default world "test7" until one is chosen), space, the zoom, the insertion (its
-// question, the right button's close-up of the rider in the door and back, "YES drop here" and the
-// countdown under the view out of the helicopter), the ride (arrows, then the brake until the
-// rider runs out of speed), the end of run, F3, the extraction, the scout again, escape, the
-// settings bar's "Main Menu", the camp without its intro, "Exit" with status 0. Afterwards the
-// rider's file holds the run's time (and the shown height metres when the statistics came up).
+// intro), "Start Game", the lift-off (space), the scout (the helicopter sent toward the high snow
+// east of the camp of the default world "test7" until a point 150 m or more above the camp, from
+// which an unsteered board runs far down its fall line, is chosen), space, the zoom, the insertion
+// (its question, the right button's close-up of the rider in the door and back, the close-up again
+// and space: the countdown with the rider in the door), the ride (arrows, then down the fall line
+// with space after every bail until the rider slows where the snow flattens out, then the brake
+// until the rider runs out of speed), "First Descent Successful" with the statistics, F3, the
+// extraction, the scout
+// again, escape, the settings bar's "Main Menu", the camp without its intro, "Exit" with status 0.
+// Afterwards the rider's file holds the run's time and the shown height metres.
 // The stages are joined by the log lines the game writes, not by fixed waits. A variant rides
-// with a rider past 1500 height metres, whose ride freezes for the science base's unlocking.
+// with a rider past 1500 height metres, whose ride freezes for the science base's unlocking and
+// whose pick-up question's "Look for another drop zone" calls the helicopter.
 // Pictures: scripted_game_e2e_<stage>.png for every stage.
 #include "mesh/MeshConfigObject.h"
 
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/HighDrop.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
@@ -27,34 +32,40 @@
 namespace {
 
 using qbtest::e2e::clickAt;
-using qbtest::e2e::ClickReport;
 using qbtest::e2e::kBarY;
-using qbtest::e2e::kChosen;
-using qbtest::e2e::kClick;
 using qbtest::e2e::kExitY;
 using qbtest::e2e::key;
 using qbtest::e2e::kHeliStart;
+using qbtest::e2e::kHighAboveCamp;
 using qbtest::e2e::kLoadSeconds;
 using qbtest::e2e::kMainMenuX;
 using qbtest::e2e::kMenuX;
-using qbtest::e2e::kNear;
-using qbtest::e2e::kRounds;
 using qbtest::e2e::kStartGameY;
-using qbtest::e2e::lastClick;
 using qbtest::e2e::onWindow;
 using qbtest::e2e::pointAfter;
-using qbtest::e2e::ScreenPoint;
 using qbtest::e2e::sleepMs;
 using qbtest::e2e::waitFor;
 
 constexpr int kRiderCategories = 12;
 constexpr const char* kAccepted = "Action: App.Accept";
-// The insertion's question: "YES drop here" (the window centred, its first button).
-constexpr int kYesY = 422;
-// Riding on before the brake.
-constexpr int kRideMs = 2000;
-// Mouse drags of one turn of the hovering helicopter.
-constexpr int kTurnDrags = 100;
+// The pick-up question at the end of a run: "Look for another drop zone", its last button.
+constexpr int kAnotherDropZoneY = 555;
+constexpr const char* kRiding = "GameStateManager::changeState(FreeRide_Run)";
+constexpr const char* kStatistics = "End of run: First Descent Successful | Statistics: | Heightmeters: ";
+// The first part of a ride, in which the board gathers speed: going slowly then is no sign of the
+// run's end. The brake comes only at the end: on the gentler snow lower down it would soon take the
+// rider under the speed at which the run ends, short of 100 height metres.
+constexpr int kLookEveryMs = 500, kStartingMs = 5000;
+// How long a rider may stay down after a bail, and how often the run may be restarted.
+constexpr int kLongestBailMs = 20000, kMostRestarts = 3;
+constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
+// A bail ends when the rider is up again, the body has had too much or the run restarts.
+constexpr const char* kBailEnded = "exiting state: FreeRide_OnBail";
+constexpr const char* kRunBegins = "entering state: FreeRide_Run";
+constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
+constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
+constexpr const char* kSlow = "set iRiderSpeedRangeCriticalLowTimeout_";
+constexpr const char* kFastAgain = "SPEED = CRITICAL LOW reset";
 
 void picture(const std::string& stage)
 {
@@ -75,55 +86,10 @@ bool waitAfter(qbtest::GameProcess& game, const std::string& text, size_t from, 
     }
 }
 
-// One click of the scout, its report and whether it chose the point.
-struct ScoutClick {
-    bool reported = false, chosen = false;
-    ClickReport r;
-};
-ScoutClick scoutClick(qbtest::GameProcess& game, const ScreenPoint& p)
+// The game started with a line-buffered standard output, so the scout's picks are read as made.
+bool startGame(qbtest::GameProcess& game)
 {
-    ScoutClick c;
-    const size_t mark = game.log().size(), outMark = game.output().size();
-    clickAt(p.x, p.y);
-    c.reported = waitAfter(game, kClick, outMark, 10.0, true) && lastClick(game.output(), outMark, c.r);
-    // The choice is logged by the same click's handling, right after its report.
-    c.chosen = c.reported && c.r.hit && c.r.zone == 1 && c.r.inside && c.r.below && waitAfter(game, kChosen, mark, 1.0);
-    std::printf("click %d %d: hit %d zone %d inside %d below %d slope %.0f at %.1f %.1f %.1f%s\n", p.x, p.y, c.r.hit,
-                c.r.zone, c.r.inside, c.r.below, c.r.slope, c.r.x, c.r.y, c.r.z, c.chosen ? " chosen" : "");
-    return c;
-}
-
-// Turns the hovering helicopter a little: the right button's close-up, whose drags turn it, and
-// the right button back to the scouting view (the pointer counts again once the bars are gone).
-void turnHeli()
-{
-    onWindow("mousemove --window %1 400 300 click 3");
-    sleepMs(2000);
-    std::string drags;
-    for (int i = 0; i < kTurnDrags; ++i)
-        drags += " mousemove_relative -- 60 0";
-    qbtest::runCommand("xdotool" + drags + " >/dev/null 2>&1");
-    sleepMs(500);
-    onWindow("mousemove --window %1 400 300 click 3");
-    sleepMs(4000);
-}
-
-// Fixed points of the snow beside the camp, tried in order; after each round without a good
-// point the helicopter turns (its first view looks west over the camp, out of the playable
-// square): the first good one is chosen.
-bool chooseANearPoint(qbtest::GameProcess& game, float& x, float& y, float& z)
-{
-    for (int round = 0; round < kRounds; ++round) {
-        for (const ScreenPoint& p : kNear) {
-            const ScoutClick c = scoutClick(game, p);
-            if (c.chosen) {
-                x = c.r.x, y = c.r.y, z = c.r.z;
-                return true;
-            }
-        }
-        turnHeli();
-    }
-    return false;
+    return game.start(qbtest::e2e::lineBufferedOutput(), {"--state", "Game"});
 }
 
 // Picture of a stage when pictures are asked for.
@@ -151,13 +117,12 @@ void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& 
     ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
     ASSERT_TRUE(waitAfter(game, kHeliStart, 0, 10.0, true)) << game.output();
     ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
-    // The helicopter control comes 2 s after the scout begins: the first click reported shows it
-    // is there (the cinema bars go with it). The click is on the sky, which chooses nothing.
+    // The helicopter control comes 2 s after the scout begins: the first pointer position the
+    // scout judges shows it is there (the cinema bars go with it).
     bool control = false;
     for (int i = 0; i < 20 && !control; ++i) {
-        const size_t mark = game.output().size();
-        onWindow("mousemove --window %1 20 10 click 1");
-        control = waitAfter(game, kClick, mark, 1.0, true);
+        qbtest::e2e::Pick pick;
+        control = qbtest::e2e::pickAt(game, {i % 2 ? 770 : 760, 560}, pick);
     }
     ASSERT_TRUE(control) << game.output();
     sleepMs(500);
@@ -212,8 +177,8 @@ bool rightClickUntilQuestion(bool shown)
 }
 
 // From the chosen point to the ride: space, the zoom, the insertion (its question, the right
-// button's close-up of the rider in the door and back), "YES drop here", the countdown and the
-// change into riding.
+// button's close-up of the rider in the door and back to the question, the close-up again and
+// space there), the countdown with the rider in the door and the change into riding.
 void chosenToRide(qbtest::GameProcess& game, bool pictures)
 {
     key("space");
@@ -223,33 +188,108 @@ void chosenToRide(qbtest::GameProcess& game, bool pictures)
     ASSERT_TRUE(waitFor(game, "FreeRide_Insertion", 60.0)) << game.log();
     ASSERT_TRUE(waitForQuestion(true, 60.0)) << "the insertion's question never showed";
     pictureIf(pictures, "insertion");
-    // The right button: the close-up of the rider in the door; again: back to the view out of the
-    // helicopter with the question, whose "YES drop here" drops the rider under that camera.
     ASSERT_TRUE(rightClickUntilQuestion(false)) << "the right button never left the question";
     sleepMs(1000);
     pictureIf(pictures, "door");
     ASSERT_TRUE(rightClickUntilQuestion(true)) << "the right button never brought the question back";
-    clickAt(kMenuX, kYesY);
+    // The close-up again: space there drops the rider.
+    ASSERT_TRUE(rightClickUntilQuestion(false)) << "the right button never left the question again";
+    sleepMs(1000);
+    key("space");
     // The 2000 ms countdown: the rider in the door in its drop pose, the snow 10 m below.
     sleepMs(700);
     pictureIf(pictures, "countdown");
-    // On a loaded machine the camera's way back may still run when "YES drop here" is clicked,
-    // and the click goes nowhere: it is clicked again until the drop begins.
-    bool riding = game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 10.0);
+    // On a loaded machine the camera may still be on its way when space is pressed: the player
+    // presses it again until the drop begins.
+    bool riding = game.waitForLog(kRiding, 10.0);
     for (int again = 0; again < 3 && !riding; ++again) {
-        clickAt(kMenuX, kYesY);
-        riding = game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 10.0);
+        key("space");
+        riding = game.waitForLog(kRiding, 10.0);
     }
     ASSERT_TRUE(riding) << game.log();
     ASSERT_TRUE(waitFor(game, "FreeRide_Run", 10.0)) << game.log();
 }
 
-// Holds the brake until the rider runs out of speed and the end of run shows its texts.
-void brakeToTheEnd(qbtest::GameProcess& game)
+// Whether the rider lies in a bail the game has not ended yet.
+bool bailing(const std::string& log)
 {
-    onWindow("keydown --window %1 d");
-    const bool ended = waitFor(game, "FreeRide_EndOfRun", 60.0);
-    onWindow("keyup --window %1 d");
+    return qbtest::countOf(log, kBailed) > qbtest::countOf(log, kBailEnded);
+}
+
+// Whether the rider's body has had too much since the run last began.
+bool gameOver(const std::string& log)
+{
+    const auto over = log.rfind(kGameOver);
+    return over != std::string::npos && over > log.rfind(kRunBegins);
+}
+
+// Space held for a few ticks: the game reads the jump button's ramp, not a single event.
+void pressSpace()
+{
+    onWindow("keydown --window %1 space");
+    sleepMs(250);
+    onWindow("keyup --window %1 space");
+}
+
+// Whether the rider has gone under the speed at which the run ends after 3 s.
+bool tooSlow(const std::string& log)
+{
+    const auto slow = log.rfind(kSlow);
+    const auto fast = log.rfind(kFastAgain);
+    return slow != std::string::npos && (fast == std::string::npos || fast < slow);
+}
+
+// The ride as a player rides it: down the fall line without the brake until the rider slows where
+// the snow flattens out (the first seconds do not count: the board starts from a halt), then the
+// brake until the run ends; with brakeAtOnce the brake from the start. After a bail space gets the
+// rider back on the board (the game asks for it with "Bailing... Press SPACE to recover"), the
+// brake let go meanwhile; when the body has had too much, or the rider stays down, F1 restarts the
+// run from the drop point, a few times at most.
+void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::minutes(4);
+    auto tryBegan = Clock::now();
+    int restarts = 0, downMs = 0;
+    bool braking = brakeAtOnce, brakeHeld = false, ended = false;
+    const auto holdBrake = [&brakeHeld](bool hold) {
+        if (hold != brakeHeld)
+            onWindow(std::string(hold ? "keydown" : "keyup") + " --window %1 d");
+        brakeHeld = hold;
+    };
+    while (!ended && Clock::now() < deadline) {
+        ASSERT_EQ(game.wait(0), -1) << "the game ended during the ride\n" << game.output();
+        const std::string log = game.log();
+        if (log.find(kEndOfRun) != std::string::npos) {
+            ended = true;
+            break;
+        }
+        if (gameOver(log) || downMs >= kLongestBailMs) {
+            ASSERT_LT(restarts, kMostRestarts) << "the rider never got through the run\n" << log;
+            ++restarts;
+            holdBrake(false);
+            braking = brakeAtOnce;
+            std::printf("the rider %s: F1 restarts the run\n", gameOver(log) ? "had too much" : "stays down");
+            key("F1");
+            ASSERT_TRUE(waitAfter(game, kRunBegins, log.size(), 10.0)) << game.log();
+            tryBegan = Clock::now();
+            downMs = 0;
+            continue;
+        }
+        if (bailing(log)) {
+            holdBrake(false);
+            pressSpace();
+            sleepMs(kLookEveryMs);
+            downMs += kLookEveryMs + 250;
+            continue;
+        }
+        downMs = 0;
+        if (!braking && Clock::now() - tryBegan >= std::chrono::milliseconds(kStartingMs) && tooSlow(log))
+            braking = true;
+        holdBrake(braking);
+        sleepMs(kLookEveryMs);
+    }
+    holdBrake(false);
     ASSERT_TRUE(ended) << game.log();
     ASSERT_TRUE(game.waitForLog("End of run: ", 10.0)) << game.log();
 }
@@ -261,16 +301,17 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     const auto started = std::chrono::steady_clock::now();
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
-    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    ASSERT_TRUE(startGame(game));
     float campX = 0, campY = 0, campZ = 0;
     campToScout(game, true, campX, campY, campZ);
     if (HasFatalFailure())
         return;
 
     float x = 0, y = 0, z = 0;
-    const bool chosen = chooseANearPoint(game, x, y, z);
-    std::printf("chosen %.1f %.1f %.1f (camp %.1f)\n", x, y, z, campY);
-    ASSERT_TRUE(chosen) << game.output();
+    const bool chosen = qbtest::e2e::chooseHighDropPoint(game, campY + kHighAboveCamp, x, y, z);
+    std::printf("chosen %.1f %.1f %.1f (camp %.1f %.1f %.1f)\n", x, y, z, campX, campY, campZ);
+    ASSERT_TRUE(chosen);
+    EXPECT_GE(y, campY + kHighAboveCamp);
     sleepMs(1500);
     picture("chosen");
     chosenToRide(game, true);
@@ -282,20 +323,22 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     key("Right");
     sleepMs(1500);
     picture("ride");
-    // On for a while, then the brake until the rider runs out of speed.
-    sleepMs(kRideMs);
-    brakeToTheEnd(game);
+    rideToTheEnd(game, false);
     if (HasFatalFailure())
         return;
     sleepMs(2500);
     picture("end_of_run");
-    // More than 100 height metres show the statistics, fewer the pick-up question alone.
+    // More than 100 height metres show the statistics.
     const std::string endLog = game.log();
+    const auto stats = endLog.find(kStatistics);
+    ASSERT_NE(stats, std::string::npos) << endLog.substr(endLog.find("End of run: "));
     int shownHeight = -1;
-    const auto stats = endLog.find("End of run: First Descent Successful | Statistics: | Heightmeters: ");
-    if (stats != std::string::npos)
-        std::sscanf(endLog.c_str() + endLog.find("Heightmeters: ", stats), "Heightmeters: %d", &shownHeight);
-    std::printf("end of run: %s\n", endLog.substr(endLog.find("End of run: "), 120).c_str());
+    std::sscanf(endLog.c_str() + stats + std::string(kStatistics).size(), "%d", &shownHeight);
+    EXPECT_GT(shownHeight, 100);
+    const std::string statistics = endLog.substr(stats, endLog.find('\n', stats) - stats);
+    EXPECT_NE(statistics.find("| Time: "), std::string::npos) << statistics;
+    EXPECT_NE(statistics.find("| Score: "), std::string::npos) << statistics;
+    std::printf("%s\n", statistics.c_str());
 
     key("F3");
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_EndOfRun..CallHeliPickup", 10.0)) << game.log();
@@ -325,9 +368,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     MeshConfigObject rider(kRiderCategories);
     ASSERT_TRUE(loadMeshConfigFile(game.binDir() + "/userdata/" + qbtest::kScriptedRider + ".cfg", rider));
     EXPECT_GT(rider.GetTotalTimePlayed(), 3000);
-    if (shownHeight != -1) {
-        EXPECT_EQ(rider.GetTotalHightmeters(), shownHeight);
-    }
+    EXPECT_EQ(rider.GetTotalHightmeters(), shownHeight);
     std::printf("rider file: %d height metres, %d ms played; the game took %.0f s\n", rider.GetTotalHightmeters(),
                 rider.GetTotalTimePlayed(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
@@ -348,13 +389,14 @@ TEST(ScriptedGame, PastFifteenHundredMetresTheRideFreezesForTheScienceBase)
         rider.SetHelibaseRange(0);
         ASSERT_TRUE(saveMeshConfigFile(file, rider));
     }
-    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    ASSERT_TRUE(startGame(game));
     float campX = 0, campY = 0, campZ = 0;
     campToScout(game, false, campX, campY, campZ);
     if (HasFatalFailure())
         return;
+    // Any droppable point will do: the freeze comes soon after the release.
     float x = 0, y = 0, z = 0;
-    ASSERT_TRUE(chooseANearPoint(game, x, y, z)) << game.output();
+    ASSERT_TRUE(qbtest::e2e::chooseHighDropPoint(game, campY - kHighAboveCamp, x, y, z, 0.0f));
     chosenToRide(game, false);
     if (HasFatalFailure())
         return;
@@ -369,10 +411,15 @@ TEST(ScriptedGame, PastFifteenHundredMetresTheRideFreezesForTheScienceBase)
     EXPECT_NE(game.output().find("S I N G L E P L A Y E R  P R O G R E S S  T R I G G E R E D"), std::string::npos);
     sleepMs(2000);
     picture("freeze_ride_on");
-    brakeToTheEnd(game);
+    rideToTheEnd(game, true);
     if (HasFatalFailure())
         return;
-    sleepMs(1000);
+    // The pick-up question's last button calls the helicopter, as F3 does.
+    sleepMs(2500);
+    picture("run_over");
+    const size_t pickup = game.log().size();
+    clickAt(kMenuX, kAnotherDropZoneY);
+    ASSERT_TRUE(waitAfter(game, "GameStateManager::changeState(FreeRide_Extraction)", pickup, 10.0)) << game.log();
     MeshConfigObject rider(kRiderCategories);
     ASSERT_TRUE(loadMeshConfigFile(file, rider));
     EXPECT_EQ(rider.GetHelibaseRange(), 1);

@@ -130,20 +130,6 @@ bool reachScout(GameProcess& game, const std::string& prefix)
     return true;
 }
 
-bool chooseDropPoint(GameProcess& game)
-{
-    for (int round = 0; round < kRounds; ++round)
-        for (const ScreenPoint& p : kNear) {
-            const std::size_t mark = game.log().size();
-            clickAt(p.x, p.y);
-            sleepMs(700);
-            if (game.log().find(kChosen, mark) != std::string::npos)
-                return true;
-        }
-    ADD_FAILURE() << "no drop point chosen\n" << game.log();
-    return false;
-}
-
 bool dropIntoRun(GameProcess& game, const std::string& prefix)
 {
     sleepMs(1500);

@@ -64,8 +64,6 @@ bool reachCamp(GameProcess& game, const std::string& prefix = "");
 bool startGame(GameProcess& game);
 // "Start Game", the lift-off, space, and the scout until its helicopter control is given.
 bool reachScout(GameProcess& game, const std::string& prefix = "");
-// Clicks the snow beside the camp (kNear, kRounds) until the scout chooses a drop point.
-bool chooseDropPoint(GameProcess& game);
 // From the chosen point: space, the zoom, the insertion (right button, space) and the drop,
 // until the riding state is entered.
 bool dropIntoRun(GameProcess& game, const std::string& prefix = "");

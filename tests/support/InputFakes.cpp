@@ -1,5 +1,8 @@
 #include "InputFakes.h"
 
+#include "core/SetupData.h"
+#include "input/AbstractKeyMapper.h"
+
 namespace qbtest {
 
 bool ScriptedInputBackend::pollEvent(SDL_Event& event)
@@ -97,6 +100,18 @@ SDL_Event quitEvent()
     e.type = SDL_QUIT;
     e.quit.type = SDL_QUIT;
     return e;
+}
+
+void useKeyboardLayout(setupdata& record)
+{
+    record.controlMode = AbstractKeyMapper::kKeyboardMode;
+    record.keyLeft = SDLK_LEFT;
+    record.keyRight = SDLK_RIGHT;
+    record.keyUp = SDLK_UP;
+    record.keyDown = SDLK_DOWN;
+    record.keyJump = SDLK_SPACE;
+    record.keyDrift = SDLK_a;
+    record.keyBrake = SDLK_d;
 }
 
 } // namespace qbtest

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+struct setupdata;
+
 namespace qbtest {
 
 class RecordingInputServices : public InputServices {
@@ -86,5 +88,9 @@ SDL_Event motion(int x, int y, int xrel, int yrel, int buttonMask = 0);
 SDL_Event joyButton(bool down, int button, int device = 0);
 SDL_Event joyAxis(int axis, int value, int device = 0);
 SDL_Event quitEvent();
+
+// Keyboard mode with the keyboard's own layout, as a setup record holds it after the player saved
+// the keyboard defaults: the arrows steer and lean, space jumps, a drifts, d brakes.
+void useKeyboardLayout(setupdata& record);
 
 } // namespace qbtest

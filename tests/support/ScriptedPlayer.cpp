@@ -5,6 +5,7 @@
 #include "mesh/MeshConfigObject.h"
 
 #include "support/GameProcess.h"
+#include "support/InputFakes.h"
 
 #include <filesystem>
 
@@ -12,7 +13,6 @@ namespace qbtest {
 
 namespace {
 constexpr int kRiderCategories = 12;
-constexpr int kKeyboardControl = 1;
 } // namespace
 
 bool writeScriptedPlayer(const GameProcess& game, int base)
@@ -23,7 +23,9 @@ bool writeScriptedPlayer(const GameProcess& game, int base)
     setupdata record;
     record.fullscreen = false;
     record.meshConfigName = kScriptedRider;
-    record.controlMode = kKeyboardControl;
+    // A new record holds the mouse's bindings; in keyboard mode they would leave the arrows and the
+    // brake key without an action.
+    useKeyboardLayout(record);
     if (!writeArchiveFile(userdata + "/setupdatab", record))
         return false;
     return writeRiderFile(userdata + "/" + kScriptedRider + ".cfg", kScriptedRider, base, {4, 5, 6, 7, 8});

@@ -1,8 +1,8 @@
 #pragma once
 // The player of the scripted end-to-end games: a windowed setup record naming the rider "Tester"
-// in keyboard mode, and Tester's rider file (the helicopter base, lessons 4 to 8 learned so no
-// lesson page interrupts, nothing unlocked or due), written into a game's userdata/ through the
-// game's own writers before it starts.
+// in keyboard mode (the arrows steer and lean, space jumps, a drifts, d brakes), and Tester's rider
+// file (the helicopter base, lessons 4 to 8 learned so no lesson page interrupts, nothing unlocked
+// or due), written into a game's userdata/ through the game's own writers before it starts.
 
 #include <string>
 #include <vector>

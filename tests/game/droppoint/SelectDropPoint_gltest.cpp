@@ -506,9 +506,9 @@ TEST(SelectDropPoint, TheScoutingLessonHoldsControlUntilTwoSecondsAfterIt)
     leaveToCamp(flow);
 }
 
-// A confirmed point (space once the pointer handling chose it): the point is stored for the run,
-// the marker goes and the camera flies 6 s towards it under overlay 2; 500 ms after the overlay
-// is fully shown the state changes to "FreeRide", once.
+// A confirmed point (space once the pointer handling chose it, taken once however often it is
+// pressed): the point is stored for the run, the marker goes and the camera flies 6 s towards it
+// under overlay 2; 500 ms after the overlay is fully shown the state changes to "FreeRide", once.
 TEST(SelectDropPoint, ConfirmedPointZoomsAndChangesToTheRun)
 {
     GameFlow& flow = atCamp("SdpZoomRider", 0);
@@ -521,10 +521,14 @@ TEST(SelectDropPoint, ConfirmedPointZoomsAndChangesToTheRun)
 
     testing::internal::CaptureStdout();
     const size_t mark = flow.mark();
+    // Space twice before the drop request is handled: one request.
+    flow.press(SDLK_SPACE);
+    flow.update();
     flow.press(SDLK_SPACE);
     flow.update();
     flow.update();
     const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(qbtest::countOf(flow.since(mark), "changeState(SelectDropPoint_Zoom_Freeride)"), 1) << flow.since(mark);
     EXPECT_EQ(flow.top(), SelectDropPoint_Zoom_Freeride::kName);
     EXPECT_NE(out.find("src cam: 7 dst cam: 21\n"), std::string::npos) << out;
     EXPECT_TRUE(camera().isTransitionRunning());

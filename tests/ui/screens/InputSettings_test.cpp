@@ -55,15 +55,7 @@ class InputSettingsTest : public HudTest {
         savedRecord = theSetupData();
         theSetupData() = setupdata();
         // The keyboard defaults, as saved by an earlier "Ok".
-        setupdata& record = theSetupData();
-        record.controlMode = AbstractKeyMapper::kKeyboardMode;
-        record.keyLeft = SDLK_LEFT;
-        record.keyRight = SDLK_RIGHT;
-        record.keyUp = SDLK_UP;
-        record.keyDown = SDLK_DOWN;
-        record.keyJump = SDLK_SPACE;
-        record.keyDrift = SDLK_a;
-        record.keyBrake = SDLK_d;
+        qbtest::useKeyboardLayout(theSetupData());
     }
     void TearDown() override
     {
