@@ -15,7 +15,7 @@ constexpr int kRiderCategories = 12;
 constexpr int kKeyboardControl = 1;
 } // namespace
 
-bool writeScriptedPlayer(const GameProcess& game, int base)
+bool writeScriptedPlayer(const GameProcess& game, int base, bool particles)
 {
     const std::string userdata = game.binDir() + "/userdata";
     std::error_code ec;
@@ -24,6 +24,7 @@ bool writeScriptedPlayer(const GameProcess& game, int base)
     record.fullscreen = false;
     record.meshConfigName = kScriptedRider;
     record.controlMode = kKeyboardControl;
+    record.particlesEnabled = particles;
     if (!writeArchiveFile(userdata + "/setupdatab", record))
         return false;
     return writeRiderFile(userdata + "/" + kScriptedRider + ".cfg", kScriptedRider, base, {4, 5, 6, 7, 8});
