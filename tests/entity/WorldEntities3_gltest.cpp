@@ -28,17 +28,25 @@ namespace {
 
 struct WeatherTest : WorldHub {
     Enviro* enviro() const { return Enviro::instance(); }
-    float savedBad = 0.0f, savedSnow = 0.0f;
+    float savedBad = 0.0f, savedSnow = 0.0f, savedWarp = 0.0f, savedHour = 0.0f;
     void SetUp() override
     {
         ASSERT_NE(enviro(), nullptr);
         savedBad = enviro()->getBadWeather();
         savedSnow = enviro()->getSnowfall();
+        savedWarp = enviro()->getTimeWarp();
+        savedHour = enviro()->getTimeOfDay();
+        // The clock moves the sun with real time: stopped at a fixed hour, two frames a moment
+        // apart light the world alike, whatever ran before.
+        enviro()->setTimeWarp(0.0f);
+        enviro()->setTimeOfDay(12.0f);
     }
     void TearDown() override
     {
         enviro()->setBadWeather(savedBad);
         enviro()->setSnowfall(savedSnow);
+        enviro()->setTimeWarp(savedWarp);
+        enviro()->setTimeOfDay(savedHour);
     }
     static Matrix4 cameraAt(const Point3D& p)
     {
@@ -104,33 +112,61 @@ TEST_F(WeatherTest, SnowfallFollowsTheCameraAndStaysInertWhenParticlesWereOff)
     EXPECT_TRUE(isIdentity(snow->getRotation()));
 }
 
+// Pixels that the flakes changed, counted apart over a bright background (the fogged sky of
+// bad weather, white snow) and over a darker one (rock, shaded slopes, the tent's shade).
+struct FlakePixels {
+    size_t overBright = 0, overDark = 0;
+};
+
+FlakePixels flakePixels(const qbtest::RgbPicture& snowing, const qbtest::RgbPicture& clear)
+{
+    constexpr int kBright = 235;
+    FlakePixels n;
+    for (size_t i = 0; i + 2 < snowing.size() && i + 2 < clear.size(); i += 3) {
+        int change = 0;
+        bool bright = true;
+        for (size_t c = i; c < i + 3; ++c) {
+            change += std::abs(snowing[c] - clear[c]);
+            bright = bright && clear[c] >= kBright;
+        }
+        if (change > 30)
+            ++(bright ? n.overBright : n.overDark);
+    }
+    return n;
+}
+
 TEST_F(WeatherTest, HeavySnowfallShowsFlakesAheadOfTheCamera)
 {
     const Point3D slope = entitytest::slopePoint(terrain());
-    const Point3D eye = slope + Point3D(0.0f, 40.0f, 60.0f);
-    // The weather's update makes the snowfall follow the bad weather: set both.
-    enviro()->setBadWeather(0.0f);
-    enviro()->setSnowfall(0.0f);
-    RefPtr<AbstractEntity> e = create("WeatherFXSnowfall", "SnowfallPicture", Point3D());
-    ASSERT_TRUE(dynamic_cast<WeatherFXSnowfallEntity*>(e.get())->isActive());
-    world->addEntity(e.get());
-    const qbtest::RgbPicture clear = frame(eye, slope);
-    // The weather's own update (run by every engine tick) may ease the amount back towards its
-    // forecast: it is set again before every frame.
-    qbtest::RgbPicture snowing;
-    for (int i = 0; i < 40; ++i) {
+    // Across the slope towards rock and snow, the fogged sky above.
+    const Point3D eye = slope + Point3D(50.0f, 30.0f, 0.0f);
+    auto snowyFrame = [&] {
+        // The weather's own update (run by every engine tick) eases the amounts towards its
+        // forecast: they are set again before every frame.
         enviro()->setBadWeather(1.0f);
         enviro()->setSnowfall(1.0f);
-        snowing = frame(eye, slope);
-    }
-    qbtest::savePicture(snowing, kWidth, kHeight, "snowfall.png");
+        return frame(eye, slope);
+    };
+    RefPtr<AbstractEntity> e = create("WeatherFXSnowfall", "SnowfallPicture", Point3D());
     auto* snow = dynamic_cast<WeatherFXSnowfallEntity*>(e.get());
-    EXPECT_EQ(snow->getUpdater()->getNumParticles(), WeatherFXSnowfallEntity::kMaxParticles);
-    // FIXME: run alone, or after the skinned models' pictures (the advert flag, the dressed
-    // figure), the flakes change well over 200 pixels. After the ten packages were loaded they
-    // are drawn (all 2000 live) but leave the picture unchanged. Printed until that is found.
-    std::printf("snowfall: changed pixels %zu\n", changedPixels(snowing, clear));
+    ASSERT_TRUE(snow->isActive());
+    world->addEntity(e.get());
+    snowyFrame();
+    // Flakes are born at the top of their box and fade in; light ones live up to a minute. Some
+    // forty seconds of snowfall fill the box as a player sees it after a while.
+    for (int i = 0; i < 5000; ++i)
+        snow->FrameMove();
+    const qbtest::RgbPicture snowing = snowyFrame();
+    // The same frame without the flakes.
     world->removeEntity(e.get());
+    const qbtest::RgbPicture clear = snowyFrame();
+    qbtest::savePicture(snowing, kWidth, kHeight, "snowfall.png");
+    EXPECT_EQ(snow->getUpdater()->getNumParticles(), WeatherFXSnowfallEntity::kMaxParticles);
+    const FlakePixels flakes = flakePixels(snowing, clear);
+    // Most flakes float above the eye, before the sky; how much rock the view holds below them
+    // depends on what the earlier cases left in the world (a few hundred pixels at least).
+    EXPECT_GT(flakes.overBright, 2000u) << "flakes against the bad-weather sky";
+    EXPECT_GT(flakes.overDark, 100u) << "flakes against the terrain";
 }
 
 TEST_F(WorldHub, DropZoneBeamMarkerAndLabelStandOverASlope)

@@ -15,7 +15,7 @@ namespace {
 constexpr int kRiderCategories = 12;
 } // namespace
 
-bool writeScriptedPlayer(const GameProcess& game, int base)
+bool writeScriptedPlayer(const GameProcess& game, int base, bool particles)
 {
     const std::string userdata = game.binDir() + "/userdata";
     std::error_code ec;
@@ -26,6 +26,7 @@ bool writeScriptedPlayer(const GameProcess& game, int base)
     // A new record holds the mouse's bindings; in keyboard mode they would leave the arrows and the
     // brake key without an action.
     useKeyboardLayout(record);
+    record.particlesEnabled = particles;
     if (!writeArchiveFile(userdata + "/setupdatab", record))
         return false;
     return writeRiderFile(userdata + "/" + kScriptedRider + ".cfg", kScriptedRider, base, {4, 5, 6, 7, 8});

@@ -15,7 +15,8 @@ constexpr const char* kScriptedRider = "Tester";
 // The log line of the camp's first entry: the world is built and the intro begins.
 constexpr const char* kCampEntered = "GameStateManager: entering state: MainMenu";
 
-bool writeScriptedPlayer(const GameProcess& game, int base = 0);
+// particles: the launcher's "Particles" check box (the setup record's particles switch).
+bool writeScriptedPlayer(const GameProcess& game, int base = 0, bool particles = true);
 // A rider's file at path through the rider configuration's writer: the name, the camp kind and
 // the lessons learned, everything else as a new rider has it.
 bool writeRiderFile(const std::string& path, const std::string& name, int base, const std::vector<int>& lessons);

@@ -1,4 +1,4 @@
-// Sprites of the particle effects: "particles/snowflake1.png" (a soft white flake),
+// Sprites of the particle effects: "particles/snowflake1.png" (a light grey flake),
 // "particles/cloudwind1.png" (a soft cloud puff), "particles/glitter.png" (a four-pointed
 // sparkle), "particles/waterdrop.png" (a drop with a bright rim) and
 // "sky/Cloud_npr_1_transparent.png" (a small soft puff the rocket spray loads). RGBA, soft
@@ -80,9 +80,18 @@ void puff(float dx, float dy, uint32_t seed, float scale, float out[4])
 QB_MEDIA_GENERATOR(particles)
 {
     w.write("particles/snowflake1.png", sprite(32, [](float dx, float dy, float c[4]) {
+                // A flake in overcast light: light grey with a cool tint, a touch brighter in the
+                // middle. The weather that brings snow also brings a near-white sky and fog, and a
+                // pure white flake vanished against them; this one stays a speck darker than the
+                // sky and lighter than rock and shaded snow. A centre much brighter than the edge
+                // read as a ring, not a flake. The alpha keeps a solid middle so that small,
+                // distant flakes still cover a pixel or two.
                 const float r = std::sqrt(dx * dx + dy * dy);
-                c[0] = c[1] = c[2] = 1.0f;
-                c[3] = 1.0f - smooth(0.2f, 1.0f, r);
+                const float core = 0.2f * (1.0f - smooth(0.0f, 0.5f, r));
+                c[0] = 0.78f + core;
+                c[1] = 0.82f + core;
+                c[2] = 0.90f + core;
+                c[3] = 1.0f - smooth(0.3f, 1.0f, r);
             }));
     w.write("particles/cloudwind1.png", sprite(64, [](float dx, float dy, float c[4]) { puff(dx, dy, 41u, 3.0f, c); }));
     w.write("particles/glitter.png", sprite(32, [](float dx, float dy, float c[4]) {

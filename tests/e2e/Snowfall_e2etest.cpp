@@ -1,0 +1,89 @@
+// Snowfall in the running game. The rider's camp is the high army camp (base 2), whose weather
+// brings heavy snow (bad weather 0.6 to 1). After the world load the snowfall entity logs its
+// Init; half a minute at the camp lets the flakes fill their box around the camera, and the
+// camp's picture shows them (snowfall_e2e.png). The same camp with the launcher's "Particles"
+// check box off has no flakes (snowfall_e2e_off.png). The flakes are counted as small specks
+// against the sky and the snow, outside the camp's menu.
+#include "support/E2eDriver.h"
+#include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
+#include "support/WindowPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace qbtest::e2e;
+
+namespace {
+
+constexpr int kArmyCamp = 2;
+constexpr int kSettleMs = 30000;
+// The camp's menu window spans x 175 to 625 below the title on the 800 x 600 screen; its texts
+// are no flakes.
+constexpr int kMenuLeft = 170, kMenuRight = 630, kMenuTop = 240;
+
+int luminance(const qbtest::Picture& p, int x, int y)
+{
+    const unsigned char* c = p.at(x, y);
+    return (c[0] * 30 + c[1] * 59 + c[2] * 11) / 100;
+}
+
+// Pixels that stand out by more than 10 in brightness from an even ring around them (3 to 4
+// pixels away): a flake before the sky, the fog or the snow. Edges of objects make an uneven
+// ring, not a speck.
+int specks(const qbtest::Picture& p)
+{
+    constexpr int kRing = 4, kEven = 20, kStandOut = 10;
+    int count = 0;
+    for (int y = kRing; y < p.height - kRing; ++y)
+        for (int x = kRing; x < p.width - kRing; ++x) {
+            if (x >= kMenuLeft && x < kMenuRight && y >= kMenuTop)
+                continue;
+            int sum = 0, n = 0, low = 255, high = 0;
+            for (int dy = -kRing; dy <= kRing; ++dy)
+                for (int dx = -kRing; dx <= kRing; ++dx) {
+                    if (std::abs(dx) < kRing - 1 && std::abs(dy) < kRing - 1)
+                        continue;
+                    const int l = luminance(p, x + dx, y + dy);
+                    sum += l;
+                    ++n;
+                    low = std::min(low, l);
+                    high = std::max(high, l);
+                }
+            count += high - low < kEven && std::abs(luminance(p, x, y) - sum / n) > kStandOut ? 1 : 0;
+        }
+    return count;
+}
+
+// The camp of the army base after its intro and half a minute of snow, pictured as name.
+bool campInSnow(bool particles, const std::string& name, qbtest::Picture& picture, std::string& log)
+{
+    qbtest::GameProcess game;
+    EXPECT_TRUE(qbtest::writeScriptedPlayer(game, kArmyCamp, particles));
+    if (!game.start({}, {"--state", "Game"}) || !reachCamp(game))
+        return false;
+    sleepMs(kSettleMs);
+    const bool pictured = qbtest::windowPicture(name, picture);
+    log = game.log();
+    game.kill();
+    return pictured;
+}
+
+} // namespace
+
+TEST(Snowfall, FlakesFallBeforeTheArmyCamp)
+{
+    qbtest::Picture snowing, off;
+    std::string log, offLog;
+    ASSERT_TRUE(campInSnow(true, "snowfall_e2e.png", snowing, log));
+    EXPECT_NE(log.find("WeatherFXSnowfallEntity: Init "), std::string::npos) << log;
+    ASSERT_TRUE(campInSnow(false, "snowfall_e2e_off.png", off, offLog));
+    const int flakes = specks(snowing), none = specks(off);
+    std::printf("specks: %d with particles, %d without\n", flakes, none);
+    EXPECT_GT(flakes, 300) << "flakes before the camp";
+    EXPECT_GT(flakes, 4 * none + 100) << "the specks are the flakes";
+}
