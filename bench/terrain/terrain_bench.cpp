@@ -2,6 +2,7 @@
 // set, the horizon layers, one erosion pass, and the cache file (written, read warm and cold).
 
 #include "data/TerrainStruct.h"
+#include "platform/Platform.h"
 #include "terrain/DropletErosion.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldCache.h"
@@ -18,7 +19,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <sched.h>
 #include <string>
 #include <unistd.h>
 
@@ -47,21 +47,11 @@ void copyField(const HeightField& from, HeightField& to)
     std::copy(from.normals(), from.normals() + n, to.normals());
 }
 
-// The processors this process may run on (taskset, a container's CPU set), not the machine's.
-int processorsInCpuSet()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        return 1;
-    return std::max(1, CPU_COUNT(&set));
-}
-
 // Argument: thread count, 0 for one per processor of the process's CPU set. Three samples each:
 // one generation takes seconds and a single one says little on a shared machine.
 void BM_TerrainFullGeneration(benchmark::State& state)
 {
-    const int threads = state.range(0) > 0 ? int(state.range(0)) : processorsInCpuSet();
+    const int threads = state.range(0) > 0 ? int(state.range(0)) : availableProcessors();
     qb::terrain::setWorkerCount(threads);
     const TerrainStruct terrain;
     qbbench::QuietStdout quiet;

@@ -31,3 +31,13 @@ bool openWithShell(const char* address);
 // The folder of the running program with a trailing "/" ("./" when it cannot be found), for
 // files installed beside the executable.
 std::string executableDirectory();
+
+// Processors this process may run on: its CPU set (taskset, a container's limit), which can be
+// fewer than the machine has. At least 1.
+int availableProcessors();
+
+// Memory for an array of many megabytes that is written right after, backed by huge pages where
+// the kernel offers them, so that it faults in a few hundred times instead of tens of thousands.
+// Null when the memory cannot be had. Released with releaseLargeBlock and the same size.
+void* allocateLargeBlock(std::size_t size);
+void releaseLargeBlock(void* block, std::size_t size);

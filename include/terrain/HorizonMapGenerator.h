@@ -10,8 +10,8 @@
 // truncated) or a 16-bit word (angle clamped to 0..pi/2, / (pi/2) * 65535 truncated).
 //
 // The result is exact (it equals checking every vertex against every other one) but is found by
-// a branch-and-bound search over a pyramid of block maxima; every vertex is independent, so the
-// rows are spread over all cores and the output does not depend on the thread count.
+// a sweep with convex hulls in O(N log^2 N) per sector; its steps are spread over the terrain's
+// workers and the output does not depend on the thread count.
 
 #include <cstdint>
 #include <vector>

@@ -7,8 +7,8 @@
 
 namespace qb::terrain {
 
-// Threads used by the passes; 0 (the default) means one per hardware thread. 1 runs every pass on
-// the calling thread.
+// Threads used by the passes; 0 (the default) means one per processor of the process's CPU set.
+// 1 runs every pass on the calling thread.
 void setWorkerCount(int count);
 int workerCount();
 

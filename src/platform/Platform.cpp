@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/mman.h>
@@ -142,4 +143,32 @@ bool openWithShell(const char* address)
         }
     }).detach();
     return true;
+}
+
+int availableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    const unsigned hw = std::thread::hardware_concurrency();
+    return hw == 0 ? 1 : int(hw);
+}
+
+void* allocateLargeBlock(std::size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return nullptr;
+    // Only a hint: without transparent huge pages the block works the same, with small pages.
+    ::madvise(block, size, MADV_HUGEPAGE);
+    return block;
+}
+
+void releaseLargeBlock(void* block, std::size_t size)
+{
+    if (block)
+        ::munmap(block, size);
 }

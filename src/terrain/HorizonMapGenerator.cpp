@@ -1,9 +1,13 @@
 #include "terrain/HorizonMapGenerator.h"
 
+#include "platform/Platform.h"
 #include "terrain/TerrainThreads.h"
+#include "utils/Assert.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -28,6 +32,12 @@
 // queries whose height tops the hull are skipped. The slope of the chosen hull vertex (and its two
 // hull neighbours, against rounding in the bisection) is evaluated from the integer offset exactly
 // as the definition states it, so the result equals a vertex-by-vertex check.
+//
+// Each vertex carries its best code so far through the levels instead of a slope in a per-vertex
+// array: the encodings only ever truncate a monotone function of the slope, so the code of the
+// largest slope is the largest code, and a slope below the start of the next code cannot raise it.
+// Looking the running maximum and the hull vertex's height up by grid index missed the cache on
+// most queries; the hull keeps the height it was given, the same float the grid holds.
 
 namespace {
 
@@ -37,35 +47,108 @@ struct Item {
     std::uint16_t c, r;
     float h;
     std::uint32_t sweep; // position in sweep order
-    std::uint32_t key;   // scratch for the radix sort
+    std::uint32_t key;   // the radix sort's digits; during the sweep, the vertex's best code so far
 };
 
-// Storage for millions of items that is not zeroed first (every item is written before it is
-// read): clearing two such arrays cost as much as a tree level of the sweep.
+// The codes of a layer's encoding and, for each, the smallest slope that reaches it. Both
+// encodings are non-decreasing in the slope, so the code of a slope is the last start at or below
+// it: a search in a table instead of an arctangent for every slope that raises a vertex's code.
+class Encoding {
+  public:
+    explicit Encoding(bool asBytes) : asBytes_(asBytes)
+    {
+        const int top = asBytes ? 255 : 65535;
+        starts_.resize(std::size_t(top) + 2);
+        starts_[0] = -HUGE_VAL;
+        for (int k = 1; k <= top; ++k)
+            starts_[std::size_t(k)] = firstSlopeWithCode(std::uint32_t(k));
+        starts_[std::size_t(top) + 1] = HUGE_VAL;
+    }
+    // The code of max(slope, any slope that gave code).
+    std::uint32_t raise(std::uint32_t code, double slope) const
+    {
+        if (!(slope >= starts_[code + 1]))
+            return code;
+        // The last start at or below the slope, by a bisection written without branches (the
+        // codes rise by unpredictable steps); a linear walk up from the old code was no faster.
+        const double* base = starts_.data();
+        for (std::size_t len = starts_.size(); len > 1;) {
+            const std::size_t half = len / 2;
+            base = base[half] <= slope ? base + half : base;
+            len -= half;
+        }
+        return std::uint32_t(base - starts_.data());
+    }
+
+  private:
+    std::uint32_t encode(double slope) const
+    {
+        return asBytes_ ? HorizonMapGenerator::encodeByte(slope) : HorizonMapGenerator::encodeWord(slope);
+    }
+    // Bisection over the positive doubles (their bit patterns are in the same order as their
+    // values), from a bracket around tan(code's angle); the whole range when rounding puts the
+    // start outside it.
+    double firstSlopeWithCode(std::uint32_t code) const
+    {
+        const double guess = std::tan(double(code) / (asBytes_ ? 255.0 : 65535.0) * (kPi / 2));
+        double lo = guess * (1.0 - 1e-9), hi = guess * (1.0 + 1e-9);
+        if (!(encode(lo) < code && encode(hi) >= code)) {
+            lo = 0.0;
+            hi = DBL_MAX;
+        }
+        std::uint64_t below, atOrAbove;
+        std::memcpy(&below, &lo, sizeof lo);
+        std::memcpy(&atOrAbove, &hi, sizeof hi);
+        while (atOrAbove - below > 1) {
+            const std::uint64_t mid = below + (atOrAbove - below) / 2;
+            double m;
+            std::memcpy(&m, &mid, sizeof m);
+            (encode(m) >= code ? atOrAbove : below) = mid;
+        }
+        double start;
+        std::memcpy(&start, &atOrAbove, sizeof start);
+        return start;
+    }
+
+    bool asBytes_;
+    std::vector<double> starts_;
+};
+
+// Storage for millions of items that is not cleared first (every item is written before it is
+// read): clearing two such arrays cost as much as a tree level of the sweep. They come in huge
+// pages where the system has them, which cuts the page faults of their first pass by hundreds
+// (a small gain here: FIXME: measured only on a busy machine, within its noise).
 class ItemBuffer {
   public:
+    ItemBuffer() = default;
+    ItemBuffer(const ItemBuffer&) = delete;
+    ItemBuffer& operator=(const ItemBuffer&) = delete;
+    ~ItemBuffer() { releaseLargeBlock(data_, capacity_ * sizeof(Item)); }
+
     std::size_t size() const { return size_; }
     void resize(std::size_t n)
     {
         if (n > capacity_) {
-            data_.reset(new Item[n]);
+            releaseLargeBlock(data_, capacity_ * sizeof(Item));
+            data_ = static_cast<Item*>(allocateLargeBlock(n * sizeof(Item)));
+            QB_ASSERT(data_ && "horizon sweep buffer");
             capacity_ = n;
         }
         size_ = n;
     }
     Item& operator[](std::size_t i) { return data_[i]; }
     const Item& operator[](std::size_t i) const { return data_[i]; }
-    Item* begin() { return data_.get(); }
-    Item* end() { return data_.get() + size_; }
+    Item* begin() { return data_; }
+    Item* end() { return data_ + size_; }
     void swap(ItemBuffer& o)
     {
-        data_.swap(o.data_);
+        std::swap(data_, o.data_);
         std::swap(size_, o.size_);
         std::swap(capacity_, o.capacity_);
     }
 
   private:
-    std::unique_ptr<Item[]> data_;
+    Item* data_ = nullptr;
     std::size_t size_ = 0, capacity_ = 0;
 };
 
@@ -256,9 +339,10 @@ class UpperHull {
     float top_ = -1e30f;
 };
 
-// Largest slope >= 0 from every vertex towards one (sub-)sector.
-void sectorSlopes(const float* heights, int w, int h, double cell, const Geometry& g, std::vector<double>& best,
-                  ItemBuffer& a, ItemBuffer& b)
+// Raises every vertex's code in codes (row-major) to the code of its largest slope towards one
+// (sub-)sector.
+void sectorCodes(const float* heights, int w, int h, double cell, const Geometry& g, const Encoding& encoding,
+                 std::vector<std::uint16_t>& codes, ItemBuffer& a, ItemBuffer& b)
 {
     // The buffers are the caller's, reused from sector to sector: fresh pages for two arrays of
     // four million items cost more than the sorting itself.
@@ -277,14 +361,40 @@ void sectorSlopes(const float* heights, int w, int h, double cell, const Geometr
     radixSort(
         a, b, [&g](const Item& x) { return g.rankKey(x); },
         [&g](const Item& x, const Item& y) { return g.rankLess(x, y); });
+    for (std::size_t i = 0; i < n; ++i)
+        a[i].key = 0;
 
-    auto exactSlope = [&](const Item& p, std::uint16_t qc, std::uint16_t qr) {
-        const double dx = double(qc) - p.c, dy = double(qr) - p.r;
+    auto exactSlope = [&](const Item& p, const auto& q) {
+        const double dx = double(q.c) - p.c, dy = double(q.r) - p.r;
         const double t = dx * g.cu + dy * g.su;
-        return (double(heights[std::size_t(qr) * w + qc]) - double(p.h)) / (cell * t);
+        return (double(q.h) - double(p.h)) / (cell * t);
     };
 
-    for (std::size_t width = 1; width < n; width *= 2) {
+    // The lowest levels, where nodes hold a few items, cost as much per item as the top ones
+    // (mostly mispredicted merge steps): within a block of kBlock ranks every pair is compared
+    // directly instead, and the block is put in sweep order as those levels would have left it.
+    // A slope is computed for every later-ranked item and kept only when it comes earlier in
+    // sweep order, so the loop has no branch to mispredict.
+    constexpr std::size_t kBlock = 32, kBlocksPerTask = 1024;
+    const std::size_t blocks = (n + kBlock - 1) / kBlock;
+    qb::terrain::parallelRows(0, int((blocks + kBlocksPerTask - 1) / kBlocksPerTask), [&](int task) {
+        const std::size_t first = std::size_t(task) * kBlocksPerTask, last = std::min(blocks, first + kBlocksPerTask);
+        for (std::size_t block = first; block < last; ++block) {
+            const std::size_t lo = block * kBlock, hi = std::min(n, lo + kBlock);
+            for (std::size_t i = lo; i < hi; ++i) {
+                Item& p = a[i];
+                double best = 0.0;
+                for (std::size_t j = i + 1; j < hi; ++j) {
+                    const double s = exactSlope(p, a[j]);
+                    best = a[j].sweep < p.sweep && s > best ? s : best;
+                }
+                p.key = encoding.raise(p.key, best);
+            }
+            std::sort(a.begin() + lo, a.begin() + hi, [](const Item& x, const Item& y) { return x.sweep < y.sweep; });
+        }
+    });
+
+    for (std::size_t width = kBlock; width < n; width *= 2) {
         const std::size_t nodes = (n + 2 * width - 1) / (2 * width);
         // Enough nodes per task that small levels do not drown in scheduling.
         const std::size_t perTask = std::max<std::size_t>(1, 32768 / (2 * width));
@@ -303,25 +413,31 @@ void sectorSlopes(const float* heights, int w, int h, double cell, const Geometr
                         hull.insert({g.along(q), q.h, q.c, q.r});
                         b[o++] = q;
                     } else {
-                        const Item& p = a[i++];
-                        b[o++] = p;
+                        Item& p = b[o++];
+                        p = a[i++];
                         if (hull.empty() || !(hull.top() > p.h))
                             continue;
                         const std::size_t k = hull.tangent(g.along(p), p.h);
-                        double s = exactSlope(p, hull[k].c, hull[k].r);
+                        double s = exactSlope(p, hull[k]);
                         if (k > 0)
-                            s = std::max(s, exactSlope(p, hull[k - 1].c, hull[k - 1].r));
+                            s = std::max(s, exactSlope(p, hull[k - 1]));
                         if (k + 1 < hull.size())
-                            s = std::max(s, exactSlope(p, hull[k + 1].c, hull[k + 1].r));
-                        double& slot = best[std::size_t(p.r) * w + p.c];
-                        if (s > slot)
-                            slot = s;
+                            s = std::max(s, exactSlope(p, hull[k + 1]));
+                        p.key = encoding.raise(p.key, s);
                     }
                 }
             }
         });
         a.swap(b);
     }
+    qb::terrain::parallelRows(0, h, [&](int r) {
+        // The items' order is no longer the grid's: each band of items writes its own codes.
+        const std::size_t first = n * std::size_t(r) / std::size_t(h), last = n * std::size_t(r + 1) / std::size_t(h);
+        for (std::size_t i = first; i < last; ++i) {
+            std::uint16_t& code = codes[std::size_t(a[i].r) * w + a[i].c];
+            code = std::max<std::uint16_t>(code, std::uint16_t(a[i].key));
+        }
+    });
 }
 
 } // namespace
@@ -376,27 +492,33 @@ void HorizonMapGenerator::compute(const float* heights, int width, int height, f
         return;
     const std::size_t n = std::size_t(width) * height;
     const double sectorWidth = 2.0 * kPi / directions_;
-    std::vector<double> best;
+    const Encoding byteCodes(true);
+    // The word table (65,536 starts) only when a layer asks for words.
+    std::unique_ptr<Encoding> wordCodes;
+    std::vector<std::uint16_t> codes;
     ItemBuffer a, b;
     for (Layer& layer : layers_) {
+        if (!layer.asBytes && !wordCodes)
+            wordCodes = std::make_unique<Encoding>(false);
         const double theta = layer.direction * sectorWidth;
         // 0 stands for every slope at or below the horizontal (and for an empty sector): all of
         // them encode as 0.
-        best.assign(n, 0.0);
+        codes.assign(n, 0);
         for (int j = 0; j < subSectors_; ++j) {
             const double alpha = theta - kPi / directions_ + j * sectorWidth / subSectors_;
             const double beta = alpha + sectorWidth / subSectors_;
             const double centre = theta + (j + 0.5 - 0.5 * subSectors_) * sectorWidth / subSectors_;
-            sectorSlopes(heights, width, height, cellSize, makeGeometry(alpha, beta, centre), best, a, b);
+            sectorCodes(heights, width, height, cellSize, makeGeometry(alpha, beta, centre),
+                        layer.asBytes ? byteCodes : *wordCodes, codes, a, b);
         }
         if (layer.asBytes) {
-            layer.bytes.assign(n, 0);
-            for (std::size_t i = 0; i < n; ++i)
-                layer.bytes[i] = encodeByte(best[i]);
+            layer.bytes.resize(n);
+            std::transform(codes.begin(), codes.end(), layer.bytes.begin(),
+                           [](std::uint16_t code) { return std::uint8_t(code); });
+            layer.words.clear();
         } else {
-            layer.words.assign(n, 0);
-            for (std::size_t i = 0; i < n; ++i)
-                layer.words[i] = encodeWord(best[i]);
+            layer.words = codes;
+            layer.bytes.clear();
         }
     }
 }

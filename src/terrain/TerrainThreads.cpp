@@ -1,5 +1,7 @@
 #include "terrain/TerrainThreads.h"
 
+#include "platform/Platform.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -124,8 +126,10 @@ int workerCount()
     const int n = gWorkerCount.load();
     if (n > 0)
         return n;
-    const unsigned hw = std::thread::hardware_concurrency();
-    return hw == 0 ? 1 : static_cast<int>(hw);
+    // The process's CPU set, not the machine: threads beyond it only queue for the same cores
+    // and make every step's barrier wait for the slowest of them.
+    static const int available = availableProcessors();
+    return available;
 }
 
 void parallelRows(int begin, int end, const std::function<void(int)>& body, const std::function<void(int)>& progress)

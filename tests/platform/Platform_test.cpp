@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sched.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -144,4 +145,26 @@ TEST(OpenWithShell, EverythingElseIsRefusedAndLogged)
     EXPECT_FALSE(fs::exists(opener.record));
     EXPECT_NE(qbtest::readFile(logDir.file("shell.log")).find("refused to open \"file:///etc/passwd\""),
               std::string::npos);
+}
+
+// A thread held to one processor (as taskset holds a process) counts one, whatever the machine has.
+TEST(AvailableProcessors, FollowTheCpuSetNotTheMachine)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(availableProcessors(), CPU_COUNT(&all));
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    int seen = 0;
+    std::thread held([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (sched_setaffinity(0, sizeof one, &one) == 0)
+            seen = availableProcessors();
+    });
+    held.join();
+    EXPECT_EQ(seen, 1);
 }

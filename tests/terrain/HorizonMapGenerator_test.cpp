@@ -11,42 +11,47 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The definition, checked vertex against vertex: the sector test by angle, the slope over the
-// distance along the centre direction.
-std::vector<std::uint8_t> bruteForce(const std::vector<float>& h, int n, float cell, int directions, int d)
+// The definition, checked vertex against vertex: the sector (or each of its S sub-sectors) by
+// angle, the slope over the distance along the (sub-)sector's centre direction, the largest slope
+// encoded as bytes or words.
+std::vector<std::uint16_t> bruteForce(const std::vector<float>& h, int n, float cell, int directions, int d,
+                                      int subSectors, bool asBytes)
 {
-    const double theta = d * 2.0 * kPi / directions, half = kPi / directions;
-    // Sector membership and distance along the centre direction depend on the offset only.
+    const double theta = d * 2.0 * kPi / directions, width = 2.0 * kPi / directions / subSectors;
     const int span = 2 * n - 1;
-    std::vector<double> along(std::size_t(span) * span, 0.0);
-    std::vector<char> inside(std::size_t(span) * span, 0);
-    for (int dy = -(n - 1); dy < n; ++dy)
-        for (int dx = -(n - 1); dx < n; ++dx) {
-            if (dx == 0 && dy == 0)
-                continue;
-            double diff = std::atan2(double(dy), double(dx)) - theta;
-            while (diff > kPi)
-                diff -= 2 * kPi;
-            while (diff <= -kPi)
-                diff += 2 * kPi;
-            const std::size_t o = std::size_t(dy + n - 1) * span + (dx + n - 1);
-            inside[o] = std::fabs(diff) < half;
-            along[o] = dx * std::cos(theta) + dy * std::sin(theta);
-        }
-    std::vector<std::uint8_t> out(h.size());
-    for (int pr = 0; pr < n; ++pr)
-        for (int pc = 0; pc < n; ++pc) {
-            double best = -99999.0 / cell;
-            for (int qr = 0; qr < n; ++qr)
-                for (int qc = 0; qc < n; ++qc) {
-                    const std::size_t o = std::size_t(qr - pr + n - 1) * span + (qc - pc + n - 1);
-                    if (!inside[o])
-                        continue;
-                    const double slope = (double(h[qr * n + qc]) - double(h[pr * n + pc])) / (cell * along[o]);
-                    best = std::max(best, slope);
-                }
-            out[pr * n + pc] = HorizonMapGenerator::encodeByte(best);
-        }
+    std::vector<double> best(h.size(), -99999.0 / cell);
+    for (int j = 0; j < subSectors; ++j) {
+        const double centre = theta - kPi / directions + (j + 0.5) * width;
+        // Sector membership and distance along the centre direction depend on the offset only.
+        std::vector<double> along(std::size_t(span) * span, 0.0);
+        std::vector<char> inside(std::size_t(span) * span, 0);
+        for (int dy = -(n - 1); dy < n; ++dy)
+            for (int dx = -(n - 1); dx < n; ++dx) {
+                if (dx == 0 && dy == 0)
+                    continue;
+                double diff = std::atan2(double(dy), double(dx)) - centre;
+                while (diff > kPi)
+                    diff -= 2 * kPi;
+                while (diff <= -kPi)
+                    diff += 2 * kPi;
+                const std::size_t o = std::size_t(dy + n - 1) * span + (dx + n - 1);
+                inside[o] = std::fabs(diff) < width / 2;
+                along[o] = dx * std::cos(centre) + dy * std::sin(centre);
+            }
+        for (int pr = 0; pr < n; ++pr)
+            for (int pc = 0; pc < n; ++pc)
+                for (int qr = 0; qr < n; ++qr)
+                    for (int qc = 0; qc < n; ++qc) {
+                        const std::size_t o = std::size_t(qr - pr + n - 1) * span + (qc - pc + n - 1);
+                        if (!inside[o])
+                            continue;
+                        const double slope = (double(h[qr * n + qc]) - double(h[pr * n + pc])) / (cell * along[o]);
+                        best[pr * n + pc] = std::max(best[pr * n + pc], slope);
+                    }
+    }
+    std::vector<std::uint16_t> out(h.size());
+    for (std::size_t i = 0; i < h.size(); ++i)
+        out[i] = asBytes ? HorizonMapGenerator::encodeByte(best[i]) : HorizonMapGenerator::encodeWord(best[i]);
     return out;
 }
 
@@ -62,29 +67,61 @@ std::vector<float> randomField(int n, unsigned seed, float roughness)
 
 } // namespace
 
+// Every direction of 32 in bytes with one sector, and in words with three sub-sectors (the word
+// codes are 256 times finer, so they catch a slope that is only nearly the largest). No vertex
+// lies exactly on an edge of these sectors, where the definition's strict bound and the sweep's
+// tie order would have to agree.
 TEST(HorizonMapGenerator, EqualsBruteForceOnRandomFieldsForAllDirections)
 {
+    struct Case {
+        int subSectors;
+        bool asBytes;
+    };
     const int n = 33;
-    for (unsigned seed = 1; seed <= 3; ++seed) {
-        const std::vector<float> h = randomField(n, seed, seed == 1 ? 100.0f : 8.0f);
-        HorizonMapGenerator gen;
-        gen.init(n, 32, 1);
-        for (int d = 0; d < 32; ++d)
-            gen.requestLayer(d, true);
-        gen.compute(h.data(), n, 4.0f);
-        for (int d = 0; d < 32; ++d) {
-            const std::vector<std::uint8_t> expected = bruteForce(h, n, 4.0f, 32, d);
-            const std::uint8_t* got = gen.byteLayer(d);
-            ASSERT_NE(got, nullptr);
-            int mismatches = 0, lit = 0;
-            for (int i = 0; i < n * n; ++i) {
-                mismatches += got[i] != expected[i];
-                lit += expected[i] != 0;
+    for (const Case& k : {Case{1, true}, Case{3, false}})
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            const std::vector<float> h = randomField(n, seed, seed == 1 ? 100.0f : 8.0f);
+            HorizonMapGenerator gen;
+            gen.init(n, 32, k.subSectors);
+            for (int d = 0; d < 32; ++d)
+                gen.requestLayer(d, k.asBytes);
+            gen.compute(h.data(), n, 4.0f);
+            for (int d = 0; d < 32; ++d) {
+                const std::vector<std::uint16_t> expected = bruteForce(h, n, 4.0f, 32, d, k.subSectors, k.asBytes);
+                const std::uint8_t* bytes = gen.byteLayer(d);
+                const std::uint16_t* words = gen.wordLayer(d);
+                ASSERT_NE(k.asBytes ? static_cast<const void*>(bytes) : words, nullptr);
+                int mismatches = 0, lit = 0;
+                for (int i = 0; i < n * n; ++i) {
+                    mismatches += (k.asBytes ? bytes[i] : words[i]) != expected[i];
+                    lit += expected[i] != 0;
+                }
+                EXPECT_EQ(mismatches, 0) << "seed " << seed << " direction " << d << " sub-sectors " << k.subSectors;
+                EXPECT_GT(lit, n * n / 4) << "the field should give most vertices a horizon to find";
             }
-            EXPECT_EQ(mismatches, 0) << "seed " << seed << " direction " << d;
-            EXPECT_GT(lit, n * n / 4) << "the field should give most vertices a horizon to find";
+        }
+}
+
+// A slope right at the start of each byte code, and one float step either side of it: vertex 0
+// of a row of two sees only vertex 1, one cell ahead along direction 0.
+TEST(HorizonMapGenerator, SlopesAtTheCodeBoundariesEncodeAsTheDefinitionSays)
+{
+    const float cell = 4.0f;
+    int checked = 0;
+    for (int code = 1; code <= 254; ++code) {
+        const float rise = float(cell * std::tan(code / 255.0 * (kPi / 2)));
+        for (const float h1 : {std::nextafter(rise, 0.0f), rise, std::nextafter(rise, 1e30f)}) {
+            const float h[2] = {0.0f, h1};
+            HorizonMapGenerator gen;
+            gen.init(2, 32, 1);
+            gen.requestLayer(0, true);
+            gen.compute(h, 2, 1, cell);
+            ASSERT_EQ(gen.byteLayer(0)[0], HorizonMapGenerator::encodeByte(double(h1) / cell)) << "code " << code;
+            EXPECT_EQ(gen.byteLayer(0)[1], 0);
+            ++checked;
         }
     }
+    EXPECT_EQ(checked, 254 * 3);
 }
 
 TEST(HorizonMapGenerator, FlatFieldAndSingleRaisedVertex)
