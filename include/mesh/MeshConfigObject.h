@@ -37,15 +37,18 @@ struct PlayerDataTable {
     std::vector<std::string> vRemovedEntities; // world entities taken out of the world
 };
 
-// Base camps; any other number shows as "Normal Base".
-enum t_heli_base_ { NormalBase = 0, ScienceBase = 1, MilitaryBase = 2, UfoBase = 3 };
+// Base camps; any other number shows as "Normal Base". The fixed underlying type lets the
+// record hold any number a configuration file carries: without it only 0..3 would be values
+// of the type, and a file's 7 would be undefined behaviour from loading on.
+enum t_heli_base_ : std::int32_t { NormalBase = 0, ScienceBase = 1, MilitaryBase = 2, UfoBase = 3 };
 
 // The display name of a base camp ("Normal Base", "Science Base", "Military Base", "Ufo Base").
 std::string heliBaseName(int base);
 
 class MeshConfigObject {
   public:
-    enum general_param_id_ {
+    // Fixed underlying type for the same reason: a file may carry ids beyond these.
+    enum general_param_id_ : std::int32_t {
         MCO_FREESTYLE_SCORE = 1,  // accumulated free-style score (unlocks boards)
         MCO_GLOBAL_BONUS = 2,     // bonus icons collected (unlocks songs)
         MCO_BOARD_RANGE = 3,      // highest unlocked board

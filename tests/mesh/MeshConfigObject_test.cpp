@@ -134,6 +134,28 @@ TEST_F(MeshConfigFileTest, FilledRecordReadsBackEqualExceptTheUnstoredLists)
     EXPECT_EQ(read.GetFreestyleScore(), 46000);
 }
 
+// A file from a damaged copy or a later version may carry base camps and parameter ids that have
+// no name here; they read back as the numbers they are (undefined behaviour once, flagged by the
+// sanitizer build).
+TEST_F(MeshConfigFileTest, UnnamedBaseCampsAndParameterIdsReadBackAsTheirNumbers)
+{
+    MeshConfigObject c(N);
+    c.SetHeliBase(7);
+    c.AddHeliBase(static_cast<t_heli_base_>(-2));
+    const auto unnamedParam = static_cast<MeshConfigObject::general_param_id_>(40);
+    c.SetGeneralParam(unnamedParam, 3.0f);
+    ASSERT_TRUE(saveMeshConfigFile(path, c));
+
+    MeshConfigObject read(N);
+    ASSERT_TRUE(loadMeshConfigFile(path, read));
+    EXPECT_EQ(read.GetHeliBase(), 7);
+    EXPECT_EQ(heliBaseName(read.GetHeliBase()), "Normal Base");
+    ASSERT_EQ(read.GetHeliBases().size(), 2u);
+    EXPECT_EQ(static_cast<int>(read.GetHeliBases().back()), -2);
+    EXPECT_EQ(read.GetGeneralParam(unnamedParam), 3.0f);
+    EXPECT_EQ(read.GetFreestyleScore(), 0);
+}
+
 TEST_F(MeshConfigFileTest, DamagedOrForeignFilesAreRefusedWithALogLineAndTheRecordUntouched)
 {
     ASSERT_TRUE(saveMeshConfigFile(path, filledRecord()));
