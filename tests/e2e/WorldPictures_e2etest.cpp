@@ -10,6 +10,7 @@
 //   world_dropzone_e2e.png   the ridge of the highest drop zone, turned toward its navigation point
 // The checks are loose: every view shows relief (not one flat colour), has snow in it, the
 // circling free camera's two views differ, and the forest view has dark tree pixels.
+#include "camera/Camera.h"
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
@@ -164,10 +165,23 @@ Pick clickNearest(qbtest::GameProcess& game, float x, float z)
     return best;
 }
 
+// The right button in the scout: under way it pulls the flight in to a few metres and takes back
+// the question a chosen point asks; over a hovering helicopter it also switches to the close-up
+// camera, which a second press leaves again (the close-up logs its camera transition).
+void rightButtonInScout(qbtest::GameProcess& game)
+{
+    const std::size_t mark = game.output().size();
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(kTurnMs);
+    if (game.output().find("dst cam: " + std::to_string(CAM_DROPPOINT_CLOSEUP), mark) == std::string::npos)
+        return;
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(kTurnMs);
+}
+
 // Flies the scouting helicopter toward (x, z), a click at a time, until the last point clicked
 // lies within reach of it; false when the view offered nothing nearer. When the last click chose
-// its point as the drop point, the question it asks is taken back once the helicopter hovers:
-// the right button goes to the close-up (which takes the question away) and back.
+// its point as the drop point, the right button takes back the question it asks.
 bool flyToward(qbtest::GameProcess& game, float x, float z, float reach)
 {
     for (int round = 0; round < 12; ++round) {
@@ -181,29 +195,24 @@ bool flyToward(qbtest::GameProcess& game, float x, float z, float reach)
         if (distance(p, x, z) >= reach)
             continue;
         if (game.log().find(kChosen, mark) != std::string::npos)
-            for (int i = 0; i < 2; ++i) {
-                onWindow("mousemove --window %1 400 300 click 3");
-                sleepMs(kTurnMs);
-            }
+            rightButtonInScout(game);
         return true;
     }
     return false;
 }
 
 // Turns the hovering helicopter (and the scout's view behind it) toward (x, z): a click at the
-// point in view nearest to it starts the turn and the flight, the right button then pulls the
-// flight in to a few metres and takes back the question a chosen point asks. A point behind
-// the helicopter is turned to in steps, until the nearest point in view lies in the upper half
-// of the view (ahead).
+// point in view nearest to it starts the turn and the flight, the right button then ends the
+// flight. A point behind the helicopter is turned to in steps, until the nearest point in view
+// lies in the upper half of the view (ahead).
 void turnToward(qbtest::GameProcess& game, float x, float z)
 {
     for (int step = 0; step < 4; ++step) {
         const Pick p = clickNearest(game, x, z);
         if (!p.hit)
             break;
-        sleepMs(600); // under way: the right button at a hovering helicopter would switch the camera
-        onWindow("mousemove --window %1 400 300 click 3");
-        sleepMs(kTurnMs);
+        sleepMs(600); // under way, unless the point lies under the helicopter
+        rightButtonInScout(game);
         if (p.at.y < 300)
             break;
     }
