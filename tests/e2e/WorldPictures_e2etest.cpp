@@ -3,10 +3,17 @@
 //   world_basecamp_e2e.png   the base camp once space skipped the intro
 //   world_freecam_a_e2e.png, world_freecam_b_e2e.png
 //                            the free camera (F6) circling the camp, seconds apart
-// The checks are loose: every view shows relief (not one flat colour), has snow in it, and the
-// circling free camera's two views differ.
+// and, from the scouting helicopter flown by clicks as a player flies it (the scout's view follows
+// behind the helicopter, looking where it heads):
+//   world_forest_e2e.png     the forest west of the camp, on the slope down to the valley floor
+//   world_mountain_e2e.png   the massif ahead, seen from the valley east of the camp
+//   world_dropzone_e2e.png   the ridge of the highest drop zone, turned toward its navigation point
+// The checks are loose: every view shows relief (not one flat colour), has snow in it, the
+// circling free camera's two views differ, and the forest view has dark tree pixels.
+#include "camera/Camera.h"
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +23,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace qbtest::e2e;
 
@@ -68,7 +78,178 @@ void expectRelief(const qbtest::Picture& p, const char* name)
     EXPECT_GT(l.snowShare, 0.05) << name << ": no snow";
 }
 
+// The scout's rules: the playable square's half side and the first camp's helicopter ceiling.
+constexpr float kSquare = 3400.0f, kCeiling = 1000.0f;
+// Places of the default world: the forest west of the first camp and the highest drop zone's
+// navigation point.
+constexpr float kForestX = -3104.0f, kForestZ = -1832.0f;
+constexpr float kDropZoneX = -1432.0f, kDropZoneZ = -1256.0f;
+// How long a flight of a click and a turn take (with room for a loaded machine).
+constexpr int kFlightMs = 12000, kTurnMs = 4000;
+
+// The share of dark pixels (trees, rock in shadow).
+double darkShare(const qbtest::Picture& p)
+{
+    long dark = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* c = p.at(x, y);
+            dark += std::max({c[0], c[1], c[2]}) < 90;
+        }
+    return p.width * p.height > 0 ? double(dark) / (double(p.width) * p.height) : 0.0;
+}
+
+// The scout prints the world point under every pointer position it judges; line-buffered
+// standard output lets the test read each one as it is made.
+std::vector<std::string> lineBufferedOutput()
+{
+    const char* const library = "/usr/libexec/coreutils/libstdbuf.so";
+    if (!std::filesystem::exists(library))
+        return {};
+    return {std::string("LD_PRELOAD=") + library, "_STDBUF_O=L"};
+}
+
+struct Pick {
+    ScreenPoint at{0, 0};
+    bool hit = false;
+    float x = 0, y = 0, z = 0;
+};
+
+bool pickAt(qbtest::GameProcess& game, const ScreenPoint& at, Pick& pick)
+{
+    const char* const impact = "impact: ";
+    pick = Pick{at};
+    const std::size_t mark = game.output().size();
+    onWindow("mousemove --window %1 " + std::to_string(at.x) + " " + std::to_string(at.y));
+    if (!waitForOutput(game, "max heli height", 1.5, mark))
+        return false;
+    const std::string out = game.output();
+    const std::size_t line = out.rfind(impact, out.find("max heli height", mark));
+    if (line == std::string::npos || line < mark ||
+        std::sscanf(out.c_str() + line + std::strlen(impact), "%f %f %f", &pick.x, &pick.y, &pick.z) != 3)
+        return false;
+    pick.hit = std::fabs(pick.x) + std::fabs(pick.y) + std::fabs(pick.z) > 0.1f;
+    return true;
+}
+
+// The world points under a grid of pointer positions over the scout's view (positions over a
+// window report nothing).
+std::vector<Pick> lookAround(qbtest::GameProcess& game)
+{
+    std::vector<Pick> picks;
+    for (int y : {160, 250, 330, 420, 500, 580})
+        for (int x : {60, 230, 400, 570, 740}) {
+            Pick p;
+            if (pickAt(game, {x, y}, p) && p.hit && std::fabs(p.x) < kSquare && std::fabs(p.z) < kSquare &&
+                p.y < kCeiling)
+                picks.push_back(p);
+        }
+    return picks;
+}
+
+float distance(const Pick& p, float x, float z)
+{
+    return std::hypot(p.x - x, p.z - z);
+}
+
+// Clicks, of the points in view, the one nearest to (x, z); the helicopter turns toward it and
+// flies there. Returns the point clicked, or a pick without a hit when none was in view.
+Pick clickNearest(qbtest::GameProcess& game, float x, float z)
+{
+    Pick best;
+    for (const Pick& p : lookAround(game))
+        if (!best.hit || distance(p, x, z) < distance(best, x, z))
+            best = p;
+    if (best.hit)
+        clickAt(best.at.x, best.at.y);
+    return best;
+}
+
+// The right button in the scout: under way it pulls the flight in to a few metres and takes back
+// the question a chosen point asks; over a hovering helicopter it also switches to the close-up
+// camera, which a second press leaves again (the close-up logs its camera transition).
+void rightButtonInScout(qbtest::GameProcess& game)
+{
+    const std::size_t mark = game.output().size();
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(kTurnMs);
+    if (game.output().find("dst cam: " + std::to_string(CAM_DROPPOINT_CLOSEUP), mark) == std::string::npos)
+        return;
+    onWindow("mousemove --window %1 400 300 click 3");
+    sleepMs(kTurnMs);
+}
+
+// Flies the scouting helicopter toward (x, z), a click at a time, until the last point clicked
+// lies within reach of it; false when the view offered nothing nearer. When the last click chose
+// its point as the drop point, the right button takes back the question it asks.
+bool flyToward(qbtest::GameProcess& game, float x, float z, float reach)
+{
+    for (int round = 0; round < 12; ++round) {
+        const std::size_t mark = game.log().size();
+        const Pick p = clickNearest(game, x, z);
+        std::printf("flight toward %.0f %.0f: clicked %.0f %.0f %.0f, %.0f m from it\n", x, z, p.x, p.y, p.z,
+                    distance(p, x, z));
+        if (!p.hit)
+            return false;
+        sleepMs(kFlightMs);
+        if (distance(p, x, z) >= reach)
+            continue;
+        if (game.log().find(kChosen, mark) != std::string::npos)
+            rightButtonInScout(game);
+        return true;
+    }
+    return false;
+}
+
+// Turns the hovering helicopter (and the scout's view behind it) toward (x, z): a click at the
+// point in view nearest to it starts the turn and the flight, the right button then ends the
+// flight. A point behind the helicopter is turned to in steps, until the nearest point in view
+// lies in the upper half of the view (ahead).
+void turnToward(qbtest::GameProcess& game, float x, float z)
+{
+    for (int step = 0; step < 4; ++step) {
+        const Pick p = clickNearest(game, x, z);
+        if (!p.hit)
+            break;
+        sleepMs(600); // under way, unless the point lies under the helicopter
+        rightButtonInScout(game);
+        if (p.at.y < 300)
+            break;
+    }
+    sleepMs(1000);
+}
+
 } // namespace
+
+TEST(WorldPictures, TheForestTheMountainAndTheDropZoneSeenFromTheScout)
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    ASSERT_TRUE(game.start(lineBufferedOutput(), {"--state", "Game"}));
+    ASSERT_TRUE(reachCamp(game));
+    ASSERT_TRUE(reachScout(game));
+    ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) << game.log();
+    sleepMs(3000);
+
+    qbtest::Picture forest, mountain, dropZone;
+    // The forest west of the camp, on the slope down to the valley floor.
+    EXPECT_TRUE(flyToward(game, kForestX, kForestZ, 300.0f));
+    turnToward(game, kForestX, kForestZ);
+    if (shoot("world_forest_e2e", forest)) {
+        expectRelief(forest, "forest");
+        EXPECT_GT(darkShare(forest), 0.01) << "no trees in view";
+    }
+    // Back past the camp toward the summit (the middle of the world), the whole mountain ahead.
+    EXPECT_TRUE(flyToward(game, 0.0f, 0.0f, 2900.0f));
+    if (shoot("world_mountain_e2e", mountain))
+        expectRelief(mountain, "mountain");
+    // Up to the highest drop zone's ridge.
+    EXPECT_TRUE(flyToward(game, kDropZoneX, kDropZoneZ, 300.0f));
+    turnToward(game, kDropZoneX, kDropZoneZ);
+    if (shoot("world_dropzone_e2e", dropZone))
+        expectRelief(dropZone, "drop zone");
+    game.kill();
+}
 
 TEST(WorldPictures, TheCampAndTheCirclingFreeCamera)
 {

@@ -122,6 +122,30 @@ TEST_F(GameMountain, EveryAssetStandsOnTheSnowApartFromTheOthers)
     }
 }
 
+// The forest plants its trees on a grid inside its rectangle, each pushed up to 1.2 grid steps
+// toward +x and +z; the step widens with altitude up to 8 m plus 1.5 times the density at the
+// tree line. The trees beyond the rectangle's far edges must stand on good ground too.
+TEST_F(GameMountain, ForestTreesPushedPastTheRectangleStillStandOnGentleSnow)
+{
+    int forests = 0;
+    for (const WorldStruct& w : packages_)
+        for (int i = 0; i < w.assets.getNumAssets(); ++i) {
+            const AssetObject& a = w.assets.getAsset(i);
+            if (a.getType() != kForest)
+                continue;
+            ++forests;
+            const float reach = 1.2f * (8.0f + 1.5f * a.getParam(0));
+            const Point3D p = a.getPosition();
+            const float width = a.getScale().x, length = a.getScale().z;
+            std::printf("forest at %.0f %.0f, %.0f x %.0f m, trees up to %.0f m past its far edges\n", p.x, p.z, width,
+                        length, reach);
+            EXPECT_TRUE(
+                forestGroundIsGood(*field_, p.x + reach * 0.5f, p.z + reach * 0.5f, width + reach, length + reach))
+                << "the forest at " << p.x << " " << p.z;
+        }
+    EXPECT_GE(forests, 2);
+}
+
 TEST_F(GameMountain, GeneratedFieldMatchesTheShippedCache)
 {
     const std::string cache = qb::terrain::heightFieldCachePath(qbtest::mediaDir(), "test7");
