@@ -13,6 +13,7 @@
 #include "camera/Camera.h"
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/HighDrop.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
@@ -23,8 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,39 +96,6 @@ double darkShare(const qbtest::Picture& p)
             dark += std::max({c[0], c[1], c[2]}) < 90;
         }
     return p.width * p.height > 0 ? double(dark) / (double(p.width) * p.height) : 0.0;
-}
-
-// The scout prints the world point under every pointer position it judges; line-buffered
-// standard output lets the test read each one as it is made.
-std::vector<std::string> lineBufferedOutput()
-{
-    const char* const library = "/usr/libexec/coreutils/libstdbuf.so";
-    if (!std::filesystem::exists(library))
-        return {};
-    return {std::string("LD_PRELOAD=") + library, "_STDBUF_O=L"};
-}
-
-struct Pick {
-    ScreenPoint at{0, 0};
-    bool hit = false;
-    float x = 0, y = 0, z = 0;
-};
-
-bool pickAt(qbtest::GameProcess& game, const ScreenPoint& at, Pick& pick)
-{
-    const char* const impact = "impact: ";
-    pick = Pick{at};
-    const std::size_t mark = game.output().size();
-    onWindow("mousemove --window %1 " + std::to_string(at.x) + " " + std::to_string(at.y));
-    if (!waitForOutput(game, "max heli height", 1.5, mark))
-        return false;
-    const std::string out = game.output();
-    const std::size_t line = out.rfind(impact, out.find("max heli height", mark));
-    if (line == std::string::npos || line < mark ||
-        std::sscanf(out.c_str() + line + std::strlen(impact), "%f %f %f", &pick.x, &pick.y, &pick.z) != 3)
-        return false;
-    pick.hit = std::fabs(pick.x) + std::fabs(pick.y) + std::fabs(pick.z) > 0.1f;
-    return true;
 }
 
 // The world points under a grid of pointer positions over the scout's view (positions over a
