@@ -36,6 +36,9 @@ constexpr int kFlightRounds = 30;
 constexpr float kMinStartSlope = 9.0f;
 // How far the ground may rise again before a board that ran down into a trough has stopped.
 constexpr float kRunRise = 2.0f;
+// The stretch of the fall line below a drop point that must be free of lips (metres), and how much
+// steeper (degrees) the snow may grow within two cells there.
+constexpr float kSmoothStretch = 200.0f, kLipDegrees = 12.0f;
 constexpr std::uint8_t kSnow = 0;
 
 // The pointer positions looked at in a round: the upper view wide, the lower one beside the middle,
@@ -99,20 +102,43 @@ const HeightField* shippedField()
     return field.get();
 }
 
+// Where the fall line below a point has a lip (a shelf, then steeper snow), the board takes off
+// there and lands on the steep snow beyond, which throws the rider, at the same place on every
+// try: over the first stretch of the line the slope must not steepen by more than kLipDegrees
+// within two cells.
+bool withoutLip(const HeightField& field, float x, float z)
+{
+    float ux = 0, uz = 0;
+    if (!qb::survey::fallLineDirection(field, x, z, ux, uz))
+        return false;
+    const float step = field.getCellSize();
+    std::vector<float> slopes;
+    float before = qb::survey::groundHeight(field, x, z);
+    for (float s = step; s <= kSmoothStretch; s += step) {
+        const float h = qb::survey::groundHeight(field, x + ux * s, z + uz * s);
+        slopes.push_back(std::atan2(before - h, step) * 180.0f / float(M_PI));
+        before = h;
+    }
+    for (std::size_t i = 2; i < slopes.size(); ++i)
+        if (slopes[i] - slopes[i - 2] > kLipDegrees)
+            return false;
+    return true;
+}
+
 // How far an unsteered board released at a point runs down before it stops (0 on rock or ice,
-// and where the snow is too gentle to set it going).
-float runDrop(const Pick& p)
+// where the snow is too gentle to set it going and where a lip below would throw the rider).
+float runDrop(float x, float z)
 {
     const HeightField* field = shippedField();
     if (!field)
         return 0.0f;
     int col = 0, row = 0;
-    qb::survey::worldToVertex(*field, p.x, p.z, col, row);
+    qb::survey::worldToVertex(*field, x, z, col, row);
     if (field->surfaceKinds()[std::size_t(row) * field->getWidth() + col] != kSnow ||
-        qb::survey::slopeDegrees(*field, col, row) < kMinStartSlope)
+        qb::survey::slopeDegrees(*field, col, row) < kMinStartSlope || !withoutLip(*field, x, z))
         return 0.0f;
-    const qb::survey::StraightRun run = qb::survey::straightRun(*field, p.x, p.z, kRunRise);
-    return qb::survey::groundHeight(*field, p.x, p.z) - run.height;
+    const qb::survey::StraightRun run = qb::survey::straightRun(*field, x, z, kRunRise);
+    return qb::survey::groundHeight(*field, x, z) - run.height;
 }
 
 bool nearerTheSnow(const Pick& a, const Pick& b)
@@ -189,19 +215,21 @@ bool chooseHighDropPoint(GameProcess& game, float minHeight, float& x, float& y,
         std::vector<std::pair<float, Pick>> high;
         for (const Pick& p : spots)
             if (p.y >= minHeight + 5.0f)
-                if (const float drop = runDrop(p); drop >= minRunDrop)
+                if (const float drop = runDrop(p.x, p.z); drop >= minRunDrop)
                     high.emplace_back(drop, p);
         std::sort(high.begin(), high.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         bool flew = false;
         for (const auto& [drop, p] : high) {
             const ScoutClick c = scoutClick(game, p.at);
             std::printf("  a board would run %.0f m down from %.1f %.1f %.1f\n", drop, p.x, p.y, p.z);
-            if (c.chosen && c.r.y >= minHeight) {
+            // The view may have moved a little since the pointer looked: the clicked point is
+            // judged again.
+            if (c.chosen && c.r.y >= minHeight && runDrop(c.r.x, c.r.z) >= minRunDrop) {
                 x = c.r.x, y = c.r.y, z = c.r.z;
                 return true;
             }
-            // A second good point sends the helicopter there without choosing it: the next round
-            // clicks again from over it.
+            // A second good point sends the helicopter there without choosing it, and a chosen
+            // point that fails the judgement is left for another: the next round clicks again.
             if (c.flies) {
                 flew = true;
                 break;

@@ -202,21 +202,29 @@ Descent steepestDescent(const HeightField& field, int col, int row, float floorH
     return d;
 }
 
-StraightRun straightRun(const HeightField& field, float x, float z, float rise)
+bool fallLineDirection(const HeightField& field, float x, float z, float& ux, float& uz)
 {
-    StraightRun run;
-    run.x = x;
-    run.z = z;
-    run.height = groundHeight(field, x, z);
-    // The fall line from the central differences at the nearest vertex.
     int col, row;
     worldToVertex(field, x, z, col, row);
     const float dx = at(field, col + 1, row) - at(field, col - 1, row);
     const float dz = at(field, col, row + 1) - at(field, col, row - 1);
     const float slope = std::hypot(dx, dz);
     if (slope <= 0.0f)
+        return false;
+    ux = -dx / slope;
+    uz = -dz / slope;
+    return true;
+}
+
+StraightRun straightRun(const HeightField& field, float x, float z, float rise)
+{
+    StraightRun run;
+    run.x = x;
+    run.z = z;
+    run.height = groundHeight(field, x, z);
+    float ux = 0, uz = 0;
+    if (!fallLineDirection(field, x, z, ux, uz))
         return run;
-    const float ux = -dx / slope, uz = -dz / slope;
     const float step = field.getCellSize();
     const float halfX = field.getExtentX() * 0.5f, halfZ = field.getExtentZ() * 0.5f;
     const Point3D& centre = field.getCentre();

@@ -50,6 +50,10 @@ struct Descent {
 // trapped. The descent also ends at the floor height or at the border of the field.
 Descent steepestDescent(const HeightField& field, int col, int row, float floorHeight, float maxPit);
 
+// The downhill direction (a unit vector in x, z) of the fall line at a world point, from the
+// central differences of the heights around the nearest vertex; false on flat ground.
+bool fallLineDirection(const HeightField& field, float x, float z, float& ux, float& uz);
+
 // An unsteered board holds the heading it was released with: its edges keep it from turning into
 // the fall line. It runs straight along the start's fall line while the ground under that line
 // falls, across a trough and up its far side, and settles back at the line's lowest point. The
