@@ -65,15 +65,17 @@ bool waitForGameTime(const qbtest::GameProcess& game, int ms)
     return true;
 }
 
-// The arrow keys alone: left, right, left, 2 s of game time each.
-bool steerWithArrows(const qbtest::GameProcess& game)
+// The arrow keys alone: left, right, left, 2 s of game time each. The picture is taken while the
+// last arrow still holds the board on its edge (the ride screens show the edge bar then).
+bool steerWithArrows(const qbtest::GameProcess& game, const std::string& pictureName)
 {
-    int until = 0;
-    for (const char* arrow : {"Left", "Right", "Left"}) {
-        until += kSteerMs / 3;
-        onWindow(std::string("keydown --window %1 ") + arrow);
-        const bool reached = waitForGameTime(game, until);
-        onWindow(std::string("keyup --window %1 ") + arrow);
+    const std::string arrows[] = {"Left", "Right", "Left"};
+    for (int i = 0; i < 3; ++i) {
+        onWindow("keydown --window %1 " + arrows[i]);
+        const bool reached = waitForGameTime(game, (i + 1) * kSteerMs / 3);
+        if (reached && i == 2)
+            picture(pictureName);
+        onWindow("keyup --window %1 " + arrows[i]);
         if (!reached)
             return false;
     }
@@ -111,8 +113,7 @@ TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
         ASSERT_TRUE(qbtest::writeScriptedPlayer(recording));
         ASSERT_TRUE(startWith(recording, "--record-replay", "e2e"));
         ASSERT_TRUE(rideFromCamp(recording, "replay_e2e_record_"));
-        ASSERT_TRUE(steerWithArrows(recording)) << recording.log();
-        picture("replay_e2e_record_ride");
+        ASSERT_TRUE(steerWithArrows(recording, "replay_e2e_record_ride")) << recording.log();
         ASSERT_TRUE(backToCamp(recording));
         recordedLog = recording.log();
         file = recording.binDir() + "/userdata/e2e.rpl";

@@ -43,14 +43,16 @@ using qbtest::e2e::kMenuX;
 using qbtest::e2e::kStartGameY;
 using qbtest::e2e::onWindow;
 using qbtest::e2e::pointAfter;
+using qbtest::e2e::pressUntilRiding;
+using qbtest::e2e::rightClickUntilQuestion;
 using qbtest::e2e::sleepMs;
 using qbtest::e2e::waitFor;
+using qbtest::e2e::waitForQuestion;
 
 constexpr int kRiderCategories = 12;
 constexpr const char* kAccepted = "Action: App.Accept";
 // The pick-up question at the end of a run: "Look for another drop zone", its last button.
 constexpr int kAnotherDropZoneY = 555;
-constexpr const char* kRiding = "GameStateManager::changeState(FreeRide_Run)";
 constexpr const char* kStatistics = "End of run: First Descent Successful | Statistics: | Heightmeters: ";
 // The first part of a ride, in which the board gathers speed: going slowly then is no sign of the
 // run's end. The brake comes only at the end: on the gentler snow lower down it would soon take the
@@ -129,53 +131,6 @@ void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& 
     pictureIf(pictures, "scout");
 }
 
-// Whether the insertion's question shows: its dark blue text rows (the first at y 340..355) are
-// neither sky, snow nor forest.
-bool questionShown()
-{
-    qbtest::Picture p;
-    if (!qbtest::windowPicture("scripted_game_e2e_probe.png", p) || p.width < 660 || p.height < 356)
-        return false;
-    double r = 0, g = 0, b = 0;
-    int n = 0;
-    for (int y = 340; y < 356; ++y)
-        for (int x = 140; x < 660; x += 2, ++n) {
-            const unsigned char* px = p.at(x, y);
-            r += px[0];
-            g += px[1];
-            b += px[2];
-        }
-    r /= n;
-    g /= n;
-    b /= n;
-    return r < 110 && g < 130 && b > r + 25;
-}
-
-// Polls the window until the question is shown (or hidden), up to the given seconds.
-bool waitForQuestion(bool shown, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    do {
-        if (questionShown() == shown)
-            return true;
-        sleepMs(300);
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
-}
-
-// The right button toggles the door close-up only once the camera has arrived (a click during a
-// camera move is ignored by the game), so the player looks and clicks again until the question
-// goes (or comes back).
-bool rightClickUntilQuestion(bool shown)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        onWindow("mousemove --window %1 400 300 click 3");
-        if (waitForQuestion(shown, 6.0))
-            return true;
-    }
-    return false;
-}
-
 // From the chosen point to the ride: space, the zoom, the insertion (its question, the right
 // button's close-up of the rider in the door and back to the question, the close-up again and
 // space there), the countdown with the rider in the door and the change into riding.
@@ -199,14 +154,7 @@ void chosenToRide(qbtest::GameProcess& game, bool pictures)
     // The 2000 ms countdown: the rider in the door in its drop pose, the snow 10 m below.
     sleepMs(700);
     pictureIf(pictures, "countdown");
-    // On a loaded machine the camera may still be on its way when space is pressed: the player
-    // presses it again until the drop begins.
-    bool riding = game.waitForLog(kRiding, 10.0);
-    for (int again = 0; again < 3 && !riding; ++again) {
-        key("space");
-        riding = game.waitForLog(kRiding, 10.0);
-    }
-    ASSERT_TRUE(riding) << game.log();
+    ASSERT_TRUE(pressUntilRiding(game)) << game.log();
     ASSERT_TRUE(waitFor(game, "FreeRide_Run", 10.0)) << game.log();
 }
 

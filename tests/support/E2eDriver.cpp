@@ -130,6 +130,65 @@ bool reachScout(GameProcess& game, const std::string& prefix)
     return true;
 }
 
+// Whether the insertion's question shows: its dark blue text rows (the first at y 340..355) are
+// neither sky, snow nor forest.
+bool questionShown()
+{
+    qbtest::Picture p;
+    if (!qbtest::windowPicture("e2e_question_probe.png", p) || p.width < 660 || p.height < 356)
+        return false;
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = 340; y < 356; ++y)
+        for (int x = 140; x < 660; x += 2, ++n) {
+            const unsigned char* px = p.at(x, y);
+            r += px[0];
+            g += px[1];
+            b += px[2];
+        }
+    r /= n;
+    g /= n;
+    b /= n;
+    return r < 110 && g < 130 && b > r + 25;
+}
+
+// Polls the window until the question is shown (or hidden), up to the given seconds.
+bool waitForQuestion(bool shown, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        if (questionShown() == shown)
+            return true;
+        sleepMs(300);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+// The right button toggles the door close-up only once the camera has arrived (a click during a
+// camera move is ignored by the game), so the player looks and clicks again until the question
+// goes (or comes back).
+bool rightClickUntilQuestion(bool shown)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        onWindow("mousemove --window %1 400 300 click 3");
+        if (waitForQuestion(shown, 6.0))
+            return true;
+    }
+    return false;
+}
+
+bool pressUntilRiding(GameProcess& game)
+{
+    // On a loaded machine the camera may still be on its way when space is pressed: the player
+    // presses it again until the drop begins.
+    bool riding = game.waitForLog(kRidingBegins, 10.0);
+    for (int again = 0; again < 3 && !riding; ++again) {
+        key("space");
+        riding = game.waitForLog(kRidingBegins, 10.0);
+    }
+    return riding;
+}
+
 bool dropIntoRun(GameProcess& game, const std::string& prefix)
 {
     sleepMs(1500);
@@ -138,12 +197,18 @@ bool dropIntoRun(GameProcess& game, const std::string& prefix)
         ADD_FAILURE() << "no zoom into the insertion\n" << game.log();
         return false;
     }
-    sleepMs(4000);
+    if (!waitForQuestion(true, 60.0)) {
+        ADD_FAILURE() << "the insertion's question never showed\n" << game.log();
+        return false;
+    }
     stagePicture(prefix, "insertion");
-    onWindow("mousemove --window %1 400 300 click 3");
-    sleepMs(1500);
+    if (!rightClickUntilQuestion(false)) {
+        ADD_FAILURE() << "the right button never left the question\n" << game.log();
+        return false;
+    }
+    sleepMs(1000);
     key("space");
-    if (!game.waitForLog("GameStateManager::changeState(FreeRide_Run)", 20.0)) {
+    if (!pressUntilRiding(game)) {
         ADD_FAILURE() << "no ride\n" << game.log();
         return false;
     }

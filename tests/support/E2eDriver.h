@@ -19,6 +19,7 @@ constexpr int kMainMenuX = 500, kBarY = 20;
 // What the scouting flight logs.
 constexpr const char* kChosen = "SelectDropPoint_Scout: drop point chosen at ";
 constexpr const char* kClick = "SelectDropPoint_Scout: click at ";
+constexpr const char* kRidingBegins = "GameStateManager::changeState(FreeRide_Run)";
 constexpr const char* kHeliStart = "SelectDropPoint: the helicopter starts at base ";
 
 struct ScreenPoint {
@@ -64,6 +65,13 @@ bool reachCamp(GameProcess& game, const std::string& prefix = "");
 bool startGame(GameProcess& game);
 // "Start Game", the lift-off, space, and the scout until its helicopter control is given.
 bool reachScout(GameProcess& game, const std::string& prefix = "");
+// The insertion's question: whether it shows; waiting until it shows (or has gone); the right
+// button pressed until the door close-up takes the question away (or the view brings it back).
+bool questionShown();
+bool waitForQuestion(bool shown, double seconds);
+bool rightClickUntilQuestion(bool shown);
+// Space in the door close-up, again until the drop begins (the riding state is entered).
+bool pressUntilRiding(GameProcess& game);
 // From the chosen point: space, the zoom, the insertion (right button, space) and the drop,
 // until the riding state is entered.
 bool dropIntoRun(GameProcess& game, const std::string& prefix = "");
