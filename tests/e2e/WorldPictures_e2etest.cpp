@@ -220,6 +220,8 @@ TEST(WorldPictures, TheForestTheMountainAndTheDropZoneSeenFromTheScout)
 TEST(WorldPictures, TheCampAndTheCirclingFreeCamera)
 {
     qbtest::GameProcess game;
+    // A player with a rider: a new game would cover the camp with the new-player dialog.
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
     ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: MainMenu", kLoadSeconds)) << game.output();
     sleepMs(2000);
