@@ -200,10 +200,17 @@ TEST(WorldPictures, TheForestTheMountainAndTheDropZoneSeenFromTheScout)
     qbtest::Picture forest, mountain, dropZone;
     // The forest west of the camp, on the slope down to the valley floor.
     EXPECT_TRUE(flyToward(game, kForestX, kForestZ, 300.0f));
-    turnToward(game, kForestX, kForestZ);
-    if (shoot("world_forest_e2e", forest)) {
+    // A turn may end with the forest beside the view: the player turns toward it again.
+    double trees = 0;
+    bool shot = false;
+    for (int look = 0; look < 3 && trees <= 0.01; ++look) {
+        turnToward(game, kForestX, kForestZ);
+        shot = shoot("world_forest_e2e", forest);
+        trees = shot ? darkShare(forest) : 0.0;
+    }
+    if (shot) {
         expectRelief(forest, "forest");
-        EXPECT_GT(darkShare(forest), 0.01) << "no trees in view";
+        EXPECT_GT(trees, 0.01) << "no trees in view";
     }
     // Back past the camp toward the summit (the middle of the world), the whole mountain ahead.
     EXPECT_TRUE(flyToward(game, 0.0f, 0.0f, 2900.0f));
