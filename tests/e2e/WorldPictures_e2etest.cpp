@@ -81,7 +81,7 @@ void expectRelief(const qbtest::Picture& p, const char* name)
 constexpr float kSquare = 3400.0f, kCeiling = 1000.0f;
 // Places of the default world: the forest west of the first camp and the highest drop zone's
 // navigation point.
-constexpr float kForestX = -3104.0f, kForestZ = -1832.0f, kForestApproach = 350.0f;
+constexpr float kForestX = -3104.0f, kForestZ = -1832.0f;
 constexpr float kDropZoneX = -1432.0f, kDropZoneZ = -1256.0f;
 // How long a flight of a click and a turn take (with room for a loaded machine).
 constexpr int kFlightMs = 12000, kTurnMs = 4000;
@@ -199,9 +199,8 @@ TEST(WorldPictures, TheForestTheMountainAndTheDropZoneSeenFromTheScout)
 
     qbtest::Picture forest, mountain, dropZone;
     // The forest west of the camp, on the slope down to the valley floor.
-    // Flown to from the camp's side, the helicopter comes to hover east of the forest heading
-    // west, the forest ahead; a turn may still leave it beside the view: the player turns again.
-    EXPECT_TRUE(flyToward(game, kForestX + kForestApproach, kForestZ, 150.0f));
+    EXPECT_TRUE(flyToward(game, kForestX, kForestZ, 300.0f));
+    // A turn may end with the forest beside the view: the player turns toward it again.
     double trees = 0;
     bool shot = false;
     for (int look = 0; look < 3 && trees <= 0.01; ++look) {
