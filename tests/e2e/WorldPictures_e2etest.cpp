@@ -187,7 +187,10 @@ void turnToward(qbtest::GameProcess& game, float x, float z)
 
 } // namespace
 
-TEST(WorldPictures, TheForestTheMountainAndTheDropZoneSeenFromTheScout)
+// Not run by default: the test's clicks and turns do not yet aim the scout reliably (the forest
+// beside the view in half the runs, the flight back toward the summit lost in some), so the case
+// fails at random. Run it with --gtest_also_run_disabled_tests to take the pictures.
+TEST(WorldPictures, DISABLED_TheForestTheMountainAndTheDropZoneSeenFromTheScout)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
