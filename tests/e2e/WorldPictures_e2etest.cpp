@@ -77,8 +77,6 @@ void expectRelief(const qbtest::Picture& p, const char* name)
     EXPECT_GT(l.snowShare, 0.05) << name << ": no snow";
 }
 
-// The scout's rules: the playable square's half side and the first camp's helicopter ceiling.
-constexpr float kSquare = 3400.0f, kCeiling = 1000.0f;
 // Places of the default world: the forest west of the first camp and the highest drop zone's
 // navigation point.
 constexpr float kForestX = -3104.0f, kForestZ = -1832.0f;
@@ -106,8 +104,7 @@ std::vector<Pick> lookAround(qbtest::GameProcess& game)
     for (int y : {160, 250, 330, 420, 500, 580})
         for (int x : {60, 230, 400, 570, 740}) {
             Pick p;
-            if (pickAt(game, {x, y}, p) && p.hit && std::fabs(p.x) < kSquare && std::fabs(p.z) < kSquare &&
-                p.y < kCeiling)
+            if (pickAt(game, {x, y}, p) && droppableSpot(p))
                 picks.push_back(p);
         }
     return picks;

@@ -146,12 +146,12 @@ bool nearerTheSnow(const Pick& a, const Pick& b)
     return distanceTo(a.x, a.z, kHighSnowX, kHighSnowZ) < distanceTo(b.x, b.z, kHighSnowX, kHighSnowZ);
 }
 
+} // namespace
+
 bool droppableSpot(const Pick& p)
 {
     return p.hit && std::fabs(p.x) < kSquare - 10.0f && std::fabs(p.z) < kSquare - 10.0f && p.y < kCeiling - 10.0f;
 }
-
-} // namespace
 
 std::vector<std::string> lineBufferedOutput()
 {

@@ -28,6 +28,9 @@ struct Pick {
     bool hit = false;
     float x = 0, y = 0, z = 0;
 };
+// Whether a pick lies where the scout could drop: inside the playable square and under the first
+// camp's helicopter ceiling.
+bool droppableSpot(const Pick& pick);
 // Moves the pointer there and reads the scout's pick; false when the scout did not judge it (the
 // pointer over a window, another camera).
 bool pickAt(GameProcess& game, const ScreenPoint& at, Pick& pick);
