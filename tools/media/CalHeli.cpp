@@ -21,6 +21,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kBodyScale = 0.4f;  // the entity draws the body, pilot and passengers 2.5 times larger
 constexpr float kRotorScale = 2.0f; // ... and the rotor models half size (a third for "heli_ch")
 constexpr float kTandemRotorScale = 3.0f;
+constexpr float kRoofBeam = 0.12f; // width of the rails and beam of a roof left open over the door bay
 
 // Bones of a helicopter: the hull, two rotor hubs (main and tail, or front and rear) and the door.
 enum HeliBone { kHull, kRotorA, kRotorB, kDoor };
@@ -39,6 +40,9 @@ struct Machine {
     Vec3 pilotSeat;                    // where the entity puts the pilot's origin (seat surface)
     int blades = 4;
     bool bladesOwnSet = false; // the blades are mesh set 1 (the entity's model configuration shows sets 0 and 1)
+    // The roof above the door bay is open: the close-up of the rider in the door looks down
+    // steeply from above the door side, where a closed roof hides the rider.
+    bool openRoofOverDoor = false;
 };
 
 std::vector<Machine> machines()
@@ -62,6 +66,7 @@ std::vector<Machine> machines()
     h.doorBack = -0.95f;
     h.pilotSeat = {0.7f, -0.25f, -1.19f};
     h.bladesOwnSet = true;
+    h.openRoofOverDoor = true;
     // "heli_ec": a taller passenger helicopter, floor near its origin.
     Machine& e = all[1];
     e.name = "heli_ec";
@@ -148,8 +153,17 @@ Mesh hullMesh(const Machine& m)
     };
     const float wall = 0.05f;
     slab(trim, back, front, -w, w, f - 0.08f, f); // floor
-    slab(paint, back, front, -w, w, r, r + 0.1f); // roof
-    slab(paint, back, front, w - wall, w, f, r);  // far wall
+    if (m.openRoofOverDoor) {
+        // Over the door bay only a frame: rails along both sides and a beam down the middle that
+        // carries the mast.
+        slab(paint, back, m.doorBack, -w, w, r, r + 0.1f);
+        slab(paint, m.doorFront, front, -w, w, r, r + 0.1f);
+        for (float y : {-w, -kRoofBeam / 2, w - kRoofBeam})
+            slab(trim, m.doorBack, m.doorFront, y, y + kRoofBeam, r, r + 0.1f);
+    } else {
+        slab(paint, back, front, -w, w, r, r + 0.1f); // roof
+    }
+    slab(paint, back, front, w - wall, w, f, r); // far wall
     if (m.tandem) { // the rear ramp lies open: the rider rides along in the cabin, seen from behind
         const float ramp = 1.6f, tilt = 0.35f;
         addBox(trim, {back - ramp / 2 * std::cos(tilt), 0, f - ramp / 2 * std::sin(tilt) - 0.04f},
@@ -172,8 +186,12 @@ Mesh hullMesh(const Machine& m)
             for (float y : {-w - 0.1f, w + 0.1f})
                 addTube(trim, {x, y - 0.12f, f - 0.25f}, {x, y + 0.12f, f - 0.25f}, 0.3f, 0.3f, 8, kHull); // wheels
     } else {
-        slab(paint, back + 0.3f, front - 0.6f, -w * 0.6f, w * 0.6f, r + 0.1f, r + 0.55f);
-        addTube(trim, {m.hubA.x, m.hubA.y, r + 0.55f}, m.hubA, 0.12f, 0.09f, 8, kHull);
+        // Over an open door bay the engine housing stands ahead of the bay, where it does not hide
+        // the rider, and the mast rises from the roof's beam.
+        const float housingBack = m.openRoofOverDoor ? m.doorFront + 0.1f : back + 0.3f;
+        slab(paint, housingBack, front - 0.6f, -w * 0.6f, w * 0.6f, r + 0.1f, r + 0.55f);
+        const float mastFoot = m.openRoofOverDoor ? r + 0.1f : r + 0.55f;
+        addTube(trim, {m.hubA.x, m.hubA.y, mastFoot}, m.hubA, m.openRoofOverDoor ? 0.09f : 0.12f, 0.09f, 8, kHull);
         // Tail boom, fin and tail rotor shaft.
         addTube(paint, {back, 0, (f + r) / 2 + 0.2f}, {m.hubB.x - 0.1f, 0, m.hubB.z - 0.05f}, 0.4f, 0.12f, 8, kHull);
         addPrism(paint, {{0, 0, 0}, {0.6f, 0, 0}, {0.2f, 1.1f, 0}, {-0.2f, 1.1f, 0}}, 0.06f,

@@ -34,6 +34,7 @@
 #include "frostgui/core/WindowAnimation.h"
 
 #include "support/GameFlow.h"
+#include "support/Pictures.h"
 #include "support/RunFlow.h"
 
 #include <SDL.h>
@@ -634,4 +635,43 @@ TEST_F(FreeRideFlow, F2AndF6SwitchTheRidersCameras)
     f.update();
     EXPECT_EQ(camera().getCamID(), CAM_3RD);
     EXPECT_EQ(f.stack(), kRiding) << f.since(mark);
+}
+
+// The door close-up during the drop countdown shows the rider in the door: the same frame drawn
+// without the rider differs over a figure's worth of pixels (the helicopter's roof and engine
+// housing once hid the whole rider from this camera, which looks down steeply from above).
+TEST_F(FreeRideFlow, TheCloseUpShowsTheRiderInTheDoorDuringTheCountdown)
+{
+    enterRun();
+    untilAsked();
+    GameFlow& f = GameFlow::get();
+    f.post(new MsgHeliControl_RightClick);
+    f.update();
+    ASSERT_EQ(camera().getCamID(), CAM_HELI_DOOR);
+    f.run(1500); // the camera's transition
+    f.press(SDLK_SPACE);
+    f.update();
+    f.update();
+    ASSERT_TRUE(insertion().isDropStarted());
+    f.run(600);
+    f.drawPicture("freeride_door_countdown.png");
+    // The same frame drawn again without advancing the clock, twice with and twice without the
+    // rider: snowflakes differ from drawing to drawing, the rider's pixels stay where they are.
+    auto draw = [this](bool withRider) {
+        rider->setInFrustum(withRider);
+        hub().Render();
+        return qbtest::readBackBuffer(GameFlow::kWidth, GameFlow::kHeight);
+    };
+    const qbtest::RgbPicture a = draw(true), b = draw(false), c = draw(true), d = draw(false);
+    rider->setInFrustum(true);
+    auto differs = [](const qbtest::RgbPicture& x, const qbtest::RgbPicture& y, size_t i) {
+        return std::abs(x[i] - y[i]) + std::abs(x[i + 1] - y[i + 1]) + std::abs(x[i + 2] - y[i + 2]) > 60;
+    };
+    int riderPixels = 0;
+    for (size_t i = 0; i + 2 < a.size(); i += 3)
+        riderPixels += differs(a, b, i) && differs(c, d, i) && !differs(a, c, i) && !differs(b, d, i);
+    // Seen from some 13 m at 800 x 600 the rider covers 400 to 500 pixels (the blades pass over him); under a closed
+    // roof fewer than 100 showed.
+    EXPECT_GT(riderPixels, 200);
+    std::printf("rider pixels in the close-up: %d\n", riderPixels);
 }
