@@ -55,12 +55,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 GameEngine* g_engine = nullptr;
+// Whether the hub exists, for the network and loading threads that ask without touching it.
+std::atomic<bool> g_engineExists{false};
 bool g_constructing = false;
 
 AbstractEntity* sceneLookup(const std::string& name)
@@ -141,6 +144,7 @@ GameEngine* GameEngine::instance()
         // one being initialised.
         g_constructing = true;
         g_engine = new GameEngine();
+        g_engineExists.store(true);
         g_engine->initialize();
         g_constructing = false;
     }
@@ -151,11 +155,12 @@ void GameEngine::destroy()
 {
     delete g_engine;
     g_engine = nullptr;
+    g_engineExists.store(false);
 }
 
 bool GameEngine::exists()
 {
-    return g_engine != nullptr;
+    return g_engineExists.load();
 }
 
 GameEngine::GameEngine()
