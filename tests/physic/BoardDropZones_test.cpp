@@ -1,7 +1,8 @@
 // The board released from each drop zone of the shipped world onto the game's own mountain,
-// with no steering, for 30 s of simulated time: it must slide away downhill and, where it comes
-// to rest, lie on gentle ground (a runout or the valley floor) with lower ground next to it,
-// not in a hollow or against a wall. Where each board ends is printed.
+// with no steering, for 30 s of simulated time: it must leave the crest well behind (at least
+// kLeastDrop metres lower by then) and, where it comes to rest, lie on gentle ground (a runout or
+// the valley floor) with lower ground next to it, not in a hollow or against a wall. Where each
+// board ends is printed.
 #include "BoardOnGameGround.h"
 #include "data/TerrainStruct.h"
 #include "data/WorldStruct.h"
@@ -25,6 +26,11 @@ namespace {
 constexpr int kStepsPerSecond = 125; // 8 ms steps
 constexpr int kNavPointRow = 23;
 const char* const kPackages[] = {"scienceworld", "militaryworld", "alienworld"};
+// An unsteered board from a good zone runs 150 to 350 m down in its first 30 s (it reaches
+// 10 to 20 m/s on the 20 to 30 degree faces below the crests); one that stopped on a shelf under
+// its crest has gone 30 to 60 m. A start on 15 degrees would still make about 100 m: the drop
+// asks for faces, not merely for snow that slopes.
+constexpr float kLeastDrop = 150.0f;
 
 const HeightField* gameField()
 {
@@ -119,7 +125,7 @@ TEST_F(BoardDropZonesTest, FromEveryDropZoneTheBoardSlidesDownToRest)
                         name, start.x, start.z, start.y, restingSince >= 0 ? "at rest" : "still moving", at.x, at.z,
                         at.y, start.y - at.y, slope, speed,
                         float(restingSince >= 0 ? restingSince : 30 * kStepsPerSecond) / kStepsPerSecond);
-            EXPECT_GT(start.y - at.y, 20.0f) << name << ": the board stayed at its drop zone";
+            EXPECT_GE(start.y - at.y, kLeastDrop) << name << ": the board stayed high under its drop zone";
             if (restingSince >= 0) {
                 EXPECT_LE(slope, 25.0f) << name << ": it rests on a slope, against a wall";
                 EXPECT_TRUE(canGoOn(*field, at, valley)) << name << ": it rests in a hollow";
