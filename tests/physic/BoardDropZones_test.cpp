@@ -26,10 +26,10 @@ namespace {
 constexpr int kStepsPerSecond = 125; // 8 ms steps
 constexpr int kNavPointRow = 23;
 const char* const kPackages[] = {"scienceworld", "militaryworld", "alienworld"};
-// An unsteered board from a good zone runs 150 to 350 m down in its first 30 s (it reaches
-// 10 to 20 m/s on the 20 to 30 degree faces below the crests); one that stopped on a shelf under
-// its crest has gone 30 to 60 m. A start on 15 degrees would still make about 100 m: the drop
-// asks for faces, not merely for snow that slopes.
+// Measured on this mountain over 30 s: a board released above the 20 to 30 degree faces under
+// a crest goes 160 to 340 m down (at 9 to 20 m/s); one that runs onto a shelf under its crest
+// stops 25 to 70 m down; one released on a long 15 to 18 degree slope makes 80 to 140 m. The
+// drop asks for a face below the zone, not merely for snow that slopes.
 constexpr float kLeastDrop = 150.0f;
 
 const HeightField* gameField()

@@ -22,9 +22,9 @@ constexpr float kFieldBorder = 256.0f; // metres of the field's edge no pad is s
 // degrees (over kSlopeWindow metres), on which the board's friction stops it. From the release
 // point it must fall that far within kFirstReach metres (about 20 degrees on average), or the
 // board is still high up after its first half minute; where the line flattens after that, the
-// board carries its speed onto the runout. The line from the crest itself is judged
-// too: a release point whose line is good while the crest's own fall line soon flattens lies on a
-// side spur, and a board that turns a little on the way (they do) leaves the good line there.
+// board carries its speed onto the runout. The line from the crest itself is judged too: a
+// release point whose line is good while the crest's own fall line soon flattens lies on a side
+// spur, and a board that turns a little on the way (they do) leaves the good line there.
 constexpr float kFirstDrop = 145.0f;
 constexpr float kFirstReach = 400.0f;
 constexpr float kHoldSlope = 8.0f;
