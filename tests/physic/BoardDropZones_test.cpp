@@ -1,7 +1,8 @@
 // The board released from each drop zone of the shipped world onto the game's own mountain,
-// with no steering, for 30 s of simulated time: it must slide away downhill and, where it comes
-// to rest, lie on gentle ground (a runout or the valley floor) with lower ground next to it,
-// not in a hollow or against a wall. Where each board ends is printed.
+// with no steering, for 30 s of simulated time: it must leave the crest well behind (at least
+// kLeastDrop metres lower by then) and, where it comes to rest, lie on gentle ground (a runout or
+// the valley floor) with lower ground next to it, not in a hollow or against a wall. Where each
+// board ends is printed.
 #include "BoardOnGameGround.h"
 #include "data/TerrainStruct.h"
 #include "data/WorldStruct.h"
@@ -25,6 +26,11 @@ namespace {
 constexpr int kStepsPerSecond = 125; // 8 ms steps
 constexpr int kNavPointRow = 23;
 const char* const kPackages[] = {"scienceworld", "militaryworld", "alienworld"};
+// Measured on this mountain over 30 s: a board released above the 20 to 30 degree faces under
+// a crest goes 160 to 340 m down (at 9 to 20 m/s); one that runs onto a shelf under its crest
+// stops 25 to 70 m down; one released on a long 15 to 18 degree slope makes 80 to 140 m. The
+// drop asks for a face below the zone, not merely for snow that slopes.
+constexpr float kLeastDrop = 150.0f;
 
 const HeightField* gameField()
 {
@@ -119,7 +125,7 @@ TEST_F(BoardDropZonesTest, FromEveryDropZoneTheBoardSlidesDownToRest)
                         name, start.x, start.z, start.y, restingSince >= 0 ? "at rest" : "still moving", at.x, at.z,
                         at.y, start.y - at.y, slope, speed,
                         float(restingSince >= 0 ? restingSince : 30 * kStepsPerSecond) / kStepsPerSecond);
-            EXPECT_GT(start.y - at.y, 20.0f) << name << ": the board stayed at its drop zone";
+            EXPECT_GE(start.y - at.y, kLeastDrop) << name << ": the board stayed high under its drop zone";
             if (restingSince >= 0) {
                 EXPECT_LE(slope, 25.0f) << name << ": it rests on a slope, against a wall";
                 EXPECT_TRUE(canGoOn(*field, at, valley)) << name << ": it rests in a hollow";

@@ -17,6 +17,18 @@ constexpr float kTroughReach = 24.0f;
 constexpr float kTroughDepth = 2.0f;
 constexpr float kStartSlope = 15.0f;   // degrees: gentler snow holds an unsteered board
 constexpr float kFieldBorder = 256.0f; // metres of the field's edge no pad is searched in
+// A drop zone must send an unsteered board well down the mountain, not onto a shelf below the
+// crest: the fall line falls at least kFirstDrop metres before it flattens under kHoldSlope
+// degrees (over kSlopeWindow metres), on which the board's friction stops it. From the release
+// point it must fall that far within kFirstReach metres (about 20 degrees on average), or the
+// board is still high up after its first half minute; where the line flattens after that, the
+// board carries its speed onto the runout. The line from the crest itself is judged too: a
+// release point whose line is good while the crest's own fall line soon flattens lies on a side
+// spur, and a board that turns a little on the way (they do) leaves the good line there.
+constexpr float kFirstDrop = 145.0f;
+constexpr float kFirstReach = 400.0f;
+constexpr float kHoldSlope = 8.0f;
+constexpr float kSlopeWindow = 24.0f;
 
 } // namespace
 
@@ -160,6 +172,11 @@ std::vector<DropZone> WorldLayout::dropZones(int count, float minLength, float m
             const StraightRun run = straightRun(field_, z.releaseX, z.releaseZ, kRunRise);
             if (run.height > floor_ + kValleyMargin &&
                 !lowerGroundNear(field_, run.x, run.z, run.height, kTroughReach, kTroughDepth))
+                continue;
+            const FallLineRun released =
+                fallLineRun(field_, z.releaseX, z.releaseZ, kFirstReach, kHoldSlope, kSlopeWindow);
+            const FallLineRun fromCrest = fallLineRun(field_, z.x, z.z, field_.getExtentX(), kHoldSlope, kSlopeWindow);
+            if (released.drop < kFirstDrop || fromCrest.drop < kFirstDrop)
                 continue;
             found.push_back(std::move(z));
         }

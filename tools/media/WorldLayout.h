@@ -56,8 +56,9 @@ class WorldLayout {
     // Crest points at least lowestShare of the relief over the floor whose steepest way down runs at least minLength
     // metres to the valley floor without a hollow deeper than maxPit, and whose release point (offCrest metres down
     // that way) sends an unsteered board on a straight run that ends in the valley or where the ground still falls
-    // away; highest first, at least spacing metres apart. Crest and release point lie at least inset metres inside
-    // the square.
+    // away, and whose fall lines (from the crest and from the release point) fall far and steeply before they
+    // flatten, so that the board leaves the crest well behind; highest first, at least spacing metres apart. Crest and
+    // release point lie at least inset metres inside the square.
     std::vector<DropZone> dropZones(int count, float minLength, float maxPit, float spacing, float offCrest,
                                     float lowestShare, float inset = 0.0f) const;
 

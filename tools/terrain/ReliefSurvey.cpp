@@ -245,6 +245,42 @@ StraightRun straightRun(const HeightField& field, float x, float z, float rise)
     return run;
 }
 
+FallLineRun fallLineRun(const HeightField& field, float x, float z, float reach, float minSlope, float window)
+{
+    FallLineRun run;
+    float ux = 0, uz = 0;
+    if (!fallLineDirection(field, x, z, ux, uz)) {
+        run.flattened = true;
+        return run;
+    }
+    const float step = field.getCellSize();
+    const int k = std::max(1, int(std::lround(window / step)));
+    const float leastFall = float(k) * step * std::tan(minSlope / kDegrees);
+    const float halfX = field.getExtentX() * 0.5f, halfZ = field.getExtentZ() * 0.5f;
+    const Point3D& centre = field.getCentre();
+    const float start = groundHeight(field, x, z);
+    // The heights of the last k steps, a ring indexed by step: the slot of step i holds step i - k.
+    std::vector<float> recent(std::size_t(k), start);
+    float lowest = start;
+    for (int i = 1; float(i) * step <= reach; ++i) {
+        const float px = x + ux * float(i) * step, pz = z + uz * float(i) * step;
+        if (std::fabs(px - centre.x) >= halfX - step || std::fabs(pz - centre.z) >= halfZ - step)
+            break;
+        const float h = groundHeight(field, px, pz);
+        float& slot = recent[std::size_t(i % k)];
+        const float before = slot;
+        slot = h;
+        lowest = std::min(lowest, h);
+        run.length = float(i) * step;
+        if (i >= k && before - h < leastFall) {
+            run.flattened = true;
+            break;
+        }
+    }
+    run.drop = start - lowest;
+    return run;
+}
+
 bool lowerGroundNear(const HeightField& field, float x, float z, float height, float reach, float depth)
 {
     int col, row;

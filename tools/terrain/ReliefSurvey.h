@@ -65,6 +65,18 @@ struct StraightRun {
 };
 StraightRun straightRun(const HeightField& field, float x, float z, float rise);
 
+// How far the ground falls along the straight fall line from a point, within reach metres
+// (horizontal). Unlike the straight run, which follows the line across troughs, this stops where
+// the line flattens: where it falls less than minSlope degrees over the last window metres (an
+// unsteered board loses its speed there), or at the field's border. drop is the start's height
+// minus the lowest height passed.
+struct FallLineRun {
+    float drop = 0;
+    float length = 0;       // metres along the line (horizontal) up to where it stopped
+    bool flattened = false; // stopped where the line flattened, not at reach or the border
+};
+FallLineRun fallLineRun(const HeightField& field, float x, float z, float reach, float minSlope, float window);
+
 // Whether ground more than depth metres lower than height lies within reach metres (a square)
 // of a point: false in a hollow or a flat trough where a board comes to rest.
 bool lowerGroundNear(const HeightField& field, float x, float z, float height, float reach, float depth);

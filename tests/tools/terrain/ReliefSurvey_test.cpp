@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -114,6 +115,45 @@ TEST(ReliefSurvey, AStraightRunEndsInTheTroughAndOnlyAFallingTroughLetsTheBoardG
     EXPECT_NEAR(onward.x, bottomX, 2.0f * kCell);
     EXPECT_GT(onward.z, startZ + 10.0f * kCell);
     EXPECT_TRUE(lowerGroundNear(*falling, onward.x, onward.z, onward.height, 24.0f, 2.0f));
+}
+
+TEST(ReliefSurvey, AFallLineRunStopsWhereTheLineFlattensOrRisesNotWhereItMerelyGoesOn)
+{
+    // Ground falling along +x from column 10: a face of faceDegrees for faceCells cells, then
+    // ground at afterDegrees (negative: rising again). The run starts at column 10.
+    struct Case {
+        const char* what;
+        float faceDegrees;
+        int faceCells;
+        float afterDegrees;
+        float reach;
+        bool flattened;
+        float drop, length;
+    };
+    const float t25 = std::tan(25.0f / 57.2957795f) * kCell, t5 = std::tan(5.0f / 57.2957795f) * kCell;
+    const Case cases[] = {
+        // The window of 24 m (6 cells) lies wholly on the shelf before the shelf's fall counts.
+        {"face onto a shelf", 25, 60, 5, 1000, true, 60 * t25 + 6 * t5, 66 * kCell},
+        {"face past the reach", 25, 200, 5, 400, false, 100 * t25, 400},
+        // A counter-slope stops it within a few cells of the bottom; the bottom is the drop.
+        {"face into a counter-slope", 25, 60, -10, 1000, true, 60 * t25, 64 * kCell},
+        {"gentle snow only", 5, 200, 5, 1000, true, 6 * t5, 6 * kCell},
+    };
+    const unsigned n = 257;
+    for (const Case& k : cases) {
+        const float face = std::tan(k.faceDegrees / 57.2957795f) * kCell;
+        const float after = std::tan(k.afterDegrees / 57.2957795f) * kCell;
+        auto f = makeField(n, [&](int c, int) {
+            const int onFace = std::clamp(c - 10, 0, k.faceCells);
+            return 1000.0f - face * float(onFace) - after * float(std::max(0, c - 10 - k.faceCells));
+        });
+        float x, z;
+        vertexToWorld(*f, 10, 128, x, z);
+        const FallLineRun run = fallLineRun(*f, x, z, k.reach, 8.0f, 24.0f);
+        EXPECT_EQ(run.flattened, k.flattened) << k.what;
+        EXPECT_NEAR(run.drop, k.drop, 1.0f) << k.what;
+        EXPECT_NEAR(run.length, k.length, kCell) << k.what;
+    }
 }
 
 TEST(ReliefSurvey, LinesAreMeasuredAlongTheirLongestExtent)
