@@ -12,6 +12,8 @@
 // The stages are joined by the log lines the game writes, not by fixed waits. A variant rides
 // with a rider past 1500 height metres, whose ride freezes for the science base's unlocking and
 // whose pick-up question's "Look for another drop zone" calls the helicopter.
+// During the ride a carve each way (the drift key held with an arrow) brings up the edge-pressure
+// bar.
 // Pictures: scripted_game_e2e_<stage>.png for every stage.
 #include "mesh/MeshConfigObject.h"
 
@@ -23,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +72,25 @@ constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
 constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
 constexpr const char* kSlow = "set iRiderSpeedRangeCriticalLowTimeout_";
 constexpr const char* kFastAgain = "SPEED = CRITICAL LOW reset";
+// The edge-pressure bar on the 800 x 600 window: its panel 300 wide, centred, its top at 0.9 of
+// the height (the rectangle keeps inside the panel's frame); the bar's channel, filled from the
+// left, its empty part dark navy.
+constexpr int kEdgePanelLeft = 252, kEdgePanelTop = 543, kEdgePanelWidth = 296, kEdgePanelHeight = 26;
+constexpr int kEdgeChannelLeft = 406, kEdgeChannelTop = 549, kEdgeChannelWidth = 138, kEdgeChannelHeight = 10;
+// The shown panel's dark blue fills most of its rectangle; snow, fog and sky are paler.
+constexpr double kEdgePanelShown = 0.3;
+// The game counts a tick as carving while the drift key's ramp lies between 0.01 and 0.99 (in game
+// time the ramp passes 0.1, from which it counts as drift, after 200 ms and 0.99 after 1980 ms);
+// the keyboard's steer rises to full lock in 800 ms, so the arrow goes down first. The first look
+// comes once the ramp has risen, the keys go up once the bar has been seen, and before the ramp
+// runs out.
+constexpr int kSteerFirstMs = 500, kCarveFirstLookMs = 250, kCarveLongestMs = 1900;
+// The rider hangs below the helicopter for the flying start's 3000 ms of game time; then the
+// camera's change to the chase view is printed. The carve comes after some speed and height are
+// gathered: it slows the rider, and early in the ride that could end the run short of 100 height
+// metres.
+constexpr int kFlyingStartMs = 3000, kGatherSpeedMs = 6000;
+constexpr const char* kReleased = "dst cam: 1\n";
 
 void picture(const std::string& stage)
 {
@@ -192,14 +215,16 @@ bool tooSlow(const std::string& log)
 // brake until the run ends; with brakeAtOnce the brake from the start. After a bail space gets the
 // rider back on the board (the game asks for it with "Bailing... Press SPACE to recover"), the
 // brake let go meanwhile; when the body has had too much, or the rider stays down, F1 restarts the
-// run from the drop point, a few times at most.
-void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce)
+// run from the drop point, a few times at most. A given midRide runs once, when the rider has ridden
+// on the board for midRideAfterMs.
+void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce, int midRideAfterMs = 0,
+                  const std::function<void()>& midRide = {})
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::minutes(4);
     auto tryBegan = Clock::now();
     int restarts = 0, downMs = 0;
-    bool braking = brakeAtOnce, brakeHeld = false, ended = false;
+    bool braking = brakeAtOnce, brakeHeld = false, ended = false, midRideDone = !midRide;
     const auto holdBrake = [&brakeHeld](bool hold) {
         if (hold != brakeHeld)
             onWindow(std::string(hold ? "keydown" : "keyup") + " --window %1 d");
@@ -232,6 +257,11 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce)
             continue;
         }
         downMs = 0;
+        if (!midRideDone && !braking && Clock::now() - tryBegan >= std::chrono::milliseconds(midRideAfterMs)) {
+            midRide();
+            midRideDone = true;
+            continue;
+        }
         if (!braking && Clock::now() - tryBegan >= std::chrono::milliseconds(kStartingMs) && tooSlow(log))
             braking = true;
         holdBrake(braking);
@@ -240,6 +270,87 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce)
     holdBrake(false);
     ASSERT_TRUE(ended) << game.log();
     ASSERT_TRUE(game.waitForLog("End of run: ", 10.0)) << game.log();
+}
+
+// The edge-pressure bar's fill (0..1) in the picture, or -1 when the bar does not show: the panel's
+// dark blue over most of its rectangle, and in most rows of the channel a fill from the left with
+// the navy empty part to its right. A full bar is not told from a plain panel; the speeds of this
+// ride keep the carving strength well below full.
+double edgeBarFill(const qbtest::Picture& p)
+{
+    if (p.width < kEdgePanelLeft + kEdgePanelWidth || p.height < kEdgePanelTop + kEdgePanelHeight)
+        return -1;
+    int blue = 0;
+    for (int y = kEdgePanelTop; y < kEdgePanelTop + kEdgePanelHeight; ++y)
+        for (int x = kEdgePanelLeft; x < kEdgePanelLeft + kEdgePanelWidth; ++x) {
+            const unsigned char* c = p.at(x, y);
+            blue += (c[0] < 90 && c[2] < 175 && c[2] > c[0] + 25) ? 1 : 0;
+        }
+    if (blue < kEdgePanelShown * kEdgePanelWidth * kEdgePanelHeight)
+        return -1;
+    const auto navy = [&p](int x, int y) {
+        const unsigned char* c = p.at(x, y);
+        return c[0] < 25 && c[1] < 35 && c[2] < 60 && c[2] > c[0] + 15;
+    };
+    std::vector<double> fills;
+    for (int y = kEdgeChannelTop; y < kEdgeChannelTop + kEdgeChannelHeight; ++y) {
+        int empty = kEdgeChannelWidth;
+        while (empty > 0 && navy(kEdgeChannelLeft + empty - 1, y))
+            --empty;
+        // A few navy pixels at the far left are the frame's shadow, not an empty bar.
+        if (empty > kEdgeChannelWidth / 20 && empty < kEdgeChannelWidth - 1)
+            fills.push_back(empty / double(kEdgeChannelWidth));
+    }
+    if (fills.size() < kEdgeChannelHeight * 8 / 10)
+        return -1;
+    std::sort(fills.begin(), fills.end());
+    return fills[fills.size() / 2];
+}
+
+// Game milliseconds per wall-clock millisecond, from the flying start's length: the game's clock
+// runs slower than the wall clock when frames take long (software GL on a loaded machine).
+// Waits for the release (the run began at began, its output at from); 0 when it never comes.
+double waitForRelease(qbtest::GameProcess& game, size_t from, std::chrono::steady_clock::time_point began)
+{
+    if (!waitAfter(game, kReleased, from, 60.0, true))
+        return 0;
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    return std::min(1.0, kFlyingStartMs / std::max(wallMs, 1.0));
+}
+
+// A carve: an arrow, then the drift key with it, timed in game milliseconds. The window is pictured
+// as scripted_game_e2e_carve.png until a picture shows the edge bar (or the drift ramp nears its
+// end), then the keys go up: the drift key brakes, so it is held no longer than needed. The other
+// arrow, held 1/8 longer because the steer left by the first fades slowly after its key goes up,
+// brings the rider back to the fall line. Returns the bar's fill in the picture, -1 when none
+// showed it.
+double carveAndBack(const std::string& arrow, const std::string& back, double gameRate)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto wallMs = [gameRate](int gameMs) { return static_cast<int>(gameMs / gameRate); };
+    const auto since = [gameRate](Clock::time_point from) {
+        return static_cast<int>(std::chrono::duration<double, std::milli>(Clock::now() - from).count() * gameRate);
+    };
+    const auto turnBegan = Clock::now();
+    onWindow("keydown --window %1 " + arrow);
+    sleepMs(wallMs(kSteerFirstMs));
+    onWindow("keydown --window %1 a");
+    const auto driftBegan = Clock::now();
+    sleepMs(wallMs(kCarveFirstLookMs));
+    double fill = -1;
+    while (fill < 0 && since(driftBegan) < kCarveLongestMs) {
+        const int lookedAt = since(driftBegan);
+        qbtest::Picture p;
+        EXPECT_TRUE(qbtest::windowPicture("scripted_game_e2e_carve.png", p));
+        fill = edgeBarFill(p);
+        std::printf("carve looked at %d game ms after the drift key: edge bar fill %.2f\n", lookedAt, fill);
+    }
+    onWindow("keyup --window %1 a " + arrow);
+    const int turned = since(turnBegan);
+    onWindow("keydown --window %1 " + back);
+    sleepMs(wallMs(turned + turned / 8));
+    onWindow("keyup --window %1 " + back);
+    return fill;
 }
 
 } // namespace
@@ -265,15 +376,23 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     chosenToRide(game, true);
     if (HasFatalFailure())
         return;
+    const size_t runOutput = game.output().size();
+    const auto runBegan = std::chrono::steady_clock::now();
     sleepMs(4000);
     key("Left");
     sleepMs(600);
     key("Right");
     sleepMs(1500);
     picture("ride");
-    rideToTheEnd(game, false);
+    const double gameRate = waitForRelease(game, runOutput, runBegan);
+    ASSERT_GT(gameRate, 0.0) << "the rider was never released\n" << game.output();
+    std::printf("%.2f game ms per wall-clock ms\n", gameRate);
+    double edgeBar = -1;
+    rideToTheEnd(game, false, static_cast<int>(kGatherSpeedMs / gameRate),
+                 [&edgeBar, gameRate] { edgeBar = carveAndBack("Left", "Right", gameRate); });
     if (HasFatalFailure())
         return;
+    EXPECT_GT(edgeBar, 0.0) << "no edge bar while carving";
     sleepMs(2500);
     picture("end_of_run");
     // More than 100 height metres show the statistics.
