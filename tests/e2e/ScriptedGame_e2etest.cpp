@@ -87,9 +87,11 @@ constexpr double kEdgePanelShown = 0.3;
 constexpr int kSteerFirstMs = 500, kCarveFirstLookMs = 250, kCarveLongestMs = 1900;
 // The rider hangs below the helicopter for the flying start's 3000 ms of game time; then the
 // camera's change to the chase view is printed. The carve comes after some speed and height are
-// gathered: it slows the rider, and early in the ride that could end the run short of 100 height
-// metres.
-constexpr int kFlyingStartMs = 3000, kGatherSpeedMs = 6000;
+// gathered (about 90 height metres at 30-40 km/h after 6000 ms; by 8500 ms the rider is down to
+// 20 km/h where the slope eases, too slow for the bar). The drift brakes the rider: for a while after
+// the carve the ride does not brake for being slow, so the rider can gather speed again on the fall
+// line instead of ending the run short of 100 height metres.
+constexpr int kFlyingStartMs = 3000, kGatherSpeedMs = 6000, kRegainSpeedMs = 4000;
 constexpr const char* kReleased = "dst cam: 1\n";
 
 void picture(const std::string& stage)
@@ -216,13 +218,13 @@ bool tooSlow(const std::string& log)
 // rider back on the board (the game asks for it with "Bailing... Press SPACE to recover"), the
 // brake let go meanwhile; when the body has had too much, or the rider stays down, F1 restarts the
 // run from the drop point, a few times at most. A given midRide runs once, when the rider has ridden
-// on the board for midRideAfterMs.
+// on the board for midRideAfterMs; for graceMs after it the rider is not braked for being slow.
 void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce, int midRideAfterMs = 0,
-                  const std::function<void()>& midRide = {})
+                  const std::function<void()>& midRide = {}, int graceMs = 0)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::minutes(4);
-    auto tryBegan = Clock::now();
+    auto tryBegan = Clock::now(), slowMatters = tryBegan + std::chrono::milliseconds(kStartingMs);
     int restarts = 0, downMs = 0;
     bool braking = brakeAtOnce, brakeHeld = false, ended = false, midRideDone = !midRide;
     const auto holdBrake = [&brakeHeld](bool hold) {
@@ -246,6 +248,7 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce, int midRideAfterM
             key("F1");
             ASSERT_TRUE(waitAfter(game, kRunBegins, log.size(), 10.0)) << game.log();
             tryBegan = Clock::now();
+            slowMatters = tryBegan + std::chrono::milliseconds(kStartingMs);
             downMs = 0;
             continue;
         }
@@ -260,9 +263,10 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce, int midRideAfterM
         if (!midRideDone && !braking && Clock::now() - tryBegan >= std::chrono::milliseconds(midRideAfterMs)) {
             midRide();
             midRideDone = true;
+            slowMatters = std::max(slowMatters, Clock::now() + std::chrono::milliseconds(graceMs));
             continue;
         }
-        if (!braking && Clock::now() - tryBegan >= std::chrono::milliseconds(kStartingMs) && tooSlow(log))
+        if (!braking && Clock::now() >= slowMatters && tooSlow(log))
             braking = true;
         holdBrake(braking);
         sleepMs(kLookEveryMs);
@@ -388,8 +392,10 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     ASSERT_GT(gameRate, 0.0) << "the rider was never released\n" << game.output();
     std::printf("%.2f game ms per wall-clock ms\n", gameRate);
     double edgeBar = -1;
-    rideToTheEnd(game, false, static_cast<int>(kGatherSpeedMs / gameRate),
-                 [&edgeBar, gameRate] { edgeBar = carveAndBack("Left", "Right", gameRate); });
+    rideToTheEnd(
+        game, false, static_cast<int>(kGatherSpeedMs / gameRate),
+        [&edgeBar, gameRate] { edgeBar = carveAndBack("Left", "Right", gameRate); },
+        static_cast<int>(kRegainSpeedMs / gameRate));
     if (HasFatalFailure())
         return;
     EXPECT_GT(edgeBar, 0.0) << "no edge bar while carving";
