@@ -270,7 +270,7 @@ bool turnToward(Scout& s, const Heading& h, float fromX, float fromZ, float want
     };
     auto byMiss = [](const TurnPoint& a, const TurnPoint& b) { return a.miss < b.miss; };
     std::vector<TurnPoint> points;
-    for (int row : {345, 400, 460, 530})
+    for (int row : {220, 270, 310, 345, 400, 460, 530})
         for (int x = 10; x <= 790; x += 60)
             judge({x, row}, points);
     std::sort(points.begin(), points.end(), byMiss);
@@ -301,7 +301,7 @@ bool turnToward(Scout& s, const Heading& h, float fromX, float fromZ, float want
 // (x, z), reading the heading back after every turn.
 bool aimAt(Scout& s, float x, float z, float tolerance = 3.0f)
 {
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 10; ++round) {
         Heading h;
         if (!settledHeading(s.game, h)) {
             std::printf("aim at %.0f %.0f: the heading could not be read\n", x, z);
@@ -337,7 +337,7 @@ bool flyToward(Scout& s, float x, float z, float reach)
         for (int y : {160, 250, 330, 420, 500, 580})
             for (int sx : {60, 230, 400, 570, 740}) {
                 Pick p;
-                if (pickAt(s.game, {sx, y}, p) && droppableSpot(p) && distance(p.x, p.z, x, z) < left - 50.0f)
+                if (pickAt(s.game, {sx, y}, p) && droppableSpot(p) && distance(p.x, p.z, x, z) < left - 20.0f)
                     spots.push_back(p);
             }
         std::sort(spots.begin(), spots.end(),
