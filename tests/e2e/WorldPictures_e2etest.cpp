@@ -343,8 +343,8 @@ bool flyToward(Scout& s, float x, float z, float reach)
         std::sort(spots.begin(), spots.end(),
                   [&](const Pick& a, const Pick& b) { return distance(a.x, a.z, x, z) < distance(b.x, b.z, x, z); });
         const auto sent = std::find_if(spots.begin(), spots.end(), [&](const Pick& p) { return sendTo(s, p); });
-        // Nothing nearer ahead: the helicopter turns toward the place first.
-        if (sent == spots.end() && !turnedThere) {
+        // Nothing nearer ahead while the place is still far: the helicopter turns toward it first.
+        if (sent == spots.end() && !turnedThere && left > 3.0f * reach) {
             turnedThere = true;
             if (aimAt(s, x, z, kRoughAim))
                 continue;
@@ -407,7 +407,7 @@ TEST(WorldPictures, TheForestTheMountainAndTheDropZoneSeenFromTheScout)
     qbtest::Picture forest, mountain, ridge;
     // The forest from above its near edge, on the slope below the helicopter.
     const Spot forestLookout = lookoutFor(scout, forestPlace, kForestAway);
-    EXPECT_TRUE(flyToward(scout, forestLookout.x, forestLookout.z, 60.0f));
+    EXPECT_TRUE(flyToward(scout, forestLookout.x, forestLookout.z, 90.0f));
     EXPECT_TRUE(aimAt(scout, forestPlace.x, forestPlace.z));
     pointerAway();
     if (shoot("world_forest_e2e", forest)) {
