@@ -63,29 +63,6 @@ float distanceTo(float x, float z, float tx, float tz)
     return std::hypot(x - tx, z - tz);
 }
 
-// Where the view rests: the same pointer position low in the view picks the same point twice, a
-// second apart (or nothing twice).
-void waitUntilTheViewRests(GameProcess& game)
-{
-    const ScreenPoint at{770, 560}, aside{769, 559};
-    Pick before, now;
-    bool have = pickAt(game, at, before);
-    for (int i = 0; i < 20; ++i) {
-        sleepMs(1000);
-        // The pointer must move for the scout to judge it again.
-        pickAt(game, aside, now);
-        if (!pickAt(game, at, now))
-            continue;
-        const bool same = now.hit ? before.hit && distanceTo(now.x, now.z, before.x, before.z) < 1.5f &&
-                                        std::fabs(now.y - before.y) < 1.5f
-                                  : !before.hit;
-        if (have && same)
-            return;
-        before = now;
-        have = true;
-    }
-}
-
 // The default world's field as the game loads it: the media's height-field cache of "test7".
 const HeightField* shippedField()
 {
@@ -148,9 +125,43 @@ bool nearerTheSnow(const Pick& a, const Pick& b)
 
 } // namespace
 
+void waitUntilTheViewRests(GameProcess& game)
+{
+    const ScreenPoint at{770, 560}, aside{769, 559};
+    Pick before, now;
+    bool have = pickAt(game, at, before);
+    for (int i = 0; i < 20; ++i) {
+        sleepMs(1000);
+        // The pointer must move for the scout to judge it again.
+        pickAt(game, aside, now);
+        if (!pickAt(game, at, now))
+            continue;
+        const bool same = now.hit ? before.hit && distanceTo(now.x, now.z, before.x, before.z) < 1.5f &&
+                                        std::fabs(now.y - before.y) < 1.5f
+                                  : !before.hit;
+        if (have && same)
+            return;
+        before = now;
+        have = true;
+    }
+}
+
 bool droppableSpot(const Pick& p)
 {
     return p.hit && std::fabs(p.x) < kSquare - 10.0f && std::fabs(p.z) < kSquare - 10.0f && p.y < kCeiling - 10.0f;
+}
+
+bool summitOfTheWorld(float& x, float& y, float& z)
+{
+    const HeightField* field = shippedField();
+    if (!field)
+        return false;
+    const std::size_t count = std::size_t(field->getWidth()) * field->getHeight();
+    const std::size_t top =
+        std::size_t(std::max_element(field->heights(), field->heights() + count) - field->heights());
+    qb::survey::vertexToWorld(*field, int(top % field->getWidth()), int(top / field->getWidth()), x, z);
+    y = field->heights()[top];
+    return true;
 }
 
 std::vector<std::string> lineBufferedOutput()

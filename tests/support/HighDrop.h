@@ -35,6 +35,14 @@ bool droppableSpot(const Pick& pick);
 // pointer over a window, another camera).
 bool pickAt(GameProcess& game, const ScreenPoint& at, Pick& pick);
 
+// Waits (up to some twenty seconds) until the scout's view rests: the same pointer position low in
+// the view picks the same point twice, a second apart (or nothing twice).
+void waitUntilTheViewRests(GameProcess& game);
+
+// The highest ground of the default world's field as the game loads it; false when it could not
+// be read.
+bool summitOfTheWorld(float& x, float& y, float& z);
+
 // One left click of the scout: its report, and whether it chose the point or sent the helicopter.
 struct ScoutClick {
     bool reported = false, chosen = false, flies = false;
