@@ -168,6 +168,17 @@ class FreeRideFlow : public testing::Test {
         ASSERT_TRUE(insertion().isQuestionShown());
     }
 
+    // Into the run, asked, and on to the door close-up with the right button.
+    void intoCloseUp()
+    {
+        enterRun();
+        untilAsked();
+        GameFlow& f = GameFlow::get();
+        f.post(new MsgHeliControl_RightClick);
+        f.update();
+        ASSERT_EQ(camera().getCamID(), CAM_HELI_DOOR);
+    }
+
     // Into the run and out of the helicopter, riding.
     void rideOff()
     {
@@ -380,12 +391,8 @@ TEST_F(FreeRideFlow, RejectingLeavesTheRunOnce)
 // rider still in the door, and accepting again drops it.
 TEST_F(FreeRideFlow, APauseDuringTheCountdownLetsTheDropBeAcceptedAgain)
 {
-    enterRun();
-    untilAsked();
+    ASSERT_NO_FATAL_FAILURE(intoCloseUp());
     GameFlow& f = GameFlow::get();
-    f.post(new MsgHeliControl_RightClick);
-    f.update();
-    ASSERT_EQ(camera().getCamID(), CAM_HELI_DOOR);
     const int showsBefore = question.shows;
     const size_t mark = f.mark();
     f.press(SDLK_SPACE);
@@ -642,12 +649,8 @@ TEST_F(FreeRideFlow, F2AndF6SwitchTheRidersCameras)
 // housing once hid the whole rider from this camera, which looks down steeply from above).
 TEST_F(FreeRideFlow, TheCloseUpShowsTheRiderInTheDoorDuringTheCountdown)
 {
-    enterRun();
-    untilAsked();
+    ASSERT_NO_FATAL_FAILURE(intoCloseUp());
     GameFlow& f = GameFlow::get();
-    f.post(new MsgHeliControl_RightClick);
-    f.update();
-    ASSERT_EQ(camera().getCamID(), CAM_HELI_DOOR);
     f.run(1500); // the camera's transition
     f.press(SDLK_SPACE);
     f.update();
