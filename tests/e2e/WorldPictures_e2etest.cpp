@@ -67,11 +67,6 @@ Look look(const qbtest::Picture& p)
 constexpr float kForestAway = 150.0f, kZoneAway = 600.0f;
 // How long the scout's cameras take to switch (with room for a loaded machine).
 constexpr int kSwitchMs = 3000;
-// How far ahead of the helicopter a point clicked to turn it lies at least, and beyond which its
-// direction is sure (metres); a nearer one counts as missing by this many degrees more.
-// How near the heading a flight's first turn brings a place that lies aside (degrees).
-constexpr float kRoughAim = 20.0f;
-constexpr float kNearest = 30.0f, kFarEnough = 150.0f, kNearPenalty = 20.0f;
 
 bool shoot(const std::string& name, qbtest::Picture& p)
 {
@@ -148,10 +143,10 @@ bool readPlaces(const Spot& camp, Spot& forest, Spot& dropZone)
 // The output line the helicopter prints when it turns toward a clicked point and sets off.
 constexpr const char* kSetsOff = "move heli to activeated";
 
-// The right button in the scout: under way it pulls the flight in to a few metres and takes back
-// the question a chosen point asks; over a hovering helicopter it also switches to the close-up
-// camera (its transition is printed), which a later press leaves again. A press while the
-// cameras switch is ignored, so the press back is repeated until the scout's camera returns.
+// The right button over the hovering scout: it takes back the question a chosen point asks and
+// the texts of the last pick, and switches to the close-up camera (its transition is printed),
+// which a later press leaves again. A press while the cameras switch is ignored, so the press back
+// is repeated until the scout's camera returns.
 void rightButtonInScout(qbtest::GameProcess& game)
 {
     const auto transitionTo = [](int camera) { return "dst cam: " + std::to_string(camera); };
@@ -185,8 +180,14 @@ bool sendTo(Scout& s, const Pick& p)
 {
     const std::size_t mark = s.game.output().size(), logMark = s.game.log().size();
     clickAt(p.at.x, p.at.y);
-    if (!waitForOutput(s.game, kSetsOff, 3.0, mark))
+    if (!waitForOutput(s.game, kSetsOff, 3.0, mark)) {
+        const std::string out = s.game.output();
+        const std::size_t click = out.find(kClick, mark);
+        std::printf("  not sent: %s\n", click == std::string::npos
+                                            ? "no click seen"
+                                            : out.substr(click, out.find('\n', click) - click).c_str());
         return false;
+    }
     s.questionOpen = s.questionOpen || s.game.log().find(kChosen, logMark) != std::string::npos;
     return true;
 }
@@ -242,145 +243,203 @@ bool settledHeading(qbtest::GameProcess& game, Heading& h)
     return false;
 }
 
-// A point of the view to click for a turn, and how far its direction from the helicopter lies
-// from the wanted one (degrees; points near the helicopter count worse).
-struct TurnPoint {
+// A flight the test may send the helicopter on: the point clicked, where the helicopter then hovers
+// and how the place looks from there. The helicopter turns to face a clicked point, flies to it and
+// keeps facing the way it flew, so the view after the flight is known before it.
+struct Move {
     Pick pick;
-    float miss = 0;
+    Spot hover;
+    float off = 0;  // degrees from the view's middle to the place
+    float away = 0; // metres from the place
+    float cost = 0;
 };
 
-// The turn toward a point, from the helicopter's place on the heading's line: of the ground
-// points over the view, the one whose direction from there comes nearest the wanted one (the
-// edge of the view toward it when it lies outside), then its row searched more finely around it.
-// The helicopter turns exactly toward a clicked point, so the click sets the heading; the right
-// button then stops the flight the click began. False when no point of the view takes a click.
-bool turnToward(Scout& s, const Heading& h, float fromX, float fromZ, float wanted)
+// How a view is judged: the degrees between its middle and the place, plus, for a wanted distance,
+// kDistanceWeight degrees per wanted distance beyond a slack of kDistanceSlack of it; a flight
+// counts kFlightWeight degrees a metre.
+constexpr float kDistanceWeight = 60.0f, kDistanceSlack = 0.25f, kFlightWeight = 0.005f;
+// The scout sends the helicopter only to snow beyond some hundred metres from its camera, which
+// trails the helicopter: nearer points are left out (metres from the helicopter).
+constexpr float kShortestFlight = 120.0f;
+// How near the view's middle a place must lie (degrees), and how many flights may bring it there.
+constexpr float kAim = 4.0f;
+// A place within kInView degrees of the view's middle can be flown to in one flight; a flight that
+// brings it there, at least kStageRoom metres beyond the shortest flight from the wanted distance,
+// costs kStageCost plus kStageTurnWeight per degree of it and kStageFlightWeight per metre of the
+// last flight it leaves (the nearer the better: from far off the snow before the place may lie
+// behind a rise).
+constexpr float kInView = 30.0f, kStageRoom = 30.0f, kStageCost = 5.0f, kStageTurnWeight = 0.1f;
+constexpr float kStageFlightWeight = 0.02f;
+constexpr int kLookRounds = 10;
+// The helicopter's cruising speed (m/s).
+constexpr float kCruise = 20.0f;
+constexpr int kViewWidth = 800, kViewHeight = 600;
+// How many of the best points are clicked before a round gives up, and how near a refused point
+// (metres) the view's points are left out.
+constexpr std::size_t kTries = 8;
+constexpr float kRefusedReach = 10.0f;
+// How many rounds of eight looks the pointer takes at most to close in on a point.
+constexpr int kClosingLooks = 12;
+
+float viewCost(float off, float away, float wanted)
 {
-    auto judge = [&](const ScreenPoint& at, std::vector<TurnPoint>& points) {
-        Pick p;
-        if (!pickAt(s.game, at, p) || !droppableSpot(p))
-            return;
-        const float ahead = (p.x - fromX) * h.ux + (p.z - fromZ) * h.uz;
-        // Near the helicopter, whose place is known only to some tens of metres, a direction
-        // is uncertain: such points serve only when nothing farther does.
-        if (ahead < kNearest)
-            return;
-        const float miss = std::fabs(turnDegrees(h.ux, h.uz, p.x - fromX, p.z - fromZ) - wanted);
-        points.push_back({p, miss + (ahead < kFarEnough ? kNearPenalty : 0.0f)});
-    };
-    auto byMiss = [](const TurnPoint& a, const TurnPoint& b) { return a.miss < b.miss; };
-    std::vector<TurnPoint> points;
-    for (int row : {220, 270, 310, 345, 400, 460, 530})
-        for (int x = 10; x <= 790; x += 60)
-            judge({x, row}, points);
-    std::sort(points.begin(), points.end(), byMiss);
-    if (!points.empty()) {
-        const ScreenPoint best = points.front().pick.at;
-        for (int dx : {-40, -20, 20, 40})
-            if (best.x + dx >= 0 && best.x + dx < 800)
-                judge({best.x + dx, best.y}, points);
-        std::sort(points.begin(), points.end(), byMiss);
-    }
-    for (std::size_t i = 0; i < points.size() && i < 4; ++i) {
-        // The pointer looks again: the click takes the point under it now.
-        std::vector<TurnPoint> again;
-        judge(points[i].pick.at, again);
-        if (again.empty() || !sendTo(s, again.front().pick))
-            continue;
-        const Pick& p = again.front().pick;
-        std::printf("  turned toward %.0f %.0f for a direction %.1f degrees off the view (missed by %.1f)\n", p.x, p.z,
-                    wanted, again.front().miss);
-        rightButtonInScout(s.game);
-        s.questionOpen = false;
-        return true;
-    }
-    return false;
+    float cost = std::fabs(off);
+    if (wanted > 0.0f)
+        cost += std::max(0.0f, std::fabs(away - wanted) / wanted - kDistanceSlack) * kDistanceWeight;
+    return cost;
 }
 
-// Turns the hovering helicopter until the view's middle looks within tolerance degrees of
-// (x, z), reading the heading back after every turn.
-bool aimAt(Scout& s, float x, float z, float tolerance = 3.0f)
+bool judgeMove(const Scout& s, const Pick& p, const Spot& place, float wanted, Move& m)
 {
-    for (int round = 0; round < 10; ++round) {
+    Spot hover;
+    if (!droppableSpot(p) || !hoverOver(p.x, p.z, hover.x, hover.z))
+        return false;
+    const float flight = distance(s.heli.x, s.heli.z, hover.x, hover.z);
+    if (distance(s.heli.x, s.heli.z, p.x, p.z) < kShortestFlight)
+        return false;
+    m.pick = p;
+    m.hover = hover;
+    m.off =
+        turnDegrees((hover.x - s.heli.x) / flight, (hover.z - s.heli.z) / flight, place.x - hover.x, place.z - hover.z);
+    m.away = distance(hover.x, hover.z, place.x, place.z);
+    m.cost = viewCost(m.off, m.away, wanted);
+    // A flight that leaves the place in view with room for one more flight toward it sets up that
+    // last flight along the line to it, which will end looking straight at it.
+    const float lastFlight = m.away - wanted - kShortestFlight - kStageRoom;
+    if (wanted > 0.0f && std::fabs(m.off) < kInView && lastFlight > 0.0f)
+        m.cost = std::min(m.cost, kStageCost + std::fabs(m.off) * kStageTurnWeight + lastFlight * kStageFlightWeight);
+    m.cost += flight * kFlightWeight;
+    return true;
+}
+
+// The flights the view offers, the one that shows the place best first: points over the whole
+// view, then finer steps around the best of them. Points a click did not send the helicopter to
+// (snow too steep near it) are left out.
+std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std::vector<Pick>& refused)
+{
+    std::vector<Move> moves;
+    std::vector<Pick> seen;
+    const auto byCost = [](const Move& a, const Move& b) { return a.cost < b.cost; };
+    const auto consider = [&](const ScreenPoint& at) {
+        Pick p;
+        Move m;
+        if (at.x < 0 || at.x >= kViewWidth || at.y < 0 || at.y >= kViewHeight || !pickAt(s.game, at, p) || !p.hit)
+            return;
+        for (const Pick& r : refused)
+            if (distance(p.x, p.z, r.x, r.z) < kRefusedReach)
+                return;
+        seen.push_back(p);
+        if (judgeMove(s, p, place, wanted, m))
+            moves.push_back(m);
+    };
+    for (int y : {210, 260, 320, 350, 390, 420, 470, 560})
+        for (int x : {20, 130, 240, 345, 400, 455, 560, 670, 780})
+            consider({x, y});
+    // The point to hover over for the last flight lies on the line to the place, at the wanted
+    // distance from it: the pointer closes in on it from the nearest point seen.
+    const float d = distance(s.heli.x, s.heli.z, place.x, place.z);
+    if (wanted > 0.0f && d > wanted + kShortestFlight && !seen.empty()) {
+        const float ideaX = place.x + (s.heli.x - place.x) / d * wanted;
+        const float ideaZ = place.z + (s.heli.z - place.z) / d * wanted;
+        const auto missBy = [&](const Pick& p) { return distance(p.x, p.z, ideaX, ideaZ); };
+        Pick nearest = *std::min_element(seen.begin(), seen.end(),
+                                         [&](const Pick& a, const Pick& b) { return missBy(a) < missBy(b); });
+        for (int step = 40, looks = 0; step >= 5 && looks < kClosingLooks; ++looks) {
+            const ScreenPoint centre = nearest.at;
+            for (int dy : {-step, 0, step})
+                for (int dx : {-step, 0, step})
+                    if (dx != 0 || dy != 0) {
+                        const std::size_t before = seen.size();
+                        consider({centre.x + dx, centre.y + dy});
+                        if (seen.size() > before && missBy(seen.back()) < missBy(nearest))
+                            nearest = seen.back();
+                    }
+            if (nearest.at.x == centre.x && nearest.at.y == centre.y)
+                step /= 2;
+        }
+    }
+    for (int step : {40, 20, 10}) {
+        if (moves.empty())
+            break;
+        const ScreenPoint centre = std::min_element(moves.begin(), moves.end(), byCost)->pick.at;
+        for (int dy : {-step, 0, step})
+            for (int dx : {-step, 0, step})
+                if (dx != 0 || dy != 0)
+                    consider({centre.x + dx, centre.y + dy});
+    }
+    std::sort(moves.begin(), moves.end(), byCost);
+    return moves;
+}
+
+// Sends the helicopter on the move and waits until it hovers at its end; a question the clicked
+// point asked is taken back there. False when the click did not send it.
+bool flyTo(Scout& s, const Move& m)
+{
+    // The pointer looks again: the click takes the point under it now.
+    Pick p;
+    if (!pickAt(s.game, m.pick.at, p) || !p.hit || distance(p.x, p.z, m.pick.x, m.pick.z) > 5.0f || !sendTo(s, p))
+        return false;
+    sleepMs(int(distance(s.heli.x, s.heli.z, m.hover.x, m.hover.z) / kCruise * 1000.0f));
+    waitUntilTheViewRests(s.game);
+    waitUntilTheViewRests(s.game);
+    s.heli = m.hover;
+    if (s.questionOpen) {
+        rightButtonInScout(s.game);
+        s.questionOpen = false;
+    }
+    return true;
+}
+
+// Flies the scout until the view's middle looks within kAim degrees of the place, from about the
+// wanted distance (0: from wherever it is), a flight at a time to the point of the view from which
+// the place looks best. The heading is read back after every flight.
+bool lookAt(Scout& s, const Spot& place, float wanted)
+{
+    std::vector<Pick> refused;
+    for (int round = 0; round < kLookRounds; ++round) {
         Heading h;
         if (!settledHeading(s.game, h)) {
-            std::printf("aim at %.0f %.0f: the heading could not be read\n", x, z);
+            std::printf("look at %.0f %.0f: the heading could not be read\n", place.x, place.z);
             return false;
         }
-        // The helicopter on the heading's line, where it hovers.
+        // The helicopter hovers on the heading's line.
         const float along = (s.heli.x - h.x) * h.ux + (s.heli.z - h.z) * h.uz;
         s.heli.x = h.x + h.ux * along;
         s.heli.z = h.z + h.uz * along;
-        const float off = turnDegrees(h.ux, h.uz, x - s.heli.x, z - s.heli.z);
-        std::printf("aim at %.0f %.0f: heading %.3f %.3f, %.1f degrees off, %.0f m away\n", x, z, h.ux, h.uz, off,
-                    distance(s.heli.x, s.heli.z, x, z));
-        if (std::fabs(off) < tolerance)
+        const float off = turnDegrees(h.ux, h.uz, place.x - s.heli.x, place.z - s.heli.z);
+        const float away = distance(s.heli.x, s.heli.z, place.x, place.z);
+        std::printf("look at %.0f %.0f: from %.0f %.0f heading %.3f %.3f, %.1f degrees off, %.0f m away\n", place.x,
+                    place.z, s.heli.x, s.heli.z, h.ux, h.uz, off, away);
+        if (std::fabs(off) < kAim && viewCost(off, away, wanted) - std::fabs(off) < 0.01f)
             return true;
-        if (!turnToward(s, h, s.heli.x, s.heli.z, off)) {
-            std::printf("aim at %.0f %.0f: no point to turn toward\n", x, z);
+        const std::vector<Move> moves = bestMoves(s, place, wanted, refused);
+        const auto flown = std::find_if(moves.begin(), moves.begin() + std::min<std::size_t>(moves.size(), kTries),
+                                        [&](const Move& m) {
+                                            if (flyTo(s, m))
+                                                return true;
+                                            refused.push_back(m.pick);
+                                            return false;
+                                        });
+        if (flown == moves.end() || flown - moves.begin() >= std::ptrdiff_t(kTries)) {
+            std::printf("look at %.0f %.0f: no point of the view takes the helicopter\n", place.x, place.z);
             return false;
         }
+        std::printf("  flew to %.0f %.0f to hover at %.0f %.0f: %.1f degrees off, %.0f m away\n", flown->pick.x,
+                    flown->pick.z, flown->hover.x, flown->hover.z, flown->off, flown->away);
     }
     return false;
 }
 
-// Flies the scout toward (x, z), a click at a time on the droppable point in view nearest to it,
-// until it hovers within reach of it; false when the view offers nothing nearer.
-bool flyToward(Scout& s, float x, float z, float reach)
+// Takes the pointer off the scout's view before a picture. The texts of the last pick (its panel,
+// a warning over the sky) and its marker stay until the pointer judges far snow or the right
+// button takes them away: the right button, pressed twice over the hovering helicopter (to the
+// close-up and back), clears them; then the pointer goes to the clock in the corner, which the scout
+// leaves alone (the game draws the pointer itself, so it stays in the picture).
+void pointerAway(Scout& s)
 {
-    bool turnedThere = false;
-    for (int round = 0; round < 10; ++round) {
-        const float left = distance(s.heli.x, s.heli.z, x, z);
-        if (left < reach)
-            return true;
-        std::vector<Pick> spots;
-        for (int y : {160, 250, 330, 420, 500, 580})
-            for (int sx : {60, 230, 400, 570, 740}) {
-                Pick p;
-                if (pickAt(s.game, {sx, y}, p) && droppableSpot(p) && distance(p.x, p.z, x, z) < left - 20.0f)
-                    spots.push_back(p);
-            }
-        std::sort(spots.begin(), spots.end(),
-                  [&](const Pick& a, const Pick& b) { return distance(a.x, a.z, x, z) < distance(b.x, b.z, x, z); });
-        const auto sent = std::find_if(spots.begin(), spots.end(), [&](const Pick& p) { return sendTo(s, p); });
-        // Nothing nearer ahead while the place is still far: the helicopter turns toward it first.
-        if (sent == spots.end() && !turnedThere && left > 3.0f * reach) {
-            turnedThere = true;
-            if (aimAt(s, x, z, kRoughAim))
-                continue;
-        }
-        if (sent == spots.end()) {
-            std::printf("flight toward %.0f %.0f: nothing nearer in view, %.0f m left\n", x, z, left);
-            return false;
-        }
-        std::printf("flight toward %.0f %.0f: off to %.0f %.0f %.0f, %.0f m from it\n", x, z, sent->x, sent->y, sent->z,
-                    distance(sent->x, sent->z, x, z));
-        // The helicopter cruises at some 20 m/s; the view then rests behind it.
-        sleepMs(int(distance(s.heli.x, s.heli.z, sent->x, sent->z) / 20.0f * 1000.0f));
-        waitUntilTheViewRests(s.game);
-        waitUntilTheViewRests(s.game);
-        s.heli = {sent->x, sent->y, sent->z};
-        if (s.questionOpen) {
-            rightButtonInScout(s.game);
-            s.questionOpen = false;
-        }
-    }
-    return distance(s.heli.x, s.heli.z, x, z) < reach;
-}
-
-// Takes the pointer off the scout's view before a picture, to the clock in the corner (the game
-// draws the pointer itself, so it stays in the picture).
-void pointerAway()
-{
+    rightButtonInScout(s.game);
     onWindow("mousemove --window %1 795 8");
     sleepMs(1000);
-}
-
-// Where the helicopter looks at a place from: on the line from it to the place, this far away.
-Spot lookoutFor(const Scout& s, const Spot& place, float away)
-{
-    const float d = std::max(1.0f, distance(s.heli.x, s.heli.z, place.x, place.z));
-    return {place.x + (s.heli.x - place.x) / d * away, 0.0f, place.z + (s.heli.z - place.z) / d * away};
 }
 
 } // namespace
@@ -409,10 +468,8 @@ TEST(WorldPictures, DISABLED_TheForestTheMountainAndTheDropZoneSeenFromTheScout)
 
     qbtest::Picture forest, mountain, ridge;
     // The forest from above its near edge, on the slope below the helicopter.
-    const Spot forestLookout = lookoutFor(scout, forestPlace, kForestAway);
-    EXPECT_TRUE(flyToward(scout, forestLookout.x, forestLookout.z, 90.0f));
-    EXPECT_TRUE(aimAt(scout, forestPlace.x, forestPlace.z));
-    pointerAway();
+    EXPECT_TRUE(lookAt(scout, forestPlace, kForestAway));
+    pointerAway(scout);
     if (shoot("world_forest_e2e", forest)) {
         expectRelief(forest, "forest");
         const double trees = darkShare(forest);
@@ -420,15 +477,13 @@ TEST(WorldPictures, DISABLED_TheForestTheMountainAndTheDropZoneSeenFromTheScout)
         EXPECT_GT(trees, 0.03) << "no trees in view";
     }
     // From down there, the massif's summit ahead.
-    EXPECT_TRUE(aimAt(scout, summit.x, summit.z));
-    pointerAway();
+    EXPECT_TRUE(lookAt(scout, summit, 0.0f));
+    pointerAway(scout);
     if (shoot("world_mountain_e2e", mountain))
         expectRelief(mountain, "mountain");
     // The ridge of the highest drop zone, from below it.
-    const Spot zoneLookout = lookoutFor(scout, dropZone, kZoneAway);
-    EXPECT_TRUE(flyToward(scout, zoneLookout.x, zoneLookout.z, 250.0f));
-    EXPECT_TRUE(aimAt(scout, dropZone.x, dropZone.z));
-    pointerAway();
+    EXPECT_TRUE(lookAt(scout, dropZone, kZoneAway));
+    pointerAway(scout);
     if (shoot("world_dropzone_e2e", ridge))
         expectRelief(ridge, "drop zone");
     game.kill();

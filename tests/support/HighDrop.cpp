@@ -40,6 +40,8 @@ constexpr float kRunRise = 2.0f;
 // steeper (degrees) the snow may grow within two cells there.
 constexpr float kSmoothStretch = 200.0f, kLipDegrees = 12.0f;
 constexpr std::uint8_t kSnow = 0;
+// How far above the snow, along its normal, the scouting helicopter stops over a clicked point.
+constexpr float kHoverAbove = 50.0f;
 
 // The pointer positions looked at in a round: the upper view wide, the lower one beside the middle,
 // where the flight question's window (450 wide, its top 200 above the bottom) would take the click.
@@ -149,6 +151,22 @@ void waitUntilTheViewRests(GameProcess& game)
 bool droppableSpot(const Pick& p)
 {
     return p.hit && std::fabs(p.x) < kSquare - 10.0f && std::fabs(p.z) < kSquare - 10.0f && p.y < kCeiling - 10.0f;
+}
+
+bool hoverOver(float x, float z, float& hoverX, float& hoverZ)
+{
+    const HeightField* field = shippedField();
+    if (!field)
+        return false;
+    const float step = field->getCellSize();
+    const float nx =
+        (qb::survey::groundHeight(*field, x - step, z) - qb::survey::groundHeight(*field, x + step, z)) / (2.0f * step);
+    const float nz =
+        (qb::survey::groundHeight(*field, x, z - step) - qb::survey::groundHeight(*field, x, z + step)) / (2.0f * step);
+    const float length = std::sqrt(nx * nx + 1.0f + nz * nz);
+    hoverX = x + kHoverAbove * nx / length;
+    hoverZ = z + kHoverAbove * nz / length;
+    return true;
 }
 
 bool summitOfTheWorld(float& x, float& y, float& z)

@@ -39,6 +39,11 @@ bool pickAt(GameProcess& game, const ScreenPoint& at, Pick& pick);
 // the view picks the same point twice, a second apart (or nothing twice).
 void waitUntilTheViewRests(GameProcess& game);
 
+// Where the scouting helicopter hovers after a flight to the ground point (x, z): some way out from
+// the snow along its normal, so on a slope it stops off the point, above the lower snow. False
+// when the field could not be read.
+bool hoverOver(float x, float z, float& hoverX, float& hoverZ);
+
 // The highest ground of the default world's field as the game loads it; false when it could not
 // be read.
 bool summitOfTheWorld(float& x, float& y, float& z);
