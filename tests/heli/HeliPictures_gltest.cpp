@@ -22,6 +22,8 @@
 #include "support/FakeCamera.h"
 #include "support/SavePicture.h"
 
+#include "HeliFrames.h"
+
 #include <cstdlib>
 #include <functional>
 
@@ -29,7 +31,7 @@ using namespace terraintest;
 
 namespace {
 
-using Picture = std::vector<unsigned char>; // RGB rows, bottom first
+using helitest::Picture;
 
 constexpr int kW = 1280;
 constexpr int kH = 720;
@@ -83,7 +85,7 @@ struct HeliPictures : TerrainGLTest {
     Terrain* terrain = nullptr;
     RefPtr<FirstRender3DObject> passes;
     std::vector<RefPtr<HelicopterEntity>> helis;
-    float modelClock = 100.0f;
+    helitest::HeliFrames frames{kW, kH, camera};
     float siteX = 0.0f, siteZ = 0.0f; // where the middle one hovers
     std::function<float()> savedNow;
 
@@ -101,6 +103,7 @@ struct HeliPictures : TerrainGLTest {
         siteX = site.x;
         siteZ = site.z;
         qbtest::afternoonSky(sky);
+        frames.beforeScene = [this] { uploadVertexProgramEnv(sky); };
         camera.aspect = float(kW) / float(kH);
         setEffectSky(&sky);
         setEffectView(&camera);
@@ -132,7 +135,7 @@ struct HeliPictures : TerrainGLTest {
         // The models' clock runs with the game ticks (8 ms each), so clips blend in and play as
         // in the game, however slowly the software renderer draws.
         savedNow = meshServices().now;
-        meshServices().now = [this] { return modelClock; };
+        meshServices().now = [this] { return frames.modelClock; };
     }
     void TearDown() override
     {
@@ -187,47 +190,8 @@ struct HeliPictures : TerrainGLTest {
                       Point3D(siteX, ground(siteX, siteZ) + kHover - 2.0f, siteZ));
     }
     // Game ticks as the graphics engine runs them (name tables of the passes, then the scene).
-    void ticks(int n)
-    {
-        testing::internal::CaptureStdout();
-        for (int i = 0; i < n; ++i) {
-            modelClock += 0.008f;
-            GameEngine::instance()->getGraphicsEngine()->update();
-        }
-        testing::internal::GetCapturedStdout();
-    }
-    void frame(int width, int height)
-    {
-        glViewport(0, 0, width, height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(camera.getProjectionMatrix().m);
-        glMatrixMode(GL_MODELVIEW);
-        uploadVertexProgramEnv(sky);
-        glClearColor(0.55f, 0.7f, 0.9f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        scene().Render();
-        glFinish();
-    }
-    // A frame in the window first (the passes run there, in the frame after a tick), then the
-    // same scene into a 1280 x 720 picture.
-    Picture draw()
-    {
-        frame(info.width, info.height);
-        if (!target) {
-            target.reset(new RenderTarget(kW, kH, true));
-            target->SetTexture(new Texture2(kW, kH, gfx::TF_RGBA8));
-        }
-        target->Begin();
-        frame(kW, kH);
-        Picture p = qbtest::readFramebufferRGB(kW, kH);
-        target->End();
-        glViewport(0, 0, info.width, info.height);
-        glDisable(GL_DEPTH_TEST);
-        return p;
-    }
-    std::unique_ptr<RenderTarget> target;
+    void ticks(int n) { frames.ticks(n); }
+    Picture draw() { return frames.draw(info); }
     // The picture without the helicopters (their drawing toggled off).
     Picture drawWithout()
     {
@@ -304,7 +268,7 @@ TEST_F(HeliPictures, HoveringWithTheShadowAndBlurPasses)
     ticks(30);
     for (int i = 0; i < 12; ++i) { // the passes run in the frame after a tick
         ticks(1);
-        frame(info.width, info.height);
+        frames.frame(info.width, info.height);
     }
     // The blur pass has filled the rotor history of the first two (it takes at most two).
     int filled = 0;

@@ -18,9 +18,13 @@ namespace mediagen::cal {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kBodyScale = 0.4f;  // the entity draws the body, pilot and passengers 2.5 times larger
-constexpr float kRotorScale = 2.0f; // ... and the rotor models half size (a third for "heli_ch")
-constexpr float kTandemRotorScale = 3.0f;
+// The entity draws the body, pilot and passengers 2.5 times larger. The rotor models share the
+// body's units: only the blur pass draws them, at a half of that size (a third for "heli_ch"),
+// seen from 10 units above through a 15-degree view, and the rotor-disc quads spread that
+// picture across 3.3 times the body's scale; so the blurred disc comes out as large as the
+// blades. Drawn at full size, the disc overflows the blur picture and every quad shows a pale
+// rectangle.
+constexpr float kBodyScale = 0.4f;
 constexpr float kRoofBeam = 0.12f; // width of the rails and beam of a roof left open over the door bay
 
 // Bones of a helicopter: the hull, two rotor hubs (main and tail, or front and rear) and the door.
@@ -99,7 +103,9 @@ std::vector<Machine> machines()
     c.halfWidth = 1.3f;
     c.hubA = {2.0f, 0, 3.52f};
     c.hubB = {-6.86f, 0, 4.32f};
-    c.radiusA = c.radiusB = 6.0f;
+    // Its rotor discs are 3.2 times the body's scale and half as wide again: 12 units across
+    // each half, which the blur pictures fill to 0.6, so the blades reach 7.25 and overlap.
+    c.radiusA = c.radiusB = 7.25f;
     c.doorFront = 2.2f;
     c.doorBack = 1.0f;
     c.pilotSeat = {2.3f, 0.5f, 0.3f};
@@ -237,6 +243,17 @@ Mesh bladesMesh(const Machine& m)
     return mesh;
 }
 
+// Each rotor-disc quad shows the one blur picture, centred on its own hub, and the blur pass
+// looks down on the entity's origin. A single rotor over the origin suits that; the tandem's
+// rotor model therefore spins its pair there, one over the other.
+Machine blurredRotors(const Machine& m)
+{
+    Machine r = m;
+    if (m.tandem)
+        r.hubA = r.hubB = {0, 0, m.hubA.z};
+    return r;
+}
+
 Mesh discsMesh(const Machine& m)
 {
     Mesh mesh;
@@ -298,19 +315,20 @@ void writeMachine(const Machine& m, MediaFiles& files)
     }
     // The rotor model, in the entity's frame (nose +x).
     {
+        const Machine r = blurredRotors(m);
         const std::string rdir = std::string("heli/") + m.rotorName;
-        const Skeleton skel = heliSkeleton(m, {});
+        const Skeleton skel = heliSkeleton(r, {});
         files.push_back({"cal/" + rdir + ".csf", saveSkeleton(skel)});
-        files.push_back({"cal/" + rdir + "_discs.cmf", saveMesh(discsMesh(m))});
+        files.push_back({"cal/" + rdir + "_discs.cmf", saveMesh(discsMesh(r))});
         const char* clips[2] = {"_still", "_spin"};
         for (int i = 0; i < 2; ++i) {
             Clip c;
-            spinKeys(c, skel, {}, m, i == 1, false);
+            spinKeys(c, skel, {}, r, i == 1, false);
             files.push_back({"cal/" + rdir + clips[i] + ".caf", saveClip(c)});
         }
         ConfigText cfg;
         cfg.comment(std::string("Stand-in model \"") + m.rotorName + "\" (generated)");
-        cfg.scale(m.tandem ? kTandemRotorScale : kRotorScale);
+        cfg.scale(kBodyScale);
         cfg.skeleton(rdir + ".csf");
         for (const char* c : clips)
             cfg.animation(rdir + c + ".caf");

@@ -43,16 +43,34 @@ void grey(float* c, float v)
     c[0] = c[1] = c[2] = v;
 }
 
+// The helicopter draws each rotor-blur image on a quad of half width h across (u) and 1.45 h
+// deep (v, from -0.7 h to 0.75 h), with texture coordinates 0.02..0.98; h is 3.3 times the
+// body's drawing scale of 2.5: 8.25 units for the light helicopter, whose blades reach 5 units.
+// So the blur images hold an ellipse, round once the quad stretches it, as large as the blades;
+// everything outside is fully transparent, or the whole quad shows as a pale square or an
+// oversized dome around the rotor.
+constexpr float kDiscHalfWidth = 3.3f * 2.5f;
+constexpr float kDiscHalfDepth = 1.45f / 2.0f; // in half widths
+constexpr float kDiscTexSpan = 0.96f;
+constexpr float kBladeReach = 5.0f;
+constexpr float kBlurRadiusU = kBladeReach / kDiscHalfWidth * kDiscTexSpan;                    // 0.58
+constexpr float kBlurRadiusV = kBladeReach / (kDiscHalfDepth * kDiscHalfWidth) * kDiscTexSpan; // 0.80
+
 // Blurred rotor blades seen from above: `blades` blades turned by `angle`, smeared over `smear`
-// radians; alpha carries the blur.
-void rotorTexel(int x, int y, int size, int blades, float angle, float smear, float* c)
+// radians, in an ellipse of radii `radiusU` and `radiusV` (1 reaches the picture's edge); alpha
+// carries the blur and fades to nothing at the rim.
+void rotorTexel(int x, int y, int size, float radiusU, float radiusV, int blades, float angle, float smear, float* c)
 {
-    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
-    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
+    const float u = ((static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1) / radiusU;
+    const float v = ((static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1) / radiusV;
     const float r = std::sqrt(u * u + v * v);
     grey(c, 0.85f);
-    if (r > 0.98f || r < 0.06f) {
-        c[3] = r < 0.06f ? 0.8f : 0.0f;
+    if (r >= 1.0f) {
+        c[3] = 0.0f;
+        return;
+    }
+    if (r < 0.06f) {
+        c[3] = 0.8f;
         return;
     }
     const float a = std::atan2(v, u) - angle;
@@ -62,7 +80,8 @@ void rotorTexel(int x, int y, int size, int blades, float angle, float smear, fl
         d += period;
     const float behind = d / smear; // 0 at the blade, 1 at the end of its smear
     const float blade = behind < 1 ? 1 - behind : 0;
-    c[3] = 0.12f + 0.6f * blade * blade * (0.6f + 0.4f * r);
+    const float rim = std::fmin((1.0f - r) / 0.15f, 1.0f); // the blade tips blur into the air
+    c[3] = (0.12f + 0.6f * blade * blade * (0.6f + 0.4f * r)) * rim * rim * (3 - 2 * rim);
 }
 
 struct Texture {
@@ -108,14 +127,17 @@ std::vector<Texture> textures()
                      c[1] = glint ? 0.95f : 0.45f + 0.3f * g;
                      c[2] = glint ? 1.0f : 0.6f + 0.3f * g;
                  }});
-    t.push_back({"rotordisc.png", 128, 4, [](int x, int y, float* c) { rotorTexel(x, y, 128, 4, 0.0f, 2 * kPi, c); }});
+    t.push_back({"rotordisc.png", 128, 4,
+                 [](int x, int y, float* c) { rotorTexel(x, y, 128, 0.98f, 0.98f, 4, 0.0f, 2 * kPi, c); }});
     for (int k = 0; k < kRotorBlurImages; ++k) {
         static const char* const names[kRotorBlurImages] = {"rotorblur0.png", "rotorblur1.png", "rotorblur2.png",
                                                             "rotorblur3.png", "rotorblur4.png", "rotorblur5.png",
                                                             "rotorblur6.png", "rotorblur7.png", "rotorblur8.png"};
         // Four blades: one image step turns them by a ninth of their spacing.
         const float angle = static_cast<float>(k) * (kPi / 2) / kRotorBlurImages;
-        t.push_back({names[k], 128, 4, [angle](int x, int y, float* c) { rotorTexel(x, y, 128, 4, angle, 1.1f, c); }});
+        t.push_back({names[k], 128, 4, [angle](int x, int y, float* c) {
+                         rotorTexel(x, y, 128, kBlurRadiusU, kBlurRadiusV, 4, angle, 1.1f, c);
+                     }});
     }
     return t;
 }
