@@ -86,13 +86,15 @@ constexpr double kEdgePanelShown = 0.3;
 // runs out.
 constexpr int kSteerFirstMs = 500, kCarveFirstLookMs = 250, kCarveLongestMs = 1900;
 // The rider hangs below the helicopter for the flying start's 3000 ms of game time; then the
-// camera's change to the chase view is printed. The carve comes after some speed and height are
-// gathered (about 90 height metres at 30-40 km/h after 6000 ms; by 8500 ms the rider is down to
-// 20 km/h where the slope eases, too slow for the bar). The drift brakes the rider: for a while after
+// camera's change to the chase view is printed, and 3000 ms of game time later its end, when the
+// ride is pictured. The carve comes after some speed and height are gathered (about 90 height
+// metres at 30-40 km/h after 6000 ms; by 8500 ms the rider is down to 20 km/h where the slope
+// eases, too slow for the bar). The drift brakes the rider: for a while after
 // the carve the ride does not brake for being slow, so the rider can gather speed again on the fall
 // line instead of ending the run short of 100 height metres.
 constexpr int kFlyingStartMs = 3000, kGatherSpeedMs = 6000, kRegainSpeedMs = 4000;
 constexpr const char* kReleased = "dst cam: 1\n";
+constexpr const char* kChaseView = "set new camID: 1\n";
 
 void picture(const std::string& stage)
 {
@@ -322,6 +324,40 @@ double waitForRelease(qbtest::GameProcess& game, size_t from, std::chrono::stead
     return std::min(1.0, kFlyingStartMs / std::max(wallMs, 1.0));
 }
 
+// Where the ride stands when it has been pictured: the game's rate and the game milliseconds
+// ridden since the release.
+struct RideStart {
+    double gameRate;
+    int riddenMs;
+};
+
+// The start of the ride once the rider is released (its line at releasedAt in the output): an arrow
+// each way, then, once the camera has come round behind the rider, scripted_game_e2e_ride.png. The
+// camera's change lasts as long as the flying start, in frames of the ride itself, so the game's
+// rate is taken again from it. The picture is taken all the same when the chase view never comes
+// (a bail takes the camera elsewhere): the ride goes on, and the bail is seen to at once.
+RideStart rideStartPictured(qbtest::GameProcess& game, size_t releasedAt, double gameRate)
+{
+    const auto began = std::chrono::steady_clock::now();
+    const auto wallMs = [&began] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    };
+    key("Left");
+    sleepMs(600);
+    key("Right");
+    const double chaseSeconds = 2.0 * kFlyingStartMs / gameRate / 1000.0 + 2.0;
+    RideStart start{gameRate, 0};
+    if (waitAfter(game, kChaseView, releasedAt, chaseSeconds, true)) {
+        start.gameRate = std::min(1.0, kFlyingStartMs / std::max(wallMs(), 1.0));
+        start.riddenMs = kFlyingStartMs;
+    } else {
+        std::printf("the chase view did not come within %.0f s: the ride is pictured as it is\n", chaseSeconds);
+        start.riddenMs = static_cast<int>(wallMs() * gameRate);
+    }
+    picture("ride");
+    return start;
+}
+
 // A carve: an arrow, then the drift key with it, timed in game milliseconds. The window is pictured
 // as scripted_game_e2e_carve.png until a picture shows the edge bar (or the drift ramp nears its
 // end), then the keys go up: the drift key brakes, so it is held no longer than needed. The other
@@ -382,20 +418,17 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
         return;
     const size_t runOutput = game.output().size();
     const auto runBegan = std::chrono::steady_clock::now();
-    sleepMs(4000);
-    key("Left");
-    sleepMs(600);
-    key("Right");
-    sleepMs(1500);
-    picture("ride");
     const double gameRate = waitForRelease(game, runOutput, runBegan);
     ASSERT_GT(gameRate, 0.0) << "the rider was never released\n" << game.output();
     std::printf("%.2f game ms per wall-clock ms\n", gameRate);
+    // The carve comes when the rider has gathered speed since the release.
+    const RideStart start = rideStartPictured(game, game.output().find(kReleased, runOutput), gameRate);
+    std::printf("%.2f game ms per wall-clock ms while the camera came round\n", start.gameRate);
     double edgeBar = -1;
     rideToTheEnd(
-        game, false, static_cast<int>(kGatherSpeedMs / gameRate),
-        [&edgeBar, gameRate] { edgeBar = carveAndBack("Left", "Right", gameRate); },
-        static_cast<int>(kRegainSpeedMs / gameRate));
+        game, false, static_cast<int>(std::max(0, kGatherSpeedMs - start.riddenMs) / start.gameRate),
+        [&edgeBar, &start] { edgeBar = carveAndBack("Left", "Right", start.gameRate); },
+        static_cast<int>(kRegainSpeedMs / start.gameRate));
     if (HasFatalFailure())
         return;
     EXPECT_GT(edgeBar, 0.0) << "no edge bar while carving";

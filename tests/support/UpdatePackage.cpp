@@ -163,7 +163,7 @@ std::vector<std::string> stubRecord(const std::string& program, double timeoutSe
 }
 
 int runOrphaned(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingDir,
-                double timeoutSeconds, std::string* stderrOut)
+                double timeoutSeconds, std::string* stderrOut, const Parent& parent)
 {
     // Orphans of this process come back to it, so the program can be waited for after its
     // first parent ended (as the game ends after starting the updater).
@@ -172,40 +172,60 @@ int runOrphaned(const std::string& program, const std::vector<std::string>& argu
     const std::string errPath = errDir.file("stderr");
     std::vector<std::string> copies{program};
     copies.insert(copies.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& text : copies)
-        argv.push_back(&text[0]);
-    argv.push_back(nullptr);
 
     int pidPipe[2];
     if (::pipe(pidPipe) != 0)
         return -1;
-    const pid_t parent = ::fork();
-    if (parent < 0)
+    if (parent.kind == Parent::kStandIn)
+        copies.insert(copies.begin(),
+                      {parent.path, "--start-then-end", std::to_string(parent.lifeMs), std::to_string(pidPipe[1])});
+    std::vector<char*> argv;
+    for (std::string& text : copies)
+        argv.push_back(&text[0]);
+    argv.push_back(nullptr);
+    // In the forked process: stderr into the file, the working directory, then the first program.
+    const auto execInPlace = [&] {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err >= 0 && ::dup2(err, 2) == 2 && err != 2)
+            ::close(err);
+        if (::chdir(workingDir.c_str()) == 0)
+            ::execv(argv[0], argv.data());
+        ::_exit(127);
+    };
+
+    const pid_t first = ::fork();
+    if (first < 0)
         return -1;
-    if (parent == 0) {
-        // The short-lived parent: starts the program, waits until it runs, then ends.
+    if (first == 0 && parent.kind == Parent::kStandIn) {
+        // The stand-in starts the program and hands its pid over.
+        ::close(pidPipe[0]);
+        execInPlace();
+    }
+    if (first == 0) {
+        // The short-lived parent: starts the program, then ends (before or after the program runs).
+        const pid_t self = ::getpid();
         int execPipe[2];
         if (::pipe2(execPipe, O_CLOEXEC) != 0)
             ::_exit(1);
         const pid_t child = ::fork();
         if (child == 0) {
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (err >= 0)
-                ::dup2(err, 2);
-            if (::chdir(workingDir.c_str()) != 0)
-                ::_exit(127);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
+            if (parent.kind == Parent::kEndedFirst) {
+                // Handed to this test (the subreaper) before the program's first instruction.
+                while (::getppid() == self)
+                    ::usleep(1000);
+            }
+            execInPlace();
         }
         ::close(execPipe[1]);
+        const int childPid = static_cast<int>(child);
+        if (::write(pidPipe[1], &childPid, sizeof childPid) != sizeof childPid)
+            ::_exit(1);
+        if (parent.kind == Parent::kEndedFirst)
+            ::_exit(0);
         char byte = 0;
         // Returns when the program's exec closed the pipe.
         while (::read(execPipe[0], &byte, 1) < 0 && errno == EINTR) {
         }
-        const int childPid = static_cast<int>(child);
-        if (::write(pidPipe[1], &childPid, sizeof childPid) != sizeof childPid)
-            ::_exit(1);
         // Time for the program to note this process as its parent before it ends.
         ::usleep(300 * 1000);
         ::_exit(0);
@@ -216,7 +236,7 @@ int runOrphaned(const std::string& program, const std::vector<std::string>& argu
         child = -1;
     ::close(pidPipe[0]);
     int status = 0;
-    ::waitpid(parent, &status, 0);
+    ::waitpid(first, &status, 0);
     if (child <= 0)
         return -1;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);

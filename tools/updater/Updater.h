@@ -5,7 +5,8 @@
 //
 // Started by the game (in the game's working directory, the game's "bin" folder) just before
 // the game ends. The game tree is the folder that holds the archive. Steps: wait up to 10 s for
-// the game to end; check the archive's Ed25519 signature (archive + ".sig") against the public
+// the game to end (while the parent runs the --post_run program; any other parent means the
+// game has ended already); check the archive's Ed25519 signature (archive + ".sig") against the public
 // key named by "update_public_key" in the working directory's settings file (default
 // "update_key.pem" beside this program); unpack every entry into a staging folder inside the
 // tree, refusing unsafe names, links and oversized archives; move the staged files over the

@@ -4,8 +4,10 @@
 #include "platform/Process.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -26,12 +28,35 @@ std::string besideThisProgram(const std::string& name)
     return (slash == std::string::npos ? std::string("./") : self.substr(0, slash + 1)) + name;
 }
 
-// The game started this program and ends right after: it is gone when this process has been
-// handed to another parent.
+// The parent when it runs the game's program (gameProgram, the game's own executable), else 0.
+// The game starts this program and ends right after, and may be gone before this program runs:
+// its orphan then already belongs to init or a subreaper, a parent that never changes and must
+// not be waited for.
+pid_t gameParent(const std::string& gameProgram)
+{
+    const pid_t parent = ::getppid();
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink(("/proc/" + std::to_string(parent) + "/exe").c_str(), link, sizeof(link) - 1);
+    // Unreadable: the parent has ended meanwhile, or it is not ours to look at (init).
+    if (length <= 0)
+        return 0;
+    std::string running(link, static_cast<std::size_t>(length));
+    // A game whose file was replaced while it runs is still running.
+    const std::string replaced = " (deleted)";
+    if (running.size() > replaced.size() &&
+        running.compare(running.size() - replaced.size(), replaced.size(), replaced) == 0)
+        running.resize(running.size() - replaced.size());
+    std::error_code ec;
+    const std::filesystem::path game = std::filesystem::weakly_canonical(gameProgram, ec);
+    return !ec && running == game.string() ? parent : 0;
+}
+
+// The game is gone when this process has been handed to another parent (nothing to wait for
+// when the parent was not the game, game 0).
 bool waitForGameEnd(pid_t game)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(updater::kGameEndWaitMs);
-    while (::getppid() == game) {
+    while (game != 0 && ::getppid() == game) {
         if (std::chrono::steady_clock::now() >= end)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -43,11 +68,15 @@ bool waitForGameEnd(pid_t game)
 
 int main(int argc, char** argv)
 {
-    const pid_t game = ::getppid();
     updater::Options options;
     std::string why;
     if (!updater::parseArguments(std::vector<std::string>(argv + 1, argv + argc), options, why))
         return refuse(why);
+    const pid_t game = gameParent(options.postRun);
+    if (game == 0) {
+        std::printf("QuelbyUpdater: the game has already ended\n");
+        std::fflush(stdout);
+    }
     // Files of a running game are not replaced under it.
     if (!waitForGameEnd(game))
         return refuse("the game did not end within 10 s");

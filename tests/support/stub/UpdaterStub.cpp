@@ -1,14 +1,55 @@
 // Stand-in of the updater and of the game it restarts: records how it was started (arguments,
-// working directory, open descriptors). See UpdatePackage.h.
+// working directory, open descriptors). As the game that starts the updater, it starts a
+// program and ends a while later. See UpdatePackage.h.
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// --start-then-end <ms> <fd> <program> [arguments]: starts the program (without the descriptor fd),
+// writes its pid into fd, and ends ms later; with a negative ms, once the program has ended (its
+// status is left for whoever takes the orphan over).
+int startThenEnd(char** argv)
+{
+    const int lifeMs = std::atoi(argv[2]);
+    const int pidFd = std::atoi(argv[3]);
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0 || ::posix_spawn_file_actions_addclose(&actions, pidFd) != 0)
+        return 1;
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, argv[4], &actions, nullptr, argv + 4, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return 1;
+    const int written = static_cast<int>(pid);
+    if (::write(pidFd, &written, sizeof written) != sizeof written)
+        return 1;
+    ::close(pidFd);
+    if (lifeMs >= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs));
+        return 0;
+    }
+    siginfo_t info;
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) == 0 ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 5 && std::strcmp(argv[1], "--start-then-end") == 0)
+        return startThenEnd(argv);
     char self[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
     if (length <= 0)

@@ -55,10 +55,15 @@ struct UpdaterTest : ::testing::Test {
         return files;
     }
 
-    int runUpdater(std::string* err)
+    // Started by the game (the stand-in at game), which ends soon after, unless parent says otherwise.
+    int runUpdater(std::string* err, const qbtest::Parent& parent = {qbtest::Parent::kStandIn, "", 300})
     {
+        qbtest::Parent startedBy = parent;
+        if (startedBy.kind == qbtest::Parent::kStandIn)
+            startedBy.path = game;
         return qbtest::runOrphaned(qbtest::updaterProgram(),
-                                   {"--nogui=1", "--archive=../beta_update.zip", "--post_run=" + game}, bin, 30, err);
+                                   {"--nogui=1", "--archive=../beta_update.zip", "--post_run=" + game}, bin, 30, err,
+                                   startedBy);
     }
 };
 
@@ -80,6 +85,25 @@ TEST_F(UpdaterTest, SignedArchiveReplacesFilesAndStartsTheGame)
     // No staging folder is left behind.
     for (fs::directory_iterator it(root.path()), end; it != end; ++it)
         EXPECT_EQ(it->path().filename().string().find(".update-staging"), std::string::npos);
+}
+
+// Files of a running game are not replaced under it: the updater waits while the game that
+// started it runs. A game that had ended before the updater ran leaves it a parent (init or a
+// subreaper) that never changes; that is no game to wait for.
+TEST_F(UpdaterTest, WaitsWhileTheGameRunsAndNotForTheParentOfAnEndedGame)
+{
+    ASSERT_TRUE(signer.writeSigned(root.file("beta_update.zip"), qbtest::makeZip({{"bin/qbvf", "version 13"}})));
+    const std::map<std::string, std::string> before = snapshot();
+    std::string err;
+    // The game runs on until the updater gives up.
+    EXPECT_EQ(runUpdater(&err, {qbtest::Parent::kStandIn, "", -1}), 1);
+    EXPECT_NE(err.find("the game did not end within 10 s"), std::string::npos) << err;
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(qbtest::stubRecord(game, 0).empty()) << "the game was started";
+
+    EXPECT_EQ(runUpdater(&err, {qbtest::Parent::kEndedFirst, "", 0}), 0) << err;
+    EXPECT_EQ(qbtest::readFile(bin + "/qbvf"), "version 13");
+    EXPECT_EQ(qbtest::stubRecord(game, 10), std::vector<std::string>{bin});
 }
 
 struct RefusalCase {
