@@ -4,7 +4,7 @@
 //   world_freecam_a_e2e.png, world_freecam_b_e2e.png
 //                            the free camera (F6) circling the camp, seconds apart
 // and, from the scouting helicopter flown by clicks as a player flies it (the scout's view follows
-// behind the helicopter, looking where it heads), turned until the place lies ahead:
+// behind the helicopter, looking where it heads), sent to points from which the place lies ahead:
 //   world_forest_e2e.png     the forest nearest the camp, on the slope below the helicopter
 //   world_mountain_e2e.png   the massif's summit, seen from the valley by that forest
 //   world_dropzone_e2e.png   the ridge of the highest drop zone, seen from below it
@@ -444,13 +444,10 @@ void pointerAway(Scout& s)
 
 } // namespace
 
-// From the scouting helicopter, flown by clicks and turned by clicks read back from the view:
-// the forest nearest the camp, the massif's summit from the valley and the ridge of the highest
-// drop zone.
-// Not run by default: under load the right button does not always cut a turn's flight short, and a
-// helicopter that flies on toward a far turning point can stop short of the forest or leave the view
-// unreadable (2 of 3 runs pass). Run it with --gtest_also_run_disabled_tests to take the pictures.
-TEST(WorldPictures, DISABLED_TheForestTheMountainAndTheDropZoneSeenFromTheScout)
+// From the scouting helicopter, flown by clicks to points from which the place lies ahead: the
+// forest nearest the camp, the massif's summit from the valley and the ridge of the highest drop
+// zone.
+TEST(WorldPictures, TheForestTheMountainAndTheDropZoneSeenFromTheScout)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
