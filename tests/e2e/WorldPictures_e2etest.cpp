@@ -271,6 +271,10 @@ constexpr float kAim = 4.0f;
 constexpr float kInView = 30.0f, kStageRoom = 30.0f, kStageCost = 5.0f, kStageTurnWeight = 0.1f;
 constexpr float kStageFlightWeight = 0.02f;
 constexpr int kLookRounds = 10;
+// A view rests when a second changes fewer than this share of its pixels (falling snow and the
+// rotor change some); how many seconds a picture waits for that at most.
+constexpr double kResting = 0.03;
+constexpr int kRestLooks = 30;
 // The helicopter's cruising speed (m/s).
 constexpr float kCruise = 20.0f;
 constexpr int kViewWidth = 800, kViewHeight = 600;
@@ -434,12 +438,28 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
 // a warning over the sky) and its marker stay until the pointer judges far snow or the right
 // button takes them away: the right button, pressed twice over the hovering helicopter (to the
 // close-up and back), clears them; then the pointer goes to the clock in the corner, which the scout
-// leaves alone (the game draws the pointer itself, so it stays in the picture).
-void pointerAway(Scout& s)
+// leaves alone (the game draws the pointer itself, so it stays in the picture). The scout's view
+// comes back from below the helicopter and swings in behind it: the picture waits until it rests.
+bool shootFromTheScout(Scout& s, const std::string& name, qbtest::Picture& p)
 {
     rightButtonInScout(s.game);
     onWindow("mousemove --window %1 795 8");
-    sleepMs(1000);
+    qbtest::Picture before;
+    if (qbtest::windowPicture(name + ".png", before))
+        for (int look = 0; look < kRestLooks; ++look) {
+            sleepMs(1000);
+            qbtest::Picture now;
+            if (!qbtest::windowPicture(name + ".png", now))
+                break;
+            const double changed = qbtest::changedShare(before, now);
+            if (changed < kResting) {
+                std::printf("%s: the view rests (%.1f %% of the pixels changed in a second)\n", name.c_str(),
+                            changed * 100.0);
+                break;
+            }
+            before = now;
+        }
+    return shoot(name, p);
 }
 
 } // namespace
@@ -466,8 +486,7 @@ TEST(WorldPictures, TheForestTheMountainAndTheDropZoneSeenFromTheScout)
     qbtest::Picture forest, mountain, ridge;
     // The forest from above its near edge, on the slope below the helicopter.
     EXPECT_TRUE(lookAt(scout, forestPlace, kForestAway));
-    pointerAway(scout);
-    if (shoot("world_forest_e2e", forest)) {
+    if (shootFromTheScout(scout, "world_forest_e2e", forest)) {
         expectRelief(forest, "forest");
         const double trees = darkShare(forest);
         std::printf("world_forest_e2e: %.2f %% dark (tree) pixels\n", trees * 100.0);
@@ -475,13 +494,11 @@ TEST(WorldPictures, TheForestTheMountainAndTheDropZoneSeenFromTheScout)
     }
     // From down there, the massif's summit ahead.
     EXPECT_TRUE(lookAt(scout, summit, 0.0f));
-    pointerAway(scout);
-    if (shoot("world_mountain_e2e", mountain))
+    if (shootFromTheScout(scout, "world_mountain_e2e", mountain))
         expectRelief(mountain, "mountain");
     // The ridge of the highest drop zone, from below it.
     EXPECT_TRUE(lookAt(scout, dropZone, kZoneAway));
-    pointerAway(scout);
-    if (shoot("world_dropzone_e2e", ridge))
+    if (shootFromTheScout(scout, "world_dropzone_e2e", ridge))
         expectRelief(ridge, "drop zone");
     game.kill();
 }
