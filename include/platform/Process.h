@@ -13,6 +13,9 @@ bool startProcess(const std::string& program, const std::vector<std::string>& ar
 
 // The absolute path of the running program ("" when it cannot be found).
 std::string executablePath();
+// The absolute path of the program process pid runs ("" when the process has ended or is not ours
+// to look at).
+std::string executablePathOf(int pid);
 
 // True when standard input is a terminal (a person can type into it).
 bool standardInputIsTerminal();

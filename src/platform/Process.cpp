@@ -47,13 +47,27 @@ bool startProcess(const std::string& program, const std::vector<std::string>& ar
     return true;
 }
 
-std::string executablePath()
+namespace {
+
+std::string linkedProgram(const std::string& process)
 {
     char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    const ssize_t length = ::readlink(("/proc/" + process + "/exe").c_str(), path, sizeof(path) - 1);
     if (length <= 0)
         return "";
     return std::string(path, static_cast<std::size_t>(length));
+}
+
+} // namespace
+
+std::string executablePath()
+{
+    return linkedProgram("self");
+}
+
+std::string executablePathOf(int pid)
+{
+    return linkedProgram(std::to_string(pid));
 }
 
 bool standardInputIsTerminal()

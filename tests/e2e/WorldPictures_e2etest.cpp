@@ -175,7 +175,7 @@ struct Scout {
 };
 
 // Clicks a point of the view; true when the helicopter turned toward it and set off (a click on
-// snow too steep to drop on near the helicopter does nothing).
+// snow within some hundred metres of the scout's camera does nothing).
 bool sendTo(Scout& s, const Pick& p)
 {
     const std::size_t mark = s.game.output().size(), logMark = s.game.log().size();
@@ -316,6 +316,15 @@ bool judgeMove(const Scout& s, const Pick& p, const Spot& place, float wanted, M
     return true;
 }
 
+// Calls look for the eight screen points step pixels around centre.
+template <typename Look> void around(const ScreenPoint& centre, int step, Look&& look)
+{
+    for (int dy : {-step, 0, step})
+        for (int dx : {-step, 0, step})
+            if (dx != 0 || dy != 0)
+                look(ScreenPoint{centre.x + dx, centre.y + dy});
+}
+
 // The flights the view offers, the one that shows the place best first: points over the whole
 // view, then finer steps around the best of them. Points a click did not send the helicopter to
 // (snow too steep near it) are left out.
@@ -350,14 +359,12 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std
                                          [&](const Pick& a, const Pick& b) { return missBy(a) < missBy(b); });
         for (int step = 40, looks = 0; step >= 5 && looks < kClosingLooks; ++looks) {
             const ScreenPoint centre = nearest.at;
-            for (int dy : {-step, 0, step})
-                for (int dx : {-step, 0, step})
-                    if (dx != 0 || dy != 0) {
-                        const std::size_t before = seen.size();
-                        consider({centre.x + dx, centre.y + dy});
-                        if (seen.size() > before && missBy(seen.back()) < missBy(nearest))
-                            nearest = seen.back();
-                    }
+            around(centre, step, [&](const ScreenPoint& at) {
+                const std::size_t before = seen.size();
+                consider(at);
+                if (seen.size() > before && missBy(seen.back()) < missBy(nearest))
+                    nearest = seen.back();
+            });
             if (nearest.at.x == centre.x && nearest.at.y == centre.y)
                 step /= 2;
         }
@@ -365,11 +372,7 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std
     for (int step : {40, 20, 10}) {
         if (moves.empty())
             break;
-        const ScreenPoint centre = std::min_element(moves.begin(), moves.end(), byCost)->pick.at;
-        for (int dy : {-step, 0, step})
-            for (int dx : {-step, 0, step})
-                if (dx != 0 || dy != 0)
-                    consider({centre.x + dx, centre.y + dy});
+        around(std::min_element(moves.begin(), moves.end(), byCost)->pick.at, step, consider);
     }
     std::sort(moves.begin(), moves.end(), byCost);
     return moves;
@@ -417,14 +420,14 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
         if (std::fabs(off) < kAim && viewCost(off, away, wanted) - std::fabs(off) < 0.01f)
             return true;
         const std::vector<Move> moves = bestMoves(s, place, wanted, refused);
-        const auto flown = std::find_if(moves.begin(), moves.begin() + std::min<std::size_t>(moves.size(), kTries),
-                                        [&](const Move& m) {
-                                            if (flyTo(s, m))
-                                                return true;
-                                            refused.push_back(m.pick);
-                                            return false;
-                                        });
-        if (flown == moves.end() || flown - moves.begin() >= std::ptrdiff_t(kTries)) {
+        const auto tried = moves.begin() + std::ptrdiff_t(std::min(moves.size(), kTries));
+        const auto flown = std::find_if(moves.begin(), tried, [&](const Move& m) {
+            if (flyTo(s, m))
+                return true;
+            refused.push_back(m.pick);
+            return false;
+        });
+        if (flown == tried) {
             std::printf("look at %.0f %.0f: no point of the view takes the helicopter\n", place.x, place.z);
             return false;
         }

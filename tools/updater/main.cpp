@@ -4,7 +4,6 @@
 #include "platform/Process.h"
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,12 +34,10 @@ std::string besideThisProgram(const std::string& name)
 pid_t gameParent(const std::string& gameProgram)
 {
     const pid_t parent = ::getppid();
-    char link[PATH_MAX];
-    const ssize_t length = ::readlink(("/proc/" + std::to_string(parent) + "/exe").c_str(), link, sizeof(link) - 1);
+    std::string running = executablePathOf(parent);
     // Unreadable: the parent has ended meanwhile, or it is not ours to look at (init).
-    if (length <= 0)
+    if (running.empty())
         return 0;
-    std::string running(link, static_cast<std::size_t>(length));
     // A game whose file was replaced while it runs is still running.
     const std::string replaced = " (deleted)";
     if (running.size() > replaced.size() &&
