@@ -7,6 +7,17 @@ qb_configure() { # build-dir build-type [extra cmake args...]
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
 }
 
+# The one build the README's commands share: scripts/play, scripts/test, scripts/bench and
+# scripts/framerate configure this folder with these options, so the game a player starts is the
+# game the tests ran against and no command compiles what another already did. The game's
+# libraries are optimised at -O2 without debug information (RelWithDebInfo less -g); the test
+# sources at -O1 (their assertion-heavy bodies take most of a clean build).
+QB_BUILD_DIR="$ROOT/build"
+qb_configure_game() {
+  qb_configure "$QB_BUILD_DIR" RelWithDebInfo -DQB_WERROR=ON -DQB_DEBUG_INFO=OFF -DQB_EXTRAS=ON \
+    -DQB_TEST_OPTIMIZE=-O1 -DQB_TEST_PER_CASE=OFF
+}
+
 qb_configure_and_build() { # build-dir build-type [extra cmake args...]
   qb_configure "$@"
   cmake --build "$1" -j "$JOBS"
