@@ -170,6 +170,11 @@ template <class Index> void ChallengeBrowser::fill(const Index& index)
         addRow(entry.second);
 }
 
+// ChallengeBrowser.cpp fills the list too: an optimiser that inlines every use in this file would
+// otherwise emit no copy for it to link against.
+template void ChallengeBrowser::fill<ChallengeBrowser::NumberIndex>(const NumberIndex&);
+template void ChallengeBrowser::fill<ChallengeBrowser::PlayerIndex>(const PlayerIndex&);
+
 void ChallengeBrowser::addRow(int code)
 {
     const std::vector<std::string>* cells = cellsOf(code);
