@@ -47,7 +47,7 @@ TEST(AudioEngineInit, TooOldLibraryExitsWithStatusOne)
             AudioEngine engine;
             engine.init();
         },
-        ::testing::ExitedWithCode(1), "wrong DLL version!  You should be using FMOD 3.70");
+        ::testing::ExitedWithCode(1), "wrong DLL version!  You should be using sound library 3.70");
 }
 
 TEST(AudioEngineInit, WithoutAnOutputEverythingIsSilentButVolumesStillWork)
@@ -59,7 +59,7 @@ TEST(AudioEngineInit, WithoutAnOutputEverythingIsSilentButVolumesStillWork)
     ::testing::internal::CaptureStderr();
     engine.init();
     std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "(log) FMOD Error:Error initializing output device.\n");
+    EXPECT_EQ(log, "(log) sound library Error:Error initializing output device.\n");
     EXPECT_FALSE(engine.isEnabled());
     EXPECT_EQ(engine.getJukebox(), nullptr);
     EXPECT_EQ(engine.getJukeboxClient(), nullptr);
