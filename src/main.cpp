@@ -10,6 +10,7 @@
 #include "game/GameStateManager.h"
 #include "game/ReplaySession.h"
 #include "game/StartStates.h"
+#include "input/InputBackend.h"
 #include "net/NetLibrary.h"
 #include "physic/PhysicEngine.h"
 #include "ui/editor/EditorWindowsInstall.h"
@@ -49,13 +50,15 @@ void reportJoysticks()
 void mainLoop(GameEngine* engine)
 {
     PhysicEngine* physics = engine->getPhysicEngine();
-    const GameStateManager* states = engine->getGameStateManager();
+    GameStateManager* states = engine->getGameStateManager();
     int lastTicks = 0;
     engine->advanceClock();
     physics->Simulate();
     engine->FrameMove();
     while (!states->isQuitRequested()) {
         QB_PROFILE("GameLoop");
+        if (sdlQuitPending())
+            states->requestQuit();
         engine->advanceClock();
         const int ticks = engine->getGameTicks();
         if (ticks > lastTicks) {

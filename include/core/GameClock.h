@@ -16,6 +16,7 @@ class GameClock {
     using ReplayTickSource = std::function<uint32_t(int handler)>;
 
     static constexpr uint32_t kTickLength = 8;
+    static constexpr uint32_t kMaxFrameLength = 100;
     static constexpr int kReplayHandlers = 2;
 
     // Monotonic microseconds (frequency 1 000 000).

@@ -138,12 +138,14 @@ struct TerrainStruct {
 
 // Most detail noises a terrain-set file may hold.
 constexpr std::size_t kMaxDetailNoises = 1024;
-// Largest counts a terrain set may ask the generator for. The generator's work grows with each
-// of them (every erosion pass keeps its droplet starts in memory and runs over the whole field),
-// so a damaged file must not be able to turn world loading into an hour-long job. Each is ten
-// to a hundred times what any stored set uses; values of zero or below mean "none".
-constexpr int kMaxErosionPasses = 100;
-constexpr int kMaxErosionPathLength = 10000;
+// Largest counts a terrain set may ask the generator for; the editor's windows refuse the same
+// values. The generator's work grows with each of them (every erosion pass keeps its droplet
+// starts in memory and runs over the whole field), so a damaged file must not be able to turn
+// world loading into a long wait: 100 passes of paths of 10 000 held a first start without a
+// cache for three minutes. The erosion limits are three and ten times the defaults (10 passes,
+// paths of 100); values of zero or below mean "none".
+constexpr int kMaxErosionPasses = 30;
+constexpr int kMaxErosionPathLength = 1000;
 constexpr float kMaxDetailNoiseSmoothPasses = 100.0f;
 
 // True when every value of the set is one the generator can work with: finite numbers and

@@ -142,8 +142,12 @@ bool recordChallengeResult(CourseIO& courses, const std::string& courseName, con
         course->best_time = runTimeMs;
     }
     course->insertHighscore(riderName, runTimeMs, heightMetres);
-    if (track)
-        writeTrackFile(*track, course->track_filename);
+    // Written under the course's own track name (an older course may name its ".qbct" track).
+    if (track) {
+        const std::string fileName = courseTrackFileName(course->course_name);
+        if (writeTrackFile(*track, fileName))
+            course->track_filename = fileName;
+    }
     logMessage(LOG_PROGRESS, "WRITE COURSE: %s", course->course_name.c_str());
     writeCourse(*course);
     return true;
@@ -174,7 +178,7 @@ int createRunCourse(CourseIO& courses, MeshConfigObject& rider, const std::strin
     if (track) {
         logMessage(LOG_PROGRESS, "BOARD TRAIL ID");
         // The course names its track, so that it is shown with the course and travels with it.
-        const std::string fileName = course->course_name + kTrackExtension;
+        const std::string fileName = courseTrackFileName(course->course_name);
         if (writeTrackFile(*track, fileName))
             course->track_filename = fileName;
     }

@@ -144,7 +144,8 @@ TEST(AudioEngineShutdown, KeepsThePlayersPlaylist)
     qbtest::writeFile(tree.music + "/yours.mp3", "x");
     qbtest::writeFile(tree.playlist, "../Media/music/theme1.mp3\n../Media/music/mine.ogg\n../Media/music/yours.mp3\n");
     qbtest::ScopedRecordingLibrary recording;
-    const std::string own = tree.full("../Media/music/mine.ogg") + "\n" + tree.full("../Media/music/yours.mp3") + "\n";
+    // Written back relative to bin/, as they were: the media folder holds no path of this machine.
+    const std::string own = "../Media/music/mine.ogg\n../Media/music/yours.mp3\n";
     {
         AudioEngine engine;
         engine.init();
