@@ -106,7 +106,12 @@ std::unique_ptr<NetClient> SetupClient::makeNetClient()
     if (!netHost_)
         netHost_ = std::make_unique<NetHost>(*this);
     parts.host = netHost_.get();
-    return std::make_unique<OnlineNetClient>(std::move(parts));
+    auto client = std::make_unique<OnlineNetClient>(std::move(parts));
+    // The course window asks the same service through the client's own interface. The client
+    // lives as long as the launcher, and the window waits for its worker before it goes, so
+    // the window's handle owns nothing.
+    setCourseService(std::shared_ptr<CourseService>(std::shared_ptr<void>(), &client->serverInterface()));
+    return client;
 }
 
 SetupClient* SetupClient::instance()
