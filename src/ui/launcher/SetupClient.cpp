@@ -69,6 +69,7 @@ class SetupClient::NetHost : public NetClientHost {
     }
     void setConnected(bool connected) override { launcher_.setConnected(connected); }
     void setButtonsEnabled(bool enabled) override { launcher_.setButtonsEnabled(enabled); }
+    bool isOpen() const override { return !launcher_.isDone(); }
     // The connection box's button, on the main thread: the launcher closes as on Escape.
     void leave() override
     {
@@ -112,6 +113,17 @@ std::unique_ptr<NetClient> SetupClient::makeNetClient()
     // the window's handle owns nothing.
     setCourseService(std::shared_ptr<CourseService>(std::shared_ptr<void>(), &client->serverInterface()));
     return client;
+}
+
+bool SetupClient::stopNetWorkers(int timeoutMs)
+{
+    if (!netClient_)
+        return true;
+    const std::vector<std::string> left = netClient_->stopWorkers(timeoutMs);
+    for (const std::string& operation : left)
+        logMessage(&LOG_WARNING, "SetupClient: leaving the network worker of %s running at exit; its result is dropped",
+                   operation.c_str());
+    return left.empty();
 }
 
 SetupClient* SetupClient::instance()
