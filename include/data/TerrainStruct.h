@@ -159,9 +159,8 @@ bool writeTerrainFile(const std::string& path, const TerrainStruct& terrain);
 // checkTerrainValues.
 bool readTerrainFile(const std::string& path, TerrainStruct& terrain);
 
-// The mountain the world manager builds when a world's terrain-set file cannot be read, and the
-// one the media generator writes as the game's terrain set: one massif of about 1300 m over its
-// valleys, its ridged contour faded out towards the edges without a rim, and one broad detail
+// The terrain set the world manager builds when a world's terrain-set file cannot be read: the
+// record's fractal defaults with a ridge offset of 1.0 and a gain of 2.0, and one broad detail
 // noise centred on the field. Sets the fractal record and appends the noise; name, identifier,
-// filter and erosion stay as they are.
+// filter and erosion stay as they are. (The shipped world has its own file.)
 void setDefaultMountain(TerrainStruct& terrain);
