@@ -48,10 +48,15 @@ struct CameraClearance {
     // As clearEye; when the line is blocked well short of the eye, other lines round the
     // vertical through the anchor (30 degree steps, nearest first) are tried and the first that
     // keeps nine tenths of the distance is taken, else the one that keeps the most; the eye
-    // climbs only when no line has room beside the body.
+    // climbs only when no line has room beside the body. Where no place is free, the trees'
+    // crowns are left out and only their trunks kept clear.
     Point3D clearEyeAround(const Point3D& anchor, const Point3D& eye) const;
 
   private:
+    bool hasCrowns() const;
+    // The same with the trees' crowns left out (their trunks stay): the last resort when no
+    // place near the body is free of branches.
+    CameraClearance withoutCrowns() const;
     // clearEye, also telling how far along the line the eye stayed and whether it had to climb.
     Point3D walk(const Point3D& anchor, const Point3D& eye, float& kept, bool& climbed) const;
 };

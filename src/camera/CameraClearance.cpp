@@ -150,7 +150,29 @@ Point3D CameraClearance::clearEye(const Point3D& anchor, const Point3D& eye) con
 {
     float kept = 0.0f;
     bool climbed = false;
-    return walk(anchor, eye, kept, climbed);
+    const Point3D p = walk(anchor, eye, kept, climbed);
+    if (isFree(p) || !hasCrowns())
+        return p;
+    return withoutCrowns().clearEye(anchor, eye);
+}
+
+bool CameraClearance::hasCrowns() const
+{
+    for (const CameraSolid& s : obstacles)
+        if (s.kind == CameraSolid::kTree && s.radius > 0.0f)
+            return true;
+    return false;
+}
+
+CameraClearance CameraClearance::withoutCrowns() const
+{
+    // A rider under the branches has no view free of them: one through the needles beats one
+    // from inside a trunk.
+    CameraClearance trunks = *this;
+    for (CameraSolid& s : trunks.obstacles)
+        if (s.kind == CameraSolid::kTree)
+            s.radius = 0.0f;
+    return trunks;
 }
 
 Point3D CameraClearance::walk(const Point3D& anchor, const Point3D& eye, float& kept, bool& climbed) const
@@ -236,5 +258,7 @@ Point3D CameraClearance::clearEyeAround(const Point3D& anchor, const Point3D& ey
                 best = candidate;
             }
         }
+    if (bestKept < 0.0f && !isFree(best) && hasCrowns())
+        return withoutCrowns().clearEyeAround(anchor, eye);
     return best;
 }

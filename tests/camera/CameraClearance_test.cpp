@@ -171,6 +171,21 @@ TEST_F(ClearanceCase, ABlockedSideGivesWayToTheNearestFreeOne)
     EXPECT_NEAR(got.y, eye.y, 1e-3f);
 }
 
+// A rider under one wide fir: no place near it is free of branches, so the eye keeps out of the
+// body and the trunk only.
+TEST_F(ClearanceCase, UnderTheBranchesOnlyTheTrunkIsKeptClear)
+{
+    const CameraSolid fir = CameraSolid::tree(Point3D(-1.0f, 0, 0), 0.2f, 0.5f, 9.0f, 20.0f);
+    clearance.obstacles = {fir};
+    for (const Point3D& eye : {Point3D(-1.5f, 2.0f, 0), Point3D(-4.0f, 2.5f, 1.0f)}) {
+        const Point3D got = clearance.clearEyeAround(anchor, eye);
+        EXPECT_TRUE(fir.contains(got, 0.0f)) << "among the branches";
+        EXPECT_GT(std::hypot(got.x + 1.0f, got.z), 0.2f + clearance.margin - 0.01f) << "off the trunk";
+        for (const CameraSolid& part : clearance.body)
+            EXPECT_FALSE(part.contains(got, clearance.margin - 0.01f)) << "out of the body";
+    }
+}
+
 namespace {
 
 struct CamerasAmongSolids : CameraSetFixture {
