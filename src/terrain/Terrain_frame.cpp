@@ -144,6 +144,7 @@ void Terrain::Render()
     if (EffectTools* tools = EffectTools::instance()) {
         tools->SetTerrainCelTexture(getCelGradientTexture(2));
         tools->SetTerrainCelTypeTexture(getCelGradientTexture(3));
+        tools->SetTerrainRockTint(rockTint_);
     }
     glDepthMask(GL_TRUE);
     const TerrainRenderPasses passes = terrainRenderPasses(terrainSwitches());
