@@ -81,6 +81,10 @@ class FormWidgets {
     Frost::ComplexGridLayouter* grid = nullptr; // owned by the panel
 };
 
+// Moves a window left and up as far as needed for all of it to lie on the screen (never past its
+// top-left corner): the places measured from the screen's corners were chosen for larger screens.
+void keepOnScreen(Frost::Window& window);
+
 // Sets a caption widget's text from a caption.
 void setCaption(Frost::Window& widget, const Caption& caption);
 
@@ -109,6 +113,13 @@ template <class Record> class FormWindow : public Frost::FrameWindow {
     int fieldCount() const { return static_cast<int>(widgets_.fields.size()); }
 
   protected:
+    // Opened from another editor window, a form comes up above it.
+    void onShow() override
+    {
+        bringToFront();
+        Frost::FrameWindow::onShow();
+    }
+
     FormWidgets widgets_;
 
   private:

@@ -4,6 +4,8 @@
 
 #include "frostgui/core/WindowManager.h"
 
+#include <algorithm>
+
 namespace editorui {
 
 namespace {
@@ -11,6 +13,16 @@ namespace {
 constexpr float kRowHeight = 30.0f;
 
 } // namespace
+
+void keepOnScreen(Frost::Window& window)
+{
+    const Frost::Vector2 screen = Frost::WindowManager::instance()->screenSize();
+    const Frost::Vector2 at = window.position(), size = window.size();
+    const float x = std::max(0.0f, std::min(at.x, screen.x - size.x));
+    const float y = std::max(0.0f, std::min(at.y, screen.y - size.y));
+    if (x != at.x || y != at.y)
+        window.setPosition(Frost::Vector2(x, y));
+}
 
 void setCaption(Frost::Window& widget, const Caption& caption)
 {
@@ -55,6 +67,7 @@ FormWidgets::FormWidgets(Frost::FrameWindow& owner, int title, float width, floa
     frame.hide(); // before the look: a form never shown has no fade-out to run
     frame.loadLook(kEditorSkin, "framedwindow");
     frame.setSize(Frost::Vector2(width, height));
+    keepOnScreen(frame);
     frame.enableMoving();
     panel = std::make_unique<Frost::Panel>(Frost::Rectangle(), &frame, "");
     panel->loadLook(kEditorSkin, "panel_neutral");

@@ -30,6 +30,7 @@ ToolWindowPanels::ToolWindowPanels(Frost::FrameWindow& owner, const Frost::Vecto
     save = makeGridPanel(Frost::Vector2(kWidth, kRow), {80, 80, 80}, {kRow});
     frame.setPosition(Frost::Vector2(static_cast<float>(static_cast<int>(screen.x) - fromRight),
                                      static_cast<float>(static_cast<int>(screen.y) - fromBottom)));
+    keepOnScreen(frame);
     frame.hide(); // before the look: a window never shown has no fade-out to run
     frame.loadLook(kEditorSkin, "framedwindow");
     frame.enableMoving();
