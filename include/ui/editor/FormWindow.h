@@ -89,9 +89,9 @@ void keepOnScreen(Frost::Window& window);
 void setCaption(Frost::Window& widget, const Caption& caption);
 
 // A neutral panel of the given size with a grid of the given column widths and row heights
-// (gaps 2), for windows built of several panels.
+// (gaps 2 unless given), for windows built of several panels.
 std::unique_ptr<Frost::Panel> makeGridPanel(const Frost::Vector2& size, const std::vector<float>& columns,
-                                            const std::vector<float>& rows);
+                                            const std::vector<float>& rows, float gap = 2.0f);
 // Puts a child into a panel's grid cell.
 void placeIn(Frost::Panel& panel, Frost::Window& child, int column, int row);
 // Makes `main` the frame's client and lays out it and the panels inside it.

@@ -30,12 +30,12 @@ void setCaption(Frost::Window& widget, const Caption& caption)
 }
 
 std::unique_ptr<Frost::Panel> makeGridPanel(const Frost::Vector2& size, const std::vector<float>& columns,
-                                            const std::vector<float>& rows)
+                                            const std::vector<float>& rows, float gap)
 {
     auto panel = std::make_unique<Frost::Panel>(Frost::Rectangle(), nullptr, "");
     panel->setSize(size);
     panel->loadLook(kEditorSkin, "panel_neutral");
-    auto* grid = new Frost::ComplexGridLayouter(Frost::Vector2(2.0f, 2.0f));
+    auto* grid = new Frost::ComplexGridLayouter(Frost::Vector2(gap, gap));
     grid->setColumnWidths(columns);
     grid->setRowHeights(rows);
     panel->setLayouter(grid);

@@ -3,8 +3,10 @@
 // of "Global B." the whole field's generation, each told by its progress line in the log; a race
 // opened while the tool bar stands brings its window up inside the screen and above the bar.
 // The places are the layout's: the bar at (w - 320, h - 400), its frame's border 4 wide with a
-// title 26 high, its panels' grids with gaps of 2, buttons in two columns of 120 and rows of 30.
-// Screenshots: e2e_tools_toolbar.png, e2e_tools_filter.png, e2e_tools_race.png.
+// title 26 high, the main panel's gap of 2, the button panel filling its cell with two columns of
+// 120 and rows of 30.
+// Screenshots: e2e_tools_toolbar.png, e2e_tools_progress.png (the whole field rebuilding),
+// e2e_tools_race.png.
 #include "support/EditorDriver.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +22,26 @@ namespace {
 constexpr int kBorder = 4, kTitle = 26, kGap = 2, kColumn = 120, kRow = 30;
 
 // The centre of a tool-bar button's cell, from the bar's corner: inside the frame, the main
-// panel's gap, then the button panel's gap and its cell.
+// panel's gap, then the cell.
 int buttonX(int column)
 {
-    return kBorder + kGap + kGap + kColumn * column + kColumn / 2;
+    return kBorder + kGap + kColumn * column + kColumn / 2;
 }
 int buttonY(int row)
 {
-    return kTitle + kGap + kGap + kRow * row + kRow / 2;
+    return kTitle + kGap + kRow * row + kRow / 2;
+}
+
+// Share of dark pixels (text) in an area.
+double darkShare(const Picture& p, int left, int top, int width, int height)
+{
+    int dark = 0, n = 0;
+    for (int y = top; y < top + height && y < p.height; ++y)
+        for (int x = left; x < left + width && x < p.width; ++x, ++n) {
+            const unsigned char* c = p.at(x, y);
+            dark += c[0] + c[1] + c[2] < 150 ? 1 : 0;
+        }
+    return n > 0 ? double(dark) / n : 0.0;
 }
 
 // The race window: at (w - 210, h - 290) unless that leaves part of its 250 x 210 off the screen.
@@ -47,16 +61,25 @@ TEST(EditorToolWindows, RebuildButtonsRunTheirPassesAndTheRaceWindowOpensOnScree
     Picture toolbar;
     editor.picture("e2e_tools_toolbar", toolbar);
 
+    // A pass has ended when its progress lines (dark text on their own line above the help bar)
+    // have left the screen.
+    const auto progressLines = [w, h](const Picture& p) { return darkShare(p, w / 3, h - 85, w / 3, 25); };
+    const auto passEnded = [&] {
+        return editor.waitForPicture([&](const Picture& p) { return progressLines(p) < 0.002; }, 300.0);
+    };
+
     // "PostProc B." is column 1 of row 3, "Global B." column 1 of row 4.
     editor.click(barX + buttonX(1), barY + buttonY(3), 0);
     ASSERT_TRUE(editor.waitForLog("Rebuild: Filter", 1, 60.0)) << game.log();
-    ASSERT_TRUE(editor.waitForLog("Rebuild: 100 %", 1, 300.0)) << game.log();
-    editor.picture("e2e_tools_filter");
+    ASSERT_TRUE(passEnded());
     EXPECT_EQ(countOf(game.log(), "Rebuild: Generate"), 0) << game.log();
 
     editor.click(barX + buttonX(1), barY + buttonY(4), 0);
     ASSERT_TRUE(editor.waitForLog("Rebuild: Generate", 1, 60.0)) << game.log();
-    ASSERT_TRUE(editor.waitForLog("Rebuild: 100 %", 2, 300.0)) << game.log();
+    Picture progress;
+    editor.picture("e2e_tools_progress", progress);
+    EXPECT_GT(progressLines(progress), 0.01) << "the progress lines above the help bar";
+    ASSERT_TRUE(passEnded());
     EXPECT_EQ(countOf(game.log(), "Rebuild: Filter"), 1) << game.log();
 
     // A new race while the tool bar stands: the race window comes up over the bar's lower right.

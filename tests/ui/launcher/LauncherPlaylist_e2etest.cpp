@@ -132,8 +132,8 @@ TEST(LauncherPlaylist, APlaylistOfOggWavAndMp3FilesPlaysInItsOrder)
     ASSERT_TRUE(writeTrack(tracks[0], "Ridge Line", kOggVorbis, 2.0));
     ASSERT_TRUE(writeTrack(tracks[1], "Couloir", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2.0));
     ASSERT_TRUE(writeTrack(tracks[2], "Moraine", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2.0));
-    ASSERT_TRUE(qbtest::writeFile(home.file("three.m3u"),
-                                  "#EXTM3U\r\n#EXTINF:2,Ridge Line\r\nridge line.ogg\r\n" + tracks[1] + "\nmoraine.mp3\n"));
+    ASSERT_TRUE(qbtest::writeFile(home.file("three.m3u"), "#EXTM3U\r\n#EXTINF:2,Ridge Line\r\nridge line.ogg\r\n" +
+                                                              tracks[1] + "\nmoraine.mp3\n"));
 
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({"HOME=" + home.path()}));
