@@ -31,7 +31,8 @@ class JukeboxClient {
     // not a regular file). Reading stops (logged) after kMaxPlaylistLines lines or
     // kMaxPlaylistBytes bytes: far more than the jukebox's 100 entries.
     int readPlaylist(const std::string& path);
-    // As readPlaylist, with every file line taken relative to the folder.
+    // As readPlaylist, with every relative file line taken relative to the folder (an absolute
+    // line names its file itself).
     int readPlaylistRelative(const std::string& path, const std::string& folder);
     // Checks that the playlist is a file and the folder a folder, then reads relative to it.
     int importPlaylist(const std::string& playlistName, const std::string& folderName);

@@ -104,7 +104,10 @@ int JukeboxClient::readLines(const std::string& path, const std::string* folder)
             continue;
         }
         std::printf(" FILE FOUND : %s\n", line.c_str());
-        const std::string full = folder ? fs::path(*folder).generic_string() + "/" + line : fullPath(line);
+        // A playlist written by a player (or the game's own filelist) names its tracks by full
+        // path; only a relative name is taken from the playlist's folder.
+        const bool absolute = line[0] == '/';
+        const std::string full = folder && !absolute ? fs::path(*folder).generic_string() + "/" + line : fullPath(line);
         if (line.find('\0') == std::string::npos && addFile(full)) {
             ++added;
         } else {

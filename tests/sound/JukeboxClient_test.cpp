@@ -109,6 +109,26 @@ TEST_F(Playlists, ImportReadsRelativeToTheChosenFolder)
     EXPECT_EQ(qbtest::readFile(tree.music + "/new_filelist.m3u"), std::string(snd::kBuiltInTracks[2]) + "\n");
 }
 
+// The game's own filelist (or one a music player wrote) names its tracks by full path: imported
+// from its folder, each track is the file it names, built-in copies and other folders alike.
+TEST_F(Playlists, ImportTakesFullPathsAsTheyAre)
+{
+    std::filesystem::create_directories(tree.dir.file("mine"));
+    std::filesystem::create_directories(tree.dir.file("elsewhere"));
+    qbtest::writeFile(tree.dir.file("mine/near.wav"), "x");
+    qbtest::writeFile(tree.dir.file("elsewhere/far.mp3"), "x");
+    const std::string copy = tree.full(snd::kBuiltInTracks[3]);
+    qbtest::writeFile(tree.dir.file("mine/list.m3u"),
+                      "#EXTM3U\n" + tree.dir.file("elsewhere/far.mp3") + "\r\nnear.wav\n" + copy + "\n");
+    JukeboxClient client(tree.dir.file("none.m3u"));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(client.importPlaylist(tree.dir.file("mine/list.m3u"), tree.dir.file("mine")), 3);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("not added"), std::string::npos) << out;
+    EXPECT_EQ(client.getFiles(), (std::vector<std::string>{tree.dir.file("elsewhere/far.mp3"),
+                                                           tree.dir.file("mine") + "/near.wav", copy}));
+}
+
 TEST_F(Playlists, AnUnwritablePlaylistLeavesTheFileAlone)
 {
     JukeboxClient client(tree.dir.file("no/such/folder/list.m3u"));
