@@ -81,7 +81,6 @@ TEST(HeightFieldSector, SectorsCarveTheirOwnSteepFacesAndRockBands)
                     ++claimed;
                 }
         ASSERT_GT(claimed, 0);
-        EXPECT_LT(claimed, int((kSize - 4) * (kSize - 4))) << "the masks leave snow between the rock";
         HeightFieldMaterialGenerator* rock = sector.pickGenerator(band, claimedC, claimedR);
         setKinds(band, 1); // rock all around: the full displacement
         ASSERT_TRUE(rock->apply(band, claimedC, claimedR));

@@ -172,11 +172,13 @@ TEST_F(TerrainQueries, AveragedNormalCountsOnlyPointsOnTheField)
     // x edges included, is (0, 1, -0.5) made unit.
     RefPtr<Terrain> ramp = small([](unsigned, unsigned r) { return 0.5f * (float(r) * 4.0f - 32.0f); });
     const Point3D onRamp = Point3D(0.0f, 1.0f, -0.5f).unit();
+    // The field keeps its normals packed: they come back within about 0.0015.
+    constexpr float kStoredNormal = 0.003f;
     // Off the low x edge: 10 (then 5) of the 5 x 5 points spaced 3 m apart lie on the field. Points off
     // the field must not count (read as straight up they would pull the answer up).
-    expectNear(getAveragedTerrainNormal(ramp.get(), Point3D(-33.0f, 0.0f, 0.0f), 3.0f), onRamp, 1e-5f);
-    expectNear(getAveragedTerrainNormal(ramp.get(), Point3D(-35.0f, 0.0f, 0.0f), 3.0f), onRamp, 1e-5f);
-    expectNear(getAveragedTerrainNormal(ramp.get(), Point3D(10.0f, 0.0f, -4.0f), 2.0f), onRamp, 1e-5f);
+    expectNear(getAveragedTerrainNormal(ramp.get(), Point3D(-33.0f, 0.0f, 0.0f), 3.0f), onRamp, kStoredNormal);
+    expectNear(getAveragedTerrainNormal(ramp.get(), Point3D(-35.0f, 0.0f, 0.0f), 3.0f), onRamp, kStoredNormal);
+    expectNear(getAveragedTerrainNormal(ramp.get(), Point3D(10.0f, 0.0f, -4.0f), 2.0f), onRamp, kStoredNormal);
     // Entirely off the field: straight up.
     expectNear(getAveragedTerrainNormal(ramp.get(), Point3D(500, 0, 500), 3.0f), Point3D(0, 1, 0), 0.0f);
 
@@ -185,9 +187,9 @@ TEST_F(TerrainQueries, AveragedNormalCountsOnlyPointsOnTheField)
     // that side's normal.
     RefPtr<Terrain> ridge = small([](unsigned c, unsigned) { return -0.5f * std::fabs(float(c) * 4.0f - 32.0f); });
     expectNear(getAveragedTerrainNormal(ridge.get(), Point3D(14.0f, 0.0f, 0.0f), 1.0f),
-               Point3D(0.5f, 1.0f, 0.0f).unit(), 1e-5f);
+               Point3D(0.5f, 1.0f, 0.0f).unit(), kStoredNormal);
     expectNear(getAveragedTerrainNormal(ridge.get(), Point3D(-14.0f, 0.0f, 0.0f), 1.0f),
-               Point3D(-0.5f, 1.0f, 0.0f).unit(), 1e-5f);
+               Point3D(-0.5f, 1.0f, 0.0f).unit(), kStoredNormal);
 }
 
 TEST_F(TerrainQueries, PickRayFollowsTheQuerySwitch)
