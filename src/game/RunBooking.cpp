@@ -142,12 +142,8 @@ bool recordChallengeResult(CourseIO& courses, const std::string& courseName, con
         course->best_time = runTimeMs;
     }
     course->insertHighscore(riderName, runTimeMs, heightMetres);
-    // Written under the course's own track name (an older course may name its ".qbct" track).
-    if (track) {
-        const std::string fileName = courseTrackFileName(course->course_name);
-        if (writeTrackFile(*track, fileName))
-            course->track_filename = fileName;
-    }
+    if (track)
+        writeTrackFile(*track, course->track_filename);
     logMessage(LOG_PROGRESS, "WRITE COURSE: %s", course->course_name.c_str());
     writeCourse(*course);
     return true;
