@@ -5,8 +5,8 @@ namespace {
 
 const mediagen::TextEntry kTexts[] = {
     {1992, u"Buoy editing: change the buoy in its window, close it to fly back",
-     u"Boje bearbeiten: im Fenster ändern, schliessen um zurückzufliegen"}, // zoom running
-    {1993, u"Flying to the buoy ...", u"Flug zur Boje ..."},                // zoom starts
+     u"Boje bearbeiten: im Fenster ändern, schließen um zurückzufliegen"}, // zoom running
+    {1993, u"Flying to the buoy ...", u"Flug zur Boje ..."},               // zoom starts
     {1994, u"Camera flight: move the mouse, release space to drop",
      u"Kameraflug: Maus bewegen, Leertaste loslassen zum Setzen"}, // camera move mode
     {1995, u"Drop mode: click to place, hold space to fly the camera",

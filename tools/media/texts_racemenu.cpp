@@ -4,7 +4,7 @@
 namespace {
 
 const mediagen::TextEntry kTexts[] = {
-    {1710, u"Rename Course", u"Strecke umbenennen"},                           // the name dialog's caption
+    {1710, u"Rename Course", u"Umbenennen"},                                   // the name dialog's caption
     {1845, u"Close", u"Schließen"},                                            // puts a list away
     {2426, u"Highscores for Challenge:", u"Bestenliste der Herausforderung:"}, // the list's title
     {2427, u"Last Update: ", u"Letzte Aktualisierung: "},                      // before each date line

@@ -11,7 +11,7 @@ const mediagen::TextEntry kTexts[] = {
     {1425, u"Load Terrain Set", u"Geländesatz laden"},
     {1426, u"New Terrain Set", u"Neuer Geländesatz"},
     {1814, u"Delete", u"Löschen"},
-    {2102, u"Close", u"Schliessen"},
+    {2102, u"Close", u"Schließen"},
 };
 const mediagen::TextTable registration("terrain_editor", kTexts);
 

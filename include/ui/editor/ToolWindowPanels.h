@@ -15,10 +15,10 @@ namespace editorui {
 
 struct ToolWindowPanels {
     // Sizes the frame, places it at (screen width - fromRight, screen height - fromBottom), hides
-    // it, gives it its look and makes it movable; the button panel has two columns of 120 and
-    // `buttonRows` rows of 30.
+    // it, gives it its look and makes it movable; the button panel has two columns (the first
+    // `firstColumn` wide, the second the rest of 240) and `buttonRows` rows of 30.
     ToolWindowPanels(Frost::FrameWindow& frame, const Frost::Vector2& size, int fromRight, int fromBottom,
-                     int buttonRows);
+                     int buttonRows, float firstColumn = 120.0f);
     ~ToolWindowPanels();
     // Lays the panels out once their children are placed and hides the frame.
     void finish();

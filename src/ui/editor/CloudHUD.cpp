@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace editorui {
 
@@ -29,6 +30,17 @@ FieldRange rangeOf(int field)
         return {-180, 180};
     return {0, 200};
 }
+
+// Column widths of the inner panels. The window is 180 wide, so each inner panel holds 158 px
+// of columns; grids of 200 px had their last column cut down to 12 px ("Rot" in a 6 px box, Ok
+// in 16). The widths follow the captions: the button bar's Cancel needs 81 px for "Abbrechen".
+const std::vector<float> kModeColumns = {80, 78};
+const std::vector<float> kKindColumns = {50, 58, 50};
+const std::vector<float> kValueColumns = {75, 83};
+const std::vector<float> kButtonBarColumns = {84, 10, 64};
+// The list window's Drop, Gen and Hide: the third takes "Close", "Cancel" and German "Abbrechen"
+// (69 px) as Delete and Modify caption it; Gen keeps its three letters.
+const std::vector<float> kListColumns = {58, 42, 88, 0};
 
 void logLine(const char* text)
 {
@@ -95,7 +107,7 @@ void CloudHUD::buildListWindow()
     listWindow_->setPosition(Frost::Vector2(0, screen.y - 400));
     listWindow_->setSize(Frost::Vector2(kListSize, kListSize));
     listWindow_->enableMoving();
-    listPanel_ = makeGridPanel(Frost::Vector2(kListSize, kListSize), {50, 50, 50, 50}, {120, 30});
+    listPanel_ = makeGridPanel(Frost::Vector2(kListSize, kListSize), kListColumns, {120, 30});
     listBox_ = std::make_unique<Frost::ListBox>(nullptr, Frost::Rectangle(0, 0, 200, 100));
     listBox_->loadLook(kEditorSkin, "text");
     listSlots_.hud = this;
@@ -116,11 +128,11 @@ void CloudHUD::buildCloudWindow()
     const Frost::Vector2 screen = Frost::WindowManager::instance()->screenSize();
     setSize(Frost::Vector2(kWidth, kHeight));
     mainPanel_ = makeGridPanel(Frost::Vector2(kWidth, kHeight), {210}, {70, 40, 100, 40});
-    modePanel_ = makeGridPanel(Frost::Vector2(kWidth, 70), {100, 100}, {30, 30});
-    kindPanel_ = makeGridPanel(Frost::Vector2(kWidth, 40), {60, 80, 60}, {30});
-    buttonBar_ = makeGridPanel(Frost::Vector2(kWidth, 40), {70, 60, 70}, {30});
+    modePanel_ = makeGridPanel(Frost::Vector2(kWidth, 70), kModeColumns, {30, 30});
+    kindPanel_ = makeGridPanel(Frost::Vector2(kWidth, 40), kKindColumns, {30});
+    buttonBar_ = makeGridPanel(Frost::Vector2(kWidth, 40), kButtonBarColumns, {30});
     for (auto& panel : valuePanels_)
-        panel = makeGridPanel(Frost::Vector2(kWidth, 100), {75, 125}, {30, 30, 30});
+        panel = makeGridPanel(Frost::Vector2(kWidth, 100), kValueColumns, {30, 30, 30});
     setPosition(Frost::Vector2(screen.x - kWidth, screen.y - 400));
 
     for (int b = 0; b < ButtonCount; ++b) {
@@ -173,6 +185,12 @@ void CloudHUD::layoutPanels()
 {
     mainPanel_->layouter()->layout(mainPanel_.get());
     // The children lie inside their panels' cells only after the outer panel has placed them.
+    // The value panels not shown take the shown one's place too, so the one chosen next is
+    // already laid out where it appears (built, all three were squeezed into one cell).
+    const Frost::Rectangle shown = valuePanels_[valuePanel_]->rectangle();
+    for (auto& panel : valuePanels_)
+        if (panel.get() != valuePanels_[valuePanel_].get())
+            panel->setRectangle(shown);
     for (Frost::Panel* panel : {modePanel_.get(), kindPanel_.get(), buttonBar_.get(), valuePanels_[0].get(),
                                 valuePanels_[1].get(), valuePanels_[2].get()})
         panel->layouter()->layout(panel);

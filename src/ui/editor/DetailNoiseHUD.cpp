@@ -9,7 +9,10 @@ namespace {
 FormSpec<DetailNoiseStruct> detailNoiseSpec()
 {
     using D = DetailNoiseStruct;
-    FormSpec<D> s{300, 330, 1450, {1412, ""}, {1413, ""}, {100, 50, 100, 50}, 11, {0, 9, 1}, {1, 9, 1}, {}};
+    // The window holds 288 px of columns: the third column's captions are the widest (German
+    // "Verstärkung: ", 86 px) and the value fields need no 50 px. Cancel reaches into the empty
+    // third column of its row, as one column held neither "Cancel" nor "Abbrechen".
+    FormSpec<D> s{300, 330, 1450, {1412, ""}, {1413, ""}, {100, 46, 104, 38}, 11, {0, 9, 1}, {1, 9, 2}, {}};
     s.rows = {
         {"Octaves.: ", {1414, ""}, kInteger, 0, 0, bind(&D::octaves)},
         {"Amplitude: ", {1415, ""}, kFloat, 0, 1, bind(&D::amplitude)},

@@ -84,7 +84,9 @@ void RaceEditorHUD::buildRaceWindow()
     mainPanel_ = makeGridPanel(Frost::Vector2(240, 160), {240}, {70, 70, 40});
     buttonPanel_ = makeGridPanel(Frost::Vector2(240, 60), {120, 120}, {30, 30});
     infoPanel_ = makeGridPanel(Frost::Vector2(240, 60), {120, 120}, {30, 30});
-    savePanel_ = makeGridPanel(Frost::Vector2(240, 30), {80, 80, 80}, {30});
+    // The save bar's middle cell is empty: it gives Close (German "Schließen", 61 px) the room
+    // its cut third column lacked.
+    savePanel_ = makeGridPanel(Frost::Vector2(240, 30), {80, 60, 88}, {30});
 
     for (Frost::Button* button : {&addBuoy_, &addBonus_, &addTabs_, &highScores_, static_cast<Frost::Button*>(&save_),
                                   static_cast<Frost::Button*>(&close_)})

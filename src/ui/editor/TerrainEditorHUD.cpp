@@ -32,11 +32,16 @@ const ButtonRow kButtons[TerrainEditorHUD::ButtonCount] = {
     {&EditorTerrain::hideAll, {1410, ""}},
 };
 
+// The right column holds the long captions ("Detail Noises B.", German "Detailrauschen B.",
+// 113 px), the left one short ones ("Contour B.", 68 px): two equal columns of 120 cut the long
+// ones by a few pixels.
+constexpr float kLeftColumn = 110.0f;
+
 } // namespace
 
 TerrainEditorHUD::TerrainEditorHUD(EditorTerrain* owner)
     : Frost::FrameWindow(Frost::Rectangle(215, 90, 600, 390), nullptr, GlobalMessageDatabase::toUnicode("Terrain: ")),
-      owner_(owner), panels_(*this, Frost::Vector2(250, 280), 320, 400, 5)
+      owner_(owner), panels_(*this, Frost::Vector2(250, 280), 320, 400, 5, kLeftColumn)
 {
     modifierWindow_ = std::make_unique<Frost::MasterModifierHUD>();
     modifierWindow_->build();

@@ -9,7 +9,10 @@ namespace {
 FormSpec<FractalStruct> fractalSpec()
 {
     using F = FractalStruct;
-    FormSpec<F> s{300, 360, 1453, {1504, ""}, {1505, ""}, {100, 50, 90, 60}, 11, {0, 10, 2}, {2, 10, 2}, {}};
+    // The window's 288 px of columns: the first column's captions are the long ones (German
+    // "Verstärkung: ", 86 px, wrapped in a column of 100), the third column's the short
+    // literals ("offsetY", 45 px).
+    FormSpec<F> s{300, 360, 1453, {1504, ""}, {1505, ""}, {104, 50, 86, 48}, 11, {0, 10, 2}, {2, 10, 2}, {}};
     s.rows = {
         {"Frac T.: ", {1435, ""}, kInteger, 0, 0, bind(&F::fractype)},
         {"H: ", {1436, ""}, kFloat, 0, 1, bind(&F::H)},

@@ -17,6 +17,10 @@ constexpr float kWidth = 240.0f;
 // panel's five rows of 30 needed 14 pixels more than the 150 of its cell, and its last row (the
 // "Global B." row) was squeezed to 14 pixels high.
 constexpr float kInnerGap = 0.0f;
+// The save bar's columns: "Save As" is the longest of its three captions in either language
+// (German "Sichern als", 69 px), so its column is the widest; three equal columns of 80 left it
+// one pixel short.
+const std::vector<float> kSaveColumns = {76, 84, 80};
 
 void fillCell(Frost::Panel& main, Frost::Panel& inner, int row)
 {
@@ -28,7 +32,7 @@ void fillCell(Frost::Panel& main, Frost::Panel& inner, int row)
 } // namespace
 
 ToolWindowPanels::ToolWindowPanels(Frost::FrameWindow& owner, const Frost::Vector2& size, int fromRight, int fromBottom,
-                                   int buttonRows)
+                                   int buttonRows, float firstColumn)
     : frame(owner)
 {
     const Frost::Vector2 screen = Frost::WindowManager::instance()->screenSize();
@@ -36,10 +40,10 @@ ToolWindowPanels::ToolWindowPanels(Frost::FrameWindow& owner, const Frost::Vecto
     const float buttonHeight = kRow * static_cast<float>(buttonRows);
     main = makeGridPanel(Frost::Vector2(300, 300), {kWidth}, {buttonHeight, 2 * kRow, kRow});
     main->setRectangle(Frost::Rectangle(300, 90, 600, 390));
-    buttons = makeGridPanel(Frost::Vector2(kWidth, buttonHeight), {120, 120},
+    buttons = makeGridPanel(Frost::Vector2(kWidth, buttonHeight), {firstColumn, kWidth - firstColumn},
                             std::vector<float>(static_cast<size_t>(buttonRows), kRow), kInnerGap);
     info = makeGridPanel(Frost::Vector2(kWidth, 2 * kRow), {120, 120}, {kRow, kRow}, kInnerGap);
-    save = makeGridPanel(Frost::Vector2(kWidth, kRow), {80, 80, 80}, {kRow}, kInnerGap);
+    save = makeGridPanel(Frost::Vector2(kWidth, kRow), kSaveColumns, {kRow}, kInnerGap);
     frame.setPosition(Frost::Vector2(static_cast<float>(static_cast<int>(screen.x) - fromRight),
                                      static_cast<float>(static_cast<int>(screen.y) - fromBottom)));
     keepOnScreen(frame);

@@ -113,7 +113,8 @@ WeatherHUD::WeatherHUD(WorldWindowOwner* owner)
     placeIn(*panel_, *boxes_[BadWeather], 1, 3);
     placeIn(*panel_, *boxes_[TimeWarp], 2, 3);
     placeIn(*panel_, ok_, 1, 4);
-    placeIn(*panel_, cancel_, 2, 4);
+    // Cancel reaches into the empty last cell of its row: one column of 50 holds no "Close".
+    panel_->addChildWindow(&cancel_, Frost::ComplexGridCellInfo::at(2, 4, 2));
     layoutNested(*this, *panel_, {});
     hide();
 

@@ -1,6 +1,7 @@
 // The editor's windows measured with the generated fonts in English and in German, each on the
 // game's 800 x 600 screen where the editor opens it: the menu with every panel, the terrain-set
-// tool bar, the parameter forms, the world, weather, forest, cloud and race windows.
+// tool bar, the parameter forms, the world, weather, forest, cloud and race windows. Each window
+// is also drawn as it was measured (textfit/<language>_editor_*.png in the test output folder).
 #include "TextFitFixture.h"
 
 #include "data/WorldStruct.h"
@@ -15,7 +16,8 @@
 #include "ui/editor/WeatherHUD.h"
 #include "ui/editor/WorldEditorHUD.h"
 
-#include <cstdio>
+#include <cctype>
+#include <string>
 
 using namespace Frost;
 using namespace textfit;
@@ -24,52 +26,39 @@ using namespace editorui;
 
 namespace {
 
-// The editor's windows are being reworked (the terrain-set window's rows, the cloud window's
-// grid, windows opening inside the screen); until that lands these faults are printed, not
-// failed on. Any other fault fails.
-// FIXME: empty this list when the editor windows' rework is merged.
-const char* const kKnownEditorFaults[] = {
-    "editor world window: editorui::WorldEditorHUD",
-    "editor race window: editorui::RaceEditorHUD",
-    "editor cloud window:",
-    "editor cloud list:",
-    "editor terrain set:",
-    "editor detail noise form: Frost::Button",
-    "editor menu, race panel: Frost::PressButton",
-    "editor world window: Frost::PressButton",
-    "editor weather window: Frost::PressButton",
-    "editor race window: Frost::PressButton",
-    "form: Frost::StaticText \"Verst",
-};
-
 class TextFitEditorTest : public TextFitTest {
   protected:
-    void expectFitsButKnown(const Checker& c)
+    // Measures a window, shown alone, and draws it.
+    void checkShown(Checker& c, const std::string& name, Frost::Window& window)
     {
-        endCapture();
-        EXPECT_GT(c.measured(), 0) << "nothing was measured";
-        std::string unknown, known;
-        for (const std::string& f : c.faults()) {
-            bool isKnown = false;
-            for (const char* k : kKnownEditorFaults)
-                isKnown = isKnown || f.find(k) != std::string::npos;
-            (isKnown ? known : unknown) += f + "\n";
-        }
-        if (!known.empty())
-            std::printf("Known editor faults, left to the editor windows' rework:\n%s", known.c_str());
-        EXPECT_TRUE(unknown.empty()) << unknown;
+        wm->addWindow(&window);
+        window.show();
+        c.check(name, &window);
+        picture(pictureName(name));
+        wm->removeWindow(&window);
+    }
+    template <class Form, class Record>
+    void checkForm(Checker& c, const std::string& name, Form& form, const Record& record)
+    {
+        form.setValues(record);
+        checkShown(c, name, form);
+    }
+    // A press on the middle of a button, as the pointer gives it.
+    void press(const Frost::Window& button)
+    {
+        const Frost::Vector2 at = button.rectangle().center();
+        wm->onMouseMove(static_cast<int>(at.x), static_cast<int>(at.y));
+        wm->onLeftButtonDown(static_cast<int>(at.x), static_cast<int>(at.y));
+        wm->onLeftButtonUp(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    static std::string pictureName(std::string name)
+    {
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
     }
 };
-
-template <class Form, class Record>
-void checkForm(Checker& c, const std::string& name, Form& form, const Record& record)
-{
-    form.setValues(record);
-    WindowManager::instance()->addWindow(&form);
-    form.show();
-    c.check(name, &form);
-    WindowManager::instance()->removeWindow(&form);
-}
 
 } // namespace
 
@@ -90,11 +79,12 @@ TEST_P(TextFitEditorTest, TheMenuWithEachPanel)
     for (const auto& [id, name] : panels) {
         menu.togglePanel(&menu.frame(id));
         c.check(std::string("editor menu, ") + name + " panel", &menu.frame(id));
-        menu.hideSubMenus();
+        picture(std::string("editor_menu_") + name);
+        menu.togglePanel(&menu.frame(id));
     }
     menu.detachFrames();
     wm->removeWindow(&menu);
-    expectFitsButKnown(c);
+    expectFits(c);
 }
 
 TEST_P(TextFitEditorTest, TheTerrainSetWindowsAndForms)
@@ -102,10 +92,7 @@ TEST_P(TextFitEditorTest, TheTerrainSetWindowsAndForms)
     Checker c = checker();
     TerrainEditorHUD bar(nullptr);
     bar.setText(GlobalMessageDatabase::instance()->getMessage(1411) + bytePairs("Glacier Bowl 12"));
-    wm->addWindow(&bar);
-    bar.show();
-    c.check("editor terrain set", &bar);
-    wm->removeWindow(&bar);
+    checkShown(c, "editor terrain set", bar);
 
     TerrainStruct set;
     setDefaultMountain(set);
@@ -120,7 +107,7 @@ TEST_P(TextFitEditorTest, TheTerrainSetWindowsAndForms)
     DetailNoiseHUD noise;
     noise.nameField().setText(bytePairs("Ridge A"));
     checkForm(c, "editor detail noise form", noise, DetailNoiseStruct());
-    expectFitsButKnown(c);
+    expectFits(c);
 }
 
 TEST_P(TextFitEditorTest, TheWorldWeatherForestCloudAndRaceWindows)
@@ -128,34 +115,37 @@ TEST_P(TextFitEditorTest, TheWorldWeatherForestCloudAndRaceWindows)
     Checker c = checker();
     WorldEditorHUD world(nullptr);
     world.setCaption(GlobalMessageDatabase::instance()->getMessage(1620) + bytePairs("Glacier Bowl"));
-    wm->addWindow(&world);
-    world.show();
-    c.check("editor world window", &world);
-    wm->removeWindow(&world);
+    checkShown(c, "editor world window", world);
 
     WeatherHUD weather(nullptr);
     weather.setValues(WeatherStruct());
-    wm->addWindow(&weather);
-    weather.show();
-    c.check("editor weather window", &weather);
-    wm->removeWindow(&weather);
+    checkShown(c, "editor weather window", weather);
 
     ForestHUD forest;
-    wm->addWindow(&forest);
-    forest.show();
-    c.check("editor forest window", &forest);
-    wm->removeWindow(&forest);
+    checkShown(c, "editor forest window", forest);
 
     CloudShapeLibrary shapes;
     shapes.createPresets();
     CloudHUD cloud(nullptr);
     wm->addWindow(&cloud);
     cloud.show();
-    cloud.showListWindow(true);
     for (int i = 0; i < shapes.size(); ++i)
         cloud.addListEntry(shapes.getName(i));
-    c.check("editor cloud window", &cloud);
-    c.check("editor cloud list", &cloud.listWindow());
+    // Each value panel as Pos, Scale and Rot show it; the list window with the captions that
+    // Shape, Modify and Delete give its buttons.
+    const std::pair<CloudHUD::ButtonId, const char*> kinds[] = {
+        {CloudHUD::Scale, "scale"}, {CloudHUD::Rot, "rotation"}, {CloudHUD::Pos, "position"}};
+    for (const auto& [button, name] : kinds) {
+        press(cloud.button(button));
+        c.check(std::string("editor cloud window, ") + name, &cloud);
+    }
+    const std::pair<CloudHUD::ButtonId, const char*> lists[] = {
+        {CloudHUD::Modify, "modify"}, {CloudHUD::Delete, "delete"}, {CloudHUD::Shape, "shapes"}};
+    for (const auto& [button, name] : lists) {
+        press(cloud.button(button));
+        c.check(std::string("editor cloud list, ") + name, &cloud.listWindow());
+    }
+    picture("editor_cloud_window");
     cloud.shutDown();
     wm->removeWindow(&cloud);
 
@@ -168,9 +158,10 @@ TEST_P(TextFitEditorTest, TheWorldWeatherForestCloudAndRaceWindows)
     race.showBuoy("Pine Ridge", 2);
     c.check("editor race window", &race);
     c.check("editor buoy window", &race.buoyWindow());
+    picture("editor_race_window");
     race.removeBuoyWindow();
     wm->removeWindow(&race);
-    expectFitsButKnown(c);
+    expectFits(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFitEditorTest, ::testing::Values(kEnglish, kGerman), languageName);

@@ -8,8 +8,11 @@
 #include "core/SetupData.h"
 #include "frostgui/GuiTestSupport.h"
 #include "support/GLContext.h"
+#include "support/SavePicture.h"
 #include "support/TestSupport.h"
 
+#include <GL/glew.h>
+#include <IL/il.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,6 +66,20 @@ class TextFitBase : public ::testing::Test {
         endCapture();
         EXPECT_GT(c.measured(), 0) << "nothing was measured";
         EXPECT_TRUE(c.faults().empty()) << c.faults().size() << " fault(s):\n" << c.report();
+    }
+    // Draws the shown windows over a pale sky (fades run to their end) and leaves the picture as
+    // textfit/<language>_<name>.png in the test output folder, for a person to compare.
+    void picture(const std::string& name)
+    {
+        for (int i = 0; i < 3; ++i) {
+            clock.advance(2000);
+            glViewport(0, 0, kW, kH);
+            glClearColor(0.70f, 0.78f, 0.86f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            wm->render();
+        }
+        ilInit();
+        qbtest::savePicture(qbtest::readFramebufferRGB(kW, kH), kW, kH, "textfit/" + language() + "_" + name + ".png");
     }
     void endCapture()
     {
