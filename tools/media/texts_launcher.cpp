@@ -58,6 +58,12 @@ const mediagen::TextEntry kTexts[] = {
     {2956, u"Total Courses:", u"Strecken:"},
     {2957, u"Game Version:", u"Spielversion:"},
     {2958, u"Version:", u"Version:"},
+    // The playlist window's labels and its file picker's Up; the course window's statistic
+    // button.
+    {2959, u"MP3 Stream", u"MP3-Stream"},
+    {2960, u"M3U File Location", u"Ort der M3U-Datei"},
+    {2961, u"Show Statistic", u"Statistik zeigen"},
+    {2962, u"Up", u"Nach oben"},
 };
 const mediagen::TextTable registration("launcher", kTexts);
 

@@ -44,6 +44,8 @@ class SetupClientFileTransHUD : public LauncherWindow {
     // Opens in the mode set: download asks the service (on the worker), upload reads the course
     // folder. The bar, the details and the list show; the highscores hide.
     void show();
+    // Its own captions and those of the list, details and highscore windows.
+    void refreshCaptions() override;
     // Upload mode deletes its local courses; the three lists empty and the four windows hide.
     // The service's records stay until the next download-mode opening.
     void close();

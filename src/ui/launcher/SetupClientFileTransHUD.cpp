@@ -27,6 +27,7 @@ constexpr int kDownloadTitleText = 2931;
 constexpr int kUploadText = 2932;
 constexpr int kLocalCoursesText = 2933;
 constexpr int kUploadTitleText = 2934;
+constexpr int kShowStatisticText = 2961;
 
 const char* const kButtonLook = "setupbutton";
 const char* const kTextLook = "text";
@@ -109,9 +110,7 @@ SetupClientFileTransHUD::SetupClientFileTransHUD(SetupClient* owner)
     pDownloadButton_->pressedOnce.connect(this, &SetupClientFileTransHUD::onDownload);
     pShowHighscoreButton_ = pDetailsWindow_->makeButton(kShowHighscoreText, "Show Highscore", kButtonLook);
     pShowHighscoreButton_->pressedOnce.connect(this, &SetupClientFileTransHUD::toggleDetails);
-    pShowStatisticButton_ =
-        pHighscoreWindow_->own(std::make_unique<LauncherButton>(GlobalMessageDatabase::toUnicode("Show Statistic")));
-    pShowStatisticButton_->loadLook(kSkinFile, kButtonLook);
+    pShowStatisticButton_ = pHighscoreWindow_->makeButton(kShowStatisticText, "Show Statistic", kButtonLook);
     pShowStatisticButton_->pressedOnce.connect(this, &SetupClientFileTransHUD::toggleDetails);
 
     pServerLabel_ = pListWindow_->makeText("Server", kTextLook, kServerText);
@@ -160,6 +159,13 @@ FrameWindow& SetupClientFileTransHUD::detailsWindow()
 FrameWindow& SetupClientFileTransHUD::highscoreWindow()
 {
     return *pHighscoreWindow_;
+}
+
+void SetupClientFileTransHUD::refreshCaptions()
+{
+    LauncherWindow::refreshCaptions();
+    for (Part* part : {pListWindow_.get(), pDetailsWindow_.get(), pHighscoreWindow_.get()})
+        part->refreshCaptions();
 }
 
 // ---- opening and closing

@@ -14,6 +14,9 @@ namespace {
 // Text-table entries of the captions.
 constexpr int kExitText = 2906;
 constexpr int kTitleText = 2922;
+constexpr int kStreamText = 2959;
+constexpr int kM3uText = 2960;
+constexpr int kUpText = 2962;
 
 const char* const kButtonLook = "setupbutton";
 const char* const kTextLook = "text";
@@ -59,8 +62,8 @@ SetupClientPlaylistHUD::SetupClientPlaylistHUD(SetupClient* launcher)
     exitButton_ = makeButton(kExitText, "Exit", kButtonLook);
     exitButton_->pressedOnce.connect(this, &SetupClientPlaylistHUD::onExit);
     titleText_ = makeText("Quelby Rider Playlist Editor", kTextLook, kTitleText);
-    streamText_ = makeText("MP3 Stream", kTextLook);
-    m3uText_ = makeText("M3U File Location", kTextLook);
+    streamText_ = makeText("MP3 Stream", kTextLook, kStreamText);
+    m3uText_ = makeText("M3U File Location", kTextLook, kM3uText);
     streamField_ = own(std::make_unique<EditField>(nullptr, std::string()));
     streamField_->loadLook(kSkinFile, kTextLook);
     // A stream is an address: its ':' and '/' must go in, which a name field refuses.
@@ -70,6 +73,7 @@ SetupClientPlaylistHUD::SetupClientPlaylistHUD(SetupClient* launcher)
 
     fileDialog_ = own(std::make_unique<FileDialogLight>("", kStartFolder, 0, fileExtensions()));
     fileDialog_->fileSelected.connect(this, &SetupClientPlaylistHUD::onFileSelected);
+    keepCaption(&fileDialog_->up(), kUpText, "Up");
 
     driveBox_ = own(std::make_unique<QbComboBox>(nullptr, kDriveBoxRectangle));
     driveBox_->loadLook(kSkinFile, kComboLook);

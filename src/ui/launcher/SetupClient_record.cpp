@@ -4,6 +4,7 @@
 
 #include "core/GlobalMessageDatabase.h"
 #include "ui/launcher/LauncherWindow.h"
+#include "ui/launcher/SetupClientFileTransHUD.h"
 
 namespace {
 GlobalMessageDatabase* g_textTable = nullptr;
@@ -51,6 +52,9 @@ void SetupClient::applyLanguage()
     for (LauncherWindow* w : windows_)
         if (w)
             w->refreshCaptions();
+    // The course window is kept apart from the switched windows, but it is shown too.
+    if (transferWindow_)
+        transferWindow_->refreshCaptions();
 }
 
 bool SetupClient::saveSetupData(const std::string& name, bool binary)

@@ -69,17 +69,20 @@ class TextFitBase : public ::testing::Test {
     }
     // Draws the shown windows over a pale sky (fades run to their end) and leaves the picture as
     // textfit/<language>_<name>.png in the test output folder, for a person to compare.
+    // The picture is the window manager's screen (the launcher's is its own window's size).
     void picture(const std::string& name)
     {
+        const int w = static_cast<int>(wm->screenSize().x), h = static_cast<int>(wm->screenSize().y);
         for (int i = 0; i < 3; ++i) {
             clock.advance(2000);
-            glViewport(0, 0, kW, kH);
+            glViewport(0, 0, w, h);
             glClearColor(0.70f, 0.78f, 0.86f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             wm->render();
         }
         ilInit();
-        qbtest::savePicture(qbtest::readFramebufferRGB(kW, kH), kW, kH, "textfit/" + language() + "_" + name + ".png");
+        qbtest::savePicture(qbtest::readFramebufferRGB(w, h), w, h, "textfit/" + language() + "_" + name + ".png");
+        glViewport(0, 0, kW, kH);
     }
     void endCapture()
     {

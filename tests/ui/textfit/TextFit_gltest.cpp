@@ -12,6 +12,7 @@
 #include "mesh/MeshConfigObject.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/launcher/LauncherWindow.h"
+#include "ui/launcher/SetupClientFileTransHUD.h"
 #include "ui/menus/CreditsGameHUD.h"
 #include "ui/menus/MainMenuHUD.h"
 #include "ui/menus/MeshConfigHUD.h"
@@ -23,6 +24,7 @@
 #include "ui/screens/Riderstats_overallHUD.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 using namespace Frost;
@@ -141,7 +143,9 @@ namespace {
 
 // Every window the launcher opens, shown one after the other, with its status lines in both
 // states, walked by the checker.
-void walkLauncher(Checker& c, int languageIndex)
+// Measures every launcher window in the language of that index; `shown` runs while each window
+// is shown (to draw it), when given.
+void walkLauncher(Checker& c, int languageIndex, const std::function<void(const std::string&)>& shown = {})
 {
     launchertest::FakePlatform platform;
     SetupClient launcher(platform);
@@ -160,8 +164,12 @@ void walkLauncher(Checker& c, int languageIndex)
     for (const auto& [index, name] : windows) {
         launcher.showWindow(index);
         c.check(std::string("launcher ") + name, launcher.window(index));
+        if (shown)
+            shown(name);
         launcher.hideWindow(index);
     }
+    // The course window's highscore part, which its Show Highscore brings up.
+    c.check("launcher courses, highscores", &launcher.courseWindow()->highscoreWindow());
     // The status lines with the longest figures the service gives.
     launcher.setConnected(true);
     launcher.setServerInfo(9999999, 9999999, 99, 99);
@@ -178,7 +186,7 @@ TEST_P(TextFitTest, EveryLauncherWindow)
 {
     // The launcher's own window, not the game's screen.
     Checker c = checker(SetupClient::kWindowWidth, SetupClient::kWindowHeight);
-    walkLauncher(c, languageNumber() - 1);
+    walkLauncher(c, languageNumber() - 1, [&](const std::string& name) { picture("launcher_" + name); });
     expectFits(c);
 }
 
@@ -193,9 +201,6 @@ TEST_F(TextFitGermanLauncher, ShowsNoEnglishText)
     endCapture();
     ASSERT_EQ(english.texts().size(), german.texts().size());
     const std::set<std::string> same = {"Shader", "Server", "Editor", "Ok", "Version"};
-    // FIXME: the playlist window's captions have no text-table entries yet; its rework is under
-    // way elsewhere.
-    const std::set<std::string> playlistWindow = {"MP3 Stream", "M3U File Location", "Up", "Back"};
     std::string left;
     for (std::size_t i = 0; i < english.texts().size(); ++i) {
         const std::string text = GlobalMessageDatabase::toAscii(german.texts()[i]);
@@ -206,8 +211,7 @@ TEST_F(TextFitGermanLauncher, ShowsNoEnglishText)
             words.end());
         if (!words.empty() && words.back() == 'X')
             words.pop_back(); // "X" stands for a figure the service did not give
-        if (german.texts()[i] == english.texts()[i] && !words.empty() && !same.count(words) &&
-            !playlistWindow.count(text))
+        if (german.texts()[i] == english.texts()[i] && !words.empty() && !same.count(words))
             left += " \"" + text + "\"";
     }
     EXPECT_TRUE(left.empty()) << "English on the German launcher:" << left;
