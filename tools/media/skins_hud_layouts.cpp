@@ -69,6 +69,33 @@ Element layoutFrame(const std::string& name, bool framed, bool fades, bool pictu
     return l;
 }
 
+// A frameless window with a strip above its rows that holds its title, in the title bar's
+// colours: the input window's mode bar names the control mode in force there. A frameless look
+// has no room for a title, which then sat half above the window and half under its buttons.
+Element titleStripFrame(const std::string& name, float strip)
+{
+    const Rgba body = deep, line = ice.withAlpha(0.9f);
+    const int lineWidth = 2;
+    Element l = look(name, "FrameWindowDesc");
+    l.add(none("topLeftDesc", "DefaultFrameDesc"))
+        .add(frameSection("titleDesc", "title", body, ice, lineWidth))
+        .add(frameSection("topDesc", "top", body, line, lineWidth));
+    for (const char* field :
+         {"topRightDesc", "rightDesc", "bottomRightDesc", "bottomDesc", "bottomLeftDesc", "leftDesc"})
+        l.add(none(field, "DefaultFrameDesc"));
+    l.add(text("textDesc", titleText(15)))
+        .add(floatField("topBorderWidth", strip))
+        .add(floatField("leftBorderWidth", 0))
+        .add(floatField("rightBorderWidth", 0))
+        .add(floatField("bottomBorderWidth", 0))
+        .add(intField("fadeInTime", 300))
+        .add(intField("fadeOutTime", 300))
+        .add(stringField("fadeInEffect", "Fade"))
+        .add(stringField("fadeOutEffect", "Fade"))
+        .add(boolField("enableEffects", false));
+    return l;
+}
+
 } // namespace
 
 QB_SKIN_LOOKS(ui_hud_layouts)
@@ -107,6 +134,7 @@ QB_SKIN_LOOKS(ui_hud_layouts)
     d.add(layoutFrame("WINDOWFRAMEIMG_FX", false, true, true));
     d.add(layoutFrame("WINDOWFRAMED_FX", true, true, false));
     d.add(layoutFrame("WINDOWNOFRAME_FX", false, true, false));
+    d.add(titleStripFrame("WINDOWTITLESTRIP", 24));
 
     d.add(panelLook("PANELIMG", gradient("background", glacier, ice.withAlpha(0.9f), true),
                     outline("border", frost.withAlpha(0.8f), 1)));

@@ -23,6 +23,10 @@ using screens::screenText;
 namespace {
 
 const char* const kSetupFile = "setupdatab";
+// The mode bar's window text names the control mode in force; an unframed bar has no room for
+// it, so the bar takes a look with a strip of this height above its buttons.
+const char* const kTitledBarLook = "WINDOWTITLESTRIP";
+constexpr float kTitleStrip = 24.0f;
 
 struct KeyRow {
     const char* label;
@@ -155,7 +159,11 @@ void InputSettings::build()
     pInputSettingsHUD_ = std::make_unique<InputSettingsHUD>();
     InputSettingsHUD& hud = *pInputSettingsHUD_;
     hud.build(GuiProduct::kDefaultSkinFile, kWidth);
-    hud.getModeBar()->window()->disableMoving();
+    FrameWindow& modeBar = *hud.getModeBar()->window();
+    modeBar.disableMoving();
+    modeBar.loadLook(GuiProduct::kDefaultSkinFile, kTitledBarLook);
+    modeBar.setSize(modeBar.size() + Vector2(0, kTitleStrip));
+    modeBar.layoutClient();
 
     // 2. The bars' captions and commands.
     IngameCtrlHUDNB& modes = *hud.getModeBar();

@@ -112,6 +112,7 @@ class Checker {
         else if (auto* button = dynamic_cast<const Frost::BasicButton*>(&w))
             checkButton(layout, *button);
         if (auto* frame = dynamic_cast<const Frost::FrameWindow*>(&w)) {
+            checkTitle(layout, *frame);
             if (frame->clientWindow())
                 visit(layout, *frame->clientWindow());
         }
@@ -215,6 +216,29 @@ class Checker {
         const auto lines = static_cast<Frost::Font::GLTextRenderer*>(td.renderer)
                                ->wrapLines(label.text(), box, static_cast<int>(td.horizontalAlignment));
         checkHeight(layout, label, td, static_cast<int>(lines.size()), box, clip);
+    }
+
+    // A frame draws its title into its top border, centred: a border lower than the title's
+    // glyphs leaves them half above the window and half under its client.
+    void checkTitle(const std::string& layout, const Frost::FrameWindow& frame)
+    {
+        const Frost::FrameWindowDesc* look = frame.look();
+        if (!look || !look->textDesc || !look->textDesc->renderer || frame.text().empty())
+            return;
+        ++measured_;
+        auto& face = static_cast<Frost::Font::GLTextRenderer*>(look->textDesc->renderer)->typeFace();
+        const float glyphs = face.ascent() + face.descent();
+        if (look->topBorderWidth < glyphs)
+            fault(layout, frame,
+                  "draws its title (" + std::to_string(int(glyphs)) + " px high) in a top border of " +
+                      std::to_string(int(look->topBorderWidth)) + " px");
+        const Frost::Rectangle r = frame.rectangle();
+        const float width = look->textDesc->renderer->textWidth(frame.text());
+        const float room = r.width - look->leftBorderWidth - look->rightBorderWidth;
+        if (look->topBorderWidth >= glyphs && width > room)
+            fault(layout, frame,
+                  "title is " + std::to_string(int(std::ceil(width))) + " px wide in a " + std::to_string(int(room)) +
+                      " px title bar");
     }
 
     void checkButton(const std::string& layout, const Frost::BasicButton& button)

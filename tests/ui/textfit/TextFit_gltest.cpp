@@ -135,6 +135,7 @@ TEST_P(TextFitTest, TheInputSettingsInEveryMode)
         for (const auto& entry : wm->topLevelWindows())
             c.check("input settings, mode " + std::to_string(mode) + "/" + textfit::className(*entry.window),
                     entry.window);
+        picture("input_settings_mode_" + std::to_string(mode));
     }
     expectFits(c);
 }
