@@ -19,11 +19,12 @@
 namespace {
 
 constexpr double kLoadSeconds = 240.0;
-// The settings' mode bar stands at (200, 200) of an 800 x 600 window; the buttons' centres.
+// The settings' mode bar stands at (200, 200) of an 800 x 600 window, its buttons below the
+// 24-pixel strip of its title; the buttons' centres.
 constexpr int kInputX = 300, kInputY = 20;
-constexpr int kKeyboardX = 400, kKeyboardY = 213;
-constexpr int kJumpX = 477, kJumpY = 371;
-constexpr int kOkX = 268, kOkY = 487;
+constexpr int kKeyboardX = 400, kKeyboardY = 237;
+constexpr int kJumpX = 477, kJumpY = 395;
+constexpr int kOkX = 268, kOkY = 511;
 
 void onWindow(const std::string& commands)
 {

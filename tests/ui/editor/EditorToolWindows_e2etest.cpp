@@ -19,13 +19,15 @@ using namespace qbtest::editor;
 
 namespace {
 
-constexpr int kBorder = 4, kTitle = 26, kGap = 2, kColumn = 120, kRow = 30;
+constexpr int kBorder = 4, kTitle = 26, kGap = 2, kRow = 30;
+// The bar's two button columns: the narrow one of short captions, the rest of its 238 pixels.
+constexpr int kColumns[2] = {110, 128};
 
 // The centre of a tool-bar button's cell, from the bar's corner: inside the frame, the main
 // panel's gap, then the cell.
 int buttonX(int column)
 {
-    return kBorder + kGap + kColumn * column + kColumn / 2;
+    return kBorder + kGap + (column == 0 ? kColumns[0] / 2 : kColumns[0] + kColumns[1] / 2);
 }
 int buttonY(int row)
 {
