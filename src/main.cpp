@@ -11,13 +11,11 @@
 #include "game/ReplaySession.h"
 #include "game/StartStates.h"
 #include "net/NetLibrary.h"
-#include "physic/PhysicEngine.h"
 #include "ui/editor/EditorWindowsInstall.h"
 #include "ui/launcher/SetupClient.h"
 #include "ui/screens/GameScreenHooks.h"
 #include "utils/FileKind.h"
 #include "utils/Log.h"
-#include "utils/Profiler.h"
 
 #include <SDL.h>
 
@@ -42,39 +40,6 @@ void reportJoysticks()
     else
         std::printf("Cannot open joystick \n");
     std::fflush(stdout);
-}
-
-// Each update is wrapped around a physics step: the step started after one update runs while
-// frames are drawn and is fetched (its reports handed out) just before the next update.
-void mainLoop(GameEngine* engine)
-{
-    PhysicEngine* physics = engine->getPhysicEngine();
-    const GameStateManager* states = engine->getGameStateManager();
-    int lastTicks = 0;
-    engine->advanceClock();
-    physics->Simulate();
-    engine->FrameMove();
-    while (!states->isQuitRequested()) {
-        QB_PROFILE("GameLoop");
-        engine->advanceClock();
-        const int ticks = engine->getGameTicks();
-        if (ticks > lastTicks) {
-            QB_PROFILE("GameLoop_Tick");
-            if (physics->isSimulating())
-                physics->FetchResults();
-            engine->FrameMove();
-            if (!engine->isPaused())
-                physics->Simulate();
-            lastTicks = ticks;
-        } else {
-            QB_PROFILE("GameLoop_Render");
-            SDL_GL_SwapBuffers();
-            engine->Render();
-            physics->DrawDebug();
-        }
-    }
-    if (physics->isSimulating())
-        physics->FetchResults();
 }
 
 // The launcher's loop runs near 60 frames a second (a free-running loop would take a whole core).
@@ -178,7 +143,7 @@ int main(int argc, char** argv)
     states->setStartState(options.state);
     engine->startup(video);
     logMessage(&LOG_PROGRESS, "Main loop started");
-    mainLoop(engine);
+    engine->runMainLoop();
     logMessage(&LOG_PROGRESS, "Main loop ended");
     GameEngine::destroy();
     SDL_Quit();
