@@ -8,7 +8,9 @@
 // until the rider runs out of speed), "First Descent Successful" with the statistics, F3, the
 // extraction, the scout
 // again, escape, the settings bar's "Main Menu", the camp without its intro, "Exit" with status 0.
-// Afterwards the rider's file holds the run's time and the shown height metres.
+// Afterwards the rider's file holds the run's time and the shown height metres; the run's time is
+// the wall time the ride took (the time the riding state was the current one: the game's clock
+// keeps pace with the wall clock however long the frames take).
 // The stages are joined by the log lines the game writes, not by fixed waits. A variant rides
 // with a rider past 1500 height metres, whose ride freezes for the science base's unlocking and
 // whose pick-up question's "Look for another drop zone" calls the helicopter.
@@ -21,6 +23,7 @@
 #include "support/GameProcess.h"
 #include "support/HighDrop.h"
 #include "support/ScriptedPlayer.h"
+#include "support/TimedLines.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +71,11 @@ constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
 // A bail ends when the rider is up again, the body has had too much or the run restarts.
 constexpr const char* kBailEnded = "exiting state: FreeRide_OnBail";
 constexpr const char* kRunBegins = "entering state: FreeRide_Run";
+// The riding state stops counting the run's time when another state is pushed over it or it is left.
+constexpr const char* kRunOverridden = "overriding GAMESTATE: FreeRide_Run";
+constexpr const char* kRunLeft = "onLeave GAMESTATE: FreeRide_Run";
+// How closely the run's time follows the wall time of the ride.
+constexpr double kRunTimeTolerance = 0.05;
 constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
 constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
 constexpr const char* kSlow = "set iRiderSpeedRangeCriticalLowTimeout_";
@@ -401,6 +409,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(startGame(game));
+    const qbtest::TimedLines logTimes([&game] { return game.log(); });
     float campX = 0, campY = 0, campZ = 0;
     campToScout(game, true, campX, campY, campZ);
     if (HasFatalFailure())
@@ -445,6 +454,12 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     EXPECT_NE(statistics.find("| Time: "), std::string::npos) << statistics;
     EXPECT_NE(statistics.find("| Score: "), std::string::npos) << statistics;
     std::printf("%s\n", statistics.c_str());
+    const double rideWallMs = logTimes.msBetween(kRunBegins, {kRunOverridden, kRunLeft});
+    int shownMinutes = -1, shownSeconds = -1;
+    std::sscanf(statistics.c_str() + statistics.find("| Time: "), "| Time: %d min %d sec", &shownMinutes,
+                &shownSeconds);
+    EXPECT_NEAR(shownMinutes * 60 + shownSeconds, rideWallMs / 1000.0, rideWallMs / 1000.0 * kRunTimeTolerance + 1.0)
+        << "the shown time against " << rideWallMs << " ms of riding";
 
     key("F3");
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_EndOfRun..CallHeliPickup", 10.0)) << game.log();
@@ -475,8 +490,11 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     ASSERT_TRUE(loadMeshConfigFile(game.binDir() + "/userdata/" + qbtest::kScriptedRider + ".cfg", rider));
     EXPECT_GT(rider.GetTotalTimePlayed(), 3000);
     EXPECT_EQ(rider.GetTotalHightmeters(), shownHeight);
-    std::printf("rider file: %d height metres, %d ms played; the game took %.0f s\n", rider.GetTotalHightmeters(),
-                rider.GetTotalTimePlayed(),
+    // The rider was new: the time played is this run's time, in milliseconds.
+    EXPECT_NEAR(rider.GetTotalTimePlayed(), rideWallMs, rideWallMs * kRunTimeTolerance);
+    std::printf("rider file: %d height metres, %d ms played; %.0f ms of riding by the wall clock; the game took "
+                "%.0f s\n",
+                rider.GetTotalHightmeters(), rider.GetTotalTimePlayed(), rideWallMs,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
