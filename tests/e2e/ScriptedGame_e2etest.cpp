@@ -76,6 +76,7 @@ constexpr const char* kRunOverridden = "overriding GAMESTATE: FreeRide_Run";
 constexpr const char* kRunLeft = "onLeave GAMESTATE: FreeRide_Run";
 // How closely the run's time follows the wall time of the ride.
 constexpr double kRunTimeTolerance = 0.05;
+constexpr const char* kLiftOffSkipped = "SelectDropPoint_LiftOff: heli lifted off";
 constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
 constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
 constexpr const char* kSlow = "set iRiderSpeedRangeCriticalLowTimeout_";
@@ -148,9 +149,15 @@ void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& 
     pictureIf(pictures, "camp");
     clickAt(kMenuX, kStartGameY);
     ASSERT_TRUE(waitFor(game, "SelectDropPoint_LiftOff", 30.0)) << game.log();
-    sleepMs(1500);
-    pictureIf(pictures, "liftoff");
+    // Space skips the lift-off only until the helicopter is 40 units above the ground, a few
+    // seconds of game time, and game time keeps pace with the wall clock: the key goes at once,
+    // before anything slow such as a picture. The picture comes after the skip: the title over the
+    // snow between the cinema bars while the screen changes to the scout.
+    const size_t beforeSkip = game.output().size();
+    sleepMs(300);
     key("space");
+    ASSERT_TRUE(waitAfter(game, kLiftOffSkipped, beforeSkip, 30.0, true)) << game.output();
+    pictureIf(pictures, "liftoff");
     ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
     ASSERT_TRUE(waitAfter(game, kHeliStart, 0, 10.0, true)) << game.output();
     ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
