@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,19 @@ void runLauncher(SetupClient& launcher)
 
 // Exit status for a start that the command line made impossible.
 constexpr int kBadCommandLine = 2;
+
+// How long quitting waits for the online client's workers. A worker stuck on an unresponsive
+// service (each call may take a minute) is left: the program ends without running the
+// destructors it would still be using, and its result is dropped.
+constexpr int kNetQuitWaitMs = 3000;
+
+int leaveWith(bool workersLeft, int status)
+{
+    if (!workersLeft)
+        return status;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 
 } // namespace
 
@@ -116,8 +130,9 @@ int main(int argc, char** argv)
     launcher->saveSetupData("setupdatab", true);
     launcher->loadKeyMapping();
     if (local.launchAction == SetupClient::kLeaveAction) {
+        const bool left = !launcher->stopNetWorkers(kNetQuitWaitMs);
         SDL_Quit();
-        return 0;
+        return leaveWith(left, 0);
     }
     if (local.launchAction == SetupClient::kEditorAction)
         options.state = "Editor";
@@ -136,16 +151,19 @@ int main(int argc, char** argv)
     const std::vector<std::string> registered = registerStartStates(*states);
     if (!states->getState(options.state)) {
         logMessage(&LOG_ERROR, "%s", unknownStartStateText(options.state, registered).c_str());
+        const bool left = !launcher->stopNetWorkers(kNetQuitWaitMs);
         GameEngine::destroy();
         SDL_Quit();
-        return kBadCommandLine;
+        return leaveWith(left, kBadCommandLine);
     }
     states->setStartState(options.state);
     engine->startup(video);
     logMessage(&LOG_PROGRESS, "Main loop started");
     engine->runMainLoop();
     logMessage(&LOG_PROGRESS, "Main loop ended");
+    // Before the engine goes: from here on no worker posts into its queue.
+    const bool left = !launcher->stopNetWorkers(kNetQuitWaitMs);
     GameEngine::destroy();
     SDL_Quit();
-    return 0;
+    return leaveWith(left, 0);
 }

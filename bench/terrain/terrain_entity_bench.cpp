@@ -6,6 +6,7 @@
 
 #include "../../tests/support/AfternoonSky.h"
 #include "../../tests/support/FakeCamera.h"
+#include "../../tests/support/TerrainViews.h"
 
 #include "core/GameEngine.h"
 #include "core/ResourceEngine.h"
@@ -208,35 +209,9 @@ Terrain& frameTerrain()
     return *terrain;
 }
 
-enum FrameView { kWholeMountain, kLowOverSlope };
-
-// Places the camera: the whole mountain from its southern foot, 60 m over the snow, looking
-// level across the field (ground from the feet to the horizon: the selection is full, many chunks
-// at every level), or low over a slope looking down the
-// fall line, as a rider sees it.
-void placeFrameCamera(Terrain& t, qbtest::FakeCamera& camera, FrameView view)
-{
-    camera.aspect = float(kWidth) / float(kHeight);
-    if (view == kWholeMountain) {
-        // The field is centred on the origin, 8 km a side.
-        const HeightField& field = *t.getHeightField();
-        const float south = field.getExtentZ() * 0.5f;
-        Point3D eye(0.0f, 0.0f, south * 0.9f);
-        t.getHeight(eye.x, eye.z, eye.y);
-        eye.y += 60.0f;
-        camera.lookAt(eye, Point3D(0.0f, eye.y, 0.0f));
-        return;
-    }
-    Point3D p(-1200.0f, 0.0f, 900.0f);
-    t.getHeight(p.x, p.z, p.y);
-    const Point3D down = queryMostSteepestDirection(&t, p, 8.0f);
-    Point3D eye = p - Point3D(down.x, 0.0f, down.z) * 60.0f;
-    t.getHeight(eye.x, eye.z, eye.y);
-    eye.y += 25.0f;
-    Point3D look = p + Point3D(down.x, 0.0f, down.z) * 300.0f;
-    t.getHeight(look.x, look.z, look.y);
-    camera.lookAt(eye, look);
-}
+using FrameView = qbtest::TerrainView;
+using qbtest::kLowOverSlope;
+using qbtest::kWholeMountain;
 
 // The terrain passes a frame benchmark draws (TerrainSwitches), restored when it ends.
 enum FramePasses { kAllPasses = 0, kSnowOnly = 1, kPowderOnly = 2, kIceOnly = 3 };
@@ -292,7 +267,7 @@ void BM_TerrainFrame(benchmark::State& state)
     Terrain& t = frameTerrain();
     const PassesScope passes(FramePasses(state.range(1)));
     qbtest::FakeCamera camera;
-    placeFrameCamera(t, camera, FrameView(state.range(0)));
+    qbtest::placeTerrainView(t, camera, FrameView(state.range(0)), float(kWidth) / float(kHeight));
     SkyShaderState sky;
     qbtest::afternoonSky(sky);
     setEffectSky(&sky);

@@ -14,7 +14,8 @@ class CamMainMenu : public PlainCamera {
   public:
     explicit CamMainMenu(Camera* manager);
     // Frames the chosen base (the terrain and the base entity must exist, fatal otherwise); the
-    // UFO base has no framing: "wrong base set ?" and the view stays.
+    // UFO base has no framing: "wrong base set ?" and the view stays. The field of view goes back
+    // to the default (the outfit view widens it).
     void Setup(float, float, float, float base, float, float) override;
     // The stored view moved by the "TWCAM..." tunables.
     void Update() override;
@@ -31,8 +32,13 @@ class CamMainMenu : public PlainCamera {
 
 class CamRiderCfg : public PlainCamera {
   public:
+    // The figure stands some 1.7 m from the eye: this wide a view shows it from the head to the
+    // board below the screen's tool bar, beside the configurator's window.
+    static constexpr float kFigureFov = 85.0f;
+
     explicit CamRiderCfg(Camera* manager);
-    // Looks from the bare base position at the figure (both must exist, fatal otherwise).
+    // Looks from the bare base position at the figure (both must exist, fatal otherwise); the
+    // field of view becomes kFigureFov at once.
     void Setup(float, float, float, float base, float, float) override;
     // From the base's placement at the figure, moved by the "cfgCAM..." tunables; the UFO base
     // has no placement ("cam base cfg not found: <base>" every update).

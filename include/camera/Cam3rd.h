@@ -4,12 +4,14 @@
 // distance at low speed and a shorter one at high speed (four presets blended over 4 s), leans a
 // little with the rider's averaged up vector, and climbs when the ground ahead would hide the
 // track. The eye never ends less than the lift (1 .. 1 + "neckscaleHeight") above the ground
-// under it. Tunables in the tweak group "Cam3rd".
+// under it; then it is kept out of the rider's body and of the trees and solid objects between
+// it and the neck (CameraClearance). Tunables in the tweak group "Cam3rd".
 
 #include "camera/AbstractCamera.h"
 #include "camera/FollowedEntity.h"
 #include "debug/Tweaker.h"
 
+class CameraServices;
 struct CameraTarget;
 
 class Cam3rd : public AbstractCamera {
@@ -48,6 +50,8 @@ class Cam3rd : public AbstractCamera {
 
   private:
     void startBlend(int preset);
+    // While the rider is too slow to move the camera: the held eye only moves out of solids.
+    void holdOutOfSolids(CameraServices& services, const CameraTarget& target);
     void updatePreset(int speedRange, float steer, float drift, int dt);
 
     float targetDistance_ = 0.0f, targetResponse_ = 0.0f;
@@ -63,6 +67,9 @@ class Cam3rd : public AbstractCamera {
     Point3D distanceState_;
     Point3D distanceVelocity_;
     float distanceGoal_ = 0.0f;
+    // The look point and up vector of the last moving update, for the held view.
+    bool hasView_ = false;
+    Point3D lastLook_, lastUp_;
     // Logs once while the followed entity is gone.
     FollowedEntity target_{"Cam3rd"};
     TweakableOwner tweakables_;

@@ -64,6 +64,7 @@ class Camera : public SceneView {
     static constexpr float kDefaultFov = 60.0f;
     // Height a blended eye keeps above the ground during a transition.
     static constexpr float kTransitionClearance = 0.3f;
+    static constexpr float kRiderAnchorHeight = 1.0f;
 
     // Creates the 26 cameras (id 0 current) and the projection; the services must outlive it.
     explicit Camera(CameraServices& services);
@@ -175,6 +176,10 @@ class Camera : public SceneView {
     void stepTransition(int dt);
     // The blended eye kept kTransitionClearance above the ground under it.
     void clearGround();
+    // A blend between two views of a rider passes through neither the rider nor the trees and
+    // objects between: the blended eye is moved in along its line to a point kRiderAnchorHeight
+    // over the rider, or out of the body, as the cameras' own eyes are (CameraClearance).
+    void clearSolids();
     static bool validId(int id) { return id >= 0 && id < CAM_ID_COUNT && id != 9; }
 
     CameraServices& services_;

@@ -5,9 +5,11 @@
 // the mouse of the editor cameras) and physics (the camera sphere, ray casts). The hub installs
 // the real one (hubCameraServices); tests script their own.
 
+#include "camera/CameraSolids.h"
 #include "utils/Math3D.h"
 
 #include <string>
+#include <vector>
 
 class AbstractController;
 class InputEngine;
@@ -22,6 +24,8 @@ struct RiderMotion {
     float steer = 0.0f;                  // -1..1
     float fakeyFactor = 1.0f;            // +1 regular, -1 fakey
     Point3D boardVelocity;               // linear velocity of the board's body (m/s)
+    // The body's parts where they are now (empty while it has none): no eye goes inside.
+    std::vector<CameraSolid> body;
 };
 
 // One look at the followed entity: its place, its axes (after its axes were refreshed), when it
@@ -95,6 +99,18 @@ class CameraServices {
     // where that operation puts it (set back along the ray from the hit) and true is returned.
     // Without physics nothing moves (false).
     virtual bool raycastTerrain(Point3D& position, const Point3D& direction, float distance);
+    // Appends the solid things whose place lies within reach of p (horizontally): tree trunks and
+    // crowns. None by default.
+    virtual void solidsNear(const Point3D& p, float reach, std::vector<CameraSolid>& out)
+    {
+        (void)p;
+        (void)reach;
+        (void)out;
+    }
+    // The distance along the unit direction from origin to the first solid world object within
+    // length (the physics' rocks, buildings, logs, ice blocks and the helicopter); false without
+    // one or without physics.
+    virtual bool solidOnRay(const Point3D& origin, const Point3D& direction, float length, float& distance);
     // True while a GL context is current, so that the projection is also loaded into GL.
     virtual bool hasGL() const { return false; }
 };

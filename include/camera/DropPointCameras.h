@@ -118,13 +118,19 @@ class CamPointTo2 : public FixedViewCamera {
 class CamPointTo : public PlainCamera {
   public:
     using PlainCamera::PlainCamera;
-    // Fatal when the chosen entity is not in the scene.
+    // The anchor on a followed rider from which its view is kept clear: this high over its position.
+    static constexpr float kRiderAnchorHeight = 1.0f;
+
+    // Fatal when the chosen entity is not in the scene. A rider is watched from the given eye
+    // moved out of its body and of the trees and objects in the way (CameraClearance).
     void Setup(float mode, float b, float c, float d, float e, float f) override;
     void Update() override;
 
     const std::string& getTargetName() const { return targetName_; }
 
   private:
+    Point3D shownEye(const CameraTarget& target) const;
+
     Point3D centre_, eye_;
     std::string targetName_;
     FollowedEntity target_{"CamPointTo"};

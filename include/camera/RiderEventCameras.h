@@ -3,7 +3,9 @@
 // air (id 25), out of balance (26), after a bail (17), at the end of a run (10), at the start of a
 // free ride (5) and during replays (16). v below is the rider's velocity with y := 0 and v^ its
 // unit vector (zero at rest). Setup without the target is fatal; a target that leaves the scene
-// while the camera is in use keeps the last view (logged once).
+// while the camera is in use keeps the last view (logged once). The updates of the air,
+// out-of-balance, bail and end-of-run cameras keep the eye out of the rider's body, the trees and
+// the solid world objects (CameraClearance).
 
 #include "camera/AbstractCamera.h"
 #include "camera/FollowedEntity.h"
@@ -66,7 +68,9 @@ class CamEndOfRun : public PlainCamera {
     using PlainCamera::PlainCamera;
     void Setup(float, float, float, float, float, float) override;
     // Looks at the rider from its left, the zoom distance away; the target must be a rider (fatal
-    // otherwise). A running zoom advances after the view (shows from the next tick).
+    // otherwise). A side blocked by trees or objects gives way to the nearest free one (30 degree
+    // steps round the rider); a zoom closer than the body allows ends just outside it. A running
+    // zoom advances after the view (shows from the next tick).
     void Update() override;
 
     // Zooms from the current distance to 0.2 over 1500 ms (smoothstep); height offset 0.

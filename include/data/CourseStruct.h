@@ -75,11 +75,16 @@ constexpr std::size_t kMaxCourseText = 256;
 
 // name + ".qbc"
 std::string courseFileName(const std::string& name);
-// The other files a course owns, named after the course: its rider track (name + ".qbct") and
-// its replay (name + ".qbr"). A course file naming any other file as its track or replay is
-// loaded with that name dropped (logged), so that deleting a course never reaches the files
-// of other courses or the player's setup.
+// The other files a course owns, named after the course: its rider track (name + ".trl", the
+// snow-track files' extension, written and read under that name) and its replay (name + ".qbr").
+// A course file naming any other file as its track or replay is loaded with that name dropped
+// (logged), so that deleting a course never reaches the files of other courses or the player's
+// setup. Tracks of older courses, name + ".qbct", are still the course's own: read, shown and
+// deleted with it.
 std::string courseTrackFileName(const std::string& name);
+std::string courseOldTrackFileName(const std::string& name);
+// Whether fileName is the course's track under its name or the older one.
+bool isCourseTrackFileName(const std::string& course, const std::string& fileName);
 std::string courseReplayFileName(const std::string& name);
 // Writes the record to "userdata/" + courseFileName(course_name) (temporary file, then rename;
 // creates "userdata/" when missing). False on failure or when course_name is not a safe name.

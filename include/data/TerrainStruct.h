@@ -138,12 +138,14 @@ struct TerrainStruct {
 
 // Most detail noises a terrain-set file may hold.
 constexpr std::size_t kMaxDetailNoises = 1024;
-// Largest counts a terrain set may ask the generator for. The generator's work grows with each
-// of them (every erosion pass keeps its droplet starts in memory and runs over the whole field),
-// so a damaged file must not be able to turn world loading into an hour-long job. Each is ten
-// to a hundred times what any stored set uses; values of zero or below mean "none".
-constexpr int kMaxErosionPasses = 100;
-constexpr int kMaxErosionPathLength = 10000;
+// Largest counts a terrain set may ask the generator for; the editor's windows refuse the same
+// values. The generator's work grows with each of them (every erosion pass keeps its droplet
+// starts in memory and runs over the whole field), so a damaged file must not be able to turn
+// world loading into a long wait: 100 passes of paths of 10 000 held a first start without a
+// cache for three minutes. The erosion limits are three and ten times the defaults (10 passes,
+// paths of 100); values of zero or below mean "none".
+constexpr int kMaxErosionPasses = 30;
+constexpr int kMaxErosionPathLength = 1000;
 constexpr float kMaxDetailNoiseSmoothPasses = 100.0f;
 
 // True when every value of the set is one the generator can work with: finite numbers and
@@ -157,9 +159,8 @@ bool writeTerrainFile(const std::string& path, const TerrainStruct& terrain);
 // checkTerrainValues.
 bool readTerrainFile(const std::string& path, TerrainStruct& terrain);
 
-// The mountain the world manager builds when a world's terrain-set file cannot be read, and the
-// one the media generator writes as the game's terrain set: one massif of about 1300 m over its
-// valleys, its ridged contour faded out towards the edges without a rim, and one broad detail
+// The terrain set the world manager builds when a world's terrain-set file cannot be read: the
+// record's fractal defaults with a ridge offset of 1.0 and a gain of 2.0, and one broad detail
 // noise centred on the field. Sets the fractal record and appends the noise; name, identifier,
-// filter and erosion stay as they are.
+// filter and erosion stay as they are. (The shipped world has its own file.)
 void setDefaultMountain(TerrainStruct& terrain);

@@ -79,6 +79,8 @@ struct WorldEntityServices {
         pickBuoy;
     // The first helicopter shape on the ray: its point; false without one.
     std::function<bool(const Point3D& origin, const Point3D& direction, Point3D& point)> pickHelicopter;
+    // Sets the exit-animation selector of the helicopter "heli0" back to 0 (nothing without one).
+    std::function<void()> resetHeliExitAnimation;
     // The local course of that name: its best player, height difference and challenge category
     // (1 free race .. 4 free ride); false when there is none.
     std::function<bool(const std::string& course, std::string& bestPlayer, float& heightDifference, int& category)>

@@ -90,6 +90,16 @@ Matrix4 shadowProjectionMatrix(const Point3D& P, const Point3D& Q, const Point3D
 // Multiplies the current GL matrix by shadowProjectionMatrix(P, Q, n).
 void multShadowProjection(const Point3D& P, const Point3D& Q, const Point3D& n);
 
+// A tree as the solids near it see it: a vertical trunk from the foot to the top and a cone of
+// branches from the crown's base (its widest) narrowing to the top. World units.
+struct ForestTreeShape {
+    Point3D foot;
+    float trunkRadius = 0.0f;
+    float crownBase = 0.0f; // world height of the lowest branches
+    float crownRadius = 0.0f;
+    float top = 0.0f; // world height of the tip
+};
+
 class ForestManager : public ForestTreeStore {
   public:
     using Node = ForestContainer::Node;
@@ -180,6 +190,16 @@ class ForestManager : public ForestTreeStore {
     // Renders the slot's cell into its tile from the eye.
     void updateImposter(ImpostorSlot& slot, SceneView* camera);
     void updateBillboardBuffer();
+
+    // ---- queries (ForestManager_query.cpp) ----
+    // The shape of a filed tree, from its world box: the crown as wide as the box, its lowest
+    // branches at kCrownBaseShare of the height, the trunk kTrunkShare of the crown's radius.
+    static constexpr float kCrownBaseShare = 0.11f;
+    static constexpr float kTrunkShare = 0.08f;
+    static ForestTreeShape treeShape(const ForestTree& tree);
+    // Appends the shapes of the trees that come within reach of p (horizontally, the crown
+    // included); trees off the grid are not found.
+    void treesNear(const Point3D& p, float reach, std::vector<ForestTreeShape>& out) const;
 
     // ---- state ----
     ForestContainer* getContainer() const { return container_.get(); }

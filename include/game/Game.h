@@ -26,8 +26,7 @@ class Game : public GameState {
     ~Game() override;
 
     // Registers "CreditsState", "SelectDropPoint", "FreeRide", "Paused", "Tutorial",
-    // "RiderConfig" and "MainMenu" in this order (the states not built yet stand in as
-    // placeholders that lead back to the camp).
+    // "RiderConfig" and "MainMenu" in this order.
     void init() override;
     void onEnter(const std::string& previous) override;
     void onUpdate() override;

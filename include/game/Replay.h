@@ -40,7 +40,8 @@ struct ReplayRecord {
 // The file's bytes for a record.
 std::string encodeReplay(const ReplayRecord& record);
 // The record of a file's bytes; false (with a reason, record untouched) when the bytes are shorter
-// than the header, the count does not match the size or exceeds the cap, or a float is not finite.
+// than the header, the count does not match the size or exceeds the cap, a float is not finite or
+// a tick length lies outside 1 ms .. the clock's longest frame.
 bool decodeReplay(const std::string& bytes, ReplayRecord& record, std::string& why);
 // Through a temporary file and a rename: a failed write leaves an older file whole.
 bool writeReplayFile(const std::string& path, const ReplayRecord& record);

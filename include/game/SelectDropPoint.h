@@ -167,6 +167,12 @@ class SelectDropPoint_Scout : public GameState {
     void setProbe(DropPointProbe* probe) { probeOverride_ = probe; }
 
     void setWorldManager(WorldManager* world) { pWorldManager_ = world; }
+    // Back from a run the helicopter hovers over the last drop point, which may lie near the
+    // square's edge: the next entry turns it to look over the square (see scoutHeading).
+    void setBackFromRun(bool back) { backFromRun_ = back; }
+    // The scouting heading at a point: 3 pi / 2, unless back from a run and that view would reach
+    // beyond the square within the panel's kilometre; then towards the square's centre.
+    static float scoutHeading(const Point3D& at, bool backFromRun);
     AbstractEntity* getMarker() const { return dropPointEntity_.get(); }
     int getHeliControlDelay() const { return iHeliControlDelay_; }
     bool isLessonPending() const { return bLessonPending_; }
@@ -192,6 +198,7 @@ class SelectDropPoint_Scout : public GameState {
     int iTutorialTimer_ = -1;
     int iHeliControlDelay_ = -1;
     bool bLessonPending_ = false;
+    bool backFromRun_ = false;
     bool bTargetChosen_ = false;
     Point3D vTarget_;
     float fTargetHeading_ = -1.0f;

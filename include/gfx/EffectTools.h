@@ -30,6 +30,11 @@ class EffectTools {
     void SetTerrainCelTypeTexture(unsigned int name) { celTypeTexture_ = name; }
     unsigned int GetTerrainCelTexture() const { return celTexture_; }
     unsigned int GetTerrainCelTypeTexture() const { return celTypeTexture_; }
+    // The cel-type texture's colour at the coordinate the per-pixel terrain program takes its
+    // rock tint from (its first texel): the same for every pixel of a frame, so the program gets
+    // it as a uniform instead of a texture lookup per pixel. Set with the texture; white until then.
+    void SetTerrainRockTint(const Point3D& tint) { rockTint_ = tint; }
+    const Point3D& GetTerrainRockTint() const { return rockTint_; }
 
     // 0 without a terrain.
     float GetHeight(float x, float z) const;
@@ -52,6 +57,7 @@ class EffectTools {
 
     unsigned int celTexture_ = 0;
     unsigned int celTypeTexture_ = 0;
+    Point3D rockTint_ = Point3D(1.0f, 1.0f, 1.0f);
     const EffectTerrain* terrain_ = nullptr;
     Matrix4 matrix_;
     RefPtr<Referenced> object_;

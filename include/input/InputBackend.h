@@ -38,3 +38,8 @@ class SdlInputBackend : public InputBackend {
 
 // The process's one window-system backend.
 InputBackend& sdlInputBackend();
+
+// Whether the window system's queue holds a quit (window closed, SIGTERM or SIGINT). Gathers the
+// pending events but takes none out, so the next update still sees them in order. The main loop
+// asks on every pass: an update may be long in coming, and a quit must not wait for it.
+bool sdlQuitPending();

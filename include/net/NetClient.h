@@ -3,9 +3,17 @@
 // thread of its own and reports back through queued messages and main-thread tasks; none of
 // these calls waits for the network.
 
+#include <string>
+#include <vector>
+
 class NetClient {
   public:
     virtual ~NetClient() = default;
+
+    // For quitting: asks every worker to stop and waits at most timeoutMs for them. Returns
+    // the operations still running then (empty when every worker ended); their results are
+    // dropped from then on. A client without workers returns at once.
+    virtual std::vector<std::string> stopWorkers(int /*timeoutMs*/) { return {}; }
 
     // Creates the client's connection and update boxes, placed and hidden; called once by the
     // launcher, right after the client is made.

@@ -18,4 +18,7 @@ class NetClientHost {
     // Ends the launcher the way Escape does (the record is saved, the program leaves with
     // status 0 instead of starting the game).
     virtual void leave() = 0;
+    // False once the launcher has closed (the game or the editor runs, or the program is
+    // leaving): an update found then cannot be installed by ending the launcher.
+    virtual bool isOpen() const { return true; }
 };

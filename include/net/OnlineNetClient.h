@@ -9,7 +9,9 @@
 // through the message sink (the engine's queue for the next flush), the view (box texts,
 // handed to the main thread by the view) and main-thread tasks (changes to the course
 // library's server list). At destruction a stop flag wakes sleeping workers and every worker
-// is waited for; each remote call is time-bounded by the online configuration.
+// is waited for; each remote call is time-bounded by the online configuration. Quitting asks
+// stopWorkers first, which waits only a few seconds and names the workers it leaves; once it
+// has been asked, workers post no more messages.
 //
 // Threads: start operations, cancel handlers and window creation run on the main thread; the
 // flags may be read from any thread.
@@ -87,6 +89,7 @@ class OnlineNetClient : public NetClient {
     OnlineNetClient& operator=(const OnlineNetClient&) = delete;
 
     // ---- NetClient
+    std::vector<std::string> stopWorkers(int timeoutMs) override;
     void createConnectionWindows() override;
     void createActionWindows() override;
     void stopServerUpdate() override;
@@ -200,6 +203,7 @@ class OnlineNetClient : public NetClient {
         std::thread thread;
         bool running = false;
         unsigned generation = 0;
+        const char* operation = "";
     };
     mutable std::mutex mutex_;
     std::condition_variable changed_;

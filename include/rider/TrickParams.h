@@ -61,7 +61,8 @@ class FlipParams {
     static constexpr int kBackFlip = 5;
     static constexpr int kTopLevel = 7;
     static constexpr float kQuietDelta = 0.001f;
-    // Quiet updates in a row that end a flip.
+    // The countdown a quiet update starts; each quiet update in a row takes its length in
+    // milliseconds off it, and at 0 the flip ends (and is recorded when it has a name).
     static constexpr int kQuietUpdates = 330;
     static constexpr int kTextTime = 5000;
 
@@ -79,11 +80,12 @@ class FlipParams {
     static int points(int level);
 
     void reset();
-    // One tick: angle is the pitch (about axis 11). The flip input that arms the detector gives
-    // the direction: leaning back (positive) counts backward flips.
-    void update(bool onAir, float angle, float flipInput, bool show);
+    // One tick of dt milliseconds: angle is the pitch (about axis 11). The flip input that arms
+    // the detector gives the direction: leaning back (positive) counts backward flips.
+    void update(bool onAir, float angle, float flipInput, bool show, int dt);
     bool isActive() const { return level > 1; }
-    // A clean landing first records a flip of level 2 or more still in progress.
+    // Pays the flips recorded in this flight (none when bailed); a flip still in progress
+    // earns nothing.
     int closeFlight(bool bailed);
 
     bool show = false;

@@ -4,7 +4,9 @@
 //
 // m3u as read: one name per line (relative to the current directory or absolute; CR LF line
 // ends are accepted); empty lines and lines starting with '#' are skipped; a last line without a
-// line break counts. As written: one full path per line, nothing else.
+// line break counts. As written: one full path per line, nothing else, except the game's own
+// tracks, which keep their names relative to the working folder ("../Media/music/..."); a
+// playlist whose text would not change is not written again.
 
 #include <cstddef>
 #include <string>
@@ -29,7 +31,8 @@ class JukeboxClient {
     // not a regular file). Reading stops (logged) after kMaxPlaylistLines lines or
     // kMaxPlaylistBytes bytes: far more than the jukebox's 100 entries.
     int readPlaylist(const std::string& path);
-    // As readPlaylist, with every file line taken relative to the folder.
+    // As readPlaylist, with every relative file line taken relative to the folder (an absolute
+    // line names its file itself).
     int readPlaylistRelative(const std::string& path, const std::string& folder);
     // Checks that the playlist is a file and the folder a folder, then reads relative to it.
     int importPlaylist(const std::string& playlistName, const std::string& folderName);
@@ -41,8 +44,8 @@ class JukeboxClient {
     bool removeFile(const std::string& fullPath);
     // Removes the nine built-in tracks; true only if all nine were found.
     bool removeBuiltInTracks();
-    // Writes the playlist (the nine built-in tracks when the list is empty); false when the file
-    // cannot be written (it then stays as it was).
+    // Writes the playlist (the nine built-in tracks when the list is empty) unless it already
+    // holds that text; false when the file cannot be written (it then stays as it was).
     bool writePlaylist();
     void clearList() { files_.clear(); }
 

@@ -250,6 +250,9 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     void toLocal(float x, float z, float& lx, float& lz) const;
 
     RefPtr<CelGradient> cel_[3];
+    // The shade ramp's first texel as the texture holds it (8 bits a channel): the rock tint the
+    // terrain program reads.
+    Point3D rockTint_ = Point3D(1.0f, 1.0f, 1.0f);
     RefPtr<AlphaGradient> alpha_[2];
     RefPtr<Texture2> grain_;
     Effect* baseEffect_ = nullptr;

@@ -27,3 +27,6 @@ bool isReadableFileKind(const std::string& path, const char* what);
 bool openRegularFile(std::ifstream& in, const std::string& path, std::ios::openmode mode, const char* what);
 // The same for C stdio ("rb"); null when not opened. The caller closes it.
 std::FILE* openRegularCFile(const std::string& path, const char* what);
+// The whole of a regular file (opened as openRegularFile does); false when it is not one, cannot
+// be read or holds more than maxBytes (bytes then unspecified).
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, const char* what);

@@ -43,6 +43,14 @@ const Placement kPlacements[] = {
     {camera_names::kBaseCamps[2], Point3D(-0.2f, 2.0f, -8.7f), Point3D(0.3f, 0.9f, -0.7f)},
 };
 
+// At once, not eased in: the view is a new scene.
+void setFieldOfView(Camera& manager, float degrees)
+{
+    manager.targetFov_ = degrees;
+    if (manager.getFieldOfView() != degrees)
+        manager.setFov(degrees);
+}
+
 void chooseBase(std::string& baseName, float number)
 {
     if (const char* base = camera_names::baseCampByNumber(number))
@@ -68,6 +76,7 @@ void CamMainMenu::Setup(float, float, float, float base, float, float)
 {
     CameraServices& services = manager()->services();
     manager()->setHint(kMainMenuHint);
+    setFieldOfView(*manager(), Camera::kDefaultFov);
     const CameraGround* ground = services.ground();
     if (!ground)
         QB_FATAL("0");
@@ -120,6 +129,7 @@ void CamRiderCfg::Setup(float, float, float, float base, float, float)
     FollowedEntity::require(services, camera_names::kOutfitFigure, figure);
     chooseBase(baseName_, base);
     FollowedEntity::require(services, baseName_, camp);
+    setFieldOfView(*manager(), kFigureFov);
     eye_ = camp.position;
     centre_ = figure.position;
     lookAt(eye_, centre_);

@@ -1,6 +1,7 @@
 #include "camera/Cam3rd.h"
 
 #include "camera/Camera.h"
+#include "camera/CameraClearance.h"
 #include "camera/CameraServices.h"
 #include "camera/CameraSpring.h"
 
@@ -44,6 +45,10 @@ constexpr float kSensorLift = 0.1f;
 // Clear ticks shrink the occlusion time by this share of the tick.
 constexpr float kOcclusionDecay = 0.4f;
 constexpr int kMinSensorSpeedRange = 2;
+// An eye moved out of a solid stays at least this far above the snow.
+constexpr float kClearedGroundGap = 0.5f;
+// A held view farther than this from the rider (the camera's last run elsewhere) is left alone.
+constexpr float kMaxHeldClearance = 40.0f;
 
 // The tunables of the group "Cam3rd", one set for the process.
 float g_springDamp = 0.2f;
@@ -165,8 +170,10 @@ void Cam3rd::Update()
     const int speedRange = rider.speedRange;
     Point3D v = rider.velocity;
     const float f = rider.fakeyFactor;
-    if (std::sqrt(v.magsquared()) < kMinSpeed)
+    if (std::sqrt(v.magsquared()) < kMinSpeed) {
+        holdOutOfSolids(services, target);
         return;
+    }
 
     // Lean: the averaged ragdoll up vector.
     v.y = 0.0f;
@@ -222,5 +229,39 @@ void Cam3rd::Update()
     if (ground && !ground->height(eye.x, eye.z, g))
         g = 0.0f;
     eye.y = std::max(eye.y, g + getLift());
+
+    // Out of the rider and of the trees and objects behind it: the eye moves in towards the
+    // neck, or out of the body when the distance is short (the first second after a Setup).
+    CameraClearance clearance;
+    clearance.gather(services, target, neck, std::sqrt((eye - neck).magsquared()) + CameraClearance::kMaxPushOut);
+    const Point3D clear = clearance.clearEye(neck, eye);
+    if (clear.x != eye.x || clear.y != eye.y || clear.z != eye.z) {
+        eye = clear;
+        // Moved in along the line, it may dip under the snow of a crest.
+        if (ground && ground->height(eye.x, eye.z, g))
+            eye.y = std::max(eye.y, g + kClearedGroundGap);
+    }
     lookAtUp(eye, look, up);
+    hasView_ = true;
+    lastLook_ = look;
+    lastUp_ = up;
+}
+
+void Cam3rd::holdOutOfSolids(CameraServices& services, const CameraTarget& target)
+{
+    // The held view stays where it was unless the rider came to rest in it (the pose after the
+    // pause stands the rider up into a close eye).
+    if (!hasView_)
+        return;
+    Point3D eye;
+    getEyePosition(eye);
+    const Point3D neck = target.position + Point3D(0.0f, 1.0f, 0.0f);
+    const float distance = std::sqrt((eye - neck).magsquared());
+    if (distance > kMaxHeldClearance)
+        return;
+    CameraClearance clearance;
+    clearance.gather(services, target, neck, distance + CameraClearance::kMaxPushOut);
+    const Point3D clear = clearance.clearEye(neck, eye);
+    if (clear.x != eye.x || clear.y != eye.y || clear.z != eye.z)
+        lookAtUp(clear, lastLook_, lastUp_);
 }

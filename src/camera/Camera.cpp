@@ -3,6 +3,7 @@
 #include "camera/AbstractCamera.h"
 #include "camera/BaseCampCameras.h"
 #include "camera/Cam3rd.h"
+#include "camera/CameraClearance.h"
 #include "camera/CameraServices.h"
 #include "camera/DropPointCameras.h"
 #include "camera/EditorCameras.h"
@@ -323,7 +324,23 @@ void Camera::stepTransition(int dt)
     interpolateMatrices(source->cameraMatrix(), destination->cameraMatrix(), t);
     cameras_[CAM_TRANSITION]->setCameraMatrix(cameraMatrix_);
     position_.set(cameraMatrix_.m[12], cameraMatrix_.m[13], cameraMatrix_.m[14]);
+    clearSolids();
     clearGround();
+}
+
+void Camera::clearSolids()
+{
+    CameraTarget target;
+    if (!services_.findTarget(targetObjectName_, target) || !target.isRider)
+        return;
+    const Point3D anchor = target.position + Point3D(0.0f, kRiderAnchorHeight, 0.0f);
+    CameraClearance clearance;
+    clearance.gather(services_, target, anchor,
+                     std::sqrt((position_ - anchor).magsquared()) + CameraClearance::kMaxPushOut);
+    position_ = clearance.clearEye(anchor, position_);
+    cameraMatrix_.m[12] = position_.x;
+    cameraMatrix_.m[13] = position_.y;
+    cameraMatrix_.m[14] = position_.z;
 }
 
 void Camera::update()

@@ -5,6 +5,7 @@
 
 #include "core/GameEngine.h"
 #include "entity/AbstractEntity.h"
+#include "forest/ForestManager.h"
 #include "terrain/Terrain.h"
 
 namespace {
@@ -55,6 +56,17 @@ class HubCameraServices : public CameraServices {
         ground_.terrain = hub()->getTerrain();
         return ground_.terrain ? &ground_ : nullptr;
     }
+    void solidsNear(const Point3D& p, float reach, std::vector<CameraSolid>& out) override
+    {
+        Terrain* terrain = hub()->getTerrain();
+        const ForestManager* forest = terrain ? terrain->getForestManager() : nullptr;
+        if (!forest)
+            return;
+        trees_.clear();
+        forest->treesNear(p, reach, trees_);
+        for (const ForestTreeShape& t : trees_)
+            out.push_back(CameraSolid::tree(t.foot, t.trunkRadius, t.crownBase, t.crownRadius, t.top));
+    }
     InputEngine* input() override { return hub()->getInputEngine(); }
     PhysicEngine* physics() override { return hub()->getPhysicEngine(); }
     bool hasGL() const override
@@ -67,6 +79,8 @@ class HubCameraServices : public CameraServices {
   private:
     static GameEngine* hub() { return GameEngine::instance(); }
     TerrainGround ground_;
+    // Kept between calls to spare an allocation per camera update.
+    std::vector<ForestTreeShape> trees_;
 };
 
 } // namespace

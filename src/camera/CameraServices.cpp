@@ -4,11 +4,37 @@
 
 #include "input/InputEngine.h"
 #include "physic/PhysicEngine.h"
+#include "physic/PhysicModel.h"
+#include "physic/runtime/NxActor.h"
 
 #include <cmath>
 
 namespace {
 constexpr int kGridHalf = 2; // 5 x 5 points
+
+// Hits on these are solid world objects. Rocks are bumps with their own shape code (the forest's
+// capsules, bumps too, stand in for trunks the forest describes better, and carry a wide trigger);
+// buildings are the static meshes among the trigger-typed actors.
+constexpr int kRockShapeCode = 13;
+constexpr const char* kStaticMeshActor = "static";
+
+bool isSolidWorldObject(const PhysicRaycastHit& hit)
+{
+    switch (hit.type) {
+    case PHYSIC_OBJECT_TREE_LOG:
+    case PHYSIC_OBJECT_ICE_CUBE:
+    case PHYSIC_OBJECT_HELICOPTER:
+        return true;
+    case PHYSIC_OBJECT_BUMP:
+        return hit.shape == kRockShapeCode;
+    case PHYSIC_OBJECT_TRIGGER: {
+        const char* name = hit.actor ? hit.actor->getName() : nullptr;
+        return name && std::string(name) == kStaticMeshActor;
+    }
+    default:
+        return false;
+    }
+}
 } // namespace
 
 Point3D CameraGround::averagedNormal(const Point3D& p, float spacing) const
@@ -55,4 +81,19 @@ bool CameraServices::raycastTerrain(Point3D& position, const Point3D& direction,
 {
     PhysicEngine* engine = physics();
     return engine && engine->RaycastTerrain(position, direction, distance);
+}
+
+bool CameraServices::solidOnRay(const Point3D& origin, const Point3D& direction, float length, float& distance)
+{
+    PhysicEngine* engine = physics();
+    if (!engine)
+        return false;
+    engine->Raycast(origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
+    bool found = false;
+    for (const PhysicRaycastHit& hit : engine->getHits())
+        if (hit.distance <= length && isSolidWorldObject(hit) && (!found || hit.distance < distance)) {
+            distance = hit.distance;
+            found = true;
+        }
+    return found;
 }

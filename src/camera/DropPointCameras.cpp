@@ -1,6 +1,7 @@
 #include "camera/DropPointCameras.h"
 
 #include "camera/Camera.h"
+#include "camera/CameraClearance.h"
 #include "camera/CameraServices.h"
 #include "camera/CameraSpring.h"
 #include "utils/Assert.h"
@@ -223,7 +224,7 @@ void CamPointTo::Setup(float mode, float b, float, float d, float e, float f)
     FollowedEntity::require(manager()->services(), targetName_, target);
     eye_.set(d, e, f);
     centre_ = target.position;
-    lookAt(eye_, centre_);
+    lookAt(shownEye(target), centre_);
 }
 
 void CamPointTo::Update()
@@ -232,5 +233,18 @@ void CamPointTo::Update()
     if (!target_.find(manager()->services(), targetName_, target))
         return;
     centre_ = target.position;
-    lookAt(eye_, centre_);
+    lookAt(shownEye(target), centre_);
+}
+
+Point3D CamPointTo::shownEye(const CameraTarget& target) const
+{
+    // A rider watched from a fixed point (after the end-of-run close-up) may stand among trees:
+    // the view comes from a free side, out of its body. Other targets keep the eye as given.
+    if (!target.isRider)
+        return eye_;
+    const Point3D anchor = target.position + Point3D(0.0f, kRiderAnchorHeight, 0.0f);
+    CameraClearance clearance;
+    clearance.gather(manager()->services(), target, anchor,
+                     std::sqrt((eye_ - anchor).magsquared()) + CameraClearance::kMaxPushOut);
+    return clearance.clearEyeAround(anchor, eye_);
 }

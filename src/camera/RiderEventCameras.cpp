@@ -1,6 +1,7 @@
 #include "camera/RiderEventCameras.h"
 
 #include "camera/Camera.h"
+#include "camera/CameraClearance.h"
 #include "camera/CameraServices.h"
 #include "utils/Assert.h"
 
@@ -69,6 +70,18 @@ void keepAbove(const CameraGround* ground, Point3D& eye, float clearance, bool o
         eye.y = std::max(eye.y, (onGround ? h : 0.0f) + clearance);
 }
 
+// The eye kept out of the rider, the trees and the solid objects between it and the anchor (the
+// point on or under the rider the camera looks at); with swing other sides are tried when the
+// line is blocked.
+Point3D clearOfSolids(Camera& manager, const CameraTarget& target, const Point3D& anchor, const Point3D& eye,
+                      bool swing)
+{
+    CameraClearance clearance;
+    const float reach = std::sqrt((eye - anchor).magsquared()) + CameraClearance::kMaxPushOut;
+    clearance.gather(manager.services(), target, anchor, reach);
+    return swing ? clearance.clearEyeAround(anchor, eye) : clearance.clearEye(anchor, eye);
+}
+
 // The target for a Setup (fatal without it) and its horizontal velocity.
 CameraTarget setupTarget(Camera& manager, Point3D& v)
 {
@@ -89,6 +102,7 @@ bool frameRider(Camera& manager, FollowedEntity& followed, const Framing& f, boo
     centre = target.position;
     eye = framed(centre, flatVelocity(target), f);
     keepAbove(manager.services().ground(), eye, f.clearance, overZero);
+    eye = clearOfSolids(manager, target, centre, eye, false);
     return true;
 }
 
@@ -175,6 +189,7 @@ void CamBail::Update()
     radius_ = kRadius;
     eye_ = centre_ + baseBack_ * (radius_ * std::cos(angle_)) + baseRight_ * (radius_ * std::sin(angle_));
     eye_.y = std::max(eye_.y, groundHeight(ground, eye_.x, eye_.z) + radius_);
+    eye_ = clearOfSolids(*manager(), target, centre_, eye_, false);
     lookAt(eye_, centre_);
 }
 
@@ -197,6 +212,9 @@ void CamEndOfRun::Update()
     const Point3D centre = target.position + Point3D(0.0f, kEndLookHeight, 0.0f) - target.forward * kEndLookBack;
     Point3D eye = centre - target.right * zoom_;
     eye.y += zoom_ + kEndHeightScale * heightOffset_;
+    // A rider who stopped among trees is watched from a side that is free; a close zoom ends
+    // just outside the body.
+    eye = clearOfSolids(*manager(), target, centre, eye, true);
     lookAt(eye, centre);
     if (!zooming_)
         return;

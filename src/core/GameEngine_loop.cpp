@@ -1,6 +1,7 @@
 #include "core/GameEngine.h"
 
 #include "game/GameStateManager.h"
+#include "input/InputBackend.h"
 #include "physic/PhysicEngine.h"
 #include "utils/Profiler.h"
 
@@ -40,6 +41,10 @@ void GameEngine::runMainLoop()
     FrameMove();
     while (!gameStateManager_->isQuitRequested()) {
         QB_PROFILE("GameLoop");
+        // Asked on every pass, not only in updates: window close and SIGTERM end the game even
+        // while no update polls the queue.
+        if (sdlQuitPending())
+            gameStateManager_->requestQuit();
         runMainLoopPass(clock_, work);
     }
     if (physicEngine_->isSimulating())

@@ -2,6 +2,7 @@
 
 #include "data/DataDirectory.h"
 #include "utils/Assert.h"
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <climits>
@@ -20,8 +21,8 @@ constexpr std::streamoff kMaxTextFileBytes = 16 * 1024 * 1024;
 // The whole file as 16-bit big-endian characters; false when it cannot be read.
 bool readChars(const std::string& path, std::u16string& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (!openRegularFile(in, path, std::ios::binary, "Text file"))
         return false;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();

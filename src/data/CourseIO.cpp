@@ -314,7 +314,7 @@ bool CourseIO::renameCourse(int i, const std::string& name)
     const std::string oldTrack = c.track_filename;
     if (c.replay_filename == courseReplayFileName(oldName))
         c.replay_filename.clear();
-    if (c.track_filename == courseTrackFileName(oldName))
+    if (isCourseTrackFileName(oldName, c.track_filename))
         c.track_filename.clear();
     c.rename(name);
     c.setFileName(courseFileName(name));
@@ -334,13 +334,15 @@ bool CourseIO::renameCourse(int i, const std::string& name)
 
 void CourseIO::deleteCourseFile(const std::string& name)
 {
-    if (!isSafeDataName(courseFileName(name)) || !isSafeDataName(courseTrackFileName(name))) {
+    if (!isSafeDataName(courseFileName(name)) || !isSafeDataName(courseTrackFileName(name)) ||
+        !isSafeDataName(courseOldTrackFileName(name))) {
         logMessage(LOG_WARNING, "Course file name \"%s\" refused for deletion", name.c_str());
         return;
     }
     // Course files live in the user-data folder, whatever the data directory says.
     EditorFileManager::instance().deleteFile(courseDirectory() + courseFileName(name));
     EditorFileManager::instance().deleteFile(courseDirectory() + courseTrackFileName(name));
+    EditorFileManager::instance().deleteFile(courseDirectory() + courseOldTrackFileName(name));
 }
 
 bool CourseIO::deleteCourseFiles(int i)
@@ -364,7 +366,8 @@ bool CourseIO::deleteCourseFiles(int i)
     std::printf(" REPLAY FILE NAME %s\n", c.replay_filename.c_str());
     deleteOwn(c.replay_filename, courseReplayFileName(name));
     std::printf(" RIDER TRACK NAME %s\n", c.track_filename.c_str());
-    deleteOwn(c.track_filename, courseTrackFileName(name));
+    deleteOwn(c.track_filename,
+              c.track_filename == courseOldTrackFileName(name) ? c.track_filename : courseTrackFileName(name));
     std::printf(" COURSE NAME %s\n", name.c_str());
     deleteCourseFile(name);
     localCourses_.erase(localCourses_.begin() + i);

@@ -77,7 +77,8 @@ bool checkCourse(CourseStruct& c, std::string& why)
             return false;
         }
     }
-    dropForeignFileName(c, c.track_filename, courseTrackFileName(c.course_name), "track");
+    if (!isCourseTrackFileName(c.course_name, c.track_filename))
+        dropForeignFileName(c, c.track_filename, courseTrackFileName(c.course_name), "track");
     dropForeignFileName(c, c.replay_filename, courseReplayFileName(c.course_name), "replay");
     // The buoy count is derived from the list; the course places buoy 0 by it, so a count
     // that disagrees with the list would point at buoys that do not exist.
@@ -102,7 +103,17 @@ std::string courseFileName(const std::string& name)
 
 std::string courseTrackFileName(const std::string& name)
 {
+    return name + ".trl";
+}
+
+std::string courseOldTrackFileName(const std::string& name)
+{
     return name + ".qbct";
+}
+
+bool isCourseTrackFileName(const std::string& course, const std::string& fileName)
+{
+    return fileName == courseTrackFileName(course) || fileName == courseOldTrackFileName(course);
 }
 
 std::string courseReplayFileName(const std::string& name)

@@ -59,17 +59,24 @@ class TerrainRebuildsOnTerrain : public TerrainRebuilds {
     StatusCallback* progress_;
 };
 
+// The rebuild's lines stand on a line of their own above the help bar (40 high at the bottom of
+// the screen), whose text they would otherwise cover.
+constexpr float kProgressLift = 45.0f;
+
 // The loading screen's status and progress lines over the editor's own frame, every value also
 // in the log, as the world loading's are.
 RefPtr<StatusCallback> makeEditorProgress()
 {
     GameEngine* engine = GameEngine::instance();
     UI3DObject* ui = engine->getUI();
-    return new LoggedLoadScreen("Rebuild", ui, [engine, ui] {
-        if (GraphicsEngine* graphics = engine->getGraphicsEngine())
-            graphics->render();
-        ui->Render();
-    });
+    return new LoggedLoadScreen(
+        "Rebuild", ui,
+        [engine, ui] {
+            if (GraphicsEngine* graphics = engine->getGraphicsEngine())
+                graphics->render();
+            ui->Render();
+        },
+        kProgressLift);
 }
 
 class HubTerrainEditorServices : public TerrainEditorServices {

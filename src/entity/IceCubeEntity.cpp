@@ -108,8 +108,18 @@ void IceCubeEntity::Init(const char*, float, float, float)
         setState("default");
         return;
     }
+    // A physics asset that does not load leaves the bridge standing without bodies, as a missing
+    // body does: a damaged asset is no reason to stop the game.
+    PhysicAsset* asset =
+        dynamic_cast<PhysicAsset*>(ResourceEngine::instance()->getResource("referenceobj/icebridge.pml"));
+    if (!asset) {
+        logMessage(LOG_WARNING,
+                   "IceCubeEntity::Init: the physics asset referenceobj/icebridge.pml cannot be used; the ice "
+                   "bridge stands without bodies");
+        setState("default");
+        return;
+    }
     physics_->AddModel(physic_.get());
-    PhysicAsset* asset = ResourceEngine::instance()->get<PhysicAsset>("referenceobj/icebridge.pml");
     asset->Instantiate(physic_.get(), pose.m, ACTOR_GROUP_TRIGGER, COLLISION_GROUP_LOG);
     physic_->SetFrozen(true);
 

@@ -210,6 +210,9 @@ bool SelectpointEntity::getDropPointInfo(float x, float y, Point3D& point, float
 
 bool SelectpointEntity::checkHeliDropArea(float x, float y)
 {
+    // Every probe of the scout puts the door figure back to its first animation, hit or miss.
+    if (worldEntityServices().resetHeliExitAnimation)
+        worldEntityServices().resetHeliExitAnimation();
     Point3D p;
     if (!pickPoint(x, y, p))
         return false;

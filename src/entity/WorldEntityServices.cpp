@@ -7,12 +7,14 @@
 #include "data/Course.h"
 #include "data/CourseIO.h"
 #include "entity/BuoyEntity.h"
+#include "entity/EntityFactory.h"
 #include "forest/ForestManager.h"
 #include "game/Game.h"
 #include "game/GameInfo.h"
 #include "game/GameState.h"
 #include "game/GameStateManager.h"
 #include "gfx/GraphicsEngine.h"
+#include "heli/HelicopterEntity.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
 #include "physic/PhysicEngine.h"
@@ -172,6 +174,10 @@ WorldEntityServices makeHubServices()
             return false;
         physics->Raycast(o.x, o.y, o.z, d.x, d.y, d.z);
         return physics->GetRaycastHit(PHYSIC_OBJECT_HELICOPTER, point, distance);
+    };
+    s.resetHeliExitAnimation = [] {
+        if (auto* heli = dynamic_cast<HelicopterEntity*>(EntityFactory::instance()->findEntity("heli0")))
+            heli->doorFigureAnimation = 0;
     };
     s.courseChallenge = [](const std::string& name, std::string& best, float& height, int& category) {
         CourseIO* courses = CourseIO::instance();

@@ -106,6 +106,8 @@ void FreeRide_Insertion::onEnter(const std::string&)
         rider0->setPausedPose(1);
         rider0->setState("heli");
         rider0->setRenderOrder(kRiderRenderOrder);
+        // Sitting in the door the rider would throw a shadow through the helicopter's floor.
+        rider0->setCastsShadow(false);
         rider0->resetRun();
     }
 

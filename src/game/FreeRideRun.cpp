@@ -79,6 +79,7 @@ void FreeRide_Run::onEnter(const std::string&)
     rider0->setTransform(translationOf(start), start);
     rider0->setDebugRender(true);
     rider0->setState("ride");
+    rider0->setCastsShadow(true);
     if (HelicopterEntity* heli = heliOf(world_)) {
         heli->setPosition(translationOf(start) + Point3D(0.0f, kHeliAbove, 0.0f));
         heli->setFreerideRunFlag(true);

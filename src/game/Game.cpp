@@ -12,7 +12,6 @@
 #include "game/FreeRide.h"
 #include "game/MainMenuState.h"
 #include "game/Paused.h"
-#include "game/PlaceholderState.h"
 #include "game/RiderConfigState.h"
 #include "game/SelectDropPoint.h"
 #include "game/Tutorial.h"

@@ -1,5 +1,6 @@
 #include "game/Replay.h"
 
+#include "core/GameClock.h"
 #include "data/ArchiveFile.h"
 #include "input/AbstractController.h"
 #include "utils/Assert.h"
@@ -128,6 +129,13 @@ bool decodeReplay(const std::string& bytes, ReplayRecord& record, std::string& w
             finite = finite && std::isfinite(a);
         if (!finite) {
             why = "entry " + std::to_string(n) + " holds a number that is not finite";
+            return false;
+        }
+        // The clock takes the recorded length as its next interval: a length the recorder never
+        // writes (the clock's interval stays within 1 ms .. its cap) would stall every update.
+        if (e.tickLength < 1 || e.tickLength > static_cast<int32_t>(GameClock::kMaxFrameLength)) {
+            why = "entry " + std::to_string(n) + " has a tick length of " + std::to_string(e.tickLength) +
+                  " ms, outside 1 .. " + std::to_string(GameClock::kMaxFrameLength) + " ms";
             return false;
         }
     }

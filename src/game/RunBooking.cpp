@@ -174,7 +174,7 @@ int createRunCourse(CourseIO& courses, MeshConfigObject& rider, const std::strin
     if (track) {
         logMessage(LOG_PROGRESS, "BOARD TRAIL ID");
         // The course names its track, so that it is shown with the course and travels with it.
-        const std::string fileName = course->course_name + kTrackExtension;
+        const std::string fileName = courseTrackFileName(course->course_name);
         if (writeTrackFile(*track, fileName))
             course->track_filename = fileName;
     }

@@ -142,6 +142,7 @@ void SelectDropPoint::onEnter(const std::string& previous)
     input->disableHandler(InputEngine::kCameraHandler);
     input->disableHandler(InputEngine::kRiderHandler);
     input->disableHandler(InputEngine::kHeliHandler);
+    pScout_->setBackFromRun(comesBackFromRun(previous));
     pushState(comesBackFromRun(previous) ? SelectDropPoint_Scout::kName : SelectDropPoint_LiftOff::kName);
     bComingFromLiftOff_ = false;
     engine.resetGameTickLength();

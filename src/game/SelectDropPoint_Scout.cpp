@@ -54,6 +54,18 @@ std::string SelectDropPoint_Scout::timeText(int hours, int minutes)
     return std::to_string(hours) + ":" + std::to_string(minutes) + (hours < 12 ? " AM" : " PM");
 }
 
+float SelectDropPoint_Scout::scoutHeading(const Point3D& at, bool backFromRun)
+{
+    // The fixed heading looks along -x. After a pick-up near the square's western edge every point
+    // in that view lay beyond the square: the keep-out warning everywhere and no click taken, and
+    // nothing on screen says how to turn.
+    constexpr float kReach = 1000.0f, kSquare = 3400.0f;
+    if (!backFromRun || at.x - kReach >= -kSquare)
+        return kScoutHeading;
+    const float towardsCentre = std::atan2(-at.x, -at.z);
+    return towardsCentre < 0.0f ? towardsCentre + 6.2831853f : towardsCentre;
+}
+
 SelectDropPoint_Scout::SelectDropPoint_Scout() : GameState(kName) {}
 
 SelectDropPoint_Scout::~SelectDropPoint_Scout() = default;
@@ -86,7 +98,7 @@ void SelectDropPoint_Scout::onEnter(const std::string&)
     if (HelicopterEntity* heli = SelectDropPoint::findHeli()) {
         heli->bodyAnimation = 0;
         heli->doorFigureAnimation = 0;
-        heli->setRotationAxis(AbstractEntity::kAxisY, kScoutHeading);
+        heli->setRotationAxis(AbstractEntity::kAxisY, scoutHeading(heli->getPosition(), backFromRun_));
         Camera* camera = engine().getCamera();
         camera->targetObjectName_ = heli->getName();
         camera->initCamera(CAM_SELECT_DROPPOINT, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);

@@ -53,6 +53,8 @@ void hidePanel()
 
 void showPanel(const char* title, const std::string& second, const std::string& third)
 {
+    // One line per judged point, beside the pick's own lines: what the player reads.
+    sayLine("SelectDropPoint_Scout: panel: %s %s", title, third.c_str());
     callScreen(dropPointScreens().panel, "SelectDroppointHUD", [&](DroppointPanelScreen& panel) {
         panel.setLine1(title);
         panel.setLine2(second);
@@ -132,6 +134,15 @@ void SelectDropPoint_Scout::onPointer(float x, float y)
     setCursorArrow();
     marker->hideMarker();
     const DropPointPick p = marker->pick(x, y);
+    if (!p.hit) {
+        // The sky or the haze beyond the terrain: nothing to judge, and no place to keep out of
+        // either (the warning there made every glance at the horizon look forbidden).
+        if (!bTargetChosen_) {
+            hidePanel();
+            hideOneLiner();
+        }
+        return;
+    }
     if (!p.inside) {
         if (!bTargetChosen_)
             showOneLiner(kRestricted, kRestrictedPosition);

@@ -1,6 +1,7 @@
 #include "gfx/Image.h"
 
 #include "utils/Assert.h"
+#include "utils/FileKind.h"
 
 #include <IL/il.h>
 #include <IL/ilu.h>
@@ -69,7 +70,12 @@ void Image::readProperties()
 bool Image::Load(const std::string& file)
 {
     ilBindImage(ilName_);
-    if (!iluLoadImage(file.c_str()))
+    // Read here, not by the library: it opens any path without asking what it is, and a FIFO
+    // (a skybox picture's place, say) would block it.
+    constexpr std::size_t kMaxImageBytes = 256u << 20;
+    std::string bytes;
+    if (!readRegularFile(file, kMaxImageBytes, bytes, "Picture") ||
+        !ilLoadL(ilTypeFromExt(file.c_str()), bytes.data(), static_cast<ILuint>(bytes.size())))
         return false;
     readProperties();
     return true;

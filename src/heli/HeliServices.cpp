@@ -9,6 +9,7 @@
 #include "particles/Whirl.h"
 #include "physic/PhysicEngine.h"
 #include "terrain/Terrain.h"
+#include "utils/FileKind.h"
 #include "world/SceneView.h"
 
 #include <cstdio>
@@ -163,7 +164,8 @@ RefPtr<Cal3DObject> loadHeliModel(const std::string& name, HeliModelKind kind)
         config = local.get();
     }
     // The door figure is optional: without its file the helicopter flies without it.
-    if (kind == HeliModelKind::DoorFigure && !std::ifstream(meshServices().mediaDir() + "cal/" + name + ".cfg"))
+    if (kind == HeliModelKind::DoorFigure &&
+        !isReadableFileKind(meshServices().mediaDir() + "cal/" + name + ".cfg", "Model configuration file"))
         return RefPtr<Cal3DObject>();
     RefPtr<Cal3DObject> model(new Cal3DObject(name));
     if (kind != HeliModelKind::Bare)

@@ -48,3 +48,10 @@ InputBackend& sdlInputBackend()
     static SdlInputBackend backend;
     return backend;
 }
+
+bool sdlQuitPending()
+{
+    SDL_PumpEvents();
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+}

@@ -51,7 +51,10 @@ void RiderControlHandler::setSteerFactors(float x, float y)
 
 float RiderControlHandler::sensitivityFactor(int sliderValue)
 {
-    // Divided by the slider's own maximum: over 100 the default 128 would be about 36.
+    // Divided by the slider's own maximum, so the default 128 gives about 1. Over 100 it would
+    // be about 36: on an 800-pixel screen one pixel of mouse motion would then be 4.5 % of full
+    // steering and 22 pixels full lock (the smallest hand movement slams the board over), and a
+    // held steering key would reach full lock within 3 ticks.
     const float share = static_cast<float>(sliderValue) / static_cast<float>(kSensitivityMax);
     return std::pow(10.0f, 2.0f * (share - 0.5f));
 }

@@ -1,6 +1,7 @@
 #include "io/ImageLoader.h"
 
 #include "gfx/Texture.h"
+#include "utils/FileKind.h"
 
 #include <GL/glew.h>
 #include <IL/il.h>
@@ -9,6 +10,13 @@
 #include <IL/ilut.h>
 
 #include <strings.h>
+
+#include <string>
+
+namespace {
+// Pictures of the media are a few megabytes; far beyond is no picture of ours.
+constexpr std::size_t kMaxImageBytes = 256u << 20;
+} // namespace
 
 Texture2* uploadBoundImage(bool mipmaps)
 {
@@ -56,7 +64,11 @@ Resource* ImageLoader::loadWithArgs(const std::string& path, int a, int b, const
     ILuint image = 0;
     ilGenImages(1, &image);
     ilBindImage(image);
-    if (!ilLoadImage(path.c_str())) {
+    // The library opens a path by itself, without asking what it is (a FIFO would block it): it
+    // gets the bytes of a regular file instead.
+    std::string bytes;
+    if (!readRegularFile(path, kMaxImageBytes, bytes, "Picture") ||
+        !ilLoadL(ilTypeFromExt(path.c_str()), bytes.data(), static_cast<ILuint>(bytes.size()))) {
         ilDeleteImages(1, &image);
         return nullptr;
     }

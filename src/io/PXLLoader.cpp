@@ -1,10 +1,14 @@
 #include "io/PXLLoader.h"
 
+#include "core/ResourceEngine.h"
 #include "io/collada/PhysicsReader.h"
 #include "physic/PhysicAsset.h"
+#include "platform/MediaManifest.h"
 #include "utils/Log.h"
 
 #include <strings.h>
+
+#include <filesystem>
 
 bool PXLLoader::canLoad(const std::string& extension) const
 {
@@ -13,7 +17,19 @@ bool PXLLoader::canLoad(const std::string& extension) const
 
 Resource* PXLLoader::load(const std::string& path, const ResourceArgument*)
 {
-    nxml::Library* library = nxml::loadLibrary(path.c_str());
+    // An asset of the media folder is checked against the generator's manifest before it is
+    // read (a mismatch stops the game naming the file); one from elsewhere is only read.
+    const ResourceEngine* engine = ResourceEngine::instance();
+    std::string mediaDir = engine ? engine->getMediaPath() : std::string();
+    std::string relative;
+    if (mediaDir.empty() || !media::relativeMediaPath(mediaDir, path, relative))
+        mediaDir = std::filesystem::path(path).parent_path().string() + "/";
+    std::string text, why;
+    nxml::Library* library = nullptr;
+    // A name that does not open is tried with ".xml" appended, as the reader does.
+    if (media::readMediaFileOrStop(mediaDir, path, text, why) ||
+        media::readMediaFileOrStop(mediaDir, path + ".xml", text, why))
+        library = nxml::loadLibraryFromText(text.c_str(), path.c_str());
     if (!library) {
         logMessage(&LOG_ERROR, "PXLLoader: cannot read the physics asset \"%s\"", path.c_str());
         return nullptr;

@@ -3,12 +3,16 @@
 #include "LuaBindings.h"
 #include "LuaIncludes.h"
 #include "utils/Assert.h"
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
 
 namespace {
 
@@ -18,6 +22,10 @@ constexpr int kHookInterval = 1000;
 constexpr int kNoStateExitCode = 1;
 // Base functions that would let a script load code or read files.
 const char* const kRemovedBaseFunctions[] = {"dofile", "loadfile", "load", "loadstring", "require"};
+// Pattern searches run inside one C call, where the budget's count hook never fires: a
+// backtracking pattern could run for hours. The AI script searches no text, so they are left out
+// (a bounded form would need caps on subject and pattern that no script here needs).
+const char* const kRemovedStringFunctions[] = {"find", "match", "gmatch", "gsub"};
 
 // "@path" and "=name" are Lua's marks for file and plain chunk names.
 std::string sourceName(const char* source)
@@ -145,7 +153,13 @@ LuaObject::LuaObject(const std::string&)
     luaL_requiref(state_, LUA_TABLIBNAME, luaopen_table, 1);
     luaL_requiref(state_, LUA_STRLIBNAME, luaopen_string, 1);
     luaL_requiref(state_, LUA_MATHLIBNAME, luaopen_math, 1);
-    lua_pop(state_, 3);
+    lua_pop(state_, 1);
+    // The string table is also the strings' method table: ("x"):find is gone too.
+    for (const char* name : kRemovedStringFunctions) {
+        lua_pushnil(state_);
+        lua_setfield(state_, -2, name);
+    }
+    lua_pop(state_, 2);
 
     luabind::open(state_);
     luabindings::bindScriptTypes(state_);
@@ -169,7 +183,17 @@ bool LuaObject::runFile(const std::string& path)
 {
     errorSource_ = path;
     errorLine_ = 0;
-    const int status = luaL_loadfilex(state_, path.c_str(), "t");
+    // Read here, not by Lua's own loader: a FIFO in the script's place would block it forever.
+    std::ifstream in;
+    if (!openRegularFile(in, path, std::ios::binary, "Lua script")) {
+        logError(path, 0, "cannot open " + path);
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string code = text.str();
+    const std::string chunk = "@" + path;
+    const int status = luaL_loadbufferx(state_, code.data(), code.size(), chunk.c_str(), "t");
     if (status != LUA_OK) {
         reportError(status);
         return false;
@@ -289,8 +313,10 @@ bool LuaScriptObject::getNumber(const char* member, float& out) const
     int isNumber = 0;
     const lua_Number value = lua_tonumberx(L, -1, &isNumber);
     lua_pop(L, 2);
-    if (!isNumber || !std::isfinite(value))
+    // The game reads a float: a double beyond its range would become infinity (and the
+    // conversion itself is undefined), so the range is checked before it.
+    if (!isNumber || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
         return false;
     out = static_cast<float>(value);
-    return true;
+    return std::isfinite(out);
 }

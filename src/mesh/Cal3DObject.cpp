@@ -13,6 +13,7 @@
 #include "gfx/Texture.h"
 #include "gfx/VertexBuffer.h"
 #include "mesh/MeshServices.h"
+#include "platform/MediaManifest.h"
 #include "utils/Assert.h"
 #include "utils/Profiler.h"
 
@@ -147,7 +148,9 @@ void Cal3DObject::Load(bool useOutfitSelection, float lodOverride)
     m_bLoaded = loadModelConfig(path, useOutfitSelection);
     if (!m_bLoaded) {
         std::cerr << "::CAL3DERROR::Wrong model configuration file given. Exiting ..." << std::endl;
-        QB_FATAL("::CAL3DERROR::Wrong model configuration file given");
+        const std::string text = "::CAL3DERROR::Wrong model configuration file given: " + path +
+                                 " (or a file it names) is missing or damaged; " + media::kRegenerateHint;
+        qb::fatalAssertion(__FILE__, __LINE__, text.c_str());
     }
     const int materials = m_pCalCoreModel->getCoreMaterialCount();
     for (int i = 0; i < materials; ++i) {

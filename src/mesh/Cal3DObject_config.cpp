@@ -8,7 +8,9 @@
 #include "MeshPrivate.h"
 #include "core/ModelConfig.h"
 #include "mesh/MeshServices.h"
+#include "platform/MediaManifest.h"
 #include "utils/Assert.h"
+#include "utils/FileKind.h"
 
 #include <cctype>
 #include <cstdio>
@@ -75,6 +77,18 @@ const char* const kFxLimitFormat[Cal3DObject::kFxLists] = {
     "::CAL3DERROR:: FLAG FX ID exceeded limit of %i with %i !! QUITTING ..\n",
     "::CAL3DERROR:: BANNERFLAG FX ID exceeded limit of %i with %i !! QUITTING ..\n"};
 
+// Cal3D trusts what it reads: a damaged file crashes or hangs inside it. It gets a file's bytes
+// only after they matched the media manifest (a mismatch stops the game naming the file); false
+// (with the loader's FAILED line) when the file is missing.
+bool readModelFile(const std::string& path, const char* what, std::string& bytes)
+{
+    std::string why;
+    if (media::readMediaFileOrStop(meshServices().mediaDir(), path, bytes, why))
+        return true;
+    std::cout << "::CAL3DERROR:: Loading " << what << " '" << path << "'...FAILED (" << why << ")" << std::endl;
+    return false;
+}
+
 } // namespace
 
 void Cal3DObject::resetConfigTables()
@@ -125,8 +139,8 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
     int totalSubmeshes = 0;
 
     // 3: the file, read whole; a last line without a line end is not handled.
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!openRegularFile(in, path, std::ios::binary, "Model configuration file")) {
         std::cerr << "::CAL3DERROR:: Failed to open model configuration file '" << path << "'." << std::endl;
         return false;
     }
@@ -181,14 +195,25 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
         if (cr != std::string::npos)
             value.erase(cr);
         const std::string valuePath = calDir + value;
+        // Every file it names lies in the model folder: a name that leaves it is refused before
+        // anything is opened.
+        const bool namesFile = key == "skeleton" || key == "animation" || key == "material";
+        if (namesFile && !media::staysInside(value))
+            return invalid();
+        std::string bytes;
 
         if (key == "scale") {
             m_Scale = static_cast<float>(std::atof(value.c_str()));
         } else if (key == "skeleton") {
-            if (!m_pCalCoreModel->loadCoreSkeleton(valuePath)) {
+            if (!readModelFile(valuePath, "skeleton", bytes))
+                return false;
+            std::istringstream stream(bytes);
+            CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(stream);
+            if (!skeleton) {
                 std::cout << "::CAL3DERROR:: Loading skeleton '" << valuePath << "'...FAILED" << std::endl;
                 return false;
             }
+            m_pCalCoreModel->setCoreSkeleton(skeleton.get());
         } else if (key == "animation") {
             if (animCount == 0) {
                 if (m_pRagdollCoreAnim) {
@@ -209,7 +234,13 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
                           << "'" << std::endl;
                 return invalid();
             }
-            const int id = m_pCalCoreModel->loadCoreAnimation(valuePath);
+            int id = -1;
+            if (readModelFile(valuePath, "Animation", bytes)) {
+                std::istringstream stream(bytes);
+                CalCoreAnimationPtr clip = CalLoader::loadCoreAnimation(stream, m_pCalCoreModel->getCoreSkeleton());
+                if (clip)
+                    id = m_pCalCoreModel->addCoreAnimation(clip.get());
+            }
             if (id == -1) {
                 std::cout << "::CAL3DERROR:: Loading Animation '" << valuePath << "'...FAILED" << std::endl;
                 return false;
@@ -232,7 +263,15 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
                           << "'" << std::endl;
                 return false;
             }
-            const int id = m_pCalCoreModel->loadCoreMesh(calDir + file);
+            if (!media::staysInside(file))
+                return invalid();
+            int id = -1;
+            if (m_pCalCoreModel->getCoreSkeleton() && readModelFile(calDir + file, "mesh", bytes)) {
+                std::istringstream stream(bytes);
+                CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(stream);
+                if (mesh)
+                    id = m_pCalCoreModel->addCoreMesh(mesh.get());
+            }
             if (id == -1) {
                 std::cout << "::CAL3DERROR:: Loading mesh '" << calDir + file << "'...FAILED" << std::endl;
                 return false;
@@ -248,7 +287,14 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
             if (n > 0)
                 m_MatSet_ID[set][m_SubmeshCount[set] - n] = totalSubmeshes - n;
         } else if (key == "material") {
-            if (m_pCalCoreModel->loadCoreMaterial(valuePath) == -1) {
+            int id = -1;
+            if (readModelFile(valuePath, "material", bytes)) {
+                std::istringstream stream(bytes);
+                CalCoreMaterialPtr material = CalLoader::loadCoreMaterial(stream);
+                if (material)
+                    id = m_pCalCoreModel->addCoreMaterial(material.get());
+            }
+            if (id == -1) {
                 std::cout << "::CAL3DERROR:: Loading material '" << valuePath << "'...FAILED" << std::endl;
                 return false;
             }
@@ -294,6 +340,13 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
         } else {
             std::cerr << "::CAL3DERROR:: " << path << "(" << lineNumber << "): Invalid syntax." << std::endl;
         }
+    }
+
+    // A model without a skeleton cannot be posed or drawn (Cal3D asserts on one): the file is
+    // refused like a malformed one.
+    if (!m_pCalCoreModel->getCoreSkeleton()) {
+        std::cerr << "::CAL3DERROR:: " << path << ": no skeleton line." << std::endl;
+        return false;
     }
 
     // 6: the slots after a mesh's first submesh follow consecutively.

@@ -6,6 +6,7 @@
 
 #include "data/ArchiveFile.h"
 #include "data/DataDirectory.h"
+#include "mesh/CharacterCatalogue.h"
 
 #include <boost/serialization/list.hpp>
 #include <boost/serialization/map.hpp>
@@ -15,6 +16,7 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -29,11 +31,89 @@ constexpr std::size_t kMaxParams = 64;
 constexpr std::size_t kMaxRemovedEntities = 10000;
 constexpr std::size_t kMaxUnlockedPerCategory = 1000;
 constexpr std::size_t kMaxTextLength = 256;
+// The progress counters are read as int: beyond this they would not convert.
+constexpr float kMaxCounter = 1.0e9f;
+// The helicopter snapshot copies the game's area limits, whose defaults reach 1.5e6 m (radius)
+// and +-10000 (the angles); positions lie well inside the same bound.
+constexpr float kMaxSnapshotValue = 1.0e7f;
 
 bool fail(std::string& why, const std::string& what)
 {
     why = what;
     return false;
+}
+
+// An item is an entry of its catalogue group: the catalogue has no slot beyond these.
+bool catalogueItems(const std::vector<int32_t>& list)
+{
+    for (int32_t item : list)
+        if (item < 0 || item >= CharacterCatalogue::kGroupItems)
+            return false;
+    return true;
+}
+
+// A mesh-set id is a set of the model or the catalogue's "none".
+bool meshSetId(int32_t id)
+{
+    return (id >= 0 && id < CharacterCatalogue::kGroupItems) || id == CharacterCatalogue::kNoMeshSet;
+}
+
+bool within(float v, float low, float high)
+{
+    return std::isfinite(v) && v >= low && v <= high;
+}
+
+bool snapshotValue(float v)
+{
+    return within(v, -kMaxSnapshotValue, kMaxSnapshotValue);
+}
+
+bool finitePoint(const Point3D& p)
+{
+    return snapshotValue(p.x) && snapshotValue(p.y) && snapshotValue(p.z);
+}
+
+// The configurator reads a selection as an index into its category's list and as an item of the
+// catalogue group; the dressing takes the mesh-set ids as sets of the model.
+bool checkSelections(const MeshConfigObject& c, size_t n, std::string& why)
+{
+    for (size_t k = 0; k < n; ++k)
+        if (!catalogueItems(c.available_items_[k]))
+            return fail(why, "an available item lies beyond the catalogue's slots");
+    for (size_t k = 0; k < c.selected_items_.size(); ++k) {
+        const int32_t item = c.selected_items_[k];
+        if (item < 0 || item >= CharacterCatalogue::kGroupItems)
+            return fail(why, "selection " + std::to_string(item) + " of category " + std::to_string(k) +
+                                 " lies beyond the catalogue's slots");
+        // Only the first N lists are stored; the others are filled again by the game.
+        if (k < n) {
+            const size_t available = c.available_items_[k].size();
+            if (available == 0 ? item != 0 : static_cast<size_t>(item) >= available)
+                return fail(why, "selection " + std::to_string(item) + " of category " + std::to_string(k) +
+                                     " is not in its list of " + std::to_string(available) + " items");
+        }
+        if (!meshSetId(c.selected_mesh_ids_[k]))
+            return fail(why, "mesh set " + std::to_string(c.selected_mesh_ids_[k]) + " of category " +
+                                 std::to_string(k) + " is no set of the model");
+    }
+    return true;
+}
+
+bool checkNumbers(const MeshConfigObject& c, std::string& why)
+{
+    for (const auto& param : c.general_params_)
+        if (!within(param.second, -kMaxCounter, kMaxCounter))
+            return fail(why,
+                        "counter " + std::to_string(static_cast<int>(param.first)) + " is not a number within +-1e9");
+    if (!within(c.f_heli_max_moving_speed_, 0.0f, kMaxSnapshotValue) ||
+        !within(c.f_heli_max_height_meters_, -kMaxSnapshotValue, kMaxSnapshotValue) ||
+        !within(c.f_heli_max_terrain_radius_, 0.0f, kMaxSnapshotValue) || !snapshotValue(c.f_heli_min_angle_) ||
+        !snapshotValue(c.f_heli_max_angle_) || !finitePoint(c.heli_position_))
+        return fail(why, "a helicopter value is not finite or out of range");
+    for (const freerideRunGameInfo& run : c.run_history_)
+        if (!finitePoint(run.startPosition_) || !finitePoint(run.lastPosition_))
+            return fail(why, "a run's position is not finite or out of range");
+    return true;
 }
 
 bool ascendingItems(const std::vector<int32_t>& list)
@@ -57,6 +137,8 @@ bool checkConfig(MeshConfigObject& c, std::string& why)
     for (size_t k = 0; k < n; ++k)
         if (!ascendingItems(c.available_items_[k]))
             return fail(why, "available items out of order or range");
+    if (!checkSelections(c, n, why) || !checkNumbers(c, why))
+        return false;
     for (const auto& list : c.player_data_.vUnlockedItems)
         if (list.size() > kMaxUnlockedPerCategory)
             return fail(why, "too many unlocked items");

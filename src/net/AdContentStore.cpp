@@ -1,5 +1,6 @@
 #include "net/AdContentStore.h"
 
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <sqlite3.h>
@@ -41,8 +42,8 @@ std::string columnText(sqlite3_stmt* s, int column)
 
 bool readPicture(const std::string& path, std::string& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (!openRegularFile(in, path, std::ios::binary, "Advert picture"))
         return false;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
@@ -135,8 +136,8 @@ int AdContentStore::countContent() const
 
 bool AdContentStore::importSeed(const std::string& seedDir)
 {
-    std::ifstream in(seedDir + kSeedFile);
-    if (!in) {
+    std::ifstream in;
+    if (!openRegularFile(in, seedDir + kSeedFile, std::ios::in, "Advert seed list")) {
         logMessage(&LOG_ERROR, "AdContentStore: no seed %s%s; the cache stays empty", seedDir.c_str(), kSeedFile);
         return false;
     }

@@ -101,6 +101,7 @@ bool OnlineNetClient::launch(Slot slot, const char* operation, std::function<voi
     if (s.thread.joinable())
         s.thread.join();
     s.running = true;
+    s.operation = operation;
     const unsigned generation = ++s.generation;
     ++activeWorkers_;
     s.thread = std::thread([this, slot, generation, body = std::move(body)] {
@@ -139,6 +140,27 @@ bool OnlineNetClient::isSlotBusy(Slot slot) const
     return slots_[slot].running;
 }
 
+std::vector<std::string> OnlineNetClient::stopWorkers(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_ = true;
+    bServerUpdateRunning_ = false;
+    changed_.notify_all();
+    std::vector<std::string> left;
+    if (changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return activeWorkers_ == 0; }))
+        return left;
+    int named = 0;
+    for (const SlotState& slot : slots_)
+        if (slot.running) {
+            left.emplace_back(slot.operation);
+            ++named;
+        }
+    // Workers a cancel detached hold no slot any more.
+    for (int i = named; i < activeWorkers_; ++i)
+        left.emplace_back("a cancelled action");
+    return left;
+}
+
 bool OnlineNetClient::waitIdle(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -155,6 +177,14 @@ bool OnlineNetClient::sleepFor(int ms, const std::atomic<bool>* keepRunning)
 
 void OnlineNetClient::post(GSMessage* message)
 {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) {
+            // Quitting: nobody takes the result any more.
+            RefPtr<GSMessage> dropped(message);
+            return;
+        }
+    }
     sink_(message);
 }
 

@@ -36,6 +36,16 @@ void OnlineNetClient::connectionThread()
         return;
     }
     if (serverVersion > localVersion) {
+        if (host_ && !host_->isOpen()) {
+            // The game runs already: the updater would wait for it in vain. The check finds the
+            // update again when the launcher next starts, and offers it then.
+            std::printf("New Game Version Available: the launcher is closed, the update is offered at its next "
+                        "start\n");
+            std::fflush(stdout);
+            bVerified_ = false;
+            bOnline_ = false;
+            return;
+        }
         runUpdate();
         return;
     }

@@ -22,6 +22,12 @@ void OnlineNetClient::runUpdate()
     view_->hide(NetBox::Connection);
     view_->show(NetBox::Update);
     if (!fetchVerifiedUpdate()) {
+        if (host_ && !host_->isOpen()) {
+            // The launcher closed while the archive came: nothing is shown on its windows.
+            bVerified_ = false;
+            bOnline_ = false;
+            return;
+        }
         failUpdate();
         return;
     }
@@ -63,6 +69,10 @@ bool OnlineNetClient::fetchVerifiedUpdate()
         std::string why;
         if (!updatesig::verifyFile(archive, signature, config.updatePublicKey, config.maxUpdateArchiveBytes, why)) {
             std::printf("Update refused: %s\n", why.c_str());
+        } else if (host_ && !host_->isOpen()) {
+            // Started now, the updater would wait for a game that goes on running.
+            std::printf("Update not started: the launcher closed meanwhile, the update is offered at its next "
+                        "start\n");
         } else if (startUpdater(updaterProgram_, gameProgram_)) {
             started = true;
         } else {

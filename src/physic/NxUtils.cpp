@@ -1,6 +1,7 @@
 #include "physic/NxUtils.h"
 
 #include "physic/runtime/NxPhysics.h"
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <cstdio>
@@ -69,8 +70,8 @@ std::string groupName(const std::string& line)
 
 bool NxUtils::ReadObjMesh(const std::string& file, const std::string& group, float scale, ObjMesh& mesh)
 {
-    std::ifstream in(file);
-    if (!in)
+    std::ifstream in;
+    if (!openRegularFile(in, file, std::ios::in, "OBJ mesh"))
         return false;
 
     ObjMesh read;

@@ -49,7 +49,8 @@ const void* map(const char* path, size_t size)
     if (!path)
         return nullptr;
     // Read-only and never O_CREAT: a missing cache must stay missing, so that it is rebuilt.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO in the file's place is refused below instead of waiting for a writer.
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     struct stat st;

@@ -447,4 +447,19 @@ void RiderEntity::getRiderMotion(RiderMotion& out) const
     out.steer = p->control().steer;
     out.fakeyFactor = float(p->control().getFakeyFactor());
     out.boardVelocity = board_ ? board_->GetLinearVelocity() : p->physics().velocity;
+    // The body as the cameras keep out of it: each ragdoll part's capsule where it is now (its
+    // axis is the body's y axis, the way the parts are built along their bones).
+    out.body.clear();
+    if (!ragdoll_)
+        return;
+    for (int i = 0; i < kRagdollSlotCount; ++i) {
+        const nx::NxActor* actor = ragdoll_->getBody(i);
+        if (!actor)
+            continue;
+        const RagdollSlotData& slot = ragdoll_->slot(i);
+        const Point3D centre = RiderRagdoll::GetBodyPosition(actor);
+        const Matrix4 turn = RiderRagdoll::GetBodyOrientationMatrix(actor);
+        const Point3D half = Point3D(turn.m[4], turn.m[5], turn.m[6]) * (0.5f * slot.size.y);
+        out.body.push_back(CameraSolid::capsule(centre - half, centre + half, ragdollCapsuleRadius(slot.size)));
+    }
 }

@@ -82,7 +82,7 @@ void RiderGamePlayParams::update(const RiderTickInput& in)
 
     grabs_.setShow(onAir, true);
     spins_.update(onAir, heading, control_.spinInput, true, dt);
-    flips_.update(onAir, in.eulerAttitude, control_.flipInput, true);
+    flips_.update(onAir, in.eulerAttitude, control_.flipInput, true, dt);
     score_.update(dt);
 
     if (airGround_.groundTime > kProgressGroundTime && speed_.getNormalizedSpeed() > kMinProgressSpeed)

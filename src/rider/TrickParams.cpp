@@ -191,7 +191,7 @@ void FlipParams::record()
     }
 }
 
-void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on)
+void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on, int dt)
 {
     currentAngle = angle;
     show = on;
@@ -215,10 +215,14 @@ void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on)
     if (delta < kQuietDelta) {
         std::printf("too less pitchdelta - starting pitchdelta timeout \n");
         delta = 0.0f;
-        // Quiet updates in a row count down; a turning one stops the countdown.
+        // Quiet updates in a row count down, each by its length in milliseconds, so a flip
+        // ends about a third of a second after the rider stops turning, well inside a flight.
+        // (One step per update took 2.6 s of calm at 8 ms a tick: the landing nearly always
+        // came first and the flip was never recorded.) A turning update stops the countdown.
         if (quietCountdown < 0)
             quietCountdown = kQuietUpdates;
-        expired = --quietCountdown == 0;
+        quietCountdown -= std::max(1, dt);
+        expired = quietCountdown <= 0;
     } else {
         quietCountdown = -1;
     }
@@ -270,10 +274,8 @@ int FlipParams::closeFlight(bool bailed)
         level = 0;
         return 0;
     }
-    // The quiet countdown rarely runs out before a landing: the flip the rider shows still
-    // counts when he lands cleanly.
-    if (level >= kFrontFlip)
-        record();
+    // Only flips the quiet countdown ended in flight were recorded: one still turning at the
+    // landing earns nothing.
     int sum = 0;
     const size_t flight = onAir.size();
     for (const Record& r : onAir) {

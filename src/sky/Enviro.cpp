@@ -238,9 +238,8 @@ void Enviro::changeWeather(float target, float durationMs, bool announce)
     transitionDuration_ = static_cast<int>(durationMs);
     transitionElapsed_ = 0;
     forecastCountdown_ = kForecastMs;
-    // Without a duration the transition would never run: the target holds at once.
-    if (transitionDuration_ <= 0)
-        badWeather_ = std::clamp(target, 0.0f, 1.0f);
+    // A change without a duration (under a millisecond after truncation) never runs: the bad
+    // weather keeps its value. Callers that want the weather at once use setBadWeather.
 
     if (!announce)
         return;

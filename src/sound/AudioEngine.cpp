@@ -58,12 +58,12 @@ void AudioEngine::init()
     enabled_ = false;
     sndlib::SoundLibrary& lib = sndlib::library();
     if (static_cast<double>(lib.getVersion()) < static_cast<double>(kRequiredVersion)) {
-        logMessage(LOG_ERROR, "Error : You are using the wrong DLL version!  You should be using FMOD %.02f",
+        logMessage(LOG_ERROR, "Error : You are using the wrong DLL version!  You should be using sound library %.02f",
                    static_cast<double>(kRequiredVersion));
         std::exit(1);
     }
     if (!lib.init(44100, 32, 0)) {
-        logMessage(LOG_ERROR, "FMOD Error:%s", sndlib::errorString(lib.getError()));
+        logMessage(LOG_ERROR, "sound library Error:%s", sndlib::errorString(lib.getError()));
         return;
     }
     enabled_ = true;

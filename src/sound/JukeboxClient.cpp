@@ -26,6 +26,9 @@ bool acceptedExtension(const std::string& ext)
     return false;
 }
 
+// The media folder as seen from the working folder.
+const char* const kMediaFolder = "../Media";
+
 } // namespace
 
 std::string JukeboxClient::fullPath(const std::string& name)
@@ -101,7 +104,10 @@ int JukeboxClient::readLines(const std::string& path, const std::string* folder)
             continue;
         }
         std::printf(" FILE FOUND : %s\n", line.c_str());
-        const std::string full = folder ? fs::path(*folder).generic_string() + "/" + line : fullPath(line);
+        // A playlist written by a player (or the game's own filelist) names its tracks by full
+        // path; only a relative name is taken from the playlist's folder.
+        const bool absolute = line[0] == '/';
+        const std::string full = folder && !absolute ? fs::path(*folder).generic_string() + "/" + line : fullPath(line);
         if (line.find('\0') == std::string::npos && addFile(full)) {
             ++added;
         } else {
@@ -163,19 +169,39 @@ bool JukeboxClient::removeBuiltInTracks()
 bool JukeboxClient::writePlaylist()
 {
     std::printf("%s\n", playlistPath_.c_str());
+    // Files of the game's media folder (its own tracks among them) are written relative to the
+    // working folder, as the media generator writes them: the playlist in the media folder then
+    // holds no path of this machine, and a start that changes nothing leaves the file as it is.
+    const std::string media = fullPath(kMediaFolder) + "/";
+    auto lineOf = [&media](const std::string& file) {
+        if (file.compare(0, media.size(), media) == 0)
+            return std::string(kMediaFolder) + "/" + file.substr(media.size());
+        return file;
+    };
+    std::string text;
+    if (files_.empty()) {
+        for (const char* track : snd::kBuiltInTracks)
+            text += std::string(track) + '\n';
+    } else {
+        for (const std::string& f : files_)
+            text += lineOf(f) + '\n';
+    }
+    {
+        std::ifstream in;
+        if (openRegularFile(in, playlistPath_, std::ios::binary, "Playlist")) {
+            std::ostringstream old;
+            old << in.rdbuf();
+            if (old.str() == text)
+                return true;
+        }
+    }
     // Written beside and renamed over: a failed write leaves the old playlist whole.
     const std::string temp = playlistPath_ + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
         if (!out)
             return false;
-        if (files_.empty()) {
-            for (const char* track : snd::kBuiltInTracks)
-                out << fullPath(track) << '\n';
-        } else {
-            for (const std::string& f : files_)
-                out << f << '\n';
-        }
+        out << text;
         out.flush();
         if (!out) {
             out.close();

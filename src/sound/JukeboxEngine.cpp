@@ -125,6 +125,8 @@ void JukeboxEngine::play()
 
         const std::string text = "now playing: " + getTitle() + " by " + getArtist();
         logMessage(LOG_PROGRESS, "JukeboxEngine: %s", text.c_str());
+        // Untagged files all read "no title": the log also names the file.
+        logMessage(LOG_PROGRESS, "JukeboxEngine: track %d of %d: %s", position_ + 1, count_, file.c_str());
         if (snd::services().areCinemaBarsHidden())
             snd::services().showMusicWindow(text);
         return;

@@ -9,6 +9,7 @@
 #include "gfx/VertexBuffer.h"
 #include "gfx/VertexComposer.h"
 #include "terrain/SnowTrailContainer.h"
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 
@@ -155,7 +156,7 @@ SnowTrack* SnowTrailManager::loadTrack(const std::string& path)
 {
     if (path.empty())
         return nullptr;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openRegularCFile(path, "Snow-track file");
     std::printf(" Snow file name open? %s %p\n", path.c_str(), static_cast<void*>(file));
     if (!file) {
         std::printf("Error Reading Snow Trail File : %s\n", path.c_str());

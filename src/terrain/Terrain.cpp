@@ -33,6 +33,9 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
+
 QB_REGISTER_ENTITY(Terrain, "Terrain")
 
 namespace {
@@ -358,6 +361,11 @@ void Terrain::fillShadeRamp()
         } else {
             r = g = b = 1.0f;
             a = 0.0f;
+        }
+        if (i == 0) {
+            // What the 8-bit texel holds (the nearest byte).
+            const auto stored = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; };
+            rockTint_ = Point3D(stored(r), stored(g), stored(b));
         }
     });
 }

@@ -37,6 +37,31 @@ constexpr int kIceGradientSlot = 26;
 // (PowderEffect, Powder.vp); farther patches would multiply the ground by exactly white. The
 // margin covers the half cell a node's box lies off its vertices.
 constexpr float kPowderReach = 75.0f;
+// A pixel of the powder pass deeper than this in the view lies on a triangle whose corners are all
+// farther from the eye than the powder's fade (a point's view depth never exceeds its distance,
+// and a corner lies at most one edge from the pixel: 5.7 m on the finest grid, 20 m down a skirt):
+// it multiplies the ground by exactly white. Clipped there, the software renderer does not shade
+// them; seen low over a slope most of the nearest chunks' screen lies beyond.
+constexpr float kPowderClipDepth = 70.8f + 21.0f;
+
+// Clips away what lies deeper in the view than depth, while it lives (user clip plane 0).
+class ClipBeyondDepth {
+  public:
+    explicit ClipBeyondDepth(float depth)
+    {
+        // In eye coordinates (looking down -z): keep z + depth >= 0.
+        const GLdouble plane[4] = {0.0, 0.0, 1.0, depth};
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glClipPlane(GL_CLIP_PLANE0, plane);
+        glPopMatrix();
+        glEnable(GL_CLIP_PLANE0);
+    }
+    ~ClipBeyondDepth() { glDisable(GL_CLIP_PLANE0); }
+    ClipBeyondDepth(const ClipBeyondDepth&) = delete;
+    ClipBeyondDepth& operator=(const ClipBeyondDepth&) = delete;
+};
 
 SceneView* currentCamera()
 {
@@ -144,6 +169,7 @@ void Terrain::Render()
     if (EffectTools* tools = EffectTools::instance()) {
         tools->SetTerrainCelTexture(getCelGradientTexture(2));
         tools->SetTerrainCelTypeTexture(getCelGradientTexture(3));
+        tools->SetTerrainRockTint(rockTint_);
     }
     glDepthMask(GL_TRUE);
     const TerrainRenderPasses passes = terrainRenderPasses(terrainSwitches());
@@ -175,6 +201,7 @@ void Terrain::Render()
         powderEffect_->GetParams().Set(kPowderTextureSlot, grain_ ? grain_->GetName() : 0u);
         powderEffect_->Begin();
         glDepthMask(GL_FALSE);
+        const ClipBeyondDepth clip(kPowderClipDepth);
         for (const DrawItem& item : nearFirst) {
             if (item.distance >= kPowderReach)
                 break; // the rest lie farther

@@ -67,3 +67,21 @@ std::FILE* openRegularCFile(const std::string& path, const char* what)
         ::close(fd);
     return f;
 }
+
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, const char* what)
+{
+    std::FILE* f = openRegularCFile(path, what);
+    if (!f)
+        return false;
+    bytes.clear();
+    char buffer[1 << 16];
+    std::size_t n;
+    bool fits = true;
+    while (fits && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        bytes.append(buffer, n);
+        fits = bytes.size() <= maxBytes;
+    }
+    const bool ok = fits && !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}

@@ -66,15 +66,26 @@ inline float floorCell(float v, int& cell)
     return f;
 }
 
+// v's place in its lattice cell (0..1), and the cell wrapped to 0..255. A coordinate that is
+// not finite reads as the lattice point of cell 0, where the noise is 0: the fraction would
+// otherwise be NaN and carry into every sum built on the noise.
+inline float cellFraction(float v, int& cell)
+{
+    if (!std::isfinite(v)) {
+        cell = 0;
+        return 0.0f;
+    }
+    return v - floorCell(v, cell);
+}
+
 } // namespace
 
 float improvedNoise3(float x, float y, float z)
 {
     int X, Y, Z;
-    const float fx = floorCell(x, X), fy = floorCell(y, Y), fz = floorCell(z, Z);
-    x -= fx;
-    y -= fy;
-    z -= fz;
+    x = cellFraction(x, X);
+    y = cellFraction(y, Y);
+    z = cellFraction(z, Z);
     const float u = fade(x), v = fade(y), w = fade(z);
     const int* p = kTable.p;
     const int A = p[X] + Y, AA = p[A] + Z, AB = p[A + 1] + Z;
@@ -89,9 +100,8 @@ float improvedNoise3(float x, float y, float z)
 float improvedNoise2(float x, float y)
 {
     int X, Y;
-    const float fx = floorCell(x, X), fy = floorCell(y, Y);
-    x -= fx;
-    y -= fy;
+    x = cellFraction(x, X);
+    y = cellFraction(y, Y);
     const float u = fade(x), v = fade(y);
     const int* p = kTable.p;
     const int A = p[X] + Y, AA = p[A], AB = p[A + 1];

@@ -101,6 +101,13 @@ TEST_F(BaseCampCameras, OutfitViewPlacesTheEyeByBase)
     EXPECT_EQ(cfg.getBaseName(), "baseworld_HeliBase_1");
     init(CAM_RIDER_CFG, 0, 0, 0, 1, 0, 0);
     expectNear(eyeOf(CAM_RIDER_CFG), Point3D(-40, 30, 10), "setup: the bare base");
+    // The outfit view is wide at once, so the whole figure shows; the camp's view narrows it
+    // again.
+    EXPECT_FLOAT_EQ(camera->getFieldOfView(), CamRiderCfg::kFigureFov);
+    EXPECT_FLOAT_EQ(camera->targetFov_, CamRiderCfg::kFigureFov);
+    init(CAM_MAIN_MENU, 0, 0, 0, 2, 0, 0);
+    EXPECT_FLOAT_EQ(camera->getFieldOfView(), Camera::kDefaultFov);
+    EXPECT_FLOAT_EQ(camera->targetFov_, Camera::kDefaultFov);
     std::string out = printed([&] { cfg.Update(); });
     EXPECT_EQ(out, "");
     expectNear(eyeOf(CAM_RIDER_CFG), Point3D(-34.5f, 30.1f, 5.1f), "science placement");

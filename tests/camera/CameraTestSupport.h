@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cameratest {
 
@@ -71,6 +72,10 @@ class ScriptedServices : public CameraServices {
     std::map<std::string, CameraTarget> targets;
     const CameraGround* groundPtr = nullptr;
     InputEngine* inputEngine = nullptr;
+    // The world's solids near the cameras (all handed out, whatever the reach), and a scripted
+    // ray test for the world objects (none hit without one).
+    std::vector<CameraSolid> solids;
+    std::function<bool(const Point3D& origin, const Point3D& direction, float length, float& distance)> solidRay;
 
     int updateInterval() const override { return dt; }
     void screenSize(int& w, int& h) const override
@@ -88,6 +93,14 @@ class ScriptedServices : public CameraServices {
     }
     const CameraGround* ground() override { return groundPtr; }
     InputEngine* input() override { return inputEngine; }
+    void solidsNear(const Point3D&, float, std::vector<CameraSolid>& out) override
+    {
+        out.insert(out.end(), solids.begin(), solids.end());
+    }
+    bool solidOnRay(const Point3D& origin, const Point3D& direction, float length, float& distance) override
+    {
+        return solidRay && solidRay(origin, direction, length, distance);
+    }
 
     // A rider at p riding along travel (unit, horizontal) at the speed, in speed range r, in
     // regular stance with the board along the travel. A rider's forward axis points against its

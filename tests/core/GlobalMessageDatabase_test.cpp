@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -156,6 +157,17 @@ TEST_F(TableFixture, MissingIndexLeavesEveryTextEmpty)
     EXPECT_EQ(db->getMessage(0), "");
     EXPECT_EQ(db->getLanguageNames(), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(logText(), "");
+}
+
+// A FIFO in the English text file's place is no text: the table is built without waiting for a
+// writer, the texts stay empty and the file is named as ignored.
+TEST_F(TableFixture, AFifoInPlaceOfATextFileIsIgnored)
+{
+    write("language.txt", u"<1>English;en.txt\r\n");
+    ASSERT_EQ(::mkfifo(dir.file("en.txt").c_str(), 0600), 0);
+    auto db = build();
+    EXPECT_EQ(db->getMessage(1), "");
+    EXPECT_NE(logText().find("en.txt is not a regular file; it is ignored"), std::string::npos) << logText();
 }
 
 TEST_F(TableFixture, OutOfRangeLookupsAreLoggedAndEmpty)

@@ -202,6 +202,28 @@ TEST_F(CourseFileTest, BuoyCountFollowsTheList)
     EXPECT_EQ(r.num_buoys, 2);
 }
 
+// A ridden free-ride course names its track as the run wrote it; after a restart the course still
+// names it. An older course's ".qbct" track stays its own; any other name is dropped.
+TEST_F(CourseFileTest, TrackNamesThatAreTheCoursesOwnSurviveAReload)
+{
+    EXPECT_EQ(courseTrackFileName("Ridge"), "Ridge.trl");
+    const struct {
+        const char* written;
+        const char* read;
+    } cases[] = {
+        {"Ridge.trl", "Ridge.trl"}, {"Ridge.qbct", "Ridge.qbct"}, {"Other.trl", ""}, {"Ridge.qbr", ""}, {"", ""}};
+    for (const auto& c : cases) {
+        CourseStruct course = richCourse();
+        course.track_filename = c.written;
+        ASSERT_TRUE(writeCourseFile(course));
+        CourseStruct r;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(readCourseFile("Ridge.qbc", r)) << c.written;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r.track_filename, c.read) << c.written;
+    }
+}
+
 TEST_F(CourseFileTest, UnsafeNamesNeverBecomePaths)
 {
     CourseStruct c = richCourse();

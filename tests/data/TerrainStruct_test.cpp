@@ -262,6 +262,9 @@ TEST_F(TerrainFileTest, ValuesOutOfTheGeneratorsRangeAreRefusedWithTheFileNamed)
         {"erosion passes", [](TerrainStruct& t) { t.erosion.num_passes = 1 << 30; }},
         {"erosion passes", [](TerrainStruct& t) { t.erosion.num_passes = kMaxErosionPasses + 1; }},
         {"erosion path length", [](TerrainStruct& t) { t.erosion.erosion_path_length = 2147483647; }},
+        // Accepted once: together they held a first start without a cache for three minutes.
+        {"erosion passes", [](TerrainStruct& t) { t.erosion.num_passes = 100; }},
+        {"erosion path length", [](TerrainStruct& t) { t.erosion.erosion_path_length = 10000; }},
         {"erosion sediment saturation", [](TerrainStruct& t) { t.erosion.sediment_saturation = NAN; }},
         {"fractal value", [](TerrainStruct& t) { t.fractal.H = INFINITY; }},
         {"fractal value", [](TerrainStruct& t) { t.fractal.height_scale = -INFINITY; }},

@@ -3,12 +3,15 @@
 
 #include "core/SetupData.h"
 #include "data/ArchiveFile.h"
+#include "mesh/MeshConfigObject.h"
 
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -39,4 +42,113 @@ TEST(DamagedFiles, HugeWindowShortVersionFileAndAFifoForSettings)
     EXPECT_NE(log.find("Version file qbvf is damaged (2 of 4 bytes)"), std::string::npos) << log;
     EXPECT_EQ(game.output().find("Version File could not be found"), std::string::npos);
     EXPECT_NE(log.find("quelbyrider.cfg!!! (not a regular file)"), std::string::npos) << log;
+}
+
+namespace {
+
+// The media tree of a game process holds links: the link goes, the test's own file takes its place.
+std::string mediaFile(const qbtest::GameProcess& game, const std::string& name)
+{
+    return game.binDir() + "/../Media/" + name;
+}
+
+bool replaceByFifo(const qbtest::GameProcess& game, const std::string& name)
+{
+    std::filesystem::remove(mediaFile(game, name));
+    return ::mkfifo(mediaFile(game, name).c_str(), 0600) == 0;
+}
+
+} // namespace
+
+// FIFOs in place of media files with a stand-in (the AI script, the advertising seed list, the
+// English texts, the rock's collision mesh, a sky-box face): start-up never waits for a writer,
+// each is named as ignored, and the game reaches its main loop.
+TEST(DamagedFiles, FifosInPlaceOfMediaFilesNeverBlockStartUp)
+{
+    qbtest::GameProcess game;
+    const char* const fifos[] = {"ai_alien.lua", "ads/seed.txt", "english.txt", "referenceobj/rock.obj",
+                                 "skybox/CloudyHills_negz.png"};
+    for (const char* name : fifos)
+        ASSERT_TRUE(replaceByFifo(game, name)) << name;
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    ASSERT_TRUE(game.waitForLog("Main loop started", 90.0)) << game.output();
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    const std::string log = game.log();
+    for (const char* name : fifos)
+        EXPECT_NE(log.find(std::string(name) + " is not a regular file; it is ignored"), std::string::npos)
+            << name << "\n"
+            << log;
+}
+
+// Model files are the generated media: a damaged one, a FIFO in a Cal3D file's place or a model
+// configuration without a skeleton ends the game through the assertion naming the file and how
+// to make the media again, never inside Cal3D and never blocked.
+// FIXME: off until it drives the game to where these models load: with "--state Game" the world
+// and the camp come up without reading the rider's skeleton or the rock's configuration, so the
+// game never reaches the check and the case waits out its 120 s per row.
+TEST(DamagedFiles, DISABLED_DamagedModelFilesEndWithTheAssertionNamingTheFile)
+{
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<bool(const qbtest::GameProcess&, const std::string&)> damage;
+        const char* message;
+    } cases[] = {
+        {"a bit flipped in the rider's skeleton", "cal/rider/rider.csf",
+         [](const qbtest::GameProcess& game, const std::string& name) {
+             std::string bytes = qbtest::readFile(mediaFile(game, name));
+             if (bytes.size() < 100)
+                 return false;
+             bytes[bytes.size() / 2] ^= 0x10;
+             std::filesystem::remove(mediaFile(game, name));
+             return qbtest::writeFile(mediaFile(game, name), bytes);
+         },
+         "cal/rider/rider.csf differs from the media manifest"},
+        {"a FIFO in the rider's skeleton's place", "cal/rider/rider.csf",
+         [](const qbtest::GameProcess& game, const std::string& name) { return replaceByFifo(game, name); },
+         "cal/rider/rider.csf is not a regular file"},
+        {"an empty rock.cfg", "cal/rock.cfg",
+         [](const qbtest::GameProcess& game, const std::string& name) {
+             std::filesystem::remove(mediaFile(game, name));
+             return qbtest::writeFile(mediaFile(game, name), "");
+         },
+         "Wrong model configuration file given: ../Media/cal/rock.cfg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qbtest::GameProcess game;
+        ASSERT_TRUE(c.damage(game, c.file));
+        ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+        EXPECT_EQ(game.wait(120.0), 3) << game.output();
+        const std::string output = game.output();
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_NE(output.find("regenerate the media"), std::string::npos) << output;
+        EXPECT_NE(output.find("Assertion <"), std::string::npos) << output;
+    }
+}
+
+// A rider record with one flipped selection is refused as damaged (logged) and the camp asks for
+// a new rider instead of the configurator reading past its lists.
+TEST(DamagedFiles, ARiderRecordWithAFlippedSelectionIsRefused)
+{
+    qbtest::GameProcess game;
+    setupdata s;
+    s.fullscreen = false;
+    s.screenWidth = 800;
+    s.screenHeight = 600;
+    s.meshConfigName = "Kestrel";
+    ASSERT_TRUE(writeArchiveFile(game.binDir() + "/userdata/setupdatab", s));
+    MeshConfigObject rider(12);
+    rider.SetName("Kestrel");
+    rider.selected_items_[5] = 64; // one bit of a zero flipped: no item of an empty list
+    ASSERT_TRUE(saveMeshConfigFile(game.binDir() + "/userdata/Kestrel.cfg", rider));
+
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    ASSERT_TRUE(game.waitForLog("Cannot read data file userdata/Kestrel.cfg", 120.0)) << game.log();
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    const std::string log = game.log();
+    EXPECT_NE(log.find("selection 64 of category 5 is not in its list of 0 items"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::exists(game.binDir() + "/userdata/Kestrel.cfg")) << "the player's file stays";
 }

@@ -1,6 +1,6 @@
 // The game against a reference service: a forced update installed by the real updater (the
 // launcher ends, the updater installs the signed archive, the game starts again and is up to
-// date), and the editor's self-test started from its menu.
+// date), and the editor menu's "Unit Test" button, which starts nothing.
 #include "support/GameProcess.h"
 #include "support/ReferenceServer.h"
 #include "support/UpdatePackage.h"
@@ -138,7 +138,9 @@ TEST(GameUpdate, LauncherEndsUpdaterInstallsAndTheGameStartsUpToDate)
     EXPECT_EQ(endAdoptedGame(restarted.front()), 0);
 }
 
-TEST(EditorSelfTest, UnitTestButtonRunsTheSelfTestAgainstTheService)
+// The options panel's "Unit Test" button does nothing: the course self-test (50 courses written
+// and uploaded on the editor's thread) stays with its own tests.
+TEST(EditorSelfTest, UnitTestButtonLeavesThePlayersFolderAndTheServiceAlone)
 {
     qbtest::ReferenceServer server;
     ASSERT_TRUE(server.start()) << server.error();
@@ -156,26 +158,20 @@ TEST(EditorSelfTest, UnitTestButtonRunsTheSelfTestAgainstTheService)
     std::this_thread::sleep_for(std::chrono::seconds(1));
     qbtest::Picture picture;
     EXPECT_TRUE(qbtest::windowPicture("editor_options.png", picture, "Quelby Rider"));
-    const auto start = std::chrono::steady_clock::now();
     onWindow("mousemove --window %1 560 139 click 1");
-    ASSERT_TRUE(waitFor(
-        [&] { return game.output().find("Unit Test Editor Succeeded Gracefully") != std::string::npos; }, 600.0))
-        << game.output();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("editor self-test took %.1f s\n", seconds);
+    // Nothing is to come; a few seconds show that nothing did.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    EXPECT_TRUE(qbtest::windowPicture("editor_after_unit_test_button.png", picture, "Quelby Rider"));
 
     const std::string out = game.output();
-    EXPECT_NE(out.find("Editor Unit Test Started"), std::string::npos);
+    EXPECT_EQ(out.find("Editor Unit Test Started"), std::string::npos) << out;
+    EXPECT_EQ(out.find("UNIT TEST EDITOR"), std::string::npos) << out;
     int courseFiles = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(game.binDir() + "/userdata")) {
-        const std::string name = entry.path().filename().string();
-        courseFiles += name.rfind("overandover_edi_EUT_", 0) == 0 && entry.path().extension() == ".qbc";
-    }
-    EXPECT_EQ(courseFiles, 50);
-    EXPECT_EQ(qbtest::countOf(server.requestLogText(), "Server.putCourseFiles"), 50);
-    const std::string last = out.substr(out.rfind("UNIT TEST EDITOR: "));
-    EXPECT_NE(last.find("Unit Test Editor Succeeded Gracefully"), std::string::npos) << last;
-    EXPECT_TRUE(qbtest::windowPicture("editor_after_self_test.png", picture, "Quelby Rider"));
+    for (const auto& entry : std::filesystem::directory_iterator(game.binDir() + "/userdata"))
+        courseFiles += entry.path().filename().string().rfind("overandover_edi_EUT_", 0) == 0;
+    EXPECT_EQ(courseFiles, 0);
+    EXPECT_EQ(qbtest::countOf(server.requestLogText(), "Server.putCourseFiles"), 0);
+    // The editor still answers: it ends normally on request.
     ::kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(60.0), 0) << game.output();
 }

@@ -3,6 +3,7 @@
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowClose.h"
+#include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,8 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
     ASSERT_TRUE(waitForCount(game, kNowPlaying, 1, 10.0)) << game.log();
     std::string before;
     EXPECT_TRUE(screenshot("input_e2e_running.png", before));
+    qbtest::Picture beforeWindow;
+    EXPECT_TRUE(qbtest::windowPicture("input_e2e_running_window.png", beforeWindow));
 
     keys("KP_6");
     ASSERT_TRUE(waitForCount(game, kNowPlaying, 2, 10.0)) << game.log();
@@ -102,8 +105,14 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
     EXPECT_FALSE(text.empty()) << "F12 did not reach the profiler panel";
     std::string withPanel;
     EXPECT_TRUE(screenshot("input_e2e_profiler.png", withPanel));
-    // The panel's rows of text make the picture far richer than the bare window.
-    EXPECT_GT(withPanel.size(), before.size() + 5000) << "the profiler panel changed nothing on screen";
+    // The panel's rows of text, down the window's left side, give that area far more edges than
+    // the snow and sky it covers (the file's size is no measure: the panel's flat rows compress
+    // better than the snow's grain).
+    qbtest::Picture panelWindow;
+    ASSERT_TRUE(qbtest::windowPicture("input_e2e_profiler_window.png", panelWindow));
+    EXPECT_GT(qbtest::edgeShare(panelWindow, 10, 10, 380, 560),
+              qbtest::edgeShare(beforeWindow, 10, 10, 380, 560) + 0.02)
+        << "the profiler panel changed nothing on screen";
 
     ASSERT_TRUE(qbtest::closeGameWindows());
     EXPECT_EQ(game.wait(30.0), 0) << game.output();

@@ -3,8 +3,8 @@
 // and the settings bar's "Main Menu" end the ride: userdata/e2e.rpl holds the 132-byte head and
 // 44 bytes per tick. A second game with "--play-replay e2e" (the file copied into its userdata/)
 // rides the recording from its start without a forced stop, and the rider's places, logged once a
-// second in both games, stay within 1 m of each other for those 6 s. "--play-replay nosuch" logs
-// the refusal and rides with no player.
+// second in both games, stay within 1 m of each other for those 6 s. "--play-replay nosuch" and
+// a damaged replay log the refusal and ride with no player.
 // Pictures: replay_e2e_<game>_<stage>.png.
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
@@ -15,7 +15,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -158,21 +160,45 @@ TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
     EXPECT_GE(compared, kSteerMs / 1000) << recordedLog;
 }
 
-TEST(Replay, AMissingReplayIsRefusedAndTheRideGoesOnWithoutAPlayer)
+// A replay that cannot be used is refused at load with one log line, and the ride goes on under
+// the player's control: a missing file, and a damaged one whose tick length of 100000 ms would
+// have become the clock's next interval (no update, no input, no quit for 100 s).
+TEST(Replay, AMissingOrDamagedReplayIsRefusedAndTheRideGoesOnWithoutAPlayer)
 {
-    qbtest::GameProcess game;
-    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
-    ASSERT_TRUE(startWith(game, "--play-replay", "nosuch"));
-    ASSERT_TRUE(rideFromCamp(game, "replay_e2e_nosuch_"));
-    ASSERT_TRUE(game.waitForLog("nosuch.rpl cannot be read", 10.0)) << game.log();
-    // The ride goes on without a player: the rider's place is reported, the left arrow held.
-    onWindow("keydown --window %1 Left");
-    const bool reported = game.waitForLog(std::string(kPlace), 30.0);
-    onWindow("keyup --window %1 Left");
-    picture("replay_e2e_nosuch_ride");
-    const std::string log = game.log();
-    game.kill();
-    EXPECT_TRUE(reported) << log;
-    EXPECT_EQ(log.find("Replay userdata/nosuch.rpl plays"), std::string::npos);
-    EXPECT_EQ(log.find("the devices steer again"), std::string::npos) << "no player was attached";
+    const struct {
+        const char* name;
+        const char* refusal;
+    } cases[] = {
+        {"nosuch", "nosuch.rpl cannot be read"},
+        {"damaged", "damaged.rpl is refused: entry 0 has a tick length of 100000 ms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qbtest::GameProcess game;
+        ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+        if (std::string(c.name) == "damaged") {
+            // Three entries of 8 ms ticks; the first one's tick length made huge.
+            std::string bytes(132 + 3 * 44, '\0');
+            bytes[128] = 3;
+            for (int e = 0; e < 3; ++e)
+                bytes[132 + 44 * e + 28] = 8;
+            const uint32_t huge = 100000;
+            std::memcpy(&bytes[132 + 28], &huge, 4);
+            std::memset(&bytes[132 + 2 * 44 + 32], 0xff, 4); // the end marker
+            ASSERT_TRUE(qbtest::writeFile(game.binDir() + "/userdata/damaged.rpl", bytes));
+        }
+        ASSERT_TRUE(startWith(game, "--play-replay", c.name));
+        ASSERT_TRUE(rideFromCamp(game, std::string("replay_e2e_") + c.name + "_"));
+        ASSERT_TRUE(game.waitForLog(c.refusal, 10.0)) << game.log();
+        // The ride goes on without a player: the rider's place is reported, the left arrow held.
+        onWindow("keydown --window %1 Left");
+        const bool reported = game.waitForLog(std::string(kPlace), 30.0);
+        onWindow("keyup --window %1 Left");
+        picture(std::string("replay_e2e_") + c.name + "_ride");
+        const std::string log = game.log();
+        game.kill();
+        EXPECT_TRUE(reported) << log;
+        EXPECT_EQ(log.find(std::string("Replay userdata/") + c.name + ".rpl plays"), std::string::npos);
+        EXPECT_EQ(log.find("the devices steer again"), std::string::npos) << "no player was attached";
+    }
 }

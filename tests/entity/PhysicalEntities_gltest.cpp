@@ -158,6 +158,32 @@ TEST_F(WorldHub, IceBridgeWithABlockMissingFromTheAssetKeepsRunning)
         EXPECT_EQ(bridge->chunks()[4]->worldMatrix_.m[i], still.m[i]);
 }
 
+// An asset that does not load at all (damaged beyond reading, or missing) leaves the bridge
+// standing without bodies, with a warning, like its neighbours: no stop of the game.
+TEST_F(WorldHub, IceBridgeWithAnAssetThatDoesNotLoadStandsWithoutBodies)
+{
+    RefPtr<AbstractEntity> whole = create("IceCube", "whole", spotNear(-400, 300));
+    qbtest::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/referenceobj");
+    ASSERT_TRUE(qbtest::writeFile(dir.path() + "/referenceobj/icebridge.pml", "<COLLADA><library"));
+    const std::string media = ResourceEngine::instance()->getMediaPath();
+    ResourceEngine::instance()->setMediaPath(dir.path() + "/");
+    RefPtr<AbstractEntity> e;
+    std::string log;
+    {
+        LogCapture capture;
+        e = create("IceCube", "unreadable", spotNear(-400, 300));
+        log = capture.text();
+    }
+    ResourceEngine::instance()->setMediaPath(media);
+    auto* bridge = dynamic_cast<IceCubeEntity*>(e.get());
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_NE(log.find("the physics asset referenceobj/icebridge.pml cannot be used"), std::string::npos) << log;
+    for (auto* body : bridge->bodies())
+        EXPECT_EQ(body, nullptr);
+    step(5, e.get()); // no stop
+}
+
 TEST_F(WorldHub, TreeLogRollsWhenPushedAndLeavesATrail)
 {
     RefPtr<AbstractEntity> e = create("TreeLog", "log", flatSpotNear(-600, -500));

@@ -263,3 +263,18 @@ TEST_F(SelectpointTest, UpdateWithoutTheLabelEntityOnlyClearsThePoint)
 }
 
 } // namespace
+
+// Each probe of the scout puts the helicopter's door figure back to its first animation, also
+// when the pointer is over the sky or over snow too steep to drop on.
+TEST_F(SelectpointTest, TheDropAreaProbeResetsTheHelicopterExitAnimationHitOrMiss)
+{
+    int resets = 0;
+    worldEntityServices().resetHeliExitAnimation = [&resets] { ++resets; };
+    pickNothing();
+    EXPECT_FALSE(SelectpointEntity::checkHeliDropArea(0.5f, 0.5f));
+    EXPECT_EQ(resets, 1);
+    pickAt(Point3D(0.0f, 100.0f, -200.0f));
+    SelectpointEntity::checkHeliDropArea(0.5f, 0.5f);
+    EXPECT_EQ(resets, 2);
+    worldEntityServices().resetHeliExitAnimation = nullptr;
+}

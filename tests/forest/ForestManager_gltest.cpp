@@ -266,3 +266,44 @@ TEST_F(ForestGLTest, TheTreeCountFollowsAddsAndRemovesAndTreesOffTheGridAreNever
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }
+
+// The trees near a point, as trunk-and-crown shapes, across cells and with the crown's reach.
+TEST_F(ForestGLTest, TreesNearAPointComeWithTheirTrunkAndCrown)
+{
+    RefPtr<ForestManager> m = make();
+    plant(*m, Point3D(10, 5, 10));
+    plant(*m, Point3D(30, 0, 10)); // two cells on
+    plant(*m, Point3D(-60, 0, 60));
+    plant(*m, Point3D(3000, 0, 10)); // off the grid
+    trees.push_back(treeAt(Point3D(13, 0, 12), 0.5f));
+    m->addTree(trees.back().get());
+
+    std::vector<ForestTreeShape> near;
+    m->treesNear(Point3D(12, 0, 10), 3.0f, near);
+    ASSERT_EQ(near.size(), 2u);
+    // The fake model's box: 4 wide, 8 high, foot at its bottom.
+    const ForestTreeShape& full = near[0].foot.x == 10.0f ? near[0] : near[1];
+    const ForestTreeShape& half = near[0].foot.x == 10.0f ? near[1] : near[0];
+    EXPECT_FLOAT_EQ(full.foot.y, 5.0f);
+    EXPECT_FLOAT_EQ(full.top, 13.0f);
+    EXPECT_FLOAT_EQ(full.crownRadius, 2.0f);
+    EXPECT_NEAR(full.crownBase, 5.0f + ForestManager::kCrownBaseShare * 8.0f, 1e-4f);
+    EXPECT_NEAR(full.trunkRadius, ForestManager::kTrunkShare * 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(half.crownRadius, 1.0f);
+    EXPECT_FLOAT_EQ(half.top, 4.0f);
+
+    // Reach counts to the crown's edge: the tree 18 m away comes in at 16 m (16 + 2).
+    near.clear();
+    m->treesNear(Point3D(12, 0, 10), 15.9f, near);
+    EXPECT_EQ(near.size(), 2u);
+    near.clear();
+    m->treesNear(Point3D(12, 0, 10), 16.1f, near);
+    EXPECT_EQ(near.size(), 3u);
+    // Far from every tree, and off the grid: nothing.
+    near.clear();
+    m->treesNear(Point3D(-200, 0, -200), 20.0f, near);
+    m->treesNear(Point3D(3000, 0, 10), 20.0f, near);
+    EXPECT_TRUE(near.empty());
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}

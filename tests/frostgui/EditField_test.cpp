@@ -85,6 +85,27 @@ TEST_F(EditFieldTest, TypingAcceptsNameCharactersOnly)
     EXPECT_EQ(counter.returns, 1);
 }
 
+// An address field takes what a stream's URL is written with, typed or pasted; spaces and
+// characters above 127 stay out as in every field.
+TEST_F(EditFieldTest, AnAddressFieldTakesTheCharactersOfAnAddress)
+{
+    auto f = field("");
+    f->setCharacterFilter(&EditField::isAddressCharacter);
+    const std::string url = "http://radio.example:8000/live.mp3?q=a&b=%20c#x~y";
+    type(url);
+    EXPECT_EQ(lowBytes(f->text()), url);
+    type(" \x80\xe9\"<>\\");
+    EXPECT_EQ(lowBytes(f->text()), url);
+    type("\x01\x18"); // select all, cut
+    WindowManager::instance()->setClipboardText(bytePairsFromLatin1("https://a.b/c d"));
+    type("\x16");
+    EXPECT_EQ(lowBytes(f->text()), "https://a.b/cd");
+    // No filter given: the field's own characters again.
+    f->setCharacterFilter(nullptr);
+    type(":/");
+    EXPECT_EQ(lowBytes(f->text()), "https://a.b/cd");
+}
+
 TEST_F(EditFieldTest, CursorKeysAndSelections)
 {
     auto f = field("ab cd ef");

@@ -232,7 +232,7 @@ TEST_F(FontTest, GlyphsArePackedWithoutOverlapAcrossTextures)
 
 TEST_F(FontTest, AGlyphCellLargerThanATextureIsClampedNotDividedByZero)
 {
-    TypeFace face(font(), 420, 100); // an em of about 580 pixels
+    TypeFace face(font(), 460, 100); // glyphs wider than a 512-pixel texture
     ASSERT_GT(face.maxGlyphSize().width, 510);
     const std::string text = bp("WM");
     EXPECT_GT(face.textWidth(text), 0.0f);

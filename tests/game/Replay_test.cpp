@@ -127,6 +127,8 @@ TEST(ReplayPlayer, ShortRecordsEndWithoutReadingPastThem)
         SCOPED_TRACE(n);
         ReplayRecord record;
         record.entries.resize(std::size_t(n));
+        for (ReplayEntry& e : record.entries)
+            e.tickLength = 8;
         ASSERT_TRUE(writeReplayFile(dir.file("short.rpl"), record));
         ReplayPlayer player(nullptr, dir.file("short.rpl"), [] { return 8; });
         ASSERT_TRUE(player.isLoaded());
@@ -141,8 +143,10 @@ TEST(ReplayPlayer, ShortRecordsEndWithoutReadingPastThem)
     // A last entry without its end marker: the player stops on it.
     ReplayRecord record;
     record.entries.resize(2);
+    for (ReplayEntry& e : record.entries)
+        e.tickLength = 8;
     ASSERT_TRUE(writeReplayFile(dir.file("unmarked.rpl"), record));
-    ReplayPlayer player(nullptr, dir.file("unmarked.rpl"), [] { return 0; });
+    ReplayPlayer player(nullptr, dir.file("unmarked.rpl"), [] { return 8; });
     ReplayEntry e;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(player.nextFrame(e));
@@ -195,6 +199,13 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithOneLine)
         {"NaN axis", withWord(132 + 44, nan), "entry 1 holds a number that is not finite"},
         {"NaN x", withWord(132 + 2 * 44 + 36, nan), "entry 2 holds a number that is not finite"},
         {"NaN in the start block", withWord(8, nan), "start or end block"},
+        // The clock would wait this long for its next update: no input, no quit, no end.
+        {"tick length 0x7fffffff", withWord(132 + 44 + 28, 0x7fffffffu), "entry 1 has a tick length of 2147483647 ms"},
+        {"tick length 100000", withWord(132 + 28, 100000u), "entry 0 has a tick length of 100000 ms"},
+        {"tick length 65535", withWord(132 + 2 * 44 + 28, 65535u), "entry 2 has a tick length of 65535 ms"},
+        {"tick length just past the cap", withWord(132 + 28, 101u), "outside 1 .. 100 ms"},
+        {"tick length 0", withWord(132 + 28, 0u), "entry 0 has a tick length of 0 ms"},
+        {"negative tick length", withWord(132 + 28, 0xffffffffu), "entry 0 has a tick length of -1 ms"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -74,3 +74,29 @@ TEST(SelectDropPoint, FloatToString)
     for (const Case& c : cases)
         EXPECT_EQ(floatToString(c.value), c.text) << c.value;
 }
+
+// The scouting heading looks along -x; back from a run near the square's western edge, where that
+// view would reach beyond the square within a kilometre, it turns towards the square's inside.
+TEST(SelectDropPoint, ScoutHeadingBackFromARun)
+{
+    const struct {
+        float x, z;
+        bool back;
+        bool turned;
+    } cases[] = {
+        {-3146.0f, -1513.0f, false, false}, // the first entry keeps the fixed heading
+        {0.0f, 0.0f, true, false},          {-2400.0f, 900.0f, true, false}, {-2401.0f, 900.0f, true, true},
+        {-3146.0f, -1513.0f, true, true},   {-3300.0f, 2500.0f, true, true},
+    };
+    for (const auto& c : cases) {
+        const float h = SelectDropPoint_Scout::scoutHeading(Point3D(c.x, 400.0f, c.z), c.back);
+        if (!c.turned) {
+            EXPECT_FLOAT_EQ(h, SelectDropPoint_Scout::kScoutHeading) << c.x << " " << c.z;
+            continue;
+        }
+        EXPECT_GE(h, 0.0f);
+        EXPECT_LT(h, 6.2831853f);
+        // The view's x component (sin of the heading, -1 for the fixed heading) points inwards.
+        EXPECT_GT(std::sin(h), 0.5f) << c.x << " " << c.z;
+    }
+}

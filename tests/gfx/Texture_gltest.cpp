@@ -8,6 +8,8 @@
 
 #include "support/TestSupport.h"
 
+#include <sys/stat.h>
+
 using namespace gfxtest;
 
 namespace {
@@ -134,6 +136,9 @@ TEST_F(TextureGLTest, ImagesAndCubeMapFaces)
     ASSERT_TRUE(qbtest::writeFile(dir.file("face.bmp"), makeBmp({{{1, 2, 3, 255}, {4, 5, 6, 255}}})));
     RefPtr<Image> loaded(new Image());
     EXPECT_FALSE(loaded->Load(dir.file("missing.bmp")));
+    // A FIFO in a picture's place (a sky face, say) is refused without waiting for a writer.
+    ASSERT_EQ(::mkfifo(dir.file("fifo.png").c_str(), 0600), 0);
+    EXPECT_FALSE(loaded->Load(dir.file("fifo.png")));
     ASSERT_TRUE(loaded->Load(dir.file("face.bmp")));
     EXPECT_EQ(loaded->GetWidth(), 2);
     EXPECT_EQ(loaded->GetHeight(), 1);
@@ -176,5 +181,7 @@ TEST_F(TextureGLTest, ImageLoaderMakesTexturesWithTheRequestedOrigin)
 
     EXPECT_EQ(engine.getResourceWithArgs("broken.png", 0, 1, ""), nullptr);
     EXPECT_EQ(engine.getResourceWithArgs("missing.jpg", 0, 1, ""), nullptr);
+    ASSERT_EQ(::mkfifo(dir.file("fifo.png").c_str(), 0600), 0);
+    EXPECT_EQ(engine.getResourceWithArgs("fifo.png", 0, 1, ""), nullptr);
     EXPECT_EQ(engine.cacheSize(), 2u);
 }

@@ -68,3 +68,31 @@ TEST(InputEngineSdl, PushedEventsBecomeActionsAndReachHandlers)
     testing::internal::GetCapturedStdout();
     engine.removeHandler("Recorder");
 }
+
+// The main loop asks for a quit on every pass, also when no update comes to poll the queue (a
+// long interval): the question takes nothing out, so the update still sees the quit and the
+// events before it.
+TEST(InputEngineSdl, APendingQuitIsSeenWithoutTakingItOut)
+{
+    SdlQueue sdl;
+    ASSERT_TRUE(sdl.ok) << SDL_GetError();
+    theSetupData() = setupdata();
+    AbstractKeyMapper mapper(&noCaption);
+    qbtest::RecordingInputServices services;
+    testing::internal::CaptureStdout();
+    InputEngine engine(services, sdlInputBackend(), mapper);
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_FALSE(sdlQuitPending());
+    push(qbtest::keyDown(SDLK_F6));
+    EXPECT_FALSE(sdlQuitPending());
+    push(qbtest::quitEvent());
+    EXPECT_TRUE(sdlQuitPending());
+    EXPECT_TRUE(sdlQuitPending()) << "asking twice still finds it";
+    engine.update();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(engine.isAction("ToggleFreeCam"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(services.quitRequests, 1);
+    EXPECT_FALSE(sdlQuitPending());
+}

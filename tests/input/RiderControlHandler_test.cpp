@@ -230,6 +230,26 @@ TEST_F(RiderControlHandlerTest, MouseSteeringAndDeviceAnnouncements)
     EXPECT_EQ(rider.getInfoTimer(), 0);
 }
 
+// At the setup record's default sensitivity (128) mouse steering grows with the move: a
+// hundred pixels on the 800-pixel screen are an eighth of full steering, and full lock takes
+// most of the screen's width. (A scale of 36, the default over a divisor of 100, would reach
+// full lock after 22 pixels.)
+TEST_F(RiderControlHandlerTest, DefaultSensitivitySteersInProportionToTheMove)
+{
+    mapper.setMouseDefaults();
+    const float factor = RiderControlHandler::sensitivityFactor(128);
+    rider.setSteerFactors(factor, factor);
+    const struct {
+        int pixels;
+        float axis;
+    } cases[] = {{1, 0.00126f}, {22, 0.0278f}, {100, 0.126f}, {400, 0.505f}, {800, 1.0f}};
+    for (const auto& c : cases) {
+        rider.reset();
+        rider.onMouseEvent(motion(10, 10, c.pixels, 0));
+        EXPECT_NEAR(rider.getRightX(), c.axis, 0.002f) << c.pixels;
+    }
+}
+
 TEST_F(RiderControlHandlerTest, ReplayDrivesTheAxes)
 {
     FixedReplay replay;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace ridertest;
 
@@ -122,6 +123,13 @@ TEST_F(LuaObjectTest, FailingScriptsLogOneErrorWithLineAndTheStateGoesOn)
         {"unbounded memory", "local t = {}\nwhile true do t[#t + 1] = string.rep('x', 1000) .. #t end",
          "not enough memory"},
         {"plain error", "local n = 0\nerror('broken')", "broken"},
+        // A backtracking search runs in one C call, beyond the budget's reach: it is not offered.
+        {"backtracking pattern search",
+         "local n = 0\nn = string.find(string.rep('a', 40), string.rep('a*', 30) .. 'b')", "find"},
+        {"pattern search as a method", "local s = string.rep('a', 40)\nn = s:match(string.rep('a*', 30) .. 'b')",
+         "match"},
+        {"pattern replacement", "local n = 0\nn = string.gsub('aaaa', 'a', 'b')", "gsub"},
+        {"pattern iteration", "local n = 0\nfor w in string.gmatch('a b', '%a+') do n = n + 1 end", "gmatch"},
     };
     for (const Case& c : cases) {
         const int before = lua.errorCount();
@@ -159,6 +167,14 @@ TEST(LuaObjectScript, ScriptWithoutThinkLoadsSilentlyAndSyntaxErrorsNameTheirLin
     LuaObject missing("LuaObject", dir.path() + "/nowhere/");
     EXPECT_EQ(missing.errorCount(), 1);
     EXPECT_TRUE(missing.runString("assert(Point3D ~= nil)"));
+
+    // A FIFO in the script's place is no script: the state opens without waiting for a writer.
+    qbtest::TempDir fifoDir;
+    ASSERT_EQ(::mkfifo(fifoDir.file(LuaObject::kScriptFileName).c_str(), 0600), 0);
+    LogCapture log;
+    LuaObject fifo("LuaObject", fifoDir.path() + "/");
+    EXPECT_EQ(fifo.errorCount(), 1);
+    EXPECT_NE(log.take().find("is not a regular file"), std::string::npos);
 }
 
 TEST(LuaObjectScript, ScriptObjectOutlivingItsStateIsInert)
@@ -179,6 +195,24 @@ TEST(LuaObjectScript, ScriptObjectOutlivingItsStateIsInert)
     EXPECT_FALSE(object->callThink(alien));
     EXPECT_FALSE(object->getNumber("right_analog_X_axis", axis));
     EXPECT_FLOAT_EQ(axis, 7.0f);
+}
+
+// A number the game reads must be a float it can use: finite after the conversion, too.
+TEST(LuaObjectScript, NumbersBeyondAFloatAreNotHandedToTheGame)
+{
+    TestWorld world;
+    LuaObject lua("LuaObject");
+    ASSERT_TRUE(lua.runString("AI = { big = 1e308, small = -1e39, nan = 0/0, inf = 1/0, edge = 3.4e38, word = 'x' }"));
+    auto object = lua.getGlobalObject("AI");
+    ASSERT_TRUE(object);
+    for (const char* member : {"big", "small", "nan", "inf", "word", "absent"}) {
+        float axis = 7.0f;
+        EXPECT_FALSE(object->getNumber(member, axis)) << member;
+        EXPECT_FLOAT_EQ(axis, 7.0f) << member;
+    }
+    float axis = 0.0f;
+    EXPECT_TRUE(object->getNumber("edge", axis));
+    EXPECT_FLOAT_EQ(axis, 3.4e38f);
 }
 
 // The generated stand-in script loads with its greeting and steers towards rider0.

@@ -8,8 +8,10 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -62,6 +64,8 @@ MeshConfigObject filledRecord()
     c.SetActorName("jorselect");
     c.selected_items_[5] = 3;
     c.selected_mesh_ids_[5] = 52;
+    c.selected_mesh_ids_[6] = 1000; // the catalogue's "no set"
+    c.selected_items_[N] = 2;       // a dependency list's position; that list is not stored
     c.selected_mesh_ids_[2 * N - 1] = 7;
     c.run_history_.push_back({Point3D(1, 2, 3), Point3D(4, 5, 6), 1200, 65000});
     c.run_history_.push_back({Point3D(-1, 0, 9), Point3D(2, -8, 1), 0, 10});
@@ -74,8 +78,10 @@ MeshConfigObject filledRecord()
     c.SetFreestyleScore(46000);
     c.IncGlobalBonus();
     c.SetSongRange(2);
-    for (int i : {0, 2, 4, 1000})
+    for (int i : {0, 2, 4, 127})
         c.InsertAvailable(1, i);
+    for (int i : {1, 3, 5, 8, 9})
+        c.InsertAvailable(5, i);
     c.InsertAvailable(N - 1, 7);
     c.available_items_[N + 3] = {99}; // beyond the stored lists: not in the file
     c.SetTrailCounter(41);
@@ -169,6 +175,34 @@ TEST_F(MeshConfigFileTest, DamagedOrForeignFilesAreRefusedWithALogLineAndTheReco
     MeshConfigObject manyRuns = filledRecord();
     manyRuns.run_history_.resize(10001);
     MeshConfigObject tenCategories(10);
+    // What the configurator would index with: a selection past its list or the catalogue, an
+    // item past the catalogue's 128 slots, a mesh set the model does not have.
+    auto edited = [](auto change) {
+        MeshConfigObject c = filledRecord();
+        change(c);
+        return c;
+    };
+    const MeshConfigObject selectionPastList = edited([](MeshConfigObject& c) { c.selected_items_[5] = 5; });
+    const MeshConfigObject flippedSelection = edited([](MeshConfigObject& c) { c.selected_items_[5] = 3 ^ 64; });
+    const MeshConfigObject hugeSelection = edited([](MeshConfigObject& c) { c.selected_items_[5] = 1000000; });
+    const MeshConfigObject negativeSelection = edited([](MeshConfigObject& c) { c.selected_items_[3] = -1; });
+    const MeshConfigObject selectionInEmptyList = edited([](MeshConfigObject& c) { c.selected_items_[7] = 50; });
+    const MeshConfigObject unstoredSelectionPastCatalogue =
+        edited([](MeshConfigObject& c) { c.selected_items_[N] = 128; });
+    const MeshConfigObject itemPastCatalogue = edited([](MeshConfigObject& c) { c.available_items_[4] = {2, 128}; });
+    const MeshConfigObject meshSetPastModel = edited([](MeshConfigObject& c) { c.selected_mesh_ids_[5] = 128; });
+    const MeshConfigObject negativeMeshSet = edited([](MeshConfigObject& c) { c.selected_mesh_ids_[2 * N - 1] = -1; });
+    // Floats that reach a conversion to int or the helicopter.
+    const float nan = std::nanf("");
+    const MeshConfigObject nanCounter =
+        edited([&](MeshConfigObject& c) { c.SetGeneralParam(MeshConfigObject::MCO_FREESTYLE_SCORE, -nan); });
+    const MeshConfigObject hugeCounter =
+        edited([](MeshConfigObject& c) { c.SetGeneralParam(MeshConfigObject::MCO_SONG_RANGE, 3e9f); });
+    const MeshConfigObject infiniteSpeed =
+        edited([](MeshConfigObject& c) { c.SetHeliMaxMovingSpeed(std::numeric_limits<float>::infinity()); });
+    const MeshConfigObject nanPosition = edited([&](MeshConfigObject& c) { c.SetHeliPosition(0, nan, 0); });
+    const MeshConfigObject hugeAngle = edited([](MeshConfigObject& c) { c.SetHeliMinAngle(1e30f); });
+    const MeshConfigObject nanRun = edited([&](MeshConfigObject& c) { c.run_history_.back().lastPosition_.x = nan; });
 
     const struct {
         const char* what;
@@ -184,6 +218,21 @@ TEST_F(MeshConfigFileTest, DamagedOrForeignFilesAreRefusedWithALogLineAndTheReco
         {"item above 1000", "", &tooBig},
         {"a name that is no file name", "", &badName},
         {"too many runs", "", &manyRuns},
+        {"selection past its list", "", &selectionPastList},
+        {"selection with a flipped bit", "", &flippedSelection},
+        {"selection 1000000", "", &hugeSelection},
+        {"selection -1", "", &negativeSelection},
+        {"selection 50 in an empty list", "", &selectionInEmptyList},
+        {"unstored category's selection past the catalogue", "", &unstoredSelectionPastCatalogue},
+        {"item past the catalogue's slots", "", &itemPastCatalogue},
+        {"mesh set 128", "", &meshSetPastModel},
+        {"mesh set -1", "", &negativeMeshSet},
+        {"NaN counter", "", &nanCounter},
+        {"counter beyond an int", "", &hugeCounter},
+        {"infinite helicopter speed", "", &infiniteSpeed},
+        {"NaN drop position", "", &nanPosition},
+        {"angle 1e30", "", &hugeAngle},
+        {"NaN run position", "", &nanRun},
     };
     for (const auto& c : cases) {
         if (c.record)

@@ -2,8 +2,14 @@
 #include "MeshFixtures.h"
 
 #include "core/ModelConfig.h"
+#include "platform/MediaManifest.h"
 
 #include <cal3d/cal3d.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace meshtest;
 
@@ -29,12 +35,12 @@ struct ConfigFileTest : MeshTest {
 
 const char* const kSkeleton = "skeleton = t/t.csf\n";
 
-TEST_F(ConfigFileTest, CommentsAndBlankLinesOnly)
+TEST_F(ConfigFileTest, CommentsAndBlankLinesAroundTheSkeleton)
 {
-    ASSERT_TRUE(load("# a model\n\n   # indented comment\n\t\n\r\n"));
+    ASSERT_TRUE(load(std::string("# a model\n\n   # indented comment\n\t\n\r\n") + kSkeleton));
     EXPECT_EQ(model->m_ModelScale, 1.0f);
     EXPECT_EQ(model->m_Scale, 1.0f);
-    EXPECT_EQ(model->GetCoreModel()->getCoreSkeleton(), nullptr);
+    EXPECT_NE(model->GetCoreModel()->getCoreSkeleton(), nullptr);
     EXPECT_EQ(model->GetCoreModel()->getCoreMeshCount(), 0);
     EXPECT_EQ(model->m_AnimId[0], -1);
     EXPECT_FALSE(model->m_bHWSkinned);
@@ -118,7 +124,7 @@ TEST_F(ConfigFileTest, EffectKindsOfMaterials)
 
 TEST_F(ConfigFileTest, InfoAndDependencies)
 {
-    ASSERT_TRUE(load("info = 12; 3:Red jacket\ninfo = 4; 3:Blue pants \ndeps = 12:4\n"));
+    ASSERT_TRUE(load(std::string(kSkeleton) + "info = 12; 3:Red jacket\ninfo = 4; 3:Blue pants \ndeps = 12:4\n"));
     EXPECT_EQ(model->m_SetCount[3], 2);
     EXPECT_EQ(model->m_SetName[3][0], "Red jacket");
     EXPECT_EQ(model->m_SetId[3][0], 12);
@@ -129,15 +135,15 @@ TEST_F(ConfigFileTest, InfoAndDependencies)
 
 TEST_F(ConfigFileTest, LastLineWithoutLineEndIsNotRead)
 {
-    ASSERT_TRUE(load("# model\nHWskinned = 1"));
+    ASSERT_TRUE(load(std::string(kSkeleton) + "# model\nHWskinned = 1"));
     EXPECT_FALSE(model->m_bHWSkinned);
-    ASSERT_TRUE(load("# model\nHWskinned = 1\n"));
+    ASSERT_TRUE(load(std::string(kSkeleton) + "# model\nHWskinned = 1\n"));
     EXPECT_TRUE(model->m_bHWSkinned);
 }
 
 TEST_F(ConfigFileTest, UnknownKeyIsReportedAndSkipped)
 {
-    ASSERT_TRUE(load("# x\ncolour = red\nHWskinned = 1\n"));
+    ASSERT_TRUE(load(std::string("# x\ncolour = red\n") + kSkeleton + "HWskinned = 1\n"));
     EXPECT_NE(err.find("::CAL3DERROR:: " + media + "cal/t.cfg(2): Invalid syntax."), std::string::npos) << err;
     EXPECT_TRUE(model->m_bHWSkinned);
 }
@@ -170,6 +176,12 @@ TEST_F(ConfigFileTest, MalformedValuesRejectTheFileNamingTheLine)
         {"fxid negative", "fxid = -1:glass\n", 1},
         {"64th animation", manyClips, 65},
         {"animation before skeleton", "animation = t/c.caf\n", 1},
+        // Names leave the media folder: refused before anything is opened.
+        {"skeleton outside the media", "skeleton = ../../../../etc/hostname\n", 1},
+        {"absolute skeleton", "skeleton = /etc/hostname\n", 1},
+        {"clip outside the media", std::string(kSkeleton) + "animation = t/../../../c.caf\n", 2},
+        {"mesh outside the media", std::string(kSkeleton) + "mesh = 0;../../x.cmf\n", 2},
+        {"material outside the media", "material = ../m.crf\n", 1},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(load(c.text)) << c.what;
@@ -205,6 +217,123 @@ TEST_F(ConfigFileTest, LoadFailuresAndLimits)
     EXPECT_FALSE(m->loadModelConfig(media + "cal/nothing.cfg", false));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("::CAL3DERROR:: Failed to open model configuration file '"),
               std::string::npos);
+}
+
+// The media generator lists every file it made; a model file that differs from its line, is not
+// listed or is no regular file stops the game through the assertion, naming the file and how to
+// make the media again, before Cal3D (which trusts what it reads) sees a byte of it.
+struct ManifestTest : ConfigFileTest {
+    void SetUp() override
+    {
+        ConfigFileTest::SetUp();
+        ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    }
+    // Lists every file of the media folder as it is now.
+    void writeManifest()
+    {
+        media::Manifest manifest;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            if (e.is_regular_file())
+                manifest[std::filesystem::relative(e.path(), dir.path()).generic_string()] =
+                    media::entryFor(qbtest::readFile(e.path().string()));
+        ASSERT_TRUE(qbtest::writeFile(media + media::kManifestName, media::formatManifest(manifest)));
+        media::forgetManifests();
+    }
+    // Loads cal/t.cfg into a fresh model without capturing the output (a death test reads it).
+    void loadModel() { Cal3DObject("t").loadModelConfig(media + "cal/t.cfg", false); }
+    const std::string modelText = std::string(kSkeleton) + materials(1) + "mesh = 0;t/s1.cmf\nanimation = t/c.caf\n";
+};
+
+TEST_F(ManifestTest, FilesMatchingTheManifestLoad)
+{
+    config("t", modelText);
+    writeManifest();
+    ASSERT_TRUE(load(modelText));
+    EXPECT_EQ(model->GetCoreModel()->getCoreMeshCount(), 1);
+}
+
+TEST_F(ManifestTest, DamagedMissingOrUnlistedModelFilesStopNamingTheFile)
+{
+    const std::string skeletonBytes = qbtest::readFile(media + "cal/t/t.csf");
+    const std::string meshBytes = qbtest::readFile(media + "cal/t/s1.cmf");
+    const struct {
+        const char* what;
+        bool unlisted;                                  // the clip is made after the manifest
+        std::function<void(const std::string&)> damage; // given the media folder
+        const char* message;
+    } cases[] = {
+        {"a flipped bit in the skeleton", false,
+         [&](const std::string& m) {
+             std::string b = skeletonBytes;
+             b[b.size() / 2] ^= 4;
+             qbtest::writeFile(m + "cal/t/t.csf", b);
+         },
+         "Media file .*cal/t/t\\.csf differs from the media manifest"},
+        {"a face index of 100000 in the mesh", false,
+         [&](const std::string& m) {
+             std::string b = meshBytes;
+             const uint32_t huge = 100000;
+             std::memcpy(&b[b.size() - 4], &huge, 4);
+             qbtest::writeFile(m + "cal/t/s1.cmf", b);
+         },
+         "Media file .*cal/t/s1\\.cmf differs from the media manifest"},
+        {"a mesh cut short", false,
+         [&](const std::string& m) { qbtest::writeFile(m + "cal/t/s1.cmf", meshBytes.substr(0, 40)); },
+         "Media file .*cal/t/s1\\.cmf has 40 bytes where the media manifest says"},
+        {"a clip the manifest does not list", true,
+         [&](const std::string& m) { qbtest::writeFile(m + "cal/t/c.caf", "x"); }, "cal/t/c\\.caf"},
+        {"a FIFO in the mesh's place", false,
+         [&](const std::string& m) {
+             std::filesystem::remove(m + "cal/t/s1.cmf");
+             ::mkfifo((m + "cal/t/s1.cmf").c_str(), 0600);
+         },
+         "Media file .*cal/t/s1\\.cmf is not a regular file"},
+    };
+    const std::string clipBytes = qbtest::readFile(media + "cal/t/c.caf");
+    config("t", modelText);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.unlisted)
+            std::filesystem::remove(media + "cal/t/c.caf");
+        writeManifest();
+        c.damage(media);
+        EXPECT_EXIT(loadModel(), testing::ExitedWithCode(qb::kFatalExitCode), c.message);
+        // The next case starts from the good files.
+        std::filesystem::remove(media + "cal/t/s1.cmf");
+        qbtest::writeFile(media + "cal/t/t.csf", skeletonBytes);
+        qbtest::writeFile(media + "cal/t/s1.cmf", meshBytes);
+        qbtest::writeFile(media + "cal/t/c.caf", clipBytes);
+    }
+}
+
+// A model configuration without a skeleton line, or none at all in the file's place, stops the
+// game naming the file: Cal3D would abort on the model without a skeleton.
+TEST_F(ManifestTest, AModelWithoutSkeletonStopsNamingItsFile)
+{
+    EXPECT_FALSE(load("# a model\n\n   # indented comment\n\t\n\r\n"));
+    EXPECT_NE(err.find(media + "cal/t.cfg: no skeleton line."), std::string::npos) << err;
+    EXPECT_FALSE(load(""));
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"an empty file", [&] { config("rock", ""); }},
+        {"materials alone", [&] { config("rock", materials(1)); }},
+        {"a folder", [&] { std::filesystem::create_directories(media + "cal/rock.cfg"); }},
+        {"a FIFO", [&] { ::mkfifo((media + "cal/rock.cfg").c_str(), 0600); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(media + "cal/rock.cfg");
+        c.make();
+        EXPECT_EXIT(
+            {
+                Cal3DObject rock("rock");
+                rock.Load(false, 1.0f);
+            },
+            testing::ExitedWithCode(qb::kFatalExitCode),
+            "Wrong model configuration file given: .*cal/rock\\.cfg .*regenerate the media");
+    }
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -92,6 +94,29 @@ TEST_F(AdLayer, BrokenSeedLinesAndPicturesOutsideTheSeedFolderAreSkipped)
     for (const char* line :
          {"seed line 2 is broken", "seed line 3 is broken", "seed line 4 is broken", "seed line 5 is broken"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
+// FIFOs in place of the seed list or of a picture are skipped: start-up never waits for a writer.
+TEST_F(AdLayer, FifosInPlaceOfTheSeedListOrAPictureAreSkipped)
+{
+    {
+        LogCapture log;
+        ASSERT_EQ(::mkfifo(seed.dir.file("seed.txt").c_str(), 0600), 0);
+        EXPECT_TRUE(manager->openCache(cache.file("adcache.db"), seed.folder()));
+        EXPECT_FALSE(manager->hasContent(4, 5121200, "0"));
+        EXPECT_NE(log.text().find("seed.txt is not a regular file; it is ignored"), std::string::npos) << log.text();
+    }
+    qbtest::TempDir otherCache;
+    RefPtr<AdSpotManager> second = new AdSpotManager;
+    std::remove(seed.dir.file("seed.txt").c_str());
+    seed.write(kIndex);
+    std::remove(seed.dir.file("a.png").c_str());
+    ASSERT_EQ(::mkfifo(seed.dir.file("a.png").c_str(), 0600), 0);
+    LogCapture log;
+    EXPECT_TRUE(second->openCache(otherCache.file("adcache.db"), seed.folder()));
+    EXPECT_FALSE(second->hasContent(4, 5121200, "0"));
+    EXPECT_TRUE(second->hasContent(16, 16010900, "0"));
+    EXPECT_NE(log.text().find("a.png is not a regular file; it is ignored"), std::string::npos) << log.text();
 }
 
 TEST_F(AdLayer, ADamagedCacheIsReportedAndServesNothing)

@@ -95,6 +95,38 @@ TEST_F(GameUpdateTest, SignedArchiveIsFetchedAndHandedToTheUpdater)
     EXPECT_EQ(countInLog("Server.deleteFtpUser"), 1);
 }
 
+// The launcher closed (the game started) before the check found the update: nothing is fetched
+// or started, and the next start of the launcher, checking again, offers it.
+TEST_F(GameUpdateTest, AnUpdateFoundAfterTheLauncherClosedWaitsForItsNextStart)
+{
+    ASSERT_TRUE(signer.writeSigned(storeFile("beta_update.zip"), archiveBytes));
+    host.open = false;
+    makeUpdateClient();
+    CapturedOutput out;
+    client->startConnection();
+    settle();
+    out.finish();
+    EXPECT_NE(out.out().find("the launcher is closed, the update is offered at its next start"), std::string::npos)
+        << out.out();
+    EXPECT_EQ(out.out().find("Forced Game Data Update Invoked"), std::string::npos);
+    EXPECT_FALSE(client->isOnline());
+    EXPECT_FALSE(host.has("leave"));
+    EXPECT_FALSE(view->has("show Update"));
+    EXPECT_EQ(countInLog("Server.createFtpUser"), 0);
+    EXPECT_FALSE(exists(dir.file("beta_update.zip")));
+    EXPECT_TRUE(qbtest::stubRecord(updater, 0).empty());
+
+    // The next launcher finds it again and installs it.
+    host.open = true;
+    makeUpdateClient();
+    CapturedOutput again;
+    client->startConnection();
+    settle();
+    again.finish();
+    EXPECT_NE(again.out().find("Update Process Created"), std::string::npos) << again.out();
+    EXPECT_TRUE(host.has("leave"));
+}
+
 struct FailureCase {
     const char* name;
     const char* modes;        // hostile modes of the service

@@ -144,4 +144,34 @@ TEST_F(NetClientThreadsTest, DestructionWaitsForRunningWorkers)
     EXPECT_LT(out.out().find(" COURSE UPLOAD: THREAD"), out.out().find("~NetClient end"));
 }
 
+// Quitting asks the workers to stop and waits only as long as it is told: the workers still in
+// a call are named (a detached one as a cancelled action), what they report afterwards is
+// dropped, and nothing new starts.
+TEST_F(NetClientThreadsTest, QuittingNamesTheWorkersItLeavesAndDropsTheirResults)
+{
+    ASSERT_TRUE(server.start()) << server.error();
+    makeClient();
+    EXPECT_TRUE(client->stopWorkers(0).empty()) << "no worker: nothing left";
+
+    ASSERT_TRUE(server.setModes(R"({"Server.putCourseFiles": "stall"})"));
+    makeClient();
+    client->createActionWindows();
+    const int index = addLocalCourse("Stuck", 1);
+    CapturedOutput out;
+    client->startUploadCourse(index);
+    client->onUploadCanceled(); // detached, still in its call
+    client->startUploadCourse(index);
+    ASSERT_TRUE(client->isSlotBusy(OnlineNetClient::kUploadSlot));
+    messages.clear();
+    const std::vector<std::string> left = client->stopWorkers(100);
+    EXPECT_EQ(left, (std::vector<std::string>{"startUploadCourse", "a cancelled action"}));
+    client->startSyncHighscore(index); // refused while quitting
+    EXPECT_FALSE(client->isSlotBusy(OnlineNetClient::kHighscoreSlot));
+    // The stalled calls time out; their endings reach nobody.
+    settle();
+    out.finish();
+    EXPECT_TRUE(messages.lines().empty());
+    EXPECT_EQ(countOf(out.out(), "Sync High Score Thread Started"), 0);
+}
+
 } // namespace

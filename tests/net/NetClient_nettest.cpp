@@ -151,7 +151,7 @@ TEST_F(NetClientTest, FailedTrackUploadIsShownAsFailed)
     out.finish();
     EXPECT_TRUE(view->has("main Upload Track File Upload Failed"));
     EXPECT_FALSE(view->has("main Upload Track File Uploaded"));
-    EXPECT_NE(out.out().find("Track File Upload Failed: NoTrack.qbct"), std::string::npos);
+    EXPECT_NE(out.out().find("Track File Upload Failed: NoTrack.trl"), std::string::npos);
     // The course itself went up.
     EXPECT_TRUE(messages.has("notifier 5"));
 }

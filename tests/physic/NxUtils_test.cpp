@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,4 +113,8 @@ TEST(ReferenceMeshes, DamagedFilesAreReadSafely)
     ASSERT_TRUE(NxUtils::ReadObjMesh(file, "Ref", 2.0f, mesh));
     EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_EQ(mesh.vertices[3], 2.0f);
+
+    // A FIFO in a mesh's place is no mesh: the reader does not wait for a writer.
+    ASSERT_EQ(::mkfifo(dir.file("fifo.obj").c_str(), 0600), 0);
+    EXPECT_FALSE(NxUtils::ReadObjMesh(dir.file("fifo.obj"), "Ref", 1.0f, mesh));
 }

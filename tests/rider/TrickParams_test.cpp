@@ -14,6 +14,9 @@ using namespace ridertest;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// The rider's tick, and the still ticks in a row that end a flip: 42 x 8 ms reach 330 ms.
+constexpr int kTick = 8;
+constexpr int kQuietTicksToEnd = 42;
 
 // Heading angles turning by step per tick from 0 to at least end (then exactly end).
 std::vector<float> turn(float from, float to, float step)
@@ -106,6 +109,8 @@ TEST_F(TrickTest, SpinNeedsInputAndIgnoresWraps)
     EXPECT_EQ(spins.level, 0);
 }
 
+// A flip ends, and is recorded, once the rider has held still for a third of a second in the
+// air; the landing then pays it.
 TEST_F(TrickTest, FlipLevelsAndPointsByDirection)
 {
     struct Case {
@@ -131,16 +136,43 @@ TEST_F(TrickTest, FlipLevelsAndPointsByDirection)
         FlipParams flips;
         flips.reset();
         testing::internal::CaptureStdout();
-        for (float a : pitchPath(c.total))
-            flips.update(true, a, c.input, true);
-        testing::internal::GetCapturedStdout();
+        const std::vector<float> path = pitchPath(c.total);
+        for (float a : path)
+            flips.update(true, a, c.input, true, kTick);
         EXPECT_EQ(flips.level, c.level);
         if (c.name) {
             EXPECT_EQ(world.hud.tricks.back(), std::string(c.name) + " 5000");
         }
-        testing::internal::CaptureStdout();
+        // Still in the air, still.
+        for (int i = 0; i < kQuietTicksToEnd; ++i)
+            flips.update(true, path.back(), 0.0f, true, kTick);
+        EXPECT_EQ(flips.onAir.size(), c.name ? 1u : 0u);
         EXPECT_EQ(flips.closeFlight(false), c.points);
         testing::internal::GetCapturedStdout();
+    }
+}
+
+// A flip the landing cuts (the rider still turning, or not yet still long enough) earns nothing,
+// whatever level it reached, and leaves nothing for the next flight.
+TEST_F(TrickTest, AFlipCutByTheLandingEarnsNothing)
+{
+    for (float total : {5.11f, 11.39f, 17.68f}) {
+        for (int still : {0, kQuietTicksToEnd - 1}) {
+            SCOPED_TRACE(testing::Message() << total << " then " << still << " still ticks");
+            testing::internal::CaptureStdout();
+            FlipParams flips;
+            flips.reset();
+            const std::vector<float> path = pitchPath(total);
+            for (float a : path)
+                flips.update(true, a, -1.0f, true, kTick);
+            ASSERT_GE(flips.level, FlipParams::kFrontFlip);
+            for (int i = 0; i < still; ++i)
+                flips.update(true, path.back(), 0.0f, true, kTick);
+            EXPECT_EQ(flips.closeFlight(false), 0);
+            EXPECT_TRUE(flips.wholeRun.empty());
+            EXPECT_EQ(flips.level, 0);
+            testing::internal::GetCapturedStdout();
+        }
     }
 }
 
@@ -151,14 +183,18 @@ TEST_F(TrickTest, FlipQuietEndRecordsAndBailScoresNothing)
     flips.reset();
     const std::vector<float> path = pitchPath(5.2f);
     for (float a : path)
-        flips.update(true, a, -1.0f, true);
+        flips.update(true, a, -1.0f, true, kTick);
     ASSERT_EQ(flips.level, 2);
-    for (int i = 0; i < 329; ++i)
-        flips.update(true, path.back(), 0.0f, true);
+    // A turning update in between starts the count again.
+    for (int i = 0; i < kQuietTicksToEnd - 1; ++i)
+        flips.update(true, path.back(), 0.0f, true, kTick);
+    flips.update(true, path.back() - 0.01f, 0.0f, true, kTick);
+    for (int i = 0; i < kQuietTicksToEnd - 1; ++i)
+        flips.update(true, path.back() - 0.01f, 0.0f, true, kTick);
     EXPECT_TRUE(flips.onAir.empty());
-    flips.update(true, path.back(), 0.0f, true); // the 330th quiet update
+    flips.update(true, path.back() - 0.01f, 0.0f, true, kTick); // 330 ms of calm
     EXPECT_EQ(flips.onAir.size(), 1u);
-    flips.update(true, path.back() + 4.0f, 0.0f, true); // a jump of the angle
+    flips.update(true, path.back() + 4.0f, 0.0f, true, kTick); // a jump of the angle
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(count(out, "TRICK-Pitch: yaw inactivity detected: canceling pitch-flip"), 1);
     EXPECT_EQ(count(out, "TRICK-Pitch: ignored due to delta of: "), 1);
@@ -166,9 +202,12 @@ TEST_F(TrickTest, FlipQuietEndRecordsAndBailScoresNothing)
 
     testing::internal::CaptureStdout();
     flips.reset();
-    for (float a : pitchPath(5.2f))
-        flips.update(true, a, -1.0f, true);
-    EXPECT_EQ(flips.closeFlight(true), 0);
+    for (float a : path)
+        flips.update(true, a, -1.0f, true, kTick);
+    for (int i = 0; i < kQuietTicksToEnd; ++i)
+        flips.update(true, path.back(), 0.0f, true, kTick);
+    ASSERT_EQ(flips.onAir.size(), 1u);
+    EXPECT_EQ(flips.closeFlight(true), 0); // bailed: even a recorded flip earns nothing
     EXPECT_TRUE(flips.wholeRun.empty());
     testing::internal::GetCapturedStdout();
 }
@@ -189,7 +228,7 @@ TEST_F(TrickTest, FlipsSeenAtBothHeadings)
             Matrix4::fromEuler(pitch, float(i) * kPi / 36.0f, 0.0f, 0.0f);
             Matrix4 m;
             Matrix4::multiply(m, yaw, pitch);
-            flips.update(true, FlipParams::pitchOf(m), -1.0f, true);
+            flips.update(true, FlipParams::pitchOf(m), -1.0f, true, kTick);
         }
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(flips.level, 2);

@@ -69,14 +69,19 @@ TEST_F(EnviroTest, TransitionStopsAtItsTargetWhenTheLastStepPassesTheEnd)
     EXPECT_FLOAT_EQ(e.getBadWeather(), 0.5f);
 }
 
-TEST_F(EnviroTest, ChangeWeatherWithoutDurationAppliesTheTargetAtOnce)
+TEST_F(EnviroTest, ChangeWeatherWithoutDurationKeepsTheBadWeather)
 {
     for (float duration : {0.0f, -5.0f, 0.5f}) {
-        e.setBadWeather(0.0f);
+        e.setBadWeather(0.3f);
         e.changeWeather(0.7f, duration, false);
-        e.update(false);
-        EXPECT_FLOAT_EQ(e.getBadWeather(), 0.7f) << duration;
+        run(50);
+        EXPECT_FLOAT_EQ(e.getBadWeather(), 0.3f) << duration;
+        EXPECT_FLOAT_EQ(e.getSnowfall(), 0.3f) << duration;
     }
+    // The next change with a duration starts from the kept value.
+    e.changeWeather(0.7f, 1.0f, false);
+    run(1);
+    EXPECT_FLOAT_EQ(e.getBadWeather(), 0.7f);
 }
 
 TEST_F(EnviroTest, FogClampFollowsTheBadWeather)

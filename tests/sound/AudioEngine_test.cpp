@@ -47,7 +47,7 @@ TEST(AudioEngineInit, TooOldLibraryExitsWithStatusOne)
             AudioEngine engine;
             engine.init();
         },
-        ::testing::ExitedWithCode(1), "wrong DLL version!  You should be using FMOD 3.70");
+        ::testing::ExitedWithCode(1), "wrong DLL version!  You should be using sound library 3.70");
 }
 
 TEST(AudioEngineInit, WithoutAnOutputEverythingIsSilentButVolumesStillWork)
@@ -59,7 +59,7 @@ TEST(AudioEngineInit, WithoutAnOutputEverythingIsSilentButVolumesStillWork)
     ::testing::internal::CaptureStderr();
     engine.init();
     std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "(log) FMOD Error:Error initializing output device.\n");
+    EXPECT_EQ(log, "(log) sound library Error:Error initializing output device.\n");
     EXPECT_FALSE(engine.isEnabled());
     EXPECT_EQ(engine.getJukebox(), nullptr);
     EXPECT_EQ(engine.getJukeboxClient(), nullptr);
@@ -144,7 +144,8 @@ TEST(AudioEngineShutdown, KeepsThePlayersPlaylist)
     qbtest::writeFile(tree.music + "/yours.mp3", "x");
     qbtest::writeFile(tree.playlist, "../Media/music/theme1.mp3\n../Media/music/mine.ogg\n../Media/music/yours.mp3\n");
     qbtest::ScopedRecordingLibrary recording;
-    const std::string own = tree.full("../Media/music/mine.ogg") + "\n" + tree.full("../Media/music/yours.mp3") + "\n";
+    // Written back relative to bin/, as they were: the media folder holds no path of this machine.
+    const std::string own = "../Media/music/mine.ogg\n../Media/music/yours.mp3\n";
     {
         AudioEngine engine;
         engine.init();

@@ -52,19 +52,26 @@ TEST_F(Playlists, BuiltInTracksAreDroppedAndWrittenBackOnlyWhenNothingElseRemain
     for (const char* t : snd::kBuiltInTracks)
         builtIns += std::string(t) + "\n";
     qbtest::writeFile(tree.playlist, builtIns);
+    struct stat before {};
+    ASSERT_EQ(::stat(tree.playlist.c_str(), &before), 0);
     {
         JukeboxClient client(tree.playlist);
         EXPECT_TRUE(client.getFiles().empty());
         EXPECT_TRUE(client.writePlaylist());
+        // The media folder's playlist as the generator wrote it: no path of this machine, and
+        // not written again when nothing changed (a rewrite would replace the file).
         EXPECT_EQ(qbtest::readFile(tree.playlist), tree.builtInList());
     }
+    struct stat after {};
+    ASSERT_EQ(::stat(tree.playlist.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     // A built-in track among the player's files: only the player's files are written back.
     qbtest::writeFile(tree.playlist, "../Media/music/song3.mp3\n" + own("x.ogg") + "\n" + own("y.wav"));
     JukeboxClient client(tree.playlist);
     EXPECT_FALSE(client.removeBuiltInTracks()); // already gone
     EXPECT_TRUE(client.writePlaylist());
-    EXPECT_EQ(qbtest::readFile(tree.playlist),
-              tree.full("../Media/music/x.ogg") + "\n" + tree.full("../Media/music/y.wav") + "\n");
+    EXPECT_EQ(qbtest::readFile(tree.playlist), "../Media/music/x.ogg\n../Media/music/y.wav\n");
 }
 
 TEST_F(Playlists, DuplicatesAreKeptAndRemovedTogether)
@@ -99,7 +106,27 @@ TEST_F(Playlists, ImportReadsRelativeToTheChosenFolder)
     EXPECT_TRUE(client.getFiles().empty());
     EXPECT_TRUE(client.addFileByName(snd::kBuiltInTracks[2]));
     EXPECT_TRUE(client.writePlaylist());
-    EXPECT_EQ(qbtest::readFile(tree.music + "/new_filelist.m3u"), tree.full(snd::kBuiltInTracks[2]) + "\n");
+    EXPECT_EQ(qbtest::readFile(tree.music + "/new_filelist.m3u"), std::string(snd::kBuiltInTracks[2]) + "\n");
+}
+
+// The game's own filelist (or one a music player wrote) names its tracks by full path: imported
+// from its folder, each track is the file it names, built-in copies and other folders alike.
+TEST_F(Playlists, ImportTakesFullPathsAsTheyAre)
+{
+    std::filesystem::create_directories(tree.dir.file("mine"));
+    std::filesystem::create_directories(tree.dir.file("elsewhere"));
+    qbtest::writeFile(tree.dir.file("mine/near.wav"), "x");
+    qbtest::writeFile(tree.dir.file("elsewhere/far.mp3"), "x");
+    const std::string copy = tree.full(snd::kBuiltInTracks[3]);
+    qbtest::writeFile(tree.dir.file("mine/list.m3u"),
+                      "#EXTM3U\n" + tree.dir.file("elsewhere/far.mp3") + "\r\nnear.wav\n" + copy + "\n");
+    JukeboxClient client(tree.dir.file("none.m3u"));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(client.importPlaylist(tree.dir.file("mine/list.m3u"), tree.dir.file("mine")), 3);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("not added"), std::string::npos) << out;
+    EXPECT_EQ(client.getFiles(), (std::vector<std::string>{tree.dir.file("elsewhere/far.mp3"),
+                                                           tree.dir.file("mine") + "/near.wav", copy}));
 }
 
 TEST_F(Playlists, AnUnwritablePlaylistLeavesTheFileAlone)

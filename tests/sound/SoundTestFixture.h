@@ -58,11 +58,13 @@ struct RuntimeTree {
     ~RuntimeTree() { std::filesystem::current_path(oldCwd); }
     // The full path the playlist client gives a name.
     std::string full(const std::string& name) const { return (std::filesystem::current_path() / name).string(); }
+    // The playlist of the game's own tracks, as the generator and the client write it: names
+    // relative to bin/, no path of this machine.
     std::string builtInList() const
     {
         std::string s;
         for (const char* t : snd::kBuiltInTracks)
-            s += full(t) + "\n";
+            s += std::string(t) + "\n";
         return s;
     }
 };

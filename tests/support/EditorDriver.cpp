@@ -33,7 +33,7 @@ constexpr int kAssetListOk = -75;
 struct Grid {
     int x, y, column, row;
 };
-constexpr Grid kToolBarGrid{65, 45, 120, 30};
+constexpr Grid kToolBarGrid{66, 43, 120, 30};
 constexpr Grid kWorldGrid{70, 45, 115, 30};
 constexpr int kModifierX = 2, kModifierY = 70;
 // The modifier's commands in enum order, from its corner (its last row is lower than the others).

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -104,9 +105,10 @@ class EditorDriver {
                     const std::function<void(int)>& afterBuoy = {});
     // Where the windows stand (the test record's screen): the race window, the world window
     // and the terrain tool bar.
-    int raceWindowX() const { return width_ - 210; }
+    // (Each is moved left as far as it must to lie whole on the screen.)
+    int raceWindowX() const { return std::min(width_ - 210, width_ - 250); }
     int raceWindowY() const { return height_ - 290; }
-    int worldWindowX() const { return width_ - 240; }
+    int worldWindowX() const { return std::min(width_ - 240, width_ - 250); }
     int worldWindowY() const { return height_ - 220; }
     int toolBarX() const { return width_ - 320; }
     int toolBarY() const { return height_ - 400; }

@@ -7,6 +7,7 @@
 #include "net/NetClientHost.h"
 #include "net/NetClientView.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -59,11 +60,15 @@ class RecordingNetClientHost : public NetClientHost {
     void setConnected(bool connected) override;
     void setButtonsEnabled(bool enabled) override;
     void leave() override;
+    bool isOpen() const override { return open; }
 
     // "serverInfo 3 2 12 12", "connected 1", "buttons 0", "leave".
     std::vector<std::string> calls() const;
     bool has(const std::string& call) const;
     void clear();
+
+    // What isOpen answers.
+    std::atomic<bool> open{true};
 
   private:
     void record(const std::string& call);

@@ -257,7 +257,8 @@ std::string ReferenceServer::settingsLines() const
       << "online_https_port=" << httpsPort_ << "\n"
       << "online_ftp_port=" << ftpPort_ << "\n"
       << "online_ca_file=\"" << caFile() << "\"\n"
-      << "online_session_key=\"" << options_.sessionKey << "\"\n";
+      << "online_session_key=\"" << options_.sessionKey << "\"\n"
+      << "course_transfer_key=\"" << options_.sessionKey << "\"\n";
     return s.str();
 }
 

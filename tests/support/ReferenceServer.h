@@ -81,7 +81,8 @@ class ReferenceServer {
     std::string errorOutput() const;
 
     // key=value lines for quelbyrider.cfg: online_host, online_https_port, online_ftp_port,
-    // online_ca_file (absolute), online_session_key.
+    // online_ca_file (absolute), online_session_key, and the launcher's course window key (the
+    // same session key: the service knows no other).
     std::string settingsLines() const;
 
   private:

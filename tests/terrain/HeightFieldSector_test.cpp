@@ -35,19 +35,57 @@ TEST(HeightFieldSector, SectorsOwnTheirVerticesInCreationOrder)
     float weight = 0;
     EXPECT_TRUE(s[3]->contains(1025, 2049, weight));
     EXPECT_EQ(weight, 1.0f);
+}
 
-    // Each sector asks ice, then steep rock, then rock.
-    for (const auto& sector : s) {
-        const auto& g = sector->generators();
-        ASSERT_EQ(g.size(), 3u);
-        EXPECT_EQ(g[0]->priority(), 20);
-        EXPECT_EQ(g[1]->priority(), 10);
-        EXPECT_EQ(g[2]->priority(), 10);
+// What each sector does to a steep face and to a rock band: steep ground (slope 0.8, too steep
+// for ice) is claimed as rock everywhere, and a vertex in the middle of it is cut in (1-1 and
+// 1-2 by 20, 2-2 by 6 to 10) or built out (2-1 by 10); on a rock band (slope 0.15) the rock the
+// noise masks let through is raised by 10, 15, 30 and 12.
+TEST(HeightFieldSector, SectorsCarveTheirOwnSteepFacesAndRockBands)
+{
+    HeightFieldGenerator gen;
+    struct Expect {
+        float steepLow, steepHigh, rock;
+    };
+    const Expect expected[] = {
+        {-20.0f, -20.0f, 10.0f}, {-20.0f, -20.0f, 15.0f}, {10.0f, 10.0f, 30.0f}, {-10.0f, -6.0f, 12.0f}};
+    constexpr unsigned kSize = 24, kMid = 12;
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        HeightFieldSector& sector = *gen.sectors()[i];
+        HeightField steep(kSize, kSize);
+        setNormalY(steep, 0.2f);
+        setKinds(steep, 0);
+        for (unsigned r = 0; r < kSize; ++r)
+            for (unsigned c = 0; c < kSize; ++c)
+                ASSERT_NE(sector.pickGenerator(steep, c, r), nullptr) << c << "," << r;
+        for (unsigned r = 0; r < kSize; ++r)
+            for (unsigned c = 0; c < kSize; ++c)
+                ASSERT_EQ(steep.getSurfaceType(c, r), 1) << c << "," << r;
+        HeightFieldMaterialGenerator* picked = sector.pickGenerator(steep, kMid, kMid);
+        ASSERT_TRUE(picked->apply(steep, kMid, kMid));
+        EXPECT_GE(steep.getHeightAt(kMid, kMid), expected[i].steepLow);
+        EXPECT_LE(steep.getHeightAt(kMid, kMid), expected[i].steepHigh);
+        EXPECT_EQ(steep.getHeightAt(kMid + 1, kMid), 0.0f) << "only the vertex itself moves";
+
+        HeightField band(kSize, kSize);
+        setNormalY(band, 0.85f);
+        setKinds(band, 0);
+        unsigned claimedC = 0, claimedR = 0;
+        int claimed = 0;
+        for (unsigned r = 2; r + 2 < kSize; ++r)
+            for (unsigned c = 2; c + 2 < kSize; ++c)
+                if (sector.pickGenerator(band, c, r)) {
+                    claimedC = c;
+                    claimedR = r;
+                    ++claimed;
+                }
+        ASSERT_GT(claimed, 0);
+        HeightFieldMaterialGenerator* rock = sector.pickGenerator(band, claimedC, claimedR);
+        setKinds(band, 1); // rock all around: the full displacement
+        ASSERT_TRUE(rock->apply(band, claimedC, claimedR));
+        EXPECT_FLOAT_EQ(band.getHeightAt(claimedC, claimedR), expected[i].rock);
     }
-    EXPECT_EQ(static_cast<HeightFieldRockGenerator*>(s[0]->generators()[1].get())->params().disp, -20.0f);
-    EXPECT_EQ(static_cast<HeightFieldRockGenerator*>(s[0]->generators()[2].get())->params().disp, 10.0f);
-    EXPECT_EQ(static_cast<HeightFieldRockGenerator*>(s[2]->generators()[2].get())->params().disp, 30.0f);
-    EXPECT_EQ(static_cast<HeightFieldIceGenerator*>(s[3]->generators()[0].get())->params().minSlope, 0.2f);
 }
 
 TEST(HeightFieldSector, TuningValuesAreRegisteredPerSectorAndRemovedWithTheGenerator)

@@ -10,6 +10,7 @@
 #include "support/FakeCamera.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace terraintest;
 
@@ -132,6 +133,10 @@ TEST_F(SnowTrailStore, MissingOrDamagedFilesKeepNothing)
 
     qbtest::writeFile(dir.file("bad.qbct"), std::string("QBTL\x01\x05\0\0\0", 9));
     captured([&] { EXPECT_EQ(trails->loadTrack(dir.file("bad.qbct")), nullptr); });
+    // A FIFO in a course's track file is no track: nothing waits for a writer.
+    ASSERT_EQ(::mkfifo(dir.file("fifo.trl").c_str(), 0600), 0);
+    out = captured([&] { EXPECT_EQ(trails->loadTrack(dir.file("fifo.trl")), nullptr); });
+    EXPECT_NE(out.find("Error Reading Snow Trail File : " + dir.file("fifo.trl")), std::string::npos) << out;
     EXPECT_TRUE(trails->getTracks().empty());
     for (unsigned slot = 0; slot < 20; ++slot)
         EXPECT_EQ(vertices(slot), 0u);

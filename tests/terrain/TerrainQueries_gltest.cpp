@@ -168,30 +168,28 @@ TEST_F(TerrainQueries, SteepestDirection)
 
 TEST_F(TerrainQueries, AveragedNormalCountsOnlyPointsOnTheField)
 {
-    // A bowl: every vertex has its own normal.
-    RefPtr<Terrain> bowl = small([](unsigned c, unsigned r) {
-        const float x = float(c) - 8.0f, z = float(r) - 8.0f;
-        return 0.3f * (x * x + z * z);
-    });
-    // Off the low corner: only 2 x 2 of the 5 x 5 points spaced 3 m apart are on the field.
-    const Point3D p(-33.0f, 0.0f, -33.0f);
-    const float s = 3.0f;
-    const float offsets[5] = {-2.5f, -1.5f, -0.5f, 0.5f, 1.5f};
-    Point3D sum;
-    int count = 0;
-    for (float a : offsets)
-        for (float b : offsets) {
-            float h;
-            Point3D n;
-            if (bowl->getHeightAndNormal(p.x + a * s, p.z + b * s, h, n)) {
-                sum += n;
-                ++count;
-            }
-        }
-    ASSERT_EQ(count, 4);
-    expectNear(getAveragedTerrainNormal(bowl.get(), p, s), (sum * 0.25f).unit(), 1e-5f);
+    // A plane rising along z by 0.5 per metre: every normal on it, the vertices on the field's
+    // x edges included, is (0, 1, -0.5) made unit.
+    RefPtr<Terrain> ramp = small([](unsigned, unsigned r) { return 0.5f * (float(r) * 4.0f - 32.0f); });
+    const Point3D onRamp = Point3D(0.0f, 1.0f, -0.5f).unit();
+    // The field keeps its normals packed: they come back within about 0.0015.
+    constexpr float kStoredNormal = 0.003f;
+    // Off the low x edge: 10 (then 5) of the 5 x 5 points spaced 3 m apart lie on the field. Points off
+    // the field must not count (read as straight up they would pull the answer up).
+    expectNear(getAveragedTerrainNormal(ramp.get(), Point3D(-33.0f, 0.0f, 0.0f), 3.0f), onRamp, kStoredNormal);
+    expectNear(getAveragedTerrainNormal(ramp.get(), Point3D(-35.0f, 0.0f, 0.0f), 3.0f), onRamp, kStoredNormal);
+    expectNear(getAveragedTerrainNormal(ramp.get(), Point3D(10.0f, 0.0f, -4.0f), 2.0f), onRamp, kStoredNormal);
     // Entirely off the field: straight up.
-    expectNear(getAveragedTerrainNormal(bowl.get(), Point3D(500, 0, 500), s), Point3D(0, 1, 0), 0.0f);
+    expectNear(getAveragedTerrainNormal(ramp.get(), Point3D(500, 0, 500), 3.0f), Point3D(0, 1, 0), 0.0f);
+
+    // Two planes meeting in a ridge along x = 0 (rising by 0.5 to it from both sides): points
+    // spread evenly across the ridge average to straight up, and points on one side only give
+    // that side's normal.
+    RefPtr<Terrain> ridge = small([](unsigned c, unsigned) { return -0.5f * std::fabs(float(c) * 4.0f - 32.0f); });
+    expectNear(getAveragedTerrainNormal(ridge.get(), Point3D(14.0f, 0.0f, 0.0f), 1.0f),
+               Point3D(0.5f, 1.0f, 0.0f).unit(), kStoredNormal);
+    expectNear(getAveragedTerrainNormal(ridge.get(), Point3D(-14.0f, 0.0f, 0.0f), 1.0f),
+               Point3D(-0.5f, 1.0f, 0.0f).unit(), kStoredNormal);
 }
 
 TEST_F(TerrainQueries, PickRayFollowsTheQuerySwitch)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 TEST(Noise, PermutationIsPerlinsPublishedTable)
@@ -71,13 +73,28 @@ TEST(Noise, ZeroAtLatticePointsPeriodicAndPlaneOfThreeD)
     EXPECT_GT(hi, 0.3f);
 }
 
+// Huge coordinates are whole numbers (lattice points); coordinates that are not finite read as a
+// lattice point too. Either way the noise stays a number in range, whatever the other axes hold.
 TEST(Noise, HugeOrNonFiniteCoordinatesStayDefined)
 {
-    const float values[] = {1e30f, -1e30f, std::numeric_limits<float>::infinity(),
-                            std::numeric_limits<float>::quiet_NaN()};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {1e30f, -1e30f, 3e9f, inf, -inf, std::numeric_limits<float>::quiet_NaN()};
+    const float others[] = {0.0f, 0.5f, 0.3f, -7.3f, 123.456f};
     for (float v : values) {
-        (void)improvedNoise2(v, 0.5f);
-        (void)improvedNoise3(0.5f, v, v);
+        for (float o : others) {
+            SCOPED_TRACE(testing::Message() << v << " with " << o);
+            const float n[] = {improvedNoise2(v, o),    improvedNoise2(o, v),    improvedNoise3(v, o, o),
+                               improvedNoise3(o, v, o), improvedNoise3(o, o, v), improvedNoise3(v, v, v)};
+            for (float x : n) {
+                EXPECT_TRUE(std::isfinite(x));
+                EXPECT_GE(x, -1.0f);
+                EXPECT_LE(x, 1.0f);
+            }
+            // On the lattice along both axes the noise is 0.
+            EXPECT_EQ(improvedNoise2(v, v), 0.0f);
+        }
     }
-    SUCCEED();
+    // A coordinate that is not finite reads as the lattice point of cell 0.
+    for (float o : others)
+        EXPECT_EQ(improvedNoise2(std::numeric_limits<float>::quiet_NaN(), o), improvedNoise2(0.0f, o)) << o;
 }

@@ -191,7 +191,11 @@ TEST_F(WorldLoadTest, MissingTerrainSetUsesFixedValues)
         w.loadWorld("Nowhere");
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find("TerrainStruct Dump Start"), std::string::npos);
-        EXPECT_NE(out.find("offset 1.6\n"), std::string::npos); // the default mountain's ridge offset
+        // The fallback set: the record's fractal defaults with ridge offset 1 and gain 2.
+        for (const char* line : {"octaves 3.2\n", "offset 1\n", "threshold 0.8\n", "gain 2\n", "terrain scale 1\n",
+                                 "heightfield_fade_start 0.1\n", "heightfield_fade_end 4\n",
+                                 "heightfield_raise_start 2\n", "heightfield_raise_end 4\n"})
+            EXPECT_NE(out.find(line), std::string::npos) << line;
         FakeTerrain* t = dynamic_cast<FakeTerrain*>(w.getTerrain());
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->getName(), "terrain");
@@ -200,7 +204,7 @@ TEST_F(WorldLoadTest, MissingTerrainSetUsesFixedValues)
         EXPECT_EQ(t->loadWidth, 4097);
         EXPECT_EQ(t->loadHeight, 4097);
         EXPECT_EQ(t->noiseCount, 1);
-        EXPECT_DOUBLE_EQ(t->fractalOffset, 1.6);
+        EXPECT_DOUBLE_EQ(t->fractalOffset, 1.0);
         EXPECT_EQ(t->getRenderOrder(), 4);
         EXPECT_EQ(FakeWorldScope::find("Terrain"), t); // what the hub's terrain look-up finds
         EXPECT_EQ(DataDirectory::makePath("x"), "../Media/worlddata/x");

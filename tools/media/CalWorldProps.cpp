@@ -136,12 +136,14 @@ WorldModel bonus()
     return m;
 }
 
-// The course's run flag: a pole 2 m high with a cloth that waves.
+// The course's run flag, the size of the buoy's own box (2 to each side, 5 up): a pole 5 m high
+// with a cloth 1.9 m long and 1.5 m high. A course is laid out from the editor's camera high over
+// the slope; a flag of a skier's height showed there as a single pixel.
 WorldModel runflag()
 {
     WorldModel m("runflag", {"runflag_cloth", "pole"});
-    addTube(m.set(0).submesh(m.mat("pole")), {0, 0, 0}, {0, 0, 2.0f}, 0.03f, 0.025f, 6, kRootBone);
-    addSlab(m.set(0).submesh(m.mat("runflag_cloth")), {0.03f, -0.01f, 1.35f}, {0.8f, 0.01f, 1.95f});
+    addTube(m.set(0).submesh(m.mat("pole")), {0, 0, 0}, {0, 0, 5.0f}, 0.08f, 0.06f, 8, kRootBone);
+    addSlab(m.set(0).submesh(m.mat("runflag_cloth")), {0.06f, -0.03f, 3.4f}, {1.96f, 0.03f, 4.9f});
     return m;
 }
 

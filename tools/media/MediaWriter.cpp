@@ -57,6 +57,7 @@ void MediaWriter::write(const std::string& relativePath, const std::string& byte
             std::ostringstream s;
             s << in.rdbuf();
             if (s.str() == bytes) {
+                made_[relativePath] = media::entryFor(bytes);
                 ++unchanged_;
                 return;
             }
@@ -80,7 +81,25 @@ void MediaWriter::write(const std::string& relativePath, const std::string& byte
         ++failed_;
         return;
     }
+    made_[relativePath] = media::entryFor(bytes);
     ++written_;
+}
+
+void MediaWriter::writeManifest()
+{
+    media::Manifest manifest;
+    {
+        std::ifstream in(absolute(media::kManifestName), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        // A damaged manifest is made again from this run's files alone.
+        if (in && !media::parseManifest(s.str(), manifest))
+            manifest.clear();
+    }
+    for (const auto& [path, entry] : made_)
+        manifest[path] = entry;
+    write(media::kManifestName, media::formatManifest(manifest));
+    made_.erase(media::kManifestName);
 }
 
 void MediaWriter::write(const std::string& relativePath, const std::vector<uint8_t>& bytes)

@@ -3,6 +3,8 @@
 // writer, which writes a file only when its content changed: re-running is cheap and never
 // touches anything outside the media tree (run/bin/userdata is never written or deleted).
 
+#include "platform/MediaManifest.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,12 +26,17 @@ class MediaWriter {
     bool exists(const std::string& relativePath) const;
     std::string absolute(const std::string& relativePath) const;
 
+    // Adds what this run wrote or found unchanged to the tree's manifest (its other lines stay:
+    // a run of one generator keeps the rest) and writes it when it changed.
+    void writeManifest();
+
     int written() const { return written_; }
     int unchanged() const { return unchanged_; }
     int failed() const { return failed_; }
 
   private:
     std::string root_;
+    media::Manifest made_;
     int written_ = 0;
     int unchanged_ = 0;
     int failed_ = 0;

@@ -3,16 +3,16 @@
 // file texts_<subsystem>.cpp with
 //     namespace {
 //     const mediagen::TextEntry kTexts[] = {
-//         {1412, u"Ok"},
-//         {1413, u"Cancel"},
+//         {1412, u"Ok", u"Ok"},
+//         {1413, u"Cancel", u"Abbrechen"},
 //     };
 //     const mediagen::TextTable registration("screens", kTexts);
 //     }
-// and gen_texts writes every table into english.txt. An entry may give a German text after the
-// English one ({2100, u"Done", u"Fertig"}); german.txt holds it, or the English text where an
-// entry gives none. Ids are 0..2999 and unique across all tables; texts may not contain '<', '#'
-// or '_' (the file format reads them as a tag, a comment and a space); a '\n' in a text becomes
-// a line break.
+// and gen_texts writes every table into english.txt and german.txt. Every entry gives its German
+// text after the English one ({2100, u"Done", u"Fertig"}); the generator refuses an entry
+// without one. Ids are 0..2999 and unique across all tables; texts may not contain '<', '#' or
+// '_' (the file format reads them as a tag, a comment and a space); a '\n' in a text becomes a
+// line break.
 
 #include <cstddef>
 #include <string>
@@ -28,7 +28,7 @@ struct TextEntry {
     }
     int id;
     std::u16string english;
-    std::u16string german; // empty: the English text
+    std::u16string german; // required: the generator refuses an empty one
 };
 
 class TextTable {

@@ -66,8 +66,12 @@ QB_MEDIA_GENERATOR(texts)
             if (owner.count(e.id))
                 reject(table.subsystem, e.id, ("id already used by table \"" + owner[e.id] + "\"").c_str());
             owner[e.id] = table.subsystem;
+            // German players read every text the game shows in German (an English fallback
+            // would hide a missing translation).
+            if (e.german.empty())
+                reject(table.subsystem, e.id, "has no German text");
             byId[e.id] = e.english;
-            germanById[e.id] = e.german.empty() ? e.english : e.german;
+            germanById[e.id] = e.german;
         }
     }
     std::u16string english, german;

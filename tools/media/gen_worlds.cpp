@@ -6,6 +6,7 @@
 // flattest pads, drop zones on crests with a long way down, course props along those ways,
 // forests on gentle snow low down. The generated field also goes into the terrain cache, so the
 // game never starts from the cache of an earlier mountain.
+#include "GameMountain.h"
 #include "MediaWriter.h"
 #include "WorldLayout.h"
 
@@ -75,13 +76,13 @@ WorldStruct world(int id, const char* name)
     return w;
 }
 
-// The mountain of the selected world, the one the world manager builds without a file.
+// The mountain of the selected world, written as its terrain-set file.
 TerrainStruct mountain()
 {
     TerrainStruct t;
     t.terrain_identifier = 7;
     t.terrain_name = "test7";
-    setDefaultMountain(t);
+    setGameMountain(t);
     return t;
 }
 

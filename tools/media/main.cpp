@@ -58,6 +58,7 @@ int main(int argc, char** argv)
             continue;
         fn(writer);
     }
+    writer.writeManifest();
     std::printf("mediagen: %d written, %d unchanged, %d failed\n", writer.written(), writer.unchanged(),
                 writer.failed());
     return writer.failed() ? 1 : 0;

@@ -4,8 +4,10 @@
 namespace {
 
 const mediagen::TextEntry kTexts[] = {
-    {1164, u"Steer left"}, {1165, u"Steer right"},  {1166, u"Jump"},      {1167, u"Drift"},
-    {1168, u"Brake"},      {1188, u"Lean forward"}, {1189, u"Lean back"},
+    {1164, u"Steer left", u"Links lenken"}, {1165, u"Steer right", u"Rechts lenken"},
+    {1166, u"Jump", u"Springen"},           {1167, u"Drift", u"Driften"},
+    {1168, u"Brake", u"Bremsen"},           {1188, u"Lean forward", u"Vorlage"},
+    {1189, u"Lean back", u"Rücklage"},
 };
 const mediagen::TextTable registration("input", kTexts);
 

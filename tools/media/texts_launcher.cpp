@@ -4,15 +4,17 @@
 namespace {
 
 const mediagen::TextEntry kTexts[] = {
-    {1198, u"Back", u"Zurück"},                          // leaves a launcher window
-    {1505, u"Cancel", u"Abbrechen"},                     // leaves the options window unchanged
-    {2100, u"Done", u"Fertig"},                          // leaves the options window, keeping the box
-    {2901, u"Start Game", u"Spiel starten"},             // the main window's start button
-    {2904, u"Setup", u"Einstellungen"},                  // opens the setup menu
-    {2906, u"Exit", u"Beenden"},                         // leaves the program
-    {2908, u"connected", u"verbunden"},                  // the online state once accepted
-    {2909, u"LANGUAGE SETUP", u"SPRACHE"},               // the language window's title
-    {2910, u"English", u"Englisch"},                     // the language name until one is shown
+    {1198, u"Back", u"Zurück"},              // leaves a launcher window
+    {1505, u"Cancel", u"Abbrechen"},         // leaves the options window unchanged
+    {2100, u"Done", u"Fertig"},              // leaves the options window, keeping the box
+    {2901, u"Start Game", u"Spiel starten"}, // the main window's start button
+    {2904, u"Setup", u"Einstellungen"},      // opens the setup menu
+    {2906, u"Exit", u"Beenden"},             // leaves the program
+    {2908, u"connected", u"verbunden"},      // the online state once accepted
+    {2909, u"LANGUAGE SETUP", u"SPRACHE"},   // the language window's title
+    // The current language's name until the setup menu shows the chosen one: each file names
+    // its own language, in that language.
+    {2910, u"English", u"Deutsch"},
     {2911, u"Language", u"Sprache"},                     // opens the language window
     {2913, u"VIDEO SETUP", u"GRAFIK"},                   // the video window's title
     {2914, u"Fullscreen", u"Vollbild"},                  // the full-screen check box
@@ -36,6 +38,26 @@ const mediagen::TextEntry kTexts[] = {
     {2932, u"Upload", u"Hochladen"},
     {2933, u"Courses on this computer", u"Strecken auf diesem Rechner"},
     {2934, u"My Courses", u"Meine Strecken"},
+    // The video window's switches and detail labels.
+    {2941, u"Particles", u"Partikel"},
+    {2942, u"Shadows", u"Schatten"},
+    {2943, u"Clouds", u"Wolken"},
+    {2944, u"Trails", u"Spuren"},
+    {2945, u"Ice", u"Eis"},
+    {2946, u"Shader", u"Shader"},
+    {2947, u"Posteffects", u"Nachbearbeitung"},
+    {2948, u"Distance View", u"Fernsicht"},
+    {2949, u"Volume Fog", u"Nebel"},
+    {2950, u"Motion Blur", u"Unschärfe"},
+    {2951, u"Geometric Detail:", u"Geometrie:"},
+    {2952, u"Terrain Detail:", u"Gelände:"},
+    {2953, u"Snow Trails:", u"Schneespuren:"},
+    // The main window's status lines; the figures follow after a space.
+    {2954, u"not connected", u"nicht verbunden"},
+    {2955, u"Registered Users:", u"Spieler:"},
+    {2956, u"Total Courses:", u"Strecken:"},
+    {2957, u"Game Version:", u"Spielversion:"},
+    {2958, u"Version:", u"Version:"},
 };
 const mediagen::TextTable registration("launcher", kTexts);
 

@@ -4,8 +4,9 @@
 namespace {
 
 const mediagen::TextEntry kTexts[] = {
-    {2607, u"Drop zone reached - press SPACE button"}, // the scouting flight's status line
-    {2609, u"Easy Terrain"},                           // the scouting flight's information box
+    {2607, u"Drop zone reached - press SPACE button",
+     u"Absprungzone erreicht - LEERTASTE drücken"}, // the scouting flight's status line
+    {2609, u"Easy Terrain", u"Leichtes Gelände"},   // the scouting flight's information box
 };
 const mediagen::TextTable registration("screens", kTexts);
 

@@ -90,6 +90,7 @@ class PerPixel_GLSL_Technique : public Technique {
         SnowColorParams,
         HorizonParams,
         MorphFactor,
+        RockTint,
         NumUniforms
     };
 

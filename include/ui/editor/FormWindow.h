@@ -81,13 +81,17 @@ class FormWidgets {
     Frost::ComplexGridLayouter* grid = nullptr; // owned by the panel
 };
 
+// Moves a window left and up as far as needed for all of it to lie on the screen (never past its
+// top-left corner): the places measured from the screen's corners were chosen for larger screens.
+void keepOnScreen(Frost::Window& window);
+
 // Sets a caption widget's text from a caption.
 void setCaption(Frost::Window& widget, const Caption& caption);
 
 // A neutral panel of the given size with a grid of the given column widths and row heights
-// (gaps 2), for windows built of several panels.
+// (gaps 2 unless given), for windows built of several panels.
 std::unique_ptr<Frost::Panel> makeGridPanel(const Frost::Vector2& size, const std::vector<float>& columns,
-                                            const std::vector<float>& rows);
+                                            const std::vector<float>& rows, float gap = 2.0f);
 // Puts a child into a panel's grid cell.
 void placeIn(Frost::Panel& panel, Frost::Window& child, int column, int row);
 // Makes `main` the frame's client and lays out it and the panels inside it.
@@ -109,6 +113,13 @@ template <class Record> class FormWindow : public Frost::FrameWindow {
     int fieldCount() const { return static_cast<int>(widgets_.fields.size()); }
 
   protected:
+    // Opened from another editor window, a form comes up above it.
+    void onShow() override
+    {
+        bringToFront();
+        Frost::FrameWindow::onShow();
+    }
+
     FormWidgets widgets_;
 
   private:

@@ -46,7 +46,8 @@ class RaceEditorHUD : public Frost::FrameWindow, public RaceWindow {
     void removeBuoyWindow() override;
 
     // The window is shown and hidden at once, whatever fades its look sets.
-    void onShow() override {}
+    // Shown at once, above the windows it came from (the terrain tool bar shares its corner).
+    void onShow() override { bringToFront(); }
     void onHide() override {}
 
     // ---- widgets (tests, pictures) ----

@@ -51,6 +51,14 @@ class TerrainEditorHUD : public Frost::FrameWindow {
     // Built, never shown.
     Frost::MasterModifierHUD& modifierWindow() { return *modifierWindow_; }
 
+  protected:
+    // Shown from the menu or after another editor window, the bar comes up above the others.
+    void onShow() override
+    {
+        bringToFront();
+        Frost::FrameWindow::onShow();
+    }
+
   private:
     void onClick(ButtonId id);
 

@@ -42,6 +42,14 @@ class WorldEditorHUD : public Frost::FrameWindow, public WorldEditorWindow {
     // Whether Show World last showed the content (kept across hiding and other worlds).
     bool contentShown() const { return contentShown_; }
 
+  protected:
+    // Shown from the menu or after another editor window, it comes up above the others.
+    void onShow() override
+    {
+        bringToFront();
+        Frost::FrameWindow::onShow();
+    }
+
   private:
     void onPress(ButtonId id);
 

@@ -33,6 +33,9 @@ class LoadScreen : public StatusCallback {
     // What is drawn under the status and progress lines (empty: the white page, the advert and
     // the loader picture). The editor's rebuilds show the lines over the editor itself.
     void setBackground(std::function<void()> drawBackground) { background_ = std::move(drawBackground); }
+    // Raises the status and progress lines by that many pixels, above a bar the background keeps
+    // at the bottom of the screen (the editor's help line).
+    void setLift(float pixels) { lift_ = pixels; }
 
     int getProgress() const { return progress_; }
     const std::string& getStatusText() const { return statusText_; }
@@ -45,6 +48,7 @@ class LoadScreen : public StatusCallback {
     int draws_ = 0;
     uint32_t lastDrawMs_ = 0;
     std::function<void()> background_;
+    float lift_ = 0.0f;
 };
 
 // The loading screen as a progress sink that also writes every status text and progress value to
@@ -52,7 +56,8 @@ class LoadScreen : public StatusCallback {
 // an interface root (no window) the values only go to the log.
 class LoggedLoadScreen : public StatusCallback {
   public:
-    LoggedLoadScreen(std::string logPrefix, UI3DObject* ui, std::function<void()> drawBackground = {});
+    LoggedLoadScreen(std::string logPrefix, UI3DObject* ui, std::function<void()> drawBackground = {},
+                     float lift = 0.0f);
     void setProgress(int percent) override;
     void setStatusText(const std::string& text) override;
 

@@ -39,7 +39,7 @@ class LauncherWindow : public Frost::FrameWindow {
     static std::string caption(int id, const char* builtIn);
     // Every control made with a text-table entry takes its caption again (after the table's
     // language changed before the launcher is shown).
-    void refreshCaptions();
+    virtual void refreshCaptions();
 
   protected:
     // The frame look "framelesswindow", width x height at (0, 0), the client panel with its

@@ -138,6 +138,10 @@ class SetupClient {
     void setConnected(bool connected);
     void setButtonsEnabled(bool enabled);
     NetClient* getNetClient() const { return netClient_.get(); }
+    // For quitting: stops the online client's workers, waiting at most timeoutMs. True when
+    // none is left; otherwise each one left running is logged and false is returned (the
+    // program must then end without destroying the client, which they still use).
+    bool stopNetWorkers(int timeoutMs);
 
     // The key mapper takes its control mode and codes from the record.
     void loadKeyMapping();
@@ -249,7 +253,8 @@ class SetupClient {
     std::shared_ptr<CourseService> courseService_;
     std::atomic<std::int32_t> courseCount_{-1};
     std::atomic<std::int32_t> gameVersion_{-1};
-    bool done_ = false;
+    // Read by the online client's workers (NetHost::isOpen).
+    std::atomic<bool> done_{false};
     bool closed_ = false;
     int framesCounted_ = 0;
     int frameRate_ = 0;

@@ -42,11 +42,21 @@ class SetupClientHUD : public LauncherWindow {
     LauncherButton& startButton() { return *pStartButton_; }
     LauncherButton& exitButton() { return *pExitButton_; }
 
+    // The captions, and the status lines again in the table's language.
+    void refreshCaptions() override;
+
   private:
+    // A status line: the label's text-table entry (else the built-in English), a space, the value.
+    static std::string labelled(int id, const char* builtIn, const std::string& value);
+
     SetupClient* pLauncher_ = nullptr;
     float windowHeight_ = 0.0f;
     float windowWidth_ = 0.0f;
     bool buttonsEnabled_ = false;
+    // What the status lines show, kept so that they can be written again in another language.
+    std::int32_t connectedState_ = 0;
+    bool hasServerInfo_ = false;
+    std::int32_t courses_ = -1, users_ = -1, serverVersion_ = -1, localVersion_ = 0;
     Frost::StaticText* pStatusText_ = nullptr;
     Frost::StaticText* pUsersText_ = nullptr;
     Frost::StaticText* pCoursesText_ = nullptr;

@@ -16,7 +16,9 @@
 class HighscoreListHUD : public Frost::FrameWindow {
   public:
     static constexpr float kWidth = 480.0f;
-    static constexpr float kHeight = 280.0f;
+    // The four rows (40, 40, 200 and 40 pixels and their gaps) need 330 pixels; a 280-pixel
+    // window left the last "Last Update" line 6 pixels high.
+    static constexpr float kHeight = 330.0f;
     static constexpr int kTitleText = 2426;      // "Highscores for Challenge:"
     static constexpr int kLastUpdateText = 2427; // "Last Update: "
 

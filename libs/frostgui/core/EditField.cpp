@@ -7,6 +7,7 @@
 #include "frostgui/core/WindowManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Frost {
 
@@ -150,6 +151,12 @@ bool EditField::isAcceptedCharacter(uint8_t c)
 {
     return c == '-' || c == '.' || (c >= '0' && c <= '9') || c == '@' || (c >= 'A' && c <= 'Z') || c == '_' ||
            (c >= 'a' && c <= 'z');
+}
+
+bool EditField::isAddressCharacter(uint8_t c)
+{
+    static const char kReserved[] = ":/?#[]!$&'()*+,;=%~";
+    return isAcceptedCharacter(c) || (c != 0 && std::strchr(kReserved, c) != nullptr);
 }
 
 EditFieldDesc* EditField::description() const
@@ -430,7 +437,7 @@ bool EditField::onChar(uint8_t c)
         const std::string clip = WindowManager::instance()->clipboardText();
         std::string accepted;
         for (std::size_t i = 0; i + 1 < clip.size(); i += 2)
-            if (clip[i] == '\0' && isAcceptedCharacter(static_cast<uint8_t>(clip[i + 1])))
+            if (clip[i] == '\0' && filter_(static_cast<uint8_t>(clip[i + 1])))
                 accepted.append(clip, i, 2);
         insert(accepted);
         return true;
@@ -447,7 +454,7 @@ bool EditField::onChar(uint8_t c)
         textChanged.emit(text());
         return true;
     default:
-        if (isAcceptedCharacter(c))
+        if (filter_(c))
             insert(std::string(1, '\0') + static_cast<char>(c));
         return true;
     }

@@ -57,8 +57,14 @@ class EditField : public Window, public KeyListener {
     Signal0 returnPressed;
     Signal1<const std::string&> textChanged;
 
-    // Characters typing accepts (and pasting keeps).
+    // Which typed characters a field takes (pasting keeps the same ones).
+    using CharacterFilter = bool (*)(uint8_t c);
+    // A field's characters unless it is given others: letters, digits, '-', '.', '@' and '_'.
     static bool isAcceptedCharacter(uint8_t c);
+    // The characters of a network address (a stream's URL): the default ones and
+    // : / ? # [ ] ! $ & ' ( ) * + , ; = % ~
+    static bool isAddressCharacter(uint8_t c);
+    void setCharacterFilter(CharacterFilter filter) { filter_ = filter ? filter : &isAcceptedCharacter; }
 
     EditFieldDesc* description() const;
     // Moves the cursor and scrolls so that it stays between the margins.
@@ -106,6 +112,7 @@ class EditField : public Window, public KeyListener {
     int selectionAnchor_ = -1;
     float scrollOffset_ = 0.0f;
     std::unique_ptr<EditFieldDesc> desc_;
+    CharacterFilter filter_ = &isAcceptedCharacter;
 
     friend class EditFieldMouseListener;
 };

@@ -2,6 +2,7 @@
 
 #include "frostgui/core/Exception.h"
 #include "frostgui/core/Renderer.h"
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <GL/gl.h>
@@ -50,11 +51,20 @@ void ReferenceCountedImage::release()
         delete this;
 }
 
+namespace {
+// The toolkit's pictures are small; far beyond this is no picture of a skin.
+constexpr std::size_t kMaxImageBytes = 64u << 20;
+} // namespace
+
 DevILImage::DevILImage(const std::string& fileName) : ReferenceCountedImage(fileName)
 {
     ilGenImages(1, &imageName_);
     ilBindImage(imageName_);
-    if (!ilLoadImage(fileName.c_str())) {
+    // Read here, not by the library: it opens any path without asking what it is, and a FIFO
+    // would block it.
+    std::string bytes;
+    if (!readRegularFile(fileName, kMaxImageBytes, bytes, "GUI image") ||
+        !ilLoadL(ilTypeFromExt(fileName.c_str()), bytes.data(), static_cast<ILuint>(bytes.size()))) {
         logMessage(LOG_WARNING, "GUI: image \"%s\" cannot be read; it draws nothing", fileName.c_str());
         return;
     }

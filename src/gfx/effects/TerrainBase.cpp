@@ -54,11 +54,11 @@ bool PerPixel_GLSL_Technique::Init()
     if (!program_)
         return false;
     fxsupport::lookupUniforms(
-        program_, {"lightDir",    "eyePos",      "sunColorIntensity", "betaRayleigh",      "betaDashRayleigh",
-                   "betaMie",     "betaDashMie", "betaRayleighMie",   "oneOverBetaRayMie", "henyeyGreenstein",
-                   "celTex",      "celTypeTex",  "thetaSun",          "gouraudColor",      "volFog",
-                   "normalMap",   "horizonMap",  "rockMap",           "snowColorParams",   "horizonParams",
-                   "morph_factor"},
+        program_, {"lightDir",     "eyePos",      "sunColorIntensity", "betaRayleigh",      "betaDashRayleigh",
+                   "betaMie",      "betaDashMie", "betaRayleighMie",   "oneOverBetaRayMie", "henyeyGreenstein",
+                   "celTex",       "celTypeTex",  "thetaSun",          "gouraudColor",      "volFog",
+                   "normalMap",    "horizonMap",  "rockMap",           "snowColorParams",   "horizonParams",
+                   "morph_factor", "rockTint"},
         uniforms_);
     tweakables_.add("dens decay", &densDecay_, -1.0f, 1.0f, 0.001f, "TerrainBase");
     tweakables_.add("dens ground", &densGround_, -1.0f, 1.0f, 0.001f, "TerrainBase");
@@ -105,6 +105,8 @@ void PerPixel_GLSL_Technique::Begin()
     glUniform1iARB(uniforms_[CelTypeTex], 3);
     glUniform1iARB(uniforms_[RockMap], 5);
     glUniform3fARB(uniforms_[GouraudColor], 1.0f, 1.0f, 1.0f);
+    // The cel-type texture at the rock coordinate is one colour for the whole frame.
+    uniform3(uniforms_[RockTint], tools ? tools->GetTerrainRockTint() : Point3D(1.0f, 1.0f, 1.0f));
     const float d = E.y - h0;
     glUniform4fARB(uniforms_[VolFog], densDecay_, densGround_, d, std::exp(-densDecay_ * d));
 

@@ -3,6 +3,7 @@
 #include "ReaderLog.h"
 #include "io/collada/TypedData.h"
 #include "utils/Assert.h"
+#include "utils/FileKind.h"
 
 #include <charconv>
 #include <climits>
@@ -208,13 +209,9 @@ XmlElement* parseXmlFile(const char* name)
 {
     if (!name || !*name)
         return nullptr;
-    // Only regular files: a folder opens for reading too, but holds no text.
-    auto openFile = [](const std::string& path) -> std::FILE* {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec))
-            return nullptr;
-        return std::fopen(path.c_str(), "rb");
-    };
+    // Only regular files: a folder opens for reading too, but holds no text, and a FIFO would
+    // block until a writer came.
+    auto openFile = [](const std::string& path) -> std::FILE* { return openRegularCFile(path, "Physics asset"); };
     std::string path = name;
     std::FILE* f = openFile(path);
     if (!f) {

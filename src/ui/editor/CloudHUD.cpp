@@ -203,6 +203,7 @@ void CloudHUD::setVisible(bool visible)
 
 void CloudHUD::onShow()
 {
+    bringToFront();
     if (owner_)
         owner_->startBoxDrop();
 }

@@ -288,8 +288,9 @@ void EditorMenu::createCloudPressed()
 
 void EditorMenu::unitTestPressed()
 {
-    if (messages_)
-        messages_->post(new MsgUT_Editor, false);
+    // The button does nothing. The course self-test it once started writes 50 courses into the
+    // player's folder, uploads them and can wait for Enter on the terminal, all on the editor's
+    // thread; it is run from its own tests instead.
 }
 
 void EditorMenu::hideHelpPressed()

@@ -4,6 +4,8 @@
 
 #include "frostgui/core/WindowManager.h"
 
+#include <algorithm>
+
 namespace editorui {
 
 namespace {
@@ -12,18 +14,28 @@ constexpr float kRowHeight = 30.0f;
 
 } // namespace
 
+void keepOnScreen(Frost::Window& window)
+{
+    const Frost::Vector2 screen = Frost::WindowManager::instance()->screenSize();
+    const Frost::Vector2 at = window.position(), size = window.size();
+    const float x = std::max(0.0f, std::min(at.x, screen.x - size.x));
+    const float y = std::max(0.0f, std::min(at.y, screen.y - size.y));
+    if (x != at.x || y != at.y)
+        window.setPosition(Frost::Vector2(x, y));
+}
+
 void setCaption(Frost::Window& widget, const Caption& caption)
 {
     widget.setText(caption.id > 0 ? tableText(caption.id) : GlobalMessageDatabase::toUnicode(caption.literal));
 }
 
 std::unique_ptr<Frost::Panel> makeGridPanel(const Frost::Vector2& size, const std::vector<float>& columns,
-                                            const std::vector<float>& rows)
+                                            const std::vector<float>& rows, float gap)
 {
     auto panel = std::make_unique<Frost::Panel>(Frost::Rectangle(), nullptr, "");
     panel->setSize(size);
     panel->loadLook(kEditorSkin, "panel_neutral");
-    auto* grid = new Frost::ComplexGridLayouter(Frost::Vector2(2.0f, 2.0f));
+    auto* grid = new Frost::ComplexGridLayouter(Frost::Vector2(gap, gap));
     grid->setColumnWidths(columns);
     grid->setRowHeights(rows);
     panel->setLayouter(grid);
@@ -55,6 +67,7 @@ FormWidgets::FormWidgets(Frost::FrameWindow& owner, int title, float width, floa
     frame.hide(); // before the look: a form never shown has no fade-out to run
     frame.loadLook(kEditorSkin, "framedwindow");
     frame.setSize(Frost::Vector2(width, height));
+    keepOnScreen(frame);
     frame.enableMoving();
     panel = std::make_unique<Frost::Panel>(Frost::Rectangle(), &frame, "");
     panel->loadLook(kEditorSkin, "panel_neutral");

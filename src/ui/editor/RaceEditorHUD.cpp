@@ -75,6 +75,8 @@ void RaceEditorHUD::buildRaceWindow()
     setPosition(Frost::Vector2(static_cast<float>(static_cast<int>(screen.x) - 210),
                                static_cast<float>(static_cast<int>(screen.y) - 290)));
     setSize(Frost::Vector2(250, 210));
+    // 250 wide at 210 from the right edge would leave 40 pixels off the screen.
+    keepOnScreen(*this);
     hide();
     loadLook(kEditorSkin, "framedwindow");
     enableMoving();
@@ -129,6 +131,7 @@ void RaceEditorHUD::buildBuoyWindow()
     buoyWindow_->setPosition(Frost::Vector2(static_cast<float>(static_cast<int>(screen.x) - 300),
                                             static_cast<float>(static_cast<int>(screen.y) / 2 - 50)));
     buoyWindow_->setSize(Frost::Vector2(200, 220));
+    keepOnScreen(*buoyWindow_);
     buoyWindow_->hide(); // before the look: a window never shown has no fade-out to run
     buoyWindow_->loadLook(kEditorSkin, "framedwindow");
     buoyWindow_->enableMoving();

@@ -12,6 +12,18 @@ namespace {
 
 constexpr float kRow = 30.0f;
 constexpr float kWidth = 240.0f;
+// The inner panels fill their cells of the main panel edge to edge and lay their rows out
+// without gaps of their own: with the main panel's gaps and the cells' margins added, the button
+// panel's five rows of 30 needed 14 pixels more than the 150 of its cell, and its last row (the
+// "Global B." row) was squeezed to 14 pixels high.
+constexpr float kInnerGap = 0.0f;
+
+void fillCell(Frost::Panel& main, Frost::Panel& inner, int row)
+{
+    Frost::ComplexGridCellInfo cell = Frost::ComplexGridCellInfo::at(0, row);
+    cell.horizontalMargin = cell.verticalMargin = 0.0f;
+    main.addChildWindow(&inner, cell);
+}
 
 } // namespace
 
@@ -25,11 +37,12 @@ ToolWindowPanels::ToolWindowPanels(Frost::FrameWindow& owner, const Frost::Vecto
     main = makeGridPanel(Frost::Vector2(300, 300), {kWidth}, {buttonHeight, 2 * kRow, kRow});
     main->setRectangle(Frost::Rectangle(300, 90, 600, 390));
     buttons = makeGridPanel(Frost::Vector2(kWidth, buttonHeight), {120, 120},
-                            std::vector<float>(static_cast<size_t>(buttonRows), kRow));
-    info = makeGridPanel(Frost::Vector2(kWidth, 2 * kRow), {120, 120}, {kRow, kRow});
-    save = makeGridPanel(Frost::Vector2(kWidth, kRow), {80, 80, 80}, {kRow});
+                            std::vector<float>(static_cast<size_t>(buttonRows), kRow), kInnerGap);
+    info = makeGridPanel(Frost::Vector2(kWidth, 2 * kRow), {120, 120}, {kRow, kRow}, kInnerGap);
+    save = makeGridPanel(Frost::Vector2(kWidth, kRow), {80, 80, 80}, {kRow}, kInnerGap);
     frame.setPosition(Frost::Vector2(static_cast<float>(static_cast<int>(screen.x) - fromRight),
                                      static_cast<float>(static_cast<int>(screen.y) - fromBottom)));
+    keepOnScreen(frame);
     frame.hide(); // before the look: a window never shown has no fade-out to run
     frame.loadLook(kEditorSkin, "framedwindow");
     frame.enableMoving();
@@ -47,9 +60,9 @@ ToolWindowPanels::~ToolWindowPanels()
 
 void ToolWindowPanels::finish()
 {
-    placeIn(*main, *buttons, 0, 0);
-    placeIn(*main, *info, 0, 1);
-    placeIn(*main, *save, 0, 2);
+    fillCell(*main, *buttons, 0);
+    fillCell(*main, *info, 1);
+    fillCell(*main, *save, 2);
     layoutNested(frame, *main, {buttons.get(), info.get(), save.get()});
     frame.hide();
 }

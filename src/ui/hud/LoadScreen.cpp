@@ -43,7 +43,7 @@ void LoadScreen::draw()
 {
     ++draws_;
     lastDrawMs_ = ui_.services().milliseconds();
-    const float w = static_cast<float>(ui_.screenWidth()), h = static_cast<float>(ui_.screenHeight());
+    const float w = static_cast<float>(ui_.screenWidth()), h = static_cast<float>(ui_.screenHeight()) - lift_;
     ui_.services().pumpEvents();
     if (background_) {
         background_();
@@ -73,12 +73,14 @@ void LoadScreen::draw()
     glDepthMask(GL_TRUE);
 }
 
-LoggedLoadScreen::LoggedLoadScreen(std::string logPrefix, UI3DObject* ui, std::function<void()> drawBackground)
+LoggedLoadScreen::LoggedLoadScreen(std::string logPrefix, UI3DObject* ui, std::function<void()> drawBackground,
+                                   float lift)
     : prefix_(std::move(logPrefix))
 {
     if (!ui)
         return;
     screen_ = new LoadScreen(*ui);
+    screen_->setLift(lift);
     if (drawBackground)
         screen_->setBackground(std::move(drawBackground));
 }

@@ -69,6 +69,7 @@ class SetupClient::NetHost : public NetClientHost {
     }
     void setConnected(bool connected) override { launcher_.setConnected(connected); }
     void setButtonsEnabled(bool enabled) override { launcher_.setButtonsEnabled(enabled); }
+    bool isOpen() const override { return !launcher_.isDone(); }
     // The connection box's button, on the main thread: the launcher closes as on Escape.
     void leave() override
     {
@@ -106,7 +107,23 @@ std::unique_ptr<NetClient> SetupClient::makeNetClient()
     if (!netHost_)
         netHost_ = std::make_unique<NetHost>(*this);
     parts.host = netHost_.get();
-    return std::make_unique<OnlineNetClient>(std::move(parts));
+    auto client = std::make_unique<OnlineNetClient>(std::move(parts));
+    // The course window asks the same service through the client's own interface. The client
+    // lives as long as the launcher, and the window waits for its worker before it goes, so
+    // the window's handle owns nothing.
+    setCourseService(std::shared_ptr<CourseService>(std::shared_ptr<void>(), &client->serverInterface()));
+    return client;
+}
+
+bool SetupClient::stopNetWorkers(int timeoutMs)
+{
+    if (!netClient_)
+        return true;
+    const std::vector<std::string> left = netClient_->stopWorkers(timeoutMs);
+    for (const std::string& operation : left)
+        logMessage(&LOG_WARNING, "SetupClient: leaving the network worker of %s running at exit; its result is dropped",
+                   operation.c_str());
+    return left.empty();
 }
 
 SetupClient* SetupClient::instance()

@@ -15,8 +15,18 @@ constexpr int kStartText = 2901;
 constexpr int kSetupText = 2904;
 constexpr int kExitText = 2906;
 constexpr int kConnectedText = 2908;
+// The status lines: the figures follow their label after a space.
+constexpr int kNotConnectedText = 2954;
+constexpr int kUsersText = 2955;
+constexpr int kCoursesText = 2956;
+constexpr int kGameVersionText = 2957;
+constexpr int kVersionText = 2958;
 
 const char* const kNotConnected = "not connected";
+const char* const kUsers = "Registered Users:";
+const char* const kCourses = "Total Courses:";
+const char* const kGameVersion = "Game Version:";
+const char* const kVersion = "Version:";
 const char* const kButtonLook = "setupbutton";
 const char* const kBigButtonLook = "setupbutton_big";
 const char* const kInfoLook = "text_black";
@@ -38,6 +48,11 @@ enum Row {
 
 } // namespace
 
+std::string SetupClientHUD::labelled(int id, const char* builtIn, const std::string& value)
+{
+    return caption(id, builtIn) + GlobalMessageDatabase::toUnicode(" " + value);
+}
+
 SetupClientHUD::SetupClientHUD() = default;
 
 SetupClientHUD::~SetupClientHUD() = default;
@@ -54,9 +69,12 @@ void SetupClientHUD::build(SetupClient* launcher)
     pStartButton_ = makeButton(kStartText, "Start Game", kBigButtonLook);
     pExitButton_ = makeButton(kExitText, "Exit", kButtonLook);
     pStatusText_ = makeText(kNotConnected, kInfoLook);
-    pUsersText_ = makeText("Registered Users: -- ", kInfoLook);
-    pCoursesText_ = makeText("Total Courses:", kInfoLook);
-    pVersionText_ = makeText("Game Version:", kInfoLook);
+    pStatusText_->setText(caption(kNotConnectedText, kNotConnected));
+    pUsersText_ = makeText(kUsers, kInfoLook);
+    pUsersText_->setText(labelled(kUsersText, kUsers, "-- "));
+    pCoursesText_ = makeText(kCourses, kInfoLook);
+    pCoursesText_->setText(caption(kCoursesText, kCourses));
+    pVersionText_ = makeText(kGameVersion, kInfoLook, kGameVersionText);
 
     pStartButton_->pressedOnce.connect(this, &SetupClientHUD::startGamePressed);
     pExitButton_->pressedOnce.connect(this, &SetupClientHUD::exitPressed);
@@ -78,11 +96,25 @@ void SetupClientHUD::build(SetupClient* launcher)
     buttonsEnabled_ = true;
 }
 
+void SetupClientHUD::refreshCaptions()
+{
+    LauncherWindow::refreshCaptions();
+    pStatusText_->setText(connectedState_ == 1 ? caption(kConnectedText, "connected")
+                                               : caption(kNotConnectedText, kNotConnected));
+    if (hasServerInfo_) {
+        showServerInfo(courses_, users_, serverVersion_, localVersion_);
+        return;
+    }
+    pUsersText_->setText(labelled(kUsersText, kUsers, "-- "));
+    pCoursesText_->setText(caption(kCoursesText, kCourses));
+}
+
 void SetupClientHUD::setConnected(std::int32_t state)
 {
+    connectedState_ = state;
     setButtonsEnabled(true);
     pStatusText_->setText(state == 1 ? caption(kConnectedText, "connected")
-                                     : GlobalMessageDatabase::toUnicode(kNotConnected));
+                                     : caption(kNotConnectedText, kNotConnected));
 }
 
 void SetupClientHUD::setButtonsEnabled(bool on)
@@ -99,16 +131,21 @@ void SetupClientHUD::setButtonsEnabled(bool on)
 void SetupClientHUD::showServerInfo(std::int32_t courses, std::int32_t users, std::int32_t serverVersion,
                                     std::int32_t localVersion)
 {
+    hasServerInfo_ = true;
+    courses_ = courses;
+    users_ = users;
+    serverVersion_ = serverVersion;
+    localVersion_ = localVersion;
     const std::string local = toString(localVersion);
     if (courses == -1 || users == -1 || serverVersion == -1) {
-        pCoursesText_->setText(GlobalMessageDatabase::toUnicode("Total Courses: X "));
-        pUsersText_->setText(GlobalMessageDatabase::toUnicode("Registered Users: X "));
-        pVersionText_->setText(GlobalMessageDatabase::toUnicode("Version: 1." + local + " / X"));
+        pCoursesText_->setText(labelled(kCoursesText, kCourses, "X "));
+        pUsersText_->setText(labelled(kUsersText, kUsers, "X "));
+        pVersionText_->setText(labelled(kVersionText, kVersion, "1." + local + " / X"));
         return;
     }
-    pCoursesText_->setText(GlobalMessageDatabase::toUnicode("Total Courses: " + toString(courses)));
-    pUsersText_->setText(GlobalMessageDatabase::toUnicode("Registered Users: " + toString(users)));
-    pVersionText_->setText(GlobalMessageDatabase::toUnicode("Version: 1." + local + " / 1." + toString(serverVersion)));
+    pCoursesText_->setText(labelled(kCoursesText, kCourses, toString(courses)));
+    pUsersText_->setText(labelled(kUsersText, kUsers, toString(users)));
+    pVersionText_->setText(labelled(kVersionText, kVersion, "1." + local + " / 1." + toString(serverVersion)));
 }
 
 void SetupClientHUD::startGamePressed()

@@ -63,6 +63,8 @@ SetupClientPlaylistHUD::SetupClientPlaylistHUD(SetupClient* launcher)
     m3uText_ = makeText("M3U File Location", kTextLook);
     streamField_ = own(std::make_unique<EditField>(nullptr, std::string()));
     streamField_->loadLook(kSkinFile, kTextLook);
+    // A stream is an address: its ':' and '/' must go in, which a name field refuses.
+    streamField_->setCharacterFilter(&EditField::isAddressCharacter);
     m3uField_ = own(std::make_unique<EditField>(nullptr, std::string()));
     m3uField_->loadLook(kSkinFile, kTextLook);
 

@@ -17,6 +17,21 @@ constexpr int kTitleText = 2913;
 constexpr int kFullscreenText = 2914;
 constexpr int kHeaderText = 2917;
 constexpr int kResolutionText = 2923;
+// The video switches and detail labels: English built in, so that a table without them still
+// names every control.
+constexpr int kParticlesText = 2941;
+constexpr int kShadowsText = 2942;
+constexpr int kCloudsText = 2943;
+constexpr int kTrailsText = 2944;
+constexpr int kIceText = 2945;
+constexpr int kShaderText = 2946;
+constexpr int kPostEffectsText = 2947;
+constexpr int kDistanceViewText = 2948;
+constexpr int kVolumeFogText = 2949;
+constexpr int kMotionBlurText = 2950;
+constexpr int kGeometricText = 2951;
+constexpr int kTerrainText = 2952;
+constexpr int kSnowTrailText = 2953;
 
 const char* const kButtonLook = "setupbutton";
 const char* const kComboLook = "combo";
@@ -71,19 +86,19 @@ SetupClientVideoHUD::SetupClientVideoHUD(SetupClient* launcher)
     pResolutionText_ = makeText("Resolution: ", kTextLook, kResolutionText);
     pFullscreenBox_ = makeCheckBox("Fullscreen", kButtonLook, kFullscreenText);
 
-    pParticlesBox_ = makeCheckBox("Particles", kButtonLook);
-    pShadowsBox_ = makeCheckBox("Shadows", kButtonLook);
-    pCloudsBox_ = makeCheckBox("Clouds", kButtonLook);
-    pTrailsBox_ = makeCheckBox("Trails", kButtonLook);
-    pIceBox_ = makeCheckBox("Ice", kButtonLook);
-    pShaderBox_ = makeCheckBox("Shader", kButtonLook);
-    pPostEffectsBox_ = makeCheckBox("Posteffects", kButtonLook);
-    pDistanceViewBox_ = makeCheckBox("Distance View", kButtonLook);
-    pVolumeFogBox_ = makeCheckBox("Volume Fog", kButtonLook);
-    pMotionBlurBox_ = makeCheckBox("Motion Blur", kButtonLook);
-    pGeometricText_ = makeText("Geometric Detail:", kTextLook);
-    pTerrainText_ = makeText("Terrain Detail:", kTextLook);
-    pSnowTrailText_ = makeText("Snow Trails:", kTextLook);
+    pParticlesBox_ = makeCheckBox("Particles", kButtonLook, kParticlesText);
+    pShadowsBox_ = makeCheckBox("Shadows", kButtonLook, kShadowsText);
+    pCloudsBox_ = makeCheckBox("Clouds", kButtonLook, kCloudsText);
+    pTrailsBox_ = makeCheckBox("Trails", kButtonLook, kTrailsText);
+    pIceBox_ = makeCheckBox("Ice", kButtonLook, kIceText);
+    pShaderBox_ = makeCheckBox("Shader", kButtonLook, kShaderText);
+    pPostEffectsBox_ = makeCheckBox("Posteffects", kButtonLook, kPostEffectsText);
+    pDistanceViewBox_ = makeCheckBox("Distance View", kButtonLook, kDistanceViewText);
+    pVolumeFogBox_ = makeCheckBox("Volume Fog", kButtonLook, kVolumeFogText);
+    pMotionBlurBox_ = makeCheckBox("Motion Blur", kButtonLook, kMotionBlurText);
+    pGeometricText_ = makeText("Geometric Detail:", kTextLook, kGeometricText);
+    pTerrainText_ = makeText("Terrain Detail:", kTextLook, kTerrainText);
+    pSnowTrailText_ = makeText("Snow Trails:", kTextLook, kSnowTrailText);
     pGeometricSpin_ = makeSpin();
     pTerrainSpin_ = makeSpin();
     pSnowTrailSpin_ = makeSpin();

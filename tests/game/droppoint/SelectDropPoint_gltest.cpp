@@ -11,6 +11,7 @@
 #include "core/SetupData.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
+#include "entity/SelectpointEntity.h"
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/WindowManager.h"
 #include "game/CampScreens.h"
@@ -671,6 +672,67 @@ TEST(SelectDropPoint, PicturesOfTheFlow)
     leaveToCamp(flow);
 }
 
+// "RESTRICTED AREA KEEP OUT" over the scouting view, with the real marker's picks: from the camp's
+// first view, and from a helicopter hovering beyond the square's east edge, each pointer position
+// on a grid shows the warning exactly when its pick finds the terrain with x or z beyond 3400;
+// a pick into the sky shows nothing.
+TEST(SelectDropPoint, TheWarningOnlyBeyondTheSquare)
+{
+    GameFlow& flow = atCamp("SdpSquareRider", 0);
+    startGame(flow);
+    skipToScout(flow);
+    flow.run(2500);
+    auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
+    auto* marker = dynamic_cast<SelectpointEntity*>(EntityFactory::instance()->findEntity("selectpointname"));
+    ASSERT_NE(marker, nullptr);
+    Frost::WindowManager& windows = *Frost::WindowManager::instance();
+    for (int y = GameFlow::kHeight / 2; y < GameFlow::kHeight && windows.windowUnderMouse(); y += 10)
+        for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20)
+            windows.onMouseMove(x, y);
+    ASSERT_EQ(windows.windowUnderMouse(), nullptr);
+    qbtest::OneLiner line;
+    DropPointScreens screens = dropPointScreens();
+    screens.oneLiner = &line;
+    setDropPointScreens(screens);
+
+    struct Count {
+        int inside = 0, outside = 0, sky = 0;
+    };
+    const auto sweepView = [&](const char* where) {
+        Count n;
+        for (float y = 0.05f; y < 1.0f; y += 0.05f)
+            for (float x = 0.025f; x < 1.0f; x += 0.05f) {
+                Point3D p;
+                float slope = 0.0f, heading = 0.0f;
+                const bool hit = marker->getDropPointInfo(x, y, p, slope, heading);
+                const bool beyond =
+                    std::fabs(p.x) > SelectpointEntity::kPlayArea || std::fabs(p.z) > SelectpointEntity::kPlayArea;
+                line = qbtest::OneLiner();
+                scout->onPointer(x, y);
+                const bool warned = line.visible && line.text == "RESTRICTED AREA KEEP OUT";
+                EXPECT_EQ(warned, hit && beyond) << where << ": pointer " << x << " " << y << " picks " << hit << " "
+                                                 << p.x << " " << p.y << " " << p.z;
+                (hit ? (beyond ? n.outside : n.inside) : n.sky)++;
+            }
+        std::printf("%s: %d picks inside the square, %d beyond it, %d into the sky\n", where, n.inside, n.outside,
+                    n.sky);
+        return n;
+    };
+    const Count first = sweepView("the camp's first view");
+    EXPECT_GT(first.inside, 100);
+
+    // Over the snow beyond the east edge: the view behind the helicopter reaches back inside.
+    HelicopterEntity* h = heli();
+    float ground = 0.0f;
+    hub().getTerrain()->getHeight(3700.0f, 0.0f, ground);
+    h->moveTo(Point3D(3700.0f, ground + 80.0f, 0.0f));
+    h->setState("SDP"); // it hovers where it is now
+    flow.run(6000);
+    const Count edge = sweepView("beyond the east edge");
+    EXPECT_GT(edge.outside, 20);
+    leaveToCamp(flow);
+}
+
 // A world whose base did not load: the helicopter starts at the origin with one line; a
 // helicopter gone from the world during the lift-off is reported and the tick skipped.
 TEST(SelectDropPoint, MissingBaseAndMissingHelicopter)
@@ -775,6 +837,9 @@ TEST(SelectDropPoint, PointerAndClickRules)
     };
     DropPointPick outside = goodPick(300.0f, 1, 10.0f);
     outside.inside = false;
+    // The sky or the haze: no point, nothing to keep out of.
+    DropPointPick sky;
+    sky.zone = 2;
     DropPointPick onHeli = goodPick(300.0f, 1, 10.0f);
     onHeli.onHeli = true;
     DropPointPick buoy = goodPick(300.0f, 1, 10.0f);
@@ -786,6 +851,7 @@ TEST(SelectDropPoint, PointerAndClickRules)
         {"far and steep", goodPick(312.9f, 2, 30.0f), "No Drop possible", "Too steep...", true, "", 0.0f, false},
         {"far and flat", goodPick(312.9f, 2, 5.0f), "", "", false, "", 0.0f, false},
         {"outside", outside, "", "", true, "RESTRICTED AREA KEEP OUT", 0.3f, false},
+        {"the sky", sky, "", "", false, "", 0.0f, false},
         {"over the helicopter", onHeli, "", "", false, "Hint: press RMB for closeup camera", 0.85f, false},
         {"on a buoy", buoy, "", "", false, buoy.challengeText.c_str(), 0.9f, false},
     };

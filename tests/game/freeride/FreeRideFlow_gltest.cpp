@@ -237,6 +237,7 @@ TEST_F(FreeRideFlow, EnteringMakesTheRiderAndSeatsItInTheDoor)
     EXPECT_EQ(rider->getStateName(), "heli");
     EXPECT_EQ(rider->getPausedPose(), 1);
     EXPECT_EQ(rider->getRenderOrder(), FreeRide_Insertion::kRiderRenderOrder);
+    EXPECT_FALSE(rider->castsShadow()); // in the door
     EXPECT_EQ(camera().getCamID(), CAM_HELI_DROPOUT);
     EXPECT_EQ(camera().targetObjectName_, "heli0");
 
@@ -282,7 +283,7 @@ TEST_F(FreeRideFlow, AnExistingRiderIsReusedAndAChallengeIsAsked)
 // Space is ignored in the view out of the helicopter; the right button switches to the door
 // camera, where space drops: the helicopter sinks to 10 above the snow, the rider takes its drop
 // pose, and 2000 ms later it is released with its start values and the run changes to riding
-// once (the placeholder riding state then ends the run, recorded once).
+// once. The rider throws no shadow while it sits in the door, and does again once released.
 TEST_F(FreeRideFlow, AcceptingInTheDoorCameraDropsTheRider)
 {
     enterRun();
@@ -328,6 +329,7 @@ TEST_F(FreeRideFlow, AcceptingInTheDoorCameraDropsTheRider)
 
     f.run(1800);
     EXPECT_EQ(f.stack(), kInsertion);
+    EXPECT_FALSE(rider->castsShadow()); // still in the door
     EXPECT_EQ(record->runTime_, -1);
     f.run(400);
     const std::string log = f.since(mark);
@@ -338,6 +340,7 @@ TEST_F(FreeRideFlow, AcceptingInTheDoorCameraDropsTheRider)
     EXPECT_FLOAT_EQ(record->startTransform_.m[13], record->startPosition_.y);
     EXPECT_EQ(info->finishedRuns_.size(), runsBefore);
     EXPECT_EQ(rider->getStateName(), "ride");
+    EXPECT_TRUE(rider->castsShadow()); // released: the rider throws its shadow on the snow
 }
 
 // "NO bring me back" leaves the run: the unfinished run is recorded once, the rider leaves the

@@ -142,6 +142,7 @@ TEST_F(TerrainGLTest, GLSLUniformsAtTheDefaultSky)
     effect->GetParams().Set(17, 0u);
     effect->GetParams().Set(6, 0u);
 
+    EffectTools::instance()->SetTerrainRockTint(Point3D(0.25f, 0.5f, 0.75f));
     effect->Begin();
     near4(value(T::HenyeyGreenstein), 0.36f, 1.64f, 1.6f, 25.0f);
     near4(value(T::SunColorIntensity), 25.0f, 25.0f, 25.0f, 3.7f);
@@ -156,7 +157,10 @@ TEST_F(TerrainGLTest, GLSLUniformsAtTheDefaultSky)
     near4(value(T::HorizonParams), 0.1f, 1.5f, 0.0f, 0.0f);
     near4(value(T::GouraudColor), 1.0f, 1.0f, 1.0f, 0.0f);
     EXPECT_EQ(uniformInt(p, glsl->GetUniformLocation(T::RockMap)), 5);
-    EXPECT_EQ(uniformInt(p, glsl->GetUniformLocation(T::CelTypeTex)), 3);
+    // The cel-type texture is read at one coordinate for every pixel: its colour there comes as
+    // the rock tint, and the program samples the texture no more (its sampler is gone).
+    near4(value(T::RockTint), 0.25f, 0.5f, 0.75f, 0.0f);
+    EXPECT_EQ(glsl->GetUniformLocation(T::CelTypeTex), -1);
 
     // The morph factor: a float slot, else 0.
     RefPtr<GeoChunk> chunk = makeQuad();
@@ -270,6 +274,7 @@ TEST_F(TerrainGLTest, GeneratedMountainWithEveryTechnique)
         EffectTools::instance()->SetTerrain(&terrain);
         EffectTools::instance()->SetTerrainCelTexture(terrain.celBands->GetName());
         EffectTools::instance()->SetTerrainCelTypeTexture(terrain.celSurface->GetName());
+        EffectTools::instance()->SetTerrainRockTint(Point3D(158, 140, 122) * (1.0f / 255.0f));
         glViewport(0, 0, w, h);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();

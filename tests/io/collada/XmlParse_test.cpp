@@ -111,8 +111,9 @@ TEST_F(QuietLog, FilesAreReadWholeOrWithXmlAppended)
     EXPECT_EQ(e->tag, "lib");
     EXPECT_EQ(nxml::parseXmlFile(dir.file("missing").c_str()), nullptr);
     EXPECT_EQ(nxml::parseXmlFile(""), nullptr);
-    EXPECT_EQ(nxml::parseXmlFile(dir.path().c_str()), nullptr); // a folder
-    EXPECT_TRUE(log().empty());                                 // missing files give no message
+    EXPECT_TRUE(log().empty()); // missing files give no message
+    EXPECT_EQ(nxml::parseXmlFile(dir.path().c_str()), nullptr);
+    EXPECT_NE(log().find("is not a regular file"), std::string::npos) << log(); // a folder is damage
 }
 
 TEST(TypedData, RecordsFromMixedSeparators)

@@ -185,6 +185,17 @@ TEST(CalWorldModels, EachModelHasTheSizeOfItsCollisionMesh)
     EXPECT_NEAR(log.lo[2], -span / 2, 0.05f * span);
     for (int a = 0; a < 2; ++a)
         EXPECT_NEAR(log.extent(a), 2 * radius, 0.2f * radius);
+    // The run flag fills the buoy's box (2 to each side, 5 up from its foot): a flag seen from the
+    // editor's camera, not a point.
+    const Box flag = modelBox("runflag"), cloth = modelBox("runflag", 1); // after the pole
+    EXPECT_NEAR(flag.lo[2], 0.0f, 0.01f);
+    EXPECT_NEAR(flag.hi[2], 5.0f, 0.25f);
+    for (int a = 0; a < 2; ++a) {
+        EXPECT_GE(flag.lo[a], -2.0f) << kAxis[a];
+        EXPECT_LE(flag.hi[a], 2.0f) << kAxis[a];
+    }
+    EXPECT_GT(cloth.extent(0), 1.5f) << "the cloth's length";
+    EXPECT_GT(cloth.extent(2), 1.0f) << "the cloth's height";
 }
 
 TEST(CalWorldModels, IceBridgeBlocksAreThePhysicsAssetsBoxesInOrder)

@@ -169,6 +169,20 @@ TEST_F(EditorMenuTest, ExitSetsTheQuitFlagAndCreateCloudOnlyReportsItself)
     EXPECT_TRUE(states.isQuitRequested());
 }
 
+// The options panel's "Unit Test" button is there and does nothing: no message, no output, and
+// the panel stays open.
+TEST_F(EditorMenuTest, UnitTestButtonDoesNothing)
+{
+    auto menu = enter();
+    menu->togglePanel(&menu->frame(Menu::Options));
+    ASSERT_TRUE(menu->unitTestButton().isVisible());
+    const std::string out = dialogtest::capturedOutput([&] { clickOn(menu->unitTestButton()); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(messages.pendingCount(), 0u);
+    EXPECT_TRUE(isShown(menu->frame(Menu::Options)));
+    EXPECT_FALSE(states.isQuitRequested());
+}
+
 TEST_F(EditorMenuTest, NoFrameStaysRegisteredAfterDetachingOrDestroying)
 {
     auto menu = enter();

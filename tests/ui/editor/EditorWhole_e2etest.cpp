@@ -127,9 +127,9 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     ASSERT_TRUE(editor.waitForLog("Rebuild: Generate", 1, 30.0)) << game.log();
     editor.picture("e2e_whole_rebuild_progress", progress);
     ASSERT_TRUE(editor.waitForLog("Rebuild: 100 %", 1, 300.0)) << game.log();
-    // The rebuild ends when its progress lines (dark text on the snow) leave the bottom of the
-    // screen.
-    const auto progressLines = [w, h](const Picture& p) { return darkShare(p, w / 3, h - 40, w / 3, 25); };
+    // The rebuild ends when its progress lines (dark text on the snow, on their own line above
+    // the help bar) leave the screen.
+    const auto progressLines = [w, h](const Picture& p) { return darkShare(p, w / 3, h - 85, w / 3, 25); };
     std::printf("progress lines: %.3f\n", progressLines(progress));
     EXPECT_GT(progressLines(progress), 0.01) << "the progress lines show while rebuilding";
     EXPECT_TRUE(editor.waitForPicture([&](const Picture& p) { return progressLines(p) < 0.002; }, 300.0))

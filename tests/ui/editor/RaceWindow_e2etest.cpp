@@ -9,6 +9,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -72,7 +73,7 @@ TEST(RaceWindow, ANewRaceOpensTheRaceWindowAtTheLowerRight)
 
     qbtest::Picture opened;
     ASSERT_TRUE(qbtest::windowPicture("e2e_race_window.png", opened, kGamePattern));
-    // The race window: (w - 210, h - 290), 250 x 210, partly past the right edge.
+    // The race window: 250 x 210 at (w - 210, h - 290), moved left until it lies on the screen.
     const double area = qbtest::edgeShare(opened, w - 205, h - 285, 200, 200);
     const double empty = qbtest::edgeShare(before, w - 205, h - 285, 200, 200);
     std::printf("race window edges %.3f (before %.3f)\n", area, empty);
@@ -86,7 +87,7 @@ TEST(RaceWindow, ANewRaceOpensTheRaceWindowAtTheLowerRight)
         return found;
     };
     EXPECT_FALSE(raceFileWritten()) << "a new race is written only by Save";
-    const int raceX = w - 210, raceY = h - 290;
+    const int raceX = std::min(w - 210, w - 250), raceY = h - 290;
     clickAt(raceX + 50, raceY + 183);
     EXPECT_TRUE(raceFileWritten()) << "Save writes userdata/Ridge_<seconds>.qbc";
 

@@ -111,7 +111,8 @@ struct RaceWindowTest : RaceEditorTest {
 
 TEST_F(RaceWindowTest, BothWindowsAreBuiltHiddenInTheirPlacesWithTheirCaptions)
 {
-    EXPECT_EQ(hud->rectangle(), Frost::Rectangle::fromSize(814, 478, 250, 210));
+    // 210 from the right edge, moved left until all 250 of it lie on the 1024-wide screen.
+    EXPECT_EQ(hud->rectangle(), Frost::Rectangle::fromSize(774, 478, 250, 210));
     EXPECT_EQ(hud->buoyWindow().rectangle(), Frost::Rectangle::fromSize(724, 334, 200, 220));
     EXPECT_FALSE(isShown(*hud));
     EXPECT_FALSE(isShown(hud->buoyWindow()));

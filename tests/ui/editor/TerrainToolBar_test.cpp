@@ -78,3 +78,26 @@ TEST_F(TerrainToolBarTest, EachButtonReachesItsOperationAndNoneWhileDisabled)
     EXPECT_EQ(bar.fileSizeText().text(), tableText(1406));
     wm->removeWindow(&bar);
 }
+
+// Every button has its whole row: the bottom row ("NX B.", "Global B.") is as high as the others,
+// no two buttons overlap and each lies inside the bar, so a click on the middle of a label
+// reaches that button.
+TEST_F(TerrainToolBarTest, EveryButtonKeepsItsWholeRowAndNoneOverlaps)
+{
+    TerrainEditorHUD bar(&terrain);
+    const float height = bar.button(TerrainEditorHUD::Erosion).rectangle().height;
+    EXPECT_EQ(height, 24.0f) << "a row of 30 less the cell's margins";
+    for (int a = 0; a < TerrainEditorHUD::ButtonCount; ++a) {
+        const Rectangle r = bar.button(static_cast<TerrainEditorHUD::ButtonId>(a)).rectangle();
+        EXPECT_EQ(r.height, height) << a;
+        EXPECT_TRUE(bar.rectangle().contains(r.topLeft()) && bar.rectangle().contains(r.bottomRight())) << a;
+        for (int b = a + 1; b < TerrainEditorHUD::ButtonCount; ++b) {
+            const Rectangle s = bar.button(static_cast<TerrainEditorHUD::ButtonId>(b)).rectangle();
+            EXPECT_FALSE(r.x < s.x + s.width && s.x < r.x + r.width && r.y < s.y + s.height && s.y < r.y + r.height)
+                << a << " and " << b;
+        }
+    }
+    const Rectangle global = bar.button(TerrainEditorHUD::Global).rectangle();
+    const Rectangle postProcess = bar.button(TerrainEditorHUD::PostProcess).rectangle();
+    EXPECT_EQ(global.y - postProcess.y, 30.0f);
+}

@@ -84,7 +84,8 @@ class WorldWindowsTest : public dialogtest::DialogTest {
 TEST_F(WorldWindowsTest, WorldWindowSitsAtTheLowerRightHiddenWithItsCaptions)
 {
     WorldEditorHUD window(&owner);
-    EXPECT_EQ(window.rectangle(), Rectangle::fromSize(784, 548, 250, 220));
+    // 240 from the right edge, moved left until all 250 of it lie on the 1024-wide screen.
+    EXPECT_EQ(window.rectangle(), Rectangle::fromSize(774, 548, 250, 220));
     EXPECT_FALSE(isShown(window));
     EXPECT_TRUE(window.isMovable());
     EXPECT_EQ(shownText(window), "World: ");

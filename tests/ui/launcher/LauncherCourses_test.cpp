@@ -9,7 +9,7 @@
 #include "ui/launcher/SetupClientFileTransHUD.h"
 
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -24,12 +24,15 @@ CourseStruct record(const std::string& name)
     return c;
 }
 
-// Answers as scripted; counts calls; may take its time.
+// Answers as scripted; counts calls; while its gate is closed the first call waits.
 class ScriptedService : public CourseService {
   public:
     bool isAlive(const std::string& key, int tag) override
     {
-        std::this_thread::sleep_for(delay);
+        {
+            std::unique_lock<std::mutex> lock(gateMutex);
+            gateChanged.wait(lock, [this] { return gateOpen; });
+        }
         std::lock_guard<std::mutex> lock(mutex);
         keys.push_back(key);
         tags.push_back(tag);
@@ -56,10 +59,21 @@ class ScriptedService : public CourseService {
     std::atomic<bool> alive{true};
     std::vector<CourseStruct> courses;
     int downloadResult = 0;
-    std::chrono::milliseconds delay{0};
     std::mutex mutex;
     std::vector<std::string> keys, downloads;
     std::vector<int> tags;
+
+    void setGate(bool open)
+    {
+        std::lock_guard<std::mutex> lock(gateMutex);
+        gateOpen = open;
+        gateChanged.notify_all();
+    }
+
+  private:
+    std::mutex gateMutex;
+    std::condition_variable gateChanged;
+    bool gateOpen = true;
 };
 
 std::vector<std::string> rows(Frost::ListBox& list)
@@ -82,6 +96,7 @@ class CourseWindowTest : public LauncherTest {
     }
     void TearDown() override
     {
+        service->setGate(true);
         window().waitForService();
         LauncherTest::TearDown();
     }
@@ -176,24 +191,27 @@ TEST_F(CourseWindowTest, DownloadsTheSelectedCourseAndReportsTheServicesAnswer)
     EXPECT_EQ(service->downloads, (std::vector<std::string>(2, folder.path() + "/Powder Bowl")));
 }
 
+// The service does not answer until the test lets it: the launcher's frames go on meanwhile,
+// with both buttons disabled, and the answer enables them again.
 TEST_F(CourseWindowTest, ASlowServiceLeavesFramesGoingAndTheButtonsDisabled)
 {
-    service->delay = std::chrono::milliseconds(3000);
-    const auto start = std::chrono::steady_clock::now();
+    service->setGate(false);
     capturedOutput([&] { launcher->showWindow(SetupClient::kDownloadWindow); });
-    int frames = 0;
-    while (window().isBusy() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(window().isBusy()) << frame;
         EXPECT_FALSE(window().downloadButton().isEnabled());
         EXPECT_FALSE(window().exitButton().isEnabled());
         capturedOutput([&] { MainThreadTasks::instance().drain(); });
         launcher->update();
-        ++frames;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_GT(frames, 50) << "the main thread waited for the service";
+    EXPECT_TRUE(rows(window().courseList()).empty());
+    service->courses = {record("Powder Bowl")};
+    service->setGate(true);
+    capturedOutput([&] { window().waitForService(); });
     EXPECT_FALSE(window().isBusy());
     EXPECT_TRUE(window().downloadButton().isEnabled());
     EXPECT_TRUE(window().exitButton().isEnabled());
+    EXPECT_EQ(rows(window().courseList()), std::vector<std::string>{"Powder Bowl"});
 }
 
 TEST_F(CourseWindowTest, UploadModeShowsTheLocalCoursesFiguresAndHighscores)

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,8 @@ constexpr int kDriveBoxX = 224, kDriveBoxY = 297;
 constexpr int kHomeLineY = 342;
 constexpr int kFirstFileX = 100, kFirstFileY = 178;
 constexpr int kExitX = 76, kExitY = 297;
+// The stream field: column 1 of row 2.
+constexpr int kStreamFieldX = 225, kStreamFieldY = 87;
 
 void keys(const std::string& keyNames)
 {
@@ -53,18 +56,20 @@ void clickAt(int x, int y)
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 }
 
-// A second of a quiet tone with a title tag (an Ogg Vorbis comment).
-bool writeTrack(const std::string& path, const char* title)
+constexpr int kOggVorbis = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+
+// A quiet tone of the given length with a title tag, in the given format (Ogg Vorbis by default).
+bool writeTrack(const std::string& path, const char* title, int format = kOggVorbis, double seconds = 1.0)
 {
     SF_INFO info{};
     info.samplerate = 22050;
     info.channels = 1;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file)
         return false;
     sf_set_string(file, SF_STR_TITLE, title);
-    std::vector<short> samples(22050);
+    std::vector<short> samples(static_cast<std::size_t>(22050 * seconds));
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<short>((i / 50) % 2 ? 800 : -800);
     const sf_count_t written = sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
@@ -113,6 +118,61 @@ TEST(LauncherPlaylist, APlaylistFromTheHomeFolderIsWhatTheJukeboxPlays)
     ASSERT_TRUE(readArchiveFile(game.binDir() + "/userdata/setupdatab", saved, kRecordBytes));
     EXPECT_EQ(saved.playlistFile, "mix.m3u");
     EXPECT_EQ(saved.playlistDir, home.path() + "/");
+}
+
+// Setup, Playlist, the home folder, "three.m3u", Exit, Back, Start Game: the playlist names an
+// Ogg Vorbis, a WAV and an MP3 file, one of them by its full path in another folder, and the
+// jukebox plays the three in the playlist's order, one after the other (each file's log line).
+// The stream field takes an address. Screenshot: launcher_playlist_three.png.
+TEST(LauncherPlaylist, APlaylistOfOggWavAndMp3FilesPlaysInItsOrder)
+{
+    qbtest::TempDir home, elsewhere;
+    const std::string tracks[3] = {home.file("ridge line.ogg"), elsewhere.file("couloir.wav"),
+                                   home.file("moraine.mp3")};
+    ASSERT_TRUE(writeTrack(tracks[0], "Ridge Line", kOggVorbis, 2.0));
+    ASSERT_TRUE(writeTrack(tracks[1], "Couloir", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2.0));
+    ASSERT_TRUE(writeTrack(tracks[2], "Moraine", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2.0));
+    ASSERT_TRUE(qbtest::writeFile(home.file("three.m3u"), "#EXTM3U\r\n#EXTINF:2,Ridge Line\r\nridge line.ogg\r\n" +
+                                                              tracks[1] + "\nmoraine.mp3\n"));
+
+    qbtest::GameProcess game;
+    ASSERT_TRUE(game.start({"HOME=" + home.path()}));
+    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    keys("Tab Tab Return"); // Setup
+    keys("Tab Tab Return"); // Playlist, past Video and Editor
+    clickAt(kDriveBoxX, kDriveBoxY);
+    clickAt(kDriveBoxX, kHomeLineY);
+    clickAt(kFirstFileX, kFirstFileY);
+    clickAt(kStreamFieldX, kStreamFieldY);
+    qbtest::runCommand("xdotool search --name '" + std::string(kLauncherPattern) +
+                       "' type --delay 60 --window %1 'http://radio.example:8000/live' >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    qbtest::Picture picked;
+    EXPECT_TRUE(qbtest::windowPicture("launcher_playlist_three.png", picked, kLauncherPattern));
+    EXPECT_NE(game.output().find(" FILE SELECTED three.m3u"), std::string::npos) << game.output();
+    clickAt(kExitX, kExitY);
+    keys("Tab Tab Return"); // the setup menu's Back, past Language
+    keys("Tab Return");     // from Setup round to Start Game
+
+    // Each track lasts two seconds: the third starts a few seconds after the first.
+    ASSERT_TRUE(game.waitForLog("JukeboxEngine: track 3 of 3: ", kLoadSeconds)) << game.log();
+    const std::string log = game.log();
+    EXPECT_EQ(game.output().find("not added"), std::string::npos) << game.output();
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::string line = "JukeboxEngine: track " + std::to_string(i + 1) + " of 3: ";
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+        const std::size_t end = log.find('\n', at);
+        const std::string file = log.substr(at + line.size(), end - at - line.size());
+        EXPECT_EQ(std::filesystem::path(file).filename(), std::filesystem::path(tracks[i]).filename()) << log;
+        EXPECT_TRUE(std::filesystem::equivalent(file, tracks[i])) << file;
+    }
+    EXPECT_NE(log.find("now playing: Ridge Line"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cannot be played"), std::string::npos) << log;
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }
 
 // Setup, "My Courses": the course of the player's folder is listed.

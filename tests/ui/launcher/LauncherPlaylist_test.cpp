@@ -10,6 +10,8 @@
 #include "ui/launcher/PlaylistJukebox.h"
 #include "ui/launcher/SetupClientPlaylistHUD.h"
 
+#include "frostgui/core/WindowManager.h"
+
 #include <sstream>
 
 using namespace launchertest;
@@ -249,6 +251,18 @@ TEST_F(PlaylistWindowTest, WalkingAndLeavingKeepTheWorkingDirectoryAndExitShowsT
     EXPECT_TRUE(menu().isVisible());
     EXPECT_EQ(window().fileDialog().currentDirectory(), "/");
     EXPECT_EQ(currentDirectory(), cwd);
+}
+
+// A stream is typed as its address, ':' and '/' included.
+TEST_F(PlaylistWindowTest, TheStreamFieldTakesAnAddress)
+{
+    openHome();
+    Frost::WindowManager* wm = Frost::WindowManager::instance();
+    wm->setFocusWindow(&window().streamField());
+    const std::string address = "http://radio.example:8000/live.mp3?bitrate=128";
+    for (char c : address)
+        wm->onChar(static_cast<uint8_t>(c));
+    EXPECT_EQ(ascii(window().streamField()), address);
 }
 
 // Every playlist window adds its extension to the shared list; the picker filters the same.

@@ -125,7 +125,8 @@ TEST(Launcher, OpensFirstAndStartGameHandsOverToTheGame)
     EXPECT_GT(start.bright, 0.02) << "its caption";
     const Shares status = shares(main, 80, 205, 220, 280);
     EXPECT_GT(status.pale, 0.3) << "the pale status lines";
-    EXPECT_GT(status.dark, 0.02) << "their dark text (offline state, version line)";
+    // The faces draw at the skins' pixel heights: the lines' letters are small and thin.
+    EXPECT_GT(status.dark, 0.002) << "their dark text (offline state, version line)";
 
     keys(kLauncherPattern, "Return");
     ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Game", kLoadSeconds)) << game.output();

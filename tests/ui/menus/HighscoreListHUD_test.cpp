@@ -32,7 +32,7 @@ TEST_F(HighscoreListHUDTest, IsBuiltHiddenAtItsPlace)
     EXPECT_TRUE(hudtest::isRegistered(scores));
     EXPECT_FALSE(hudtest::isShown(*scores));
     EXPECT_EQ(scores->size().x, 480);
-    EXPECT_EQ(scores->size().y, 280);
+    EXPECT_EQ(scores->size().y, 330);
     EXPECT_EQ(scores->position().x, 15);
     EXPECT_EQ(scores->position().y, 20);
     EXPECT_EQ(title(), "Highscores for Challenge:");

@@ -10,6 +10,7 @@
 // generator's terrain cache in MEDIA (the game's media folder), else generated as the game does.
 // The course files are written by the game's own course writer, so the service hands out files
 // the game reads. Riders and course names are invented.
+#include "GameMountain.h"
 #include "WorldLayout.h"
 
 #include "data/CourseStruct.h"
@@ -111,7 +112,7 @@ void loadMountain(const std::string& mediaDir, HeightField& field)
     std::fprintf(stderr, "qb_onlineserver_seed: no terrain cache of %s, generating it\n", kWorld);
     TerrainStruct set;
     set.terrain_name = kWorld;
-    setDefaultMountain(set);
+    setGameMountain(set);
     set.erosion.enabled = true;
     HeightFieldGenerator generator;
     generator.generate(field, set);

@@ -6,7 +6,8 @@
 // horizon layer 0, morph delta), texture set 0 (position on the whole field, 0..1).
 // Textures: 0 normal map (n * 0.5 + 0.5), 1 horizon map (horizon towards -x, towards +x, rock
 // factor: 1 - rock share on rock, else 1), 2 light-band gradient, 3 surface gradient (rock
-// colour and share below 0.5), 5 rock.
+// colour and share below 0.5; its rock colour is the same for every pixel of a frame and comes
+// as the uniform rockTint instead of a lookup per pixel), 5 rock.
 
 [Vertex Shader]
 uniform vec3 lightDir;          // towards the sun
@@ -68,6 +69,7 @@ uniform sampler2D horizonMap;
 uniform sampler1D celTex;
 uniform sampler1D celTypeTex;
 uniform sampler2D rockMap;
+uniform vec3 rockTint;          // the surface gradient's rock colour (one value a frame)
 
 varying vec2 vField;
 varying vec3 vWorld;
@@ -95,7 +97,6 @@ void main()
     // Rock where the surface says so and on faces too steep to hold snow.
     float rockShare = clamp((0.8 - horizon.b) * 2.5, 0.0, 1.0);
     rockShare = max(rockShare, smoothstep(0.62, 0.4, n.y));
-    vec3 rockTint = texture1D(celTypeTex, 0.02).rgb;
     vec3 rockA = texture2D(rockMap, vWorld.xz * 0.04).rgb;
     vec3 rockB = texture2D(rockMap, vWorld.xz * 0.0113 + vec2(0.37, 0.61)).rgb;
     vec3 rock = (rockA * 0.6 + rockB * 0.4) * (0.55 + 0.6 * rockTint);

@@ -1,0 +1,244 @@
+// Every layout the game builds, measured with the generated fonts in English and in German: the
+// in-game screens (with the longest texts the game sets at run time: run end, progress report,
+// lessons, credits), the pause's input settings, the base-camp menus and the launcher's windows.
+// A text wider than its box, a word cut by a label's line break, a line below its box, two
+// overlapping widgets of one panel and a window leaving the screen each fail, named.
+#include "TextFitFixture.h"
+
+#include "../launcher/LauncherTestSupport.h"
+
+#include "game/RunBooking.h"
+#include "input/AbstractKeyMapper.h"
+#include "mesh/MeshConfigObject.h"
+#include "ui/hud/HUDManager.h"
+#include "ui/launcher/LauncherWindow.h"
+#include "ui/menus/CreditsGameHUD.h"
+#include "ui/menus/MainMenuHUD.h"
+#include "ui/menus/MeshConfigHUD.h"
+#include "ui/menus/MeshConfigTopHUD.h"
+#include "ui/menus/UserSettingsHUD.h"
+#include "ui/screens/EndOfRunScreens.h"
+#include "ui/screens/InputSettings.h"
+#include "ui/screens/LearnToRideHUD.h"
+#include "ui/screens/Riderstats_overallHUD.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace Frost;
+using namespace textfit;
+
+namespace {
+
+// Not parameterized: it builds the launcher in both languages itself.
+using TextFitGermanLauncher = TextFitBase;
+
+} // namespace
+
+TEST_P(TextFitTest, EveryInGameScreenAsBuilt)
+{
+    HUDManager hud;
+    textfit::Checker c = checker();
+    // The line boxes' stand-in until the game writes its line; the game never shows it.
+    c.ignoreText("default text - change me");
+    c.checkAllTopLevel("in-game screens");
+    expectFits(c);
+}
+
+TEST_P(TextFitTest, TheRunEndWithItsLongestTexts)
+{
+    HUDManager hud;
+    textfit::Checker c = checker();
+    FreerideStats_EndOfRunHUD& stats = *hud.getFreerideStats_EndOfRunHUD();
+    // Every kind of run end: statistics of a long run, a record won and a record lost against
+    // a rider with a long name.
+    const std::string rider = "Maximilian Rider";
+    for (const EndOfRunDisplay& d : {endOfRunDisplay(1888, 59 * 60000 + 59999, 9999999, -1, rider, true),
+                                     endOfRunDisplay(1888, 3599999, 9999999, 1887, rider, true),
+                                     endOfRunDisplay(1887, 3599999, 9999999, 1888, rider, true)}) {
+        stats.setHeadline(d.headline);
+        stats.setLine1(d.lines[0]);
+        stats.setLine2(d.lines[1]);
+        stats.setLine3(d.lines[2]);
+        stats.setLine4(d.lines[3]);
+        stats.setSubmitEnabled(d.submitEnabled ? 1 : 0);
+        c.check("run end \"" + d.headline + "\"", windowOf(&stats));
+    }
+    c.check("pick-up question", windowOf(hud.getHeliPickupHUD()));
+    expectFits(c);
+}
+
+TEST_P(TextFitTest, TheProgressReportOfAWellTravelledRider)
+{
+    HUDManager hud;
+    textfit::Checker c = checker();
+    MeshConfigObject rider(12);
+    for (int board = 0; board < 5; ++board)
+        rider.InsertAvailable(MeshConfigObject::kBoardCategory, board);
+    for (int category : {2, 3, 4, 5, 7, 9, 10})
+        for (int item = 0; item < 4; ++item)
+            rider.InsertAvailable(category, item);
+    rider.SetBoardRange(1);
+    rider.SetFreestyleScore(9999999);
+    rider.SetTotalHightmeters(999999);
+    rider.SetSongRange(2);
+    rider.SetTotalTimePlayed(359999000);
+    Riderstats_overallHUD& report = *hud.getRiderstats_overallHUD();
+    for (bool letsGo : {true, false}) {
+        report.updateReport(&rider);
+        report.setButtonMode(letsGo);
+        c.check(letsGo ? "progress report (let's go)" : "progress report (back)", windowOf(&report));
+    }
+    expectFits(c);
+}
+
+TEST_P(TextFitTest, EveryLessonPage)
+{
+    HUDManager hud;
+    textfit::Checker c = checker();
+    LearnToRideHUD& page = *hud.getLearnToRideHUD();
+    const std::pair<const char*, void (LearnToRideHUD::*)()> pages[] = {
+        {"helicopter controls", &LearnToRideHUD::showHelicopterControlsPage},
+        {"drop zone", &LearnToRideHUD::showDropZonePage},
+        {"rider controls", &LearnToRideHUD::showRiderControlsPage},
+        {"multiplayer", &LearnToRideHUD::showMultiplayerPage},
+        {"challenge browser", &LearnToRideHUD::showChallengeBrowserPage},
+    };
+    for (const auto& [name, show] : pages) {
+        (page.*show)();
+        c.check(std::string("lesson ") + name, windowOf(&page));
+    }
+    expectFits(c);
+}
+
+TEST_P(TextFitTest, TheCredits)
+{
+    HUDManager hud;
+    textfit::Checker c = checker();
+    c.check("credits", windowOf(hud.getCreditsGameHUD()));
+    expectFits(c);
+}
+
+TEST_P(TextFitTest, TheInputSettingsInEveryMode)
+{
+    setupdata& record = theSetupData();
+    AbstractKeyMapper mapper([](int id) { return GlobalMessageDatabase::instance()->getMessage(id); });
+    textfit::Checker c = checker();
+    for (int mode : {AbstractKeyMapper::kMouseMode, AbstractKeyMapper::kKeyboardMode}) {
+        record.controlMode = mode;
+        InputSettings settings(mapper, [] { return nullptr; });
+        settings.build();
+        settings.onReset();
+        settings.showCentred();
+        for (const auto& entry : wm->topLevelWindows())
+            c.check("input settings, mode " + std::to_string(mode) + "/" + textfit::className(*entry.window),
+                    entry.window);
+    }
+    expectFits(c);
+}
+
+namespace {
+
+// Every window the launcher opens, shown one after the other, with its status lines in both
+// states, walked by the checker.
+void walkLauncher(Checker& c, int languageIndex)
+{
+    launchertest::FakePlatform platform;
+    SetupClient launcher(platform);
+    launcher.initGui();
+    launcher.initRecord();
+    // As a saved record's language is taken at start-up.
+    launcher.setLanguageIndex(languageIndex);
+    launcher.applyLanguage();
+    // The options window is left out: the launcher builds it but never opens it, and it is
+    // larger than the launcher's own window.
+    const std::pair<int, const char*> windows[] = {
+        {SetupClient::kMainWindow, "main"},         {SetupClient::kSetupWindow, "setup"},
+        {SetupClient::kPlaylistWindow, "playlist"}, {SetupClient::kTransferWindow, "courses"},
+        {SetupClient::kVideoWindow, "video"},       {SetupClient::kLanguageWindow, "language"},
+    };
+    for (const auto& [index, name] : windows) {
+        launcher.showWindow(index);
+        c.check(std::string("launcher ") + name, launcher.window(index));
+        launcher.hideWindow(index);
+    }
+    // The status lines with the longest figures the service gives.
+    launcher.setConnected(true);
+    launcher.setServerInfo(9999999, 9999999, 99, 99);
+    c.check("launcher main, online", launcher.window(SetupClient::kMainWindow));
+    launcher.setConnected(false);
+    launcher.setServerInfo(-1, -1, -1, 99);
+    c.check("launcher main, offline", launcher.window(SetupClient::kMainWindow));
+    guitest::resetWindowManager();
+}
+
+} // namespace
+
+TEST_P(TextFitTest, EveryLauncherWindow)
+{
+    // The launcher's own window, not the game's screen.
+    Checker c = checker(SetupClient::kWindowWidth, SetupClient::kWindowHeight);
+    walkLauncher(c, languageNumber() - 1);
+    expectFits(c);
+}
+
+// The same controls in both languages: a German text equal to its English one is an English
+// text left over, unless the word is the same in German.
+TEST_F(TextFitGermanLauncher, ShowsNoEnglishText)
+{
+    Checker english("English", SetupClient::kWindowWidth, SetupClient::kWindowHeight);
+    walkLauncher(english, kEnglish - 1);
+    Checker german("German", SetupClient::kWindowWidth, SetupClient::kWindowHeight);
+    walkLauncher(german, kGerman - 1);
+    endCapture();
+    ASSERT_EQ(english.texts().size(), german.texts().size());
+    const std::set<std::string> same = {"Shader", "Server", "Editor", "Ok", "Version"};
+    // FIXME: the playlist window's captions have no text-table entries yet; its rework is under
+    // way elsewhere.
+    const std::set<std::string> playlistWindow = {"MP3 Stream", "M3U File Location", "Up", "Back"};
+    std::string left;
+    for (std::size_t i = 0; i < english.texts().size(); ++i) {
+        const std::string text = GlobalMessageDatabase::toAscii(german.texts()[i]);
+        std::string words = text;
+        words.erase(
+            std::remove_if(words.begin(), words.end(),
+                           [](char ch) { return std::string("0123456789.:/- ").find(ch) != std::string::npos; }),
+            words.end());
+        if (!words.empty() && words.back() == 'X')
+            words.pop_back(); // "X" stands for a figure the service did not give
+        if (german.texts()[i] == english.texts()[i] && !words.empty() && !same.count(words) &&
+            !playlistWindow.count(text))
+            left += " \"" + text + "\"";
+    }
+    EXPECT_TRUE(left.empty()) << "English on the German launcher:" << left;
+}
+
+TEST_P(TextFitTest, TheBaseCampMenus)
+{
+    Checker c = checker();
+    {
+        MainMenuHUD menu;
+        menu.build();
+        c.checkAllTopLevel("main menu");
+    }
+    guitest::resetWindowManager();
+    {
+        UserSettingsHUD settings;
+        wm->addWindow(&settings);
+        settings.show();
+        settings.audioPressed();
+        c.checkAllTopLevel("settings bar");
+        guitest::resetWindowManager();
+    }
+    {
+        MeshConfigHUD rider;
+        MeshConfigTopHUD bar;
+        wm->addWindow(&rider);
+        wm->addWindow(&bar);
+        c.checkAllTopLevel("rider configurator");
+        guitest::resetWindowManager();
+    }
+    expectFits(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFitTest, ::testing::Values(kEnglish, kGerman), languageName);
