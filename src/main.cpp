@@ -10,15 +10,12 @@
 #include "game/GameStateManager.h"
 #include "game/ReplaySession.h"
 #include "game/StartStates.h"
-#include "input/InputBackend.h"
 #include "net/NetLibrary.h"
-#include "physic/PhysicEngine.h"
 #include "ui/editor/EditorWindowsInstall.h"
 #include "ui/launcher/SetupClient.h"
 #include "ui/screens/GameScreenHooks.h"
 #include "utils/FileKind.h"
 #include "utils/Log.h"
-#include "utils/Profiler.h"
 
 #include <SDL.h>
 
@@ -44,41 +41,6 @@ void reportJoysticks()
     else
         std::printf("Cannot open joystick \n");
     std::fflush(stdout);
-}
-
-// Each update is wrapped around a physics step: the step started after one update runs while
-// frames are drawn and is fetched (its reports handed out) just before the next update.
-void mainLoop(GameEngine* engine)
-{
-    PhysicEngine* physics = engine->getPhysicEngine();
-    GameStateManager* states = engine->getGameStateManager();
-    int lastTicks = 0;
-    engine->advanceClock();
-    physics->Simulate();
-    engine->FrameMove();
-    while (!states->isQuitRequested()) {
-        QB_PROFILE("GameLoop");
-        if (sdlQuitPending())
-            states->requestQuit();
-        engine->advanceClock();
-        const int ticks = engine->getGameTicks();
-        if (ticks > lastTicks) {
-            QB_PROFILE("GameLoop_Tick");
-            if (physics->isSimulating())
-                physics->FetchResults();
-            engine->FrameMove();
-            if (!engine->isPaused())
-                physics->Simulate();
-            lastTicks = ticks;
-        } else {
-            QB_PROFILE("GameLoop_Render");
-            SDL_GL_SwapBuffers();
-            engine->Render();
-            physics->DrawDebug();
-        }
-    }
-    if (physics->isSimulating())
-        physics->FetchResults();
 }
 
 // The launcher's loop runs near 60 frames a second (a free-running loop would take a whole core).
@@ -197,7 +159,7 @@ int main(int argc, char** argv)
     states->setStartState(options.state);
     engine->startup(video);
     logMessage(&LOG_PROGRESS, "Main loop started");
-    mainLoop(engine);
+    engine->runMainLoop();
     logMessage(&LOG_PROGRESS, "Main loop ended");
     // Before the engine goes: from here on no worker posts into its queue.
     const bool left = !launcher->stopNetWorkers(kNetQuitWaitMs);

@@ -52,6 +52,9 @@ class GameEngine {
     // One engine update / one frame (without the buffer swap).
     void FrameMove();
     void Render();
+    // The main loop, until the game-state manager's quit flag is set: each pass one update wrapped
+    // around its physics step, or one frame (the clock decides).
+    void runMainLoop();
 
     // ---- clock ----
     void advanceClock() { clock_.advanceClock(); }
@@ -60,7 +63,7 @@ class GameEngine {
     void pause() { clock_.pause(); }
     void resume() { clock_.resume(); }
     bool isPaused() const { return clock_.paused(); }
-    // The current update interval in ms (the physics step is this / 1000 s).
+    // The length in ms of the current update (the physics step is this / 1000 s).
     uint32_t getUpdateInterval() const { return clock_.interval(); }
     GameClock& getClock() { return clock_; }
     // The time of day and weather (also Enviro::instance()).

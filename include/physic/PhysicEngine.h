@@ -53,7 +53,8 @@ class PhysicEngine {
     // engine's own scene gets); for other scenes built to the game's rules.
     static void applyGroupCollisionTable(nx::NxScene& scene);
 
-    // Starts a step of the hub's update interval / 1000 s. A step must not be running.
+    // Starts a step of the length of the update that has just run (the hub's update interval,
+    // 8 to 16 ms: the scene sub-steps by 8 ms) / 1000 s. A step must not be running.
     void Simulate();
     // Finishes the running step, then delivers its contacts and afterwards its trigger events to
     // the models. A step must be running. Returns true.

@@ -1,5 +1,6 @@
 #include "core/GameClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -15,90 +16,66 @@ GameClock::GameClock(CounterSource counter, double frequency) : counter_(std::mo
 
 void GameClock::start()
 {
-    lastUpdateCount_ = read();
-    gameTicks_ = 0;
+    lastReading_ = read();
+    behindMs_ = 0.0;
+    sinceFrameMs_ = 0;
+    gameTimeMs_ = 0;
+}
+
+uint32_t GameClock::nextUpdateLength() const
+{
+    uint32_t replayed = 0;
+    if (replayTicks_)
+        for (int h = 0; h < kReplayHandlers; ++h)
+            if (uint32_t len = replayTicks_(h))
+                replayed = len;
+    // A recorded length beyond the cap could never become due; clamped, the player sees a tick
+    // that differs from its record and stops the replay instead of the game standing still.
+    if (replayed != 0)
+        return std::min(replayed, kMaxFrameLength);
+    return behindMs_ >= kLongestUpdate ? kLongestUpdate : kTickLength;
 }
 
 void GameClock::advanceClock()
 {
-    const uint32_t now = read() - pausedCount_;
-    elapsedMs_ = static_cast<uint32_t>(static_cast<double>(now - lastUpdateCount_) * 1000.0 / frequency_);
-    updateDue_ = elapsedMs_ > iCurrentTargetGameTickLength_;
+    const uint32_t now = read();
+    const double measured = static_cast<double>(now - lastReading_) * 1000.0 / frequency_;
+    lastReading_ = now;
+    elapsedMs_ = static_cast<uint32_t>(measured);
+    behindMs_ += std::min(measured, static_cast<double>(kMaxFrameLength));
 
-    uint32_t replayLength[kReplayHandlers] = {0, 0};
-    bool replaying = false;
-    if (replayTicks_) {
-        for (int h = 0; h < kReplayHandlers; ++h) {
-            replayLength[h] = replayTicks_(h);
-            replaying = replaying || replayLength[h] != 0;
-        }
-    }
-
-    if (elapsedMs_ < iCurrentTargetGameTickLength_) {
-        if (!replaying) {
-            if (iCurrentTargetGameTickLength_ > kTickLength)
-                iCurrentTargetGameTickLength_ -= kTickLength;
-        } else {
-            for (uint32_t len : replayLength) {
-                if (len != 0 && iCurrentTargetGameTickLength_ > len && iCurrentTargetGameTickLength_ > kTickLength)
-                    iCurrentTargetGameTickLength_ -= kTickLength;
-            }
-        }
+    const uint32_t length = nextUpdateLength();
+    updateDue_ = behindMs_ >= length && sinceFrameMs_ < kMaxFrameLength;
+    if (!updateDue_) {
+        // This pass draws a frame. Normally less than one update is left; more is left only when
+        // the updates cost more wall time than they cover, and then all but the cap is dropped.
+        sinceFrameMs_ = 0;
+        behindMs_ = std::min(behindMs_, static_cast<double>(kMaxFrameLength));
         return;
     }
-
-    // Whole ticks only: the remainder is dropped, not carried.
-    gameTicks_ += static_cast<int>(elapsedMs_ / kTickLength);
-    lastUpdateCount_ = now;
-    // While a replay plays, the next tick is given exactly the recorded length: the player stops
-    // the replay when the tick it sees differs from the one recorded.
-    if (replaying) {
-        for (uint32_t len : replayLength)
-            if (len != 0)
-                iCurrentTargetGameTickLength_ = len;
-        return;
-    }
-    iCurrentTargetGameTickLength_ += kTickLength;
+    iCurrentTargetGameTickLength_ = length;
+    behindMs_ -= length;
+    sinceFrameMs_ += length;
+    gameTimeMs_ += length;
 }
 
 void GameClock::resetGameTickLength()
 {
-    lastUpdateCount_ = read();
-    iCurrentTargetGameTickLength_ = iGameTickLength_;
-    std::printf("resetting iCurrentTargetGameTickLength_ to: %u\n", iGameTickLength_);
+    lastReading_ = read();
+    behindMs_ = 0.0;
+    sinceFrameMs_ = 0;
+    iCurrentTargetGameTickLength_ = kTickLength;
+    std::printf("resetting iCurrentTargetGameTickLength_ to: %u\n", kTickLength);
     if (replayTicks_) {
         for (int h = 0; h < kReplayHandlers; ++h) {
             uint32_t len = replayTicks_(h);
             if (len != 0) {
-                iCurrentTargetGameTickLength_ = len;
-                std::printf("Replayplayback...initialized frametime: %u\n", len);
+                iCurrentTargetGameTickLength_ = std::min(len, kMaxFrameLength);
+                std::printf("Replayplayback...initialized frametime: %u\n", iCurrentTargetGameTickLength_);
             }
         }
     }
     std::fflush(stdout);
-    pausedCount_ = 0;
-}
-
-void GameClock::pause()
-{
-    if (paused_)
-        return;
-    paused_ = true;
-    pauseStartCount_ = read();
-}
-
-void GameClock::resume()
-{
-    if (!paused_)
-        return;
-    paused_ = false;
-    // Readings are taken less the span of the latest pause, while the last update count was taken
-    // during the pause with the previous span subtracted. Shifting the last update count by the
-    // change of span keeps both in the same frame of reference, so ticks go on without a jump
-    // (updates continue during a pause; only the difference between readings matters).
-    const uint32_t span = read() - pauseStartCount_;
-    lastUpdateCount_ -= span - pausedCount_;
-    pausedCount_ = span;
 }
 
 float GameClock::timeInSeconds() const

@@ -74,10 +74,13 @@ void HeliLiftOffState::enter()
 
 void HeliLiftOffState::update()
 {
+    // The climb speed is per tick of kTunedUpdateMs: an update of another length climbs in
+    // proportion, so the same game time gives the same height whatever the updates' lengths.
+    const float length = static_cast<float>(interval());
     Point3D p = heli_->getPosition();
-    p.y += climbSpeed;
+    p.y += climbSpeed * length / kTunedUpdateMs;
     heli_->setPosition(p);
-    climbSpeed += static_cast<float>(interval()) * kClimbGainPerMs;
+    climbSpeed += length * kClimbGainPerMs;
     const HeliServices& s = heliServices();
     Point3D hit;
     float distance = 0.0f;

@@ -45,13 +45,15 @@ class HeliLiftOffState : public HeliState {
   public:
     static constexpr float kClimbGainPerMs = 0.00003f;
     static constexpr float kLiftedOffHeight = 40.0f;
+    // The update length the climb was tuned for (about 4.6 s of game time to rise 40 units).
+    static constexpr float kTunedUpdateMs = 8.0f;
 
     HeliLiftOffState(HelicopterEntity* h, HelicopterEntity::PrivImpl* p) : HeliState("LiftOff", h, p) {}
     void enter() override;
     void update() override;
 
     bool liftedOff = false;
-    float climbSpeed = 0.0f; // units per tick
+    float climbSpeed = 0.0f; // units per update of kTunedUpdateMs
 };
 
 // The scouting flight: turns and flies towards the drop target the player picks.

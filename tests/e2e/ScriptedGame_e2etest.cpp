@@ -8,7 +8,9 @@
 // until the rider runs out of speed), "First Descent Successful" with the statistics, F3, the
 // extraction, the scout
 // again, escape, the settings bar's "Main Menu", the camp without its intro, "Exit" with status 0.
-// Afterwards the rider's file holds the run's time and the shown height metres.
+// Afterwards the rider's file holds the run's time and the shown height metres; the run's time is
+// the wall time the ride took (the time the riding state was the current one: the game's clock
+// keeps pace with the wall clock however long the frames take).
 // The stages are joined by the log lines the game writes, not by fixed waits. A variant rides
 // with a rider past 1500 height metres, whose ride freezes for the science base's unlocking and
 // whose pick-up question's "Look for another drop zone" calls the helicopter.
@@ -21,6 +23,7 @@
 #include "support/GameProcess.h"
 #include "support/HighDrop.h"
 #include "support/ScriptedPlayer.h"
+#include "support/TimedLines.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +71,12 @@ constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
 // A bail ends when the rider is up again, the body has had too much or the run restarts.
 constexpr const char* kBailEnded = "exiting state: FreeRide_OnBail";
 constexpr const char* kRunBegins = "entering state: FreeRide_Run";
+// The riding state stops counting the run's time when another state is pushed over it or it is left.
+constexpr const char* kRunOverridden = "overriding GAMESTATE: FreeRide_Run";
+constexpr const char* kRunLeft = "onLeave GAMESTATE: FreeRide_Run";
+// How closely the run's time follows the wall time of the ride.
+constexpr double kRunTimeTolerance = 0.05;
+constexpr const char* kLiftOffSkipped = "SelectDropPoint_LiftOff: heli lifted off";
 constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
 constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
 constexpr const char* kSlow = "set iRiderSpeedRangeCriticalLowTimeout_";
@@ -82,9 +91,9 @@ constexpr double kEdgePanelShown = 0.3;
 // The game counts a tick as carving while the drift key's ramp lies between 0.01 and 0.99 (in game
 // time the ramp passes 0.1, from which it counts as drift, after 200 ms and 0.99 after 1980 ms);
 // the keyboard's steer rises to full lock in 800 ms, so the arrow goes down first. The first look
-// comes once the ramp has risen, the keys go up once the bar has been seen, and before the ramp
-// runs out.
-constexpr int kSteerFirstMs = 500, kCarveFirstLookMs = 250, kCarveLongestMs = 1900;
+// comes once the ramp has risen, then a look every kCarveLookEveryMs; the keys go up once the bar
+// has been seen, at the latest well before the ramp runs out.
+constexpr int kSteerFirstMs = 500, kCarveFirstLookMs = 250, kCarveLookEveryMs = 50, kCarveHoldMs = 900;
 // The rider hangs below the helicopter for the flying start's 3000 ms of game time; then the
 // camera's change to the chase view is printed, and 3000 ms of game time later its end, when the
 // ride is pictured. The carve comes after some speed and height are gathered (about 90 height
@@ -140,9 +149,15 @@ void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& 
     pictureIf(pictures, "camp");
     clickAt(kMenuX, kStartGameY);
     ASSERT_TRUE(waitFor(game, "SelectDropPoint_LiftOff", 30.0)) << game.log();
-    sleepMs(1500);
-    pictureIf(pictures, "liftoff");
+    // Space skips the lift-off only until the helicopter is 40 units above the ground, a few
+    // seconds of game time, and game time keeps pace with the wall clock: the key goes at once,
+    // before anything slow such as a picture. The picture comes after the skip: the title over the
+    // snow between the cinema bars while the screen changes to the scout.
+    const size_t beforeSkip = game.output().size();
+    sleepMs(300);
     key("space");
+    ASSERT_TRUE(waitAfter(game, kLiftOffSkipped, beforeSkip, 30.0, true)) << game.output();
+    pictureIf(pictures, "liftoff");
     ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
     ASSERT_TRUE(waitAfter(game, kHeliStart, 0, 10.0, true)) << game.output();
     ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
@@ -358,12 +373,13 @@ RideStart rideStartPictured(qbtest::GameProcess& game, size_t releasedAt, double
     return start;
 }
 
-// A carve: an arrow, then the drift key with it, timed in game milliseconds. The window is pictured
-// as scripted_game_e2e_carve.png until a picture shows the edge bar (or the drift ramp nears its
-// end), then the keys go up: the drift key brakes, so it is held no longer than needed. The other
-// arrow, held 1/8 longer because the steer left by the first fades slowly after its key goes up,
-// brings the rider back to the fall line. Returns the bar's fill in the picture, -1 when none
-// showed it.
+// A carve: an arrow, then the drift key with it, timed in game milliseconds. The drift key brakes,
+// so it is held no longer than the bar needs: the window is grabbed (a few milliseconds each) from
+// kCarveFirstLookMs on until a grab shows the edge bar, kCarveHoldMs of game time at most, then the
+// keys go up; only then is the last grab written as scripted_game_e2e_carve.png, which takes long.
+// The other arrow, held 1/8 longer because the steer left by the first fades slowly after its key
+// goes up, brings the rider back to the fall line. Returns the bar's fill in the last grab, -1 when
+// none showed it.
 double carveAndBack(const std::string& arrow, const std::string& back, double gameRate)
 {
     using Clock = std::chrono::steady_clock;
@@ -371,6 +387,7 @@ double carveAndBack(const std::string& arrow, const std::string& back, double ga
     const auto since = [gameRate](Clock::time_point from) {
         return static_cast<int>(std::chrono::duration<double, std::milli>(Clock::now() - from).count() * gameRate);
     };
+    const unsigned long window = qbtest::findWindow();
     const auto turnBegan = Clock::now();
     onWindow("keydown --window %1 " + arrow);
     sleepMs(wallMs(kSteerFirstMs));
@@ -378,18 +395,26 @@ double carveAndBack(const std::string& arrow, const std::string& back, double ga
     const auto driftBegan = Clock::now();
     sleepMs(wallMs(kCarveFirstLookMs));
     double fill = -1;
-    while (fill < 0 && since(driftBegan) < kCarveLongestMs) {
-        const int lookedAt = since(driftBegan);
-        qbtest::Picture p;
-        EXPECT_TRUE(qbtest::windowPicture("scripted_game_e2e_carve.png", p));
+    int looks = 0, firstLook = -1, lastLook = -1;
+    qbtest::Picture p;
+    while (fill < 0 && since(driftBegan) < kCarveHoldMs) {
+        lastLook = since(driftBegan);
+        if (firstLook < 0)
+            firstLook = lastLook;
+        ++looks;
+        EXPECT_TRUE(qbtest::grabWindow(window, p)) << "the window could not be read";
         fill = edgeBarFill(p);
-        std::printf("carve looked at %d game ms after the drift key: edge bar fill %.2f\n", lookedAt, fill);
+        if (fill < 0)
+            sleepMs(wallMs(kCarveLookEveryMs));
     }
     onWindow("keyup --window %1 a " + arrow);
-    const int turned = since(turnBegan);
+    const int held = since(driftBegan), turned = since(turnBegan);
     onWindow("keydown --window %1 " + back);
     sleepMs(wallMs(turned + turned / 8));
     onWindow("keyup --window %1 " + back);
+    std::printf("carve: %d looks from %d to %d game ms after the drift key, held %d game ms: edge bar fill %.2f\n",
+                looks, firstLook, lastLook, held, fill);
+    EXPECT_TRUE(qbtest::writePicture("scripted_game_e2e_carve.png", p));
     return fill;
 }
 
@@ -401,6 +426,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(startGame(game));
+    const qbtest::TimedLines logTimes([&game] { return game.log(); });
     float campX = 0, campY = 0, campZ = 0;
     campToScout(game, true, campX, campY, campZ);
     if (HasFatalFailure())
@@ -445,13 +471,21 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     EXPECT_NE(statistics.find("| Time: "), std::string::npos) << statistics;
     EXPECT_NE(statistics.find("| Score: "), std::string::npos) << statistics;
     std::printf("%s\n", statistics.c_str());
+    const double rideWallMs = logTimes.msBetween(kRunBegins, {kRunOverridden, kRunLeft});
+    int shownMinutes = -1, shownSeconds = -1;
+    std::sscanf(statistics.c_str() + statistics.find("| Time: "), "| Time: %d min %d sec", &shownMinutes,
+                &shownSeconds);
+    EXPECT_NEAR(shownMinutes * 60 + shownSeconds, rideWallMs / 1000.0, rideWallMs / 1000.0 * kRunTimeTolerance + 1.0)
+        << "the shown time against " << rideWallMs << " ms of riding";
 
+    // The scout's entry after the pick-up is looked for from here: the pick-up flight's 3000 ms of
+    // game time may be over while its picture is taken.
+    const size_t back = game.log().size();
     key("F3");
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_EndOfRun..CallHeliPickup", 10.0)) << game.log();
     sleepMs(1500);
     picture("extraction");
-    const size_t back = game.log().size();
-    // The pick-up flight runs 3000 ms of game time, which a loaded machine stretches threefold.
+    // A loaded machine, whose frames take longer than the clock's cap, stretches the pick-up flight.
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_Extraction..", 30.0)) << game.log();
     ASSERT_TRUE(waitAfter(game, "GameStateManager: entering state: SelectDropPoint_Scout", back, 30.0)) << game.log();
     sleepMs(2000);
@@ -475,8 +509,11 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     ASSERT_TRUE(loadMeshConfigFile(game.binDir() + "/userdata/" + qbtest::kScriptedRider + ".cfg", rider));
     EXPECT_GT(rider.GetTotalTimePlayed(), 3000);
     EXPECT_EQ(rider.GetTotalHightmeters(), shownHeight);
-    std::printf("rider file: %d height metres, %d ms played; the game took %.0f s\n", rider.GetTotalHightmeters(),
-                rider.GetTotalTimePlayed(),
+    // The rider was new: the time played is this run's time, in milliseconds.
+    EXPECT_NEAR(rider.GetTotalTimePlayed(), rideWallMs, rideWallMs * kRunTimeTolerance);
+    std::printf("rider file: %d height metres, %d ms played; %.0f ms of riding by the wall clock; the game took "
+                "%.0f s\n",
+                rider.GetTotalHightmeters(), rider.GetTotalTimePlayed(), rideWallMs,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 

@@ -287,17 +287,22 @@ TEST(ReplayPlayer, DrivesTheRiderHandlerAndTheEngineClock)
     clock.setReplayTickSource([&](int handler) { return handler == 0 ? uint32_t(rider.getRecordedTickLength()) : 0u; });
     clock.resetGameTickLength();
 
-    // Tick 1 plays entry 0 (8 ms, the clock's own length); from then on the clock follows the file.
+    // Tick 1 plays entry 0 (8 ms, the clock's own length); from then on the clock follows the file:
+    // the next update is due once the recorded 24 ms have passed, and lasts exactly that.
     rider.update(Point3D());
     EXPECT_FLOAT_EQ(rider.getRightX(), 0.0f);
     now += 8;
     clock.advanceClock();
+    EXPECT_FALSE(clock.updateDue());
+    now += 16;
+    clock.advanceClock();
+    EXPECT_TRUE(clock.updateDue());
     EXPECT_EQ(clock.interval(), 24u);
     rider.update(Point3D());
     EXPECT_FLOAT_EQ(rider.getLeftX(), 0.25f);
     EXPECT_FLOAT_EQ(rider.getRightX(), -0.25f);
     EXPECT_FALSE(player.isForcedStop());
-    now += 24;
+    now += 16;
     clock.advanceClock();
     EXPECT_EQ(clock.interval(), 16u);
     testing::internal::CaptureStdout();

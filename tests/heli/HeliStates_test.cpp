@@ -6,6 +6,7 @@
 #include "rider/RiderEntity.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace helitest;
 
@@ -88,6 +89,40 @@ TEST_F(HeliStatesTest, LiftOffOverDeepGroundIsLiftedOffInTheFirstTick)
     EXPECT_FALSE(heli->isLiftedOff());
 }
 
+// The game's clock covers a frame with updates of 8 or 16 ms (a replay with its recorded length):
+// the climb follows game time, not the number of updates. As tuned at 8 ms, the height gained
+// after t ms is about 0.00003 x t^2 / 16; lifted off 40 units above the ground.
+TEST_F(HeliStatesTest, TheLiftOffClimbsAsHighInTheSameGameTimeAtAnyUpdateLength)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> lengths; // the updates' lengths in turn
+    };
+    const Case cases[] = {
+        {"8 ms", {8}}, {"16 ms", {16}}, {"12 ms", {12}}, {"16 and 8 ms in turn", {16, 8}}, {"a replay's 10 ms", {10}},
+    };
+    constexpr int kLookAtMs = 2400; // a whole number of updates in every case
+    const auto climbAfter = [](double ms) { return 0.00003 * ms * ms / 16.0; };
+    const double liftOffMs = std::sqrt(38.0 * 16.0 / 0.00003); // from 2 units up to 40 above the ground
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ground = [](float, float) { return 0.0f; };
+        fly("LiftOff", "heli", Point3D(0.0f, 2.0f, 0.0f));
+        int gameMs = 0, liftedOffAt = -1;
+        float heightAtLook = -1.0f;
+        for (std::size_t i = 0; gameMs < 6000; ++i) {
+            interval = c.lengths[i % c.lengths.size()];
+            ticks(1);
+            gameMs += interval;
+            if (gameMs == kLookAtMs)
+                heightAtLook = heli->getPosition().y - 2.0f;
+            if (liftedOffAt < 0 && heli->isLiftedOff())
+                liftedOffAt = gameMs;
+        }
+        EXPECT_NEAR(heightAtLook, climbAfter(kLookAtMs), climbAfter(kLookAtMs) * 0.01);
+        EXPECT_NEAR(liftedOffAt, liftOffMs, liftOffMs * 0.01);
+    }
+}
 // ---- "SDP" ----
 
 TEST_F(HeliStatesTest, ScoutingSlowsDownNearItsTargetAndHoldsAt5p5)

@@ -1,0 +1,52 @@
+#include "core/GameEngine.h"
+
+#include "game/GameStateManager.h"
+#include "input/InputBackend.h"
+#include "physic/PhysicEngine.h"
+#include "utils/Profiler.h"
+
+#include <SDL.h>
+
+namespace {
+
+// The hub's engines as the main loop drives them.
+class HubLoopWork : public MainLoopWork {
+  public:
+    explicit HubLoopWork(GameEngine& hub) : hub_(hub), physics_(*hub.getPhysicEngine()) {}
+    bool physicsRunning() override { return physics_.isSimulating(); }
+    void fetchPhysics() override { physics_.FetchResults(); }
+    void update() override { hub_.FrameMove(); }
+    void simulatePhysics() override { physics_.Simulate(); }
+    void frame() override
+    {
+        SDL_GL_SwapBuffers();
+        hub_.Render();
+        physics_.DrawDebug();
+    }
+
+  private:
+    GameEngine& hub_;
+    PhysicEngine& physics_;
+};
+
+} // namespace
+
+// Each update is wrapped around a physics step: the step started after one update runs while
+// frames are drawn and is fetched (its reports handed out) just before the next update.
+void GameEngine::runMainLoop()
+{
+    HubLoopWork work(*this);
+    advanceClock();
+    physicEngine_->Simulate();
+    FrameMove();
+    while (!gameStateManager_->isQuitRequested()) {
+        QB_PROFILE("GameLoop");
+        // Asked on every pass, not only in updates: window close and SIGTERM end the game even
+        // while no update polls the queue.
+        if (sdlQuitPending())
+            gameStateManager_->requestQuit();
+        runMainLoopPass(clock_, work);
+    }
+    if (physicEngine_->isSimulating())
+        physicEngine_->FetchResults();
+}

@@ -1,0 +1,100 @@
+// The game's clock against the wall clock in the running game under the software renderer: the
+// helicopter's lift-off at the base camp (the 6000 ms of game time after which the progress report
+// is offered) takes the same wall time in an 800 x 600 window as in a 1280 x 1024 one, whose frames
+// take several times longer, and about 6 s in both. The ride's own check (its shown time against the
+// wall time of the ride) is part of the scripted game.
+// Pictures: game_clock_e2e_liftoff_<width>x<height>.png, the lift-off as the report is offered.
+#include "core/SetupData.h"
+#include "data/ArchiveFile.h"
+#include "game/SelectDropPoint.h"
+
+#include "support/E2eDriver.h"
+#include "support/GameProcess.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TimedLines.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using qbtest::TimedLines;
+using qbtest::e2e::clickAt;
+using qbtest::e2e::key;
+using qbtest::e2e::kLoadSeconds;
+using qbtest::e2e::sleepMs;
+
+constexpr const char* kLiftOffBegins = "GameStateManager: entering state: SelectDropPoint_LiftOff";
+constexpr const char* kReportOffered = "SelectDropPoint_LiftOff: the progress report is offered";
+// The camp menu stands centred at a fixed distance from the window's bottom; its "Start Game" row
+// lies this far above the bottom.
+constexpr int kStartGameAboveBottom = 600 - qbtest::e2e::kStartGameY;
+// How far the lift-off's wall time may stray: between the two window sizes, and from its game time.
+constexpr double kSameWallTime = 0.10, kFromGameTime = 0.15;
+
+// The scripted player's setup record with the window size changed.
+bool writePlayer(const qbtest::GameProcess& game, int width, int height)
+{
+    if (!qbtest::writeScriptedPlayer(game))
+        return false;
+    const std::string path = game.binDir() + "/userdata/setupdatab";
+    setupdata record;
+    if (!readArchiveFile(path, record, 1 << 20))
+        return false;
+    record.screenWidth = width;
+    record.screenHeight = height;
+    return writeArchiveFile(path, record);
+}
+
+// The wall milliseconds from the lift-off's start to the offer of the progress report; 0 when the
+// game never got there (with a test failure).
+double liftOffWallMs(int width, int height)
+{
+    qbtest::GameProcess game;
+    if (!writePlayer(game, width, height) || !game.start({}, {"--state", "Game"})) {
+        ADD_FAILURE() << "the game did not start";
+        return 0;
+    }
+    const TimedLines log([&game] { return game.log(); });
+    const TimedLines output([&game] { return game.output(); });
+    if (!game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) {
+        ADD_FAILURE() << "no camp\n" << game.output();
+        return 0;
+    }
+    key("space"); // the camp's intro
+    sleepMs(3000);
+    TimedLines::Clock::time_point began, offered;
+    for (int tries = 0; tries < 4 && !log.seen(kLiftOffBegins, began); ++tries) {
+        clickAt(width / 2, height - kStartGameAboveBottom);
+        log.waitFor(kLiftOffBegins, 15.0, began);
+    }
+    if (!log.seen(kLiftOffBegins, began)) {
+        ADD_FAILURE() << "no lift-off at " << width << "x" << height << "\n" << game.log();
+        return 0;
+    }
+    if (!output.waitFor(kReportOffered, 120.0, offered)) {
+        ADD_FAILURE() << "the progress report was never offered\n" << game.output();
+        return 0;
+    }
+    qbtest::e2e::picture("game_clock_e2e_liftoff_" + std::to_string(width) + "x" + std::to_string(height));
+    return std::chrono::duration<double, std::milli>(offered - began).count();
+}
+
+} // namespace
+
+TEST(GameClock, TheLiftOffTakesTheSameWallTimeAtEveryWindowSize)
+{
+    const double small = liftOffWallMs(800, 600);
+    const double large = liftOffWallMs(1280, 1024);
+    constexpr double gameMs = SelectDropPoint_LiftOff::kReportAfterMs;
+    std::printf("lift-off until the report: %.0f ms at 800x600, %.0f ms at 1280x1024 (%d ms of game time)\n", small,
+                large, static_cast<int>(gameMs));
+    ASSERT_GT(small, 0.0);
+    ASSERT_GT(large, 0.0);
+    EXPECT_NEAR(large, small, small * kSameWallTime);
+    EXPECT_NEAR(small, gameMs, gameMs * kFromGameTime);
+    EXPECT_NEAR(large, gameMs, gameMs * kFromGameTime);
+}

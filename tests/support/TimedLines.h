@@ -1,0 +1,49 @@
+#pragma once
+// The wall time at which each line of a running game's log (or standard output) appeared: a
+// thread reads the text every 20 ms while the object lives, so a time is at most that late.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qbtest {
+
+class TimedLines {
+  public:
+    using Clock = std::chrono::steady_clock;
+    struct Line {
+        std::string text;
+        Clock::time_point seen;
+    };
+
+    // source: the whole text so far (GameProcess::log or GameProcess::output).
+    explicit TimedLines(std::function<std::string()> source);
+    ~TimedLines();
+    TimedLines(const TimedLines&) = delete;
+    TimedLines& operator=(const TimedLines&) = delete;
+
+    std::vector<Line> lines() const;
+    // When the first line holding text after the first `after` lines appeared; false when none has.
+    bool seen(const std::string& text, Clock::time_point& at, std::size_t after = 0) const;
+    // Waits up to seconds for such a line.
+    bool waitFor(const std::string& text, double seconds, Clock::time_point& at, std::size_t after = 0) const;
+    // Wall milliseconds spent between lines: from each line holding begins to the next line holding
+    // any of ends (an open span counts up to now).
+    double msBetween(const std::string& begins, const std::vector<std::string>& ends) const;
+
+  private:
+    void poll();
+
+    std::function<std::string()> source_;
+    mutable std::mutex mutex_;
+    std::vector<Line> lines_;
+    std::size_t read_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+} // namespace qbtest
