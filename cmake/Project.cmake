@@ -1,7 +1,7 @@
 # Source folders of the layout. Each becomes one static library named after its path
 # (src/gfx/effects -> qb_gfx_effects). src/ itself holds only main.cpp.
 set(QB_SOURCE_FOLDERS
-  src/utils src/platform src/core src/debug
+  src/utils src/platform src/services src/core src/debug
   src/gfx src/gfx/effects
   src/world src/data
   src/terrain src/forest

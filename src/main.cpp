@@ -2,7 +2,6 @@
 // start state is named), saves the setup record, then creates the engine hub, runs the main loop
 // and shuts down.
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "editor/EditorTerrain.h"
 #include "editor/RaceEditor.h"
 #include "editor/WorldEditor.h"
@@ -11,6 +10,7 @@
 #include "game/ReplaySession.h"
 #include "game/StartStates.h"
 #include "net/NetLibrary.h"
+#include "services/SetupData.h"
 #include "ui/editor/EditorWindowsInstall.h"
 #include "ui/launcher/SetupClient.h"
 #include "ui/screens/GameScreenHooks.h"

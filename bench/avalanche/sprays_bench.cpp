@@ -5,13 +5,13 @@
 
 #include "avalanche/AvalancheSystemEntity.h"
 #include "avalanche/SnowSprayModels.h"
-#include "core/SetupData.h"
 #include "particles/ParticleWorld.h"
 #include "particles/SprayPowders.h"
 #include "particles/SprayWorld.h"
 #include "physic/HardwarePhysic.h"
 #include "physic/PhysicEngine.h"
 #include "physic/runtime/NxPhysics.h"
+#include "services/SetupData.h"
 
 #include "support/BenchGL.h"
 #include "support/QuietStdout.h"

@@ -3,12 +3,12 @@
 // figure is the "CharConfig" entity with the rider's selection twin, over the default world's
 // hub. Needs a GL window (the figure loads its models): run with DISPLAY set.
 
-#include "core/GlobalMessageDatabase.h"
 #include "editor/EditorMeshConfig.h"
 #include "entity/CharacterConfigEntity.h"
 #include "entity/EntityFactory.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshServices.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "editor/OutfitBench.h"
 #include "entity/DefaultWorld.h"

@@ -2,10 +2,10 @@
 // and one outfit change with its dependency chain and the figure's redress, on a posable rider
 // that records its mesh sets (the outfit logic's cost, without the model's drawing).
 
-#include "core/GlobalMessageDatabase.h"
 #include "editor/EditorMeshConfig.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshServices.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/menus/MeshConfigHUD.h"
 
 #include "editor/OutfitBench.h"

@@ -2,9 +2,9 @@
 // What the outfit benchmarks share: the rider configuration in a folder of their own and the
 // outfit editor built over it, with a rider "Bench" made on the figure meshServices() finds.
 
-#include "core/GlobalMessageDatabase.h"
 #include "editor/EditorMeshConfig.h"
 #include "mesh/MeshConfigManager.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include <string>
 

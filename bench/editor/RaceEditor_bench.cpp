@@ -2,9 +2,9 @@
 // into the world) and saving it (the buoys read back from their entities, the course file
 // written), then taking it out of the world again. Needs a display (the buoys load their model).
 
-#include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "editor/RaceEditor.h"
+#include "services/SetupData.h"
 
 #include "entity/DefaultWorld.h"
 #include "support/BenchToolkit.h"

@@ -7,14 +7,14 @@
 // the reference figures); without one they are skipped.
 
 #include "core/GameEngine.h"
-#include "core/MessageQueue.h"
-#include "core/ResourceEngine.h"
 #include "data/TerrainStruct.h"
 #include "editor/EditorDetailNoise.h"
 #include "editor/EditorTerrain.h"
 #include "gfx/EffectFactory.h"
 #include "physic/PhysicEngine.h"
 #include "physic/TerrainPhysicModel.h"
+#include "services/MessageQueue.h"
+#include "services/ResourceEngine.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightField.h"
 #include "terrain/SurfaceDB.h"

@@ -3,11 +3,11 @@
 // run with DISPLAY set; skipped without one.
 
 #include "core/GameEngine.h"
-#include "core/ResourceEngine.h"
 #include "entity/BonusEntity.h"
 #include "entity/EntityFactory.h"
 #include "entity/WorldEntityServices.h"
 #include "gfx/EffectFactory.h"
+#include "services/ResourceEngine.h"
 #include "terrain/HeightField.h"
 #include "terrain/Terrain.h"
 

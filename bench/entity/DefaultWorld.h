@@ -4,9 +4,9 @@
 // with DISPLAY set; without one defaultWorld() is null and the benchmarks skip.
 
 #include "core/GameEngine.h"
-#include "core/ResourceEngine.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectTools.h"
+#include "services/ResourceEngine.h"
 #include "utils/Log.h"
 #include "world/WorldManager.h"
 

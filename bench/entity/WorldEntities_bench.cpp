@@ -5,7 +5,6 @@
 // models): run them with DISPLAY set; without one they are skipped.
 
 #include "core/GameEngine.h"
-#include "core/ResourceEngine.h"
 #include "data/DataDirectory.h"
 #include "data/WorldEntities.h"
 #include "data/WorldStructManager.h"
@@ -13,6 +12,7 @@
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectTools.h"
 #include "physic/PhysicEngine.h"
+#include "services/ResourceEngine.h"
 #include "utils/Log.h"
 #include "world/WorldManager.h"
 

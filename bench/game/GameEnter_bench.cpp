@@ -3,7 +3,6 @@
 // running hub. The first entry of the process (nothing cached in the resource engine yet) is
 // reported as the counter "first_entry_ms". Then the rider configurator's entry at the camp.
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideRun.h"
 #include "game/Game.h"
@@ -13,6 +12,7 @@
 #include "game/StartStates.h"
 #include "physic/PhysicEngine.h"
 #include "rider/RiderEntity.h"
+#include "services/SetupData.h"
 #include "ui/ScreenMessages.h"
 #include "ui/launcher/SetupClient.h"
 #include "utils/Log.h"

@@ -3,11 +3,11 @@
 // flakes drawn. They need a GL window (the vertex buffers): run them with DISPLAY set (an Xvfb
 // with Mesa's llvmpipe for the reference figures); without one they are skipped.
 
-#include "core/ResourceEngine.h"
 #include "io/ImageLoader.h"
 #include "particles/CloudWind.h"
 #include "particles/Snowfall.h"
 #include "particles/Whirl.h"
+#include "services/ResourceEngine.h"
 #include "utils/Log.h"
 
 #include <GL/glew.h>

@@ -4,8 +4,8 @@
 // media kept to the end of the process; once per process. False without a display (the GL
 // benchmarks then skip).
 
-#include "core/ResourceEngine.h"
 #include "io/ImageLoader.h"
+#include "services/ResourceEngine.h"
 #include "utils/Log.h"
 
 #include <GL/glew.h>

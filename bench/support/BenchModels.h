@@ -7,10 +7,10 @@
 #include "support/BenchGL.h"
 #include "support/QuietStdout.h"
 
-#include "core/ResourceEngine.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/ShaderPrograms.h"
 #include "mesh/MeshServices.h"
+#include "services/ResourceEngine.h"
 #include "sky/Enviro.h"
 
 #include <functional>

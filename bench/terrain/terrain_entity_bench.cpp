@@ -9,11 +9,11 @@
 #include "../../tests/support/TerrainViews.h"
 
 #include "core/GameEngine.h"
-#include "core/ResourceEngine.h"
 #include "data/TerrainStruct.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/SkyShaderState.h"
+#include "services/ResourceEngine.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightField.h"
 #include "terrain/SnowTrailContainer.h"

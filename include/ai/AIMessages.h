@@ -1,7 +1,7 @@
 #pragma once
 // Messages the AI posts.
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 #include "utils/Math3D.h"
 
 // The alien asks its UFO to take it home: the point above the alien (its position + 100 in y).

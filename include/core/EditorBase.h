@@ -7,7 +7,7 @@
 // the base registers it and removes it again, so an object may delete itself inside onMessage.
 // Main thread only (the queue delivers during its flushes).
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 #include "utils/Referenced.h"
 
 class EditorBase;

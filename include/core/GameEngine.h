@@ -7,9 +7,9 @@
 // FrameMove() and Render(), the destruction order in the destructor: an engine that is added to
 // the game is wired into each of these at its place.
 
-#include "core/GameClock.h"
-#include "core/ModelConfig.h"
 #include "gfx/GraphicsEngine.h"
+#include "services/GameClock.h"
+#include "services/ModelConfig.h"
 #include "sky/Enviro.h"
 
 #include <list>

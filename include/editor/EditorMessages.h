@@ -2,7 +2,7 @@
 // The editor's messages: the drop tools post them for the next flush of the message queue; the
 // editor state, its zoom sub-state and the components built on EditorBase receive them.
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 #include "utils/Math3D.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // or picked it in the challenge browser): the course, the drop point on the ground and the
 // helicopter's heading there (radians). Posted for the next delivery of the message queue.
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 #include "utils/Math3D.h"
 
 #include <string>

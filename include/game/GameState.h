@@ -5,7 +5,7 @@
 // update. The operations a state is told of receive the name of the state on the other side of
 // the transition. Main thread only.
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
 

@@ -3,7 +3,7 @@
 // every pointer position and click through a DropPointProbe; in the running game the probe is
 // the drop-zone marker ("SelectPoint"), which casts the pick rays from the last frame's camera.
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 #include "utils/Math3D.h"
 
 #include <memory>

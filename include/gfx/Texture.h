@@ -4,8 +4,8 @@
 // Texture1 a 1-D one (gradients). The constructor generates the GL name, the destructor deletes
 // it; every operation binds the texture to its target first. All need a current GL context.
 
-#include "core/ResourceEngine.h"
 #include "gfx/TextureFormat.h"
+#include "services/ResourceEngine.h"
 
 using gfx::TextureFormat;
 

@@ -3,9 +3,9 @@
 // itself: it accumulates mouse motion in its right stick, switches the game cursor and posts
 // the messages below for the game states (delivered at the next flush).
 
-#include "core/MessageQueue.h"
 #include "input/AbstractController.h"
 #include "input/AbstractInputHandler.h"
+#include "services/MessageQueue.h"
 
 class InputServices;
 

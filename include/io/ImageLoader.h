@@ -3,7 +3,7 @@
 // three-argument form loads: a = origin at the lower left (else upper left), b = generated
 // mipmaps with trilinear minification; c is not read. Needs a GL context and an initialised DevIL.
 
-#include "core/ResourceEngine.h"
+#include "services/ResourceEngine.h"
 
 class Texture2;
 

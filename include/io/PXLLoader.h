@@ -3,7 +3,7 @@
 // Only the plain form loads; the argument is not read. The assets are not marked cacheable: each
 // request reads the file anew and the caller holds the result.
 
-#include "core/ResourceEngine.h"
+#include "services/ResourceEngine.h"
 
 class PXLLoader : public ResourceLoader {
   public:

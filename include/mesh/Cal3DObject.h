@@ -11,8 +11,8 @@
 //
 // Axes: the model's own are Cal3D's; the engine's follow as (x, y, z) engine = (-y, z, -x) model.
 
-#include "core/ResourceEngine.h"
 #include "gfx/EffectParams.h"
+#include "services/ResourceEngine.h"
 #include "sky/Enviro.h"
 #include "utils/Math3D.h"
 

@@ -4,7 +4,7 @@
 // 0 shown in all 32 slots, at the level of detail of the argument "lod" (a float; 1.0, the
 // setting, when absent). Needs a GL context and the effects initialised.
 
-#include "core/ResourceEngine.h"
+#include "services/ResourceEngine.h"
 
 class CalResourceLoader : public ResourceLoader {
   public:

@@ -3,7 +3,7 @@
 // advertising spot with content loads as the advert's texture, every other name falls through to
 // the image loader. Only the three-argument form loads (b = generated mipmaps).
 
-#include "core/ResourceEngine.h"
+#include "services/ResourceEngine.h"
 
 class AdSpotManager;
 

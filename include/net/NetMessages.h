@@ -2,7 +2,7 @@
 // What the network client's worker threads tell the game: three message kinds posted to the
 // engine's message queue for its next flush, delivered on the main thread.
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Game messages posted by the physic models for the next flush of the hub's message queue.
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 #include "utils/Math3D.h"
 
 class AbstractEntity;

@@ -3,7 +3,7 @@
 // the next threshold, the next base camp, board or bonus song is unlocked in the configuration
 // and announced with a message for the free-ride run.
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // The field-less messages the in-game screens post for the game-flow states (next flush of the
 // engine's message queue). A screen never changes the game state itself.
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 
 // Run-end question: ride again from the drop point, call the helicopter, go on riding.
 class MsgSDP_FreerideRestartRun : public GSMessage {

@@ -4,8 +4,8 @@
 // the UFO and the replay ghost). Every entity it is given goes into the graphics engine's scene
 // and comes out again by name.
 
-#include "core/MessageQueue.h"
 #include "entity/AbstractEntity.h"
+#include "services/MessageQueue.h"
 #include "utils/Referenced.h"
 
 #include <list>

@@ -1,8 +1,8 @@
 #include "ai/AIWorld.h"
 
-#include "core/MessageQueue.h"
 #include "rider/RiderEntity.h"
 #include "rider/RiderServices.h"
+#include "services/MessageQueue.h"
 
 RiderGamePlayParams* AIWorld::riderParams(const std::string& name)
 {

@@ -2,7 +2,6 @@
 
 #include "avalanche/SnowSprayModels.h"
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "debug/Tweaker.h"
 #include "entity/EntityFactory.h"
 #include "particles/ParticleWorld.h"
@@ -10,6 +9,7 @@
 #include "physic/HardwarePhysic.h"
 #include "physic/SnowSpray.h"
 #include "rider/RiderGamePlayParams.h"
+#include "services/SetupData.h"
 #include "utils/MathLib.h"
 
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "avalanche/SprayBodies.h"
 
 #include "avalanche/AvalancheSystemEntity.h"
-#include "core/ResourceEngine.h"
 #include "debug/Tweaker.h"
 #include "gfx/Texture.h"
 #include "particles/ParticleSystem.h"
@@ -12,6 +11,7 @@
 #include "physic/PhysicGroups.h"
 #include "physic/PhysicMath.h"
 #include "physic/runtime/NxPhysics.h"
+#include "services/ResourceEngine.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 

@@ -1,9 +1,9 @@
 #include "data/Course.h"
 
-#include "core/SetupData.h"
 #include "data/DataDirectory.h"
 #include "data/WorldEntities.h"
 #include "platform/FolderListing.h"
+#include "services/SetupData.h"
 #include "utils/Log.h"
 
 #include <boost/filesystem.hpp>

@@ -1,7 +1,7 @@
 #include "debug/ProfilerView.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "frostgui/services/Font.h"
+#include "services/GlobalMessageDatabase.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 

@@ -4,13 +4,13 @@
 
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "core/MessageQueue.h"
 #include "data/CourseIO.h"
 #include "entity/BuoyEntity.h"
 #include "input/ConsoleHandler.h"
 #include "input/FrostInputHandler.h"
 #include "input/InputEngine.h"
 #include "physic/PhysicEngine.h"
+#include "services/MessageQueue.h"
 #include "terrain/HeightField.h"
 #include "terrain/Terrain.h"
 

@@ -1,8 +1,8 @@
 #include "editor/DropTools.h"
 
-#include "core/ResourceEngine.h"
 #include "entity/EntityFactory.h"
 #include "gfx/Texture.h"
+#include "services/ResourceEngine.h"
 
 #include <cstdio>
 #include <string>

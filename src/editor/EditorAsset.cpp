@@ -1,12 +1,12 @@
 #include "editor/EditorAsset.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "data/AssetObjectManager.h"
 #include "data/WorldStruct.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorWorldServices.h"
 #include "editor/WorldEditor.h"
 #include "editor/WorldWindows.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/MasterModifierHUD.h"
 

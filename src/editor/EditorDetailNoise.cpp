@@ -4,9 +4,9 @@
 #include "editor/EditorTerrain.h"
 #include "editor/EditorWindows.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "data/TerrainStruct.h"
 #include "data/TerrainStructManager.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/MasterModifierHUD.h"
 #include "ui/hud/HudButton.h"

@@ -4,7 +4,6 @@
 
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "entity/EntityFactory.h"
 #include "frostgui/core/WindowManager.h"
@@ -12,6 +11,7 @@
 #include "input/FrostInputHandler.h"
 #include "input/InputEngine.h"
 #include "net/OnlineNetClient.h"
+#include "services/SetupData.h"
 #include "sky/Clouds.h"
 #include "sky/SkyDome.h"
 #include "sky/SunBlend.h"

@@ -2,11 +2,11 @@
 // boxes' ranges and captions.
 #include "editor/EditorMeshConfig.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "entity/CharacterConfigEntity.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshServices.h"
 #include "rider/BoardSpecs.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/menus/MeshConfigHUD.h"
 #include "utils/Log.h"
 

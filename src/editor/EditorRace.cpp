@@ -2,9 +2,9 @@
 // open and delete dialogs, opening, saving and deleting races, and the highscores.
 #include "editor/RaceEditor.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "data/CourseIO.h"
 #include "data/DataDirectory.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/NewDialog.h"
 

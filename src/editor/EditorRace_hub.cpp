@@ -4,9 +4,9 @@
 #include "editor/RaceEditor.h"
 
 #include "core/GameEngine.h"
-#include "core/MessageQueue.h"
 #include "editor/DropGuard.h"
 #include "entity/BuoyEntity.h"
+#include "services/MessageQueue.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "editor/EditorDetailNoise.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
 #include "data/TerrainStruct.h"
 #include "data/TerrainStructManager.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/NewDialog.h"
 

@@ -1,10 +1,10 @@
 #include "editor/WorldEditor.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
 #include "editor/EditorAsset.h"
 #include "editor/EditorWorldServices.h"
+#include "services/GlobalMessageDatabase.h"
 #include "sky/Enviro.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/NewDialog.h"

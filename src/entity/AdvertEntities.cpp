@@ -4,13 +4,13 @@
 
 #include "EntityMath.h"
 #include "QuietState.h"
-#include "core/ResourceEngine.h"
 #include "entity/EntityFactory.h"
 #include "entity/WorldEntityServices.h"
 #include "mesh/Cal3DObject.h"
 #include "net/AdSpotManager.h"
 #include "physic/PhysicEngine.h"
 #include "physic/StaticPhysicModels.h"
+#include "services/ResourceEngine.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 

@@ -3,7 +3,6 @@
 #include "entity/BonusEntity.h"
 
 #include "EntityMath.h"
-#include "core/ResourceEngine.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
 #include "entity/WorldEntityServices.h"
@@ -14,6 +13,7 @@
 #include "physic/SnowSpray.h"
 #include "physic/TriggerPhysicModels.h"
 #include "rider/RiderSpeedParams.h"
+#include "services/ResourceEngine.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 #include "utils/MathLib.h"

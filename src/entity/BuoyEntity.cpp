@@ -3,7 +3,6 @@
 #include "entity/BuoyEntity.h"
 
 #include "EntityMath.h"
-#include "core/ResourceEngine.h"
 #include "entity/EntityFactory.h"
 #include "entity/StaticChunks.h"
 #include "entity/WorldEntityServices.h"
@@ -13,6 +12,7 @@
 #include "mesh/Cal3DObject.h"
 #include "physic/BuoyPhysicModel.h"
 #include "physic/PhysicEngine.h"
+#include "services/ResourceEngine.h"
 #include "terrain/RiderTrack.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"

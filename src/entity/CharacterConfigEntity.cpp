@@ -1,9 +1,9 @@
 #include "entity/CharacterConfigEntity.h"
 
-#include "core/ModelConfig.h"
 #include "entity/EntityFactory.h"
 #include "mesh/AnimManager.h"
 #include "mesh/Cal3DObject.h"
+#include "services/ModelConfig.h"
 #include "sky/TextureProjector.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"

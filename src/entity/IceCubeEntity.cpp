@@ -1,5 +1,4 @@
 #include "EntityMath.h"
-#include "core/ResourceEngine.h"
 #include "entity/DynamicPropEntities.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
@@ -15,6 +14,7 @@
 #include "physic/PhysicMath.h"
 #include "physic/PhysicModel.h"
 #include "physic/runtime/NxActor.h"
+#include "services/ResourceEngine.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"

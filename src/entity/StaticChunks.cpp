@@ -1,8 +1,8 @@
 #include "entity/StaticChunks.h"
 
-#include "core/ResourceEngine.h"
 #include "gfx/GeoChunk.h"
 #include "mesh/Cal3DObject.h"
+#include "services/ResourceEngine.h"
 #include "terrain/Map.h"
 #include "terrain/Terrain.h"
 #include "utils/Assert.h"

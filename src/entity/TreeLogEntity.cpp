@@ -1,5 +1,4 @@
 #include "EntityMath.h"
-#include "core/ResourceEngine.h"
 #include "entity/DynamicPropEntities.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
@@ -12,6 +11,7 @@
 #include "physic/PhysicModel.h"
 #include "physic/StaticPhysicModels.h"
 #include "physic/runtime/NxUserReports.h"
+#include "services/ResourceEngine.h"
 #include "terrain/SnowTrack.h"
 #include "terrain/SnowTrailManager.h"
 #include "terrain/Terrain.h"

@@ -1,9 +1,9 @@
 #include "entity/UfoEntity.h"
 
-#include "core/ModelConfig.h"
 #include "entity/EntityFactory.h"
 #include "entity/WorldEntityServices.h"
 #include "mesh/Cal3DObject.h"
+#include "services/ModelConfig.h"
 #include "utils/Log.h"
 #include "utils/MathLib.h"
 #include "utils/Profiler.h"

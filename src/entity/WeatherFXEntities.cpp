@@ -1,11 +1,11 @@
 #include "entity/WeatherFXEntities.h"
 
-#include "core/SetupData.h"
 #include "entity/EntityFactory.h"
 #include "entity/WorldEntityServices.h"
 #include "particles/CloudWind.h"
 #include "particles/ParticleSystem.h"
 #include "particles/Snowfall.h"
+#include "services/SetupData.h"
 #include "sky/Enviro.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"

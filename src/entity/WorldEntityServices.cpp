@@ -2,8 +2,6 @@
 
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "core/MessageQueue.h"
-#include "core/SetupData.h"
 #include "data/Course.h"
 #include "data/CourseIO.h"
 #include "entity/BuoyEntity.h"
@@ -21,6 +19,8 @@
 #include "physic/PhysicModel.h"
 #include "rider/RiderEntity.h"
 #include "rider/RiderGamePlayParams.h"
+#include "services/MessageQueue.h"
+#include "services/SetupData.h"
 #include "terrain/Terrain.h"
 #include "world/Scene3D.h"
 #include "world/SceneView.h"

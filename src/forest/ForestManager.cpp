@@ -2,13 +2,13 @@
 // cells: flat shadows and models.
 #include "forest/ForestManager.h"
 
-#include "core/Settings.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/VertexDescription.h"
 #include "physic/ForestPhysicModel.h"
 #include "physic/PhysicEngine.h"
+#include "services/Settings.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"

@@ -3,12 +3,12 @@
 #include "forest/ForestManager.h"
 
 #include "core/GameEngine.h"
-#include "core/ResourceEngine.h"
-#include "core/SetupData.h"
 #include "entity/AbstractEntity.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
 #include "mesh/Cal3DObject.h"
+#include "services/ResourceEngine.h"
+#include "services/SetupData.h"
 #include "sky/Enviro.h"
 
 #include <GL/glew.h>

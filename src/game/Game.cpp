@@ -2,8 +2,6 @@
 
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "core/ResourceEngine.h"
-#include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
@@ -18,6 +16,8 @@
 #include "input/InputEngine.h"
 #include "net/NetClient.h"
 #include "particles/SnowGlitter3DObject.h"
+#include "services/ResourceEngine.h"
+#include "services/SetupData.h"
 #include "sky/Clouds.h"
 #include "sky/Enviro.h"
 #include "sky/SkyDome.h"

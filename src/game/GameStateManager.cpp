@@ -1,6 +1,6 @@
 #include "game/GameStateManager.h"
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 

@@ -1,8 +1,8 @@
 #include "game/Replay.h"
 
-#include "core/GameClock.h"
 #include "data/ArchiveFile.h"
 #include "input/AbstractController.h"
+#include "services/GameClock.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 

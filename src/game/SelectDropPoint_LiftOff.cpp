@@ -2,11 +2,11 @@
 
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "game/DropPointScreens.h"
 #include "heli/HelicopterEntity.h"
 #include "input/InputEngine.h"
 #include "mesh/MeshConfigManager.h"
+#include "services/SetupData.h"
 #include "terrain/Terrain.h"
 #include "ui/ScreenMessages.h"
 #include "ui/hud/HUDManager.h"

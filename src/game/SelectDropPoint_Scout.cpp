@@ -2,7 +2,6 @@
 
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "entity/EntityFactory.h"
 #include "entity/SelectpointEntity.h"
@@ -10,6 +9,7 @@
 #include "game/ScoutInput.h"
 #include "heli/HelicopterEntity.h"
 #include "input/InputEngine.h"
+#include "services/SetupData.h"
 #include "sky/Enviro.h"
 #include "ui/hud/UI3DObject.h"
 #include "utils/Assert.h"

@@ -1,8 +1,8 @@
 #include "gfx/SkyBoxCubeMap.h"
 
 #include "core/GameEngine.h"
-#include "core/ResourceEngine.h"
 #include "gfx/Image.h"
+#include "services/ResourceEngine.h"
 #include "utils/Log.h"
 
 #include <GL/glew.h>

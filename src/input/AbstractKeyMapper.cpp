@@ -1,7 +1,7 @@
 #include "input/AbstractKeyMapper.h"
 
-#include "core/GlobalMessageDatabase.h"
-#include "core/SetupData.h"
+#include "services/GlobalMessageDatabase.h"
+#include "services/SetupData.h"
 #include "utils/Log.h"
 
 #include <cstdio>

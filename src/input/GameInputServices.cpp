@@ -2,10 +2,10 @@
 #include "input/InputServices.h"
 
 #include "core/GameEngine.h"
-#include "core/MessageQueue.h"
 #include "debug/ProfilerView.h"
 #include "debug/Tweaker.h"
 #include "game/GameStateManager.h"
+#include "services/MessageQueue.h"
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxEngine.h"
 

@@ -1,6 +1,5 @@
 #include "input/InputEngine.h"
 
-#include "core/SetupData.h"
 #include "input/AbstractKeyMapper.h"
 #include "input/CameraControlHandler.h"
 #include "input/ConsoleHandler.h"
@@ -8,6 +7,7 @@
 #include "input/InputBackend.h"
 #include "input/InputServices.h"
 #include "input/RiderControlHandler.h"
+#include "services/SetupData.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 

@@ -1,9 +1,9 @@
 #include "io/PXLLoader.h"
 
-#include "core/ResourceEngine.h"
 #include "io/collada/PhysicsReader.h"
 #include "physic/PhysicAsset.h"
 #include "platform/MediaManifest.h"
+#include "services/ResourceEngine.h"
 #include "utils/Log.h"
 
 #include <strings.h>

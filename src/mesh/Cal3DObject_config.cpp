@@ -6,9 +6,9 @@
 #include "mesh/Cal3DObject.h"
 
 #include "MeshPrivate.h"
-#include "core/ModelConfig.h"
 #include "mesh/MeshServices.h"
 #include "platform/MediaManifest.h"
+#include "services/ModelConfig.h"
 #include "utils/Assert.h"
 #include "utils/FileKind.h"
 

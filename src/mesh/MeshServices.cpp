@@ -1,12 +1,12 @@
 #include "mesh/MeshServices.h"
 
 #include "core/GameEngine.h"
-#include "core/ResourceEngine.h"
-#include "core/Settings.h"
 #include "entity/EntityFactory.h"
 #include "gfx/EffectFactory.h"
 #include "mesh/AnimManager.h"
 #include "physic/PhysicEngine.h"
+#include "services/ResourceEngine.h"
+#include "services/Settings.h"
 
 namespace {
 

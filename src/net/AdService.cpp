@@ -1,10 +1,10 @@
 #include "net/AdService.h"
 
-#include "core/Settings.h"
 #include "net/Base64.h"
 #include "net/OnlineConfig.h"
 #include "net/ServerInterface.h"
 #include "net/XmlRpcClient.h"
+#include "services/Settings.h"
 #include "utils/Log.h"
 
 #include <cstdlib>

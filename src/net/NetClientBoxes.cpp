@@ -1,8 +1,8 @@
 #include "net/NetClientBoxes.h"
 
-#include "core/GlobalMessageDatabase.h"
-#include "core/MainThreadTasks.h"
 #include "frostgui/core/WindowManager.h"
+#include "services/GlobalMessageDatabase.h"
+#include "services/MainThreadTasks.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/screens/StatusLines.h"
 #include "ui/widgets/QbMsgBoxHUD.h"

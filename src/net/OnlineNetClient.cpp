@@ -1,11 +1,11 @@
 #include "net/OnlineNetClient.h"
 
-#include "core/SetupData.h"
 #include "net/NetClientBoxes.h"
 #include "net/NetClientHost.h"
 #include "net/NetMessages.h"
 #include "platform/Platform.h"
 #include "platform/Process.h"
+#include "services/SetupData.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 // The course and highscore actions: upload, free-ride update, highscore sync, download and the
 // course check, on their worker threads, and their synchronous variants.
-#include "core/MainThreadTasks.h"
 #include "data/CourseIO.h"
 #include "net/NetMessages.h"
 #include "net/OnlineNetClient.h"
+#include "services/MainThreadTasks.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "ParticleCommon.h"
 
-#include "core/ResourceEngine.h"
+#include "services/ResourceEngine.h"
 #include "utils/Log.h"
 
 #include <GL/glew.h>

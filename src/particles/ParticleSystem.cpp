@@ -1,8 +1,8 @@
 #include "particles/ParticleSystem.h"
 
-#include "core/SetupData.h"
 #include "gfx/VertexComposer.h"
 #include "particles/ParticleWorld.h"
+#include "services/SetupData.h"
 #include "utils/MathLib.h"
 #include "utils/Profiler.h"
 

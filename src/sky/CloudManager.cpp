@@ -1,11 +1,11 @@
 #include "sky/CloudManager.h"
 
-#include "core/Settings.h"
 #include "gfx/RenderTarget.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureFormat.h"
 #include "gfx/VertexBuffer.h"
+#include "services/Settings.h"
 #include "utils/Assert.h"
 #include "utils/Noise.h"
 #include "utils/Profiler.h"

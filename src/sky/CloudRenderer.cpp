@@ -1,11 +1,11 @@
 #include "sky/CloudRenderer.h"
 
-#include "core/ResourceEngine.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectSlots.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureFormat.h"
 #include "gfx/VertexBuffer.h"
+#include "services/ResourceEngine.h"
 #include "sky/Cloud.h"
 #include "utils/Log.h"
 

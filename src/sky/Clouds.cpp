@@ -1,7 +1,7 @@
 #include "sky/Clouds.h"
 
-#include "core/SetupData.h"
 #include "entity/EntityFactory.h"
+#include "services/SetupData.h"
 #include "sky/CloudShape.h"
 #include "sky/Enviro.h"
 #include "utils/Log.h"

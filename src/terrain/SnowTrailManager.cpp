@@ -1,6 +1,5 @@
 #include "terrain/SnowTrailManager.h"
 
-#include "core/ResourceEngine.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectSlots.h"
@@ -8,6 +7,7 @@
 #include "gfx/Texture.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/VertexComposer.h"
+#include "services/ResourceEngine.h"
 #include "terrain/SnowTrailContainer.h"
 #include "utils/FileKind.h"
 #include "utils/Log.h"

@@ -3,8 +3,6 @@
 #include "terrain/Terrain.h"
 
 #include "core/GameEngine.h"
-#include "core/ResourceEngine.h"
-#include "core/SetupData.h"
 #include "data/Course.h"
 #include "entity/EntityFactory.h"
 #include "forest/ForestManager.h"
@@ -17,6 +15,8 @@
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
 #include "physic/TerrainPhysicModel.h"
+#include "services/ResourceEngine.h"
+#include "services/SetupData.h"
 #include "sound/SoundLogic.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightField.h"

@@ -3,11 +3,11 @@
 #include "terrain/Terrain.h"
 
 #include "core/GameEngine.h"
-#include "core/Settings.h"
 #include "forest/ForestManager.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectParams.h"
 #include "gfx/Texture.h"
+#include "services/Settings.h"
 #include "sound/SoundLogic.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/Map.h"

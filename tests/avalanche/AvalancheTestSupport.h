@@ -4,11 +4,11 @@
 // whose main scene has a flat ground at y = 0, and a rider target with gameplay parameters.
 
 #include "avalanche/AvalancheSystemEntity.h"
-#include "core/SetupData.h"
 #include "particles/SprayWorld.h"
 #include "physic/HardwarePhysic.h"
 #include "physic/PhysicEngine.h"
 #include "rider/RiderGamePlayParams.h"
+#include "services/SetupData.h"
 
 #include "particles/ParticleTestSupport.h"
 #include "support/PhysicFixture.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A working directory with "userdata/", the setup record's selected world, and the fake world.
 
-#include "core/SetupData.h"
 #include "data/CourseLabel.h"
+#include "services/SetupData.h"
 
 #include "support/TestSupport.h"
 #include "support/WorldEntityFakes.h"

@@ -5,11 +5,11 @@
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
-#include "core/SetupData.h"
 #include "data/ArchiveFile.h"
 #include "data/CourseStruct.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
+#include "services/SetupData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The real executable against damaged or hostile files in its working directory: it still
 // starts, says what it found, and opens a window the display can hold.
 
-#include "core/SetupData.h"
 #include "data/ArchiveFile.h"
 #include "mesh/MeshConfigObject.h"
+#include "services/SetupData.h"
 
 #include "support/GameProcess.h"
 

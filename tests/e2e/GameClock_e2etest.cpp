@@ -4,9 +4,9 @@
 // take several times longer, and about 6 s in both. The ride's own check (its shown time against the
 // wall time of the ride) is part of the scripted game.
 // Pictures: game_clock_e2e_liftoff_<width>x<height>.png, the lift-off as the report is offered.
-#include "core/SetupData.h"
 #include "data/ArchiveFile.h"
 #include "game/SelectDropPoint.h"
+#include "services/SetupData.h"
 
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"

@@ -6,7 +6,7 @@
 #include "support/UpdatePackage.h"
 #include "support/WindowPicture.h"
 
-#include "core/SetupData.h"
+#include "services/SetupData.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
-#include "core/SetupData.h"
 #include "data/ArchiveFile.h"
+#include "services/SetupData.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // flat terrain at y = 0 with a rock strip (100 <= x < 200), a 16-unit fog map over 0..4096,
 // buoys the ray meets when the test says so, and a race editor that records what the tools ask.
 
-#include "core/MessageQueue.h"
 #include "editor/DropToolServices.h"
 #include "editor/EditorComponents.h"
+#include "services/MessageQueue.h"
 #include "utils/Referenced.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "../frostgui/GLTestSupport.h"
 #include "../ui/hud/HudTestSupport.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/menus/MeshConfigHUD.h"
 #include "ui/menus/MeshConfigTopHUD.h"
 

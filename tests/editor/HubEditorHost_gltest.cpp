@@ -3,8 +3,8 @@
 // editor's render orders and cloud particle size.
 #include "editor/EditorHost.h"
 
-#include "core/SetupData.h"
 #include "gfx/EffectFactory.h"
+#include "services/SetupData.h"
 #include "sky/CloudManager.h"
 #include "sky/Clouds.h"
 #include "world/WorldManager.h"

@@ -8,13 +8,13 @@
 #include "../ui/hud/HudTestSupport.h"
 #include "DropToolFakes.h"
 
-#include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "data/DataDirectory.h"
 #include "editor/DropGuard.h"
 #include "editor/DropTools.h"
 #include "editor/EditorMessages.h"
 #include "editor/RaceEditor.h"
+#include "services/SetupData.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/NewDialog.h"
 

@@ -3,7 +3,6 @@
 // hand out the test's own records, sky and weather service; windows that log what the editor
 // does to them; and a fixture with a world editor on a temporary data directory.
 
-#include "core/GlobalMessageDatabase.h"
 #include "data/CloudService.h"
 #include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
@@ -11,6 +10,7 @@
 #include "editor/EditorWorldServices.h"
 #include "editor/WorldEditor.h"
 #include "editor/WorldWindows.h"
+#include "services/GlobalMessageDatabase.h"
 #include "sky/CloudShape.h"
 #include "sky/Enviro.h"
 #include "ui/dialogs/MasterListBox.h"

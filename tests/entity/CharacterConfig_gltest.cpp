@@ -2,9 +2,9 @@
 // board, the caches its destruction writes (into a folder of the test's own), and a picture of
 // the dressed "jorselect" figure with its board (charconfig_jorselect.png).
 
-#include "core/ModelConfig.h"
 #include "entity/CharacterConfigEntity.h"
 #include "mesh/Cal3DObject.h"
+#include "services/ModelConfig.h"
 
 #include "support/Pictures.h"
 #include "support/TestSupport.h"

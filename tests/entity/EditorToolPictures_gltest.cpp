@@ -5,10 +5,10 @@
 // They live beside the entity pictures because they need the hub and the default world (one
 // window per test executable).
 
-#include "core/MessageQueue.h"
 #include "data/WorldStruct.h"
 #include "editor/DropToolServices.h"
 #include "editor/DropTools.h"
+#include "services/MessageQueue.h"
 #include "sky/CloudManager.h"
 #include "sky/CloudShape.h"
 #include "sky/Clouds.h"

@@ -4,9 +4,9 @@
 // looking along -z with a 60-degree projection over 640 x 480), a toolkit window that records
 // its calls, and a scene look-up of named stand-in entities. Restored when the scope ends.
 
-#include "core/MessageQueue.h"
 #include "entity/EntityFactory.h"
 #include "entity/WorldEntityServices.h"
+#include "services/MessageQueue.h"
 
 #include "frostgui/core/Window.h"
 

@@ -3,8 +3,6 @@
 // log (idle until pushed, a trail while rolling), the broken tree (the rider's slide) and the
 // base-camp trigger's message.
 
-#include "core/MessageQueue.h"
-#include "core/ResourceEngine.h"
 #include "entity/DynamicPropEntities.h"
 #include "entity/MarkerEntities.h"
 #include "entity/PropEntities.h"
@@ -15,6 +13,8 @@
 #include "physic/runtime/NxActor.h"
 #include "physic/runtime/NxScene.h"
 #include "physic/runtime/NxShape.h"
+#include "services/MessageQueue.h"
+#include "services/ResourceEngine.h"
 #include "terrain/SnowTrack.h"
 
 #include "support/PhysicFixture.h"

@@ -3,9 +3,9 @@
 // race line from each buoy to the next, and one bonus between the second and the third buoy. It lives beside the entity
 // pictures because it needs their hub and the default world (one window per test executable).
 
-#include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "editor/RaceEditor.h"
+#include "services/SetupData.h"
 #include "terrain/RiderTrack.h"
 
 #include <algorithm>

@@ -5,7 +5,6 @@
 //   ufo_over_terrain.png the UFO hovering 50 above the ground in its totem state
 //   snowfall.png         heavy snowfall in front of the camera
 
-#include "core/SetupData.h"
 #include "entity/SelectpointEntity.h"
 #include "entity/UfoEntity.h"
 #include "entity/WeatherFXEntities.h"
@@ -13,6 +12,7 @@
 #include "particles/CloudWind.h"
 #include "particles/ParticleSystem.h"
 #include "particles/Snowfall.h"
+#include "services/SetupData.h"
 #include "sky/Enviro.h"
 #include "world/Scene3D.h"
 

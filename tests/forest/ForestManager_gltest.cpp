@@ -3,7 +3,7 @@
 // and render switches and the flat shadows.
 #include "ForestTestSupport.h"
 
-#include "core/ResourceEngine.h"
+#include "services/ResourceEngine.h"
 
 #include <boost/any.hpp>
 

@@ -6,7 +6,6 @@
 // last two build other worlds.
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "data/DataDirectory.h"
 #include "entity/EntityFactory.h"
 #include "game/Game.h"
@@ -15,6 +14,7 @@
 #include "game/Tutorial.h"
 #include "particles/SnowGlitter3DObject.h"
 #include "physic/PhysicEngine.h"
+#include "services/SetupData.h"
 #include "sky/Clouds.h"
 #include "sky/Enviro.h"
 #include "sound/AudioEngine.h"

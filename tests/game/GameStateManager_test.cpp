@@ -2,7 +2,7 @@
 // "A.update") into one shared call log, so a test reads the order of everything that happened.
 #include "game/GameStateManager.h"
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 

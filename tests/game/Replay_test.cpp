@@ -2,8 +2,8 @@
 // and the rider control handler and engine clock driven by a player.
 #include "game/Replay.h"
 
-#include "core/GameClock.h"
 #include "input/AbstractKeyMapper.h"
+#include "services/GameClock.h"
 #include "support/InputFakes.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"

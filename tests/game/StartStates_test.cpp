@@ -1,7 +1,7 @@
 #include "game/StartStates.h"
 
-#include "core/MessageQueue.h"
 #include "game/GameStateManager.h"
+#include "services/MessageQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 
 #include "GfxGLTest.h"
 
-#include "core/ResourceEngine.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/RenderTarget.h"
 #include "gfx/ShaderPrograms.h"
 #include "io/ImageLoader.h"
+#include "services/ResourceEngine.h"
 #include "utils/Log.h"
 
 #include <boost/filesystem.hpp>

@@ -1,10 +1,10 @@
 #include "GfxGLTest.h"
 
-#include "core/ResourceEngine.h"
 #include "gfx/CubeMap.h"
 #include "gfx/Image.h"
 #include "gfx/Texture.h"
 #include "io/ImageLoader.h"
+#include "services/ResourceEngine.h"
 
 #include "support/TestSupport.h"
 

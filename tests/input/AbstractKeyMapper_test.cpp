@@ -1,7 +1,7 @@
 #include "InputTestSupport.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "input/RiderControlHandler.h"
+#include "services/GlobalMessageDatabase.h"
 #include "support/TestSupport.h"
 
 #include <boost/filesystem.hpp>

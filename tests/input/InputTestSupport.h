@@ -1,10 +1,10 @@
 #pragma once
 // An input engine over scripted events and recording services, with a key mapper of its own.
 
-#include "core/SetupData.h"
 #include "frostgui/GuiTestSupport.h"
 #include "input/AbstractKeyMapper.h"
 #include "input/InputEngine.h"
+#include "services/SetupData.h"
 #include "support/InputFakes.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The model configuration file: what each key fills, the limits of the tables and the rejections.
 #include "MeshFixtures.h"
 
-#include "core/ModelConfig.h"
 #include "platform/MediaManifest.h"
+#include "services/ModelConfig.h"
 
 #include <cal3d/cal3d.h>
 

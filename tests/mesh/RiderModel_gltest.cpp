@@ -2,8 +2,8 @@
 // the head turns only towards targets in front of it. And the "cfg" resource loader.
 #include "MeshGLTest.h"
 
-#include "core/ResourceEngine.h"
 #include "mesh/CalResourceLoader.h"
+#include "services/ResourceEngine.h"
 
 #include <cmath>
 

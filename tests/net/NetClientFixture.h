@@ -4,10 +4,10 @@
 
 #include "OnlineFixture.h"
 
-#include "core/MainThreadTasks.h"
 #include "data/CourseIO.h"
 #include "data/CourseTestSupport.h"
 #include "net/OnlineNetClient.h"
+#include "services/MainThreadTasks.h"
 #include "support/RecordingNetClient.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "net/OnlineConfig.h"
 
-#include "core/Settings.h"
 #include "platform/Platform.h"
+#include "services/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // asks of it.
 #include "ParticleTestSupport.h"
 
-#include "core/SetupData.h"
 #include "gfx/VertexComposer.h"
+#include "services/SetupData.h"
 
 #include <string>
 #include <vector>

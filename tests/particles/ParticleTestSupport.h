@@ -3,10 +3,10 @@
 // media, a world whose weather, ground, camera and screen the test sets, and helpers to run an
 // effect and read its vertices.
 
-#include "core/ResourceEngine.h"
 #include "io/ImageLoader.h"
 #include "particles/ParticleSystem.h"
 #include "particles/ParticleWorld.h"
+#include "services/ResourceEngine.h"
 #include "utils/Random.h"
 
 #include "support/GLContext.h"

@@ -2,10 +2,10 @@
 // repeated instancing, joints, and files that do not load.
 #include "physic/PhysicAsset.h"
 
-#include "core/ResourceEngine.h"
 #include "io/PXLLoader.h"
 #include "io/collada/PhysicsBuilder.h"
 #include "io/collada/PhysicsLibrary.h"
+#include "services/ResourceEngine.h"
 #include "support/PhysicFixture.h"
 #include "utils/Log.h"
 

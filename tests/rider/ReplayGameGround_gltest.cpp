@@ -7,10 +7,10 @@
 // for bit.
 #include "ReplayRideFixture.h"
 
-#include "core/GameClock.h"
 #include "data/WorldStruct.h"
 #include "physic/BoardOnGameGround.h"
 #include "physic/TerrainPhysicModel.h"
+#include "services/GameClock.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainThreads.h"
 

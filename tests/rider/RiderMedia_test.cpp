@@ -1,5 +1,5 @@
 // The stand-in media the rider needs: the player's model comes dressed.
-#include "core/ModelConfig.h"
+#include "services/ModelConfig.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

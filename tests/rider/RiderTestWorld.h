@@ -3,11 +3,11 @@
 // optional ground, the update interval, a rider configuration, posted messages, HUD lines), put
 // in place for one test and taken back after it.
 
-#include "core/MessageQueue.h"
 #include "entity/AbstractEntity.h"
 #include "mesh/Cal3DObject.h"
 #include "rider/RiderConfiguration.h"
 #include "rider/RiderServices.h"
+#include "services/MessageQueue.h"
 
 #include <gtest/gtest.h>
 

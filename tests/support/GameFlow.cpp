@@ -2,12 +2,12 @@
 
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "game/Game.h"
 #include "game/GameStateManager.h"
 #include "game/MainMenuState.h"
 #include "game/StartStates.h"
 #include "physic/PhysicEngine.h"
+#include "services/SetupData.h"
 #include "sound/layer/SoundLibrary.h"
 #include "ui/launcher/SetupClient.h"
 #include "utils/Log.h"

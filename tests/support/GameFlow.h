@@ -10,8 +10,8 @@
 // The package worlds' entity names are issued once per process: after a second entry of "Game"
 // the camps' bases carry other names, so the cases that need the camps run on the first entry.
 
-#include "core/MessageQueue.h"
 #include "game/GameScreens.h"
+#include "services/MessageQueue.h"
 
 #include "support/Pictures.h"
 

@@ -1,7 +1,7 @@
 #include "GameProcess.h"
 
-#include "core/SetupData.h"
 #include "data/ArchiveFile.h"
+#include "services/SetupData.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,7 +1,7 @@
 #include "InputFakes.h"
 
-#include "core/SetupData.h"
 #include "input/AbstractKeyMapper.h"
+#include "services/SetupData.h"
 
 namespace qbtest {
 

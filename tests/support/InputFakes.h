@@ -2,9 +2,9 @@
 // Fakes for the input engine and its handlers: services that record what the handlers ask of
 // the game, a backend that plays a table of events, and builders for window-system events.
 
-#include "core/MessageQueue.h"
 #include "input/InputBackend.h"
 #include "input/InputServices.h"
+#include "services/MessageQueue.h"
 
 #include <deque>
 #include <string>

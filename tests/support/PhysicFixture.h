@@ -5,11 +5,11 @@
 
 #include "TestSupport.h"
 #include "core/GameEngine.h"
-#include "core/MessageQueue.h"
 #include "entity/AbstractEntity.h"
 #include "physic/PhysicEngine.h"
 #include "physic/PhysicModel.h"
 #include "physic/runtime/NxPhysics.h"
+#include "services/MessageQueue.h"
 
 #include <gtest/gtest.h>
 

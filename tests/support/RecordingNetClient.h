@@ -3,9 +3,9 @@
 // host (the launcher's calls) and its message sink (every posted message as kind and value).
 // All three may be called from any thread.
 
-#include "core/MessageQueue.h"
 #include "net/NetClientHost.h"
 #include "net/NetClientView.h"
+#include "services/MessageQueue.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "support/ScriptedPlayer.h"
 
-#include "core/SetupData.h"
 #include "data/ArchiveFile.h"
 #include "mesh/MeshConfigObject.h"
+#include "services/SetupData.h"
 
 #include "support/GameProcess.h"
 #include "support/InputFakes.h"

@@ -4,11 +4,11 @@
 
 #include "TerrainTestSupport.h"
 
-#include "core/SetupData.h"
 #include "data/TerrainStruct.h"
 #include "debug/Tweaker.h"
 #include "gfx/Gradient.h"
 #include "gfx/Texture.h"
+#include "services/SetupData.h"
 #include "sky/Enviro.h"
 #include "terrain/HeightFieldCache.h"
 #include "terrain/SurfaceDB.h"

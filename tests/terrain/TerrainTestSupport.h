@@ -4,13 +4,13 @@
 // field builders.
 
 #include "core/GameEngine.h"
-#include "core/ResourceEngine.h"
-#include "core/Settings.h"
 #include "data/TerrainStruct.h"
 #include "gfx/EffectFactory.h"
 #include "io/ImageLoader.h"
 #include "physic/PhysicEngine.h"
 #include "physic/TerrainPhysicModel.h"
+#include "services/ResourceEngine.h"
+#include "services/Settings.h"
 #include "terrain/HeightField.h"
 #include "terrain/Terrain.h"
 #include "utils/Log.h"

@@ -4,7 +4,6 @@
 // the terrain into terrain_trail.png.
 #include "TerrainTestSupport.h"
 
-#include "core/SetupData.h"
 #include "data/Course.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/RenderTarget.h"
@@ -12,6 +11,7 @@
 #include "physic/PhysicGroups.h"
 #include "physic/runtime/NxActor.h"
 #include "physic/runtime/NxShape.h"
+#include "services/SetupData.h"
 #include "terrain/SnowTrailContainer.h"
 #include "terrain/SnowTrailManager.h"
 

@@ -1,9 +1,9 @@
 #include "world/WorldManager.h"
 
 #include "core/GameEngine.h"
-#include "core/MessageQueue.h"
 #include "data/DataDirectory.h"
 #include "data/TerrainStruct.h"
+#include "services/MessageQueue.h"
 
 #include "support/TestSupport.h"
 #include "support/WorldEntityFakes.h"

@@ -3,7 +3,7 @@
 #include "MediaWriter.h"
 #include "TextTable.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,6 @@
 #include "ModelPreview.h"
 
 #include "PngWriter.h"
-#include "core/ResourceEngine.h"
 #include "entity/AbstractEntity.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
@@ -11,6 +10,7 @@
 #include "mesh/Cal3DObject.h"
 #include "mesh/CalResourceLoader.h"
 #include "mesh/MeshServices.h"
+#include "services/ResourceEngine.h"
 #include "sky/Enviro.h"
 #include "world/SceneView.h"
 

@@ -8,10 +8,10 @@
 #include "support/BenchUIServices.h"
 #include "support/QuietStdout.h"
 
-#include "core/ResourceEngine.h"
-#include "core/Settings.h"
 #include "io/ImageLoader.h"
 #include "rider/RiderGamePlayParams.h"
+#include "services/ResourceEngine.h"
+#include "services/Settings.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/LineMessageBoxes.h"

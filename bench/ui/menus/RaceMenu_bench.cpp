@@ -2,8 +2,8 @@
 // and picking the ten rated highest, each with the list dialog refilled; and filling the
 // highscore list with the 100 entries of one course.
 
-#include "core/MessageQueue.h"
 #include "data/CourseIO.h"
+#include "services/MessageQueue.h"
 #include "ui/menus/GeneralRaceMenu.h"
 #include "ui/menus/HighscoreListHUD.h"
 

@@ -1,7 +1,7 @@
 // Template bodies of FormWindow.h.
 #pragma once
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/editor/FieldText.h"
 
 #include <cmath>

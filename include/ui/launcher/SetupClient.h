@@ -12,7 +12,7 @@
 // Everything runs on the main thread; setServerInfo, setConnected and setButtonsEnabled may be
 // called from any thread (they reach the windows at the next frame).
 
-#include "core/SetupData.h"
+#include "services/SetupData.h"
 
 #include <SDL.h>
 

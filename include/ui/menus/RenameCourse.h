@@ -4,7 +4,7 @@
 // from startByIndex/startByName (name dialog shown) to onNameEntered or onCancel (dialog hidden,
 // one MsgRC_Done posted). Main thread only.
 
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/NewDialog.h"
 

@@ -1,10 +1,10 @@
 #include "EffectSupport.h"
 
-#include "core/ResourceEngine.h"
 #include "gfx/EffectSlots.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/Texture.h"
+#include "services/ResourceEngine.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 

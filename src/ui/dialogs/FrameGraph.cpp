@@ -2,7 +2,7 @@
 
 #include "DialogSkins.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 #include "utils/Profiler.h"
 
 #include "frostgui/services/Font.h"

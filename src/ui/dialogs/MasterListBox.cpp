@@ -2,7 +2,7 @@
 
 #include "DialogSkins.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/WindowManager.h"
 

@@ -2,9 +2,9 @@
 
 #include "EditorSkin.h"
 
-#include "core/MessageQueue.h"
 #include "editor/EditorMessages.h"
 #include "game/GameStateManager.h"
+#include "services/MessageQueue.h"
 
 #include "frostgui/core/WindowManager.h"
 

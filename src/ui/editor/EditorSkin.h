@@ -1,7 +1,7 @@
 #pragma once
 // The skin file of the editor windows and the localized texts they show.
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include <string>
 

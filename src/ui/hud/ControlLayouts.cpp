@@ -1,6 +1,6 @@
 #include "ui/hud/ControlLayouts.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/FrameWindow.h"
 

@@ -3,9 +3,9 @@
 #include "GPSMapPicture.h"
 #include "UIDraw.h"
 
-#include "core/GlobalMessageDatabase.h"
-#include "core/ResourceEngine.h"
 #include "gfx/Texture.h"
+#include "services/GlobalMessageDatabase.h"
+#include "services/ResourceEngine.h"
 #include "ui/hud/GPSMap.h"
 #include "ui/widgets/QbTimedButton.h"
 #include "utils/Assert.h"

@@ -1,6 +1,6 @@
 #include "ui/hud/InfoTextHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/StaticText.h"
 

@@ -1,7 +1,7 @@
 #include "ui/hud/LoadScreen.h"
 
 #include "UIDraw.h"
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/hud/UI3DObject.h"
 #include "ui/hud/UIServices.h"
 #include "utils/Log.h"

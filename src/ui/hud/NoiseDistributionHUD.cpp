@@ -1,6 +1,6 @@
 #include "ui/hud/NoiseDistributionHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/EditField.h"
 #include "frostgui/core/FrameWindow.h"

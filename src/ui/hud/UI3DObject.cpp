@@ -1,8 +1,8 @@
 #include "ui/hud/UI3DObject.h"
 
-#include "core/ResourceEngine.h"
-#include "core/Settings.h"
 #include "gfx/Texture.h"
+#include "services/ResourceEngine.h"
+#include "services/Settings.h"
 #include "ui/hud/UIServices.h"
 #include "utils/Log.h"
 #include "utils/Random.h"

@@ -1,8 +1,8 @@
 #include "ui/launcher/LauncherWindow.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "frostgui/core/Renderer.h"
 #include "frostgui/core/WindowManager.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/KeyboardHighlight.h"
 #include "ui/launcher/SetupClient.h"
 

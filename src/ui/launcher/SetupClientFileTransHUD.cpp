@@ -1,12 +1,12 @@
 #include "ui/launcher/SetupClientFileTransHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
-#include "core/MainThreadTasks.h"
-#include "core/Settings.h"
 #include "data/Course.h"
 #include "data/DataDirectory.h"
 #include "frostgui/core/WindowManager.h"
 #include "net/CourseService.h"
+#include "services/GlobalMessageDatabase.h"
+#include "services/MainThreadTasks.h"
+#include "services/Settings.h"
 #include "ui/launcher/SetupClient.h"
 
 #include <cstdio>

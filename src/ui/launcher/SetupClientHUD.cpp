@@ -1,6 +1,6 @@
 #include "ui/launcher/SetupClientHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "ui/launcher/SetupClientLangHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
 
 using namespace Frost;

@@ -1,8 +1,8 @@
 #include "ui/launcher/SetupClientPlaylistHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "data/EditorFileManager.h"
 #include "platform/Drives.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
 
 #include <cstdio>

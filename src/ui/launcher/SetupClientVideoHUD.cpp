@@ -1,7 +1,7 @@
 #include "ui/launcher/SetupClientVideoHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "platform/DisplayModes.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // its windows and the game reach the one record through the launcher.
 #include "ui/launcher/SetupClient.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/LauncherWindow.h"
 #include "ui/launcher/SetupClientFileTransHUD.h"
 

@@ -1,9 +1,9 @@
 #include "ui/menus/ButtonMarkerManager.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "data/CourseIO.h"
 #include "net/NetClient.h"
 #include "net/NetMessages.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/menus/GeneralRaceMenu.h"
 #include "ui/menus/RaceMenuServices.h"
 #include "ui/widgets/QbButtonMarker.h"

@@ -1,6 +1,6 @@
 #include "ui/menus/CourseMenuWindows.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/FrameWindow.h"
 

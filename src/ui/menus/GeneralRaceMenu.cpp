@@ -7,7 +7,7 @@
 #include "ui/menus/RaceMenuServices.h"
 #include "ui/menus/RenameCourse.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/WindowManager.h"

@@ -1,8 +1,8 @@
 #include "ui/menus/HighscoreListHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "data/CourseIO.h"
 #include "game/GameInfo.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/WindowManager.h"
 

@@ -1,11 +1,11 @@
 #include "ui/menus/MainMenuHUD.h"
 
 #include "core/GameEngine.h"
-#include "core/GlobalMessageDatabase.h"
-#include "core/SetupData.h"
 #include "data/DataDirectory.h"
 #include "game/GameStateManager.h"
 #include "mesh/MeshConfigManager.h"
+#include "services/GlobalMessageDatabase.h"
+#include "services/SetupData.h"
 #include "ui/menus/MenuServices.h"
 
 #include "frostgui/core/EditField.h"

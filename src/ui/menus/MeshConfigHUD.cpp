@@ -2,7 +2,7 @@
 
 #include "../dialogs/DialogSkins.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/Layouter.h"
 #include "frostgui/core/WindowManager.h"

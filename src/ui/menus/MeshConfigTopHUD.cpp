@@ -2,7 +2,7 @@
 
 #include "../dialogs/DialogSkins.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 using namespace Frost;
 using namespace Frost::dialogs;

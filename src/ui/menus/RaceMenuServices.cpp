@@ -1,9 +1,9 @@
 #include "ui/menus/RaceMenuServices.h"
 
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
+#include "services/SetupData.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/launcher/SetupClient.h"
 #include "utils/Assert.h"

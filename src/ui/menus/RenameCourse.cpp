@@ -1,7 +1,7 @@
 #include "ui/menus/RenameCourse.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "data/CourseIO.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/WindowManager.h"
 

@@ -1,9 +1,9 @@
 #include "ui/menus/UserSettingsHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
-#include "core/SetupData.h"
 #include "game/GameScreens.h"
 #include "game/GameStateManager.h"
+#include "services/GlobalMessageDatabase.h"
+#include "services/SetupData.h"
 #include "ui/hud/GuiProduct.h"
 #include "ui/menus/MenuServices.h"
 #include "ui/screens/InputSettings.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/HeliSelectDroppointHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/screens/ScreenSupport.h"
 
 #include "frostgui/core/Layouter.h"

@@ -1,11 +1,11 @@
 #include "ui/screens/InputSettings.h"
 
 #include "core/GameEngine.h"
-#include "core/GlobalMessageDatabase.h"
-#include "core/SetupData.h"
 #include "input/AbstractKeyMapper.h"
 #include "input/InputEngine.h"
 #include "input/RiderControlHandler.h"
+#include "services/GlobalMessageDatabase.h"
+#include "services/SetupData.h"
 #include "ui/launcher/SetupClient.h"
 #include "ui/screens/ScreenSupport.h"
 #include "utils/Log.h"

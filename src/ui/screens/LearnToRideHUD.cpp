@@ -1,6 +1,6 @@
 #include "ui/screens/LearnToRideHUD.h"
 
-#include "core/SetupData.h"
+#include "services/SetupData.h"
 #include "ui/screens/RideScreenSupport.h"
 
 #include "frostgui/core/CheckBox.h"

@@ -1,10 +1,10 @@
 #include "ui/screens/RideScreenSupport.h"
 
 #include "core/GameEngine.h"
-#include "core/GlobalMessageDatabase.h"
-#include "core/MessageQueue.h"
-#include "core/SetupData.h"
 #include "game/GameStateManager.h"
+#include "services/GlobalMessageDatabase.h"
+#include "services/MessageQueue.h"
+#include "services/SetupData.h"
 #include "ui/hud/GuiProduct.h"
 
 #include "frostgui/core/FrameWindow.h"

@@ -1,9 +1,9 @@
 #include "ui/screens/Riderstats_overallHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
 #include "game/GameInfo.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
+#include "services/GlobalMessageDatabase.h"
 #include "ui/ScreenMessages.h"
 #include "ui/hud/HudButton.h"
 #include "ui/screens/ScreenSupport.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/RunEndQuestions.h"
 
-#include "core/SetupData.h"
+#include "services/SetupData.h"
 #include "ui/ScreenMessages.h"
 #include "ui/hud/HudButton.h"
 #include "ui/screens/RideScreenSupport.h"

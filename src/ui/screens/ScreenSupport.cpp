@@ -1,8 +1,8 @@
 #include "ui/screens/ScreenSupport.h"
 
 #include "core/GameEngine.h"
-#include "core/GlobalMessageDatabase.h"
-#include "core/MessageQueue.h"
+#include "services/GlobalMessageDatabase.h"
+#include "services/MessageQueue.h"
 
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Layouter.h"

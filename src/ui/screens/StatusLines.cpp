@@ -1,6 +1,6 @@
 #include "ui/screens/StatusLines.h"
 
-#include "core/MainThreadTasks.h"
+#include "services/MainThreadTasks.h"
 #include "ui/screens/RideScreenSupport.h"
 
 #include "frostgui/core/Layouter.h"

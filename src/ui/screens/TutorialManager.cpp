@@ -1,12 +1,12 @@
 #include "ui/screens/TutorialManager.h"
 
-#include "core/SetupData.h"
 #include "game/DropPointScreens.h"
 #include "game/FreeRideScreens.h"
 #include "game/GameScreens.h"
 #include "game/GameStateManager.h"
 #include "game/Tutorial.h"
 #include "mesh/MeshConfigManager.h"
+#include "services/SetupData.h"
 #include "ui/screens/RideScreenSupport.h"
 #include "utils/Log.h"
 

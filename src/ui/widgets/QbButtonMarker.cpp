@@ -1,6 +1,6 @@
 #include "ui/widgets/QbButtonMarker.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/WindowManager.h"
 

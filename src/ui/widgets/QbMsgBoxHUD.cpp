@@ -1,6 +1,6 @@
 #include "ui/widgets/QbMsgBoxHUD.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 #include "utils/Log.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "ui/widgets/UpDownSpinBox.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 namespace Frost {
 

@@ -8,7 +8,6 @@
 // and the last case builds a world without packages.
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
 #include "entity/SelectpointEntity.h"
@@ -26,6 +25,7 @@
 #include "input/HeliControlHandler.h"
 #include "input/InputEngine.h"
 #include "mesh/MeshConfigObject.h"
+#include "services/SetupData.h"
 #include "sky/Enviro.h"
 #include "terrain/Terrain.h"
 #include "ui/ScreenMessages.h"

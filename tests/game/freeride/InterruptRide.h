@@ -6,7 +6,6 @@
 // camp without rider0, alien0 or the UFO, and with the rider's file gone.
 
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideInsertion.h"
 #include "game/FreeRideScreens.h"
@@ -18,6 +17,7 @@
 #include "mesh/MeshConfigObject.h"
 #include "rider/RiderEntity.h"
 #include "rider/RiderGamePlayParams.h"
+#include "services/SetupData.h"
 #include "terrain/Terrain.h"
 #include "ui/ScreenMessages.h"
 #include "world/WorldManager.h"

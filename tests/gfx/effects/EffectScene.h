@@ -5,13 +5,13 @@
 
 #include "../GfxGLTest.h"
 
-#include "core/ResourceEngine.h"
 #include "gfx/CubeMap.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/Gradient.h"
 #include "gfx/Texture.h"
+#include "services/ResourceEngine.h"
 #include "world/SceneView.h"
 
 #include <string>

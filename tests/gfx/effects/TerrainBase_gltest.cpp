@@ -4,11 +4,11 @@
 
 #include "TerrainField.h"
 
-#include "core/ResourceEngine.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GpuQuirks.h"
 #include "gfx/effects/TerrainBase.h"
 #include "io/ImageLoader.h"
+#include "services/ResourceEngine.h"
 
 #include "support/AfternoonSky.h"
 #include "support/SavePicture.h"

@@ -1,7 +1,7 @@
 // The settings file the media run writes beside the game: read back by the game, it gives the
 // game's own online defaults, and a file the player already has is never replaced.
-#include "core/Settings.h"
 #include "net/OnlineConfig.h"
+#include "services/Settings.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

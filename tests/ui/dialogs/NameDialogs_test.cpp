@@ -5,7 +5,7 @@
 
 #include "ui/dialogs/NewDialog.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 using namespace Frost;
 using namespace dialogtest;

@@ -5,8 +5,8 @@
 
 #include "ui/editor/EditorMenu.h"
 
-#include "core/MessageQueue.h"
 #include "game/GameStateManager.h"
+#include "services/MessageQueue.h"
 
 using namespace Frost;
 using Menu = editorui::EditorMenu;

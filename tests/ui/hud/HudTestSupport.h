@@ -5,8 +5,8 @@
 
 #include "frostgui/GuiTestSupport.h"
 
-#include "core/GlobalMessageDatabase.h"
-#include "core/MessageQueue.h"
+#include "services/GlobalMessageDatabase.h"
+#include "services/MessageQueue.h"
 #include "ui/hud/GuiProduct.h"
 
 #include "frostgui/core/FrameWindow.h"

@@ -7,9 +7,9 @@
 
 #include "frostgui/GLTestSupport.h"
 
-#include "core/ResourceEngine.h"
-#include "core/Settings.h"
 #include "io/ImageLoader.h"
+#include "services/ResourceEngine.h"
+#include "services/Settings.h"
 #include "support/GameProcess.h"
 #include "ui/hud/LoadScreen.h"
 #include "ui/hud/UI3DObject.h"

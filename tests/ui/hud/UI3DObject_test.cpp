@@ -3,7 +3,7 @@
 #include "HudTestSupport.h"
 #include "InterfaceTestSupport.h"
 
-#include "core/Settings.h"
+#include "services/Settings.h"
 #include "ui/hud/UI3DObject.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // player's folder. Screenshots: launcher_playlist_home.png (the picked playlist) and
 // launcher_my_courses.png, in the test output folder.
 
-#include "core/SetupData.h"
 #include "data/ArchiveFile.h"
 #include "data/CourseStruct.h"
+#include "services/SetupData.h"
 
 #include "LauncherWindows.h"
 #include "support/GameProcess.h"

@@ -4,8 +4,8 @@
 // launcher_video.png (the resolution list open), launcher_language.png (both languages),
 // launcher_fullscreen_game.png (the first game frame in full screen), in the test output folder.
 
-#include "core/SetupData.h"
 #include "data/ArchiveFile.h"
+#include "services/SetupData.h"
 
 #include "LauncherWindows.h"
 #include "support/GameProcess.h"

@@ -5,9 +5,9 @@
 
 #include "frostgui/GuiTestSupport.h"
 
-#include "core/GlobalMessageDatabase.h"
-#include "core/MainThreadTasks.h"
 #include "frostgui/core/WindowManager.h"
+#include "services/GlobalMessageDatabase.h"
+#include "services/MainThreadTasks.h"
 #include "ui/launcher/SetupClient.h"
 #include "ui/launcher/SetupClientHUD.h"
 #include "ui/launcher/SetupClientSetupHUD.h"

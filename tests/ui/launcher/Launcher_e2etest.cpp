@@ -3,8 +3,8 @@
 // record safe. Screenshots: launcher_main.png, launcher_setup.png and launcher_game_text.png in
 // the test output folder.
 
-#include "core/SetupData.h"
 #include "data/ArchiveFile.h"
+#include "services/SetupData.h"
 
 #include "LauncherWindows.h"
 #include "support/GameProcess.h"

@@ -9,10 +9,10 @@
 #include "support/IdleState.h"
 #include "support/TestSupport.h"
 
-#include "core/SetupData.h"
 #include "data/DataDirectory.h"
 #include "game/GameStateManager.h"
 #include "mesh/MeshConfigManager.h"
+#include "services/SetupData.h"
 #include "ui/menus/MenuServices.h"
 
 #include "frostgui/core/Window.h"

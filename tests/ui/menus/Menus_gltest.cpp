@@ -5,7 +5,7 @@
 
 #include "MenuPictures.h"
 
-#include "core/SetupData.h"
+#include "services/SetupData.h"
 #include "ui/menus/CreditsGameHUD.h"
 #include "ui/menus/UserSettingsHUD.h"
 

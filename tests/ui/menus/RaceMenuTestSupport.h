@@ -10,9 +10,9 @@
 
 #include "support/TestSupport.h"
 
-#include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "net/NetClient.h"
+#include "services/SetupData.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/menus/GeneralRaceMenu.h"
 #include "ui/menus/HighscoreListHUD.h"

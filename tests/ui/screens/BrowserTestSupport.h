@@ -6,12 +6,12 @@
 
 #include "ScreenTestSupport.h"
 
-#include "core/SetupData.h"
 #include "data/CourseIO.h"
 #include "data/CourseLabel.h"
 #include "entity/DropPointMessages.h"
 #include "net/NetClient.h"
 #include "net/NetMessages.h"
+#include "services/SetupData.h"
 #include "ui/screens/ChallengeBrowser.h"
 
 #include "frostgui/core/ListControl.h"

@@ -6,10 +6,10 @@
 #include "support/InputFakes.h"
 #include "support/TestSupport.h"
 
-#include "core/SetupData.h"
 #include "input/AbstractKeyMapper.h"
 #include "input/InputEngine.h"
 #include "input/RiderControlHandler.h"
+#include "services/SetupData.h"
 #include "ui/screens/InputSettings.h"
 
 #include "frostgui/core/Slideable.h"

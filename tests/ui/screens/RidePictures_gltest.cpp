@@ -7,8 +7,8 @@
 #include "ScreenPictureSupport.h"
 #include "ui/hud/HudTestSupport.h"
 
-#include "core/MainThreadTasks.h"
-#include "core/SetupData.h"
+#include "services/MainThreadTasks.h"
+#include "services/SetupData.h"
 #include "ui/screens/EndOfRunScreens.h"
 #include "ui/screens/FreerideRunPanels.h"
 #include "ui/screens/RideIndicators.h"

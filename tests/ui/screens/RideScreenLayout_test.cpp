@@ -2,7 +2,7 @@
 // and the bar values they store.
 #include "RideScreenTestSupport.h"
 
-#include "core/SetupData.h"
+#include "services/SetupData.h"
 #include "ui/screens/EndOfRunScreens.h"
 #include "ui/screens/FreerideRunPanels.h"
 #include "ui/screens/RideIndicators.h"

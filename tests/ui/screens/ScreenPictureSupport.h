@@ -10,7 +10,7 @@
 
 #include "frostgui/core/WindowManager.h"
 
-#include "core/SetupData.h"
+#include "services/SetupData.h"
 #include "support/GLContext.h"
 #include "support/TestSupport.h"
 

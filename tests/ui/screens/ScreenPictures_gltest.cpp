@@ -10,9 +10,9 @@
 #include "ScreenPictureSupport.h"
 #include "ui/hud/HudTestSupport.h"
 
-#include "core/SetupData.h"
 #include "input/AbstractKeyMapper.h"
 #include "mesh/MeshConfigObject.h"
+#include "services/SetupData.h"
 #include "ui/screens/DropPointScreens.h"
 #include "ui/screens/HeliSelectDroppointHUD.h"
 #include "ui/screens/InfoLabels.h"

@@ -5,7 +5,7 @@
 // top-level window must lie inside the screen. Each fault is one line naming the layout, the
 // widget and the text.
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/Button.h"
 #include "frostgui/core/FrameWindow.h"

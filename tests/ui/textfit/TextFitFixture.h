@@ -5,8 +5,8 @@
 
 #include "TextFit.h"
 
-#include "core/SetupData.h"
 #include "frostgui/GuiTestSupport.h"
+#include "services/SetupData.h"
 #include "support/GLContext.h"
 #include "support/SavePicture.h"
 #include "support/TestSupport.h"

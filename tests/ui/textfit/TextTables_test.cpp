@@ -1,7 +1,7 @@
 // The generated text tables in both languages: every text the English table gives has its German
 // text, and each language is named in its own name (the language list, and the current
 // language's name the language window shows before one is picked).
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

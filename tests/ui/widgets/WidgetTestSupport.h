@@ -5,7 +5,7 @@
 
 #include "frostgui/GuiTestSupport.h"
 
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/Signal.h"

@@ -3,7 +3,7 @@
 #include "support/GameFlow.h"
 
 #include "core/GameEngine.h"
-#include "core/SetupData.h"
+#include "services/SetupData.h"
 #include "sound/AudioEngine.h"
 
 #include <gtest/gtest.h>

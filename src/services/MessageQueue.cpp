@@ -1,4 +1,4 @@
-#include "core/MessageQueue.h"
+#include "services/MessageQueue.h"
 
 #include "utils/Assert.h"
 

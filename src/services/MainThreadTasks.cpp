@@ -1,4 +1,4 @@
-#include "core/MainThreadTasks.h"
+#include "services/MainThreadTasks.h"
 
 #include <utility>
 

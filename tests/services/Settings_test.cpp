@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "services/Settings.h"
 
 #include "utils/Log.h"
 

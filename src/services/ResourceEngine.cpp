@@ -1,4 +1,4 @@
-#include "core/ResourceEngine.h"
+#include "services/ResourceEngine.h"
 
 #include "utils/Log.h"
 

@@ -1,4 +1,4 @@
-#include "core/ModelConfig.h"
+#include "services/ModelConfig.h"
 
 #include "utils/Assert.h"
 #include "utils/Log.h"

@@ -1,4 +1,4 @@
-#include "core/SetupData.h"
+#include "services/SetupData.h"
 
 #include "support/TestSupport.h"
 

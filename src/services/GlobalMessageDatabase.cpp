@@ -1,4 +1,4 @@
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "data/DataDirectory.h"
 #include "utils/Assert.h"

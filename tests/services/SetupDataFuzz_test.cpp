@@ -2,7 +2,7 @@
 // the loader. Nothing may crash or hang; a refused file leaves the current settings as they
 // were, and a loaded one holds only values in their ranges.
 
-#include "core/SetupData.h"
+#include "services/SetupData.h"
 #include "utils/Log.h"
 
 #include "support/FileDamage.h"

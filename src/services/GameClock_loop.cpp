@@ -1,4 +1,4 @@
-#include "core/GameClock.h"
+#include "services/GameClock.h"
 
 #include "utils/Profiler.h"
 

@@ -1,4 +1,4 @@
-#include "core/GlobalMessageDatabase.h"
+#include "services/GlobalMessageDatabase.h"
 
 #include "utils/Assert.h"
 #include "utils/Log.h"

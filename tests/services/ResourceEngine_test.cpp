@@ -1,5 +1,5 @@
-#include "core/ResourceEngine.h"
 #include "io/ImageLoader.h"
+#include "services/ResourceEngine.h"
 #include "utils/Log.h"
 
 #include "support/TestSupport.h"
