@@ -117,8 +117,8 @@ TerrainRenderPasses terrainRenderPasses(const TerrainSwitches& s)
 
 void Terrain::FrameMove()
 {
-    // The scene runs this twice per tick (once more after every other entity has moved): each
-    // step only brings its part up to date with the camera, so a repetition changes nothing.
+    // The scene runs this once per update, after its camera has moved; each step only brings its
+    // part up to date with that camera, so running it again changes nothing.
     QB_PROFILE("Terrain_FrameMove");
     SceneView* camera = currentCamera();
     {

@@ -1,8 +1,6 @@
 #include "world/Scene3D.h"
 
-#include "core/GameEngine.h"
 #include "gfx/RenderQueue.h"
-#include "physic/PhysicEngine.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/MathLib.h"
@@ -85,25 +83,25 @@ void Scene3D::FrameMove()
 
     if (preUpdate_)
         preUpdate_();
-    if (GameEngine::exists())
-        if (PhysicEngine* physics = GameEngine::instance()->getPhysicEngine())
-            physics->FrameMove();
     renderSet_.clear();
 
-    // Entities may add or remove others while they update: walk a copy of the list.
+    // Entities may add or remove others while they update: walk a copy of the list. The terrain
+    // waits for the camera below.
+    const RefPtr<AbstractEntity> terrain(getObject("Terrain"));
     const std::list<RefPtr<AbstractEntity>> walk = entityList_;
     for (const auto& e : walk)
-        if (e->getRenderOrder() != AbstractEntity::kRenderOrderHidden)
+        if (e != terrain && e->getRenderOrder() != AbstractEntity::kRenderOrderHidden)
             e->FrameMove();
-
-    // The terrain runs its per-tick work once more, after every other entity has moved.
-    if (AbstractEntity* terrain = getObject("Terrain"))
-        terrain->FrameMove();
 
     if (view_) {
         view_->update();
         cameraMatrix_ = view_->getCameraMatrix();
     }
+
+    // The terrain picks its chunks, trails and map for the eye this update will be drawn from, so
+    // it ticks once, after the camera has moved.
+    if (terrain)
+        terrain->FrameMove();
 
     renderSet_.clear();
     for (const auto& e : entityList_)

@@ -1,5 +1,5 @@
 // The terrain's tick: the level-of-detail threshold from the settings, the chunk selection
-// against the scene's camera, and a second run in the same tick changing nothing.
+// against the scene's camera (the camera of the same update), and a second run changing nothing.
 
 #include "TerrainTestSupport.h"
 
@@ -8,6 +8,7 @@
 #include "gfx/Texture.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightFieldCache.h"
+#include "world/Scene3D.h"
 
 #include "support/FakeCamera.h"
 
@@ -36,6 +37,18 @@ struct TerrainFrame : TerrainGLTest {
         EXPECT_TRUE(t->load("hills", TerrainStruct()));
         testing::internal::GetCapturedStdout();
         return t;
+    }
+};
+
+// A camera that the scene moves to its next place when it updates it, as the game's camera
+// follows the rider during the scene's update.
+struct MovingCamera : qbtest::FakeCamera {
+    std::optional<std::pair<Point3D, Point3D>> next;
+    void update() override
+    {
+        if (next)
+            lookAt(next->first, next->second);
+        next.reset();
     }
 };
 
@@ -126,4 +139,32 @@ TEST_F(TerrainFrame, SelectsChunksForTheCameraAndRepeatsHarmlessly)
     EXPECT_TRUE(t->getLODTerrain()->renderList.empty());
     t->Render();
     scene.setView(nullptr);
+}
+
+TEST_F(TerrainFrame, ChunksFollowTheCameraOfTheSameUpdate)
+{
+    RefPtr<Terrain> t = loaded();
+    Scene3D& scene = GameEngine::instance()->getGraphicsEngine()->getScene();
+    ASSERT_TRUE(scene.addObject(t));
+    MovingCamera camera;
+    camera.lookAt(Point3D(0.0f, 120.0f, 300.0f), Point3D(0.0f, 0.0f, 0.0f));
+    scene.setView(&camera);
+    glViewport(0, 0, info.width, info.height);
+    scene.FrameMove();
+    const std::vector<TerrainChunk*> before = t->getLODTerrain()->renderList;
+    EXPECT_FALSE(before.empty());
+
+    // The camera moves down into a corner during the next update: that update's chunks are
+    // already the corner's, and selecting again for the same camera changes nothing.
+    camera.next = std::make_pair(Point3D(-100.0f, 40.0f, -100.0f), Point3D(-128.0f, 0.0f, -128.0f));
+    scene.FrameMove();
+    const std::vector<TerrainChunk*> moved = t->getLODTerrain()->renderList;
+    const unsigned fills = t->getLODTerrain()->getFillCount();
+    EXPECT_NE(moved, before);
+    t->FrameMove();
+    EXPECT_EQ(t->getLODTerrain()->renderList, moved);
+    EXPECT_EQ(t->getLODTerrain()->getFillCount(), fills);
+
+    scene.setView(nullptr);
+    scene.removeObject(t->getName());
 }

@@ -28,8 +28,14 @@ class FakeView : public SceneView {
   public:
     int answer = 1;
     int updates = 0;
+    bool log = false;
     Matrix4 matrix;
-    void update() override { ++updates; }
+    void update() override
+    {
+        ++updates;
+        if (log)
+            g_log.push_back("camera");
+    }
     const Matrix4& getCameraMatrix() const override { return matrix; }
     int classifyBox(BoundingBox&) override { return answer; }
 };
@@ -86,11 +92,12 @@ TEST(Scene3D, OrderZeroIsNeitherTickedNorDrawnButFound)
     EXPECT_EQ(renderOrder(scene), std::vector<std::string>{"a"});
 }
 
-TEST(Scene3D, TerrainTicksTwiceAndFollowersGetTheCameraMatrix)
+TEST(Scene3D, TerrainTicksOnceAfterTheCameraAndFollowersGetTheCameraMatrix)
 {
     Scene3D scene;
     FakeView view;
     view.matrix.m[12] = 7.0f;
+    view.log = true;
     scene.setView(&view);
     scene.addObject(probe("Terrain", 4));
     RefPtr<AbstractEntity> sky = probe("sky", 2);
@@ -98,8 +105,13 @@ TEST(Scene3D, TerrainTicksTwiceAndFollowersGetTheCameraMatrix)
     scene.addObject(sky);
     g_log.clear();
     scene.FrameMove();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"tick Terrain", "tick sky", "tick Terrain", "follow sky 7.000000"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"tick sky", "camera", "tick Terrain", "follow sky 7.000000"}));
     EXPECT_EQ(view.updates, 1);
+    // A hidden terrain still follows the camera: its level of detail is ready when it shows.
+    scene.getObject("Terrain")->setRenderOrder(AbstractEntity::kRenderOrderHidden);
+    g_log.clear();
+    scene.FrameMove();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"tick sky", "camera", "tick Terrain", "follow sky 7.000000"}));
 }
 
 TEST(Scene3D, ViewTestOnlyForValidBoxes)
