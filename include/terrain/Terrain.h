@@ -15,9 +15,9 @@
 #include "frostgui/core/Signal.h"
 #include "gfx/EffectTools.h"
 #include "sky/Enviro.h"
+#include "terrain/WorldTerrain.h"
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
-#include "world/WorldManager.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,6 +6,7 @@
 
 #include "entity/AbstractEntity.h"
 #include "services/MessageQueue.h"
+#include "terrain/WorldTerrain.h"
 #include "utils/Referenced.h"
 
 #include <list>
@@ -13,22 +14,6 @@
 
 class StatusCallback;
 struct TerrainStruct;
-
-// What the world manager needs of the terrain entity; the terrain entity class implements it
-// beside AbstractEntity.
-class WorldTerrain {
-  public:
-    virtual ~WorldTerrain() = default;
-    // Receives the loading progress (null: silent).
-    virtual void setStatusCallback(StatusCallback* callback) = 0;
-    // Builds (or reads from its caches) the terrain of the world from the terrain set.
-    virtual bool load(const std::string& worldName, TerrainStruct& terrainSet, int width, int height) = 0;
-};
-
-// Makes a new terrain entity (an AbstractEntity that is also a WorldTerrain) with an instance
-// name. The terrain subsystem installs it; without one, loadWorld builds no terrain.
-using TerrainMaker = AbstractEntity* (*)(const std::string& instanceName);
-void setTerrainMaker(TerrainMaker maker);
 
 // Posted (for the next delivery) when a rider joined the world.
 class MsgWorld_RiderJoinedGame : public GSMessage {

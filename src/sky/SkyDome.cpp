@@ -6,7 +6,6 @@
 #include "gfx/Texture.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/VertexComposer.h"
-#include "particles/ParticleSystem.h"
 #include "services/ResourceEngine.h"
 #include "sky/Enviro.h"
 #include "utils/Log.h"

@@ -10,7 +10,6 @@
 #include <cstdio>
 
 namespace {
-TerrainMaker g_terrainMaker = nullptr;
 
 GraphicsEngine* graphics()
 {
@@ -37,11 +36,6 @@ void line(const char* text)
 }
 
 } // namespace
-
-void setTerrainMaker(TerrainMaker maker)
-{
-    g_terrainMaker = maker;
-}
 
 WorldManager::WorldManager() = default;
 
@@ -83,11 +77,12 @@ void WorldManager::loadWorld(const std::string& name)
         removeFromScene(terrain_.get());
         terrain_ = nullptr;
     }
-    if (!g_terrainMaker) {
+    const TerrainMaker makeTerrain = terrainMaker();
+    if (!makeTerrain) {
         logMessage(LOG_ERROR, "WorldManager: no terrain entity available, world %s has no terrain", name.c_str());
         return;
     }
-    terrain_ = g_terrainMaker("terrain");
+    terrain_ = makeTerrain("terrain");
     WorldTerrain* terrain = dynamic_cast<WorldTerrain*>(terrain_.get());
     if (!terrain) {
         logMessage(LOG_ERROR, "WorldManager: the terrain maker made no terrain");
