@@ -25,7 +25,7 @@ class AudioEngine {
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     // Checks the library version (too old: log and exit with status 1), opens the output at
-    // 44100 Hz with 32 channels (failure: one "FMOD Error:" log line, sound stays disabled),
+    // 44100 Hz with 32 channels (failure: one "sound library Error:" log line, sound stays disabled),
     // then creates the client and the jukebox on "../Media/music/filelist.m3u".
     void init();
     // Countdown, listener, finished-track hand-over, library update.

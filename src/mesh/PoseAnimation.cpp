@@ -88,7 +88,8 @@ void CallbackSlot::AnimationUpdate(float animTime, CalModel* model, void*)
 {
     completed = false;
     time = animTime;
-    // The original asks the mixer for the duration here and ignores it.
+    // Only the time is kept: the slot's owner reads the pose at that time, so the mixer's view
+    // of the animation is not needed here.
     (void)model;
 }
 
