@@ -6,7 +6,7 @@ set(QB_SOURCE_FOLDERS
   src/world src/data
   src/terrain src/forest
   src/physic src/physic/runtime src/io src/io/collada src/lua
-  src/input src/camera src/entity src/ai src/rider src/heli src/avalanche
+  src/input src/camera src/entity src/ai src/rider src/heli src/avalanche src/worldentities
   src/game src/mesh
   src/sky src/sky/clouds src/particles
   src/sound src/sound/layer

@@ -4,16 +4,16 @@
 // hub. Needs a GL window (the figure loads its models): run with DISPLAY set.
 
 #include "editor/EditorMeshConfig.h"
-#include "entity/CharacterConfigEntity.h"
 #include "entity/EntityFactory.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshServices.h"
 #include "services/GlobalMessageDatabase.h"
+#include "worldentities/CharacterConfigEntity.h"
 
 #include "editor/OutfitBench.h"
-#include "entity/DefaultWorld.h"
 #include "support/BenchToolkit.h"
 #include "support/QuietStdout.h"
+#include "worldentities/DefaultWorld.h"
 
 #include <benchmark/benchmark.h>
 

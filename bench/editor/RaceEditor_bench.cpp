@@ -6,9 +6,9 @@
 #include "editor/RaceEditor.h"
 #include "services/SetupData.h"
 
-#include "entity/DefaultWorld.h"
 #include "support/BenchToolkit.h"
 #include "support/QuietStdout.h"
+#include "worldentities/DefaultWorld.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,8 +12,8 @@
 
 #include "editor/DropToolFakes.h"
 #include "editor/LiveGroundServices.h"
-#include "entity/DefaultWorld.h"
 #include "support/QuietStdout.h"
+#include "worldentities/DefaultWorld.h"
 
 #include <benchmark/benchmark.h>
 

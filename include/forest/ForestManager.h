@@ -13,7 +13,6 @@
 // them). Main thread only; init, Update and render need the GL context.
 
 #include "debug/Tweaker.h"
-#include "entity/ForestEntity.h"
 #include "forest/ForestTree.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/RenderTarget.h"
@@ -24,6 +23,7 @@
 #include "physic/ForestPhysicModel.h"
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
+#include "worldentities/ForestEntity.h"
 
 #include <functional>
 #include <list>

@@ -5,7 +5,6 @@
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
-#include "entity/BuoyEntity.h"
 #include "input/ConsoleHandler.h"
 #include "input/FrostInputHandler.h"
 #include "input/InputEngine.h"
@@ -13,6 +12,7 @@
 #include "services/MessageQueue.h"
 #include "terrain/HeightField.h"
 #include "terrain/Terrain.h"
+#include "worldentities/BuoyEntity.h"
 
 #include <cstdint>
 #include <stdexcept>

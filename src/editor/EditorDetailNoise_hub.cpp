@@ -6,10 +6,10 @@
 #include "editor/EditorTerrain.h"
 
 #include "core/GameEngine.h"
-#include "entity/DebugEntity.h"
 #include "entity/EntityFactory.h"
 #include "terrain/HeightField.h"
 #include "terrain/Terrain.h"
+#include "worldentities/DebugEntity.h"
 
 #include "frostgui/core/WindowManager.h"
 

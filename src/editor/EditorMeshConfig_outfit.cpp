@@ -2,13 +2,13 @@
 // boxes' ranges and captions.
 #include "editor/EditorMeshConfig.h"
 
-#include "entity/CharacterConfigEntity.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshServices.h"
 #include "rider/BoardSpecs.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/menus/MeshConfigHUD.h"
 #include "utils/Log.h"
+#include "worldentities/CharacterConfigEntity.h"
 
 #include <cstdio>
 

@@ -5,8 +5,8 @@
 
 #include "core/GameEngine.h"
 #include "editor/DropGuard.h"
-#include "entity/BuoyEntity.h"
 #include "services/MessageQueue.h"
+#include "worldentities/BuoyEntity.h"
 
 namespace {
 

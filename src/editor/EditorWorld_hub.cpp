@@ -5,7 +5,6 @@
 #include "core/GameEngine.h"
 #include "data/WorldStructManager.h"
 #include "editor/DropGuard.h"
-#include "entity/DebugEntity.h"
 #include "entity/EntityFactory.h"
 #include "mesh/MeshConfigManager.h"
 #include "sky/CloudShape.h"
@@ -14,6 +13,7 @@
 #include "terrain/HeightFunctions.h"
 #include "terrain/Terrain.h"
 #include "utils/Assert.h"
+#include "worldentities/DebugEntity.h"
 
 namespace {
 

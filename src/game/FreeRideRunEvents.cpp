@@ -4,13 +4,13 @@
 
 #include "FreeRideRunParts.h"
 #include "data/WorldStructManager.h"
-#include "entity/BonusAssetEntity.h"
 #include "game/FreeRideBail.h"
 #include "game/FreeRideInterrupts.h"
 #include "mesh/MeshConfigManager.h"
 #include "physic/PhysicMessages.h"
 #include "rider/RiderGamePlayParams.h"
 #include "rider/SinglePlayerProgress.h"
+#include "worldentities/BonusAssetEntity.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The marker entity as the scout's probe, and the texts the scout builds from a picked point.
-#include "entity/SelectpointEntity.h"
 #include "game/ScoutInput.h"
 #include "game/SelectDropPoint.h"
+#include "worldentities/SelectpointEntity.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
 #include "entity/EntityFactory.h"
-#include "entity/SelectpointEntity.h"
 #include "game/DropPointScreens.h"
 #include "game/ScoutInput.h"
 #include "heli/HelicopterEntity.h"
@@ -14,6 +13,7 @@
 #include "ui/hud/UI3DObject.h"
 #include "utils/Assert.h"
 #include "world/WorldManager.h"
+#include "worldentities/SelectpointEntity.h"
 
 #include "SelectDropPointLog.h"
 

@@ -5,7 +5,6 @@
 #include "camera/DropPointCameras.h"
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
-#include "entity/DropPointMessages.h"
 #include "game/CampScreens.h"
 #include "game/DropPointScreens.h"
 #include "game/ScoutInput.h"
@@ -17,6 +16,7 @@
 #include "ui/ScreenMessages.h"
 #include "ui/hud/UI3DObject.h"
 #include "utils/Log.h"
+#include "worldentities/DropPointMessages.h"
 
 #include "SelectDropPointLog.h"
 

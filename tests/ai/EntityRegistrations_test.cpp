@@ -1,13 +1,13 @@
 // The entity types the game creates by name, in the order their registrations run: every row is
 // registered (unless its entity has not landed yet) and its instances report their type name.
 #include "editor/DropTools.h"
-#include "entity/AdvertEntities.h"
-#include "entity/BonusAssetEntity.h"
-#include "entity/BonusEntity.h"
-#include "entity/BuoyEntity.h"
 #include "entity/EntityFactory.h"
 #include "rider/RiderEntity.h"
 #include "sky/Clouds.h"
+#include "worldentities/AdvertEntities.h"
+#include "worldentities/BonusAssetEntity.h"
+#include "worldentities/BonusEntity.h"
+#include "worldentities/BuoyEntity.h"
 
 #include <gtest/gtest.h>
 

@@ -13,11 +13,11 @@
 #include "data/ArchiveFile.h"
 #include "data/TerrainStruct.h"
 #include "data/WorldStruct.h"
-#include "entity/SelectpointEntity.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldCache.h"
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/Terrain.h"
+#include "worldentities/SelectpointEntity.h"
 
 #include <algorithm>
 #include <cmath>

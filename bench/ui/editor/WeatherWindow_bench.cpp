@@ -9,9 +9,9 @@
 #include "sky/Enviro.h"
 #include "ui/editor/WeatherHUD.h"
 
-#include "entity/DefaultWorld.h"
 #include "support/BenchToolkit.h"
 #include "support/QuietStdout.h"
+#include "worldentities/DefaultWorld.h"
 
 #include <benchmark/benchmark.h>
 

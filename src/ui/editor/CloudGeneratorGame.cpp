@@ -3,11 +3,11 @@
 #include "ui/editor/CloudHUD.h"
 
 #include "core/GameEngine.h"
-#include "entity/DebugEntity.h"
 #include "entity/EntityFactory.h"
 #include "sky/CloudShape.h"
 #include "terrain/HeightField.h"
 #include "terrain/Terrain.h"
+#include "worldentities/DebugEntity.h"
 
 namespace editorui {
 

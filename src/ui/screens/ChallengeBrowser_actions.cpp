@@ -4,10 +4,10 @@
 #include "data/Course.h"
 #include "data/CourseIO.h"
 #include "data/DataDirectory.h"
-#include "entity/DropPointMessages.h"
 #include "net/NetClient.h"
 #include "net/NetMessages.h"
 #include "utils/MathLib.h"
+#include "worldentities/DropPointMessages.h"
 
 #include "frostgui/core/ListControl.h"
 

@@ -4,7 +4,6 @@
 
 #include "core/GameEngine.h"
 #include "editor/EditorMeshConfig.h"
-#include "entity/DropZoneLabel.h"
 #include "frostgui/core/WindowManager.h"
 #include "game/CampScreens.h"
 #include "game/DropPointScreens.h"
@@ -24,6 +23,7 @@
 #include "ui/screens/RunEndQuestions.h"
 #include "ui/screens/StatusLines.h"
 #include "ui/screens/TimeScreens.h"
+#include "worldentities/DropZoneLabel.h"
 
 #include <memory>
 

@@ -10,7 +10,6 @@
 #include "core/GameEngine.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
-#include "entity/SelectpointEntity.h"
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/WindowManager.h"
 #include "game/CampScreens.h"
@@ -31,6 +30,7 @@
 #include "ui/ScreenMessages.h"
 #include "ui/hud/UI3DObject.h"
 #include "world/WorldManager.h"
+#include "worldentities/SelectpointEntity.h"
 
 #include "support/GameFlow.h"
 #include "support/GameProcess.h"

@@ -3,11 +3,11 @@
 // trigger, "Arrived at basecamp" without its enter button: the camp is not unlocked), interrupts_found_asset.png (the
 // found-equipment announcement after a bonus asset's message), interrupts_ufo.png (the UFO hovering over the slope once
 // the rider stands) and interrupts_alien.png (the alien dropped beside the rider).
-#include "entity/BonusAssetEntity.h"
 #include "game/FreeRideInterrupts.h"
 #include "game/FreeRideStory.h"
 #include "physic/PhysicMessages.h"
 #include "ui/screens/GameScreenHooks.h"
+#include "worldentities/BonusAssetEntity.h"
 
 #include "InterruptRide.h"
 #include "support/Pictures.h"

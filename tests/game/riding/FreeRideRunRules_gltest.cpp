@@ -3,12 +3,12 @@
 // number, the one push of a tick that drops a freeze request, a pending base forgotten under a
 // bail, and the freezes for what the rider finds while riding (equipment, a board, a song), each
 // pushed once and each letting the ride go on.
-#include "entity/BonusAssetEntity.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideBail.h"
 #include "game/FreeRideInterrupts.h"
 #include "physic/PhysicMessages.h"
 #include "rider/SinglePlayerProgress.h"
+#include "worldentities/BonusAssetEntity.h"
 
 #include "RidingRun.h"
 #include "support/TestSupport.h"

@@ -5,11 +5,11 @@
 
 #include "data/TerrainStruct.h"
 #include "data/WorldStruct.h"
-#include "entity/SelectpointEntity.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldCache.h"
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/Terrain.h"
+#include "worldentities/SelectpointEntity.h"
 
 #include "support/TestSupport.h"
 

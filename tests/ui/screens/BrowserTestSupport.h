@@ -8,11 +8,11 @@
 
 #include "data/CourseIO.h"
 #include "data/CourseLabel.h"
-#include "entity/DropPointMessages.h"
 #include "net/NetClient.h"
 #include "net/NetMessages.h"
 #include "services/SetupData.h"
 #include "ui/screens/ChallengeBrowser.h"
+#include "worldentities/DropPointMessages.h"
 
 #include "frostgui/core/ListControl.h"
 #include "frostgui/core/StaticText.h"

@@ -1,0 +1,280 @@
+// The drop-point selection's answers about the point under the cursor, its challenge lookup and
+// message, and its target label, against a scripted ground and the last frame's camera.
+
+#include "worldentities/DropPointMessages.h"
+#include "worldentities/DropZoneLabel.h"
+#include "worldentities/HudEntity.h"
+#include "worldentities/SelectpointEntity.h"
+
+#include "EntityViewFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using entitytest::samePoint;
+using entitytest::ViewScope;
+
+namespace {
+
+struct FakeLabel : DropZoneLabel {
+    std::string text;
+    bool shown = false;
+    entitytest::RecordingWindow frame;
+    void setText(const std::string& t) override { text = t; }
+    void show() override { shown = true; }
+    void hide() override { shown = false; }
+    Frost::Window* window() override { return &frame; }
+};
+
+struct SelectpointTest : ::testing::Test {
+    ViewScope scope;
+    RefPtr<SelectpointEntity> select;
+    FakeLabel* label = nullptr;
+    int baseCamp = 0;
+
+    void SetUp() override
+    {
+        scope.placeEye(Point3D(0.0f, 0.0f, 0.0f));
+        WorldEntityServices& s = worldEntityServices();
+        s.riderBaseCamp = [this] { return baseCamp; };
+        setDropZoneLabelFactory([this] {
+            auto l = std::make_unique<FakeLabel>();
+            label = l.get();
+            return std::unique_ptr<DropZoneLabel>(std::move(l));
+        });
+        testing::internal::CaptureStdout();
+    }
+    void TearDown() override
+    {
+        select = nullptr;
+        setDropZoneLabelFactory(nullptr);
+        testing::internal::GetCapturedStdout();
+    }
+    void create()
+    {
+        select = new SelectpointEntity;
+        select->Init("", 0.0f, 0.0f, 0.0f);
+    }
+    // Every pick hits p.
+    void pickAt(const Point3D& p)
+    {
+        scope.ground.pick = [p](const Point3D&, const Point3D&, Point3D& hit) {
+            hit = p;
+            return true;
+        };
+    }
+    void pickNothing()
+    {
+        scope.ground.pick = [](const Point3D&, const Point3D&, Point3D&) { return false; };
+    }
+};
+
+TEST_F(SelectpointTest, PlayableSquareIncludesItsEdge)
+{
+    const struct {
+        float x, z;
+        bool inside;
+    } cases[] = {{3400.0f, 0.0f, true}, {3400.1f, 0.0f, false}, {-3400.0f, -3400.0f, true}, {0.0f, -3400.1f, false}};
+    for (const auto& c : cases) {
+        pickAt(Point3D(c.x, 10.0f, c.z));
+        EXPECT_EQ(SelectpointEntity::checkDropImpact(0.5f, 0.5f), c.inside) << c.x << " " << c.z;
+    }
+    pickNothing(); // the sky is no drop point
+    EXPECT_FALSE(SelectpointEntity::checkDropImpact(0.5f, 0.5f));
+}
+
+TEST_F(SelectpointTest, DistanceClassesIncludeBothBounds)
+{
+    const struct {
+        float d;
+        int cls;
+    } cases[] = {{99.9f, 0}, {100.0f, 1}, {1000.0f, 1}, {1000.1f, 2}};
+    for (const auto& c : cases) {
+        pickAt(Point3D(0.0f, 0.0f, -c.d));
+        EXPECT_EQ(SelectpointEntity::classifyPickDistance(0.5f, 0.5f), c.cls) << c.d;
+    }
+    pickNothing();
+    EXPECT_EQ(SelectpointEntity::classifyPickDistance(0.5f, 0.5f), 2);
+}
+
+TEST_F(SelectpointTest, SlopeAngleIsTruncatedAndMustStayBelowTwentyFive)
+{
+    pickAt(Point3D(5.0f, 0.0f, 5.0f));
+    const struct {
+        double degrees;
+        bool passes;
+    } cases[] = {{0.0, true}, {24.9, true}, {25.0, false}, {40.0, false}};
+    for (const auto& c : cases) {
+        const float ny = static_cast<float>(1.0 - std::sin(c.degrees * M_PI / 180.0));
+        scope.ground.averaged = Point3D(std::sqrt(1.0f - ny * ny), ny, 0.0f);
+        EXPECT_EQ(SelectpointEntity::checkDropSlope(0.5f, 0.5f), c.passes) << c.degrees;
+    }
+    EXPECT_EQ(
+        SelectpointEntity::steepnessAngle(Point3D(0.0f, static_cast<float>(1.0 - std::sin(24.9 * M_PI / 180.0)), 0.0f)),
+        24);
+    pickNothing();
+    scope.ground.averaged = Point3D(0.0f, 1.0f, 0.0f);
+    EXPECT_FALSE(SelectpointEntity::checkDropSlope(0.5f, 0.5f));
+}
+
+TEST_F(SelectpointTest, CeilingFollowsTheBaseCampAndMissesFail)
+{
+    const struct {
+        int base;
+        float ceiling;
+    } cases[] = {{0, 1000.0f}, {1, 2500.0f}, {2, 3000.0f}, {3, 500.0f}, {7, 500.0f}, {-1, 500.0f}};
+    for (const auto& c : cases) {
+        baseCamp = c.base;
+        create();
+        EXPECT_EQ(SelectpointEntity::heliCeiling(select->getRiderBaseCamp()), c.ceiling) << c.base;
+        pickAt(Point3D(0.0f, c.ceiling - 1.0f, -200.0f));
+        EXPECT_TRUE(select->checkHeliMaxHeight(0.5f, 0.5f)) << c.base;
+        pickAt(Point3D(0.0f, c.ceiling, -200.0f));
+        EXPECT_FALSE(select->checkHeliMaxHeight(0.5f, 0.5f)) << c.base;
+    }
+    pickNothing(); // a click on the sky is above every ceiling
+    EXPECT_FALSE(select->checkHeliMaxHeight(0.5f, 0.5f));
+}
+
+TEST_F(SelectpointTest, DifficultyRatesTheNormalDifferenceAroundThePoint)
+{
+    create();
+    std::string label = "unchanged";
+    pickNothing();
+    EXPECT_EQ(select->rateDropDifficulty(0.5f, 0.5f, label), -1.0f);
+    EXPECT_EQ(label, "unchanged");
+
+    // The cursor below the middle looks down onto the plane; the vertical rays over the patch
+    // hit it too.
+    scope.ground.pick = nullptr;
+    scope.ground.planeHeight = -10.0f;
+    EXPECT_NEAR(select->rateDropDifficulty(0.5f, 0.9f, label), 0.0f, 1e-6f);
+    EXPECT_EQ(label, "Virgin Powderfield");
+
+    scope.ground.averaged = Point3D(0.3f, 1.0f, 0.0f);
+    EXPECT_FLOAT_EQ(select->rateDropDifficulty(0.5f, 0.9f, label), 1.0f);
+    EXPECT_EQ(label, "Difficult Terrain");
+    EXPECT_FLOAT_EQ(SelectpointEntity::difficultyRating(0.25f, label), 1.0f);
+    EXPECT_EQ(label, "Difficult Terrain");
+    SelectpointEntity::difficultyRating(0.1f, label);
+    EXPECT_EQ(label, "Modest Terrain");
+}
+
+struct ChallengeTest : SelectpointTest {
+    std::string bestPlayer = "Nova Quill";
+    int category = 2;
+    bool known = true;
+    void SetUp() override
+    {
+        SelectpointTest::SetUp();
+        WorldEntityServices& s = worldEntityServices();
+        s.pickBuoy = [](const Point3D&, const Point3D&, std::string& course, Point3D& position) {
+            course = "Ridge Line";
+            position = Point3D(10.0f, 80.0f, 20.0f);
+            return true;
+        };
+        s.courseChallenge = [this](const std::string& course, std::string& best, float& height, int& cat) {
+            if (!known || course != "Ridge Line")
+                return false;
+            best = bestPlayer;
+            height = 412.7f;
+            cat = category;
+            return true;
+        };
+        scope.ground.planeHeight = 7.0f;
+        create();
+    }
+};
+
+TEST_F(ChallengeTest, ClickOnALocalCourseBuoyOffersTheChallengeAndPostsIt)
+{
+    std::string course, text;
+    Point3D point;
+    float heading = 1.0f;
+    ASSERT_EQ(select->findChallengeAt(0.5f, 0.5f, course, text, point, heading), 1);
+    EXPECT_EQ(course, "Ridge Line");
+    EXPECT_EQ(text, "Click to challenge 'Nova Quill' who did 412 heightmeter ?");
+    EXPECT_TRUE(samePoint(point, Point3D(10.0f, 7.0f, 20.0f)));
+
+    select->postChallengeSelection(0.5f, 0.5f);
+    ASSERT_EQ(scope.posted.size(), 1u);
+    auto* message = dynamic_cast<MsgSDP_DropPointSelected_Challenge*>(scope.posted[0].get());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->courseName, "Ridge Line");
+    EXPECT_TRUE(samePoint(message->dropPoint, point));
+    EXPECT_FLOAT_EQ(message->heading, heading);
+}
+
+TEST_F(ChallengeTest, NoChallengeWithoutACourseOrWithAnotherCategory)
+{
+    std::string course, text;
+    Point3D point;
+    float heading = 0.0f;
+    category = 5;
+    EXPECT_EQ(select->findChallengeAt(0.5f, 0.5f, course, text, point, heading), 0);
+    known = false;
+    EXPECT_EQ(select->findChallengeAt(0.5f, 0.5f, course, text, point, heading), 0);
+    select->postChallengeSelection(0.5f, 0.5f);
+    EXPECT_TRUE(scope.posted.empty());
+}
+
+TEST_F(ChallengeTest, BestPlayerNameIsShownAsPlainCappedText)
+{
+    EXPECT_EQ(SelectpointEntity::challengeText("Ka\x01r\nin %s", 12.9f),
+              "Click to challenge 'Karin %s' who did 12 heightmeter ?");
+    const std::string longName(80, 'x');
+    const std::string text = SelectpointEntity::challengeText(longName, 1.0f);
+    EXPECT_NE(text.find("'" + std::string(SelectpointEntity::kMaxPlayerNameLength, 'x') + "'"), std::string::npos);
+}
+
+TEST_F(SelectpointTest, TargetLabelFloatsThirtyAboveThePointUntilCleared)
+{
+    create();
+    auto* hud = dynamic_cast<HudEntity*>(EntityFactory::instance()->findEntity("currenttarget"));
+    ASSERT_NE(hud, nullptr);
+    RefPtr<AbstractEntity> keep(hud);
+    select->showTargetLabel(100.0f, 20.0f, -300.0f);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "Freeride Drop Zone");
+    EXPECT_TRUE(label->shown);
+    EXPECT_TRUE(hud->isActive());
+    EXPECT_EQ(hud->getWindow(), &label->frame);
+    EXPECT_TRUE(samePoint(hud->getWindowOffset(), Point3D(0.0f, 30.0f, 0.0f)));
+    EXPECT_TRUE(samePoint(hud->getAnchor(), Point3D(100.0f, 20.0f, -300.0f)));
+    EXPECT_TRUE(samePoint(select->getLabelPoint(), Point3D(100.0f, 20.0f, -300.0f)));
+
+    select->updateTargetLabel();
+    EXPECT_FALSE(hud->isActive());
+    EXPECT_FALSE(label->shown);
+    EXPECT_TRUE(samePoint(select->getLabelPoint(), Point3D()));
+    select = nullptr; // the label goes; the HUD entity must not keep its window
+    EXPECT_EQ(hud->getWindow(), nullptr);
+}
+
+TEST_F(SelectpointTest, UpdateWithoutTheLabelEntityOnlyClearsThePoint)
+{
+    create();
+    entitytest::namedEntities().erase("currenttarget");
+    select->showTargetLabel(1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(label, nullptr);
+    select->updateTargetLabel();
+    EXPECT_TRUE(samePoint(select->getLabelPoint(), Point3D()));
+}
+
+} // namespace
+
+// Each probe of the scout puts the helicopter's door figure back to its first animation, also
+// when the pointer is over the sky or over snow too steep to drop on.
+TEST_F(SelectpointTest, TheDropAreaProbeResetsTheHelicopterExitAnimationHitOrMiss)
+{
+    int resets = 0;
+    worldEntityServices().resetHeliExitAnimation = [&resets] { ++resets; };
+    pickNothing();
+    EXPECT_FALSE(SelectpointEntity::checkHeliDropArea(0.5f, 0.5f));
+    EXPECT_EQ(resets, 1);
+    pickAt(Point3D(0.0f, 100.0f, -200.0f));
+    SelectpointEntity::checkHeliDropArea(0.5f, 0.5f);
+    EXPECT_EQ(resets, 2);
+    worldEntityServices().resetHeliExitAnimation = nullptr;
+}
