@@ -2,9 +2,9 @@
 // (contact dispatch to the rider included), and the forest's per-frame re-posing of its ten tree
 // actors among 20 000 trees.
 #include "entity/AbstractEntity.h"
+#include "forest/ForestPhysicModel.h"
 #include "forest/ForestTree.h"
 #include "physic/BoardPhysicModel.h"
-#include "physic/ForestPhysicModel.h"
 #include "physic/PhysicEngine.h"
 #include "physic/RiderPhysicOwner.h"
 #include "physic/TerrainPhysicModel.h"

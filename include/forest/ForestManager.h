@@ -13,6 +13,7 @@
 // them). Main thread only; init, Update and render need the GL context.
 
 #include "debug/Tweaker.h"
+#include "forest/ForestPhysicModel.h"
 #include "forest/ForestTree.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/RenderTarget.h"
@@ -20,7 +21,6 @@
 #include "gfx/Texture.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/ViewTransform.h"
-#include "physic/ForestPhysicModel.h"
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
 #include "worldentities/ForestEntity.h"

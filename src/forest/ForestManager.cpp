@@ -2,11 +2,11 @@
 // cells: flat shadows and models.
 #include "forest/ForestManager.h"
 
+#include "forest/ForestPhysicModel.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/VertexDescription.h"
-#include "physic/ForestPhysicModel.h"
 #include "physic/PhysicEngine.h"
 #include "services/Settings.h"
 #include "utils/Assert.h"

@@ -1,4 +1,4 @@
-#include "physic/ForestPhysicModel.h"
+#include "forest/ForestPhysicModel.h"
 
 #include "forest/ForestTree.h"
 #include "physic/BoardPhysicModel.h"
