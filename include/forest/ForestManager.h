@@ -15,6 +15,7 @@
 #include "debug/Tweaker.h"
 #include "forest/ForestPhysicModel.h"
 #include "forest/ForestTree.h"
+#include "forest/ForestTreeStore.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/RenderTarget.h"
 #include "gfx/ShaderPrograms.h"
@@ -23,7 +24,6 @@
 #include "gfx/ViewTransform.h"
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
-#include "worldentities/ForestEntity.h"
 
 #include <functional>
 #include <list>
