@@ -64,7 +64,7 @@ struct Forest {
 
     explicit Forest(bool impostors) : distantView(impostors)
     {
-        ForestServices s = hubForestServices();
+        ForestServices s = forestServices();
         s.physics = [] { return static_cast<PhysicEngine*>(nullptr); };
         s.ground = [this]() -> const EffectTerrain* { return &ground; };
         s.viewport = [](int v[4]) {

@@ -3,7 +3,7 @@
 // its cameras are built and tested without the hub: the update interval, the screen, the entities
 // they follow (read as one small view), the ground, the input engine (free camera, zoom actions,
 // the mouse of the editor cameras) and physics (the camera sphere, ray casts). The hub installs
-// the real one (hubCameraServices); tests script their own.
+// the real one; tests script their own.
 
 #include "camera/CameraSolids.h"
 #include "utils/Math3D.h"
@@ -114,6 +114,3 @@ class CameraServices {
     // True while a GL context is current, so that the projection is also loaded into GL.
     virtual bool hasGL() const { return false; }
 };
-
-// The services of the running game (over GameEngine::instance()).
-CameraServices& hubCameraServices();

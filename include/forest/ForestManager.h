@@ -58,8 +58,8 @@ class ForestModelList {
     std::vector<ForestTreeModel> models_;
 };
 
-// What the forest asks of the running game. hubForestServices() answers from the hub; tests
-// replace entries.
+// What the forest asks of the running game. The hub installs its answers at start-up; tests
+// hand their own to the constructor.
 struct ForestServices {
     // The model of that file at that level of detail ("lod"); an empty record when none loads.
     std::function<ForestTreeModel(const std::string& name, float lod)> loadModel;
@@ -78,7 +78,15 @@ struct ForestServices {
     // The setup record's Shadows option (read once, by the constructor).
     std::function<bool()> shadows;
 };
-ForestServices hubForestServices();
+// The forest's own answers: models from the resource engine, the sun, the ground, the GL
+// viewport and the setup record; no physics engine and no rider.
+ForestServices ownForestServices();
+// What a forest manager uses when it is handed nothing: the services installed last (the hub's),
+// else the forest's own.
+ForestServices forestServices();
+// Installs the services forestServices() gives (null: the forest's own again). The caller keeps
+// them alive while installed.
+void installForestServices(const ForestServices* services);
 
 // The model source of the hub: the resource engine's uncached model of that name with the
 // argument "lod"; an empty record (nothing held) when it gives no character model.
@@ -139,7 +147,7 @@ class ForestManager : public ForestTreeStore {
     };
 
     // Defaults, tuning values ("Forest"), the container and the Shadows option. No GL.
-    explicit ForestManager(ForestServices services = hubForestServices());
+    explicit ForestManager(ForestServices services = forestServices());
     // Removes the collision model from the physics engine; the trees stay with their entities.
     ~ForestManager() override;
     ForestManager(const ForestManager&) = delete;

@@ -1,8 +1,9 @@
 #pragma once
 // What the helicopter needs of the running game, behind one narrow seam: the physics engine, the
 // scene's entities, the ground (height, normal, steepest descent, the downward ray), the update
-// interval, its models, its downwash effect and the camera. The defaults ask the hub (installed by
-// resetHeliServices); tests replace entries. Main thread only.
+// interval, its models, its downwash effect and the camera. The defaults are the answers the hub
+// installs (installHeliServices), or empty ones without a hub; tests replace entries. Main thread
+// only.
 
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
@@ -71,8 +72,13 @@ struct HeliServices {
 
 // The services of the helicopter (process-wide).
 HeliServices& heliServices();
-// Back to the hub's answers.
+// Back to the installed answers (the hub's), or the empty ones without.
 void resetHeliServices();
+// Makes the services resetHeliServices goes back to (null: the empty answers) and goes back.
+void installHeliServices(HeliServices (*make)());
+// The rotor-disc stand-in image i (0..8), loaded once through the mesh services; null when there is
+// none.
+Texture* heliRotorStandIn(int i);
 
 // The helicopter part's skinned model (needs a GL context; loading errors are fatal, as for every
 // model).

@@ -4,8 +4,8 @@
 // textures, the effects and the debug flags the animation manager reads. The defaults use the
 // running resource engine (media folder, textures; "../Media/" without one), the scene's entity
 // look-up, the monotonic clock, the settings, the hub's update interval (8 ms without a hub), the
-// effect registry and the hub's debug flags (false without a hub); tests and tools replace single
-// entries.
+// effect registry and the hub's debug flags (false without a hub); the hub installs its
+// answers while it runs (installMeshServices); tests and tools replace single entries.
 
 #include <functional>
 #include <string>
@@ -42,3 +42,7 @@ struct MeshServices {
 MeshServices& meshServices();
 // Back to the defaults described above.
 void resetMeshServices();
+// Makes the services resetMeshServices goes back to (null: the models' own) and goes back.
+void installMeshServices(MeshServices (*make)());
+// The answers without a running game: 8 ms updates and no debug flags but the tuning value.
+MeshServices ownMeshServices();

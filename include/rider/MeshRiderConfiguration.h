@@ -35,8 +35,3 @@ class MeshRiderConfiguration : public RiderConfiguration {
   private:
     Lookup lookup_;
 };
-
-// The record of that name in the manager as a rider configuration, or null when the manager
-// (or the name in it) is missing. One object per name lives for the whole process, so riders may
-// keep the pointer; it reads whichever record the hub's manager holds under the name.
-RiderConfiguration* findHubRiderConfiguration(const std::string& name);

@@ -2,8 +2,8 @@
 // What the rider, its gameplay parameters and its drivers need of the running game, behind one
 // narrow seam: the physics engine, the scene's entities, the ground, the clock, the setup
 // record's rider name, the HUD lines, the rider configurations, the message queue and the model
-// loader. The defaults ask the hub (installed by resetRiderServices); tests replace entries.
-// Main thread only.
+// loader. The defaults are the answers the hub installs (installRiderServices), or the rider's own
+// without a hub; tests replace entries. Main thread only.
 
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
@@ -82,5 +82,11 @@ RefPtr<Cal3DObject> loadRiderModel(const std::string& name);
 
 // The services of the rider (process-wide).
 RiderServices& riderServices();
-// Back to the hub's answers.
+// Back to the installed answers (the hub's), or the rider's own without.
 void resetRiderServices();
+// Makes the services resetRiderServices goes back to (null: the rider's own) and goes back.
+void installRiderServices(RiderServices (*make)());
+// The answers without a running game: no physics, entities, ground, clock, configurations,
+// messages or models; the setup record's rider name, the model animation player, HUD lines to the
+// log and snow sprays to the world's spray entity.
+RiderServices ownRiderServices();

@@ -3,7 +3,8 @@
 // bonuses, buoys, adverts) need of the running game, behind one narrow seam: the physics engine,
 // the terrain, the name of the current game state, the forest's tree store, the advertising
 // spots, the camera, the clocks, the message queue and what a bonus does to the rider that takes
-// it. The defaults ask the hub (resetWorldEntityServices installs them); tests replace entries.
+// it. The defaults are the answers the hub installs (installWorldEntityServices), or the
+// entities' own without a hub; tests replace entries.
 // Main thread only.
 
 #include "utils/Math3D.h"
@@ -89,5 +90,11 @@ struct WorldEntityServices {
 
 // The services of the world entities (process-wide).
 WorldEntityServices& worldEntityServices();
-// Back to the hub's answers.
+// Back to the installed answers (the hub's), or the entities' own without.
 void resetWorldEntityServices();
+// Makes the services resetWorldEntityServices goes back to (null: the entities' own) and goes back.
+void installWorldEntityServices(WorldEntityServices (*make)());
+// The answers without a running game: no physics, terrain, state, adverts, camera, messages,
+// media, scene or picks; the wall clock, the riders' bonus records, the course library and the
+// helicopter's door figure.
+WorldEntityServices ownWorldEntityServices();

@@ -1,5 +1,7 @@
 #include "core/GameEngine.h"
 
+#include "HubServices.h"
+
 #include "camera/Camera.h"
 #include "camera/CameraServices.h"
 
@@ -169,6 +171,7 @@ GameEngine::GameEngine()
     Tweaker::instance()->addTweakable("VB Size", &vbSizeMB_, 0, 1000000, 0, "Stats");
     enviro_.setClockSource([] { return static_cast<uint32_t>(SDL_GetTicks()); });
     enviro_.setIntervalSource([this] { return static_cast<int>(clock_.interval()); });
+    hub::installServices();
 }
 
 void GameEngine::determineDirectories()
@@ -398,6 +401,7 @@ GameEngine::~GameEngine()
     physicEngine_.reset();
     settings_.reset();
     messageQueue_.reset();
+    hub::uninstallServices();
 }
 
 void GameEngine::getScreenSize(int& width, int& height) const

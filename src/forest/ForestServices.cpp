@@ -1,9 +1,7 @@
-// What the forest asks of the running game, answered from the hub, and the tree models from the
-// resource engine.
+// The forest's own answers to what it asks of the running game, the tree models from the
+// resource engine, and the services the hub installs in their place.
 #include "forest/ForestManager.h"
 
-#include "core/GameEngine.h"
-#include "entity/AbstractEntity.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
 #include "mesh/Cal3DObject.h"
@@ -15,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kRiderName = "rider0";
+const ForestServices* g_installed = nullptr;
 
 } // namespace
 
@@ -41,20 +39,12 @@ ForestTreeModel loadForestTreeModel(const std::string& name, float lod)
     return record;
 }
 
-ForestServices hubForestServices()
+ForestServices ownForestServices()
 {
     ForestServices s;
     s.loadModel = &loadForestTreeModel;
-    s.physics = []() -> PhysicEngine* {
-        return GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
-    };
-    s.riderPosition = [](Point3D& position) {
-        AbstractEntity* rider = GameEngine::exists() ? GameEngine::instance()->getObject(kRiderName) : nullptr;
-        if (!rider)
-            return false;
-        position = rider->getPosition();
-        return true;
-    };
+    s.physics = []() -> PhysicEngine* { return nullptr; };
+    s.riderPosition = [](Point3D&) { return false; };
     s.lightDirection = [] {
         Enviro* enviro = Enviro::instance();
         return enviro ? enviro->getLightDirection() : Point3D(0.0f, -1.0f, 0.0f);
@@ -68,4 +58,14 @@ ForestServices hubForestServices()
     s.distantViewAllowed = [] { return theSetupData().distanceViewEnabled && GLEW_EXT_framebuffer_object; };
     s.shadows = [] { return theSetupData().shadowsEnabled; };
     return s;
+}
+
+ForestServices forestServices()
+{
+    return g_installed ? *g_installed : ownForestServices();
+}
+
+void installForestServices(const ForestServices* services)
+{
+    g_installed = services;
 }

@@ -1,6 +1,5 @@
 #include "heli/HeliServices.h"
 
-#include "core/GameEngine.h"
 #include "gfx/Texture.h"
 #include "mesh/Cal3DObject.h"
 #include "mesh/MeshServices.h"
@@ -63,24 +62,9 @@ class ParticleDownwash : public HeliDownwash {
     ParticleSystem cloudSystem_;
 };
 
-GameEngine* hub()
-{
-    return GameEngine::exists() ? GameEngine::instance() : nullptr;
-}
+} // namespace
 
-Terrain* terrain()
-{
-    GameEngine* h = hub();
-    return h ? h->getTerrain() : nullptr;
-}
-
-bool hasGraphics()
-{
-    GameEngine* h = hub();
-    return h && h->getGraphicsEngine();
-}
-
-Texture* rotorStandIn(int i)
+Texture* heliRotorStandIn(int i)
 {
     static RefPtr<Texture> images[9];
     static bool tried[9] = {};
@@ -94,60 +78,6 @@ Texture* rotorStandIn(int i)
     }
     return images[i].get();
 }
-
-HeliServices makeHubServices()
-{
-    HeliServices s;
-    s.physics = [] {
-        GameEngine* h = hub();
-        return h ? h->getPhysicEngine() : nullptr;
-    };
-    s.findEntity = [](const std::string& name) -> AbstractEntity* {
-        GameEngine* h = hub();
-        return h ? h->getObject(name) : nullptr;
-    };
-    s.hasTerrain = [] { return terrain() != nullptr; };
-    s.groundHeight = [](float x, float z, float& height) {
-        const Terrain* t = terrain();
-        return t && t->getHeight(x, z, height);
-    };
-    s.groundNormal = [](float x, float z, Point3D& normal) {
-        const Terrain* t = terrain();
-        return t && t->getNormal(x, z, normal);
-    };
-    s.steepestDescent = [](const Point3D& p, float spacing) {
-        return queryMostSteepestDirection(terrain(), p, spacing);
-    };
-    s.groundBelow = [](const Point3D& origin, Point3D& hit, float& distance) {
-        GameEngine* h = hub();
-        PhysicEngine* physics = h ? h->getPhysicEngine() : nullptr;
-        if (!physics)
-            return false;
-        physics->Raycast(origin.x, origin.y, origin.z, 0.0f, -1.0f, 0.0f);
-        return physics->GetRaycastHit(PHYSIC_OBJECT_GROUND, hit, distance);
-    };
-    s.updateInterval = [] {
-        GameEngine* h = hub();
-        return h ? static_cast<int>(h->getUpdateInterval()) : 8;
-    };
-    s.loadModel = [](const std::string& name, HeliModelKind kind) {
-        return hasGraphics() ? loadHeliModel(name, kind) : RefPtr<Cal3DObject>();
-    };
-    s.makeDownwash = []() -> HeliDownwash* { return hasGraphics() ? makeParticleDownwash() : nullptr; };
-    s.rotorImage = [](int i) { return hasGraphics() ? rotorStandIn(i) : nullptr; };
-    s.physicsDebugView = [] {
-        GameEngine* h = hub();
-        return h && h->getPhysicEngine() && h->getPhysicEngine()->IsDebugRender();
-    };
-    s.cameraMatrix = [] {
-        GameEngine* h = hub();
-        SceneView* view = h ? h->getSceneView() : nullptr;
-        return view ? view->getCameraMatrix() : Matrix4();
-    };
-    return s;
-}
-
-} // namespace
 
 HeliDownwash* makeParticleDownwash()
 {
@@ -184,13 +114,50 @@ RefPtr<Cal3DObject> loadHeliModel(const std::string& name, HeliModelKind kind)
     return model;
 }
 
+namespace {
+
+HeliServices (*g_installed)() = nullptr;
+
+// The answers without a running game: no physics, no entities, no ground, no models.
+HeliServices ownServices()
+{
+    HeliServices s;
+    s.physics = []() -> PhysicEngine* { return nullptr; };
+    s.findEntity = [](const std::string&) -> AbstractEntity* { return nullptr; };
+    s.hasTerrain = [] { return false; };
+    s.groundHeight = [](float, float, float&) { return false; };
+    s.groundNormal = [](float, float, Point3D&) { return false; };
+    s.steepestDescent = [](const Point3D& p, float spacing) { return queryMostSteepestDirection(nullptr, p, spacing); };
+    s.groundBelow = [](const Point3D&, Point3D&, float&) { return false; };
+    s.updateInterval = [] { return 8; };
+    s.loadModel = [](const std::string&, HeliModelKind) { return RefPtr<Cal3DObject>(); };
+    s.makeDownwash = []() -> HeliDownwash* { return nullptr; };
+    s.rotorImage = [](int) -> Texture* { return nullptr; };
+    s.physicsDebugView = [] { return false; };
+    s.cameraMatrix = [] { return Matrix4(); };
+    return s;
+}
+
+HeliServices defaults()
+{
+    return g_installed ? g_installed() : ownServices();
+}
+
+} // namespace
+
 HeliServices& heliServices()
 {
-    static HeliServices services = makeHubServices();
+    static HeliServices services = defaults();
     return services;
 }
 
 void resetHeliServices()
 {
-    heliServices() = makeHubServices();
+    heliServices() = defaults();
+}
+
+void installHeliServices(HeliServices (*make)())
+{
+    g_installed = make;
+    resetHeliServices();
 }

@@ -1,10 +1,9 @@
 #include "mesh/MeshServices.h"
 
-#include "core/GameEngine.h"
 #include "entity/EntityFactory.h"
 #include "gfx/EffectFactory.h"
 #include "mesh/AnimManager.h"
-#include "physic/PhysicEngine.h"
+#include "services/GameClock.h"
 #include "services/ResourceEngine.h"
 #include "services/Settings.h"
 
@@ -13,7 +12,16 @@ namespace {
 constexpr float kDefaultDetail = 1.0f;
 constexpr float kDefaultTickMs = 8.0f;
 
+MeshServices (*g_installed)() = nullptr;
+
 MeshServices defaults()
+{
+    return g_installed ? g_installed() : ownMeshServices();
+}
+
+} // namespace
+
+MeshServices ownMeshServices()
 {
     MeshServices s;
     s.mediaDir = [] {
@@ -21,37 +29,25 @@ MeshServices defaults()
         return engine ? engine->getMediaPath() : std::string("../Media/");
     };
     s.findEntity = [](const std::string& name) { return EntityFactory::instance()->findEntity(name.c_str()); };
-    s.now = [] { return getTimeInSeconds(); };
+    s.now = [] { return static_cast<float>(GameClock::systemCounter() / GameClock::kSystemFrequency); };
     s.geometricDetail = [] {
         float lod = kDefaultDetail;
         if (Settings* settings = Settings::instance())
             settings->getFloat("mesh_geometric_detail", lod);
         return lod;
     };
-    // The update interval is the hub's clock; without a hub, the usual 8 ms.
-    s.tickLengthMs = [] {
-        return GameEngine::exists() ? static_cast<float>(GameEngine::instance()->getUpdateInterval()) : kDefaultTickMs;
-    };
+    // Without a running game, the usual 8 ms.
+    s.tickLengthMs = [] { return kDefaultTickMs; };
     s.texture = [](const std::string& name) -> Resource* {
         ResourceEngine* engine = ResourceEngine::instance();
         return engine ? engine->getResourceWithArgs(name, 0, 1, "") : nullptr;
     };
     s.effect = [](const std::string& name) { return fx::Get(name); };
-    s.physicsDebugFlag = [] {
-        PhysicEngine* physics = GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
-        return physics && physics->getDebugFlag();
-    };
-    s.animationStepFlag = [] {
-        return AnimManager::s_AnimStep != 0 || (GameEngine::exists() && GameEngine::instance()->animationStepRequest_);
-    };
-    s.toggleStepCompanion = [] {
-        if (GameEngine::exists())
-            GameEngine::instance()->riderPushRequest_ = !GameEngine::instance()->riderPushRequest_;
-    };
+    s.physicsDebugFlag = [] { return false; };
+    s.animationStepFlag = [] { return AnimManager::s_AnimStep != 0; };
+    s.toggleStepCompanion = [] {};
     return s;
 }
-
-} // namespace
 
 MeshServices& meshServices()
 {
@@ -62,4 +58,10 @@ MeshServices& meshServices()
 void resetMeshServices()
 {
     meshServices() = defaults();
+}
+
+void installMeshServices(MeshServices (*make)())
+{
+    g_installed = make;
+    resetMeshServices();
 }

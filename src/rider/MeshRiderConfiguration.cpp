@@ -1,6 +1,5 @@
 #include "rider/MeshRiderConfiguration.h"
 
-#include "core/GameEngine.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
 
@@ -71,26 +70,4 @@ void MeshRiderConfiguration::setBoardRange(int range)
 {
     if (const auto c = lookup_())
         c->SetBoardRange(range);
-}
-
-namespace {
-std::shared_ptr<MeshConfigObject> hubRecord(const std::string& name)
-{
-    GameEngine* hub = GameEngine::exists() ? GameEngine::instance() : nullptr;
-    MeshConfigManager* manager = hub ? hub->getMeshConfigManager() : nullptr;
-    return manager ? manager->findConfig(name) : nullptr;
-}
-} // namespace
-
-RiderConfiguration* findHubRiderConfiguration(const std::string& name)
-{
-    if (!hubRecord(name))
-        return nullptr;
-    static std::mutex guard;
-    static std::map<std::string, std::unique_ptr<MeshRiderConfiguration>> byName;
-    std::lock_guard<std::mutex> lock(guard);
-    auto& entry = byName[name];
-    if (!entry)
-        entry = std::make_unique<MeshRiderConfiguration>([name] { return hubRecord(name); });
-    return entry.get();
 }

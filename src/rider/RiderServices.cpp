@@ -1,21 +1,14 @@
 #include "rider/RiderServices.h"
 
 #include "avalanche/AvalancheSystemEntity.h"
-#include "core/GameEngine.h"
 #include "mesh/AnimManager.h"
 #include "mesh/Cal3DObject.h"
 #include "mesh/MeshServices.h"
-#include "physic/PhysicEngine.h"
-#include "rider/MeshRiderConfiguration.h"
 #include "rider/RiderAnimPlayer.h"
 #include "rider/RiderSnowMarks.h"
 #include "services/MessageQueue.h"
 #include "services/ModelConfig.h"
 #include "services/SetupData.h"
-#include "sound/AudioEngine.h"
-#include "terrain/Terrain.h"
-#include "ui/hud/HUDManager.h"
-#include "ui/hud/LineMessageBoxes.h"
 #include "utils/Log.h"
 
 #include <cstdint>
@@ -80,28 +73,9 @@ RefPtr<Cal3DObject> loadRiderModel(const std::string& name)
 
 namespace {
 
-GameEngine* hub()
-{
-    return GameEngine::exists() ? GameEngine::instance() : nullptr;
-}
-
-Terrain* terrain()
-{
-    GameEngine* h = hub();
-    return h ? h->getTerrain() : nullptr;
-}
-
-RefPtr<Cal3DObject> loadHubModel(const std::string& name)
-{
-    GameEngine* h = hub();
-    if (!h || !h->getGraphicsEngine())
-        return RefPtr<Cal3DObject>();
-    return loadRiderModel(name);
-}
-
 // The board's snow sprays go to the world's spray entity; the track nodes already went into the
 // rider's own tracks.
-class HubSnowMarks : public RiderSnowMarks {
+class SpraySnowMarks : public RiderSnowMarks {
   public:
     void spraySurface(int, const Point3D& at, float driftFactor, float steer, const Point3D& velocity) override
     {
@@ -110,120 +84,59 @@ class HubSnowMarks : public RiderSnowMarks {
     }
 };
 
-// The rider's HUD lines go to the HUD manager's run message line, trick line and two-line box;
-// without a manager (start-up, tests) they are logged.
-class HubHud : public RiderHud {
-  public:
-    void setMessageText(const std::string& text) override
-    {
-        if (HUDManager* screens = manager())
-            screens->setStatusText(text);
-        else
-            RiderHud::setMessageText(text);
-    }
-    void showTrickText(const std::string& text, int milliseconds) override
-    {
-        if (HUDManager* screens = manager())
-            screens->showTrickText(text, milliseconds);
-        else
-            RiderHud::showTrickText(text, milliseconds);
-    }
-    void hideInfo2Liner() override
-    {
-        HUDManager* screens = manager();
-        if (screens && screens->getInfo2LinerHUD())
-            screens->getInfo2LinerHUD()->hide();
-        else
-            RiderHud::hideInfo2Liner();
-    }
+RiderServices (*g_installed)() = nullptr;
 
-  private:
-    static HUDManager* manager()
-    {
-        GameEngine* h = hub();
-        return h ? h->getHUDManager() : nullptr;
-    }
-};
-
-RiderServices makeHubServices()
+RiderServices defaults()
 {
-    static HubHud hubHud;
-    static HubSnowMarks hubSnowMarks;
-    RiderServices s;
-    s.physics = [] {
-        GameEngine* h = hub();
-        return h ? h->getPhysicEngine() : nullptr;
-    };
-    s.findEntity = [](const std::string& name) -> AbstractEntity* {
-        GameEngine* h = hub();
-        return h ? h->getObject(name) : nullptr;
-    };
-    s.hasTerrain = [] { return terrain() != nullptr; };
-    s.groundHeight = [](float x, float z, float& height) {
-        height = 0.0f;
-        const Terrain* t = terrain();
-        return t && t->getHeight(x, z, height);
-    };
-    s.groundNormal = [](float x, float z, Point3D& normal) {
-        const Terrain* t = terrain();
-        return t && t->getNormal(x, z, normal);
-    };
-    s.surfaceType = [](float x, float z, int& kind, float& share) {
-        const Terrain* t = terrain();
-        std::uint8_t k = 0;
-        float sh = 0.0f;
-        if (!t || !t->getSurfaceType(x, z, k, sh))
-            return false;
-        kind = k;
-        share = sh;
-        return true;
-    };
-    s.updateInterval = [] {
-        GameEngine* h = hub();
-        return h ? static_cast<int>(h->getUpdateInterval()) : 8;
-    };
-    s.gameTicks = [] {
-        GameEngine* h = hub();
-        return h ? h->getGameTicks() : 0;
-    };
-    s.snowTrails = []() -> SnowTrailManager* {
-        Terrain* t = terrain();
-        return t ? t->getSnowTrailManager() : nullptr;
-    };
-    s.setupConfigName = [] { return theSetupData().meshConfigName; };
-    s.findConfiguration = findHubRiderConfiguration;
-    s.postMessage = [](GSMessage* message) {
-        RefPtr<GSMessage> hold(message);
-        GameEngine* h = hub();
-        if (h && h->getMessageQueue())
-            h->getMessageQueue()->post(message, false);
-    };
-    s.loadModel = loadHubModel;
-    s.makeAnimPlayer = [](Cal3DObject* model) -> RiderAnimPlayer* {
-        return model ? new ModelAnimPlayer(model) : nullptr;
-    };
-    s.jukebox = []() -> JukeboxEngine* {
-        GameEngine* h = hub();
-        return h && h->getAudioEngine() ? h->getAudioEngine()->getJukebox() : nullptr;
-    };
-    s.physicsDebugView = [] {
-        GameEngine* h = hub();
-        return h && h->getPhysicEngine() && h->getPhysicEngine()->IsDebugRender();
-    };
-    s.hud = &hubHud;
-    s.snowMarks = &hubSnowMarks;
-    return s;
+    return g_installed ? g_installed() : ownRiderServices();
 }
 
 } // namespace
 
+RiderServices ownRiderServices()
+{
+    static RiderHud loggedHud;
+    static SpraySnowMarks sprays;
+    RiderServices s;
+    s.physics = []() -> PhysicEngine* { return nullptr; };
+    s.findEntity = [](const std::string&) -> AbstractEntity* { return nullptr; };
+    s.hasTerrain = [] { return false; };
+    s.groundHeight = [](float, float, float& height) {
+        height = 0.0f;
+        return false;
+    };
+    s.groundNormal = [](float, float, Point3D&) { return false; };
+    s.surfaceType = [](float, float, int&, float&) { return false; };
+    s.updateInterval = [] { return 8; };
+    s.gameTicks = [] { return 0; };
+    s.snowTrails = []() -> SnowTrailManager* { return nullptr; };
+    s.setupConfigName = [] { return theSetupData().meshConfigName; };
+    s.findConfiguration = [](const std::string&) -> RiderConfiguration* { return nullptr; };
+    s.postMessage = [](GSMessage* message) { RefPtr<GSMessage> dropped(message); };
+    s.loadModel = [](const std::string&) { return RefPtr<Cal3DObject>(); };
+    s.makeAnimPlayer = [](Cal3DObject* model) -> RiderAnimPlayer* {
+        return model ? new ModelAnimPlayer(model) : nullptr;
+    };
+    s.jukebox = []() -> JukeboxEngine* { return nullptr; };
+    s.physicsDebugView = [] { return false; };
+    s.hud = &loggedHud;
+    s.snowMarks = &sprays;
+    return s;
+}
+
 RiderServices& riderServices()
 {
-    static RiderServices services = makeHubServices();
+    static RiderServices services = defaults();
     return services;
 }
 
 void resetRiderServices()
 {
-    riderServices() = makeHubServices();
+    riderServices() = defaults();
+}
+
+void installRiderServices(RiderServices (*make)())
+{
+    g_installed = make;
+    resetRiderServices();
 }

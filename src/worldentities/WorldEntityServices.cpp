@@ -1,89 +1,46 @@
 #include "worldentities/WorldEntityServices.h"
 
-#include "camera/Camera.h"
-#include "core/GameEngine.h"
 #include "data/Course.h"
 #include "data/CourseIO.h"
 #include "entity/EntityFactory.h"
 #include "forest/ForestManager.h"
-#include "game/Game.h"
-#include "game/GameInfo.h"
-#include "game/GameState.h"
-#include "game/GameStateManager.h"
-#include "gfx/GraphicsEngine.h"
 #include "heli/HelicopterEntity.h"
-#include "mesh/MeshConfigManager.h"
-#include "mesh/MeshConfigObject.h"
-#include "physic/PhysicEngine.h"
-#include "physic/PhysicModel.h"
 #include "rider/RiderEntity.h"
 #include "rider/RiderGamePlayParams.h"
 #include "services/MessageQueue.h"
-#include "services/SetupData.h"
 #include "terrain/Terrain.h"
-#include "world/Scene3D.h"
-#include "world/SceneView.h"
-#include "worldentities/BuoyEntity.h"
 
 #include <SDL.h>
 
 namespace {
 
-GameEngine* hub()
+WorldEntityServices (*g_installed)() = nullptr;
+
+WorldEntityServices defaults()
 {
-    return GameEngine::exists() ? GameEngine::instance() : nullptr;
+    return g_installed ? g_installed() : ownWorldEntityServices();
 }
 
-WorldEntityServices makeHubServices()
+} // namespace
+
+WorldEntityServices ownWorldEntityServices()
 {
     WorldEntityServices s;
-    s.physics = [] {
-        GameEngine* h = hub();
-        return h ? h->getPhysicEngine() : nullptr;
-    };
-    s.terrain = []() -> Terrain* {
-        GameEngine* h = hub();
-        return h ? h->getTerrain() : nullptr;
-    };
-    s.gameStateName = []() -> std::string {
-        GameEngine* h = hub();
-        GameStateManager* m = h ? h->getGameStateManager() : nullptr;
-        GameState* state = m ? m->getCurrentState() : nullptr;
-        return state ? state->getName() : std::string();
-    };
+    s.physics = []() -> PhysicEngine* { return nullptr; };
+    s.terrain = []() -> Terrain* { return nullptr; };
+    s.gameStateName = [] { return std::string(); };
     // The terrain's forest draws and collides the trees.
     s.forestStore = [](Terrain* terrain) -> ForestTreeStore* {
         return terrain ? terrain->getForestManager() : nullptr;
     };
-    s.adverts = []() -> AdSpotManager* {
-        GameEngine* h = hub();
-        return h ? h->getAdSpotManager() : nullptr;
-    };
-    s.eyePosition = [](Point3D& eye) {
-        SceneView* view = hub() ? hub()->getSceneView() : nullptr;
-        if (view)
-            eye = view->getEyePosition();
-        return view != nullptr;
-    };
-    s.cameraMatrix = [](Matrix4& camera) {
-        SceneView* view = hub() ? hub()->getSceneView() : nullptr;
-        if (view)
-            camera = view->getCameraMatrix();
-        return view != nullptr;
-    };
-    s.updateIntervalMs = [] { return hub() ? static_cast<int>(hub()->getUpdateInterval()) : 8; };
+    s.adverts = []() -> AdSpotManager* { return nullptr; };
+    s.eyePosition = [](Point3D&) { return false; };
+    s.cameraMatrix = [](Matrix4&) { return false; };
+    s.updateIntervalMs = [] { return 8; };
     s.milliseconds = [] { return static_cast<uint32_t>(SDL_GetTicks()); };
-    s.screenSize = [](int& w, int& h) {
-        w = h = 0;
-        if (hub())
-            hub()->getScreenSize(w, h);
-    };
-    s.postMessage = [](GSMessage* message) {
-        RefPtr<GSMessage> hold(message); // released here when there is no queue
-        if (MessageQueue* queue = hub() ? hub()->getMessageQueue() : nullptr)
-            queue->post(message, false);
-    };
-    s.mediaDir = []() -> std::string { return hub() ? hub()->getMediaDir() : std::string(); };
+    s.screenSize = [](int& w, int& h) { w = h = 0; };
+    s.postMessage = [](GSMessage* message) { RefPtr<GSMessage> dropped(message); };
+    s.mediaDir = [] { return std::string(); };
     s.bonusRider = [](AbstractEntity* other, BonusRider& out) {
         RiderEntity* rider = dynamic_cast<RiderEntity*>(other);
         if (!rider)
@@ -94,13 +51,7 @@ WorldEntityServices makeHubServices()
         out.boardVelocity = rider->getStoredBoardVelocity();
         return true;
     };
-    s.addGlobalBonus = [](const std::string& riderName) {
-        MeshConfigManager* configs = hub() ? hub()->getMeshConfigManager() : nullptr;
-        if (!configs)
-            return;
-        if (MeshConfigManager::ConfigPtr config = configs->findConfig(riderName))
-            config->IncGlobalBonus();
-    };
+    s.addGlobalBonus = [](const std::string&) {};
     s.courseBuoyCount = [](const std::string& course) {
         CourseIO* courses = CourseIO::instance();
         const int i = courses ? courses->findCourseIndex(course) : -1;
@@ -113,68 +64,15 @@ WorldEntityServices makeHubServices()
     };
     s.ground = []() -> const EntityGround* {
         static TerrainGround ground;
-        GameEngine* h = hub();
-        ground.setTerrain(h ? h->getTerrain() : nullptr);
+        ground.setTerrain(nullptr);
         return &ground;
     };
-    s.cameraView = [](EntityCameraView& view) {
-        Camera* camera = hub() ? hub()->getCamera() : nullptr;
-        if (!camera)
-            return false;
-        view.camera = camera->getCameraMatrix();
-        view.projection = camera->getProjectionMatrix();
-        view.eye = camera->getEyePosition();
-        view.back = camera->getBack();
-        view.up = camera->getUp();
-        view.movement = camera->getEyeMovement();
-        view.viewport[0] = view.viewport[1] = 0;
-        hub()->getScreenSize(view.viewport[2], view.viewport[3]);
-        return true;
-    };
-    s.addToScene = [](AbstractEntity* entity) {
-        GraphicsEngine* gfx = hub() ? hub()->getGraphicsEngine() : nullptr;
-        return gfx && gfx->getScene().addObject(RefPtr<AbstractEntity>(entity));
-    };
-    s.riderBaseCamp = [] {
-        MeshConfigManager* configs = hub() ? hub()->getMeshConfigManager() : nullptr;
-        const std::string& name = theSetupData().meshConfigName;
-        if (!configs || name.empty())
-            return -1;
-        const int index = configs->loadConfig(name);
-        return index == -1 ? -1 : configs->getConfig(index)->GetCurrentHelibase();
-    };
-    s.playingArea = [](float& ceiling, float& radius) {
-        GameStateManager* m = hub() ? hub()->getGameStateManager() : nullptr;
-        Game* game = m ? dynamic_cast<Game*>(m->getState("Game")) : nullptr;
-        CurrentGameInfo* info = game ? game->getCurrentGameInfo() : nullptr;
-        if (!info)
-            return false;
-        ceiling = info->areaCeiling_;
-        radius = info->areaRadius_;
-        return true;
-    };
-    s.pickBuoy = [](const Point3D& o, const Point3D& d, std::string& course, Point3D& position) {
-        PhysicEngine* physics = hub() ? hub()->getPhysicEngine() : nullptr;
-        if (!physics)
-            return false;
-        physics->Raycast(o.x, o.y, o.z, d.x, d.y, d.z);
-        Point3D hit;
-        float distance = 0.0f;
-        BuoyEntity* buoy = dynamic_cast<BuoyEntity*>(physics->GetBuoyHit(hit, distance));
-        if (!buoy)
-            return false;
-        course = buoy->getCourseName();
-        position = buoy->getPosition();
-        return true;
-    };
-    s.pickHelicopter = [](const Point3D& o, const Point3D& d, Point3D& point) {
-        PhysicEngine* physics = hub() ? hub()->getPhysicEngine() : nullptr;
-        float distance = 0.0f;
-        if (!physics)
-            return false;
-        physics->Raycast(o.x, o.y, o.z, d.x, d.y, d.z);
-        return physics->GetRaycastHit(PHYSIC_OBJECT_HELICOPTER, point, distance);
-    };
+    s.cameraView = [](EntityCameraView&) { return false; };
+    s.addToScene = [](AbstractEntity*) { return false; };
+    s.riderBaseCamp = [] { return -1; };
+    s.playingArea = [](float&, float&) { return false; };
+    s.pickBuoy = [](const Point3D&, const Point3D&, std::string&, Point3D&) { return false; };
+    s.pickHelicopter = [](const Point3D&, const Point3D&, Point3D&) { return false; };
     s.resetHeliExitAnimation = [] {
         if (auto* heli = dynamic_cast<HelicopterEntity*>(EntityFactory::instance()->findEntity("heli0")))
             heli->doorFigureAnimation = 0;
@@ -192,15 +90,19 @@ WorldEntityServices makeHubServices()
     return s;
 }
 
-} // namespace
-
 WorldEntityServices& worldEntityServices()
 {
-    static WorldEntityServices services = makeHubServices();
+    static WorldEntityServices services = defaults();
     return services;
 }
 
 void resetWorldEntityServices()
 {
-    worldEntityServices() = makeHubServices();
+    worldEntityServices() = defaults();
+}
+
+void installWorldEntityServices(WorldEntityServices (*make)())
+{
+    g_installed = make;
+    resetWorldEntityServices();
 }

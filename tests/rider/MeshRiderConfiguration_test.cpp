@@ -1,4 +1,5 @@
 #include "rider/MeshRiderConfiguration.h"
+#include "rider/RiderServices.h"
 
 #include "mesh/MeshConfigObject.h"
 
@@ -59,7 +60,8 @@ TEST_F(MeshRiderConfigurationTest, ARecordRemovedMeanwhileReadsZeroAndTakesNoWri
 
 TEST(HubRiderConfiguration, WithoutTheHubNoRecordIsFound)
 {
-    EXPECT_EQ(findHubRiderConfiguration("Jorry"), nullptr);
+    resetRiderServices();
+    EXPECT_EQ(riderServices().findConfiguration("Jorry"), nullptr);
 }
 
 } // namespace

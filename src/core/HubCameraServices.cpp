@@ -1,6 +1,8 @@
 // The cameras' services in the running game: the hub's clock, screen, scene, terrain, input and
 // physics.
 
+#include "HubServices.h"
+
 #include "camera/CameraServices.h"
 
 #include "core/GameEngine.h"

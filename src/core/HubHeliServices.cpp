@@ -1,0 +1,91 @@
+// The helicopter's physics, entities, ground, clock, models and camera, answered from the hub.
+#include "HubServices.h"
+
+#include "core/GameEngine.h"
+#include "heli/HeliServices.h"
+#include "mesh/Cal3DObject.h"
+#include "physic/PhysicEngine.h"
+#include "terrain/Terrain.h"
+#include "world/SceneView.h"
+
+namespace hub {
+
+namespace {
+
+GameEngine* running()
+{
+    return GameEngine::exists() ? GameEngine::instance() : nullptr;
+}
+
+Terrain* terrain()
+{
+    GameEngine* h = running();
+    return h ? h->getTerrain() : nullptr;
+}
+
+bool hasGraphics()
+{
+    GameEngine* h = running();
+    return h && h->getGraphicsEngine();
+}
+
+HeliServices make()
+{
+    HeliServices s;
+    s.physics = [] {
+        GameEngine* h = running();
+        return h ? h->getPhysicEngine() : nullptr;
+    };
+    s.findEntity = [](const std::string& name) -> AbstractEntity* {
+        GameEngine* h = running();
+        return h ? h->getObject(name) : nullptr;
+    };
+    s.hasTerrain = [] { return terrain() != nullptr; };
+    s.groundHeight = [](float x, float z, float& height) {
+        const Terrain* t = terrain();
+        return t && t->getHeight(x, z, height);
+    };
+    s.groundNormal = [](float x, float z, Point3D& normal) {
+        const Terrain* t = terrain();
+        return t && t->getNormal(x, z, normal);
+    };
+    s.steepestDescent = [](const Point3D& p, float spacing) {
+        return queryMostSteepestDirection(terrain(), p, spacing);
+    };
+    s.groundBelow = [](const Point3D& origin, Point3D& hit, float& distance) {
+        GameEngine* h = running();
+        PhysicEngine* physics = h ? h->getPhysicEngine() : nullptr;
+        if (!physics)
+            return false;
+        physics->Raycast(origin.x, origin.y, origin.z, 0.0f, -1.0f, 0.0f);
+        return physics->GetRaycastHit(PHYSIC_OBJECT_GROUND, hit, distance);
+    };
+    s.updateInterval = [] {
+        GameEngine* h = running();
+        return h ? static_cast<int>(h->getUpdateInterval()) : 8;
+    };
+    s.loadModel = [](const std::string& name, HeliModelKind kind) {
+        return hasGraphics() ? loadHeliModel(name, kind) : RefPtr<Cal3DObject>();
+    };
+    s.makeDownwash = []() -> HeliDownwash* { return hasGraphics() ? makeParticleDownwash() : nullptr; };
+    s.rotorImage = [](int i) { return hasGraphics() ? heliRotorStandIn(i) : nullptr; };
+    s.physicsDebugView = [] {
+        GameEngine* h = running();
+        return h && h->getPhysicEngine() && h->getPhysicEngine()->IsDebugRender();
+    };
+    s.cameraMatrix = [] {
+        GameEngine* h = running();
+        SceneView* view = h ? h->getSceneView() : nullptr;
+        return view ? view->getCameraMatrix() : Matrix4();
+    };
+    return s;
+}
+
+} // namespace
+
+void installHeliServices(bool on)
+{
+    ::installHeliServices(on ? &make : nullptr);
+}
+
+} // namespace hub

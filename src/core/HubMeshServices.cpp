@@ -1,0 +1,41 @@
+// The models' clock, physics debug flag and animation stepping, answered from the hub.
+#include "HubServices.h"
+
+#include "core/GameEngine.h"
+#include "mesh/AnimManager.h"
+#include "mesh/MeshServices.h"
+#include "physic/PhysicEngine.h"
+
+namespace hub {
+
+namespace {
+
+MeshServices make()
+{
+    MeshServices s = ownMeshServices();
+    // A copy may outlive the hub: each answer checks that it still runs.
+    s.tickLengthMs = [] {
+        return GameEngine::exists() ? static_cast<float>(GameEngine::instance()->getUpdateInterval()) : 8.0f;
+    };
+    s.physicsDebugFlag = [] {
+        PhysicEngine* physics = GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
+        return physics && physics->getDebugFlag();
+    };
+    s.animationStepFlag = [] {
+        return AnimManager::s_AnimStep != 0 || (GameEngine::exists() && GameEngine::instance()->animationStepRequest_);
+    };
+    s.toggleStepCompanion = [] {
+        if (GameEngine::exists())
+            GameEngine::instance()->riderPushRequest_ = !GameEngine::instance()->riderPushRequest_;
+    };
+    return s;
+}
+
+} // namespace
+
+void installMeshServices(bool on)
+{
+    ::installMeshServices(on ? &make : nullptr);
+}
+
+} // namespace hub

@@ -1,0 +1,24 @@
+#pragma once
+// The hub's answers to what the folders below it ask of the running game. Each folder owns its
+// services interface with a default that needs no hub; the hub installs these while it exists.
+
+class CameraServices;
+
+namespace hub {
+
+// Installs every adapter below (the hub's constructor) and takes them out again (its destructor).
+void installServices();
+void uninstallServices();
+
+// One per folder, each in its own file beside the hub.
+void installForestServices(bool on);
+void installHeliServices(bool on);
+void installMeshServices(bool on);
+void installRiderServices(bool on);
+void installWorldEntityServices(bool on);
+
+} // namespace hub
+
+// The cameras' services in the running game: the hub's clock, screen, scene, terrain, input and
+// physics (the hub hands them to its camera manager).
+CameraServices& hubCameraServices();
