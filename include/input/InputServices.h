@@ -43,6 +43,3 @@ class InputServices {
     static constexpr SDLKey kRiderToggleKey = SDLK_F8;
     virtual void riderRequest(RiderRequest request) { (void)request; }
 };
-
-// The running game's services (through the hub); valid while the hub exists.
-InputServices& gameInputServices();

@@ -1,10 +1,14 @@
 #pragma once
 // What the particle updaters read of the world around them: the update interval, the weather's
 // colours, wind and light, the ground under a point, the camera and the screen. The game's
-// answers come from the hub, the weather, the scene's terrain, the physics engine and the camera
-// manager; tests install their own world.
+// answers come from the weather, the scene's terrain, the physics engine and the camera manager,
+// which the hub supplies while it runs; tests install their own world.
 
 #include "utils/Math3D.h"
+
+class PhysicEngine;
+class SceneView;
+class Terrain;
 
 class ParticleWorld {
   public:
@@ -33,7 +37,45 @@ class ParticleWorld {
     virtual void screenSize(int& width, int& height) const = 0;
 };
 
-// The world the updaters read: the installed one, else the game's.
+// The game's answers: the weather's colours, wind and light, GL's modelview matrix, and the
+// terrain, physics, camera, update interval and screen the running game supplies through the hooks
+// below (the hub overrides them; without a game there are none: 8 ms, 800 x 600).
+class GameParticleWorld : public ParticleWorld {
+  public:
+    int updateInterval() const override;
+    Point3D lightColour() const override;
+    Point3D daylightColour() const override;
+    Point3D windVector() const override;
+    Point3D lightDirection() const override;
+    bool groundHeight(float x, float z, float& height) const override;
+    bool groundNormal(float x, float z, Point3D& normal) const override;
+    bool groundRayHit(const Point3D& origin, Point3D& hit) const override;
+    Matrix4 cameraMatrix() const override;
+    Matrix4 viewMatrix() const override;
+    void screenSize(int& width, int& height) const override;
+
+  protected:
+    virtual Terrain* terrain() const { return nullptr; }
+    virtual PhysicEngine* physics() const { return nullptr; }
+    virtual SceneView* sceneView() const { return nullptr; }
+    // False: no running game, the defaults stand.
+    virtual bool tickLength(int& milliseconds) const
+    {
+        (void)milliseconds;
+        return false;
+    }
+    virtual bool screen(int& width, int& height) const
+    {
+        (void)width;
+        (void)height;
+        return false;
+    }
+};
+
+// The world the updaters read: the installed one, else the default (the hub's while it runs, else
+// a game world without a game).
 ParticleWorld& particleWorld();
-// Installs a world (not owned); null restores the game's.
+// Installs a world (not owned); null restores the default.
 void setParticleWorld(ParticleWorld* world);
+// Sets the default world (not owned; the hub's); null: a game world without a game.
+void setDefaultParticleWorld(ParticleWorld* world);

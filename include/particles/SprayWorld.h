@@ -2,9 +2,11 @@
 // What the snow sprays ask of the world beyond the particle world (particles/ParticleWorld.h):
 // the lit colour and the surface kind of the ground, and the camera's near plane with the
 // screen projection of the splash hook. The game's answers come from the terrain, the effect
-// tools and the camera manager; tests install their own.
+// tools and the camera manager, which the hub supplies while it runs; tests install their own.
 
 #include "utils/Math3D.h"
+
+class Terrain;
 
 #include <cmath>
 
@@ -47,7 +49,34 @@ inline Point3D sprayHorizontalSide(const Point3D& v)
     return sprayUnit(Point3D(-v.z, 0.0f, v.x));
 }
 
-// The installed world, else the game's.
+// The game's answers: the terrain's surface through the terrain() hook, the effect tools' light,
+// the GL projection; no camera. The hub overrides the hook and the camera's plane and splash.
+class GameSprayWorld : public SprayWorld {
+  public:
+    bool hasTerrain() const override { return terrain() != nullptr; }
+    void surfaceType(float x, float z, int& kind, float& share) const override;
+    Point3D groundLightColour(float x, float z) const override;
+    bool cameraPlane(Point3D& point, Point3D& direction) const override
+    {
+        (void)point;
+        (void)direction;
+        return false;
+    }
+    void projectToScreen(const Point3D& p, float& x, float& y) const override;
+    void splash(float x, float y) override
+    {
+        (void)x;
+        (void)y;
+    }
+
+  protected:
+    virtual Terrain* terrain() const { return nullptr; }
+};
+
+// The installed world, else the default (the hub's while it runs, else a game world without a
+// game).
 SprayWorld& sprayWorld();
-// Installs a world (not owned); null restores the game's.
+// Installs a world (not owned); null restores the default.
 void setSprayWorld(SprayWorld* world);
+// Sets the default world (not owned; the hub's); null: a game world without a game.
+void setDefaultSprayWorld(SprayWorld* world);

@@ -1,6 +1,6 @@
 #include "core/GameEngine.h"
 
-#include "HubServices.h"
+#include "core/HubServices.h"
 
 #include "camera/Camera.h"
 #include "camera/CameraServices.h"

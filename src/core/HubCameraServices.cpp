@@ -1,7 +1,7 @@
 // The cameras' services in the running game: the hub's clock, screen, scene, terrain, input and
 // physics.
 
-#include "HubServices.h"
+#include "core/HubServices.h"
 
 #include "camera/CameraServices.h"
 

@@ -1,5 +1,5 @@
 // The forest's physics engine and rider, answered from the hub.
-#include "HubServices.h"
+#include "core/HubServices.h"
 
 #include "core/GameEngine.h"
 #include "entity/AbstractEntity.h"

@@ -1,5 +1,5 @@
 // The helicopter's physics, entities, ground, clock, models and camera, answered from the hub.
-#include "HubServices.h"
+#include "core/HubServices.h"
 
 #include "core/GameEngine.h"
 #include "heli/HeliServices.h"

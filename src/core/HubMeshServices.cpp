@@ -1,5 +1,5 @@
 // The models' clock, physics debug flag and animation stepping, answered from the hub.
-#include "HubServices.h"
+#include "core/HubServices.h"
 
 #include "core/GameEngine.h"
 #include "mesh/AnimManager.h"

@@ -1,6 +1,6 @@
 // The rider's physics, entities, ground, clock, configurations, messages, models, music and HUD
 // lines, answered from the hub.
-#include "HubServices.h"
+#include "core/HubServices.h"
 
 #include "core/GameEngine.h"
 #include "mesh/Cal3DObject.h"

@@ -1,4 +1,4 @@
-#include "HubServices.h"
+#include "core/HubServices.h"
 
 namespace hub {
 
@@ -7,6 +7,7 @@ void installServices()
     installForestServices(true);
     installHeliServices(true);
     installMeshServices(true);
+    installParticleWorlds(true);
     installRiderServices(true);
     installWorldEntityServices(true);
 }
@@ -16,6 +17,7 @@ void uninstallServices()
     installForestServices(false);
     installHeliServices(false);
     installMeshServices(false);
+    installParticleWorlds(false);
     installRiderServices(false);
     installWorldEntityServices(false);
 }

@@ -1,6 +1,6 @@
 // The world entities' physics, terrain, game state, adverts, camera, clock, messages, media, rider
 // records, scene and picks, answered from the hub.
-#include "HubServices.h"
+#include "core/HubServices.h"
 
 #include "worldentities/WorldEntityServices.h"
 

@@ -1,8 +1,7 @@
-// The game's answers to the updaters' questions: the hub's interval, screen, camera, terrain and
-// physics, the weather's colours and light.
+// The game's answers to the updaters' questions: the weather's colours and light, GL's matrices,
+// and the terrain, physics, camera and screen the running game supplies.
 #include "particles/ParticleWorld.h"
 
-#include "core/GameEngine.h"
 #include "physic/PhysicEngine.h"
 #include "physic/PhysicModel.h"
 #include "sky/Enviro.h"
@@ -17,97 +16,107 @@ constexpr int kDefaultInterval = 8;
 constexpr int kDefaultScreenWidth = 800;
 constexpr int kDefaultScreenHeight = 600;
 
-GameEngine* hub()
-{
-    return GameEngine::exists() ? GameEngine::instance() : nullptr;
-}
-
-Terrain* terrain()
-{
-    GameEngine* engine = hub();
-    return engine ? engine->getTerrain() : nullptr;
-}
-
-class GameParticleWorld : public ParticleWorld {
-  public:
-    int updateInterval() const override
-    {
-        GameEngine* engine = hub();
-        return engine ? static_cast<int>(engine->getUpdateInterval()) : kDefaultInterval;
-    }
-    Point3D lightColour() const override
-    {
-        float c[9];
-        Enviro::instance()->getLightColors(c);
-        return Point3D(c[0], c[1], c[2]);
-    }
-    Point3D daylightColour() const override { return Enviro::instance()->getDaylightColor(); }
-    Point3D windVector() const override { return Enviro::instance()->getWindVector(); }
-    Point3D lightDirection() const override { return Enviro::instance()->getLightDirection(); }
-    bool groundHeight(float x, float z, float& height) const override
-    {
-        height = 0.0f;
-        Terrain* t = terrain();
-        if (!t)
-            return false;
-        if (!t->getHeight(x, z, height)) {
-            height = 0.0f;
-            return false;
-        }
-        return true;
-    }
-    bool groundNormal(float x, float z, Point3D& normal) const override
-    {
-        normal = Point3D();
-        Terrain* t = terrain();
-        if (!t || !t->getNormal(x, z, normal)) {
-            normal = Point3D();
-            return false;
-        }
-        return true;
-    }
-    bool groundRayHit(const Point3D& origin, Point3D& hit) const override
-    {
-        GameEngine* engine = hub();
-        PhysicEngine* physics = engine ? engine->getPhysicEngine() : nullptr;
-        if (!physics)
-            return false;
-        physics->Raycast(origin.x, origin.y, origin.z, 0.0f, -1.0f, 0.0f);
-        float distance = 0.0f;
-        return physics->GetRaycastHit(PHYSIC_OBJECT_GROUND, hit, distance);
-    }
-    Matrix4 cameraMatrix() const override
-    {
-        GameEngine* engine = hub();
-        SceneView* view = engine ? engine->getSceneView() : nullptr;
-        return view ? view->getCameraMatrix() : Matrix4();
-    }
-    Matrix4 viewMatrix() const override
-    {
-        Matrix4 m;
-        glGetFloatv(GL_MODELVIEW_MATRIX, m.m);
-        return m;
-    }
-    void screenSize(int& width, int& height) const override
-    {
-        width = kDefaultScreenWidth;
-        height = kDefaultScreenHeight;
-        if (GameEngine* engine = hub())
-            engine->getScreenSize(width, height);
-    }
-};
-
 ParticleWorld* installed = nullptr;
+ParticleWorld* defaultWorld = nullptr;
 
 } // namespace
 
+int GameParticleWorld::updateInterval() const
+{
+    int ms = kDefaultInterval;
+    return tickLength(ms) ? ms : kDefaultInterval;
+}
+
+Point3D GameParticleWorld::lightColour() const
+{
+    float c[9];
+    Enviro::instance()->getLightColors(c);
+    return Point3D(c[0], c[1], c[2]);
+}
+
+Point3D GameParticleWorld::daylightColour() const
+{
+    return Enviro::instance()->getDaylightColor();
+}
+
+Point3D GameParticleWorld::windVector() const
+{
+    return Enviro::instance()->getWindVector();
+}
+
+Point3D GameParticleWorld::lightDirection() const
+{
+    return Enviro::instance()->getLightDirection();
+}
+
+bool GameParticleWorld::groundHeight(float x, float z, float& height) const
+{
+    height = 0.0f;
+    Terrain* t = terrain();
+    if (!t)
+        return false;
+    if (!t->getHeight(x, z, height)) {
+        height = 0.0f;
+        return false;
+    }
+    return true;
+}
+
+bool GameParticleWorld::groundNormal(float x, float z, Point3D& normal) const
+{
+    normal = Point3D();
+    Terrain* t = terrain();
+    if (!t || !t->getNormal(x, z, normal)) {
+        normal = Point3D();
+        return false;
+    }
+    return true;
+}
+
+bool GameParticleWorld::groundRayHit(const Point3D& origin, Point3D& hit) const
+{
+    PhysicEngine* engine = physics();
+    if (!engine)
+        return false;
+    engine->Raycast(origin.x, origin.y, origin.z, 0.0f, -1.0f, 0.0f);
+    float distance = 0.0f;
+    return engine->GetRaycastHit(PHYSIC_OBJECT_GROUND, hit, distance);
+}
+
+Matrix4 GameParticleWorld::cameraMatrix() const
+{
+    SceneView* view = sceneView();
+    return view ? view->getCameraMatrix() : Matrix4();
+}
+
+Matrix4 GameParticleWorld::viewMatrix() const
+{
+    Matrix4 m;
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.m);
+    return m;
+}
+
+void GameParticleWorld::screenSize(int& width, int& height) const
+{
+    width = kDefaultScreenWidth;
+    height = kDefaultScreenHeight;
+    screen(width, height);
+}
+
 ParticleWorld& particleWorld()
 {
-    static GameParticleWorld game;
-    return installed ? *installed : game;
+    static GameParticleWorld withoutGame;
+    if (installed)
+        return *installed;
+    return defaultWorld ? *defaultWorld : withoutGame;
 }
 
 void setParticleWorld(ParticleWorld* world)
 {
     installed = world;
+}
+
+void setDefaultParticleWorld(ParticleWorld* world)
+{
+    defaultWorld = world;
 }

@@ -5,6 +5,7 @@
 #include "HudTestSupport.h"
 
 #include "core/GameEngine.h"
+#include "core/HubServices.h"
 #include "game/GameStateManager.h"
 #include "input/InputServices.h"
 #include "ui/hud/HUDManager.h"

@@ -3,6 +3,7 @@
 // services interface with a default that needs no hub; the hub installs these while it exists.
 
 class CameraServices;
+class InputServices;
 
 namespace hub {
 
@@ -14,6 +15,7 @@ void uninstallServices();
 void installForestServices(bool on);
 void installHeliServices(bool on);
 void installMeshServices(bool on);
+void installParticleWorlds(bool on);
 void installRiderServices(bool on);
 void installWorldEntityServices(bool on);
 
@@ -22,3 +24,6 @@ void installWorldEntityServices(bool on);
 // The cameras' services in the running game: the hub's clock, screen, scene, terrain, input and
 // physics (the hub hands them to its camera manager).
 CameraServices& hubCameraServices();
+// The input engine's services in the running game (the hub hands them to its input engine);
+// valid while the hub exists.
+InputServices& gameInputServices();

@@ -1,10 +1,11 @@
 // The running game's side of the input services: everything goes through the hub.
-#include "input/InputServices.h"
+#include "core/HubServices.h"
 
 #include "core/GameEngine.h"
 #include "debug/ProfilerView.h"
 #include "debug/Tweaker.h"
 #include "game/GameStateManager.h"
+#include "input/InputServices.h"
 #include "services/MessageQueue.h"
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxEngine.h"
