@@ -50,6 +50,11 @@ class MessageQueue {
     MessageQueue(const MessageQueue&) = delete;
     MessageQueue& operator=(const MessageQueue&) = delete;
 
+    // The running game's queue, which the hub sets while it runs; null before and after. Any
+    // thread may read it.
+    static MessageQueue* current();
+    static void setCurrent(MessageQueue* queue);
+
     // immediate on the main thread: delivered at once (also in the middle of a flush, ahead of
     // queued messages); the queue takes no reference, so the message keeps the count the sender
     // gave it. Otherwise (and for every post from another thread, which must not deliver on

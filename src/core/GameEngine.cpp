@@ -210,6 +210,7 @@ void GameEngine::initialize()
     resourceEngine_->addLoader(RefPtr<ResourceLoader>(new AdvertisingLoader(adSpotManager_.get())));
 
     messageQueue_ = std::make_unique<MessageQueue>();
+    MessageQueue::setCurrent(messageQueue_.get());
 
     logMessage(&LOG_PROGRESS, "- script");
     luaObject_ = std::make_unique<LuaObject>("LuaObject", mediaDir_);
@@ -400,6 +401,7 @@ GameEngine::~GameEngine()
     inputEngine_.reset();
     physicEngine_.reset();
     settings_.reset();
+    MessageQueue::setCurrent(nullptr);
     messageQueue_.reset();
     hub::uninstallServices();
 }

@@ -1,6 +1,6 @@
 #include "gfx/ShaderPrograms.h"
 
-#include "core/GameEngine.h"
+#include "services/ResourceEngine.h"
 #include "utils/FileKind.h"
 #include "utils/Log.h"
 
@@ -242,7 +242,9 @@ std::string shaderFolder()
 {
     if (!g_shaderFolder.empty())
         return g_shaderFolder;
-    std::string media = GameEngine::exists() ? GameEngine::instance()->getMediaDir() : "../Media/";
+    // The game's media folder is the resource engine's; without one, the folder beside the game's.
+    ResourceEngine* resources = ResourceEngine::instance();
+    std::string media = resources ? resources->getMediaPath() : "../Media/";
     return media + "shader/";
 }
 

@@ -1,6 +1,5 @@
 #include "gfx/SkyBoxCubeMap.h"
 
-#include "core/GameEngine.h"
 #include "gfx/Image.h"
 #include "services/ResourceEngine.h"
 #include "utils/Log.h"
@@ -17,8 +16,6 @@ std::string skyBoxMediaDirectory()
     std::string dir;
     if (ResourceEngine::instance())
         dir = ResourceEngine::instance()->getMediaPath();
-    else if (GameEngine::exists())
-        dir = GameEngine::instance()->getMediaDir();
     if (dir.empty())
         dir = "../Media/";
     if (dir.back() != '/')

@@ -1,6 +1,6 @@
 #include "net/NetMessages.h"
 
-#include "core/GameEngine.h"
+#include "services/MessageQueue.h"
 
 #include <memory>
 
@@ -14,9 +14,7 @@ void postNetMessageTo(MessageQueue& queue, GSMessage* message)
 void postNetMessage(GSMessage* message)
 {
     std::unique_ptr<GSMessage> owned(message);
-    if (!GameEngine::exists())
-        return;
-    MessageQueue* queue = GameEngine::instance()->getMessageQueue();
+    MessageQueue* queue = MessageQueue::current();
     if (!queue)
         return;
     postNetMessageTo(*queue, owned.release());

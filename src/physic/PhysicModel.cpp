@@ -1,10 +1,11 @@
 #include "physic/PhysicModel.h"
 
-#include "core/GameEngine.h"
 #include "entity/AbstractEntity.h"
 #include "physic/PhysicAsset.h"
 #include "physic/PhysicMessages.h"
 #include "physic/runtime/NxPhysics.h"
+#include "services/MessageQueue.h"
+#include "services/ResourceEngine.h"
 
 #include <cstdint>
 
@@ -37,14 +38,18 @@ void setShapeCode(NxShapeDesc& desc, int code)
 
 void postPhysicMessage(GSMessage* message)
 {
-    GameEngine::instance()->getMessageQueue()->post(message, false);
+    RefPtr<GSMessage> hold(message); // released here when there is no queue
+    if (MessageQueue* queue = MessageQueue::current())
+        queue->post(message, false);
 }
 
 std::string PhysicModel::getMediaDir()
 {
     if (!mediaDirOverride().empty())
         return mediaDirOverride();
-    return GameEngine::instance()->getMediaDir();
+    // The game's media folder is the resource engine's; without one, the folder beside the game's.
+    ResourceEngine* resources = ResourceEngine::instance();
+    return resources ? resources->getMediaPath() : std::string("../Media/");
 }
 
 void PhysicModel::setMediaDir(const std::string& dir)

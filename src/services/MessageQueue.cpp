@@ -3,6 +3,7 @@
 #include "utils/Assert.h"
 
 #include <algorithm>
+#include <atomic>
 
 MessageQueue::MessageQueue() : owner_(std::this_thread::get_id()) {}
 
@@ -116,4 +117,18 @@ size_t MessageQueue::subscriberCount() const
 {
     return static_cast<size_t>(std::count_if(subscribers_.begin(), subscribers_.end(),
                                              [](const RefPtr<MessageSubscriber>& s) { return !!s; }));
+}
+
+namespace {
+std::atomic<MessageQueue*> g_current{nullptr};
+} // namespace
+
+MessageQueue* MessageQueue::current()
+{
+    return g_current.load();
+}
+
+void MessageQueue::setCurrent(MessageQueue* queue)
+{
+    g_current.store(queue);
 }
