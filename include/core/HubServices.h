@@ -17,6 +17,7 @@ void installHeliServices(bool on);
 void installMeshServices(bool on);
 void installParticleWorlds(bool on);
 void installRiderServices(bool on);
+void installTerrainServices(bool on);
 void installWorldEntityServices(bool on);
 
 } // namespace hub

@@ -9,6 +9,7 @@ void installServices()
     installMeshServices(true);
     installParticleWorlds(true);
     installRiderServices(true);
+    installTerrainServices(true);
     installWorldEntityServices(true);
 }
 
@@ -19,6 +20,7 @@ void uninstallServices()
     installMeshServices(false);
     installParticleWorlds(false);
     installRiderServices(false);
+    installTerrainServices(false);
     installWorldEntityServices(false);
 }
 

@@ -2,7 +2,6 @@
 // reaction to the time of day, and the hand-over to the effects and the physics.
 #include "terrain/Terrain.h"
 
-#include "core/GameEngine.h"
 #include "data/Course.h"
 #include "entity/EntityFactory.h"
 #include "forest/ForestManager.h"
@@ -27,6 +26,7 @@
 #include "terrain/SnowTrailManager.h"
 #include "terrain/SurfaceDB.h"
 #include "terrain/TerrainProjection.h"
+#include "terrain/TerrainServices.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 #include "world/StatusCallback.h"
@@ -71,17 +71,13 @@ void fillRamp(unsigned int texture, const AlphaGradient::FillCallback& callback)
     glBindTexture(GL_TEXTURE_1D, 0);
 }
 
-// What the projection asks of the running game: the hub's scene, shadow casters, time of day and
-// ground rays.
+// What the projection asks of the running game: the scene's entities and shadow casters, the time
+// of day and ground rays.
 ProjectionServices hubProjectionServices()
 {
     ProjectionServices s;
-    auto graphics = []() -> GraphicsEngine* {
-        return GameEngine::exists() ? GameEngine::instance()->getGraphicsEngine() : nullptr;
-    };
-    s.findObject = [](const std::string& name) -> AbstractEntity* {
-        return GameEngine::exists() ? GameEngine::instance()->getObject(name) : nullptr;
-    };
+    auto graphics = []() -> GraphicsEngine* { return terrainServices().graphics(); };
+    s.findObject = [](const std::string& name) -> AbstractEntity* { return terrainServices().findObject(name); };
     s.shadowCasterCount = [graphics] {
         GraphicsEngine* g = graphics();
         return g ? g->getNumShadowCasters() : 0;
@@ -108,7 +104,7 @@ ProjectionServices hubProjectionServices()
             enviro->setShadowColor(r, g, b);
     };
     s.groundBelow = [](float x, float y, float z, float& height) {
-        PhysicEngine* engine = GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
+        PhysicEngine* engine = terrainServices().physics();
         if (!engine)
             return false;
         engine->Raycast(x, y, z, 0.0f, -1.0f, 0.0f);
@@ -262,7 +258,7 @@ void Terrain::unregisterFromEngines()
 
 PhysicEngine* Terrain::physics() const
 {
-    return GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
+    return terrainServices().physics();
 }
 
 void Terrain::Init(const char*, float, float, float)
@@ -424,7 +420,9 @@ std::string Terrain::mediaFolder() const
 {
     if (!mediaDir_.empty())
         return mediaDir_;
-    return GameEngine::exists() ? GameEngine::instance()->getMediaDir() : "../Media/";
+    // The game's media folder is the resource engine's; without one, the folder beside the game's.
+    ResourceEngine* resources = ResourceEngine::instance();
+    return resources ? resources->getMediaPath() : "../Media/";
 }
 
 std::string Terrain::userFolder() const

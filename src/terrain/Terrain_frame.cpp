@@ -2,7 +2,6 @@
 // against the camera, and the snow, powder and ice passes over the selected chunks.
 #include "terrain/Terrain.h"
 
-#include "core/GameEngine.h"
 #include "forest/ForestManager.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectParams.h"
@@ -14,6 +13,7 @@
 #include "terrain/NxTerrainBlock.h"
 #include "terrain/SnowTrailManager.h"
 #include "terrain/TerrainProjection.h"
+#include "terrain/TerrainServices.h"
 #include "utils/Assert.h"
 #include "utils/Profiler.h"
 #include "world/SceneView.h"
@@ -65,7 +65,7 @@ class ClipBeyondDepth {
 
 SceneView* currentCamera()
 {
-    return GameEngine::exists() ? GameEngine::instance()->getSceneView() : nullptr;
+    return terrainServices().camera();
 }
 
 // Distance in x and z from the eye to a node's box, 0 inside: no vertex of the patch (skirt and
