@@ -16,6 +16,7 @@ void installForestServices(bool on);
 void installHeliServices(bool on);
 void installMeshServices(bool on);
 void installParticleWorlds(bool on);
+void installRiderBodyWorld(bool on);
 void installRiderServices(bool on);
 void installTerrainServices(bool on);
 void installWorldEntityServices(bool on);

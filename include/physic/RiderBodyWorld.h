@@ -1,7 +1,8 @@
 #pragma once
 // The questions the rider's body models ask of the world around them: is an entity of that name
-// in the scene, where is the ground under a point, and where does a ray meet static ground. The rider hands its models
-// the hub's answers (RiderBodyWorld::hub); tests hand in their own.
+// in the scene, where is the ground under a point, and where does a ray meet static ground. The
+// models take the running game's answers (RiderBodyWorld::game, installed by the hub); tests hand
+// in their own.
 
 #include "utils/Math3D.h"
 
@@ -31,6 +32,11 @@ struct RiderBodyWorld {
 
     // A ground ray through the engine's ray cast (the engine must outlive the world).
     static void useEngineRays(RiderBodyWorld& world, PhysicEngine& engine);
-    // The running game's scene and terrain, asked through the hub at each call.
-    static RiderBodyWorld hub();
+    // A ray cast on the engine (null: no hit).
+    static bool castOnEngine(PhysicEngine* engine, const Point3D& origin, const Point3D& direction, Point3D& point,
+                             float& distance);
+    // The running game's scene and terrain (the answers the hub installed); empty answers without.
+    static RiderBodyWorld game();
+    // Makes the answers game() gives (null: empty ones).
+    static void install(RiderBodyWorld (*make)());
 };

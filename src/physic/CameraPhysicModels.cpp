@@ -1,9 +1,9 @@
 #include "physic/CameraPhysicModels.h"
 
-#include "core/GameEngine.h"
 #include "entity/AbstractEntity.h"
 #include "physic/PhysicGroups.h"
 #include "physic/PhysicMath.h"
+#include "physic/PhysicView.h"
 #include "physic/runtime/NxPhysics.h"
 #include "utils/Log.h"
 #include "world/SceneView.h"
@@ -15,7 +15,7 @@ namespace {
 // The camera manager, when there is one.
 SceneView* cameraManager()
 {
-    return GameEngine::exists() ? GameEngine::instance()->getSceneView() : nullptr;
+    return physicsView();
 }
 
 void sphere(NxSphereShapeDesc& desc, float radius, NxU32 flags, const char* name)

@@ -1,10 +1,11 @@
 #include "PhysicDebugDrawer.h"
 
-#include "core/GameEngine.h"
 #include "physic/PhysicEngine.h"
+#include "physic/PhysicView.h"
 #include "physic/runtime/NxPhysics.h"
 #include "utils/MathLib.h"
 #include "utils/Profiler.h"
+#include "world/SceneView.h"
 
 #include <GL/glew.h>
 
@@ -28,10 +29,8 @@ void vertex(const NxVec3& p)
 // The camera manager's current camera (the identity before there is one).
 Matrix4 cameraMatrix()
 {
-    if (GameEngine::exists())
-        if (GraphicsEngine* gfx = GameEngine::instance()->getGraphicsEngine())
-            return gfx->getScene().getCameraMatrix();
-    return Matrix4();
+    SceneView* view = physicsView();
+    return view ? view->getCameraMatrix() : Matrix4();
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "physic/RiderBodyWorld.h"
 
-#include "core/GameEngine.h"
 #include "physic/PhysicEngine.h"
-#include "terrain/Terrain.h"
 
 namespace {
+
+RiderBodyWorld (*g_installed)() = nullptr;
 
 bool castOnEngine(PhysicEngine* engine, const Point3D& o, const Point3D& d, Point3D& point, float& distance)
 {
@@ -23,19 +23,18 @@ void RiderBodyWorld::useEngineRays(RiderBodyWorld& world, PhysicEngine& engine)
     };
 }
 
-RiderBodyWorld RiderBodyWorld::hub()
+RiderBodyWorld RiderBodyWorld::game()
 {
-    RiderBodyWorld world;
-    world.hasObject = [](const std::string& name) {
-        return GameEngine::exists() && GameEngine::instance()->getObject(name) != nullptr;
-    };
-    world.groundHeightAndNormal = [](float x, float z, float& height, Point3D& normal) {
-        const Terrain* terrain = GameEngine::exists() ? GameEngine::instance()->getTerrain() : nullptr;
-        return terrain && terrain->getHeightAndNormal(x, z, height, normal);
-    };
-    world.groundRay = [](const Point3D& o, const Point3D& d, Point3D& point, float& distance) {
-        return castOnEngine(GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr, o, d, point,
-                            distance);
-    };
-    return world;
+    return g_installed ? g_installed() : RiderBodyWorld();
+}
+
+void RiderBodyWorld::install(RiderBodyWorld (*make)())
+{
+    g_installed = make;
+}
+
+bool RiderBodyWorld::castOnEngine(PhysicEngine* engine, const Point3D& o, const Point3D& d, Point3D& point,
+                                  float& distance)
+{
+    return ::castOnEngine(engine, o, d, point, distance);
 }

@@ -122,7 +122,7 @@ Matrix4 ragdollSegmentFrame(const Point3D& a, const Point3D& b)
 // ---- life ----
 
 RiderRagdoll::RiderRagdoll(AbstractEntity* owner, const std::string& characterName)
-    : PhysicModel(owner, "RiderRagdoll"), characterName_(characterName), world_(RiderBodyWorld::hub())
+    : PhysicModel(owner, "RiderRagdoll"), characterName_(characterName), world_(RiderBodyWorld::game())
 {
 }
 

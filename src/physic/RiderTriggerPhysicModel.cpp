@@ -73,7 +73,7 @@ void SetActorPoseDynamic(NxActor* actor, const Point3D& position, const Matrix4&
 
 RiderTriggerPhysicModel::RiderTriggerPhysicModel(AbstractEntity* owner, RagdollSkeleton* model,
                                                  const std::string& characterName)
-    : PhysicModel(owner, "ActorDoll"), model_(model), characterName_(characterName), world_(RiderBodyWorld::hub())
+    : PhysicModel(owner, "ActorDoll"), model_(model), characterName_(characterName), world_(RiderBodyWorld::game())
 {
 }
 
