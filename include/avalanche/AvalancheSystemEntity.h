@@ -47,9 +47,15 @@ class AvalancheSystemEntity : public AbstractEntity {
 
     // The entity, or null when none lives.
     static AvalancheSystemEntity* instance();
-    // The physics engine the spray and avalanche bodies live in: the one set here, else the hub's.
+    // The physics engine the spray and avalanche bodies live in: the one set here, else the running
+    // game's (from the source the hub sets while it runs), else none.
     static void setPhysicEngine(PhysicEngine* engine);
     static PhysicEngine* physicEngine();
+    static void setGamePhysicsSource(PhysicEngine* (*source)());
+    // Whether the player asks for an avalanche now (the "TriggerAvalanche" action of the running
+    // game's input, from the source the hub sets); false without one.
+    static bool triggerRequested();
+    static void setTriggerSource(bool (*source)());
 
     // The rider whose board sprays; not owned (the caller clears it before the rider goes).
     void setTarget(AbstractEntity* target) { target_ = target; }

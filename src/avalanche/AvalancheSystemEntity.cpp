@@ -1,7 +1,6 @@
 #include "avalanche/AvalancheSystemEntity.h"
 
 #include "avalanche/SnowSprayModels.h"
-#include "core/GameEngine.h"
 #include "debug/Tweaker.h"
 #include "entity/EntityFactory.h"
 #include "particles/ParticleWorld.h"
@@ -21,6 +20,8 @@ namespace {
 
 AvalancheSystemEntity* current = nullptr;
 PhysicEngine* sprayPhysics = nullptr;
+PhysicEngine* (*gamePhysics)() = nullptr;
+bool (*triggerSource)() = nullptr;
 
 // Share of ice (rock) below which the ground counts as snow.
 constexpr float kIceShare = 0.6f;
@@ -155,7 +156,22 @@ PhysicEngine* AvalancheSystemEntity::physicEngine()
 {
     if (sprayPhysics)
         return sprayPhysics;
-    return GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
+    return gamePhysics ? gamePhysics() : nullptr;
+}
+
+void AvalancheSystemEntity::setGamePhysicsSource(PhysicEngine* (*source)())
+{
+    gamePhysics = source;
+}
+
+bool AvalancheSystemEntity::triggerRequested()
+{
+    return triggerSource && triggerSource();
+}
+
+void AvalancheSystemEntity::setTriggerSource(bool (*source)())
+{
+    triggerSource = source;
 }
 
 void AvalancheSystemEntity::setSystemEnabled(bool on)

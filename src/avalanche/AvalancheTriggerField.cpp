@@ -2,9 +2,7 @@
 
 #include "avalanche/AvalancheSystemEntity.h"
 #include "avalanche/SprayBodies.h"
-#include "core/GameEngine.h"
 #include "entity/EntityFactory.h"
-#include "input/InputEngine.h"
 #include "particles/ParticleSystem.h"
 #include "particles/ParticleWorld.h"
 #include "particles/Snowfall.h"
@@ -210,10 +208,7 @@ AvalancheTriggerField::AvalancheTriggerField(PhysicEngine* engine) : engine_(eng
         AbstractEntity* rider = EntityFactory::instance()->findEntity("rider0");
         return rider ? rider->getPosition() : Point3D();
     };
-    triggerAction_ = [] {
-        InputEngine* input = GameEngine::exists() ? GameEngine::instance()->getInputEngine() : nullptr;
-        return input && input->isAction("TriggerAvalanche");
-    };
+    triggerAction_ = [] { return AvalancheSystemEntity::triggerRequested(); };
 }
 
 AvalancheTriggerField::~AvalancheTriggerField()

@@ -1,6 +1,8 @@
 #include "core/HubServices.h"
 
+#include "avalanche/AvalancheSystemEntity.h"
 #include "core/GameEngine.h"
+#include "input/InputEngine.h"
 #include "physic/PhysicView.h"
 
 namespace hub {
@@ -12,11 +14,24 @@ SceneView* sceneView()
     return GameEngine::exists() ? GameEngine::instance()->getSceneView() : nullptr;
 }
 
+PhysicEngine* physics()
+{
+    return GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
+}
+
+bool avalancheAsked()
+{
+    InputEngine* input = GameEngine::exists() ? GameEngine::instance()->getInputEngine() : nullptr;
+    return input && input->isAction("TriggerAvalanche");
+}
+
 } // namespace
 
 void installServices()
 {
     setPhysicsViewSource(&sceneView);
+    AvalancheSystemEntity::setGamePhysicsSource(&physics);
+    AvalancheSystemEntity::setTriggerSource(&avalancheAsked);
     installForestServices(true);
     installHeliServices(true);
     installMeshServices(true);
@@ -30,6 +45,8 @@ void installServices()
 void uninstallServices()
 {
     setPhysicsViewSource(nullptr);
+    AvalancheSystemEntity::setGamePhysicsSource(nullptr);
+    AvalancheSystemEntity::setTriggerSource(nullptr);
     installForestServices(false);
     installHeliServices(false);
     installMeshServices(false);
