@@ -101,7 +101,7 @@ class FirstRender3DObject : public AbstractEntity {
     FirstRender3DObject();
     // shadows: the setup's shadow option (copied into shadowsEnabled); shaders: the setup's shader
     // switch (textures 512 square with, 256 without). graphics: the engine whose name tables
-    // and scene are used (null: the hub's).
+    // and scene are used (null: the game's, GraphicsEngine::game).
     FirstRender3DObject(const std::string& name, bool shadows, bool shaders, GraphicsEngine* graphics = nullptr);
     ~FirstRender3DObject() override;
     QB_ENTITY_TYPE(FirstRender3DObject, "FirstRender")

@@ -31,6 +31,10 @@ class GraphicsEngine {
     static constexpr const char* kRunningCaption = "Quelby Rider - The first snowboard freeride game";
 
     GraphicsEngine();
+
+    // The running game's graphics engine, which the hub sets while it owns one; null otherwise.
+    static GraphicsEngine* game();
+    static void setGame(GraphicsEngine* engine);
     virtual ~GraphicsEngine();
 
     // Opens the window and initialises GL, GLEW, DevIL and the effects. A size beyond the

@@ -28,5 +28,5 @@ class PostEffect : public Referenced {
 };
 
 // The side of the square textures the post effects copy the frame into: the smallest power of
-// two not below the screen width (the hub's screen; the current viewport without a hub).
+// two not below the screen width (the game's screen; the current viewport without a game).
 int postEffectTextureSize();

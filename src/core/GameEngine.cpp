@@ -220,6 +220,7 @@ void GameEngine::initialize()
 
     logMessage(&LOG_PROGRESS, "- graphics");
     graphicsEngine_ = std::make_unique<GraphicsEngine>();
+    GraphicsEngine::setGame(graphicsEngine_.get());
     FrostInputHandler::initGui();
 
     logMessage(&LOG_PROGRESS, "- audio");
@@ -390,6 +391,7 @@ GameEngine::~GameEngine()
     meshConfigManager_.reset();
     // A state's world leaves the scene here; no state hears of the shut-down.
     gameStateManager_.reset();
+    GraphicsEngine::setGame(nullptr);
     graphicsEngine_.reset();
     // The world and its alien (whose controller holds a script object) are gone.
     luaObject_.reset();

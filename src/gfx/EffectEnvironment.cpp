@@ -1,22 +1,22 @@
 #include "gfx/EffectEnvironment.h"
 
-#include "core/GameEngine.h"
+#include "gfx/GraphicsEngine.h"
 #include "world/SceneView.h"
 
 namespace {
 const SkyShaderState* g_sky = nullptr;
 const SceneView* g_view = nullptr;
 
-GraphicsEngine* hubGraphics()
+GraphicsEngine* gameGraphics()
 {
-    return GameEngine::exists() ? GameEngine::instance()->getGraphicsEngine() : nullptr;
+    return GraphicsEngine::game();
 }
 
 const SceneView* view()
 {
     if (g_view)
         return g_view;
-    GraphicsEngine* gfx = hubGraphics();
+    GraphicsEngine* gfx = gameGraphics();
     return gfx ? gfx->getScene().getView() : nullptr;
 }
 } // namespace
@@ -25,7 +25,7 @@ const SkyShaderState& effectSky()
 {
     if (g_sky)
         return *g_sky;
-    if (GraphicsEngine* gfx = hubGraphics())
+    if (GraphicsEngine* gfx = gameGraphics())
         return gfx->getSkyShaderState();
     static const SkyShaderState defaults;
     return defaults;

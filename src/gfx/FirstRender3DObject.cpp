@@ -1,6 +1,5 @@
 #include "gfx/FirstRender3DObject.h"
 
-#include "core/GameEngine.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/GraphicsEngine.h"
 #include "utils/Assert.h"
@@ -15,9 +14,9 @@ bool FirstRender3DObject::shadowsEnabled = true;
 
 namespace {
 
-GraphicsEngine* hubGraphics()
+GraphicsEngine* gameGraphics()
 {
-    return GameEngine::exists() ? GameEngine::instance()->getGraphicsEngine() : nullptr;
+    return GraphicsEngine::game();
 }
 
 AbstractEntity* lookup(GraphicsEngine* graphics, const std::string& name)
@@ -240,7 +239,7 @@ void tblurobject::renderBlur(const std::string& name)
 FirstRender3DObject::FirstRender3DObject() : FirstRender3DObject("FirstRender3DObject", true, true) {}
 
 FirstRender3DObject::FirstRender3DObject(const std::string& name, bool shadows, bool shaders, GraphicsEngine* graphics)
-    : AbstractEntity(name), graphics_(graphics ? graphics : hubGraphics())
+    : AbstractEntity(name), graphics_(graphics ? graphics : gameGraphics())
 {
     const int size = shaders ? 512 : 256;
     const double aspect = aspectOf(graphics_);

@@ -245,3 +245,17 @@ void ProjectToScreen(Point3D p, float& x, float& y)
     x = static_cast<float>(wx);
     y = static_cast<float>(viewport[3] - wy);
 }
+
+namespace {
+GraphicsEngine* g_game = nullptr;
+} // namespace
+
+GraphicsEngine* GraphicsEngine::game()
+{
+    return g_game;
+}
+
+void GraphicsEngine::setGame(GraphicsEngine* engine)
+{
+    g_game = engine;
+}

@@ -1,6 +1,6 @@
 #include "gfx/PostEffect.h"
 
-#include "core/GameEngine.h"
+#include "gfx/GraphicsEngine.h"
 #include "gfx/RenderTarget.h"
 
 #include <GL/glew.h>
@@ -8,8 +8,8 @@
 int postEffectTextureSize()
 {
     int width = 0, height = 0;
-    if (GameEngine::exists() && GameEngine::instance()->getGraphicsEngine()) {
-        GameEngine::instance()->getScreenSize(width, height);
+    if (GraphicsEngine* graphics = GraphicsEngine::game()) {
+        graphics->getScreenSize(width, height);
     } else {
         GLint viewport[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_VIEWPORT, viewport);
