@@ -9,7 +9,7 @@
 // Cursor -> 4; asset-list Cancel -> 0; bonus-list or forest Cancel -> 1; reset -> 0. Messages
 // are ignored in mode 0. Main thread only.
 
-#include "core/EditorBase.h"
+#include "services/EditorBase.h"
 #include "ui/hud/NoiseDistributionHUD.h"
 
 #include "frostgui/core/Signal.h"

@@ -6,8 +6,8 @@
 // debug shape. It only edits the set's list; the terrain-set editor's "BDetailNoise" rebuilds the
 // live terrain. Messages count only while placing. Main thread only.
 
-#include "core/EditorBase.h"
 #include "data/DetailNoiseStruct.h"
+#include "services/EditorBase.h"
 #include "ui/hud/NoiseDistributionHUD.h"
 #include "utils/Math3D.h"
 

@@ -10,7 +10,7 @@
 // message; their destructors leave the parts alone: the owner calls destroyParts first.
 // Main thread only.
 
-#include "core/EditorBase.h"
+#include "services/EditorBase.h"
 #include "ui/hud/ControlLayouts.h"
 #include "ui/hud/InfoLayouts.h"
 #include "ui/hud/RepeatedLayouts.h"

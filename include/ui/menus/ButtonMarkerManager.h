@@ -10,7 +10,7 @@
 // world to map pixels, moves them as it scrolls and zooms, and deletes the manager with itself.
 // Main thread only.
 
-#include "core/EditorBase.h"
+#include "services/EditorBase.h"
 #include "utils/Math3D.h"
 
 #include "frostgui/core/Signal.h"

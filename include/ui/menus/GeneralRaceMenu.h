@@ -10,7 +10,7 @@
 // The course library creates the one menu when the game enters the world and hands it out
 // (CourseIO::getRaceMenu). Main thread only.
 
-#include "core/EditorBase.h"
+#include "services/EditorBase.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/menus/CourseMenuWindows.h"
 

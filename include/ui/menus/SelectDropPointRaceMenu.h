@@ -3,7 +3,7 @@
 // menu to its drop-point mode, and hides the highscore list when a network transfer ends. It holds
 // no window; its choice lives in the overview menu (CourseIO::getRaceMenu). Main thread only.
 
-#include "core/EditorBase.h"
+#include "services/EditorBase.h"
 
 #include "frostgui/core/Signal.h"
 

@@ -16,7 +16,7 @@
 // the browser shows them, under the course library's lock: the browser reads courses only with
 // that lock held, and a row's cells are read together with its sort keys.
 
-#include "core/EditorBase.h"
+#include "services/EditorBase.h"
 #include "ui/hud/CompositeLayouts.h"
 #include "ui/screens/InfoTable.h"
 #include "utils/Math3D.h"

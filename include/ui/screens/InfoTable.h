@@ -3,7 +3,7 @@
 // that closes them. ChallengeInfoTable is the highscore list ("history") of one challenge, opened
 // from the challenge browser and closed back into it. Main thread only.
 
-#include "core/EditorBase.h"
+#include "services/EditorBase.h"
 #include "ui/hud/CompositeLayouts.h"
 
 #include "frostgui/core/Signal.h"

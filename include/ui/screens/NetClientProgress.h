@@ -3,7 +3,7 @@
 // progress bar (and a button without caption or effect). It stays where the toolkit puts a new
 // window; its owner shows and hides it and feeds its text and value. Main thread only.
 
-#include "core/EditorBase.h"
+#include "services/EditorBase.h"
 #include "ui/hud/ControlLayouts.h"
 
 #include "frostgui/core/Signal.h"

@@ -1,4 +1,4 @@
-#include "core/EditorBase.h"
+#include "services/EditorBase.h"
 
 #include "core/GameEngine.h"
 #include "utils/Assert.h"

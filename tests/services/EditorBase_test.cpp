@@ -1,6 +1,6 @@
 // Objects that hear every message of a queue for their lifetime.
 
-#include "core/EditorBase.h"
+#include "services/EditorBase.h"
 
 #include <gtest/gtest.h>
 
