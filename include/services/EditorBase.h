@@ -26,7 +26,7 @@ class EditorBaseSubscriber : public MessageSubscriber {
 
 class EditorBase : public Referenced {
   public:
-    // Registers with the engine's message queue.
+    // Registers with the running game's message queue (MessageQueue::current).
     EditorBase();
     // Registers with the given queue, which must outlive the object.
     explicit EditorBase(MessageQueue& queue);

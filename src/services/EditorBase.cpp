@@ -1,6 +1,5 @@
 #include "services/EditorBase.h"
 
-#include "core/GameEngine.h"
 #include "utils/Assert.h"
 
 void EditorBaseSubscriber::receive(GSMessage* message)
@@ -15,7 +14,7 @@ namespace {
 
 MessageQueue& engineQueue()
 {
-    MessageQueue* queue = GameEngine::instance()->getMessageQueue();
+    MessageQueue* queue = MessageQueue::current();
     QB_ASSERT(queue);
     return *queue;
 }
