@@ -5,7 +5,7 @@ set(QB_SOURCE_FOLDERS
   src/gfx src/gfx/effects
   src/world src/data
   src/terrain src/forest
-  src/physic src/physic/runtime src/io src/io/collada src/lua
+  src/physic src/physic/runtime src/physic/collada src/io src/lua
   src/input src/camera src/entity src/ai src/rider src/heli src/avalanche src/worldentities
   src/game src/mesh
   src/sky src/sky/clouds src/particles

@@ -6,7 +6,7 @@
 // pose, registered with the model by name and put into the groups the entity asks for. They
 // belong to the model from then on and leave the scene with PhysicEngine::RemoveModel.
 
-#include "io/collada/PhysicsBuilder.h"
+#include "physic/collada/PhysicsBuilder.h"
 #include "physic/runtime/NxFoundation.h"
 #include "services/ResourceEngine.h"
 

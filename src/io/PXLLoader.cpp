@@ -1,7 +1,7 @@
 #include "io/PXLLoader.h"
 
-#include "io/collada/PhysicsReader.h"
 #include "physic/PhysicAsset.h"
+#include "physic/collada/PhysicsReader.h"
 #include "platform/MediaManifest.h"
 #include "services/ResourceEngine.h"
 #include "utils/Log.h"

@@ -1,7 +1,7 @@
 #include "physic/PhysicAsset.h"
 
-#include "io/collada/PhysicsLibrary.h"
 #include "physic/PhysicModel.h"
+#include "physic/collada/PhysicsLibrary.h"
 #include "utils/Assert.h"
 
 using namespace nx;

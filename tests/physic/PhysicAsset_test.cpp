@@ -3,8 +3,8 @@
 #include "physic/PhysicAsset.h"
 
 #include "io/PXLLoader.h"
-#include "io/collada/PhysicsBuilder.h"
-#include "io/collada/PhysicsLibrary.h"
+#include "physic/collada/PhysicsBuilder.h"
+#include "physic/collada/PhysicsLibrary.h"
 #include "services/ResourceEngine.h"
 #include "support/PhysicFixture.h"
 #include "utils/Log.h"

@@ -8,9 +8,9 @@
 // body read only to be copied by an instance). The arrays below hold plain pointers: bodies share
 // shapes with their instances, shapes share geometries and materials.
 
-#include "io/collada/Array.h"
-#include "io/collada/PhysicsMath.h"
-#include "io/collada/String.h"
+#include "physic/collada/Array.h"
+#include "physic/collada/PhysicsMath.h"
+#include "physic/collada/String.h"
 
 #include <memory>
 #include <vector>

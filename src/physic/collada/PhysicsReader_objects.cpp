@@ -3,7 +3,7 @@
 
 #include "ReaderInternal.h"
 #include "ReaderLog.h"
-#include "io/collada/PhysicsReader.h"
+#include "physic/collada/PhysicsReader.h"
 #include "utils/Assert.h"
 
 namespace nxml {

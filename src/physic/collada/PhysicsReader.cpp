@@ -1,6 +1,6 @@
 // Loading a physics asset file: parse, normalise, read the library element, post-process.
 
-#include "io/collada/PhysicsReader.h"
+#include "physic/collada/PhysicsReader.h"
 
 #include "ReaderInternal.h"
 #include "ReaderLog.h"

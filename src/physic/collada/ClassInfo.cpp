@@ -1,4 +1,4 @@
-#include "io/collada/ClassInfo.h"
+#include "physic/collada/ClassInfo.h"
 
 #include "utils/Assert.h"
 

@@ -1,9 +1,9 @@
-#include "io/collada/PhysicsBuilder.h"
+#include "physic/collada/PhysicsBuilder.h"
 
 #include "ReaderLog.h"
-#include "io/collada/PhysicsBuilderRules.h"
-#include "io/collada/PhysicsReader.h"
 #include "physic/NxUtils.h"
+#include "physic/collada/PhysicsBuilderRules.h"
+#include "physic/collada/PhysicsReader.h"
 #include "utils/Assert.h"
 
 #include <vector>

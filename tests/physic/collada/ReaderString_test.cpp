@@ -1,4 +1,4 @@
-#include "io/collada/String.h"
+#include "physic/collada/String.h"
 
 #include <gtest/gtest.h>
 

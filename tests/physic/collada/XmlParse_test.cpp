@@ -1,5 +1,5 @@
-#include "io/collada/PhysicsLibrary.h"
-#include "io/collada/XmlParse.h"
+#include "physic/collada/PhysicsLibrary.h"
+#include "physic/collada/XmlParse.h"
 
 #include "support/TestSupport.h"
 #include "utils/Log.h"

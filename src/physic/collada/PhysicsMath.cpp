@@ -1,4 +1,4 @@
-#include "io/collada/PhysicsMath.h"
+#include "physic/collada/PhysicsMath.h"
 
 #include <algorithm>
 #include <cmath>

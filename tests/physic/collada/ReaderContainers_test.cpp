@@ -1,7 +1,7 @@
-#include "io/collada/Array.h"
-#include "io/collada/ClassInfo.h"
-#include "io/collada/Hash.h"
-#include "io/collada/PhysicsLibrary.h"
+#include "physic/collada/Array.h"
+#include "physic/collada/ClassInfo.h"
+#include "physic/collada/Hash.h"
+#include "physic/collada/PhysicsLibrary.h"
 
 #include <gtest/gtest.h>
 

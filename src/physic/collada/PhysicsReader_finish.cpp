@@ -2,7 +2,7 @@
 
 #include "ReaderInternal.h"
 #include "ReaderLog.h"
-#include "io/collada/PhysicsReader.h"
+#include "physic/collada/PhysicsReader.h"
 
 namespace nxml {
 

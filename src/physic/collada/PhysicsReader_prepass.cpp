@@ -1,7 +1,7 @@
 // The normalising pre-pass over the whole element tree.
 
 #include "ReaderInternal.h"
-#include "io/collada/PhysicsReader.h"
+#include "physic/collada/PhysicsReader.h"
 #include "utils/Assert.h"
 
 #include <vector>

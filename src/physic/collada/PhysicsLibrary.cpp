@@ -1,7 +1,7 @@
-#include "io/collada/PhysicsLibrary.h"
+#include "physic/collada/PhysicsLibrary.h"
 
 #include "ReaderInternal.h"
-#include "io/collada/ClassInfo.h"
+#include "physic/collada/ClassInfo.h"
 
 namespace nxml {
 

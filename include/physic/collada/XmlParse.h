@@ -8,10 +8,10 @@
 // or bare words. An element's text is its text runs joined without separator; each run starts at
 // its first non-blank character and keeps the blanks before the next tag.
 
-#include "io/collada/Array.h"
-#include "io/collada/ClassInfo.h"
-#include "io/collada/Hash.h"
-#include "io/collada/String.h"
+#include "physic/collada/Array.h"
+#include "physic/collada/ClassInfo.h"
+#include "physic/collada/Hash.h"
+#include "physic/collada/String.h"
 
 #include <typeinfo>
 

@@ -5,7 +5,7 @@
 // after an insertion exceeds half the slot count, the table is rebuilt with 2 * slots - 1
 // slots (31, 61, 121, ...). Values are default-constructed on insertion.
 
-#include "io/collada/String.h"
+#include "physic/collada/String.h"
 #include "utils/Assert.h"
 
 #include <utility>

@@ -1,4 +1,4 @@
-#include "io/collada/PhysicsBuilder.h"
+#include "physic/collada/PhysicsBuilder.h"
 
 #include "ReaderTestSupport.h"
 #include "physic/runtime/RuntimeFixture.h"

@@ -2,7 +2,7 @@
 // The rules by which a read library's joints and bodies become runtime descriptions, kept apart
 // from the runtime so that they can be checked on their own.
 
-#include "io/collada/PhysicsLibrary.h"
+#include "physic/collada/PhysicsLibrary.h"
 
 namespace nxml {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the physics reader tests: loading a text, capturing the log, finding objects.
 
-#include "io/collada/PhysicsReader.h"
+#include "physic/collada/PhysicsReader.h"
 #include "support/TestSupport.h"
 #include "utils/Log.h"
 

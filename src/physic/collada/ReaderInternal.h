@@ -1,10 +1,10 @@
 #pragma once
 // Inner workings of the physics asset reader shared by its source files.
 
-#include "io/collada/ClassInfo.h"
-#include "io/collada/Hash.h"
-#include "io/collada/PhysicsLibrary.h"
-#include "io/collada/XmlParse.h"
+#include "physic/collada/ClassInfo.h"
+#include "physic/collada/Hash.h"
+#include "physic/collada/PhysicsLibrary.h"
+#include "physic/collada/XmlParse.h"
 
 namespace nxml {
 

@@ -8,8 +8,8 @@
 //
 // The reader keeps its registries in process-wide state: one load at a time, on one thread.
 
-#include "io/collada/PhysicsLibrary.h"
-#include "io/collada/XmlParse.h"
+#include "physic/collada/PhysicsLibrary.h"
+#include "physic/collada/XmlParse.h"
 
 namespace nxml {
 

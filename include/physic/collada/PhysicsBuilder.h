@@ -8,7 +8,7 @@
 // Instancing uses process-wide current SDK, scene and callback: one instancing at a time, on the
 // thread that owns the scene.
 
-#include "io/collada/PhysicsLibrary.h"
+#include "physic/collada/PhysicsLibrary.h"
 #include "physic/runtime/NxPhysics.h"
 
 #include <memory>

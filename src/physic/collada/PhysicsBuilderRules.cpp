@@ -1,4 +1,4 @@
-#include "io/collada/PhysicsBuilderRules.h"
+#include "physic/collada/PhysicsBuilderRules.h"
 
 namespace nxml {
 

@@ -4,10 +4,10 @@
 // of an object of the class that receives it. Classes enter themselves in a process-wide registry
 // under their lower-cased name when they are constructed.
 
-#include "io/collada/Array.h"
-#include "io/collada/Hash.h"
-#include "io/collada/String.h"
-#include "io/collada/TypedData.h"
+#include "physic/collada/Array.h"
+#include "physic/collada/Hash.h"
+#include "physic/collada/String.h"
+#include "physic/collada/TypedData.h"
 
 #include <type_traits>
 #include <typeinfo>

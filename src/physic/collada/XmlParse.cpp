@@ -1,7 +1,7 @@
-#include "io/collada/XmlParse.h"
+#include "physic/collada/XmlParse.h"
 
 #include "ReaderLog.h"
-#include "io/collada/TypedData.h"
+#include "physic/collada/TypedData.h"
 #include "utils/Assert.h"
 #include "utils/FileKind.h"
 
