@@ -1,8 +1,8 @@
 #include "world/WorldManager.h"
 
-#include "core/GameEngine.h"
 #include "data/DataDirectory.h"
 #include "data/TerrainStruct.h"
+#include "gfx/GraphicsEngine.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "world/StatusCallback.h"
@@ -11,9 +11,10 @@
 
 namespace {
 
+// The running game's scene lives in its graphics engine.
 GraphicsEngine* graphics()
 {
-    return GameEngine::instance()->getGraphicsEngine();
+    return GraphicsEngine::game();
 }
 
 // Takes entity out of the scene when the scene holds that very entity under its name. The
@@ -103,7 +104,7 @@ void WorldManager::addRider(AbstractEntity* rider)
     graphics()->RegisterObject(rider);
     MsgWorld_RiderJoinedGame* msg = new MsgWorld_RiderJoinedGame;
     msg->rider = rider;
-    GameEngine::instance()->getMessageQueue()->post(msg, false);
+    MessageQueue::current()->post(msg, false);
 }
 
 void WorldManager::removeRider(AbstractEntity* rider)
