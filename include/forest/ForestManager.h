@@ -22,6 +22,7 @@
 #include "gfx/Texture.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/ViewTransform.h"
+#include "terrain/TerrainForest.h"
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
 
@@ -108,7 +109,7 @@ struct ForestTreeShape {
     float top = 0.0f; // world height of the tip
 };
 
-class ForestManager : public ForestTreeStore {
+class ForestManager : public ForestTreeStore, public TerrainForest {
   public:
     using Node = ForestContainer::Node;
 
@@ -157,7 +158,7 @@ class ForestManager : public ForestTreeStore {
     // 16 m cells (trees filed before are dropped), builds the impostor atlases, slots, billboard
     // buffer and program and loads "cal/sntree.cfg" at the three levels of detail. A model that
     // does not load leaves an empty entry (logged).
-    void init(const Point3D& origin, float width, float depth);
+    void init(const Point3D& origin, float width, float depth) override;
 
     // ---- ForestTreeStore ----
     // Counts the tree, sets its world box from its model and files it in the cell under the
@@ -174,10 +175,10 @@ class ForestManager : public ForestTreeStore {
     // cells into near and far, refreshes the impostors (distant view), moves the collision
     // capsules to the trees near "rider0" (else the eye) and fills the billboard buffer. The GL
     // viewport, matrices and framebuffer binding are as they were afterwards.
-    void Update(SceneView* camera);
+    void Update(SceneView* camera) override;
     // Once per frame: the billboards of the far cells, then the near cells' trees. Leaves depth
     // test, depth writes and back-face culling on (also with "Toggle Render" off).
-    void render();
+    void render() override;
     // The trees of one cell: the flat shadows (Shadows option), then the models.
     void RenderTreeInNode(Node* node, int detail_level);
     // The cache statistics on standard output.

@@ -15,6 +15,7 @@
 #include "frostgui/core/Signal.h"
 #include "gfx/EffectTools.h"
 #include "sky/Enviro.h"
+#include "terrain/TerrainForest.h"
 #include "terrain/WorldTerrain.h"
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
@@ -199,7 +200,7 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     SnowTrailContainer* getSnowTrailContainer() const { return trailGrid_.get(); }
     // The forest (made with the terrain, sized to the field by Init): the store of the forest
     // entities' trees.
-    ForestManager* getForestManager() const { return forest_.get(); }
+    ForestManager* getForestManager() const { return forest_.manager; }
     // GL names of the five ramps (0 before Init): cel gradients 1 to 3, alpha gradients 1 and 2.
     unsigned int getCelGradientTexture(int i) const;
     unsigned int getAlphaGradientTexture(int i) const;
@@ -277,7 +278,7 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     std::unique_ptr<EffectView> effectView_;
     RefPtr<SnowTrailManager> trails_;
     RefPtr<SnowTrailContainer> trailGrid_;
-    RefPtr<ForestManager> forest_;
+    MadeTerrainForest forest_;
     std::unique_ptr<TrackStore> trackStore_;
     std::string cacheName_; // the terrain set whose caches hold this field
     std::string mediaDir_;

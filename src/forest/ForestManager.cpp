@@ -405,3 +405,22 @@ void ForestManager::printCacheStatistics() const
     std::printf("Visible per frame meshs: %d  impostored: %d\n", nearCount_, farCount_);
     std::printf("Total No. Trees %d\n", treeCount_);
 }
+
+namespace {
+
+// Every terrain built from now on grows its forest through this manager.
+MadeTerrainForest makeForest()
+{
+    ForestManager* manager = new ForestManager;
+    MadeTerrainForest made;
+    made.holder = manager;
+    made.forest = manager;
+    made.manager = manager;
+    return made;
+}
+
+struct Registrar {
+    Registrar() { setTerrainForestMaker(&makeForest); }
+} g_registrar;
+
+} // namespace

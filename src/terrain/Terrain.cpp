@@ -4,7 +4,6 @@
 
 #include "data/Course.h"
 #include "entity/EntityFactory.h"
-#include "forest/ForestManager.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectParams.h"
@@ -207,7 +206,7 @@ void Terrain::construct()
     trails_->attachContainer(trailGrid_.get());
     trackStore_ = std::make_unique<TrackStore>(*trails_);
     setRiderTrackStore(trackStore_.get());
-    forest_ = new ForestManager;
+    forest_ = makeTerrainForest();
     // The scene calls followCamera only for entities that ask for it: the forest needs it.
     setFollowsCamera(true);
 }
@@ -274,7 +273,8 @@ void Terrain::Init(const char*, float, float, float)
         slots = slots < 0 ? 0 : (slots > kMaxTrailSlots ? kMaxTrailSlots : slots);
         const float width = float(field_->getWidth() - 1) * kCellSize;
         const float depth = float(field_->getHeight() - 1) * kCellSize;
-        forest_->init(getPosition(), width, depth);
+        if (forest_.forest)
+            forest_.forest->init(getPosition(), width, depth);
         trailGrid_->init(static_cast<unsigned>(slots), Point3D(0.0f, 0.0f, 0.0f), width, depth, kTrailCellSize,
                          kTrailCellSize);
     }

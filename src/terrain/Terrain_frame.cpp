@@ -2,7 +2,6 @@
 // against the camera, and the snow, powder and ice passes over the selected chunks.
 #include "terrain/Terrain.h"
 
-#include "forest/ForestManager.h"
 #include "gfx/Effect.h"
 #include "gfx/EffectParams.h"
 #include "gfx/Texture.h"
@@ -156,7 +155,8 @@ void Terrain::FrameMove()
 
 void Terrain::followCamera(Matrix4)
 {
-    forest_->Update(currentCamera());
+    if (forest_.forest)
+        forest_.forest->Update(currentCamera());
 }
 
 void Terrain::Render()
@@ -245,7 +245,8 @@ void Terrain::Render()
         if (passes.map)
             map_->render(0);
     }
-    forest_->render();
+    if (forest_.forest)
+        forest_.forest->render();
     if (passes.shadows) {
         QB_PROFILE("Terrain_Render_Shadow");
         ProjectionServices& services = projection_->services();
