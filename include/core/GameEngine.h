@@ -60,6 +60,7 @@ class GameEngine {
     void advanceClock() { clock_.advanceClock(); }
     int getGameTicks() const { return clock_.getGameTicks(); }
     void resetGameTickLength() { clock_.resetGameTickLength(); }
+    void logDroppedTime() const { clock_.logDropped(); }
     void pause() { clock_.pause(); }
     void resume() { clock_.resume(); }
     bool isPaused() const { return clock_.paused(); }

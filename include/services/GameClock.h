@@ -73,6 +73,13 @@ class GameClock {
     uint32_t interval() const { return iCurrentTargetGameTickLength_; }
     // Whole wall milliseconds the last reading measured since the one before (before the cap).
     uint32_t elapsedMs() const { return elapsedMs_; }
+    // Wall time in ms the cap has dropped since start(): what single readings measured beyond
+    // kMaxFrameLength, and what was still behind beyond it when a frame had to be drawn. Game time
+    // plus this is the wall time; it stays 0 while every frame takes less than the cap.
+    double droppedMs() const { return droppedMs_; }
+    // Logs droppedMs() ("GameClock: N ms of wall time dropped so far"), so that the wall time of a
+    // stretch of play can be set against its game time.
+    void logDropped() const;
     // Whether the last reading found an update due.
     bool updateDue() const { return updateDue_; }
     bool paused() const { return paused_; }
@@ -97,6 +104,7 @@ class GameClock {
     // Game time given by the updates since the last frame.
     uint32_t sinceFrameMs_ = 0;
     uint64_t gameTimeMs_ = 0;
+    double droppedMs_ = 0.0;
     bool paused_ = false;
     bool updateDue_ = false;
 };

@@ -79,6 +79,7 @@ void SelectDropPoint_LiftOff::offerReport()
         report.show();
     });
     sayLine("SelectDropPoint_LiftOff: the progress report is offered");
+    engine().logDroppedTime();
 }
 
 void SelectDropPoint_LiftOff::skip(HelicopterEntity& heli)

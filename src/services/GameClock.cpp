@@ -1,5 +1,7 @@
 #include "services/GameClock.h"
 
+#include "utils/Log.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,7 @@ void GameClock::start()
     behindMs_ = 0.0;
     sinceFrameMs_ = 0;
     gameTimeMs_ = 0;
+    droppedMs_ = 0.0;
 }
 
 uint32_t GameClock::nextUpdateLength() const
@@ -43,6 +46,7 @@ void GameClock::advanceClock()
     lastReading_ = now;
     elapsedMs_ = static_cast<uint32_t>(measured);
     behindMs_ += std::min(measured, static_cast<double>(kMaxFrameLength));
+    droppedMs_ += std::max(0.0, measured - static_cast<double>(kMaxFrameLength));
 
     const uint32_t length = nextUpdateLength();
     updateDue_ = behindMs_ >= length && sinceFrameMs_ < kMaxFrameLength;
@@ -50,6 +54,7 @@ void GameClock::advanceClock()
         // This pass draws a frame. Normally less than one update is left; more is left only when
         // the updates cost more wall time than they cover, and then all but the cap is dropped.
         sinceFrameMs_ = 0;
+        droppedMs_ += std::max(0.0, behindMs_ - static_cast<double>(kMaxFrameLength));
         behindMs_ = std::min(behindMs_, static_cast<double>(kMaxFrameLength));
         return;
     }
@@ -76,6 +81,13 @@ void GameClock::resetGameTickLength()
         }
     }
     std::fflush(stdout);
+    logDropped();
+}
+
+void GameClock::logDropped() const
+{
+    logMessage(LOG_PROGRESS, "GameClock: %.0f ms of wall time dropped so far (frames over %u ms)", droppedMs_,
+               kMaxFrameLength);
 }
 
 float GameClock::timeInSeconds() const

@@ -74,7 +74,7 @@ constexpr const char* kRunBegins = "entering state: FreeRide_Run";
 // The riding state stops counting the run's time when another state is pushed over it or it is left.
 constexpr const char* kRunOverridden = "overriding GAMESTATE: FreeRide_Run";
 constexpr const char* kRunLeft = "onLeave GAMESTATE: FreeRide_Run";
-// How closely the run's time follows the wall time of the ride.
+// How closely the run's time follows the wall time of the ride (less what the clock's cap dropped).
 constexpr double kRunTimeTolerance = 0.05;
 constexpr const char* kLiftOffSkipped = "SelectDropPoint_LiftOff: heli lifted off";
 constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
@@ -472,11 +472,18 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     EXPECT_NE(statistics.find("| Score: "), std::string::npos) << statistics;
     std::printf("%s\n", statistics.c_str());
     const double rideWallMs = logTimes.msBetween(kRunBegins, {kRunOverridden, kRunLeft});
+    // Frames over the clock's cap (a loaded machine under the software renderer) drop wall time on
+    // purpose; the clock reports how much, and the rest of the ride is game time.
+    const double droppedMs = logTimes.droppedBetween(kRunBegins, kEndOfRun);
+    ASSERT_GE(droppedMs, 0.0) << "no clock reports around the ride";
     int shownMinutes = -1, shownSeconds = -1;
     std::sscanf(statistics.c_str() + statistics.find("| Time: "), "| Time: %d min %d sec", &shownMinutes,
                 &shownSeconds);
-    EXPECT_NEAR(shownMinutes * 60 + shownSeconds, rideWallMs / 1000.0, rideWallMs / 1000.0 * kRunTimeTolerance + 1.0)
-        << "the shown time against " << rideWallMs << " ms of riding";
+    const double playedMs = rideWallMs - droppedMs;
+    std::printf("ride: %.0f ms of wall time, %.0f ms dropped by the clock's cap, shown %d min %d sec\n", rideWallMs,
+                droppedMs, shownMinutes, shownSeconds);
+    EXPECT_NEAR(shownMinutes * 60 + shownSeconds, playedMs / 1000.0, playedMs / 1000.0 * kRunTimeTolerance + 1.0)
+        << "the shown time against " << rideWallMs << " ms of riding, " << droppedMs << " ms of it dropped";
 
     // The scout's entry after the pick-up is looked for from here: the pick-up flight's 3000 ms of
     // game time may be over while its picture is taken.

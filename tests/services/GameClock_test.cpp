@@ -156,6 +156,29 @@ TEST(GameClock, FramesBeyondTheCapGiveTheCap)
     EXPECT_LE(ScriptedLoop::sum(stall.updates, before), GameClock::kMaxFrameLength + GameClock::kLongestUpdate);
 }
 
+// What the cap drops is counted: game time and dropped time add up to the wall time, and nothing is
+// dropped while every frame (with its updates) stays within the cap.
+TEST(GameClock, GameTimeAndDroppedTimeAddUpToTheWallTime)
+{
+    const struct {
+        double frameMs, updateMs;
+        bool drops;
+    } cases[] = {{16, 0.5, false}, {40, 3, false}, {100, 0, false}, {250, 0, true}, {10, 20, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frameMs << " ms frames, " << c.updateMs << " ms updates");
+        ScriptedLoop loop(c.frameMs, c.updateMs);
+        loop.run(10000);
+        const double wallMs = static_cast<double>(loop.wallUs) / 1000.0;
+        const double accounted = static_cast<double>(loop.clock.gameTimeMs()) + loop.clock.droppedMs();
+        // What is still behind (under one update) and the update under way are not yet counted.
+        EXPECT_NEAR(accounted, wallMs, GameClock::kLongestUpdate + c.updateMs * 2 + 1.0);
+        if (c.drops)
+            EXPECT_GT(loop.clock.droppedMs(), wallMs / 10);
+        else
+            EXPECT_EQ(loop.clock.droppedMs(), 0.0);
+    }
+}
+
 // Updates that take longer than they cover cannot keep pace; the frames still come, with a bounded
 // number of updates between them, and the world goes on at the pace the machine allows.
 TEST(GameClock, UpdatesSlowerThanTheirLengthStillLetFramesThrough)

@@ -1,5 +1,7 @@
 #include "support/TimedLines.h"
 
+#include <cstdlib>
+
 namespace qbtest {
 
 TimedLines::TimedLines(std::function<std::string()> source) : source_(std::move(source))
@@ -83,6 +85,64 @@ double TimedLines::msBetween(const std::string& begins, const std::vector<std::s
     if (open)
         ms += span(Clock::now());
     return ms;
+}
+
+namespace {
+
+constexpr const char* kDropped = "GameClock: ";
+constexpr const char* kDroppedTail = " ms of wall time dropped so far";
+
+// The figure of a clock report line; -1 for any other line.
+double droppedFigure(const std::string& text)
+{
+    const std::size_t at = text.find(kDropped);
+    if (at == std::string::npos || text.find(kDroppedTail, at) == std::string::npos)
+        return -1.0;
+    return std::atof(text.c_str() + at + std::string(kDropped).size());
+}
+
+// The index of the first line from `from` on holding text; lines.size() when none does.
+std::size_t firstHolding(const std::vector<TimedLines::Line>& lines, const std::string& text, std::size_t from)
+{
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].text.find(text) != std::string::npos)
+            return i;
+    return lines.size();
+}
+
+// The figure of the first report after line i; -1 when none follows.
+double reportAfter(const std::vector<TimedLines::Line>& lines, std::size_t i)
+{
+    for (std::size_t j = i + 1; j < lines.size(); ++j)
+        if (droppedFigure(lines[j].text) >= 0.0)
+            return droppedFigure(lines[j].text);
+    return -1.0;
+}
+
+} // namespace
+
+double TimedLines::droppedBetween(const std::string& after, const std::string& until, std::size_t from) const
+{
+    const std::vector<Line> all = lines();
+    const std::size_t a = firstHolding(all, after, from), b = firstHolding(all, until, from);
+    if (a >= all.size() || b >= all.size())
+        return -1.0;
+    const double first = reportAfter(all, a), last = reportAfter(all, b);
+    return first < 0.0 || last < 0.0 ? -1.0 : last - first;
+}
+
+double TimedLines::droppedSince(const std::string& before, const std::string& until, std::size_t from) const
+{
+    const std::vector<Line> all = lines();
+    const std::size_t a = firstHolding(all, before, from), b = firstHolding(all, until, from);
+    if (a >= all.size() || b >= all.size())
+        return -1.0;
+    double first = -1.0;
+    for (std::size_t j = 0; j < a; ++j)
+        if (droppedFigure(all[j].text) >= 0.0)
+            first = droppedFigure(all[j].text);
+    const double last = reportAfter(all, b);
+    return first < 0.0 || last < 0.0 ? -1.0 : last - first;
 }
 
 } // namespace qbtest

@@ -35,6 +35,14 @@ class TimedLines {
     // any of ends (an open span counts up to now).
     double msBetween(const std::string& begins, const std::vector<std::string>& ends) const;
 
+    // The wall milliseconds the game's clock dropped (frames over its cap) between the clock's
+    // report after the first line holding after and its report after the first line holding
+    // until, both found from the first `from` lines on: the report that follows a line is the
+    // first "GameClock: N ms of wall time dropped so far" line after it. -1 without both reports.
+    double droppedBetween(const std::string& after, const std::string& until, std::size_t from = 0) const;
+    // The same, with the first report the last one before the line holding after.
+    double droppedSince(const std::string& before, const std::string& until, std::size_t from = 0) const;
+
   private:
     void poll();
 
