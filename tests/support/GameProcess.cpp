@@ -3,12 +3,16 @@
 #include "data/ArchiveFile.h"
 #include "services/SetupData.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -104,8 +108,9 @@ int GameProcess::wait(double timeoutSeconds)
         return status_;
     if (pid_ <= 0)
         return -1;
+    // Looked at least once, so that wait(0) tells whether the game has ended.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (std::chrono::steady_clock::now() < deadline) {
+    do {
         int st = 0;
         pid_t r = waitpid(pid_, &st, WNOHANG);
         if (r == pid_) {
@@ -113,8 +118,9 @@ int GameProcess::wait(double timeoutSeconds)
             status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -2;
             return status_;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+        if (timeoutSeconds > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
     return -1;
 }
 
@@ -129,6 +135,90 @@ bool GameProcess::waitForLog(const std::string& text, double timeoutSeconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+namespace {
+// The file's bytes from offset on ("" when it is shorter or missing).
+std::string readFrom(const std::string& path, std::size_t offset)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.seekg(static_cast<std::streamoff>(offset)))
+        return {};
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The text's last count lines.
+std::string lastLines(const std::string& text, int count)
+{
+    std::size_t end = text.size();
+    if (end > 0 && text[end - 1] == '\n')
+        --end;
+    std::size_t start = end;
+    for (int n = 0; n < count; ++n) {
+        const std::size_t newline = start == 0 ? std::string::npos : text.rfind('\n', start - 1);
+        if (newline == std::string::npos)
+            return text.substr(0, end);
+        start = newline;
+    }
+    return text.substr(start + 1, end - start - 1);
+}
+} // namespace
+
+::testing::AssertionResult GameProcess::waitForLine(const std::string& pattern, double timeoutSeconds, Lines lines,
+                                                    std::size_t from, std::string* matched)
+{
+    std::regex re;
+    try {
+        re = std::regex(pattern);
+    } catch (const std::regex_error& e) {
+        return ::testing::AssertionFailure() << "not a regular expression: /" << pattern << "/ (" << e.what() << ")";
+    }
+    const std::string path = lines == Lines::Log ? binDir() + "/quelbyrider.log" : root_.path() + "/output.txt";
+    // Lines are taken whole: scanned marks the start of the first line not yet complete.
+    std::size_t scanned = from;
+    const auto scan = [&](bool last) {
+        const std::string text = readFrom(path, scanned);
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            if (end == std::string::npos) {
+                if (!last)
+                    break;
+                end = text.size();
+            }
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            if (std::regex_search(line, re)) {
+                if (matched)
+                    *matched = line;
+                return true;
+            }
+        }
+        scanned += std::min(at, text.size());
+        return false;
+    };
+    const auto began = std::chrono::steady_clock::now();
+    const auto deadline = began + std::chrono::duration<double>(timeoutSeconds);
+    bool ended = false;
+    while (true) {
+        // A game that has ended writes no more: its last, unfinished line counts too.
+        ended = wait(0) != -1;
+        if (scan(ended))
+            return ::testing::AssertionSuccess();
+        if (ended || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    auto failure = ::testing::AssertionFailure();
+    failure << "no " << (lines == Lines::Log ? "log" : "output") << " line matched /" << pattern << "/ ";
+    if (ended)
+        failure << "before the game ended (status " << status_ << ") after " << waited << " s";
+    else
+        failure << "within " << timeoutSeconds << " s";
+    return failure << "; its last lines:\n" << lastLines(readFrom(path, from), 15);
 }
 
 void GameProcess::kill()

@@ -4,6 +4,9 @@
 // so that what the game writes there stays in the tree), on the test
 // Xvfb, with its output captured. The test then reads the log and screenshots.
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,16 @@ class GameProcess {
     // Waits until the log file contains text; false on time-out or when the process ended first
     // without writing it.
     bool waitForLog(const std::string& text, double timeoutSeconds);
+
+    // Where a line is waited for: the log file or the captured standard output and error.
+    enum class Lines { Log, Output };
+    // Waits until a whole line of the log (or the output) matches the regular expression
+    // (ECMAScript, matching anywhere in the line), looking only at what stands after the first
+    // `from` characters. The matching line goes to *matched when given. Fails naming the pattern,
+    // the time waited and the last lines seen when no line matched in time or the game ended
+    // first.
+    ::testing::AssertionResult waitForLine(const std::string& pattern, double timeoutSeconds, Lines lines = Lines::Log,
+                                           std::size_t from = 0, std::string* matched = nullptr);
     // Sends SIGTERM, then SIGKILL after a grace period.
     void kill();
 

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,10 +50,26 @@ std::string gameExecutable()
     return QB_GAME_EXECUTABLE;
 }
 
+namespace {
+bool g_outputPerCase = false;
+}
+
+void setOutputFolderPerCase(bool perCase)
+{
+    g_outputPerCase = perCase;
+}
+
 std::string outputDir()
 {
     const char* env = std::getenv("QB_TEST_OUTPUT");
     std::string dir = env && *env ? env : std::string(QB_BINARY_DIR) + "/test-output";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (g_outputPerCase && test) {
+        // Parameterised names hold slashes.
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir += "/" + name;
+    }
     std::error_code ec;
     fs::create_directories(dir, ec);
     return dir + "/";

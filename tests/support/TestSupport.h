@@ -29,8 +29,13 @@ std::string mediaDir();
 std::string gameWorkingDir();
 // The repository root.
 std::string sourceDir();
-// A folder for files a test leaves for inspection (created on demand), with a trailing slash.
+// A folder for files a test leaves for inspection (created on demand), with a trailing slash:
+// build/test-output/ (or $QB_TEST_OUTPUT), and with per-case folders on, the running case's own
+// folder in it, named Suite.Case.
 std::string outputDir();
+// End-to-end cases run side by side: each keeps its pictures and logs in a folder of its own, so
+// that two cases writing a file of the same name never read each other's.
+void setOutputFolderPerCase(bool perCase);
 // The game executable.
 std::string gameExecutable();
 

@@ -1,22 +1,61 @@
 // main() of every test executable. The environment a test kind needs is set here rather than
 // through CTest properties, so that running a test executable by hand behaves the same:
-// gl and e2e tests draw on the shared test Xvfb with Mesa's software renderer; sound uses
-// OpenAL Soft's null output. Values already in the environment win.
+// gl tests draw on the shared test Xvfb, end-to-end cases on a private one each (see
+// OwnDisplay), both with Mesa's software renderer; sound uses OpenAL Soft's null output.
+// Values already in the environment win.
+#include "support/PrivateDisplay.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// End-to-end cases run side by side (CTest -j), each in its own process: each process starts an
+// Xvfb of its own when QB_TEST_OWN_DISPLAY is set (CTest sets it) or no display is given, and
+// stops it after its cases. With DISPLAY set by hand and no QB_TEST_OWN_DISPLAY, the cases draw
+// there.
+class OwnDisplay : public ::testing::Environment {
+  public:
+    void SetUp() override
+    {
+        const char* own = std::getenv("QB_TEST_OWN_DISPLAY");
+        const char* display = std::getenv("DISPLAY");
+        if ((!own || !*own || !std::strcmp(own, "0")) && display && *display)
+            return;
+        ASSERT_TRUE(display_.start()) << "no private display: " << display_.error();
+        setenv("DISPLAY", display_.name().c_str(), 1);
+        std::printf("private display %s\n", display_.name().c_str());
+        std::fflush(stdout);
+    }
+    void TearDown() override { display_.stop(); }
+
+  private:
+    qbtest::PrivateDisplay display_;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!std::strcmp(QB_TEST_KIND, "gl") || !std::strcmp(QB_TEST_KIND, "e2e")) {
+    const bool gl = !std::strcmp(QB_TEST_KIND, "gl");
+    const bool e2e = !std::strcmp(QB_TEST_KIND, "e2e");
+    if (gl)
         setenv("DISPLAY", ":" QB_TEST_DISPLAY, 0);
+    if (gl || e2e) {
         setenv("SDL_VIDEODRIVER", "x11", 0);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         setenv("GALLIUM_DRIVER", "llvmpipe", 0);
     }
     ::testing::InitGoogleTest(&argc, argv);
+    if (e2e) {
+        qbtest::setOutputFolderPerCase(true);
+        ::testing::AddGlobalTestEnvironment(new OwnDisplay);
+    }
     return RUN_ALL_TESTS();
 }
