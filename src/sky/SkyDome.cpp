@@ -1,5 +1,7 @@
 #include "sky/SkyDome.h"
 
+#include "particles/ParticleSystem.h"
+
 #include "SkyTime.h"
 #include "debug/Tweaker.h"
 #include "entity/EntityFactory.h"
