@@ -78,26 +78,28 @@ constexpr float kHundredthsOfPi = 100.0f / 3.14159265f;
 
 std::vector<SeedCourse> seedCourses()
 {
-    return {
-        {"Glacier Gates_1700000000",
-         kBuoyRace,
-         4,
-         true,
-         {0, {150, 500, 850, 1200}},
-         {{"Alba Frost", 61250, 0}, {"Bram Kessel", 64800, 0}, {"Cora Lindqvist", 70110, 0}}},
-        {"Cornice Tricks_1700000100",
-         kTrickCourse,
-         3,
-         true,
-         {1, {100, 450, 800}},
-         {{"Bram Kessel", 0, 14200}, {"Dara Nightjar", 0, 11950}, {"Alba Frost", 0, 9800}}},
-        {"Summit Freeride_1700000200",
-         kFreeRide,
-         5,
-         false,
-         {0, {kOffCrest, 1e9f}},
-         {{"Cora Lindqvist", 98000, 520}, {"Dara Nightjar", 91000, 470}}},
+    // Each course is filled where it lies in the list: GCC 12 at -O3 takes the vectors of braced
+    // temporary courses for uninitialised memory when it destroys them.
+    std::vector<SeedCourse> courses;
+    courses.reserve(3);
+    const auto add = [&courses](const char* name, int type, int rating, bool measured, int zone,
+                                std::initializer_list<float> along, std::initializer_list<SeedScore> scores) {
+        SeedCourse& c = courses.emplace_back();
+        c.name = name;
+        c.type = type;
+        c.rating = rating;
+        c.measured = measured;
+        c.line.zone = zone;
+        c.line.along = along;
+        c.scores = scores;
     };
+    add("Glacier Gates_1700000000", kBuoyRace, 4, true, 0, {150, 500, 850, 1200},
+        {{"Alba Frost", 61250, 0}, {"Bram Kessel", 64800, 0}, {"Cora Lindqvist", 70110, 0}});
+    add("Cornice Tricks_1700000100", kTrickCourse, 3, true, 1, {100, 450, 800},
+        {{"Bram Kessel", 0, 14200}, {"Dara Nightjar", 0, 11950}, {"Alba Frost", 0, 9800}});
+    add("Summit Freeride_1700000200", kFreeRide, 5, false, 0, {kOffCrest, 1e9f},
+        {{"Cora Lindqvist", 98000, 520}, {"Dara Nightjar", 91000, 470}});
+    return courses;
 }
 
 // The game's field of test7: the media generator's cache, else generated as the world manager
