@@ -4,7 +4,9 @@
 #include "data/ArchiveFile.h"
 #include "mesh/MeshConfigObject.h"
 #include "services/SetupData.h"
+#include "utils/Assert.h"
 
+#include "support/CampDriver.h"
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -81,19 +83,39 @@ TEST(DamagedFiles, FifosInPlaceOfMediaFilesNeverBlockStartUp)
             << log;
 }
 
+namespace {
+
+constexpr double kLoadSeconds = 120.0;
+
+// The "Create A New Player" window a camp without a rider shows (an 800 x 600 game): its name
+// field and its Ok button, which lead into the rider configurator.
+constexpr int kNewPlayerNameX = 402, kNewPlayerNameY = 449;
+constexpr int kNewPlayerOkX = 489, kNewPlayerOkY = 474;
+
+// From the camp's first view into the configurator as a new player: the configurator loads the
+// rider figure with its skeleton.
+void openConfiguratorAsNewPlayer()
+{
+    qbtest::clickGame(kNewPlayerNameX, kNewPlayerNameY);
+    qbtest::onGameWindow("type --window %1 --delay 80 Kestrel");
+    qbtest::sleepMs(1000);
+    qbtest::clickGame(kNewPlayerOkX, kNewPlayerOkY);
+}
+
+} // namespace
+
 // Model files are the generated media: a damaged one, a FIFO in a Cal3D file's place or a model
 // configuration without a skeleton ends the game through the assertion naming the file and how
-// to make the media again, never inside Cal3D and never blocked.
-// FIXME: off until it drives the game to where these models load: with "--state Game" the world
-// and the camp come up without reading the rider's skeleton or the rock's configuration, so the
-// game never reaches the check and the case waits out its 120 s per row.
-TEST(DamagedFiles, DISABLED_DamagedModelFilesEndWithTheAssertionNamingTheFile)
+// to make the media again, never inside Cal3D and never blocked. The rider's skeleton loads when
+// the rider configurator opens (the camp comes up without it), the rock with the worlds.
+TEST(DamagedFiles, DamagedModelFilesEndWithTheAssertionNamingTheFile)
 {
     const struct {
         const char* what;
         const char* file;
         std::function<bool(const qbtest::GameProcess&, const std::string&)> damage;
-        const char* message;
+        bool inConfigurator; // loaded only when the configurator opens
+        const char* message; // after the file's full path
     } cases[] = {
         {"a bit flipped in the rider's skeleton", "cal/rider/rider.csf",
          [](const qbtest::GameProcess& game, const std::string& name) {
@@ -104,27 +126,37 @@ TEST(DamagedFiles, DISABLED_DamagedModelFilesEndWithTheAssertionNamingTheFile)
              std::filesystem::remove(mediaFile(game, name));
              return qbtest::writeFile(mediaFile(game, name), bytes);
          },
-         "cal/rider/rider.csf differs from the media manifest"},
+         true, " differs from the media manifest"},
         {"a FIFO in the rider's skeleton's place", "cal/rider/rider.csf",
-         [](const qbtest::GameProcess& game, const std::string& name) { return replaceByFifo(game, name); },
-         "cal/rider/rider.csf is not a regular file"},
+         [](const qbtest::GameProcess& game, const std::string& name) { return replaceByFifo(game, name); }, true,
+         " is not a regular file"},
         {"an empty rock.cfg", "cal/rock.cfg",
          [](const qbtest::GameProcess& game, const std::string& name) {
              std::filesystem::remove(mediaFile(game, name));
              return qbtest::writeFile(mediaFile(game, name), "");
          },
-         "Wrong model configuration file given: ../Media/cal/rock.cfg"},
+         false, " (or a file it names) is missing or damaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         qbtest::GameProcess game;
         ASSERT_TRUE(c.damage(game, c.file));
-        ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-        EXPECT_EQ(game.wait(120.0), 3) << game.output();
+        if (c.inConfigurator) {
+            ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
+            openConfiguratorAsNewPlayer();
+        } else {
+            ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+        }
+        EXPECT_EQ(game.wait(kLoadSeconds), qb::kFatalExitCode) << game.output();
         const std::string output = game.output();
-        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        // The game names the file by its path in its own media folder.
+        const std::string named = std::filesystem::path(game.binDir()).parent_path().string() + "/Media/" + c.file;
+        EXPECT_NE(output.find(named + c.message), std::string::npos) << named << c.message << "\n" << output;
         EXPECT_NE(output.find("regenerate the media"), std::string::npos) << output;
         EXPECT_NE(output.find("Assertion <"), std::string::npos) << output;
+        if (c.inConfigurator) {
+            EXPECT_NE(game.log().find("entering state: RiderConfig"), std::string::npos) << game.log();
+        }
     }
 }
 
