@@ -47,7 +47,6 @@ constexpr float kCampBand = 0.4f;    // share of the relief over the valley floo
 constexpr float kRideSlopeLo = 17.0f, kRideSlopeHi = 23.0f, kRideFall = 180.0f, kRideMargin = 30.0f;
 // The camp's first scouting view: the helicopter hovers about 80 m over the pad and looks along
 // -x; the pointer judges snow out to about a kilometre.
-constexpr float kCampRunHeight = 160.0f; // metres of snow over the camp within the view's reach
 constexpr float kScoutEye = 80.0f, kScoutHalfAngle = 30.0f, kScoutNear = 100.0f, kScoutFar = 900.0f;
 
 struct Place {
@@ -250,23 +249,7 @@ QB_MEDIA_GENERATOR(worlds)
                                     {kAdvertFlag, 25, -25, 0, 6.0f},     {kAdBanner41, -50, -30, 90, 4.0f},
                                     {kAdvertBanner, 80, -60, -30, 4.0f}, {kAdvertFlag, 90, -10, 0, 6.0f},
                                     {kAdBanner41, -95, 10, 60, 4.0f},    {kAdvertFlag, -80, 60, 0, 6.0f}};
-    // Above the camp within the scout's reach, snow under the ceiling high enough for a long run.
-    auto highSnowNear = [&](float x, float z) {
-        const float square = SelectpointEntity::kPlayArea, least = layout.ground(x, z) + kCampRunHeight;
-        for (float dz = -kScoutFar; dz <= kScoutFar; dz += 8.0f)
-            for (float dx = -kScoutFar; dx <= kScoutFar; dx += 8.0f) {
-                const float px = x + dx, pz = z + dz;
-                if (std::hypot(dx, dz) > kScoutFar || std::fabs(px) > square || std::fabs(pz) > square)
-                    continue;
-                const float h = layout.ground(px, pz);
-                if (h >= least && h < SelectpointEntity::heliCeiling(0) && layout.snow(px, pz))
-                    return true;
-            }
-        return false;
-    };
     auto campFits = [&](float x, float z) {
-        if (!highSnowNear(x, z))
-            return false;
         mediagen::WorldLayout trial = layout;
         return std::all_of(std::begin(campAssets), std::end(campAssets), [&](const CampAsset& a) {
             PlacedAsset p;
