@@ -47,6 +47,7 @@ constexpr float kCampBand = 0.4f;    // share of the relief over the valley floo
 constexpr float kRideSlopeLo = 17.0f, kRideSlopeHi = 23.0f, kRideFall = 180.0f, kRideMargin = 30.0f;
 // The camp's first scouting view: the helicopter hovers about 80 m over the pad and looks along
 // -x; the pointer judges snow out to about a kilometre.
+constexpr float kForestClear = 300.0f; // metres past the view's reach a forest keeps off
 constexpr float kScoutEye = 80.0f, kScoutHalfAngle = 30.0f, kScoutNear = 100.0f, kScoutFar = 900.0f;
 
 struct Place {
@@ -365,17 +366,26 @@ QB_MEDIA_GENERATOR(worlds)
     // (metres between trees), max trees, steepest and flattest slope (0: any slope that is not
     // dead flat).
     const HeightField& f = field;
-    auto forestGround = [&](float width, float length) {
-        return [&f, &layout, width, length, floor, relief](float x, float z) {
+    // The forests keep out of the camp's first view: the newcomer's first run there crosses open
+    // snow rather than ending in the trees.
+    auto inFirstView = [cx, cz](float x, float z) {
+        const float dx = x - cx, dz = z - cz, d = std::hypot(dx, dz);
+        return d < kScoutFar + kForestClear && -dx > d * std::cos((kScoutHalfAngle + 15.0f) * 3.14159265f / 180.0f);
+    };
+    // The trees stand on a grid pushed up to 1.2 steps towards +x and +z (the step up to 8 m plus
+    // 1.5 times the density): the ground past the far edges must be good too.
+    auto forestGround = [&](float width, float length, float density) {
+        const float reach = 1.2f * (8.0f + 1.5f * density);
+        return [&f, &layout, width, length, reach, floor, relief, inFirstView](float x, float z) {
             const float h = layout.ground(x, z);
-            return h > floor + 0.02f * relief && h < floor + 0.35f * relief &&
-                   forestGroundIsGood(f, x, z, width, length);
+            return h > floor + 0.02f * relief && h < floor + 0.35f * relief && !inFirstView(x, z) &&
+                   forestGroundIsGood(f, x + reach * 0.5f, z + reach * 0.5f, width + reach, length + reach);
         };
     };
     WorldStruct trees = world(8, "s11tree1b");
-    const Place forestA = place.at(kForest, cx - 600, cz, 0, 1500.0f, forestGround(300, 240),
+    const Place forestA = place.at(kForest, cx - 600, cz, 0, 1500.0f, forestGround(300, 240, 8.0f),
                                    {8.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 300, 240);
-    const Place forestB = place.at(kForest, cx + 600, cz, 0, 1500.0f, forestGround(240, 300),
+    const Place forestB = place.at(kForest, cx + 600, cz, 0, 1500.0f, forestGround(240, 300, 10.0f),
                                    {10.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 240, 300);
     addAssets(trees, layout, {forestA, forestB});
     writeWorld(w, trees);
