@@ -170,8 +170,9 @@ TEST(GameClock, GameTimeAndDroppedTimeAddUpToTheWallTime)
         loop.run(10000);
         const double wallMs = static_cast<double>(loop.wallUs) / 1000.0;
         const double accounted = static_cast<double>(loop.clock.gameTimeMs()) + loop.clock.droppedMs();
-        // What is still behind (under one update) and the update under way are not yet counted.
-        EXPECT_NEAR(accounted, wallMs, GameClock::kLongestUpdate + c.updateMs * 2 + 1.0);
+        // Not yet counted: what is still behind (at most the cap) and the pass last run, which the
+        // clock reads at the next pass.
+        EXPECT_NEAR(accounted, wallMs, GameClock::kMaxFrameLength + c.frameMs + c.updateMs + 1.0);
         if (c.drops)
             EXPECT_GT(loop.clock.droppedMs(), wallMs / 10);
         else
