@@ -1,13 +1,14 @@
 #pragma once
 // The hub's answers to what the folders below it ask of the running game. Each folder owns its
-// services interface with a default that needs no hub; the hub installs these while it exists.
+// services interface with a default that needs no hub; the hub's side installs these before main,
+// and each of their answers asks whether a hub runs.
 
 class CameraServices;
 class InputServices;
 
 namespace hub {
 
-// Installs every adapter below (the hub's constructor) and takes them out again (its destructor).
+// Installs every adapter below (done once before main) and takes them out again.
 void installServices();
 void uninstallServices();
 

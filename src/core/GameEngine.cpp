@@ -171,7 +171,6 @@ GameEngine::GameEngine()
     Tweaker::instance()->addTweakable("VB Size", &vbSizeMB_, 0, 1000000, 0, "Stats");
     enviro_.setClockSource([] { return static_cast<uint32_t>(SDL_GetTicks()); });
     enviro_.setIntervalSource([this] { return static_cast<int>(clock_.interval()); });
-    hub::installServices();
 }
 
 void GameEngine::determineDirectories()
@@ -405,7 +404,6 @@ GameEngine::~GameEngine()
     settings_.reset();
     MessageQueue::setCurrent(nullptr);
     messageQueue_.reset();
-    hub::uninstallServices();
 }
 
 void GameEngine::getScreenSize(int& width, int& height) const

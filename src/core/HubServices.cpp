@@ -57,4 +57,15 @@ void uninstallServices()
     installWorldEntityServices(false);
 }
 
+namespace {
+
+// Installed once, before main: every answer asks whether a hub runs when it is asked, so the folders
+// get the same services whether the hub is made before or after they first ask (tests make it
+// late, on first use).
+struct Registrar {
+    Registrar() { installServices(); }
+} g_registrar;
+
+} // namespace
+
 } // namespace hub
