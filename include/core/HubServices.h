@@ -4,9 +4,13 @@
 // and each of their answers asks whether a hub runs.
 
 class CameraServices;
+class GameEngine;
 class InputServices;
 
 namespace hub {
+
+// The hub while one runs; null before and after (every answer below asks this first).
+GameEngine* running();
 
 // Installs every adapter below (done once before main) and takes them out again.
 void installServices();

@@ -12,11 +12,6 @@ namespace hub {
 
 namespace {
 
-GameEngine* running()
-{
-    return GameEngine::exists() ? GameEngine::instance() : nullptr;
-}
-
 Terrain* terrain()
 {
     GameEngine* h = running();

@@ -11,11 +11,6 @@ namespace hub {
 
 namespace {
 
-GameEngine* running()
-{
-    return GameEngine::exists() ? GameEngine::instance() : nullptr;
-}
-
 class HubParticleWorld : public GameParticleWorld {
   protected:
     Terrain* terrain() const override { return running() ? running()->getTerrain() : nullptr; }

@@ -7,6 +7,11 @@
 
 namespace hub {
 
+GameEngine* running()
+{
+    return GameEngine::exists() ? GameEngine::instance() : nullptr;
+}
+
 namespace {
 
 SceneView* sceneView()

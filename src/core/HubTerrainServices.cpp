@@ -8,11 +8,6 @@ namespace hub {
 
 namespace {
 
-GameEngine* running()
-{
-    return GameEngine::exists() ? GameEngine::instance() : nullptr;
-}
-
 TerrainServices make()
 {
     TerrainServices s;

@@ -26,11 +26,6 @@ namespace hub {
 
 namespace {
 
-GameEngine* running()
-{
-    return GameEngine::exists() ? GameEngine::instance() : nullptr;
-}
-
 WorldEntityServices make()
 {
     WorldEntityServices s = ownWorldEntityServices();
