@@ -44,6 +44,8 @@ class Cam3rd : public AbstractCamera {
     int getOcclusionTime() const { return occlusionTime_; }
     void setOcclusionTime(int ms) { occlusionTime_ = ms; }
     const Point3D& getViewDirection() const { return viewDirection_; }
+    // The point the moving view last looked at.
+    const Point3D& getLookPoint() const { return lastLook_; }
     // The occlusion lift: how far at least the eye stays above the ground (1 .. 1 + the
     // "neckscaleHeight" tunable).
     float getLift() const;

@@ -52,6 +52,14 @@ struct CameraClearance {
     // crowns are left out and only their trunks kept clear.
     Point3D clearEyeAround(const Point3D& anchor, const Point3D& eye) const;
 
+    // Whether the sight line from one point to another passes no obstacle (the body is not asked:
+    // the line to the rider may end in it).
+    bool lineFree(const Point3D& from, const Point3D& to) const;
+    // The point an eye should look at so that no obstacle fills the view: look itself when its
+    // sight line is free, else the first point from look towards the anchor with a free line,
+    // else the anchor.
+    Point3D clearLook(const Point3D& eye, const Point3D& anchor, const Point3D& look) const;
+
   private:
     bool hasCrowns() const;
     // The same with the trees' crowns left out (their trunks stay): the last resort when no

@@ -233,7 +233,8 @@ void Cam3rd::Update()
     // Out of the rider and of the trees and objects behind it: the eye moves in towards the
     // neck, or out of the body when the distance is short (the first second after a Setup).
     CameraClearance clearance;
-    clearance.gather(services, target, neck, std::sqrt((eye - neck).magsquared()) + CameraClearance::kMaxPushOut);
+    clearance.gather(services, target, neck,
+                     std::sqrt((eye - neck).magsquared()) + CameraClearance::kMaxPushOut + kLookAhead);
     const Point3D clear = clearance.clearEye(neck, eye);
     if (clear.x != eye.x || clear.y != eye.y || clear.z != eye.z) {
         eye = clear;
@@ -241,6 +242,9 @@ void Cam3rd::Update()
         if (ground && ground->height(eye.x, eye.z, g))
             eye.y = std::max(eye.y, g + kClearedGroundGap);
     }
+    // A crown between the eye and the point ahead of the rider would fill the view: the look
+    // comes back towards the rider until the sight line is free.
+    look = clearance.clearLook(eye, neck, look);
     lookAtUp(eye, look, up);
     hasView_ = true;
     lastLook_ = look;

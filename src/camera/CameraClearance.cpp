@@ -230,6 +230,32 @@ Point3D CameraClearance::walk(const Point3D& anchor, const Point3D& eye, float& 
     return lifted(at(exit));
 }
 
+bool CameraClearance::lineFree(const Point3D& from, const Point3D& to) const
+{
+    const Point3D d = to - from;
+    const float length = std::sqrt(d.magsquared());
+    if (!(length > kTinyLength))
+        return true;
+    const float step = std::max(kStep, length / static_cast<float>(kMaxSteps));
+    const int samples = static_cast<int>(std::ceil(length / step));
+    for (int i = 0; i <= samples; ++i)
+        if (insideAny(obstacles, from + d * std::min(1.0f, static_cast<float>(i) * step / length), 0.0f))
+            return false;
+    float hit = 0.0f;
+    return !(rayBlock && rayBlock(from, d / length, length, hit));
+}
+
+Point3D CameraClearance::clearLook(const Point3D& eye, const Point3D& anchor, const Point3D& look) const
+{
+    constexpr int kLookSteps = 10;
+    for (int k = 0; k < kLookSteps; ++k) {
+        const Point3D p = look + (anchor - look) * (static_cast<float>(k) / kLookSteps);
+        if (lineFree(eye, p))
+            return p;
+    }
+    return anchor;
+}
+
 Point3D CameraClearance::clearEyeAround(const Point3D& anchor, const Point3D& eye) const
 {
     float kept = 0.0f;

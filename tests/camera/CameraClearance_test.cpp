@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace cameratest;
 
@@ -171,6 +172,38 @@ TEST_F(ClearanceCase, ABlockedSideGivesWayToTheNearestFreeOne)
     EXPECT_NEAR(got.y, eye.y, 1e-3f);
 }
 
+// The point the eye looks at comes back towards the rider until no crown stands on the sight line.
+TEST_F(ClearanceCase, TheLookPointComesBackUntilTheSightLineIsFree)
+{
+    const Point3D eye(-5, 3, 0), ahead(4, 1, 0);
+    const struct {
+        const char* what;
+        std::vector<CameraSolid> obstacles;
+        bool unchanged, atAnchor;
+    } rows[] = {
+        {"nothing in the way", {}, true, false},
+        {"a fir ahead of the rider, its crown across the line",
+         {CameraSolid::tree(Point3D(2.5f, 0, 0.3f), 0.2f, 0.8f, 1.6f, 8.0f)},
+         false,
+         false},
+        {"a wall across every line past the rider",
+         {CameraSolid::box(Point3D(-3, 0, -5), Point3D(-2, 4, 5))},
+         false,
+         true},
+    };
+    for (const auto& r : rows) {
+        clearance.obstacles = r.obstacles;
+        const Point3D got = clearance.clearLook(eye, anchor, ahead);
+        const bool unchanged = (got - ahead).magsquared() < 1e-6f, atAnchor = (got - anchor).magsquared() < 1e-6f;
+        EXPECT_EQ(unchanged, r.unchanged) << r.what;
+        EXPECT_EQ(atAnchor, r.atAnchor) << r.what;
+        if (!r.atAnchor) {
+            EXPECT_TRUE(clearance.lineFree(eye, got)) << r.what;
+            EXPECT_LT(distanceToLine(got, anchor, ahead), 1e-3f) << r.what << ": between the look and the rider";
+        }
+    }
+}
+
 // A rider under one wide fir: no place near it is free of branches, so the eye keeps out of the
 // body and the trunk only.
 TEST_F(ClearanceCase, UnderTheBranchesOnlyTheTrunkIsKeptClear)
@@ -234,6 +267,22 @@ TEST_F(CamerasAmongSolids, TheChaseCameraStopsShortOfATreeBehindTheRider)
     for (int tick = 0; tick < 600; ++tick) {
         updateQuietly(chase);
         ASSERT_TRUE(c.isFree(eyeOf(CAM_3RD))) << "tick " << tick;
+    }
+}
+
+// A fir just ahead of the rider, its crown low over the snow: the line from the chase eye to the
+// point ahead would pass through the crown, which would fill the view; the view looks nearer.
+TEST_F(CamerasAmongSolids, TheChaseCameraSeesPastNoCrownToItsLookPoint)
+{
+    services.solids = {CameraSolid::tree(Point3D(2.5f, 99, 0.3f), 0.2f, 99.8f, 1.6f, 107)};
+    auto& chase = cam<Cam3rd>(CAM_3RD);
+    init(CAM_3RD);
+    const CameraClearance c = world();
+    for (int tick = 0; tick < 600; ++tick) {
+        updateQuietly(chase);
+        const Point3D eye = eyeOf(CAM_3RD), look = chase.getLookPoint();
+        ASSERT_TRUE(c.isFree(eye)) << "tick " << tick;
+        ASSERT_TRUE(c.lineFree(eye, look)) << "tick " << tick << " look " << look.x << " " << look.y << " " << look.z;
     }
 }
 

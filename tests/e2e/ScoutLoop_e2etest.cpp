@@ -386,10 +386,7 @@ void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom
 
 } // namespace
 
-// FIXME: off until the default world offers such snow in the camp's first view: the view looks
-// west over low, gentle snow towards the square's edge 900 m away (five clicks chose nothing
-// worth riding).
-TEST(ScoutLoop, DISABLED_FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
+TEST(ScoutLoop, FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
 {
     ASSERT_NE(field(), nullptr) << "the default world's field could not be read";
     qbtest::GameProcess game;

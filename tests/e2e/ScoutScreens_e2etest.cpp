@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kCourse = "Lawinenhang";
 // Snow by the camp of base 0 in the default world, below the hovering helicopter: whichever way
 // it turns, the scout's view keeps it near the middle of the screen.
-constexpr float kBuoyX = -2868.0f, kBuoyY = 371.7f, kBuoyZ = -1832.0f;
+constexpr float kBuoyX = -2660.0f, kBuoyY = 461.4f, kBuoyZ = 2072.0f;
 // The progress report's "LET'S GO" on the 800 x 600 screen.
 constexpr int kLetsGoX = 250, kLetsGoY = 473;
 

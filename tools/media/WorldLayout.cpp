@@ -193,4 +193,44 @@ std::vector<DropZone> WorldLayout::dropZones(int count, float minLength, float m
     return chosen;
 }
 
+std::vector<std::pair<float, float>> WorldLayout::firstRideSnow(float ceiling, float lo, float hi, float minFall) const
+{
+    constexpr float kGrid = 8.0f;
+    std::vector<std::pair<float, float>> spots;
+    for (float z = -square_; z <= square_; z += kGrid)
+        for (float x = -square_; x <= square_; x += kGrid) {
+            if (ground(x, z) >= ceiling || !snow(x, z))
+                continue;
+            const float s = slope(x, z);
+            if (s < lo || s > hi)
+                continue;
+            if (fallLineRun(field_, x, z, field_.getExtentX(), kHoldSlope, kSlopeWindow).drop >= minFall)
+                spots.emplace_back(x, z);
+        }
+    return spots;
+}
+
+int WorldLayout::spotsInView(const std::vector<std::pair<float, float>>& spots, float x, float z, float eyeHeight,
+                             float ux, float uz, float halfAngle, float nearReach, float farReach) const
+{
+    const float eye = ground(x, z) + eyeHeight;
+    const float cosHalf = std::cos(halfAngle * 3.14159265f / 180.0f);
+    const float step = field_.getCellSize() * 2.0f;
+    int seen = 0;
+    for (const auto& [sx, sz] : spots) {
+        const float dx = sx - x, dz = sz - z, d = std::hypot(dx, dz);
+        if (d < nearReach || d > farReach || (dx * ux + dz * uz) < d * cosHalf)
+            continue;
+        // The line from the eye to a point a metre over the snow must pass over the ground.
+        const float target = ground(sx, sz) + 1.0f;
+        bool hidden = false;
+        for (float t = step; t < d - step && !hidden; t += step) {
+            const float k = t / d;
+            hidden = ground(x + dx * k, z + dz * k) > eye + (target - eye) * k;
+        }
+        seen += hidden ? 0 : 1;
+    }
+    return seen;
+}
+
 } // namespace mediagen

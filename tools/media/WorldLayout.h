@@ -62,6 +62,17 @@ class WorldLayout {
     std::vector<DropZone> dropZones(int count, float minLength, float maxPit, float spacing, float offCrest,
                                     float lowestShare, float inset = 0.0f) const;
 
+    // Snow worth a newcomer's first ride, on a grid of 8 m inside the square: lower than ceiling,
+    // its real slope between lo and hi degrees, its straight fall line falling at least minFall
+    // metres before it flattens.
+    std::vector<std::pair<float, float>> firstRideSnow(float ceiling, float lo, float hi, float minFall) const;
+
+    // How many of the spots a scout sees from eyeHeight metres over (x, z), looking along the
+    // heading (ux, uz): between nearReach and farReach metres away, within halfAngle degrees of the
+    // heading and not hidden by the ground between.
+    int spotsInView(const std::vector<std::pair<float, float>>& spots, float x, float z, float eyeHeight, float ux,
+                    float uz, float halfAngle, float nearReach, float farReach) const;
+
   private:
     // Whether (x, z) lies at least inset metres inside the square.
     bool inside(float x, float z, float inset) const;

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <tuple>
 
 using namespace qb::survey;
 using mediagen::WorldLayout;
@@ -38,6 +40,15 @@ constexpr float kCampInset = 800.0f;
 constexpr float kBaseInset = 400.0f;
 constexpr float kZoneInset = 200.0f;
 constexpr float kCampMaxStep = 7.0f; // metres the ground may vary under the helicopter base
+constexpr float kCampBand = 0.4f;    // share of the relief over the valley floor the camp may stand
+// Snow worth a newcomer's first ride: a real slope of 15 to 25 degrees under the first camp's
+// ceiling with at least 150 m of fall line, here with margins so that a pointer a little off
+// still finds it.
+constexpr float kRideSlopeLo = 17.0f, kRideSlopeHi = 23.0f, kRideFall = 180.0f, kRideMargin = 30.0f;
+// The camp's first scouting view: the helicopter hovers about 80 m over the pad and looks along
+// -x; the pointer judges snow out to about a kilometre.
+constexpr float kForestClear = 300.0f; // metres past the view's reach a forest keeps off
+constexpr float kScoutEye = 80.0f, kScoutHalfAngle = 30.0f, kScoutNear = 100.0f, kScoutFar = 900.0f;
 
 struct Place {
     int row;
@@ -220,30 +231,79 @@ QB_MEDIA_GENERATOR(worlds)
         zones.push_back(zones.empty() ? mediagen::DropZone{} : zones.front());
     auto any = [](float, float) { return true; };
 
-    // The base camp: the flattest pad low in the valley, far enough inside the square. The
+    // The base camp: the pad whose first scouting view holds the most snow worth a newcomer's
+    // first ride, flat enough for the helicopter base, low on the mountain and far enough inside
+    // the square. Without such snow in any view, the flattest pad low in the valley: the
     // mountain's valley floor runs along the field's edges, so the height band is widened step by
     // step until it holds a pad flat enough for the helicopter base.
     float cx = 0, cz = 0;
-    float campBand = 0.06f;
-    for (; campBand < 0.5f; campBand += 0.05f)
+    const std::vector<std::pair<float, float>> firstRides =
+        layout.firstRideSnow(SelectpointEntity::heliCeiling(0) - kRideMargin, kRideSlopeLo, kRideSlopeHi, kRideFall);
+    // The camp's own buildings and the sponsors' boards beside it must find flat ground too.
+    struct CampAsset {
+        int row;
+        float dx, dz, turn, step;
+    };
+    // The small huts stand on the camp's uneven edge, on ground varying by up to 5 m.
+    const CampAsset campAssets[] = {{kHeliBase, 0, 0, 0, kCampMaxStep},  {kBasisTrigger, 0, -45, 0, 6.0f},
+                                    {kInnuitHutBig, -45, 35, 35, 3.0f},  {kInnuitHuts, 50, 30, -20, 5.0f},
+                                    {kAdvertFlag, 25, -25, 0, 6.0f},     {kAdBanner41, -50, -30, 90, 4.0f},
+                                    {kAdvertBanner, 80, -60, -30, 4.0f}, {kAdvertFlag, 90, -10, 0, 6.0f},
+                                    {kAdBanner41, -95, 10, 60, 4.0f},    {kAdvertFlag, -80, 60, 0, 6.0f}};
+    auto campFits = [&](float x, float z) {
+        mediagen::WorldLayout trial = layout;
+        return std::all_of(std::begin(campAssets), std::end(campAssets), [&](const CampAsset& a) {
+            PlacedAsset p;
+            p.row = a.row;
+            p.x = x + a.dx;
+            p.z = z + a.dz;
+            if (!trial.nearestSpot(a.row, p.x, p.z, 200.0f, place.flat(a.row, a.step)))
+                return false;
+            trial.take(p);
+            return true;
+        });
+    };
+    std::vector<std::tuple<int, float, float>> views; // spots seen, x, z
+    const float campReach = std::min(SelectpointEntity::kPlayArea - kCampInset, field.getExtentX() * 0.5f - 256.0f);
+    for (float pz = -campReach; pz <= campReach; pz += 32.0f)
+        for (float px = -campReach; px <= campReach; px += 32.0f) {
+            if (layout.ground(px, pz) > floor + kCampBand * relief ||
+                unevenness(field, px, pz, footprintRadius(kHeliBase)) > kCampMaxStep)
+                continue;
+            const int seen =
+                layout.spotsInView(firstRides, px, pz, kScoutEye, -1.0f, 0.0f, kScoutHalfAngle, kScoutNear, kScoutFar);
+            if (seen > 0)
+                views.emplace_back(seen, px, pz);
+        }
+    std::sort(views.begin(), views.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+    int campView = 0;
+    for (const auto& [seen, px, pz] : views)
+        if (campFits(px, pz)) {
+            campView = seen;
+            cx = px;
+            cz = pz;
+            break;
+        }
+    for (float campBand = 0.06f; campView == 0 && campBand < 0.5f; campBand += 0.05f)
         if (layout.flattestPad(kHeliBase, floor - 1.0f, floor + campBand * relief, {}, 0.0f, kCampInset, cx, cz) &&
             unevenness(field, cx, cz, footprintRadius(kHeliBase)) <= kCampMaxStep)
             break;
+    std::fprintf(stderr, "worlds: %zu spots worth a first ride, %d of them in the camp's first view\n",
+                 firstRides.size(), campView);
     std::fprintf(
         stderr, "worlds: base camp at %.0f %.0f, %.0f m high (%.0f m over the valley floor), ground varies by %.1f m\n",
         cx, cz, layout.ground(cx, cz), layout.ground(cx, cz) - floor,
         unevenness(field, cx, cz, footprintRadius(kHeliBase)));
-    auto camp = [&](int row, float dx, float dz, float turn, float step = 3.0f) {
-        return place.at(row, cx + dx, cz + dz, turn, 200.0f, place.flat(row, step));
+    auto camp = [&](const CampAsset& a) {
+        return place.at(a.row, cx + a.dx, cz + a.dz, a.turn, 200.0f, place.flat(a.row, a.step));
     };
     WorldStruct base = world(1, "Baseworld");
-    const Place heliBase = camp(kHeliBase, 0, 0, 0, kCampMaxStep);
+    const Place heliBase = camp(campAssets[0]);
     cx = heliBase.x;
     cz = heliBase.z;
     addAssets(base, layout,
-              {heliBase, camp(kBasisTrigger, 0, -45, 0, 6.0f), camp(kInnuitHutBig, -45, 35, 35),
-               camp(kInnuitHuts, 50, 30, -20), camp(kAdvertFlag, 25, -25, 0, 6.0f),
-               camp(kAdBanner41, -50, -30, 90, 4.0f)});
+              {heliBase, camp(campAssets[1]), camp(campAssets[2]), camp(campAssets[3]), camp(campAssets[4]),
+               camp(campAssets[5])});
     writeWorld(w, base);
 
     // The three other bases on the flattest pads of the lower shoulders, well apart.
@@ -306,17 +366,26 @@ QB_MEDIA_GENERATOR(worlds)
     // (metres between trees), max trees, steepest and flattest slope (0: any slope that is not
     // dead flat).
     const HeightField& f = field;
-    auto forestGround = [&](float width, float length) {
-        return [&f, &layout, width, length, floor, relief](float x, float z) {
+    // The forests keep out of the camp's first view: the newcomer's first run there crosses open
+    // snow rather than ending in the trees.
+    auto inFirstView = [cx, cz](float x, float z) {
+        const float dx = x - cx, dz = z - cz, d = std::hypot(dx, dz);
+        return d < kScoutFar + kForestClear && -dx > d * std::cos((kScoutHalfAngle + 15.0f) * 3.14159265f / 180.0f);
+    };
+    // The trees stand on a grid pushed up to 1.2 steps towards +x and +z (the step up to 8 m plus
+    // 1.5 times the density): the ground past the far edges must be good too.
+    auto forestGround = [&](float width, float length, float density) {
+        const float reach = 1.2f * (8.0f + 1.5f * density);
+        return [&f, &layout, width, length, reach, floor, relief, inFirstView](float x, float z) {
             const float h = layout.ground(x, z);
-            return h > floor + 0.02f * relief && h < floor + 0.35f * relief &&
-                   forestGroundIsGood(f, x, z, width, length);
+            return h > floor + 0.02f * relief && h < floor + 0.35f * relief && !inFirstView(x, z) &&
+                   forestGroundIsGood(f, x + reach * 0.5f, z + reach * 0.5f, width + reach, length + reach);
         };
     };
     WorldStruct trees = world(8, "s11tree1b");
-    const Place forestA = place.at(kForest, cx - 600, cz, 0, 1500.0f, forestGround(300, 240),
+    const Place forestA = place.at(kForest, cx - 600, cz, 0, 1500.0f, forestGround(300, 240, 8.0f),
                                    {8.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 300, 240);
-    const Place forestB = place.at(kForest, cx + 600, cz, 0, 1500.0f, forestGround(240, 300),
+    const Place forestB = place.at(kForest, cx + 600, cz, 0, 1500.0f, forestGround(240, 300, 10.0f),
                                    {10.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 240, 300);
     addAssets(trees, layout, {forestA, forestB});
     writeWorld(w, trees);
@@ -354,11 +423,11 @@ QB_MEDIA_GENERATOR(worlds)
     // The two sponsors' packages (fictional sponsors): a billboard and a flag each, beside the
     // base camp.
     WorldStruct sponsor1 = world(11, "sponsorwrld1");
-    addAssets(sponsor1, layout, {camp(kAdvertBanner, 80, -60, -30, 4.0f), camp(kAdvertFlag, 90, -10, 0, 6.0f)});
+    addAssets(sponsor1, layout, {camp(campAssets[6]), camp(campAssets[7])});
     writeWorld(w, sponsor1);
 
     WorldStruct sponsor2 = world(12, "sponsorwrld2");
-    addAssets(sponsor2, layout, {camp(kAdBanner41, -95, 10, 60, 4.0f), camp(kAdvertFlag, -80, 60, 0, 6.0f)});
+    addAssets(sponsor2, layout, {camp(campAssets[8]), camp(campAssets[9])});
     writeWorld(w, sponsor2);
 
     for (const std::string& fault :

@@ -721,13 +721,15 @@ TEST(SelectDropPoint, TheWarningOnlyBeyondTheSquare)
     const Count first = sweepView("the camp's first view");
     EXPECT_GT(first.inside, 100);
 
-    // Over the snow beyond the east edge: the view behind the helicopter reaches back inside.
+    // Over the snow beyond the east edge: the picks there show the warning. The scouting camera
+    // trails the helicopter by a spring and needs some seconds to come the length of the
+    // mountain from the camp; before it arrives it looks from wherever it has got to.
     HelicopterEntity* h = heli();
     float ground = 0.0f;
     hub().getTerrain()->getHeight(3700.0f, 0.0f, ground);
     h->moveTo(Point3D(3700.0f, ground + 80.0f, 0.0f));
     h->setState("SDP"); // it hovers where it is now
-    flow.run(6000);
+    flow.run(20000);
     const Count edge = sweepView("beyond the east edge");
     EXPECT_GT(edge.outside, 20);
     leaveToCamp(flow);

@@ -117,10 +117,10 @@ class InterruptRide : public testing::Test {
         ASSERT_GE(MeshConfigManager::instance()->loadConfig(kRider), 0);
         setInterruptScreens(&screens);
         setStoryMessageScreen(&story);
-        const AbstractEntity* base = hub().getObject(f.mainMenu().getBaseName());
-        const Point3D camp = base ? base->getPosition() : Point3D(0.0f, 0.0f, 0.0f);
-        // Far enough from the camp that a rider pushed along never reaches its trigger.
-        dropAt(Point3D(camp.x + 240.0f, 0.0f, camp.z - 230.0f));
+        // A slope of the default world easing from 28 degrees into a trough 70 m lower, where a
+        // rider glides slowly: far from the camp, so a rider pushed along never reaches its
+        // trigger.
+        dropAt(Point3D(-2264.0f, 0.0f, -2062.0f));
     }
     void TearDown() override
     {

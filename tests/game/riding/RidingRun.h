@@ -43,10 +43,11 @@ class RidingRules : public interrupts::InterruptRide {
         return base ? base->getPosition() : Point3D(0.0f, 0.0f, 0.0f);
     }
 
+    // Snow of about 28 degrees east of the camp, falling towards -x.
     void dropOnTheSteepSlope()
     {
         const Point3D c = camp();
-        dropAt(Point3D(c.x - 800.0f, 0.0f, c.z + 480.0f));
+        dropAt(Point3D(c.x + 360.0f, 0.0f, c.z - 8.0f));
         info->dropHeading_ = 0.0f;
     }
 

@@ -17,6 +17,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -161,7 +162,8 @@ TEST_F(GameMountain, GeneratedFieldMatchesTheShippedCache)
 // The player may only be dropped inside the playable square, and scouts first from the helicopter
 // over the base camp: the camp, the other bases and the drop zones' navigation points stand inside
 // it, the camp far enough in that its scouting view is mostly the square, and within that view
-// lies snow high enough over the camp for a run and under the helicopter's ceiling.
+// lies snow under the helicopter's ceiling high enough over the lowest ground in reach for a run.
+// (The camp may stand on a shoulder above the snow it looks down on.)
 TEST_F(GameMountain, CampBasesAndDropZonesStandInsideThePlayableSquare)
 {
     constexpr float kSquare = SelectpointEntity::kPlayArea;
@@ -191,14 +193,14 @@ TEST_F(GameMountain, CampBasesAndDropZonesStandInsideThePlayableSquare)
     }
 
     // The highest snow within the scout's reach of the camp, inside the square and under the
-    // helicopter's ceiling over base camp 0.
+    // helicopter's ceiling over base camp 0, and the lowest ground there.
     const PlacedAsset* camp = nullptr;
     for (const PlacedAsset& a : all)
         if (a.package == "Baseworld" && a.row == kHeliBase)
             camp = &a;
     ASSERT_NE(camp, nullptr);
     const float ceiling = SelectpointEntity::heliCeiling(0);
-    float best = -1e30f, bestX = 0, bestZ = 0;
+    float best = -1e30f, bestX = 0, bestZ = 0, lowest = 1e30f;
     for (float dz = -kScoutReach; dz <= kScoutReach; dz += 8.0f)
         for (float dx = -kScoutReach; dx <= kScoutReach; dx += 8.0f) {
             const float x = camp->x + dx, z = camp->z + dz;
@@ -207,13 +209,60 @@ TEST_F(GameMountain, CampBasesAndDropZonesStandInsideThePlayableSquare)
             int col, row;
             worldToVertex(*field_, x, z, col, row);
             const float h = groundHeight(*field_, x, z);
+            lowest = std::min(lowest, h);
             if (field_->getSurfaceType(unsigned(col), unsigned(row)) == 0 && h < ceiling && h > best) {
                 best = h;
                 bestX = x;
                 bestZ = z;
             }
         }
-    std::printf("highest snow within %.0f m of the camp: %.0f m at %.0f %.0f (%.0f m over the camp)\n", kScoutReach,
-                best, bestX, bestZ, best - camp->y);
-    EXPECT_GE(best - camp->y, 150.0f);
+    std::printf("highest snow within %.0f m of the camp: %.0f m at %.0f %.0f (%.0f m over the camp, %.0f m over the "
+                "lowest ground in reach)\n",
+                kScoutReach, best, bestX, bestZ, best - camp->y, best - lowest);
+    EXPECT_GE(best - lowest, 150.0f);
+}
+
+// A newcomer's first scouting view, from the helicopter over the base camp looking along -x,
+// holds snow worth a first ride: under the first camp's ceiling, a real slope of 15 to 25 degrees
+// and a fall line that falls at least 150 m before it flattens (under 8 degrees over 24 m).
+TEST_F(GameMountain, TheCampsFirstViewHoldsSnowWorthAFirstRide)
+{
+    constexpr float kSquare = SelectpointEntity::kPlayArea;
+    constexpr float kNear = 100.0f, kFar = 900.0f, kHalfAngle = 30.0f; // degrees either side of -x
+    constexpr float kLeastSlope = 15.0f, kMostSlope = 25.0f, kLeastFall = 150.0f;
+    constexpr int kLeastSpots = 60; // 8 m squares: about 4000 m^2
+    const std::vector<PlacedAsset> all = placedAssets(packages_);
+    const PlacedAsset* camp = nullptr;
+    for (const PlacedAsset& a : all)
+        if (a.package == "Baseworld" && a.row == kHeliBase)
+            camp = &a;
+    ASSERT_NE(camp, nullptr);
+    const float ceiling = SelectpointEntity::heliCeiling(0);
+    int spots = 0;
+    float bestFall = 0, bestX = 0, bestZ = 0;
+    for (float dz = -kFar; dz <= kFar; dz += 8.0f)
+        for (float dx = -kFar; dx <= 0.0f; dx += 8.0f) {
+            const float d = std::hypot(dx, dz), x = camp->x + dx, z = camp->z + dz;
+            if (d < kNear || d > kFar || -dx < d * std::cos(kHalfAngle * 3.14159265f / 180.0f) ||
+                std::fabs(x) > kSquare || std::fabs(z) > kSquare || groundHeight(*field_, x, z) >= ceiling)
+                continue;
+            int col, row;
+            worldToVertex(*field_, x, z, col, row);
+            const float slope = slopeDegrees(*field_, col, row);
+            if (field_->getSurfaceType(unsigned(col), unsigned(row)) != 0 || slope < kLeastSlope || slope > kMostSlope)
+                continue;
+            const float fall = fallLineRun(*field_, x, z, 2000.0f, 8.0f, 24.0f).drop;
+            if (fall < kLeastFall)
+                continue;
+            ++spots;
+            if (fall > bestFall) {
+                bestFall = fall;
+                bestX = x;
+                bestZ = z;
+            }
+        }
+    std::printf("camp at %.0f %.0f: %d spots of 8 m worth a first ride in its first view; the longest fall line "
+                "%.0f m from %.0f %.0f\n",
+                camp->x, camp->z, spots, bestFall, bestX, bestZ);
+    EXPECT_GE(spots, kLeastSpots);
 }
