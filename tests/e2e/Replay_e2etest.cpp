@@ -90,18 +90,18 @@ bool startWith(qbtest::GameProcess& game, const std::string& option, const std::
     return game.start(lineBufferedOutput(), {"--state", "Game", option, name});
 }
 
-// From the camp to the ride from a drop point high above the camp, so that the rider keeps going
+// From the camp to the ride from a drop point on snow worth riding, so that the rider keeps going
 // through the steered seconds.
 bool rideFromCamp(qbtest::GameProcess& game, const std::string& prefix)
 {
     if (!reachCamp(game) || !reachScout(game))
         return false;
-    float campX = 0, campY = 0, campZ = 0, x = 0, y = 0, z = 0;
+    float campX = 0, campY = 0, campZ = 0;
     if (!pointAfter(game.output(), kHeliStart, campX, campY, campZ)) {
         ADD_FAILURE() << "no camp point\n" << game.output();
         return false;
     }
-    return chooseHighDropPoint(game, campY + kHighAboveCamp, x, y, z) && dropIntoRun(game, prefix);
+    return scoutForSnowWorthRiding(game, campX, campY, campZ, 8).chosen && dropIntoRun(game, prefix);
 }
 
 } // namespace

@@ -17,8 +17,6 @@
 #include "support/ScriptedPlayer.h"
 #include "support/TestSupport.h"
 #include "terrain/HeightField.h"
-#include "terrain/HeightFieldCache.h"
-#include "terrain/Terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +25,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,17 +32,9 @@ using namespace qbtest::e2e;
 
 namespace {
 
-// What a newcomer's first drop should offer: the real slope of the snow (degrees from the
-// horizontal) and the height its fall line falls before it flattens, as the media generator
-// measures it (flattening under 8 degrees over 24 m).
-constexpr float kLeastSlope = 15.0f, kMostSlope = 25.0f, kLeastFall = 150.0f;
-constexpr float kHoldSlope = 8.0f, kSlopeWindow = 24.0f, kFallReach = 2000.0f;
-// The margins the scripted scout keeps, as the view may shift a little between look and click.
-constexpr float kSlopeMargin = 1.5f, kFallMargin = 10.0f;
-constexpr float kCeiling = 1000.0f;
 constexpr int kMostClicks = 5;
-// How near the goal a pick must lie for the scout to look around it finely.
-constexpr float kRefineReach = 200.0f;
+constexpr float kCeiling = 1000.0f;
+constexpr float kLeastSlope = 15.0f, kMostSlope = 25.0f, kLeastFall = 150.0f;
 constexpr double kFastKmh = 30.0;
 // The pick-up question's "Look for another drop zone", its last button.
 constexpr int kAnotherDropZoneX = 400, kAnotherDropZoneY = 555;
@@ -56,7 +45,6 @@ constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
 constexpr const char* kBailEnded = "exiting state: FreeRide_OnBail";
 constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
 constexpr const char* kControl = "SelectDropPoint_Scout: the helicopter control is given";
-constexpr const char* kReady = "SelectDropPoint_Scout: panel: Drop zone ready...";
 constexpr const char* kPlace = "Replay: rider at ";
 
 void shot(const std::string& stage)
@@ -66,79 +54,7 @@ void shot(const std::string& stage)
 
 const HeightField* field()
 {
-    static std::unique_ptr<HeightField> f = [] {
-        auto made = std::make_unique<HeightField>(Terrain::kFieldSize, Terrain::kFieldSize);
-        made->setCellSize(Terrain::kCellSize);
-        const std::string path = qb::terrain::heightFieldCachePath(qbtest::mediaDir(), "test7");
-        if (qb::terrain::readHeightFieldCache(*made, path) != qb::terrain::CacheRead::Loaded)
-            made.reset();
-        return made;
-    }();
-    return f.get();
-}
-
-// The snow at a point as a rider judges it.
-struct Snow {
-    float slope = 0; // degrees from the horizontal
-    float fall = 0;  // metres the fall line falls before it flattens
-};
-Snow snowAt(float x, float z)
-{
-    Snow s;
-    const HeightField* f = field();
-    if (!f)
-        return s;
-    int col = 0, row = 0;
-    qb::survey::worldToVertex(*f, x, z, col, row);
-    s.slope = qb::survey::slopeDegrees(*f, col, row);
-    s.fall = qb::survey::fallLineRun(*f, x, z, kFallReach, kHoldSlope, kSlopeWindow).drop;
-    return s;
-}
-
-bool worthRiding(const Snow& s, float margin, float fallMargin)
-{
-    return s.slope >= kLeastSlope + margin && s.slope <= kMostSlope - margin && s.fall >= kLeastFall + fallMargin;
-}
-
-// The pointer positions the scripted scout looks at: the whole view, away from the panels at the
-// top left and the fly-to question low in the middle.
-std::vector<ScreenPoint> lookPoints()
-{
-    std::vector<ScreenPoint> p;
-    for (int y = 150; y <= 580; y += 50)
-        for (int x = 30; x <= 780; x += 60) {
-            const bool question = y > 400 && x > 170 && x < 630;
-            if (!question)
-                p.push_back({x, y});
-        }
-    return p;
-}
-
-// A pick of the sweep and whether the scout's panel offered it ("Drop zone ready...": near
-// enough, not too steep).
-struct Looked {
-    Pick pick;
-    bool ready = false;
-};
-
-// The pointer over every look point; the scout's lines after each pick tell its panel.
-std::vector<Looked> sweep(qbtest::GameProcess& game, const std::vector<ScreenPoint>& points = lookPoints())
-{
-    std::vector<Looked> looked;
-    std::vector<std::size_t> marks;
-    for (const ScreenPoint& at : points) {
-        Looked l;
-        marks.push_back(game.output().size());
-        if (!pickAt(game, at, l.pick))
-            l.pick.hit = false;
-        looked.push_back(l);
-    }
-    sleepMs(300);
-    marks.push_back(game.output().size());
-    const std::string out = game.output();
-    for (std::size_t i = 0; i < looked.size(); ++i)
-        looked[i].ready = out.substr(marks[i], marks[i + 1] - marks[i]).find(kReady) != std::string::npos;
-    return looked;
+    return shippedField();
 }
 
 bool waitAfter(const qbtest::GameProcess& game, const std::string& text, std::size_t from, double seconds,
@@ -153,132 +69,6 @@ bool waitAfter(const qbtest::GameProcess& game, const std::string& text, std::si
             return false;
         sleepMs(100);
     }
-}
-
-struct Scouted {
-    bool chosen = false;
-    int clicks = 0;
-    float x = 0, y = 0, z = 0, panelSlope = 0;
-};
-
-// A scout as a player scouts with the snow in mind: the pointer goes over the view. Snow worth
-// riding that the panel offers is clicked and chosen; snow worth riding too far to be offered is
-// clicked to bring the helicopter closer; without either in view, the helicopter is sent over
-// the farthest snow not offered, nearest the goal (the best snow on the map).
-// good: whether a point is worth choosing.
-Scouted scout(qbtest::GameProcess& game, int mostClicks, bool (*good)(float, float, float), float goalX, float goalZ)
-{
-    Scouted s;
-    // Screen points whose click neither chose nor flew (too near): not clicked again.
-    std::vector<std::pair<int, int>> refused;
-    while (s.clicks < mostClicks) {
-        waitUntilTheViewRests(game);
-        std::vector<Looked> offered, far, spots;
-        std::vector<Looked> looked = sweep(game);
-        // Snow worth riding comes in patches smaller than the sweep's steps: around the pick nearest
-        // the goal the pointer looks again, finely.
-        const Looked* nearest = nullptr;
-        for (const Looked& l : looked)
-            if (droppableSpot(l.pick) && (!nearest || std::hypot(l.pick.x - goalX, l.pick.z - goalZ) <
-                                                          std::hypot(nearest->pick.x - goalX, nearest->pick.z - goalZ)))
-                nearest = &l;
-        if (nearest && std::hypot(nearest->pick.x - goalX, nearest->pick.z - goalZ) < kRefineReach) {
-            std::vector<ScreenPoint> fine;
-            for (int dy = -40; dy <= 40; dy += 10)
-                for (int dx = -40; dx <= 40; dx += 10) {
-                    const ScreenPoint at{nearest->pick.at.x + dx, nearest->pick.at.y + dy};
-                    if (at.x > 5 && at.x < 795 && at.y > 130 && at.y < 595 && (dx || dy))
-                        fine.push_back(at);
-                }
-            const std::vector<Looked> more = sweep(game, fine);
-            looked.insert(looked.end(), more.begin(), more.end());
-        }
-        for (const Looked& l : looked) {
-            if (!droppableSpot(l.pick) ||
-                std::find(refused.begin(), refused.end(), std::make_pair(l.pick.at.x, l.pick.at.y)) != refused.end())
-                continue;
-            spots.push_back(l);
-            if (good(l.pick.x, l.pick.y, l.pick.z))
-                (l.ready ? offered : far).push_back(l);
-        }
-        std::printf("scout: %zu spots in view, %zu worth riding offered, %zu worth riding further off\n", spots.size(),
-                    offered.size(), far.size());
-        const auto nearerGoal = [goalX, goalZ](const Looked& a, const Looked& b) {
-            return std::hypot(a.pick.x - goalX, a.pick.z - goalZ) < std::hypot(b.pick.x - goalX, b.pick.z - goalZ);
-        };
-        Looked target;
-        if (!offered.empty()) {
-            // The steepest fall line first.
-            std::sort(offered.begin(), offered.end(), [](const Looked& a, const Looked& b) {
-                return snowAt(a.pick.x, a.pick.z).fall > snowAt(b.pick.x, b.pick.z).fall;
-            });
-            target = offered.front();
-        } else if (!far.empty()) {
-            // The highest in the view lies farthest: the lowest is the nearest of the far ones.
-            std::sort(far.begin(), far.end(),
-                      [](const Looked& a, const Looked& b) { return a.pick.at.y > b.pick.at.y; });
-            target = far.front();
-        } else {
-            // Snow not offered lies far; with none, the near snow nearest the goal is chosen for
-            // the flight and a later click on snow worth riding takes its place.
-            std::vector<Looked> away;
-            for (const Looked& l : spots)
-                if (!l.ready)
-                    away.push_back(l);
-            if (away.empty())
-                away = spots;
-            if (away.empty()) {
-                ADD_FAILURE() << "no snow in view to head for";
-                return s;
-            }
-            std::sort(away.begin(), away.end(), nearerGoal);
-            target = away.front();
-        }
-        const ScoutClick c = scoutClick(game, target.pick.at);
-        ++s.clicks;
-        if (!c.chosen && !c.flies && c.r.zone != 2)
-            refused.emplace_back(target.pick.at.x, target.pick.at.y);
-        if (c.chosen) {
-            s.x = c.r.x, s.y = c.r.y, s.z = c.r.z, s.panelSlope = c.r.slope;
-            if (good(s.x, s.y, s.z)) {
-                s.chosen = true;
-                return s;
-            }
-            // The view moved between look and click: a click on other snow clears the choice.
-        }
-    }
-    return s;
-}
-
-bool worthRidingAt(float x, float y, float z)
-{
-    return y < kCeiling - 10.0f && worthRiding(snowAt(x, z), kSlopeMargin, kFallMargin);
-}
-
-bool anyDroppable(float, float, float)
-{
-    return true;
-}
-
-// The nearest snow worth riding on the map from a point, inside the square and under the ceiling.
-bool nearestWorthRiding(float fromX, float fromZ, float& x, float& z)
-{
-    const HeightField* f = field();
-    if (!f)
-        return false;
-    float best = 1e30f;
-    for (float pz = -3300.0f; pz <= 3300.0f; pz += 24.0f)
-        for (float px = -3300.0f; px <= 3300.0f; px += 24.0f) {
-            const float d = std::hypot(px - fromX, pz - fromZ);
-            if (d >= best || qb::survey::groundHeight(*f, px, pz) > kCeiling - 30.0f)
-                continue;
-            if (worthRiding(snowAt(px, pz), kSlopeMargin + 1.0f, kFallMargin + 20.0f)) {
-                best = d;
-                x = px;
-                z = pz;
-            }
-        }
-    return best < 1e30f;
 }
 
 bool bailing(const std::string& log)
@@ -403,19 +193,12 @@ TEST(ScoutLoop, FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
     ASSERT_TRUE(waitForOutput(game, kControl, 60.0)) << game.output();
     float campX = 0, campY = 0, campZ = 0;
     ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
-    float goalX = 0, goalZ = 0;
-    ASSERT_TRUE(nearestWorthRiding(campX, campZ, goalX, goalZ)) << "no snow worth riding on the map";
-    std::printf("camp %.0f %.0f %.0f; the nearest snow worth riding at %.0f %.0f (%.0f m away)\n", campX, campY, campZ,
-                goalX, goalZ, std::hypot(goalX - campX, goalZ - campZ));
     sleepMs(2000);
     shot("first_scout");
 
-    const Scouted first = scout(game, kMostClicks, worthRidingAt, goalX, goalZ);
+    const Scouted first = scoutForSnowWorthRiding(game, campX, campY, campZ, kMostClicks);
     ASSERT_TRUE(first.chosen) << "no snow worth riding chosen in " << kMostClicks << " clicks";
     const Snow snow = snowAt(first.x, first.z);
-    std::printf("first drop point %.1f %.1f %.1f after %d clicks: slope %.1f degrees (the panel's figure %.0f), "
-                "fall line %.0f m\n",
-                first.x, first.y, first.z, first.clicks, snow.slope, first.panelSlope, snow.fall);
     EXPECT_LE(first.clicks, kMostClicks);
     EXPECT_LT(first.y, kCeiling);
     EXPECT_GE(snow.slope, kLeastSlope);

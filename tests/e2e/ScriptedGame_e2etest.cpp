@@ -1,17 +1,16 @@
 // The whole scripted game in the running program, from menu to menu: the camp (space skips the
-// intro), "Start Game", the lift-off (space), the scout (the helicopter sent toward the high snow
-// east of the camp of the default world "test7" until a point 150 m or more above the camp, from
-// which an unsteered board runs far down its fall line, is chosen), space, the zoom, the insertion
+// intro), "Start Game", the lift-off (space), the scout (of the default world "test7": the pointer
+// over the view until snow worth a first ride, 15 to 25 degrees with 150 m or more of fall line
+// below it, is clicked and chosen, the helicopter sent toward such snow meanwhile), space, the
+// zoom, the insertion
 // (its question, the right button's close-up of the rider in the door and back, the close-up again
 // and space: the countdown with the rider in the door), the ride (arrows, then down the fall line
 // with space after every bail until the rider slows where the snow flattens out, then the brake
 // until the rider runs out of speed), "First Descent Successful" with the statistics, F3, the
-// extraction, the scout
-// again, escape, the settings bar's "Main Menu", the camp without its intro, "Exit" with status 0.
-// Afterwards the rider's file holds the run's time and the shown height metres; the run's time is
-// the wall time the ride took (the time the riding state was the current one: the game's clock
-// keeps pace with the wall clock however long the frames take).
-// The stages are joined by the log lines the game writes, not by fixed waits. A variant rides
+// extraction, the scout again, escape, the settings bar's "Main Menu", the camp without its intro, "Exit" with status
+// 0. Afterwards the rider's file holds the run's time and the shown height metres; the run's time is the wall time the
+// ride took (the time the riding state was the current one: the game's clock keeps pace with the wall clock however
+// long the frames take). The stages are joined by the log lines the game writes, not by fixed waits. A variant rides
 // with a rider past 1500 height metres, whose ride freezes for the science base's unlocking and
 // whose pick-up question's "Look for another drop zone" calls the helicopter.
 // During the ride a carve each way (the drift key held with an arrow) brings up the edge-pressure
@@ -43,7 +42,6 @@ using qbtest::e2e::kBarY;
 using qbtest::e2e::kExitY;
 using qbtest::e2e::key;
 using qbtest::e2e::kHeliStart;
-using qbtest::e2e::kHighAboveCamp;
 using qbtest::e2e::kLoadSeconds;
 using qbtest::e2e::kMainMenuX;
 using qbtest::e2e::kMenuX;
@@ -57,6 +55,8 @@ using qbtest::e2e::waitFor;
 using qbtest::e2e::waitForQuestion;
 
 constexpr int kRiderCategories = 12;
+// The scout's clicks to a drop point.
+constexpr int kScoutClicks = 8;
 constexpr const char* kAccepted = "Action: App.Accept";
 // The pick-up question at the end of a run: "Look for another drop zone", its last button.
 constexpr int kAnotherDropZoneY = 555;
@@ -432,11 +432,8 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     if (HasFatalFailure())
         return;
 
-    float x = 0, y = 0, z = 0;
-    const bool chosen = qbtest::e2e::chooseHighDropPoint(game, campY + kHighAboveCamp, x, y, z);
-    std::printf("chosen %.1f %.1f %.1f (camp %.1f %.1f %.1f)\n", x, y, z, campX, campY, campZ);
-    ASSERT_TRUE(chosen);
-    EXPECT_GE(y, campY + kHighAboveCamp);
+    const qbtest::e2e::Scouted drop = qbtest::e2e::scoutForSnowWorthRiding(game, campX, campY, campZ, kScoutClicks);
+    ASSERT_TRUE(drop.chosen) << "no snow worth riding chosen in " << kScoutClicks << " clicks";
     sleepMs(1500);
     picture("chosen");
     chosenToRide(game, true);
@@ -545,8 +542,8 @@ TEST(ScriptedGame, PastFifteenHundredMetresTheRideFreezesForTheScienceBase)
     if (HasFatalFailure())
         return;
     // Any droppable point will do: the freeze comes soon after the release.
-    float x = 0, y = 0, z = 0;
-    ASSERT_TRUE(qbtest::e2e::chooseHighDropPoint(game, campY - kHighAboveCamp, x, y, z, 0.0f));
+    ASSERT_TRUE(qbtest::e2e::scout(game, kScoutClicks, qbtest::e2e::anyDroppable, campX, campZ).chosen)
+        << game.output();
     chosenToRide(game, false);
     if (HasFatalFailure())
         return;

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -30,34 +29,31 @@ constexpr const char* kPickEnd = "max heli height";
 constexpr float kSquare = 3400.0f;
 constexpr float kCeiling = 1000.0f;
 constexpr float kMaxSlope = 25.0f;
-constexpr int kFlightRounds = 30;
-// A drop point the rider can ride from is steep enough for the board to get going (on gentler
-// snow it stops near the helicopter).
-constexpr float kMinStartSlope = 9.0f;
-// How far the ground may rise again before a board that ran down into a trough has stopped.
-constexpr float kRunRise = 2.0f;
-// The stretch of the fall line below a drop point that must be free of lips (metres), and how much
-// steeper (degrees) the snow may grow within two cells there.
-constexpr float kSmoothStretch = 200.0f, kLipDegrees = 12.0f;
-constexpr std::uint8_t kSnow = 0;
+// What a newcomer's first drop should offer: the real slope of the snow (degrees from the
+// horizontal) and the height its fall line falls before it flattens, as the media generator
+// measures it (flattening under 8 degrees over 24 m).
+constexpr float kLeastSlope = 15.0f, kMostSlope = 25.0f, kLeastFall = 150.0f;
+constexpr float kHoldSlope = 8.0f, kSlopeWindow = 24.0f, kFallReach = 2000.0f;
+// The margins the scripted scout keeps, as the view may shift a little between look and click.
+constexpr float kSlopeMargin = 1.5f, kFallMargin = 10.0f;
+// How near the goal a pick must lie for the scout to look around it finely.
+constexpr float kRefineReach = 200.0f;
+constexpr const char* kReady = "SelectDropPoint_Scout: panel: Drop zone ready...";
 // How far above the snow, along its normal, the scouting helicopter stops over a clicked point.
 constexpr float kHoverAbove = 50.0f;
 
-// The pointer positions looked at in a round: the upper view wide, the lower one beside the middle,
-// where the flight question's window (450 wide, its top 200 above the bottom) would take the click.
-const std::vector<ScreenPoint>& lookPoints()
+// The pointer positions the scripted scout looks at: the whole view, away from the panels at the
+// top left and the fly-to question low in the middle.
+std::vector<ScreenPoint> lookPoints()
 {
-    static const std::vector<ScreenPoint> points = [] {
-        std::vector<ScreenPoint> p;
-        for (int y : {160, 250, 330})
-            for (int x : {60, 230, 400, 570, 740})
+    std::vector<ScreenPoint> p;
+    for (int y = 150; y <= 580; y += 50)
+        for (int x = 30; x <= 780; x += 60) {
+            const bool question = y > 400 && x > 170 && x < 630;
+            if (!question)
                 p.push_back({x, y});
-        for (int y : {420, 500, 580})
-            for (int x : {30, 110, 690, 770})
-                p.push_back({x, y});
-        return p;
-    }();
-    return points;
+        }
+    return p;
 }
 
 float distanceTo(float x, float z, float tx, float tz)
@@ -65,7 +61,8 @@ float distanceTo(float x, float z, float tx, float tz)
     return std::hypot(x - tx, z - tz);
 }
 
-// The default world's field as the game loads it: the media's height-field cache of "test7".
+} // namespace
+
 const HeightField* shippedField()
 {
     static std::unique_ptr<HeightField> field = [] {
@@ -80,52 +77,6 @@ const HeightField* shippedField()
     }();
     return field.get();
 }
-
-// Where the fall line below a point has a lip (a shelf, then steeper snow), the board takes off
-// there and lands on the steep snow beyond, which throws the rider, at the same place on every
-// try: over the first stretch of the line the slope must not steepen by more than kLipDegrees
-// within two cells.
-bool withoutLip(const HeightField& field, float x, float z)
-{
-    float ux = 0, uz = 0;
-    if (!qb::survey::fallLineDirection(field, x, z, ux, uz))
-        return false;
-    const float step = field.getCellSize();
-    std::vector<float> slopes;
-    float before = qb::survey::groundHeight(field, x, z);
-    for (float s = step; s <= kSmoothStretch; s += step) {
-        const float h = qb::survey::groundHeight(field, x + ux * s, z + uz * s);
-        slopes.push_back(std::atan2(before - h, step) * 180.0f / float(M_PI));
-        before = h;
-    }
-    for (std::size_t i = 2; i < slopes.size(); ++i)
-        if (slopes[i] - slopes[i - 2] > kLipDegrees)
-            return false;
-    return true;
-}
-
-// How far an unsteered board released at a point runs down before it stops (0 on rock or ice,
-// where the snow is too gentle to set it going and where a lip below would throw the rider).
-float runDrop(float x, float z)
-{
-    const HeightField* field = shippedField();
-    if (!field)
-        return 0.0f;
-    int col = 0, row = 0;
-    qb::survey::worldToVertex(*field, x, z, col, row);
-    if (field->surfaceKinds()[std::size_t(row) * field->getWidth() + col] != kSnow ||
-        qb::survey::slopeDegrees(*field, col, row) < kMinStartSlope || !withoutLip(*field, x, z))
-        return 0.0f;
-    const qb::survey::StraightRun run = qb::survey::straightRun(*field, x, z, kRunRise);
-    return qb::survey::groundHeight(*field, x, z) - run.height;
-}
-
-bool nearerTheSnow(const Pick& a, const Pick& b)
-{
-    return distanceTo(a.x, a.z, kHighSnowX, kHighSnowZ) < distanceTo(b.x, b.z, kHighSnowX, kHighSnowZ);
-}
-
-} // namespace
 
 void waitUntilTheViewRests(GameProcess& game)
 {
@@ -229,52 +180,180 @@ ScoutClick scoutClick(GameProcess& game, const ScreenPoint& at)
     return c;
 }
 
-bool chooseHighDropPoint(GameProcess& game, float minHeight, float& x, float& y, float& z, float minRunDrop)
+std::vector<Looked> sweep(GameProcess& game, const std::vector<ScreenPoint>& points)
 {
-    for (int round = 0; round < kFlightRounds; ++round) {
-        waitUntilTheViewRests(game);
-        std::vector<Pick> spots;
-        for (const ScreenPoint& at : lookPoints()) {
-            Pick p;
-            if (pickAt(game, at, p) && droppableSpot(p))
-                spots.push_back(p);
-        }
-        std::printf("round %d: %zu spots in view\n", round, spots.size());
-        // The spots high enough from which a board runs far down, the longest run first.
-        std::vector<std::pair<float, Pick>> high;
-        for (const Pick& p : spots)
-            if (p.y >= minHeight + 5.0f)
-                if (const float drop = runDrop(p.x, p.z); drop >= minRunDrop)
-                    high.emplace_back(drop, p);
-        std::sort(high.begin(), high.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        bool flew = false;
-        for (const auto& [drop, p] : high) {
-            const ScoutClick c = scoutClick(game, p.at);
-            std::printf("  a board would run %.0f m down from %.1f %.1f %.1f\n", drop, p.x, p.y, p.z);
-            // The view may have moved a little since the pointer looked: the clicked point is
-            // judged again.
-            if (c.chosen && c.r.y >= minHeight && runDrop(c.r.x, c.r.z) >= minRunDrop) {
-                x = c.r.x, y = c.r.y, z = c.r.z;
-                return true;
-            }
-            // A second good point sends the helicopter there without choosing it, and a chosen
-            // point that fails the judgement is left for another: the next round clicks again.
-            if (c.flies) {
-                flew = true;
-                break;
-            }
-        }
-        if (flew)
-            continue;
-        // Nothing high enough in view: on toward the high snow, to the reachable spot nearest to it
-        // (turning the helicopter when the snow lies aside or behind).
-        std::sort(spots.begin(), spots.end(), nearerTheSnow);
-        for (const Pick& p : spots)
-            if (scoutClick(game, p.at).flies)
-                break;
+    std::vector<Looked> looked;
+    std::vector<std::size_t> marks;
+    for (const ScreenPoint& at : points) {
+        Looked l;
+        marks.push_back(game.output().size());
+        if (!pickAt(game, at, l.pick))
+            l.pick.hit = false;
+        looked.push_back(l);
     }
-    ADD_FAILURE_AT(__FILE__, __LINE__) << "no drop point " << minHeight << " m high was chosen\n" << game.output();
-    return false;
+    // The panel's line for the last pick may follow its pick line by a frame.
+    sleepMs(300);
+    marks.push_back(game.output().size());
+    const std::string out = game.output();
+    for (std::size_t i = 0; i < looked.size(); ++i)
+        looked[i].ready = out.substr(marks[i], marks[i + 1] - marks[i]).find(kReady) != std::string::npos;
+    return looked;
+}
+
+std::vector<Looked> sweep(GameProcess& game)
+{
+    return sweep(game, lookPoints());
+}
+
+Snow snowAt(float x, float z)
+{
+    Snow s;
+    const HeightField* f = shippedField();
+    if (!f)
+        return s;
+    int col = 0, row = 0;
+    qb::survey::worldToVertex(*f, x, z, col, row);
+    s.slope = qb::survey::slopeDegrees(*f, col, row);
+    s.fall = qb::survey::fallLineRun(*f, x, z, kFallReach, kHoldSlope, kSlopeWindow).drop;
+    return s;
+}
+
+bool worthRiding(const Snow& s, float margin, float fallMargin)
+{
+    return s.slope >= kLeastSlope + margin && s.slope <= kMostSlope - margin && s.fall >= kLeastFall + fallMargin;
+}
+
+bool worthRidingAt(float x, float y, float z)
+{
+    return y < kCeiling - 10.0f && worthRiding(snowAt(x, z), kSlopeMargin, kFallMargin);
+}
+
+bool anyDroppable(float, float, float)
+{
+    return true;
+}
+
+bool nearestWorthRiding(float fromX, float fromZ, float& x, float& z)
+{
+    const HeightField* f = shippedField();
+    if (!f)
+        return false;
+    float best = 1e30f;
+    for (float pz = -3300.0f; pz <= 3300.0f; pz += 24.0f)
+        for (float px = -3300.0f; px <= 3300.0f; px += 24.0f) {
+            const float d = std::hypot(px - fromX, pz - fromZ);
+            if (d >= best || qb::survey::groundHeight(*f, px, pz) > kCeiling - 30.0f)
+                continue;
+            if (worthRiding(snowAt(px, pz), kSlopeMargin + 1.0f, kFallMargin + 20.0f)) {
+                best = d;
+                x = px;
+                z = pz;
+            }
+        }
+    return best < 1e30f;
+}
+
+Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, float), float goalX, float goalZ)
+{
+    Scouted s;
+    // Screen points whose click neither chose nor flew (too near): not clicked again.
+    std::vector<std::pair<int, int>> refused;
+    while (s.clicks < mostClicks) {
+        waitUntilTheViewRests(game);
+        std::vector<Looked> offered, far, spots;
+        std::vector<Looked> looked = sweep(game);
+        // Snow worth riding comes in patches smaller than the sweep's steps: around the pick nearest
+        // the goal the pointer looks again, finely.
+        const Looked* nearest = nullptr;
+        for (const Looked& l : looked)
+            if (droppableSpot(l.pick) && (!nearest || distanceTo(l.pick.x, l.pick.z, goalX, goalZ) <
+                                                          distanceTo(nearest->pick.x, nearest->pick.z, goalX, goalZ)))
+                nearest = &l;
+        if (nearest && distanceTo(nearest->pick.x, nearest->pick.z, goalX, goalZ) < kRefineReach) {
+            std::vector<ScreenPoint> fine;
+            for (int dy = -40; dy <= 40; dy += 10)
+                for (int dx = -40; dx <= 40; dx += 10) {
+                    const ScreenPoint at{nearest->pick.at.x + dx, nearest->pick.at.y + dy};
+                    if (at.x > 5 && at.x < 795 && at.y > 130 && at.y < 595 && (dx || dy))
+                        fine.push_back(at);
+                }
+            const std::vector<Looked> more = sweep(game, fine);
+            looked.insert(looked.end(), more.begin(), more.end());
+        }
+        for (const Looked& l : looked) {
+            if (!droppableSpot(l.pick) ||
+                std::find(refused.begin(), refused.end(), std::make_pair(l.pick.at.x, l.pick.at.y)) != refused.end())
+                continue;
+            spots.push_back(l);
+            if (good(l.pick.x, l.pick.y, l.pick.z))
+                (l.ready ? offered : far).push_back(l);
+        }
+        std::printf("scout: %zu spots in view, %zu worth riding offered, %zu worth riding further off\n", spots.size(),
+                    offered.size(), far.size());
+        const auto nearerGoal = [goalX, goalZ](const Looked& a, const Looked& b) {
+            return distanceTo(a.pick.x, a.pick.z, goalX, goalZ) < distanceTo(b.pick.x, b.pick.z, goalX, goalZ);
+        };
+        Looked target;
+        if (!offered.empty()) {
+            // The longest fall line first.
+            std::sort(offered.begin(), offered.end(), [](const Looked& a, const Looked& b) {
+                return snowAt(a.pick.x, a.pick.z).fall > snowAt(b.pick.x, b.pick.z).fall;
+            });
+            target = offered.front();
+        } else if (!far.empty()) {
+            // The highest in the view lies farthest: the lowest is the nearest of the far ones.
+            std::sort(far.begin(), far.end(),
+                      [](const Looked& a, const Looked& b) { return a.pick.at.y > b.pick.at.y; });
+            target = far.front();
+        } else {
+            // Snow not offered lies far; with none, the near snow nearest the goal is chosen for
+            // the flight and a later click on snow worth riding takes its place.
+            std::vector<Looked> away;
+            for (const Looked& l : spots)
+                if (!l.ready)
+                    away.push_back(l);
+            if (away.empty())
+                away = spots;
+            if (away.empty()) {
+                ADD_FAILURE() << "no snow in view to head for";
+                return s;
+            }
+            std::sort(away.begin(), away.end(), nearerGoal);
+            target = away.front();
+        }
+        const ScoutClick c = scoutClick(game, target.pick.at);
+        ++s.clicks;
+        if (!c.chosen && !c.flies && c.r.zone != 2)
+            refused.emplace_back(target.pick.at.x, target.pick.at.y);
+        if (c.chosen) {
+            s.x = c.r.x, s.y = c.r.y, s.z = c.r.z, s.panelSlope = c.r.slope;
+            if (good(s.x, s.y, s.z)) {
+                s.chosen = true;
+                return s;
+            }
+            // The view moved between look and click: a click on other snow clears the choice.
+        }
+    }
+    return s;
+}
+
+Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, float campZ, int mostClicks)
+{
+    float goalX = 0, goalZ = 0;
+    if (!nearestWorthRiding(campX, campZ, goalX, goalZ)) {
+        ADD_FAILURE() << "no snow worth riding on the map";
+        return {};
+    }
+    std::printf("camp %.0f %.0f %.0f; the nearest snow worth riding at %.0f %.0f (%.0f m away)\n", campX, campY, campZ,
+                goalX, goalZ, distanceTo(goalX, goalZ, campX, campZ));
+    const Scouted s = scout(game, mostClicks, worthRidingAt, goalX, goalZ);
+    if (s.chosen) {
+        const Snow snow = snowAt(s.x, s.z);
+        std::printf("drop point %.1f %.1f %.1f after %d clicks: slope %.1f degrees (the panel's figure %.0f), fall "
+                    "line %.0f m\n",
+                    s.x, s.y, s.z, s.clicks, snow.slope, s.panelSlope, snow.fall);
+    }
+    return s;
 }
 
 } // namespace qbtest::e2e

@@ -1,26 +1,23 @@
 #pragma once
-// The scout's way to a drop point high above the base camp, found as a player finds one: the
-// pointer goes over the view (the scout picks the terrain under every pointer position and prints
-// the point), the helicopter is sent toward the high snow by clicks on the reachable snow nearest
-// to it, and a point high enough is clicked until the scout chooses it. The game's standard output
-// must be line-buffered (kLineBufferedOutput) so that each pick is read as it is made.
+// The scout's way to a drop point worth riding, found as a player finds one: the pointer goes over
+// the view (the scout picks the terrain under every pointer position and prints the point), the
+// snow under the picks is judged on the default world's field as the game loads it, and the
+// helicopter is sent toward snow worth riding until such a point is clicked and chosen. The game's
+// standard output must be line-buffered (lineBufferedOutput) so that each pick is read as it is
+// made.
 
 #include "support/E2eDriver.h"
 
 #include <string>
 #include <vector>
 
+class HeightField;
+
 namespace qbtest::e2e {
 
 // The environment entry that makes the game's standard output line-buffered (coreutils' stdbuf
 // library); empty when the library is missing.
 std::vector<std::string> lineBufferedOutput();
-
-// High snow of the default world, east of the first base camp and within a kilometre of it.
-constexpr float kHighSnowX = -1660.0f, kHighSnowZ = -1540.0f;
-// A run shows its statistics beyond 100 height metres; the drop point lies this much above the
-// camp so that the ride down has room to get there.
-constexpr float kHighAboveCamp = 150.0f;
 
 // The terrain point the scout picked for a pointer position (hit false: sky or nothing loaded).
 struct Pick {
@@ -44,6 +41,10 @@ void waitUntilTheViewRests(GameProcess& game);
 // when the field could not be read.
 bool hoverOver(float x, float z, float& hoverX, float& hoverZ);
 
+// The default world's field as the game loads it (the media's height-field cache); null, with a
+// test failure, when it could not be read.
+const HeightField* shippedField();
+
 // The highest ground of the default world's field as the game loads it; false when it could not
 // be read.
 bool summitOfTheWorld(float& x, float& y, float& z);
@@ -55,14 +56,52 @@ struct ScoutClick {
 };
 ScoutClick scoutClick(GameProcess& game, const ScreenPoint& at);
 
-// A run from the drop point must show more than 100 height metres: an unsteered board released
-// there runs straight down its fall line this far before the ground rises again.
-constexpr float kMinRunDrop = 160.0f;
+// A pick and whether the scout's panel offered it ("Drop zone ready...": near enough, not too
+// steep).
+struct Looked {
+    Pick pick;
+    bool ready = false;
+};
+// The pointer over every point (by default the whole view, away from the panels and the fly-to
+// question); the scout's lines after each pick tell its panel.
+std::vector<Looked> sweep(GameProcess& game, const std::vector<ScreenPoint>& points);
+std::vector<Looked> sweep(GameProcess& game);
 
-// Flies the scout toward (kHighSnowX, kHighSnowZ) and chooses a droppable point at least
-// minHeight high from which a board runs at least minRunDrop down (0: any point); the chosen
-// point in x, y, z. The helicopter control must have been given.
-bool chooseHighDropPoint(GameProcess& game, float minHeight, float& x, float& y, float& z,
-                         float minRunDrop = kMinRunDrop);
+// The snow at a point of the default world's field as a rider judges it.
+struct Snow {
+    float slope = 0; // degrees from the horizontal
+    float fall = 0;  // metres the fall line falls before it flattens
+};
+Snow snowAt(float x, float z);
+// Whether snow is worth a first ride: 15 to 25 degrees with at least 150 m of fall line below,
+// with margins inside those bounds.
+bool worthRiding(const Snow& s, float margin, float fallMargin);
+// Whether a point is worth choosing: under the first camp's ceiling, on snow worth riding (with
+// the margins a scout keeps, as the view may shift a little between look and click).
+bool worthRidingAt(float x, float y, float z);
+// Any droppable point will do.
+bool anyDroppable(float x, float y, float z);
+// The nearest snow worth riding on the map from a point, inside the square and under the ceiling;
+// false when there is none (or the field could not be read).
+bool nearestWorthRiding(float fromX, float fromZ, float& x, float& z);
+
+// What a scout came to: whether a point was chosen, after how many clicks, the point and the
+// slope the scout's panel gave for it.
+struct Scouted {
+    bool chosen = false;
+    int clicks = 0;
+    float x = 0, y = 0, z = 0, panelSlope = 0;
+};
+
+// A scout as a player scouts with the snow in mind: the pointer goes over the view. Snow the panel
+// offers ("Drop zone ready...") that is good is clicked and chosen; good snow too far to be offered
+// is clicked to bring the helicopter closer; without either in view, the helicopter is sent over
+// the farthest snow not offered, nearest the goal (goalX, goalZ). At most mostClicks clicks. The
+// helicopter control must have been given.
+Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, float), float goalX, float goalZ);
+
+// The scout from the camp (campX, campZ) to snow worth riding, heading for the nearest such snow
+// on the map, in at most mostClicks clicks; the goal is printed with the camp.
+Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, float campZ, int mostClicks);
 
 } // namespace qbtest::e2e

@@ -17,7 +17,6 @@
 
 #include <boost/filesystem.hpp>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -162,8 +161,8 @@ TEST_F(GameMountain, GeneratedFieldMatchesTheShippedCache)
 // The player may only be dropped inside the playable square, and scouts first from the helicopter
 // over the base camp: the camp, the other bases and the drop zones' navigation points stand inside
 // it, the camp far enough in that its scouting view is mostly the square, and within that view
-// lies snow under the helicopter's ceiling high enough over the lowest ground in reach for a run.
-// (The camp may stand on a shoulder above the snow it looks down on.)
+// lies droppable snow (under the helicopter's ceiling, not too steep) whose fall line falls far
+// enough for a run before it flattens. (The camp may stand on a shoulder above that snow.)
 TEST_F(GameMountain, CampBasesAndDropZonesStandInsideThePlayableSquare)
 {
     constexpr float kSquare = SelectpointEntity::kPlayArea;
@@ -192,15 +191,17 @@ TEST_F(GameMountain, CampBasesAndDropZonesStandInsideThePlayableSquare)
         EXPECT_EQ(found, 1) << r.package << " row " << r.row;
     }
 
-    // The highest snow within the scout's reach of the camp, inside the square and under the
-    // helicopter's ceiling over base camp 0, and the lowest ground there.
+    // The droppable snow within the scout's reach of the camp (inside the square, under the
+    // helicopter's ceiling over base camp 0, steep enough to set a board going and no steeper than
+    // a drop allows) with the longest fall line.
+    constexpr float kStartSlope = 9.0f, kDropSlope = 25.0f, kRunFall = 150.0f;
     const PlacedAsset* camp = nullptr;
     for (const PlacedAsset& a : all)
         if (a.package == "Baseworld" && a.row == kHeliBase)
             camp = &a;
     ASSERT_NE(camp, nullptr);
     const float ceiling = SelectpointEntity::heliCeiling(0);
-    float best = -1e30f, bestX = 0, bestZ = 0, lowest = 1e30f;
+    float bestFall = 0, bestX = 0, bestZ = 0, bestY = 0;
     for (float dz = -kScoutReach; dz <= kScoutReach; dz += 8.0f)
         for (float dx = -kScoutReach; dx <= kScoutReach; dx += 8.0f) {
             const float x = camp->x + dx, z = camp->z + dz;
@@ -208,18 +209,22 @@ TEST_F(GameMountain, CampBasesAndDropZonesStandInsideThePlayableSquare)
                 continue;
             int col, row;
             worldToVertex(*field_, x, z, col, row);
-            const float h = groundHeight(*field_, x, z);
-            lowest = std::min(lowest, h);
-            if (field_->getSurfaceType(unsigned(col), unsigned(row)) == 0 && h < ceiling && h > best) {
-                best = h;
+            const float h = groundHeight(*field_, x, z), slope = slopeDegrees(*field_, col, row);
+            if (field_->getSurfaceType(unsigned(col), unsigned(row)) != 0 || h >= ceiling || slope < kStartSlope ||
+                slope > kDropSlope)
+                continue;
+            const float fall = fallLineRun(*field_, x, z, 2000.0f, 8.0f, 24.0f).drop;
+            if (fall > bestFall) {
+                bestFall = fall;
                 bestX = x;
+                bestY = h;
                 bestZ = z;
             }
         }
-    std::printf("highest snow within %.0f m of the camp: %.0f m at %.0f %.0f (%.0f m over the camp, %.0f m over the "
-                "lowest ground in reach)\n",
-                kScoutReach, best, bestX, bestZ, best - camp->y, best - lowest);
-    EXPECT_GE(best - lowest, 150.0f);
+    std::printf("the longest fall line from droppable snow within %.0f m of the camp: %.0f m from %.0f %.0f %.0f "
+                "(%.0f m over the camp)\n",
+                kScoutReach, bestFall, bestX, bestY, bestZ, bestY - camp->y);
+    EXPECT_GE(bestFall, kRunFall);
 }
 
 // A newcomer's first scouting view, from the helicopter over the base camp looking along -x,
