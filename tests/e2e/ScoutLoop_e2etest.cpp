@@ -38,6 +38,8 @@ constexpr float kLeastSlope = 15.0f, kMostSlope = 25.0f, kLeastFall = 150.0f;
 constexpr double kFastKmh = 30.0;
 // The pick-up question's "Look for another drop zone", its last button.
 constexpr int kAnotherDropZoneX = 400, kAnotherDropZoneY = 555;
+// How long the end of a run takes to fade its screen in over the view before it is pictured.
+constexpr int kEndFadeMs = 2500;
 constexpr const char* kStatistics = "End of run: First Descent Successful | Statistics: | Heightmeters: ";
 constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
 constexpr const char* kRunBegins = "entering state: FreeRide_Run";
@@ -67,6 +69,7 @@ bool waitAfter(const qbtest::GameProcess& game, const std::string& text, std::si
             return true;
         if (std::chrono::steady_clock::now() > deadline)
             return false;
+        // A poll of the log: the line is looked for again a tenth of a second later.
         sleepMs(100);
     }
 }
@@ -100,15 +103,18 @@ bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake)
         }
         if (gameOver(log, from) && restarts < 3) {
             ++restarts;
+            const std::size_t mark = log.size();
             key("F1");
-            sleepMs(2000);
+            waitAfter(game, kRunBegins, mark, 10.0);
             continue;
         }
         if (bailing(log.substr(from))) {
             onWindow("keydown --window %1 space");
+            // Space held for a few ticks: the game reads the jump button's ramp, not one event.
             sleepMs(250);
             onWindow("keyup --window %1 space");
         }
+        // A poll of the ride: its state is looked at twice a second.
         sleepMs(500);
     }
     if (brake)
@@ -162,6 +168,7 @@ void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom
                 ready ? "snow offered" : "no snow offered");
     if (ready) {
         onWindow("mousemove --window %1 " + std::to_string(ready->pick.at.x) + " " + std::to_string(ready->pick.at.y));
+        // The panel and the marker follow the pointer within a few frames before the picture.
         sleepMs(1200);
     }
     shot(stage + "_ready");
@@ -170,8 +177,39 @@ void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom
     const Scouted s = scout(game, 8, anyDroppable, 0.0f, 0.0f);
     ASSERT_TRUE(s.chosen) << game.output().substr(out);
     std::printf("%s: chosen %.1f %.1f %.1f in %d clicks\n", stage.c_str(), s.x, s.y, s.z, s.clicks);
+    // The chosen point's question window opens over the view before the picture.
     sleepMs(1500);
     shot(stage + "_chosen");
+}
+
+// The lift-off, skipped with space, and the scout until its helicopter control is given.
+::testing::AssertionResult liftOffToTheScout(qbtest::GameProcess& game)
+{
+    if (!startGame(game))
+        return ::testing::AssertionFailure() << "no lift-off";
+    const std::size_t out = game.output().size();
+    // Space skips the lift-off once its state reads keys, a frame or two after it begins (a
+    // lift-off not skipped ends by itself a little later).
+    sleepMs(300);
+    key("space");
+    return game.waitForLine(kControl, 90.0, qbtest::GameProcess::Lines::Output, out);
+}
+
+// From the camp to the end of a first ride braked from the start (this ride only has to end), its
+// pick-up question pictured.
+void firstRideToThePickUp(qbtest::GameProcess& game)
+{
+    ASSERT_TRUE(game.start(lineBufferedOutput(), {"--state", "Game"}));
+    ASSERT_TRUE(reachCamp(game));
+    ASSERT_TRUE(liftOffToTheScout(game));
+    const Scouted first = scout(game, 8, anyDroppable, 0.0f, 0.0f);
+    ASSERT_TRUE(first.chosen) << game.output();
+    ASSERT_TRUE(dropIntoRun(game, "scout_loop_e2e_first_"));
+    const std::size_t ride1 = game.log().size();
+    ASSERT_TRUE(rideToTheEnd(game, ride1, true)) << game.log().substr(ride1);
+    // The end of the run fades the pick-up question in over the view before it is pictured.
+    sleepMs(kEndFadeMs);
+    shot("first_pickup_question");
 }
 
 } // namespace
@@ -186,13 +224,10 @@ TEST(ScoutLoop, FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
 
     // ---- the camp, the lift-off, the first scout
     ASSERT_TRUE(reachCamp(game, "scout_loop_e2e_"));
-    ASSERT_TRUE(startGame(game));
-    sleepMs(1500);
-    key("space");
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
-    ASSERT_TRUE(waitForOutput(game, kControl, 60.0)) << game.output();
+    ASSERT_TRUE(liftOffToTheScout(game));
     float campX = 0, campY = 0, campZ = 0;
     ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
+    // The cinema bars leave the scout's view after its control is given, before the picture.
     sleepMs(2000);
     shot("first_scout");
 
@@ -204,6 +239,7 @@ TEST(ScoutLoop, FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
     EXPECT_GE(snow.slope, kLeastSlope);
     EXPECT_LE(snow.slope, kMostSlope);
     EXPECT_GE(snow.fall, kLeastFall);
+    // The chosen point's question window opens over the view before the picture.
     sleepMs(1500);
     shot("first_chosen");
 
@@ -222,36 +258,25 @@ TEST(ScoutLoop, FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
                 log1.substr(stats, log1.find('\n', stats) - stats).c_str());
     EXPECT_GT(height, 100);
     EXPECT_GT(top1, kFastKmh);
-    sleepMs(2500);
+    sleepMs(kEndFadeMs);
     shot("first_end_of_run");
 
     game.kill();
 }
 
-// After a pick-up the scout works as before: "Look for another drop zone" and F3 each bring it back,
-// it offers snow under the pointer and a new point is chosen and dropped on.
-TEST(ScoutLoop, ThreeRidesInOneGameThroughLookForAnotherDropZoneAndF3)
+// After a pick-up the scout works as before: "Look for another drop zone" brings it back, it
+// offers snow under the pointer, and a new point is chosen and dropped on for a second ride to
+// its end.
+TEST(ScoutLoop, TwoRidesInOneGameThroughLookForAnotherDropZone)
 {
     ASSERT_NE(field(), nullptr) << "the default world's field could not be read";
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
-    ASSERT_TRUE(game.start(lineBufferedOutput(), {"--state", "Game"}));
-    ASSERT_TRUE(reachCamp(game));
-    ASSERT_TRUE(startGame(game));
-    sleepMs(1500);
-    key("space");
-    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
-    ASSERT_TRUE(waitForOutput(game, kControl, 60.0)) << game.output();
-    const Scouted first = scout(game, 8, anyDroppable, 0.0f, 0.0f);
-    ASSERT_TRUE(first.chosen) << game.output();
-    ASSERT_TRUE(dropIntoRun(game, "scout_loop_e2e_first_"));
-    const std::size_t ride1 = game.log().size();
-    ASSERT_TRUE(rideToTheEnd(game, ride1, true)) << game.log().substr(ride1);
-    sleepMs(2500);
-    shot("first_pickup_question");
+    firstRideToThePickUp(game);
+    if (HasFatalFailure())
+        return;
 
-    // ---- "Look for another drop zone": the scout again, a new point, the second ride
-    std::size_t mark = game.log().size(), outMark = game.output().size();
+    const std::size_t mark = game.log().size(), outMark = game.output().size();
     bool called = false;
     for (int tries = 0; tries < 3 && !called; ++tries) {
         clickAt(kAnotherDropZoneX, kAnotherDropZoneY);
@@ -265,20 +290,33 @@ TEST(ScoutLoop, ThreeRidesInOneGameThroughLookForAnotherDropZoneAndF3)
     const std::size_t ride2 = game.log().size();
     // The brake from the start: this ride only has to end.
     ASSERT_TRUE(rideToTheEnd(game, ride2, true)) << game.log().substr(ride2);
-    sleepMs(2500);
+    sleepMs(kEndFadeMs);
     shot("second_end_of_run");
+    EXPECT_EQ(qbtest::countOf(game.log(), "PopState() FreeRide_Extraction.."), 1);
+    game.kill();
+}
 
-    // ---- F3: the scout once more and a third drop
-    mark = game.log().size();
-    outMark = game.output().size();
-    key("F3");
-    ASSERT_TRUE(waitAfter(game, "PopState() FreeRide_EndOfRun..CallHeliPickup", mark, 10.0)) << game.log();
-    scoutAgain(game, mark, outMark, "third_scout");
+// F3 at the end of a run brings the scout back just as well: it offers snow under the pointer, and
+// a new point is chosen and dropped on.
+TEST(ScoutLoop, ASecondDropThroughF3)
+{
+    ASSERT_NE(field(), nullptr) << "the default world's field could not be read";
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    firstRideToThePickUp(game);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(dropIntoRun(game, "scout_loop_e2e_third_"));
+
+    const std::size_t mark = game.log().size(), outMark = game.output().size();
+    key("F3");
+    ASSERT_TRUE(waitAfter(game, "PopState() FreeRide_EndOfRun..CallHeliPickup", mark, 10.0)) << game.log();
+    scoutAgain(game, mark, outMark, "f3_scout");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(dropIntoRun(game, "scout_loop_e2e_f3_"));
+    // The rider drops from the helicopter's door for a moment before the ride is pictured.
     sleepMs(3000);
-    shot("third_ride");
-    EXPECT_EQ(qbtest::countOf(game.log(), "PopState() FreeRide_Extraction.."), 2);
+    shot("f3_ride");
+    EXPECT_EQ(qbtest::countOf(game.log(), "PopState() FreeRide_Extraction.."), 1);
     game.kill();
 }

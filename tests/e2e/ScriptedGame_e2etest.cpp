@@ -120,6 +120,7 @@ bool waitAfter(qbtest::GameProcess& game, const std::string& text, size_t from, 
             return true;
         if (std::chrono::steady_clock::now() > deadline || game.wait(0) != -1)
             return false;
+        // A poll: the text is looked for again 50 ms later.
         sleepMs(50);
     }
 }
@@ -145,6 +146,7 @@ void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& 
     const size_t out = game.output().size();
     key("space");
     ASSERT_TRUE(waitAfter(game, kAccepted, out, 30.0, true)) << game.output();
+    // The intro's last frames give way to the camp's view before the picture.
     sleepMs(1000);
     pictureIf(pictures, "camp");
     clickAt(kMenuX, kStartGameY);
@@ -154,6 +156,7 @@ void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& 
     // before anything slow such as a picture. The picture comes after the skip: the title over the
     // snow between the cinema bars while the screen changes to the scout.
     const size_t beforeSkip = game.output().size();
+    // The lift-off reads keys a frame or two after it begins.
     sleepMs(300);
     key("space");
     ASSERT_TRUE(waitAfter(game, kLiftOffSkipped, beforeSkip, 30.0, true)) << game.output();
@@ -169,6 +172,7 @@ void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& 
         control = qbtest::e2e::pickAt(game, {i % 2 ? 770 : 760, 560}, pick);
     }
     ASSERT_TRUE(control) << game.output();
+    // The cinema bars leave the view after the control is given, before the picture.
     sleepMs(500);
     pictureIf(pictures, "scout");
 }
@@ -180,20 +184,24 @@ void chosenToRide(qbtest::GameProcess& game, bool pictures)
 {
     key("space");
     ASSERT_TRUE(waitFor(game, "SelectDropPoint_Zoom_Freeride", 30.0)) << game.log();
+    // The zoom is pictured part way down to the drop point.
     sleepMs(1500);
     pictureIf(pictures, "zoom");
     ASSERT_TRUE(waitFor(game, "FreeRide_Insertion", 60.0)) << game.log();
     ASSERT_TRUE(waitForQuestion(true, 60.0)) << "the insertion's question never showed";
     pictureIf(pictures, "insertion");
     ASSERT_TRUE(rightClickUntilQuestion(false)) << "the right button never left the question";
+    // The close-up's camera swings round to the door before the picture.
     sleepMs(1000);
     pictureIf(pictures, "door");
     ASSERT_TRUE(rightClickUntilQuestion(true)) << "the right button never brought the question back";
     // The close-up again: space there drops the rider.
     ASSERT_TRUE(rightClickUntilQuestion(false)) << "the right button never left the question again";
+    // Space counts only once the close-up's camera has arrived (a press too early is repeated below).
     sleepMs(1000);
     key("space");
-    // The 2000 ms countdown: the rider in the door in its drop pose, the snow 10 m below.
+    // The 2000 ms countdown: the rider in the door in its drop pose, the snow 10 m below; the
+    // picture comes within it.
     sleepMs(700);
     pictureIf(pictures, "countdown");
     ASSERT_TRUE(pressUntilRiding(game)) << game.log();
@@ -217,6 +225,7 @@ bool gameOver(const std::string& log)
 void pressSpace()
 {
     onWindow("keydown --window %1 space");
+    // Held for a few ticks: the game reads the jump button's ramp, not one event.
     sleepMs(250);
     onWindow("keyup --window %1 space");
 }
@@ -272,6 +281,7 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce, int midRideAfterM
         if (bailing(log)) {
             holdBrake(false);
             pressSpace();
+            // A poll of the ride, every kLookEveryMs.
             sleepMs(kLookEveryMs);
             downMs += kLookEveryMs + 250;
             continue;
@@ -286,6 +296,7 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce, int midRideAfterM
         if (!braking && Clock::now() >= slowMatters && tooSlow(log))
             braking = true;
         holdBrake(braking);
+        // A poll of the ride, every kLookEveryMs.
         sleepMs(kLookEveryMs);
     }
     holdBrake(false);
@@ -358,6 +369,7 @@ RideStart rideStartPictured(qbtest::GameProcess& game, size_t releasedAt, double
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     };
     key("Left");
+    // The two arrows a little apart, as a player taps them.
     sleepMs(600);
     key("Right");
     const double chaseSeconds = 2.0 * kFlyingStartMs / gameRate / 1000.0 + 2.0;
@@ -390,10 +402,11 @@ double carveAndBack(const std::string& arrow, const std::string& back, double ga
     const unsigned long window = qbtest::findWindow();
     const auto turnBegan = Clock::now();
     onWindow("keydown --window %1 " + arrow);
+    // The carve's keys are timed in game time: the steer first, then the drift's ramp.
     sleepMs(wallMs(kSteerFirstMs));
     onWindow("keydown --window %1 a");
     const auto driftBegan = Clock::now();
-    sleepMs(wallMs(kCarveFirstLookMs));
+    sleepMs(wallMs(kCarveFirstLookMs)); // the drift's ramp rises before the first look
     double fill = -1;
     int looks = 0, firstLook = -1, lastLook = -1;
     qbtest::Picture p;
@@ -405,11 +418,12 @@ double carveAndBack(const std::string& arrow, const std::string& back, double ga
         EXPECT_TRUE(qbtest::grabWindow(window, p)) << "the window could not be read";
         fill = edgeBarFill(p);
         if (fill < 0)
-            sleepMs(wallMs(kCarveLookEveryMs));
+            sleepMs(wallMs(kCarveLookEveryMs)); // the next look at the bar
     }
     onWindow("keyup --window %1 a " + arrow);
     const int held = since(driftBegan), turned = since(turnBegan);
     onWindow("keydown --window %1 " + back);
+    // The way back is held as long as the way out, in game time.
     sleepMs(wallMs(turned + turned / 8));
     onWindow("keyup --window %1 " + back);
     std::printf("carve: %d looks from %d to %d game ms after the drift key, held %d game ms: edge bar fill %.2f\n",
@@ -434,6 +448,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
 
     const qbtest::e2e::Scouted drop = qbtest::e2e::scoutForSnowWorthRiding(game, campX, campY, campZ, kScoutClicks);
     ASSERT_TRUE(drop.chosen) << "no snow worth riding chosen in " << kScoutClicks << " clicks";
+    // The chosen point's question window opens over the view before the picture.
     sleepMs(1500);
     picture("chosen");
     chosenToRide(game, true);
@@ -455,6 +470,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     if (HasFatalFailure())
         return;
     EXPECT_GT(edgeBar, 0.0) << "no edge bar while carving";
+    // The end of the run fades its screen in over the view before the picture.
     sleepMs(2500);
     picture("end_of_run");
     // More than 100 height metres show the statistics.
@@ -487,21 +503,25 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     const size_t back = game.log().size();
     key("F3");
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_EndOfRun..CallHeliPickup", 10.0)) << game.log();
+    // The pick-up flight is pictured under way.
     sleepMs(1500);
     picture("extraction");
     // A loaded machine, whose frames take longer than the clock's cap, stretches the pick-up flight.
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_Extraction..", 30.0)) << game.log();
     ASSERT_TRUE(waitAfter(game, "GameStateManager: entering state: SelectDropPoint_Scout", back, 30.0)) << game.log();
+    // The scout's view swings in behind the helicopter before the picture.
     sleepMs(2000);
     picture("scout_again");
 
     // ---- back to the camp and out
     key("Escape");
     ASSERT_TRUE(waitFor(game, "Paused", 10.0)) << game.log();
+    // The settings bar slides in before the picture and takes clicks once in place.
     sleepMs(1000);
     picture("settings_bar");
     clickAt(kMainMenuX, kBarY);
     ASSERT_TRUE(game.waitForLog("GameStateManager::pushState(MainMenu)", 15.0)) << game.log();
+    // The camp's view and menu fade in before the picture and the click on "Exit".
     sleepMs(2000);
     picture("camp_again");
     clickAt(kMenuX, kExitY);
@@ -549,19 +569,21 @@ TEST(ScriptedGame, PastFifteenHundredMetresTheRideFreezesForTheScienceBase)
         return;
 
     ASSERT_TRUE(waitFor(game, "FreeRide_FreezeEvent", 30.0)) << game.log();
-    // Braked to a halt, the announcement shows.
+    // Braked to a halt, the announcement shows: pictured once it has faded in.
     sleepMs(3000);
     picture("freeze");
     const size_t mark = game.log().size();
     key("space");
     ASSERT_TRUE(waitAfter(game, "RESUMING GAMESTATE: FreeRide_Run", mark, 20.0)) << game.log();
     EXPECT_NE(game.output().find("S I N G L E P L A Y E R  P R O G R E S S  T R I G G E R E D"), std::string::npos);
+    // The ride is pictured once it has moved on from the announcement.
     sleepMs(2000);
     picture("freeze_ride_on");
     rideToTheEnd(game, true);
     if (HasFatalFailure())
         return;
-    // The pick-up question's last button calls the helicopter, as F3 does.
+    // The pick-up question's last button calls the helicopter, as F3 does; it is clicked once the
+    // end of the run has faded its screen in.
     sleepMs(2500);
     picture("run_over");
     const size_t pickup = game.log().size();

@@ -3,10 +3,11 @@
 //   world_basecamp_e2e.png   the base camp once space skipped the intro
 //   world_freecam_a_e2e.png, world_freecam_b_e2e.png
 //                            the free camera (F6) circling the camp, seconds apart
-// and, from the scouting helicopter flown by clicks as a player flies it (the scout's view follows
-// behind the helicopter, looking where it heads), sent to points from which the place lies ahead:
+// and, each in its own game from the camp, from the scouting helicopter flown by clicks as a player
+// flies it (the scout's view follows behind the helicopter, looking where it heads), sent to
+// points from which the place lies ahead:
 //   world_forest_e2e.png     the forest nearest the camp, on the slope below the helicopter
-//   world_mountain_e2e.png   the massif's summit, seen from the valley by that forest
+//   world_mountain_e2e.png   the massif's summit
 //   world_dropzone_e2e.png   the ridge of the highest drop zone, seen from below it
 // The places are read from the packages and the field the game loads. The checks are loose: every
 // view shows relief (not one flat colour) and has snow in it, the forest view has dark tree
@@ -65,8 +66,8 @@ Look look(const qbtest::Picture& p)
 
 // How far the helicopter stays from the forest and from the drop zone it looks at.
 constexpr float kForestAway = 150.0f, kZoneAway = 600.0f;
-// How long the scout's cameras take to switch (with room for a loaded machine).
-constexpr int kSwitchMs = 3000;
+// How long the scout's cameras may take to switch (with room for a loaded machine).
+constexpr double kSwitchSeconds = 15.0;
 
 bool shoot(const std::string& name, qbtest::Picture& p)
 {
@@ -144,22 +145,27 @@ bool readPlaces(const Spot& camp, Spot& forest, Spot& dropZone)
 constexpr const char* kSetsOff = "move heli to activeated";
 
 // The right button over the hovering scout: it takes back the question a chosen point asks and
-// the texts of the last pick, and switches to the close-up camera (its transition is printed),
-// which a later press leaves again. A press while the cameras switch is ignored, so the press back
-// is repeated until the scout's camera returns.
+// the texts of the last pick, and switches to the close-up camera (its transition's start and end
+// are printed), which a later press leaves again. A press while the cameras switch is ignored, so
+// each press waits for the end of the switch before it.
 void rightButtonInScout(qbtest::GameProcess& game)
 {
     const auto transitionTo = [](int camera) { return "dst cam: " + std::to_string(camera); };
+    const auto arrivedAt = [](int camera) { return "set new camID: " + std::to_string(camera) + "\n"; };
     const std::size_t mark = game.output().size();
     onWindow("mousemove --window %1 400 300 click 3");
     if (!waitForOutput(game, transitionTo(CAM_DROPPOINT_CLOSEUP), 3.0, mark))
         return;
-    for (int press = 0; press < 6; ++press) {
-        sleepMs(kSwitchMs);
+    if (!waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark)) {
+        ADD_FAILURE() << "the close-up camera never came";
+        return;
+    }
+    for (int press = 0; press < 3; ++press) {
         const std::size_t back = game.output().size();
         onWindow("mousemove --window %1 400 300 click 3");
         if (waitForOutput(game, transitionTo(CAM_SELECT_DROPPOINT), 2.0, back)) {
-            sleepMs(kSwitchMs);
+            if (!waitForOutput(game, arrivedAt(CAM_SELECT_DROPPOINT), kSwitchSeconds, back))
+                ADD_FAILURE() << "the scout's camera never came back";
             return;
         }
     }
@@ -230,6 +236,7 @@ bool settledHeading(qbtest::GameProcess& game, Heading& h)
     Heading before;
     bool have = headingNow(game, before);
     for (int i = 0; i < 10; ++i) {
+        // The view's swing behind the helicopter is read from the picks, not logged: look again later.
         sleepMs(1500);
         if (!headingNow(game, h)) {
             have = false;
@@ -386,6 +393,7 @@ bool flyTo(Scout& s, const Move& m)
     Pick p;
     if (!pickAt(s.game, m.pick.at, p) || !p.hit || distance(p.x, p.z, m.pick.x, m.pick.z) > 5.0f || !sendTo(s, p))
         return false;
+    // The game logs no arrival: the flight's length at cruising speed, then the view at rest.
     sleepMs(int(distance(s.heli.x, s.heli.z, m.hover.x, m.hover.z) / kCruise * 1000.0f));
     waitUntilTheViewRests(s.game);
     waitUntilTheViewRests(s.game);
@@ -450,6 +458,7 @@ bool shootFromTheScout(Scout& s, const std::string& name, qbtest::Picture& p)
     qbtest::Picture before;
     if (qbtest::windowPicture(name + ".png", before))
         for (int look = 0; look < kRestLooks; ++look) {
+            // Rest is seen only in the pictures: one a second.
             sleepMs(1000);
             qbtest::Picture now;
             if (!qbtest::windowPicture(name + ".png", now))
@@ -467,27 +476,37 @@ bool shootFromTheScout(Scout& s, const std::string& name, qbtest::Picture& p)
 
 } // namespace
 
-// From the scouting helicopter, flown by clicks to points from which the place lies ahead: the
-// forest nearest the camp, the massif's summit from the valley and the ridge of the highest drop
-// zone.
-TEST(WorldPictures, TheForestTheMountainAndTheDropZoneSeenFromTheScout)
-{
+// A game of the default world; for the scout's pictures, the places they look at and the scouting
+// helicopter over the camp, its control given.
+struct WorldPictures : ::testing::Test {
     qbtest::GameProcess game;
-    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
-    ASSERT_TRUE(game.start(lineBufferedOutput(), {"--state", "Game"}));
-    ASSERT_TRUE(reachCamp(game));
-    ASSERT_TRUE(reachScout(game));
-    ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) << game.log();
     Spot camp, forestPlace, dropZone, summit;
-    ASSERT_TRUE(pointAfter(game.output(), kHeliStart, camp.x, camp.y, camp.z)) << game.output();
-    ASSERT_TRUE(readPlaces(camp, forestPlace, dropZone)) << "the packages hold no forest or no drop zone";
-    ASSERT_TRUE(summitOfTheWorld(summit.x, summit.y, summit.z));
-    std::printf("camp %.0f %.0f, forest %.0f %.0f, drop zone %.0f %.0f %.0f, summit %.0f %.0f %.0f\n", camp.x, camp.z,
-                forestPlace.x, forestPlace.z, dropZone.x, dropZone.y, dropZone.z, summit.x, summit.y, summit.z);
-    Scout scout{game, camp};
 
-    qbtest::Picture forest, mountain, ridge;
-    // The forest from above its near edge, on the slope below the helicopter.
+    void scoutFromTheCamp()
+    {
+        ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+        ASSERT_TRUE(game.start(lineBufferedOutput(), {"--state", "Game"}));
+        ASSERT_TRUE(reachCamp(game));
+        ASSERT_TRUE(reachScout(game));
+        ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) << game.log();
+        ASSERT_TRUE(pointAfter(game.output(), kHeliStart, camp.x, camp.y, camp.z)) << game.output();
+        ASSERT_TRUE(readPlaces(camp, forestPlace, dropZone)) << "the packages hold no forest or no drop zone";
+        ASSERT_TRUE(summitOfTheWorld(summit.x, summit.y, summit.z));
+        std::printf("camp %.0f %.0f, forest %.0f %.0f, drop zone %.0f %.0f %.0f, summit %.0f %.0f %.0f\n", camp.x,
+                    camp.z, forestPlace.x, forestPlace.z, dropZone.x, dropZone.y, dropZone.z, summit.x, summit.y,
+                    summit.z);
+    }
+};
+
+// From the scouting helicopter, flown by clicks to a point from which the forest nearest the camp
+// lies ahead, on the slope below the helicopter.
+TEST_F(WorldPictures, TheForestNearestTheCampSeenFromTheScout)
+{
+    scoutFromTheCamp();
+    if (HasFatalFailure())
+        return;
+    Scout scout{game, camp};
+    qbtest::Picture forest;
     EXPECT_TRUE(lookAt(scout, forestPlace, kForestAway));
     if (shootFromTheScout(scout, "world_forest_e2e", forest)) {
         expectRelief(forest, "forest");
@@ -495,38 +514,61 @@ TEST(WorldPictures, TheForestTheMountainAndTheDropZoneSeenFromTheScout)
         std::printf("world_forest_e2e: %.2f %% dark (tree) pixels\n", trees * 100.0);
         EXPECT_GT(trees, 0.03) << "no trees in view";
     }
-    // From down there, the massif's summit ahead.
+    game.kill();
+}
+
+// From the scouting helicopter turned toward the massif's summit.
+TEST_F(WorldPictures, TheMassifsSummitSeenFromTheScout)
+{
+    scoutFromTheCamp();
+    if (HasFatalFailure())
+        return;
+    Scout scout{game, camp};
+    qbtest::Picture mountain;
     EXPECT_TRUE(lookAt(scout, summit, 0.0f));
     if (shootFromTheScout(scout, "world_mountain_e2e", mountain))
         expectRelief(mountain, "mountain");
-    // The ridge of the highest drop zone, from below it.
+    game.kill();
+}
+
+// From the scouting helicopter flown below the ridge of the highest drop zone.
+TEST_F(WorldPictures, TheHighestDropZonesRidgeSeenFromTheScout)
+{
+    scoutFromTheCamp();
+    if (HasFatalFailure())
+        return;
+    Scout scout{game, camp};
+    qbtest::Picture ridge;
     EXPECT_TRUE(lookAt(scout, dropZone, kZoneAway));
     if (shootFromTheScout(scout, "world_dropzone_e2e", ridge))
         expectRelief(ridge, "drop zone");
     game.kill();
 }
 
-TEST(WorldPictures, TheCampAndTheCirclingFreeCamera)
+TEST_F(WorldPictures, TheCampAndTheCirclingFreeCamera)
 {
-    qbtest::GameProcess game;
     // A player with a rider: a new game would cover the camp with the new-player dialog.
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
     ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: MainMenu", kLoadSeconds)) << game.output();
+    // The opening is pictured part way through its fade-in from white.
     sleepMs(2000);
     qbtest::Picture opening, camp, circleA, circleB;
     // The opening fades in from white behind the cinema bars: saved, not checked.
     shoot("world_opening_e2e", opening);
 
     key("space");
+    // The intro's skip flies the view to the camp before the picture.
     sleepMs(3000);
     if (shoot("world_basecamp_e2e", camp))
         expectRelief(camp, "base camp");
 
     // The free camera circles the camp: two views some seconds apart look different.
     key("F6");
+    // The free camera takes over and starts its circle before the first picture.
     sleepMs(2500);
     const bool a = shoot("world_freecam_a_e2e", circleA);
+    // The circle moves on for some seconds between the two pictures.
     sleepMs(6000);
     const bool b = shoot("world_freecam_b_e2e", circleB);
     if (a && b) {
@@ -534,6 +576,7 @@ TEST(WorldPictures, TheCampAndTheCirclingFreeCamera)
         EXPECT_GT(qbtest::changedShare(circleA, circleB), 0.05) << "the free camera stood still";
     }
     key("F6");
+    // The camp's own camera comes back before the game is asked to end.
     sleepMs(1500);
 
     kill(game.pid(), SIGTERM);

@@ -84,6 +84,7 @@ void waitUntilTheViewRests(GameProcess& game)
     Pick before, now;
     bool have = pickAt(game, at, before);
     for (int i = 0; i < 20; ++i) {
+        // The view's rest is read from picks a second apart: the game logs no end of a flight.
         sleepMs(1000);
         // The pointer must move for the scout to judge it again.
         pickAt(game, aside, now);
@@ -171,7 +172,7 @@ ScoutClick scoutClick(GameProcess& game, const ScreenPoint& at)
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (!c.chosen && std::chrono::steady_clock::now() < deadline) {
             c.chosen = game.log().find(kChosen, mark) != std::string::npos;
-            sleepMs(50);
+            sleepMs(50); // a poll of the log
         }
     }
     std::printf("click %d %d: hit %d zone %d inside %d below %d slope %.0f at %.1f %.1f %.1f%s\n", at.x, at.y, c.r.hit,
