@@ -3,10 +3,10 @@
 // running hub. The first entry of the process (nothing cached in the resource engine yet) is
 // reported as the counter "first_entry_ms". Then the rider configurator's entry at the camp.
 #include "core/GameEngine.h"
+#include "data/GameInfo.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideRun.h"
 #include "game/Game.h"
-#include "game/GameInfo.h"
 #include "game/GameStateManager.h"
 #include "game/RiderConfigState.h"
 #include "game/StartStates.h"

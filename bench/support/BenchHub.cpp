@@ -1,10 +1,10 @@
 #include "support/BenchHub.h"
 
 #include "core/GameEngine.h"
+#include "data/GameInfo.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideRun.h"
 #include "game/Game.h"
-#include "game/GameInfo.h"
 #include "game/GameStateManager.h"
 #include "game/StartStates.h"
 #include "services/SetupData.h"

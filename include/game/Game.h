@@ -6,7 +6,7 @@
 // state and, being keep-active, turns escape into the pause ("Paused") whenever no state above
 // took it. Leaving it deletes the world. The run-wide record CurrentGameInfo lives here.
 
-#include "game/GameInfo.h"
+#include "data/GameInfo.h"
 #include "game/GameState.h"
 
 #include <memory>

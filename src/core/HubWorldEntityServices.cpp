@@ -6,8 +6,8 @@
 
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
+#include "data/GameInfo.h"
 #include "game/Game.h"
-#include "game/GameInfo.h"
 #include "game/GameState.h"
 #include "game/GameStateManager.h"
 #include "gfx/GraphicsEngine.h"

@@ -1,7 +1,7 @@
 #include "ui/menus/HighscoreListHUD.h"
 
 #include "data/CourseIO.h"
-#include "game/GameInfo.h"
+#include "data/GameInfo.h"
 #include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/WindowManager.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/Riderstats_overallHUD.h"
 
-#include "game/GameInfo.h"
+#include "data/GameInfo.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
 #include "services/GlobalMessageDatabase.h"

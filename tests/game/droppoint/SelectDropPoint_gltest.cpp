@@ -8,6 +8,7 @@
 // and the last case builds a world without packages.
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
+#include "data/GameInfo.h"
 #include "entity/EntityFactory.h"
 #include "entity/EntityState.h"
 #include "frostgui/core/FrameWindow.h"
@@ -15,7 +16,6 @@
 #include "game/CampScreens.h"
 #include "game/DropPointScreens.h"
 #include "game/Game.h"
-#include "game/GameInfo.h"
 #include "game/GameStateManager.h"
 #include "game/MainMenuState.h"
 #include "game/ScoutInput.h"

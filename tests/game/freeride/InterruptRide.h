@@ -6,11 +6,11 @@
 // camp without rider0, alien0 or the UFO, and with the rider's file gone.
 
 #include "core/GameEngine.h"
+#include "data/GameInfo.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideInsertion.h"
 #include "game/FreeRideScreens.h"
 #include "game/Game.h"
-#include "game/GameInfo.h"
 #include "game/GameStateManager.h"
 #include "game/MainMenuState.h"
 #include "mesh/MeshConfigManager.h"
