@@ -7,7 +7,7 @@
 // took it. Leaving it deletes the world. The run-wide record CurrentGameInfo lives here.
 
 #include "data/GameInfo.h"
-#include "game/GameState.h"
+#include "states/GameState.h"
 
 #include <memory>
 #include <string>
@@ -37,7 +37,7 @@ class Game : public GameState {
     // The live world while the state is entered, else null.
     WorldManager* getWorldManager() const { return world_.get(); }
     // The record of the latest entry (null before the first).
-    CurrentGameInfo* getCurrentGameInfo() const { return info_.get(); }
+    CurrentGameInfo* getCurrentGameInfo() const override { return info_.get(); }
 
     // Loads the world file of every package of the setup record from directory into the live
     // world ("START LOADING WORLD: <file>" per package on standard output; a package that does

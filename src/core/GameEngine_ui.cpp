@@ -4,10 +4,10 @@
 #include "core/GameEngine.h"
 
 #include "camera/Camera.h"
-#include "game/GameStateManager.h"
 #include "input/ConsoleHandler.h"
 #include "input/InputEngine.h"
 #include "net/AdSpotManager.h"
+#include "states/GameStateManager.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/UI3DObject.h"

@@ -7,9 +7,6 @@
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "data/GameInfo.h"
-#include "game/Game.h"
-#include "game/GameState.h"
-#include "game/GameStateManager.h"
 #include "gfx/GraphicsEngine.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
@@ -17,6 +14,8 @@
 #include "physic/PhysicModel.h"
 #include "services/MessageQueue.h"
 #include "services/SetupData.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
 #include "terrain/Terrain.h"
 #include "world/Scene3D.h"
 #include "world/SceneView.h"
@@ -112,7 +111,7 @@ WorldEntityServices make()
     };
     s.playingArea = [](float& ceiling, float& radius) {
         GameStateManager* m = running() ? running()->getGameStateManager() : nullptr;
-        Game* game = m ? dynamic_cast<Game*>(m->getState("Game")) : nullptr;
+        GameState* game = m ? m->getState("Game") : nullptr;
         CurrentGameInfo* info = game ? game->getCurrentGameInfo() : nullptr;
         if (!info)
             return false;

@@ -5,9 +5,9 @@
 #include "editor/EditorHost.h"
 
 #include "game/Game.h"
-#include "game/GameStateManager.h"
 #include "game/PhysikTestbed.h"
 #include "game/Testbed.h"
+#include "states/GameStateManager.h"
 
 const char* const kStartUsage = "usage: quelbyrider [--state <name>] [--record-replay <name> | --play-replay <name>]";
 

@@ -2,8 +2,8 @@
 
 #include "core/GameEngine.h"
 #include "game/GameScreens.h"
-#include "game/GameStateManager.h"
 #include "input/InputEngine.h"
+#include "states/GameStateManager.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/UI3DObject.h"
 

@@ -1,7 +1,7 @@
 #include "game/StartStates.h"
 
-#include "game/GameStateManager.h"
 #include "services/MessageQueue.h"
+#include "states/GameStateManager.h"
 
 #include <gtest/gtest.h>
 

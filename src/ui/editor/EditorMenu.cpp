@@ -3,8 +3,8 @@
 #include "EditorSkin.h"
 
 #include "editor/EditorMessages.h"
-#include "game/GameStateManager.h"
 #include "services/MessageQueue.h"
+#include "states/GameStateManager.h"
 
 #include "frostgui/core/WindowManager.h"
 

@@ -8,7 +8,7 @@
 #include "editor/DropGuard.h"
 #include "editor/Editor.h"
 #include "editor/RaceEditor.h"
-#include "game/GameStateManager.h"
+#include "states/GameStateManager.h"
 #include "ui/editor/FieldText.h"
 #include "ui/editor/FormWindow.h"
 

@@ -1,8 +1,8 @@
 #include "ui/menus/CreditsGameHUD.h"
 
-#include "game/GameStateManager.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
+#include "states/GameStateManager.h"
 #include "ui/menus/MenuServices.h"
 
 #include "frostgui/core/FrameWindow.h"

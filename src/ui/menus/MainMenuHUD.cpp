@@ -2,10 +2,10 @@
 
 #include "core/GameEngine.h"
 #include "data/DataDirectory.h"
-#include "game/GameStateManager.h"
 #include "mesh/MeshConfigManager.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
+#include "states/GameStateManager.h"
 #include "ui/menus/MenuServices.h"
 
 #include "frostgui/core/EditField.h"

@@ -1,9 +1,9 @@
 #include "ui/menus/UserSettingsHUD.h"
 
 #include "game/GameScreens.h"
-#include "game/GameStateManager.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
+#include "states/GameStateManager.h"
 #include "ui/hud/GuiProduct.h"
 #include "ui/menus/MenuServices.h"
 #include "ui/screens/InputSettings.h"

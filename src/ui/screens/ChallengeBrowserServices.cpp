@@ -4,7 +4,7 @@
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
 #include "game/DropPointScreens.h"
-#include "game/GameStateManager.h"
+#include "states/GameStateManager.h"
 #include "terrain/Terrain.h"
 #include "ui/launcher/SetupClient.h"
 #include "ui/screens/GameScreenHooks.h"

@@ -1,10 +1,10 @@
 #include "ui/screens/RideScreenSupport.h"
 
 #include "core/GameEngine.h"
-#include "game/GameStateManager.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/MessageQueue.h"
 #include "services/SetupData.h"
+#include "states/GameStateManager.h"
 #include "ui/hud/GuiProduct.h"
 
 #include "frostgui/core/FrameWindow.h"

@@ -3,10 +3,10 @@
 #include "game/DropPointScreens.h"
 #include "game/FreeRideScreens.h"
 #include "game/GameScreens.h"
-#include "game/GameStateManager.h"
 #include "game/Tutorial.h"
 #include "mesh/MeshConfigManager.h"
 #include "services/SetupData.h"
+#include "states/GameStateManager.h"
 #include "ui/screens/RideScreenSupport.h"
 #include "utils/Log.h"
 

@@ -6,7 +6,6 @@
 
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "game/GameStateManager.h"
 #include "game/PhysikTestbed.h"
 #include "game/StartStates.h"
 #include "game/Testbed.h"
@@ -18,6 +17,7 @@
 #include "sky/Clouds.h"
 #include "sky/SkyDome.h"
 #include "sound/layer/SoundLibrary.h"
+#include "states/GameStateManager.h"
 
 #include "support/RecordingSoundLibrary.h"
 

@@ -5,8 +5,8 @@
 
 #include "ui/editor/EditorMenu.h"
 
-#include "game/GameStateManager.h"
 #include "services/MessageQueue.h"
+#include "states/GameStateManager.h"
 
 using namespace Frost;
 using Menu = editorui::EditorMenu;

@@ -6,8 +6,8 @@
 
 #include "core/GameEngine.h"
 #include "core/HubServices.h"
-#include "game/GameStateManager.h"
 #include "input/InputServices.h"
+#include "states/GameStateManager.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/LineMessageBoxes.h"

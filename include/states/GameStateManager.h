@@ -6,7 +6,7 @@
 // states on the stack receive the message queue's messages. The manager also holds the quit
 // flag the main loop ends on. Main thread only.
 
-#include "game/GameState.h"
+#include "states/GameState.h"
 
 #include <deque>
 #include <functional>

@@ -11,6 +11,7 @@
 
 #include <string>
 
+class CurrentGameInfo;
 class GameState;
 class GameStateManager;
 
@@ -69,6 +70,8 @@ class GameState : public Referenced {
     virtual void onMessage(GSMessage* message);
     // Once, at registration; states with sub-states register them here.
     virtual void init();
+    // The run-wide record of the state that holds one (the "Game" state); null for the others.
+    virtual CurrentGameInfo* getCurrentGameInfo() const { return nullptr; }
 
     // ---- forwarded to the owning manager (a state without one is a programming error) ----
     bool addState(GameState* state);

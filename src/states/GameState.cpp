@@ -1,6 +1,6 @@
-#include "game/GameState.h"
+#include "states/GameState.h"
 
-#include "game/GameStateManager.h"
+#include "states/GameStateManager.h"
 #include "utils/Assert.h"
 
 void GameStateSubscriber::receive(GSMessage* message)

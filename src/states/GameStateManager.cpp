@@ -1,4 +1,4 @@
-#include "game/GameStateManager.h"
+#include "states/GameStateManager.h"
 
 #include "services/MessageQueue.h"
 #include "utils/Assert.h"

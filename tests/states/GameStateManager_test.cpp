@@ -1,6 +1,6 @@
 // The game-state machine with recording states: each state writes its calls ("B.enter(A)",
 // "A.update") into one shared call log, so a test reads the order of everything that happened.
-#include "game/GameStateManager.h"
+#include "states/GameStateManager.h"
 
 #include "services/MessageQueue.h"
 #include "utils/Assert.h"
