@@ -11,7 +11,7 @@ set(QB_SOURCE_FOLDERS
   src/sky src/sky/clouds src/particles
   src/sound src/sound/layer
   src/ui src/ui/widgets src/ui/dialogs src/ui/hud src/ui/screens src/ui/menus src/ui/launcher src/ui/editor
-  src/net src/editor
+  src/net src/editor src/app
   libs/frostgui/core libs/frostgui/services
 )
 

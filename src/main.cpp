@@ -1,13 +1,13 @@
 // Program entry: starts the window system, reports the joysticks, runs the launcher (unless a
 // start state is named), saves the setup record, then creates the engine hub, runs the main loop
 // and shuts down.
+#include "app/StartStates.h"
 #include "core/GameEngine.h"
 #include "editor/EditorTerrain.h"
 #include "editor/RaceEditor.h"
 #include "editor/WorldEditor.h"
 #include "frostgui/core/WindowManager.h"
 #include "game/ReplaySession.h"
-#include "game/StartStates.h"
 #include "net/NetLibrary.h"
 #include "services/SetupData.h"
 #include "states/GameStateManager.h"

@@ -1,11 +1,11 @@
 #include "support/BenchHub.h"
 
+#include "app/StartStates.h"
 #include "core/GameEngine.h"
 #include "data/GameInfo.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideRun.h"
 #include "game/Game.h"
-#include "game/StartStates.h"
 #include "services/SetupData.h"
 #include "states/GameStateManager.h"
 #include "ui/ScreenMessages.h"

@@ -1,10 +1,10 @@
 #include "support/GameFlow.h"
 
+#include "app/StartStates.h"
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "game/Game.h"
 #include "game/MainMenuState.h"
-#include "game/StartStates.h"
 #include "physic/PhysicEngine.h"
 #include "services/SetupData.h"
 #include "sound/layer/SoundLibrary.h"

@@ -1,4 +1,4 @@
-#include "game/StartStates.h"
+#include "app/StartStates.h"
 
 #include "services/MessageQueue.h"
 #include "states/GameStateManager.h"

@@ -1,4 +1,4 @@
-#include "game/StartStates.h"
+#include "app/StartStates.h"
 
 #include "data/DataDirectory.h"
 #include "editor/Editor.h"
