@@ -3,6 +3,7 @@
 #include "avalanche/AvalancheSystemEntity.h"
 #include "core/GameEngine.h"
 #include "input/InputEngine.h"
+#include "physic/PhysicEngine.h"
 #include "physic/PhysicView.h"
 
 namespace hub {
@@ -24,6 +25,12 @@ PhysicEngine* physics()
     return GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
 }
 
+// The hub's update interval (8 before there is a hub).
+int tickLength()
+{
+    return GameEngine::exists() ? static_cast<int>(GameEngine::instance()->getUpdateInterval()) : 8;
+}
+
 bool avalancheAsked()
 {
     InputEngine* input = GameEngine::exists() ? GameEngine::instance()->getInputEngine() : nullptr;
@@ -35,6 +42,7 @@ bool avalancheAsked()
 void installServices()
 {
     setPhysicsViewSource(&sceneView);
+    PhysicEngine::setTickLengthSource(&tickLength);
     AvalancheSystemEntity::setGamePhysicsSource(&physics);
     AvalancheSystemEntity::setTriggerSource(&avalancheAsked);
     installForestServices(true);
@@ -50,6 +58,7 @@ void installServices()
 void uninstallServices()
 {
     setPhysicsViewSource(nullptr);
+    PhysicEngine::setTickLengthSource(nullptr);
     AvalancheSystemEntity::setGamePhysicsSource(nullptr);
     AvalancheSystemEntity::setTriggerSource(nullptr);
     installForestServices(false);
