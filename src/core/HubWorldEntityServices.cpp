@@ -7,6 +7,7 @@
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "data/GameInfo.h"
+#include "frostgui/core/FrameWindow.h"
 #include "gfx/GraphicsEngine.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
@@ -17,13 +18,34 @@
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
 #include "terrain/Terrain.h"
+#include "ui/hud/LineMessageBoxes.h"
 #include "world/Scene3D.h"
 #include "world/SceneView.h"
 #include "worldentities/BuoyEntity.h"
+#include "worldentities/DropZoneLabel.h"
 
 namespace hub {
 
 namespace {
+
+// The drop zone's label before the HUD's info label can make one: a one-line box of the in-game
+// skin, built on first use.
+class SkinDropZoneLabel : public DropZoneLabel {
+  public:
+    SkinDropZoneLabel() { box_.build(); }
+    void setText(const std::string& text) override { box_.setText(text); }
+    void show() override { box_.show(); }
+    void hide() override { box_.hide(); }
+    Frost::Window* window() override { return box_.product() ? box_.product()->window() : nullptr; }
+
+  private:
+    Info1LinerHUD box_;
+};
+
+std::unique_ptr<DropZoneLabel> makeSkinDropZoneLabel()
+{
+    return std::make_unique<SkinDropZoneLabel>();
+}
 
 WorldEntityServices make()
 {
@@ -149,6 +171,7 @@ WorldEntityServices make()
 void installWorldEntityServices(bool on)
 {
     ::installWorldEntityServices(on ? &make : nullptr);
+    setDefaultDropZoneLabelFactory(on ? DropZoneLabelFactory([] { return makeSkinDropZoneLabel(); }) : nullptr);
 }
 
 } // namespace hub
