@@ -102,6 +102,3 @@ class GraphicsEngine {
     float lastCaptionTime_ = 0.0f;
     int frameRate_ = 0;
 };
-
-// Projects a world point with the current GL matrices; y is measured from the top.
-void ProjectToScreen(Point3D p, float& x, float& y);

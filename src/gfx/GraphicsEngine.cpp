@@ -1,5 +1,6 @@
 #include "gfx/GraphicsEngine.h"
 
+#include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/GpuQuirks.h"
 #include "platform/DisplayModes.h"
@@ -233,19 +234,6 @@ void GraphicsEngine::getCelColours(float out[9]) const
     std::memcpy(out, celColours_, sizeof celColours_);
 }
 
-void ProjectToScreen(Point3D p, float& x, float& y)
-{
-    GLdouble model[16], proj[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLdouble wx = 0, wy = 0, wz = 0;
-    gluProject(p.x, p.y, p.z, model, proj, viewport, &wx, &wy, &wz);
-    x = static_cast<float>(wx);
-    y = static_cast<float>(viewport[3] - wy);
-}
-
 namespace {
 GraphicsEngine* g_game = nullptr;
 } // namespace
@@ -255,7 +243,33 @@ GraphicsEngine* GraphicsEngine::game()
     return g_game;
 }
 
+namespace {
+
+const SkyShaderState* gameSky()
+{
+    return g_game ? &g_game->getSkyShaderState() : nullptr;
+}
+
+const SceneView* gameView()
+{
+    return g_game ? g_game->getScene().getView() : nullptr;
+}
+
+bool gameScreenSize(int& width, int& height)
+{
+    if (!g_game)
+        return false;
+    g_game->getScreenSize(width, height);
+    return true;
+}
+
+const GameEffectSources kGameSources{&gameSky, &gameView, &gameScreenSize};
+
+} // namespace
+
 void GraphicsEngine::setGame(GraphicsEngine* engine)
 {
     g_game = engine;
+    // The techniques and post effects read the sky, the camera and the screen of the game's engine.
+    setGameEffectSources(engine ? &kGameSources : nullptr);
 }
