@@ -12,7 +12,6 @@
 #include "entity/EntityFactory.h"
 #include "frostgui/core/WindowAnimation.h"
 #include "frostgui/core/WindowManager.h"
-#include "gfx/FirstRender3DObject.h"
 #include "gfx/PostEffect.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/effects/PostFXFog.h"
@@ -53,6 +52,7 @@
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
+#include "world/FirstRender3DObject.h"
 
 #include <SDL.h>
 

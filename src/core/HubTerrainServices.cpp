@@ -2,8 +2,8 @@
 #include "core/HubServices.h"
 
 #include "core/GameEngine.h"
-#include "gfx/GraphicsEngine.h"
 #include "terrain/TerrainServices.h"
+#include "world/GraphicsEngine.h"
 
 namespace hub {
 

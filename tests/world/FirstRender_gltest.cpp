@@ -5,8 +5,8 @@
 
 #include "debug/Tweaker.h"
 #include "gfx/EffectEnvironment.h"
-#include "gfx/FirstRender3DObject.h"
-#include "gfx/GraphicsEngine.h"
+#include "world/FirstRender3DObject.h"
+#include "world/GraphicsEngine.h"
 
 #include <map>
 

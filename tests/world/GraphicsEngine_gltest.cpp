@@ -1,4 +1,4 @@
-#include "gfx/GraphicsEngine.h"
+#include "world/GraphicsEngine.h"
 
 #include <GL/glew.h>
 #include <SDL.h>

@@ -1,10 +1,10 @@
-#include "gfx/FirstRender3DObject.h"
+#include "world/FirstRender3DObject.h"
 
 #include "gfx/EffectEnvironment.h"
-#include "gfx/GraphicsEngine.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
+#include "world/GraphicsEngine.h"
 
 #include <GL/glew.h>
 

@@ -1,4 +1,4 @@
-#include "gfx/GraphicsEngine.h"
+#include "world/GraphicsEngine.h"
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
