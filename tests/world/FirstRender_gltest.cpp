@@ -1,7 +1,7 @@
 // The shadow and blur passes: casters drawn from the sun into their shadow textures (with and
 // without framebuffer objects), blur entities into their history rings, and when passes run.
 
-#include "GfxGLTest.h"
+#include "../gfx/GfxGLTest.h"
 
 #include "debug/Tweaker.h"
 #include "gfx/EffectEnvironment.h"
