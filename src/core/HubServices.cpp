@@ -2,6 +2,7 @@
 
 #include "avalanche/AvalancheSystemEntity.h"
 #include "core/GameEngine.h"
+#include "data/EntityRecordWorld.h"
 #include "input/InputEngine.h"
 #include "physic/PhysicView.h"
 
@@ -24,6 +25,13 @@ PhysicEngine* physics()
     return GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
 }
 
+// The record managers place their entities into the world through this one.
+EntityRecordWorld& entityRecordWorld()
+{
+    static EntityRecordWorld world;
+    return world;
+}
+
 bool avalancheAsked()
 {
     InputEngine* input = GameEngine::exists() ? GameEngine::instance()->getInputEngine() : nullptr;
@@ -34,6 +42,7 @@ bool avalancheAsked()
 
 void installServices()
 {
+    setRecordWorld(&entityRecordWorld());
     setPhysicsViewSource(&sceneView);
     AvalancheSystemEntity::setGamePhysicsSource(&physics);
     AvalancheSystemEntity::setTriggerSource(&avalancheAsked);
@@ -49,6 +58,7 @@ void installServices()
 
 void uninstallServices()
 {
+    setRecordWorld(nullptr);
     setPhysicsViewSource(nullptr);
     AvalancheSystemEntity::setGamePhysicsSource(nullptr);
     AvalancheSystemEntity::setTriggerSource(nullptr);

@@ -1,7 +1,6 @@
-// The bonus manager's side in the running world: the bonus entities.
-#include "data/BonusManager.h"
+// The records' world made of entities: the bonus entities.
+#include "data/EntityRecordWorld.h"
 
-#include "data/DataDirectory.h"
 #include "data/WorldEntities.h"
 #include "utils/Assert.h"
 #include "world/WorldManager.h"
@@ -16,49 +15,21 @@ AbstractEntity* findBonusEntity(const std::string& name)
 }
 } // namespace
 
-bool BonusManager::addBonus(Matrix4 transform)
+void EntityRecordWorld::placeBonus(WorldManager* world, const std::string& name, const Point3D& position)
 {
-    return addBonusAt(transform[12], transform[13], transform[14]);
-}
-
-void BonusManager::addToWorld(int i)
-{
-    if (world_)
-        createBonusEntity(i);
-}
-
-void BonusManager::removeFromWorld(int i)
-{
-    if (world_)
-        removeBonusEntity(i);
-}
-
-void BonusManager::createBonusEntity(int i)
-{
-    BonusStruct& b = getBonus(i);
-    const Point3D position(static_cast<float>(b.posx), static_cast<float>(b.posy), static_cast<float>(b.posz));
-    if (b.entity_name.empty())
-        b.entity_name = makeBonusName(makeIndexedName(i, courseName_));
-    if (b.placed)
-        return;
     EntityParams context;
     context["type"] = 2;
     context["pattern"] = 0;
-    RefPtr<AbstractEntity> ent = createWorldEntity("Bonus", b.entity_name.c_str(), "", position, nullptr, &context);
+    RefPtr<AbstractEntity> ent = createWorldEntity("Bonus", name.c_str(), "", position, nullptr, &context);
     QB_ASSERT(ent);
     ent->setRenderOrder(AbstractEntity::kRenderOrderWorldObject);
-    QB_ASSERT(world_);
-    world_->addEntity(ent.get());
-    b.placed = true;
+    QB_ASSERT(world);
+    world->addEntity(ent.get());
 }
 
-void BonusManager::removeBonusEntity(int i)
+void EntityRecordWorld::removeBonus(WorldManager* world, const std::string& name)
 {
-    BonusStruct& b = getBonus(i);
-    if (!b.placed)
-        return;
-    AbstractEntity* ent = findBonusEntity(b.entity_name);
+    AbstractEntity* ent = findBonusEntity(name);
     QB_ASSERT(ent);
-    world_->removeEntity(ent);
-    b.placed = false;
+    world->removeEntity(ent);
 }
