@@ -2,9 +2,9 @@
 
 #include "avalanche/AvalancheSystemEntity.h"
 #include "core/GameEngine.h"
-#include "data/EntityRecordWorld.h"
 #include "input/InputEngine.h"
 #include "physic/PhysicView.h"
+#include "world/EntityRecordWorld.h"
 
 namespace hub {
 

@@ -1,9 +1,9 @@
 // The records' world made of entities: buoy and HUD entities, beams, race lines.
-#include "data/EntityRecordWorld.h"
+#include "world/EntityRecordWorld.h"
 
 #include "data/CourseLabel.h"
-#include "data/WorldEntities.h"
 #include "utils/Assert.h"
+#include "world/WorldEntities.h"
 #include "world/WorldManager.h"
 
 void EntityRecordWorld::placeBuoy(WorldManager* world, const std::string& name, const std::string& init,

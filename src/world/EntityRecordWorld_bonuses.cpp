@@ -1,8 +1,8 @@
 // The records' world made of entities: the bonus entities.
-#include "data/EntityRecordWorld.h"
+#include "world/EntityRecordWorld.h"
 
-#include "data/WorldEntities.h"
 #include "utils/Assert.h"
+#include "world/WorldEntities.h"
 #include "world/WorldManager.h"
 
 #include <cstring>

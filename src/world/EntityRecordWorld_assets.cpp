@@ -1,8 +1,8 @@
 // The records' world made of entities: look-ups by name, and the asset entities.
-#include "data/EntityRecordWorld.h"
+#include "world/EntityRecordWorld.h"
 
 #include "data/AssetObjectManager.h"
-#include "data/WorldEntities.h"
+#include "world/WorldEntities.h"
 #include "world/WorldManager.h"
 
 bool EntityRecordWorld::hasEntity(const std::string& name) const
