@@ -3,6 +3,7 @@
 #include "avalanche/AvalancheSystemEntity.h"
 #include "core/GameEngine.h"
 #include "input/InputEngine.h"
+#include "net/NetClientBoxes.h"
 #include "physic/PhysicView.h"
 #include "world/EntityRecordWorld.h"
 
@@ -32,6 +33,12 @@ EntityRecordWorld& entityRecordWorld()
     return world;
 }
 
+// The online client's boxes are the GUI toolkit's message boxes and the HUD's information line.
+std::unique_ptr<NetClientView> makeNetClientBoxes()
+{
+    return std::make_unique<NetClientBoxes>();
+}
+
 bool avalancheAsked()
 {
     InputEngine* input = GameEngine::exists() ? GameEngine::instance()->getInputEngine() : nullptr;
@@ -43,6 +50,7 @@ bool avalancheAsked()
 void installServices()
 {
     setRecordWorld(&entityRecordWorld());
+    setNetClientViewMaker(&makeNetClientBoxes);
     setPhysicsViewSource(&sceneView);
     AvalancheSystemEntity::setGamePhysicsSource(&physics);
     AvalancheSystemEntity::setTriggerSource(&avalancheAsked);
@@ -59,6 +67,7 @@ void installServices()
 void uninstallServices()
 {
     setRecordWorld(nullptr);
+    setNetClientViewMaker(nullptr);
     setPhysicsViewSource(nullptr);
     AvalancheSystemEntity::setGamePhysicsSource(nullptr);
     AvalancheSystemEntity::setTriggerSource(nullptr);
