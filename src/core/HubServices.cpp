@@ -2,8 +2,8 @@
 
 #include "avalanche/AvalancheSystemEntity.h"
 #include "core/GameEngine.h"
+#include "core/NetClientBoxes.h"
 #include "input/InputEngine.h"
-#include "net/NetClientBoxes.h"
 #include "physic/PhysicView.h"
 #include "world/EntityRecordWorld.h"
 
