@@ -45,6 +45,6 @@ class NetClientView {
 // The view a client gets when its parts name none: the game installs the boxes of its GUI; with
 // none installed the client gets a view that drops every change.
 using NetClientViewMaker = std::unique_ptr<NetClientView> (*)();
-// Installs maker (null: back to the view that drops every change).
-void setNetClientViewMaker(NetClientViewMaker maker);
+// Installs maker (null: back to the view that drops every change); returns the one before.
+NetClientViewMaker setNetClientViewMaker(NetClientViewMaker maker);
 std::unique_ptr<NetClientView> makeNetClientView();

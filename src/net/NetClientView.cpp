@@ -24,9 +24,9 @@ std::atomic<NetClientViewMaker> g_maker{nullptr};
 
 } // namespace
 
-void setNetClientViewMaker(NetClientViewMaker maker)
+NetClientViewMaker setNetClientViewMaker(NetClientViewMaker maker)
 {
-    g_maker = maker;
+    return g_maker.exchange(maker);
 }
 
 std::unique_ptr<NetClientView> makeNetClientView()
