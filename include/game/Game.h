@@ -14,6 +14,7 @@
 
 class AbstractEntity;
 class FreeRide;
+class GeneralRaceMenu;
 class MainMenuState;
 class SelectDropPoint;
 class StatusCallback;
@@ -60,6 +61,9 @@ class Game : public GameState {
     RefPtr<CurrentGameInfo> info_;
     std::unique_ptr<WorldManager> world_;
     RefPtr<StatusCallback> loadScreen_;
+    // The course overview menu, made on the first entry and registered with the course library,
+    // where the states and screens that show it find it.
+    std::unique_ptr<GeneralRaceMenu> raceMenu_;
     // The siblings that take the world (the registry holds them).
     SelectDropPoint* selectDropPoint_ = nullptr;
     FreeRide* freeRide_ = nullptr;

@@ -2,9 +2,11 @@
 
 #include "avalanche/AvalancheSystemEntity.h"
 #include "core/GameEngine.h"
+#include "core/NetClientBoxes.h"
 #include "input/InputEngine.h"
 #include "physic/PhysicEngine.h"
 #include "physic/PhysicView.h"
+#include "world/EntityRecordWorld.h"
 
 namespace hub {
 
@@ -31,6 +33,19 @@ int tickLength()
     return GameEngine::exists() ? static_cast<int>(GameEngine::instance()->getUpdateInterval()) : 8;
 }
 
+// The record managers place their entities into the world through this one.
+EntityRecordWorld& entityRecordWorld()
+{
+    static EntityRecordWorld world;
+    return world;
+}
+
+// The online client's boxes are the GUI toolkit's message boxes and the HUD's information line.
+std::unique_ptr<NetClientView> makeNetClientBoxes()
+{
+    return std::make_unique<NetClientBoxes>();
+}
+
 bool avalancheAsked()
 {
     InputEngine* input = GameEngine::exists() ? GameEngine::instance()->getInputEngine() : nullptr;
@@ -41,6 +56,8 @@ bool avalancheAsked()
 
 void installServices()
 {
+    setRecordWorld(&entityRecordWorld());
+    setNetClientViewMaker(&makeNetClientBoxes);
     setPhysicsViewSource(&sceneView);
     PhysicEngine::setTickLengthSource(&tickLength);
     AvalancheSystemEntity::setGamePhysicsSource(&physics);
@@ -57,6 +74,8 @@ void installServices()
 
 void uninstallServices()
 {
+    setRecordWorld(nullptr);
+    setNetClientViewMaker(nullptr);
     setPhysicsViewSource(nullptr);
     PhysicEngine::setTickLengthSource(nullptr);
     AvalancheSystemEntity::setGamePhysicsSource(nullptr);

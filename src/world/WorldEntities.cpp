@@ -1,4 +1,4 @@
-#include "data/WorldEntities.h"
+#include "world/WorldEntities.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "data/CloudObject.h"
+#include "worldentities/CloudObject.h"
 
 #include "entity/EntityFactory.h"
 

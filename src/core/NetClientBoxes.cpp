@@ -1,4 +1,4 @@
-#include "net/NetClientBoxes.h"
+#include "core/NetClientBoxes.h"
 
 #include "frostgui/core/WindowManager.h"
 #include "services/GlobalMessageDatabase.h"
