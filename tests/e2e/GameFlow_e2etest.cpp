@@ -85,8 +85,16 @@ TEST(GameFlow, TheGameLoadsTheWorldAndOpensTheCamp)
     // Space skips the flight: the camp's own view, the bars gone, once its menu shows and the
     // white fade is over.
     ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
+    // The cinema bars slide out over game time after the skip, unannounced: pictures until they
+    // have gone.
     qbtest::Picture camp;
-    ASSERT_TRUE(qbtest::windowPicture("game_flow_e2e_camp.png", camp));
+    ASSERT_TRUE(qbtest::e2e::waitForPicture(
+        "game_flow_e2e_camp.png", camp,
+        [bar](const qbtest::Picture& p) {
+            const double m = brightness(p, p.height / 3, 2 * p.height / 3);
+            return brightness(p, 0, bar) > m - 60 && brightness(p, p.height - bar, p.height) > m - 60;
+        },
+        30.0));
     const double campTop = brightness(camp, 0, bar), campBottom = brightness(camp, camp.height - bar, camp.height);
     const double campMiddle = brightness(camp, camp.height / 3, 2 * camp.height / 3);
     std::printf("camp: brightness top %.0f, middle %.0f, bottom %.0f, changed from the intro %.2f\n", campTop,
