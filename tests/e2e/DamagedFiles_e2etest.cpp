@@ -6,7 +6,7 @@
 #include "services/SetupData.h"
 #include "utils/Assert.h"
 
-#include "support/CampDriver.h"
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +98,7 @@ void openConfiguratorAsNewPlayer()
 {
     qbtest::clickGame(kNewPlayerNameX, kNewPlayerNameY);
     qbtest::onGameWindow("type --window %1 --delay 80 Kestrel");
+    // The field takes the typed keys over the next frames and tells nothing.
     qbtest::sleepMs(1000);
     qbtest::clickGame(kNewPlayerOkX, kNewPlayerOkY);
 }

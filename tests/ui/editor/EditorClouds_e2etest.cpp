@@ -5,7 +5,7 @@
 // again in the same tree loads the world with the same clouds (saving it again writes the same
 // file). Screenshots: e2e_cloud_list.png, e2e_cloud_distribution.png, e2e_cloud_generated.png,
 // e2e_cloud_reloaded.png.
-#include "support/CampDriver.h"
+#include "support/E2eDriver.h"
 #include "support/EditorDriver.h"
 
 #include "data/WorldStruct.h"
