@@ -123,6 +123,12 @@ class UI3DObject {
     int screenHeight() const { return height_; }
     UIServices& services() const { return services_; }
     bool isNoiseOn() const { return noiseOn_; }
+    // The film grain of the last update: its offset in the grain picture (0..1 each way) and its
+    // amount (the frame is multiplied by the grain plus 1 - amount).
+    struct Grain {
+        float u, v, amount;
+    };
+    Grain grain() const { return {noiseU_, noiseV_, noiseAmount_}; }
     bool hasAdvertSpot() const { return advertSpot_.get() != nullptr; }
 
     // "Toggle UI": 0 switches all drawing off.
