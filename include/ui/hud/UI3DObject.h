@@ -18,6 +18,7 @@
 
 class LoaderAdSpot;
 class Texture;
+class Texture2;
 class UIServices;
 
 namespace Frost {
@@ -144,6 +145,9 @@ class UI3DObject {
     void renderTransition() const;
     void renderOverlays() const;
     void renderNoise() const;
+    // The grain picture stretched once to the screen's size, made again when the size changes;
+    // the picture itself where the GL has no textures of any size.
+    const Texture* stretchedNoise() const;
     void renderCursor() const;
     void loadLoaderAdvert(const char* name);
     Frost::Font::GLTextRenderer* textRenderer(const std::string& fontFile, int size);
@@ -163,6 +167,7 @@ class UI3DObject {
     int cursorKind_ = Cursor_Arrow;
     int width_ = 0, height_ = 0;
     RefPtr<Texture> noise_;
+    mutable RefPtr<Texture2> stretchedNoise_;
     std::array<RefPtr<Texture>, kCursorKinds> cursors_;
 
     // The loader: its pictures, its advertising spot and its panel.
