@@ -4,10 +4,10 @@
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
 #include "game/DropPointScreens.h"
+#include "game/GameScreenHooks.h"
 #include "game/GameStateManager.h"
 #include "terrain/Terrain.h"
 #include "ui/launcher/SetupClient.h"
-#include "ui/screens/GameScreenHooks.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // free-ride states' end-of-run seam.
 #include "ScreenHookSupport.h"
 #include "game/FreeRideEndScreens.h"
+#include "game/GameScreenHooks.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "ui/screens/EndOfRunScreens.h"
-#include "ui/screens/GameScreenHooks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/screens/GameScreenHooks.h"
+#include "game/GameScreenHooks.h"
 
 #include "ScreenHookSupport.h"
 
