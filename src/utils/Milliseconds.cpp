@@ -1,4 +1,4 @@
-#include "game/GameInfo.h"
+#include "utils/Milliseconds.h"
 
 void splitMilliseconds(unsigned int ms, int& hours, int& minutes, int& seconds, int& hundredths)
 {
