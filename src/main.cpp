@@ -2,6 +2,7 @@
 // start state is named), saves the setup record, then creates the engine hub, runs the main loop
 // and shuts down.
 #include "core/GameEngine.h"
+#include "editor/EditorMeshConfig.h"
 #include "editor/EditorTerrain.h"
 #include "editor/RaceEditor.h"
 #include "editor/WorldEditor.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
         return kBadCommandLine;
     }
     // The game states' screens join before the states are made.
-    installGameScreenHooks();
+    installGameScreenHooks(&makeDeferredOutfitEditor);
     installEditorWindows();
     installTerrainSetEditor();
     installWorldEditor();

@@ -44,6 +44,7 @@ void installServices()
     installRiderBodyWorld(true);
     installRiderServices(true);
     installTerrainServices(true);
+    installUIServices(true);
     installWorldEntityServices(true);
 }
 
@@ -59,6 +60,7 @@ void uninstallServices()
     installRiderBodyWorld(false);
     installRiderServices(false);
     installTerrainServices(false);
+    installUIServices(false);
     installWorldEntityServices(false);
 }
 

@@ -3,16 +3,18 @@
 #include "ScreenHookSupport.h"
 
 #include "core/GameEngine.h"
-#include "editor/EditorMeshConfig.h"
 #include "frostgui/core/WindowManager.h"
 #include "game/CampScreens.h"
 #include "game/DropPointScreens.h"
 #include "game/FreeRideScreens.h"
+#include "game/GameScreens.h"
 #include "mesh/MeshConfigObject.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "ui/menus/CreditsGameHUD.h"
+#include "ui/menus/MainMenuHUD.h"
 #include "ui/menus/UserSettingsHUD.h"
+#include "ui/screens/ChallengeBrowser.h"
 #include "ui/screens/DropPointScreens.h"
 #include "ui/screens/EndOfRunScreens.h"
 #include "ui/screens/FreerideRunPanels.h"
@@ -401,7 +403,81 @@ class StoryBar : public StoryMessageScreen {
     }
 };
 
+// ---- the camp's main menu ----
+
+// The menu as the main-menu state holds it. The state is made when the states are registered,
+// before the engine opens its window and the interface: the menu is built on the state's first
+// call that finds the interface root, and until then (or in a game without one) calls change
+// nothing.
+class DeferredMainMenu : public MainMenuScreen {
+  public:
+    void setHeadline(const std::string& text) override
+    {
+        if (MainMenuHUD* m = menu())
+            m->setHeadline(text);
+    }
+    void setInfoText(const std::string& text) override
+    {
+        if (MainMenuHUD* m = menu())
+            m->setInfoText(text);
+    }
+    void showForCurrentRider() override
+    {
+        if (MainMenuHUD* m = menu())
+            m->showForCurrentRider();
+    }
+    void hide() override
+    {
+        if (MainMenuHUD* m = menu())
+            m->hide();
+    }
+
+  private:
+    MainMenuHUD* menu()
+    {
+        if (!menu_ && GameEngine::exists() && GameEngine::instance()->getUI()) {
+            menu_ = std::make_unique<MainMenuHUD>();
+            menu_->build();
+        }
+        return menu_.get();
+    }
+    std::unique_ptr<MainMenuHUD> menu_;
+};
+
+// The menu joins the main-menu state through its maker.
+[[maybe_unused]] const bool g_makerInstalled = [] {
+    setMainMenuScreenMaker([] { return std::unique_ptr<MainMenuScreen>(std::make_unique<DeferredMainMenu>()); });
+    return true;
+}();
+
+// ---- the challenge browser ----
+
+// The browser state owns the screen through the game's interface; the browser itself is
+// reference counted, as every listener of the message queue is.
+class BrowserScreen : public ChallengeBrowserScreen {
+  public:
+    BrowserScreen() : browser_(new ChallengeBrowser) { browser_->build(); }
+    void refresh() override { browser_->refresh(); }
+    void show() override { browser_->show(); }
+    void hideAll() override { browser_->hideAll(); }
+    void relayout() override { browser_->relayout(); }
+    void leave() override { browser_->leave(); }
+    void shutDown() override { browser_->shutDown(); }
+
+  private:
+    RefPtr<ChallengeBrowser> browser_;
+};
+
 } // namespace
+
+void installChallengeBrowser()
+{
+    setChallengeBrowserMaker([]() -> std::unique_ptr<ChallengeBrowserScreen> {
+        if (!GameEngine::exists() || !GameEngine::instance()->getMessageQueue())
+            return nullptr;
+        return std::make_unique<BrowserScreen>();
+    });
+}
 
 InterruptScreens& hudInterruptScreens()
 {
@@ -409,7 +485,7 @@ InterruptScreens& hudInterruptScreens()
     return interrupts;
 }
 
-void installGameScreenHooks()
+void installGameScreenHooks(const OutfitEditorMaker& makeOutfitEditor)
 {
     static Panel panel;
     static TimeWindow timeWindow;
@@ -441,7 +517,7 @@ void installGameScreenHooks()
     static Credits credits;
     CampScreenHooks camp;
     camp.makeSettings = [] { return std::make_unique<PauseSettings>(); };
-    camp.makeOutfitEditor = [] { return makeDeferredOutfitEditor(); };
+    camp.makeOutfitEditor = makeOutfitEditor;
     camp.findReport = []() -> ProgressReportScreen* { return hud() ? &report : nullptr; };
     camp.findJukeboxLine = []() -> JukeboxLineScreen* { return hud() ? &jukebox : nullptr; };
     camp.findCredits = []() -> CreditsScreen* { return hud() ? &credits : nullptr; };
