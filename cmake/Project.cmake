@@ -10,8 +10,8 @@ set(QB_SOURCE_FOLDERS
   src/states src/game src/mesh
   src/sky src/sky/clouds src/particles
   src/sound src/sound/layer
-  src/ui src/ui/widgets src/ui/dialogs src/ui/hud src/ui/screens src/ui/menus src/ui/launcher src/ui/editor
-  src/net src/editor src/app
+  src/ui src/ui/widgets src/ui/dialogs src/ui/hud src/ui/screens src/ui/menus src/ui/launcher
+  src/net src/editor src/editor/windows src/app
   libs/frostgui/core libs/frostgui/services
 )
 

@@ -3,17 +3,18 @@
 // and shuts down.
 #include "app/StartStates.h"
 #include "core/GameEngine.h"
+#include "editor/EditorMeshConfig.h"
 #include "editor/EditorTerrain.h"
 #include "editor/RaceEditor.h"
 #include "editor/WorldEditor.h"
+#include "editor/windows/EditorWindowsInstall.h"
 #include "frostgui/core/WindowManager.h"
+#include "game/GameScreenHooks.h"
 #include "game/ReplaySession.h"
 #include "net/NetLibrary.h"
 #include "services/SetupData.h"
 #include "states/GameStateManager.h"
-#include "ui/editor/EditorWindowsInstall.h"
 #include "ui/launcher/SetupClient.h"
-#include "ui/screens/GameScreenHooks.h"
 #include "utils/FileKind.h"
 #include "utils/Log.h"
 
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
         return kBadCommandLine;
     }
     // The game states' screens join before the states are made.
-    installGameScreenHooks();
+    installGameScreenHooks(&makeDeferredOutfitEditor);
     installEditorWindows();
     installTerrainSetEditor();
     installWorldEditor();

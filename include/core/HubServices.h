@@ -24,7 +24,10 @@ void installParticleWorlds(bool on);
 void installRiderBodyWorld(bool on);
 void installRiderServices(bool on);
 void installTerrainServices(bool on);
+void installUIServices(bool on);
 void installWorldEntityServices(bool on);
+// The running game's states for the interface (installUIServices installs it too).
+void installGameStates(bool on);
 
 } // namespace hub
 

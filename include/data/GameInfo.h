@@ -1,9 +1,9 @@
 #pragma once
 // The records the game's states share: GameInfo is the base of the run records (the run-wide
-// CurrentGameInfo of the "Game" state and the record of one free-ride run); splitMilliseconds
-// cuts a time in milliseconds into what the screens print.
+// CurrentGameInfo of the "Game" state and the record of one free-ride run).
 
 #include "utils/Math3D.h"
+#include "utils/Milliseconds.h"
 #include "utils/Referenced.h"
 
 #include <string>
@@ -79,7 +79,3 @@ class FreerideGameInfo : public GameInfo {
     std::string bestPlayerName_;
     std::string courseName_;
 };
-
-// s = ms / 1000; hours = s / 3600, minutes = (s / 60) mod 60, seconds = s mod 60,
-// hundredths = (ms / 10) mod 100 (unsigned, truncating).
-void splitMilliseconds(unsigned int ms, int& hours, int& minutes, int& seconds, int& hundredths);

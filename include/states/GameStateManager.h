@@ -7,6 +7,7 @@
 // flag the main loop ends on. Main thread only.
 
 #include "states/GameState.h"
+#include "ui/hud/GameStateQueue.h"
 
 #include <deque>
 #include <functional>
@@ -16,12 +17,12 @@
 
 class MessageQueue;
 
-class GameStateManager {
+class GameStateManager : public GameStateQueue {
   public:
     // The queue states subscribe to while they are on top (null: no message delivery).
     explicit GameStateManager(MessageQueue* messages);
     // Releases the states without calling any of their operations.
-    ~GameStateManager();
+    ~GameStateManager() override;
     GameStateManager(const GameStateManager&) = delete;
     GameStateManager& operator=(const GameStateManager&) = delete;
 
@@ -32,10 +33,10 @@ class GameStateManager {
     // The state the first update enters (the fallback when the name is not registered).
     void setStartState(const std::string& name);
 
-    void pushState(const std::string& name);
-    void changeState(const std::string& name);
+    void pushState(const std::string& name) override;
+    void changeState(const std::string& name) override;
     // Queues count pops (none for 0).
-    void popState(unsigned count = 1);
+    void popState(unsigned count = 1) override;
     void popAllStates();
 
     // Enters the start state when it is pending, applies the queued commands, then updates the
@@ -45,15 +46,15 @@ class GameStateManager {
 
     GameState* getState(const std::string& name) const;
     GameState* getCurrentState() const;
-    int getStackSize() const { return static_cast<int>(stack_.size()); }
+    int getStackSize() const override { return static_cast<int>(stack_.size()); }
     // The names of the stacked states, from the bottom to the top.
     std::vector<std::string> getStackNames() const;
     // True from the moment a command is queued until the update that applies it has finished
     // the queue.
-    bool hasPendingCommands() const { return !commands_.empty(); }
+    bool hasPendingCommands() const override { return !commands_.empty(); }
     GameStateInfo* getStateInfo() const { return info_.get(); }
 
-    void requestQuit() { quit_ = true; }
+    void requestQuit() override { quit_ = true; }
     bool isQuitRequested() const { return quit_; }
 
     // Hides every heads-up display; a change, a pop and a pop-all call it. Does nothing until the

@@ -69,6 +69,7 @@ void installServices()
     installRiderBodyWorld(true);
     installRiderServices(true);
     installTerrainServices(true);
+    installUIServices(true);
     installWorldEntityServices(true);
 }
 
@@ -87,6 +88,7 @@ void uninstallServices()
     installRiderBodyWorld(false);
     installRiderServices(false);
     installTerrainServices(false);
+    installUIServices(false);
     installWorldEntityServices(false);
 }
 

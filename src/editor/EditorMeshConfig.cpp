@@ -10,6 +10,7 @@
 #include "states/GameStateManager.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/NewDialog.h"
+#include "ui/hud/GameStateQueue.h"
 #include "ui/menus/MenuServices.h"
 #include "ui/menus/MeshConfigHUD.h"
 #include "ui/menus/MeshConfigTopHUD.h"
@@ -234,7 +235,7 @@ bool EditorMeshConfig::riderTypeKnown() const
 void EditorMeshConfig::leaveToMainMenu()
 {
     hideWindows();
-    GameStateManager* states = menuServices().states();
+    GameStateQueue* states = menuServices().states();
     if (states && !states->hasPendingCommands())
         states->changeState(menu_states::kMainMenu);
 }

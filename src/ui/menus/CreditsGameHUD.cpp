@@ -2,7 +2,7 @@
 
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
-#include "states/GameStateManager.h"
+#include "ui/hud/GameStateQueue.h"
 #include "ui/menus/MenuServices.h"
 
 #include "frostgui/core/FrameWindow.h"
@@ -89,6 +89,6 @@ void CreditsGameHUD::hide()
 
 void CreditsGameHUD::backPressed()
 {
-    if (GameStateManager* states = menuServices().states())
+    if (GameStateQueue* states = menuServices().states())
         states->changeState(menu_states::kMainMenu);
 }

@@ -41,6 +41,7 @@ class FakeMenuServices : public MenuServices {
     }
     void showProgressReport() override { reportShown = true; }
     void hideProgressReport() override { reportShown = false; }
+    RiderControlHandler* riderControls() override { return nullptr; }
 
     GameStateManager* manager = nullptr;
     int transitions = 0;
