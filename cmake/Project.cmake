@@ -19,9 +19,10 @@ set(QB_SOURCE_FOLDERS
 # Only these: every source maps the whole precompiled header, so a header few sources need (Boost's
 # archives, <filesystem>) costs every other source more than it saves the few (each precompiled
 # megabyte is paged in by every unit; with the archives the header was half as large again and a
-# library source took a fifth longer). <unistd.h> stays because sources came to rely on it. A
-# folder that is the only user of a heavy library gets its own precompiled header with that
-# library added, so the heavy library stays invisible everywhere else.
+# library source took a sixth longer). <unistd.h> is listed because Boost's headers brought it in
+# and a source may use it without naming it. A folder that is the only user of a heavy library
+# gets its own precompiled header with that library added, so the heavy library stays invisible
+# everywhere else.
 set(QB_SOURCE_PCH_HEADERS
   <algorithm> <array> <atomic> <cassert> <chrono> <climits> <cmath> <cstdarg> <cstddef> <cstdint>
   <cstdio> <cstdlib> <cstring> <fstream> <functional> <iomanip> <iterator> <list> <map> <memory>
