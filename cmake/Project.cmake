@@ -15,18 +15,18 @@ set(QB_SOURCE_FOLDERS
   libs/frostgui/core libs/frostgui/services
 )
 
-# Headers nearly every source parses (the standard library, some 50 000 lines of each source
-# file's preprocessed text, and Boost.Serialization's archives that every record header brings
-# in): each library reuses one precompiled copy of them. A folder that is the only user of a heavy
-# library gets its own precompiled header with that library added, so the heavy library stays
-# invisible everywhere else.
+# Standard headers nearly every source parses: each library reuses one precompiled copy of them.
+# Only these: every source maps the whole precompiled header, so a header few sources need (Boost's
+# archives, <filesystem>) costs every other source more than it saves the few (each precompiled
+# megabyte is paged in by every unit; with the archives the header was half as large again and a
+# library source took a sixth longer). <unistd.h> is listed because Boost's headers brought it in
+# and a source may use it without naming it. A folder that is the only user of a heavy library
+# gets its own precompiled header with that library added, so the heavy library stays invisible
+# everywhere else.
 set(QB_SOURCE_PCH_HEADERS
-  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
-  <fstream> <functional> <list> <map> <memory> <mutex> <set> <sstream> <string> <thread> <vector>
-  <boost/any.hpp>
-  <boost/archive/binary_iarchive_impl.hpp> <boost/archive/binary_oarchive.hpp>
-  <boost/archive/text_iarchive.hpp> <boost/archive/text_oarchive.hpp>
-  <boost/serialization/string.hpp> <boost/serialization/vector.hpp>)
+  <algorithm> <array> <atomic> <cassert> <chrono> <climits> <cmath> <cstdarg> <cstddef> <cstdint>
+  <cstdio> <cstdlib> <cstring> <fstream> <functional> <iomanip> <iterator> <list> <map> <memory>
+  <mutex> <set> <sstream> <string> <thread> <utility> <vector> <unistd.h>)
 set(QB_PCH_EXTRA_src/physic/runtime <btBulletDynamicsCommon.h>)
 set(QB_PCH_EXTRA_src/mesh <cal3d/cal3d.h>)
 
