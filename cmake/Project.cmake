@@ -58,9 +58,10 @@ function(qb_add_source_libraries)
     endif()
     list(APPEND libs ${lib})
   endforeach()
-  # The libraries call each other in both directions (the hub and the engines it drives), and
-  # entity, effect and sound-effect classes register themselves from static initialisers that
-  # nothing else references: every library is linked whole, so all of them are present.
+  # The libraries include each other one way only (scripts/check-includes), but entity, effect and
+  # sound-effect classes and a few of the hub's and the game's seams register themselves from
+  # static initialisers that nothing else references: every library is linked whole, so all of
+  # them are present.
   add_library(qb_all INTERFACE)
   string(REPLACE ";" "," group "${libs}")
   target_link_libraries(qb_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${group}>" qb_deps)
