@@ -15,6 +15,12 @@ GameEngine* running()
     return GameEngine::exists() ? GameEngine::instance() : nullptr;
 }
 
+int updateIntervalMs()
+{
+    GameEngine* h = running();
+    return h ? static_cast<int>(h->getUpdateInterval()) : 8;
+}
+
 namespace {
 
 SceneView* sceneView()
@@ -25,12 +31,6 @@ SceneView* sceneView()
 PhysicEngine* physics()
 {
     return GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
-}
-
-// The hub's update interval (8 before there is a hub).
-int tickLength()
-{
-    return GameEngine::exists() ? static_cast<int>(GameEngine::instance()->getUpdateInterval()) : 8;
 }
 
 // The record managers place their entities into the world through this one.
@@ -59,7 +59,7 @@ void installServices()
     setRecordWorld(&entityRecordWorld());
     setNetClientViewMaker(&makeNetClientBoxes);
     setPhysicsViewSource(&sceneView);
-    PhysicEngine::setTickLengthSource(&tickLength);
+    PhysicEngine::setTickLengthSource(&updateIntervalMs);
     AvalancheSystemEntity::setGamePhysicsSource(&physics);
     AvalancheSystemEntity::setTriggerSource(&avalancheAsked);
     installForestServices(true);

@@ -80,7 +80,7 @@ WorldEntityServices make()
             camera = view->getCameraMatrix();
         return view != nullptr;
     };
-    s.updateIntervalMs = [] { return running() ? static_cast<int>(running()->getUpdateInterval()) : 8; };
+    s.updateIntervalMs = &updateIntervalMs;
     s.screenSize = [](int& w, int& h) {
         w = h = 0;
         if (running())
