@@ -7,26 +7,26 @@ set(QB_SOURCE_FOLDERS
   src/terrain src/forest
   src/physic src/physic/runtime src/physic/collada src/io src/lua
   src/input src/camera src/entity src/ai src/rider src/heli src/avalanche src/worldentities
-  src/game src/mesh
+  src/states src/game src/mesh
   src/sky src/sky/clouds src/particles
   src/sound src/sound/layer
-  src/ui src/ui/widgets src/ui/dialogs src/ui/hud src/ui/screens src/ui/menus src/ui/launcher src/ui/editor
-  src/net src/editor
+  src/ui src/ui/widgets src/ui/dialogs src/ui/hud src/ui/screens src/ui/menus src/ui/launcher
+  src/net src/editor src/editor/windows src/app
   libs/frostgui/core libs/frostgui/services
 )
 
-# Headers nearly every source parses (the standard library, some 50 000 lines of each source
-# file's preprocessed text, and Boost.Serialization's archives that every record header brings
-# in): each library reuses one precompiled copy of them. A folder that is the only user of a heavy
-# library gets its own precompiled header with that library added, so the heavy library stays
-# invisible everywhere else.
+# Standard headers nearly every source parses: each library reuses one precompiled copy of them.
+# Only these: every source maps the whole precompiled header, so a header few sources need (Boost's
+# archives, <filesystem>) costs every other source more than it saves the few (each precompiled
+# megabyte is paged in by every unit; with the archives the header was half as large again and a
+# library source took a sixth longer). <unistd.h> is listed because Boost's headers brought it in
+# and a source may use it without naming it. A folder that is the only user of a heavy library
+# gets its own precompiled header with that library added, so the heavy library stays invisible
+# everywhere else.
 set(QB_SOURCE_PCH_HEADERS
-  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
-  <fstream> <functional> <list> <map> <memory> <mutex> <set> <sstream> <string> <thread> <vector>
-  <boost/any.hpp>
-  <boost/archive/binary_iarchive_impl.hpp> <boost/archive/binary_oarchive.hpp>
-  <boost/archive/text_iarchive.hpp> <boost/archive/text_oarchive.hpp>
-  <boost/serialization/string.hpp> <boost/serialization/vector.hpp>)
+  <algorithm> <array> <atomic> <cassert> <chrono> <climits> <cmath> <cstdarg> <cstddef> <cstdint>
+  <cstdio> <cstdlib> <cstring> <fstream> <functional> <iomanip> <iterator> <list> <map> <memory>
+  <mutex> <set> <sstream> <string> <thread> <utility> <vector> <unistd.h>)
 set(QB_PCH_EXTRA_src/physic/runtime <btBulletDynamicsCommon.h>)
 set(QB_PCH_EXTRA_src/mesh <cal3d/cal3d.h>)
 
@@ -58,9 +58,10 @@ function(qb_add_source_libraries)
     endif()
     list(APPEND libs ${lib})
   endforeach()
-  # The libraries call each other in both directions (the hub and the engines it drives), and
-  # entity, effect and sound-effect classes register themselves from static initialisers that
-  # nothing else references: every library is linked whole, so all of them are present.
+  # The libraries include each other one way only (scripts/check-includes), but entity, effect and
+  # sound-effect classes and a few of the hub's and the game's seams register themselves from
+  # static initialisers that nothing else references: every library is linked whole, so all of
+  # them are present.
   add_library(qb_all INTERFACE)
   string(REPLACE ";" "," group "${libs}")
   target_link_libraries(qb_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${group}>" qb_deps)

@@ -1,19 +1,20 @@
 // Program entry: starts the window system, reports the joysticks, runs the launcher (unless a
 // start state is named), saves the setup record, then creates the engine hub, runs the main loop
 // and shuts down.
+#include "app/StartStates.h"
 #include "core/GameEngine.h"
+#include "editor/EditorMeshConfig.h"
 #include "editor/EditorTerrain.h"
 #include "editor/RaceEditor.h"
 #include "editor/WorldEditor.h"
+#include "editor/windows/EditorWindowsInstall.h"
 #include "frostgui/core/WindowManager.h"
-#include "game/GameStateManager.h"
+#include "game/GameScreenHooks.h"
 #include "game/ReplaySession.h"
-#include "game/StartStates.h"
 #include "net/NetLibrary.h"
 #include "services/SetupData.h"
-#include "ui/editor/EditorWindowsInstall.h"
+#include "states/GameStateManager.h"
 #include "ui/launcher/SetupClient.h"
-#include "ui/screens/GameScreenHooks.h"
 #include "utils/FileKind.h"
 #include "utils/Log.h"
 
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
         return kBadCommandLine;
     }
     // The game states' screens join before the states are made.
-    installGameScreenHooks();
+    installGameScreenHooks(&makeDeferredOutfitEditor);
     installEditorWindows();
     installTerrainSetEditor();
     installWorldEditor();

@@ -6,9 +6,9 @@
 // share of the work; live clouds go to a counting sky.
 #include "core/GameEngine.h"
 #include "data/CloudService.h"
-#include "data/WorldEntities.h"
 #include "data/WorldStruct.h"
 #include "ui/launcher/SetupClient.h"
+#include "world/WorldEntities.h"
 #include "world/WorldManager.h"
 
 #include "support/QuietStdout.h"

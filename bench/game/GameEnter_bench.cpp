@@ -2,17 +2,17 @@
 // clouds, sky, the ten package worlds, courses, the spray entity) up to the camp's entry, in the
 // running hub. The first entry of the process (nothing cached in the resource engine yet) is
 // reported as the counter "first_entry_ms". Then the rider configurator's entry at the camp.
+#include "app/StartStates.h"
 #include "core/GameEngine.h"
+#include "data/GameInfo.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideRun.h"
 #include "game/Game.h"
-#include "game/GameInfo.h"
-#include "game/GameStateManager.h"
 #include "game/RiderConfigState.h"
-#include "game/StartStates.h"
 #include "physic/PhysicEngine.h"
 #include "rider/RiderEntity.h"
 #include "services/SetupData.h"
+#include "states/GameStateManager.h"
 #include "ui/ScreenMessages.h"
 #include "ui/launcher/SetupClient.h"
 #include "utils/Log.h"

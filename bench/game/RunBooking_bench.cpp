@@ -3,7 +3,7 @@
 // file written. Runs in a temporary folder with its own "userdata/"; no world (the buoys stay
 // records).
 #include "data/CourseIO.h"
-#include "game/GameInfo.h"
+#include "data/GameInfo.h"
 #include "game/RunBooking.h"
 #include "mesh/MeshConfigObject.h"
 #include "terrain/SnowTrack.h"

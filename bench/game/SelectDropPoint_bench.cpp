@@ -7,10 +7,10 @@
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
 #include "entity/EntityFactory.h"
-#include "game/GameStateManager.h"
 #include "game/SelectDropPoint.h"
 #include "input/FrostInputHandler.h"
 #include "input/HeliControlHandler.h"
+#include "states/GameStateManager.h"
 
 #include "frostgui/core/WindowManager.h"
 #include "terrain/Terrain.h"

@@ -4,7 +4,7 @@
 // spawn loads the alien's model into the cache and is not timed.
 #include "core/GameEngine.h"
 #include "game/FreeRideStory.h"
-#include "game/GameStateManager.h"
+#include "states/GameStateManager.h"
 #include "world/WorldManager.h"
 
 #include "support/BenchHub.h"

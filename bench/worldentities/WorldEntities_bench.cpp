@@ -6,7 +6,6 @@
 
 #include "core/GameEngine.h"
 #include "data/DataDirectory.h"
-#include "data/WorldEntities.h"
 #include "data/WorldStructManager.h"
 #include "entity/EntityFactory.h"
 #include "gfx/EffectFactory.h"
@@ -14,6 +13,7 @@
 #include "physic/PhysicEngine.h"
 #include "services/ResourceEngine.h"
 #include "utils/Log.h"
+#include "world/WorldEntities.h"
 #include "world/WorldManager.h"
 
 #include "DefaultWorld.h"

@@ -7,10 +7,10 @@
 // FrameMove() and Render(), the destruction order in the destructor: an engine that is added to
 // the game is wired into each of these at its place.
 
-#include "gfx/GraphicsEngine.h"
 #include "services/GameClock.h"
 #include "services/ModelConfig.h"
 #include "sky/Enviro.h"
+#include "world/GraphicsEngine.h"
 
 #include <list>
 #include <memory>

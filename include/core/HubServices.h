@@ -11,6 +11,8 @@ namespace hub {
 
 // The hub while one runs; null before and after (every answer below asks this first).
 GameEngine* running();
+// The running hub's update interval in whole milliseconds; 8 without a hub.
+int updateIntervalMs();
 
 // Installs every adapter below (done once before main) and takes them out again.
 void installServices();
@@ -24,7 +26,10 @@ void installParticleWorlds(bool on);
 void installRiderBodyWorld(bool on);
 void installRiderServices(bool on);
 void installTerrainServices(bool on);
+void installUIServices(bool on);
 void installWorldEntityServices(bool on);
+// The running game's states for the interface (installUIServices installs it too).
+void installGameStates(bool on);
 
 } // namespace hub
 

@@ -95,7 +95,7 @@ class AssetObjectManager {
     void deleteAsset(int i);
     void printAssets() const;
 
-    // Entities (see AssetObjectManager_world.cpp). Without a world these do nothing. An asset
+    // Entities (made through recordWorld()). Without a world these do nothing. An asset
     // whose type is not a row of the table, or whose int parameters (a bonus's kind and
     // pattern, a bonus asset's kind) are not finite or beyond the int range, stays out of the
     // world with one log line naming the world (the name prefix) and the asset.

@@ -35,7 +35,7 @@ class BonusManager {
     // toward zero to whole units, named "bonus" + course name + n, not placed. No entity.
     bool addBonusAt(float x, float y, float z);
 
-    // ---- the world (BonusManager_world.cpp); an index outside the list is std::out_of_range ----
+    // ---- the world (through recordWorld()); an index outside the list is std::out_of_range ----
     // addBonusAt with the translation of transform (elements 12, 13, 14).
     bool addBonus(Matrix4 transform);
     // With a world: creates / removes bonus i's entity ("Bonus", render order 7, created with

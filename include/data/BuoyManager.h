@@ -45,7 +45,7 @@ class BuoyManager {
     // Erases record i (std::out_of_range outside the list); its entity is not touched.
     void eraseBuoy(int i);
 
-    // ---- the world (BuoyManager_world.cpp); an index outside the list is std::out_of_range ----
+    // ---- the world (through recordWorld()); an index outside the list is std::out_of_range ----
     // addBuoyAt with the translation of transform (elements 12, 13, 14).
     bool addBuoy(Matrix4 transform, float heading);
     // Takes buoy i's entity out of the world, then erases its record.

@@ -136,14 +136,11 @@ class CourseIO {
     void printServerCourses() const;
 
     // ---- the course browser (main thread) ----
-    // Creates the course overview menu on the hub's message queue; a second call keeps the
-    // first menu. The library deletes it first thing when it goes, while the window manager
-    // still holds its windows.
-    void createRaceMenu();
-    // Null before createRaceMenu.
-    GeneralRaceMenu* getRaceMenu() const { return raceMenu_.get(); }
-    // Installs a menu made elsewhere (tests), deleting the one held; null deletes it.
-    void setRaceMenu(std::unique_ptr<GeneralRaceMenu> menu);
+    // The course overview menu, owned by the state that shows it, which registers it here so
+    // that every part that works with the courses finds it; null takes it out again. Not owned.
+    void setRaceMenu(GeneralRaceMenu* menu) { raceMenu_ = menu; }
+    // Null while none is registered.
+    GeneralRaceMenu* getRaceMenu() const { return raceMenu_; }
 
   private:
     Course& localCourse(int i) const; // std::out_of_range outside; lock held by the caller
@@ -157,5 +154,5 @@ class CourseIO {
     std::string directoryPath_;
     std::vector<std::string> courseFileNames_;
     WorldManager* worldManager_ = nullptr;
-    std::unique_ptr<GeneralRaceMenu> raceMenu_;
+    GeneralRaceMenu* raceMenu_ = nullptr;
 };

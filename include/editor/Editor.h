@@ -13,7 +13,7 @@
 // release, the move camera): the flags that track this live for the whole process, not for one
 // entry. Main thread only.
 
-#include "game/GameState.h"
+#include "states/GameState.h"
 
 #include <memory>
 #include <string>

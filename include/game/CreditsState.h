@@ -4,7 +4,7 @@
 // of day is past 16.0 h the clock stops, so the sun stays where the view looks; leaving restores
 // the time warp the entry found. The credits' button changes back to "MainMenu". Main thread only.
 
-#include "game/GameState.h"
+#include "states/GameState.h"
 
 #include <string>
 

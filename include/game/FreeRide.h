@@ -10,7 +10,7 @@
 // ignores every later trigger until it is entered again, so a rejection and a release in one
 // tick, or two exits of a pushed state, never leave the stack in a state without rider0.
 
-#include "game/GameState.h"
+#include "states/GameState.h"
 #include "utils/Math3D.h"
 
 #include <string>

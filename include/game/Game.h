@@ -6,14 +6,15 @@
 // state and, being keep-active, turns escape into the pause ("Paused") whenever no state above
 // took it. Leaving it deletes the world. The run-wide record CurrentGameInfo lives here.
 
-#include "game/GameInfo.h"
-#include "game/GameState.h"
+#include "data/GameInfo.h"
+#include "states/GameState.h"
 
 #include <memory>
 #include <string>
 
 class AbstractEntity;
 class FreeRide;
+class GeneralRaceMenu;
 class MainMenuState;
 class SelectDropPoint;
 class StatusCallback;
@@ -37,7 +38,7 @@ class Game : public GameState {
     // The live world while the state is entered, else null.
     WorldManager* getWorldManager() const { return world_.get(); }
     // The record of the latest entry (null before the first).
-    CurrentGameInfo* getCurrentGameInfo() const { return info_.get(); }
+    CurrentGameInfo* getCurrentGameInfo() const override { return info_.get(); }
 
     // Loads the world file of every package of the setup record from directory into the live
     // world ("START LOADING WORLD: <file>" per package on standard output; a package that does
@@ -60,6 +61,9 @@ class Game : public GameState {
     RefPtr<CurrentGameInfo> info_;
     std::unique_ptr<WorldManager> world_;
     RefPtr<StatusCallback> loadScreen_;
+    // The course overview menu, made on the first entry and registered with the course library,
+    // where the states and screens that show it find it.
+    std::unique_ptr<GeneralRaceMenu> raceMenu_;
     // The siblings that take the world (the registry holds them).
     SelectDropPoint* selectDropPoint_ = nullptr;
     FreeRide* freeRide_ = nullptr;

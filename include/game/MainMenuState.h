@@ -7,7 +7,7 @@
 // intro, an entry, a resume). F6 flies the free camera. Main thread only.
 
 #include "game/GameScreens.h"
-#include "game/GameState.h"
+#include "states/GameState.h"
 #include "utils/Math3D.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 // state above "Game" to the camp. Main thread only.
 
 #include "game/CampScreens.h"
-#include "game/GameState.h"
+#include "states/GameState.h"
 
 #include <memory>
 #include <string>

@@ -10,7 +10,7 @@
 // logic is tested against a recording host; the running game's host works on the hub's world,
 // physics, cameras and input. Main thread only.
 
-#include "game/GameState.h"
+#include "states/GameState.h"
 #include "utils/Math3D.h"
 
 #include <memory>

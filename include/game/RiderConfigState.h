@@ -8,7 +8,7 @@
 // Main thread only.
 
 #include "game/CampScreens.h"
-#include "game/GameState.h"
+#include "states/GameState.h"
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
 

@@ -8,7 +8,7 @@
 // Every pop that uncovers the parent pushes a fresh scout. Timers are milliseconds advanced by
 // the engine's update interval once per update. Main thread only.
 
-#include "game/GameState.h"
+#include "states/GameState.h"
 #include "utils/Math3D.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // it: it runs when it is the start state (quelbyrider --state Testbed). Each visit builds the
 // scene anew and leaving deletes it. Main thread only.
 
-#include "game/GameState.h"
+#include "states/GameState.h"
 
 #include <memory>
 #include <string>

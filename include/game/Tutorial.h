@@ -4,7 +4,7 @@
 // page still open (escape) without recording the lesson; the page's close pops it only while it
 // is on top and no pop of its own is under way, so the state below is never popped with it.
 
-#include "game/GameState.h"
+#include "states/GameState.h"
 
 class GameStateManager;
 

@@ -18,3 +18,6 @@ struct ViewTransform {
     // Window point -> world point, as gluUnProject. Always true.
     bool unproject(const Point3D& window, Point3D& world) const;
 };
+
+// Projects a world point with the current GL matrices; y is measured from the top.
+void ProjectToScreen(Point3D p, float& x, float& y);

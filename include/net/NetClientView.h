@@ -6,6 +6,7 @@
 // thread-safe) and ignores changes to boxes it has not made yet.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 enum class NetBox { Upload, Download, Highscore, Connection, Update };
@@ -40,3 +41,10 @@ class NetClientView {
     virtual void showInfo(bool visible) = 0;
     virtual void setInfoText(const std::string& text) = 0;
 };
+
+// The view a client gets when its parts name none: the game installs the boxes of its GUI; with
+// none installed the client gets a view that drops every change.
+using NetClientViewMaker = std::unique_ptr<NetClientView> (*)();
+// Installs maker (null: back to the view that drops every change); returns the one before.
+NetClientViewMaker setNetClientViewMaker(NetClientViewMaker maker);
+std::unique_ptr<NetClientView> makeNetClientView();

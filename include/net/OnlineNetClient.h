@@ -61,7 +61,7 @@ class OnlineNetClient : public NetClient {
         OnlineConfig config;
         std::string sessionKey = kDefaultSessionKey;
         NetClientHost* host = nullptr;       // null: nothing is shown or left
-        std::unique_ptr<NetClientView> view; // null: boxes of the GUI toolkit
+        std::unique_ptr<NetClientView> view; // null: makeNetClientView()
         MessageSink sink;                    // empty: postNetMessage
         int clientTag = 1;
         // The updater program and the game it starts again; empty: QuelbyUpdater beside the

@@ -5,6 +5,7 @@
 // calls update once per engine update and render once per frame, and destroys the system before
 // the updater. Main thread only; needs a current GL context.
 
+#include "gfx/ColouredPointVertex.h"
 #include "gfx/VertexBuffer.h"
 #include "utils/Math3D.h"
 
@@ -34,11 +35,6 @@ struct ParticleQuadVertex {
 struct ScreenQuadVertex {
     float x, y;
     float u, v;
-    float r, g, b, a;
-    static const VertexDescription& GetVertexDescription();
-};
-struct ColouredPointVertex {
-    float x, y, z;
     float r, g, b, a;
     static const VertexDescription& GetVertexDescription();
 };

@@ -52,8 +52,11 @@ class PhysicEngine {
     // Turns off collision between the shape groups that never touch in the game (the table the
     // engine's own scene gets); for other scenes built to the game's rules.
     static void applyGroupCollisionTable(nx::NxScene& scene);
+    // The length of the update that has just run in whole milliseconds, asked at every step; the
+    // running game installs its clock's interval. Null (and the default) gives 8.
+    static void setTickLengthSource(int (*source)());
 
-    // Starts a step of the length of the update that has just run (the hub's update interval,
+    // Starts a step of the length of the update that has just run (the tick length source's,
     // 8 to 16 ms: the scene sub-steps by 8 ms) / 1000 s. A step must not be running.
     void Simulate();
     // Finishes the running step, then delivers its contacts and afterwards its trigger events to

@@ -6,6 +6,7 @@
 // rider keeps it in its gameplay-parameter slot; the ride control, sounds, cameras and HUD read
 // its parts.
 
+#include "avalanche/SprayEvents.h"
 #include "entity/AbstractGamePlayParams.h"
 #include "rider/BonusEvents.h"
 #include "rider/RiderControlParams.h"
@@ -32,7 +33,7 @@ struct RiderTickInput {
     Point3D angularValues;
 };
 
-class RiderGamePlayParams : public AbstractGamePlayParams {
+class RiderGamePlayParams : public AbstractGamePlayParams, public SprayEvents {
   public:
     static constexpr float kBailDriftFactor = 0.7f;
     static constexpr int kBailSpeedRange = 2;
@@ -79,6 +80,9 @@ class RiderGamePlayParams : public AbstractGamePlayParams {
     const SpeedParams& speed() const { return speed_; }
     const AirGroundParams& airGround() const { return airGround_; }
     const CrashParams& crash() const { return crash_; }
+
+    bool sprayBailing() const override { return crash_.state == CrashParams::kBailing; }
+    bool sprayLanded() const override { return airGround_.landed; }
     const RiderControlParams& control() const { return control_; }
     const ImpactParams& impact() const { return impact_; }
     const ScoreCounter& score() const { return score_; }

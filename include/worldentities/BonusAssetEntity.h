@@ -4,9 +4,9 @@
 // fast, no longer drawn) and queues one BonusAssetTriggered, on which the game flow unlocks the
 // item and removes the asset. In the editor a coloured point marks it.
 
-#include "data/WorldEntities.h"
 #include "entity/AbstractEntity.h"
 #include "services/MessageQueue.h"
+#include "world/WorldEntities.h"
 
 #include <string>
 

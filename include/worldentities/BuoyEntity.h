@@ -6,8 +6,8 @@
 // a name without ";" or a number outside 0..99 is logged and leaves the buoy inert (no model, no
 // sphere), since courses also come from the network.
 
-#include "data/WorldEntities.h"
 #include "entity/AbstractEntity.h"
+#include "world/WorldEntities.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 #pragma once
 // The floating label the drop-point selection shows over the target point ("Freeride Drop
-// Zone"). The HUD framework's info label installs its own factory; until then the default is a
-// one-line box of the in-game skin. The window belongs to the label; the "currenttarget" HUD
+// Zone"). The HUD framework's info label installs its own factory; until then the default is the
+// one the running game's side installs (a one-line box of the in-game skin), else a label without
+// a window. The window belongs to the label; the "currenttarget" HUD
 // entity only moves, shows and hides it.
 
 #include <functional>
@@ -27,5 +28,7 @@ using DropZoneLabelFactory = std::function<std::unique_ptr<DropZoneLabel>()>;
 
 // Installs the factory; an empty function restores the default skin label.
 void setDropZoneLabelFactory(DropZoneLabelFactory factory);
-// A new label (the default one when no factory is installed).
+// Installs the maker of the default label; an empty function leaves a label without a window.
+void setDefaultDropZoneLabelFactory(DropZoneLabelFactory factory);
+// A new label (the default one when no factory is installed or it makes none).
 std::unique_ptr<DropZoneLabel> makeDropZoneLabel();

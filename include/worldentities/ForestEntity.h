@@ -6,9 +6,9 @@
 // manager), which draws them and gives the ones near the rider collision. The entity draws
 // nothing; it keeps its trees to take them out of that store again when it is destroyed.
 
-#include "data/WorldEntities.h"
 #include "entity/AbstractEntity.h"
 #include "forest/ForestTreeStore.h"
+#include "world/WorldEntities.h"
 
 #include <vector>
 

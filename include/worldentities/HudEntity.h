@@ -6,8 +6,8 @@
 // destroys it. With debug output it prints its computations and draws a wireframe box (half
 // extents 30) at the anchor.
 
-#include "data/WorldEntities.h"
 #include "entity/AbstractEntity.h"
+#include "world/WorldEntities.h"
 
 namespace Frost {
 class Window;

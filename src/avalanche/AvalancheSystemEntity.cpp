@@ -1,13 +1,14 @@
 #include "avalanche/AvalancheSystemEntity.h"
 
 #include "avalanche/SnowSprayModels.h"
+#include "avalanche/SprayEvents.h"
 #include "debug/Tweaker.h"
+#include "entity/AbstractGamePlayParams.h"
 #include "entity/EntityFactory.h"
 #include "particles/ParticleWorld.h"
 #include "particles/SprayWorld.h"
 #include "physic/HardwarePhysic.h"
 #include "physic/SnowSpray.h"
-#include "rider/RiderGamePlayParams.h"
 #include "services/SetupData.h"
 #include "utils/MathLib.h"
 
@@ -266,14 +267,14 @@ void AvalancheSystemEntity::sprayRiderEvents(const Point3D& position, const Poin
 {
     if (!particlesOn())
         return;
-    const auto* params = dynamic_cast<const RiderGamePlayParams*>(target_->getGamePlayParams());
-    if (!params)
+    const auto* events = dynamic_cast<const SprayEvents*>(target_->getGamePlayParams());
+    if (!events)
         return;
     const Point3D up(0.0f, 1.0f, 0.0f);
     // A crash keeps its first state for 500 ms or more: bodies fly on every contact meanwhile.
-    if (params->crash().state == CrashParams::kBailing)
+    if (events->sprayBailing())
         emitSpray(1, kCrashBodySize, kCrashBodySpeed, position, velocity, up, false, kKindLitSnow);
-    if (params->airGround().landed) {
+    if (events->sprayLanded()) {
         const float power = sprayLength(velocity) * tweaks.nxBombImpactPower;
         if (power > kLandingBurstThreshold)
             emitSpray(kLandingBodies, power * tweaks.nxSizeFactor * 0.1f, power, position, velocity, up, true,

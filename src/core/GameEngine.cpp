@@ -12,8 +12,6 @@
 #include "entity/EntityFactory.h"
 #include "frostgui/core/WindowAnimation.h"
 #include "frostgui/core/WindowManager.h"
-#include "game/GameStateManager.h"
-#include "gfx/FirstRender3DObject.h"
 #include "gfx/PostEffect.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/effects/PostFXFog.h"
@@ -44,6 +42,7 @@
 #include "sound/AudioEngine.h"
 #include "sound/SoundFXFactory.h"
 #include "sound/SoundServices.h"
+#include "states/GameStateManager.h"
 #include "terrain/RiderTrack.h"
 #include "terrain/Terrain.h"
 #include "ui/hud/HUDManager.h"
@@ -53,6 +52,7 @@
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
+#include "world/FirstRender3DObject.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #include "core/GameEngine.h"
 
-#include "game/GameStateManager.h"
 #include "input/InputBackend.h"
 #include "physic/PhysicEngine.h"
+#include "states/GameStateManager.h"
 #include "utils/Profiler.h"
 
 #include <SDL.h>

@@ -4,10 +4,12 @@
 #include "core/GameEngine.h"
 
 #include "camera/Camera.h"
-#include "game/GameStateManager.h"
+#include "core/HubServices.h"
 #include "input/ConsoleHandler.h"
 #include "input/InputEngine.h"
 #include "net/AdSpotManager.h"
+#include "states/GameStateManager.h"
+#include "ui/hud/GameStateQueue.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/UI3DObject.h"
@@ -115,7 +117,18 @@ class HubUIServices : public UIServices {
 
 HubUIServices g_uiServices;
 
+GameStateQueue* runningStates()
+{
+    GameEngine* h = hub::running();
+    return h ? h->getGameStateManager() : nullptr;
+}
+
 } // namespace
+
+void hub::installGameStates(bool on)
+{
+    installRunningGameStates(on ? &runningStates : nullptr);
+}
 
 void GameEngine::createUI()
 {
@@ -138,6 +151,7 @@ void GameEngine::createUI()
 void GameEngine::createHUDManager()
 {
     hudManager_ = std::make_unique<HUDManager>();
+    hudManager_->setUpdateIntervalQuery([this] { return static_cast<int>(getUpdateInterval()); });
     // The forecast line shows only while the root's cinema bars are fully hidden.
     hudManager_->setCinemaBarsHiddenQuery([this] { return !ui_ || ui_->areCinemaBarsHidden(); });
     enviro_.setForecastView(hudManager_->getForecastView());

@@ -55,10 +55,7 @@ HeliServices make()
         physics->Raycast(origin.x, origin.y, origin.z, 0.0f, -1.0f, 0.0f);
         return physics->GetRaycastHit(PHYSIC_OBJECT_GROUND, hit, distance);
     };
-    s.updateInterval = [] {
-        GameEngine* h = running();
-        return h ? static_cast<int>(h->getUpdateInterval()) : 8;
-    };
+    s.updateInterval = &updateIntervalMs;
     s.loadModel = [](const std::string& name, HeliModelKind kind) {
         return hasGraphics() ? loadHeliModel(name, kind) : RefPtr<Cal3DObject>();
     };

@@ -4,11 +4,11 @@
 #include "core/GameEngine.h"
 #include "debug/ProfilerView.h"
 #include "debug/Tweaker.h"
-#include "game/GameStateManager.h"
 #include "input/InputServices.h"
 #include "services/MessageQueue.h"
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxEngine.h"
+#include "states/GameStateManager.h"
 
 namespace {
 

@@ -14,9 +14,7 @@ MeshServices make()
 {
     MeshServices s = ownMeshServices();
     // A copy may outlive the hub: each answer checks that it still runs.
-    s.tickLengthMs = [] {
-        return GameEngine::exists() ? static_cast<float>(GameEngine::instance()->getUpdateInterval()) : 8.0f;
-    };
+    s.tickLengthMs = [] { return static_cast<float>(updateIntervalMs()); };
     s.physicsDebugFlag = [] {
         PhysicEngine* physics = GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
         return physics && physics->getDebugFlag();

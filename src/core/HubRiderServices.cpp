@@ -127,10 +127,7 @@ RiderServices make()
         share = sh;
         return true;
     };
-    s.updateInterval = [] {
-        GameEngine* h = running();
-        return h ? static_cast<int>(h->getUpdateInterval()) : 8;
-    };
+    s.updateInterval = &updateIntervalMs;
     s.gameTicks = [] {
         GameEngine* h = running();
         return h ? h->getGameTicks() : 0;

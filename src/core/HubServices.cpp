@@ -2,14 +2,23 @@
 
 #include "avalanche/AvalancheSystemEntity.h"
 #include "core/GameEngine.h"
+#include "core/NetClientBoxes.h"
 #include "input/InputEngine.h"
+#include "physic/PhysicEngine.h"
 #include "physic/PhysicView.h"
+#include "world/EntityRecordWorld.h"
 
 namespace hub {
 
 GameEngine* running()
 {
     return GameEngine::exists() ? GameEngine::instance() : nullptr;
+}
+
+int updateIntervalMs()
+{
+    GameEngine* h = running();
+    return h ? static_cast<int>(h->getUpdateInterval()) : 8;
 }
 
 namespace {
@@ -24,6 +33,19 @@ PhysicEngine* physics()
     return GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
 }
 
+// The record managers place their entities into the world through this one.
+EntityRecordWorld& entityRecordWorld()
+{
+    static EntityRecordWorld world;
+    return world;
+}
+
+// The online client's boxes are the GUI toolkit's message boxes and the HUD's information line.
+std::unique_ptr<NetClientView> makeNetClientBoxes()
+{
+    return std::make_unique<NetClientBoxes>();
+}
+
 bool avalancheAsked()
 {
     InputEngine* input = GameEngine::exists() ? GameEngine::instance()->getInputEngine() : nullptr;
@@ -34,7 +56,10 @@ bool avalancheAsked()
 
 void installServices()
 {
+    setRecordWorld(&entityRecordWorld());
+    setNetClientViewMaker(&makeNetClientBoxes);
     setPhysicsViewSource(&sceneView);
+    PhysicEngine::setTickLengthSource(&updateIntervalMs);
     AvalancheSystemEntity::setGamePhysicsSource(&physics);
     AvalancheSystemEntity::setTriggerSource(&avalancheAsked);
     installForestServices(true);
@@ -44,12 +69,16 @@ void installServices()
     installRiderBodyWorld(true);
     installRiderServices(true);
     installTerrainServices(true);
+    installUIServices(true);
     installWorldEntityServices(true);
 }
 
 void uninstallServices()
 {
+    setRecordWorld(nullptr);
+    setNetClientViewMaker(nullptr);
     setPhysicsViewSource(nullptr);
+    PhysicEngine::setTickLengthSource(nullptr);
     AvalancheSystemEntity::setGamePhysicsSource(nullptr);
     AvalancheSystemEntity::setTriggerSource(nullptr);
     installForestServices(false);
@@ -59,6 +88,7 @@ void uninstallServices()
     installRiderBodyWorld(false);
     installRiderServices(false);
     installTerrainServices(false);
+    installUIServices(false);
     installWorldEntityServices(false);
 }
 

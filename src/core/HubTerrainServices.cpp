@@ -1,8 +1,9 @@
-// The terrain's graphics engine, entities, physics and camera, answered from the hub.
+// The terrain's shadow casters, entities, physics and camera, answered from the hub.
 #include "core/HubServices.h"
 
 #include "core/GameEngine.h"
 #include "terrain/TerrainServices.h"
+#include "world/GraphicsEngine.h"
 
 namespace hub {
 
@@ -11,7 +12,16 @@ namespace {
 TerrainServices make()
 {
     TerrainServices s;
-    s.graphics = []() -> GraphicsEngine* { return running() ? running()->getGraphicsEngine() : nullptr; };
+    s.shadowCasterCount = [] {
+        GraphicsEngine* g = running() ? running()->getGraphicsEngine() : nullptr;
+        return g ? g->getNumShadowCasters() : 0;
+    };
+    s.shadowCasterName = [](int i) {
+        std::string name = "NULL";
+        if (GraphicsEngine* g = running() ? running()->getGraphicsEngine() : nullptr)
+            g->getShadowCasterName(name, i);
+        return name;
+    };
     s.findObject = [](const std::string& name) -> AbstractEntity* {
         return running() ? running()->getObject(name) : nullptr;
     };

@@ -6,25 +6,46 @@
 
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "game/Game.h"
-#include "game/GameInfo.h"
-#include "game/GameState.h"
-#include "game/GameStateManager.h"
-#include "gfx/GraphicsEngine.h"
+#include "data/GameInfo.h"
+#include "frostgui/core/FrameWindow.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
 #include "physic/PhysicEngine.h"
 #include "physic/PhysicModel.h"
 #include "services/MessageQueue.h"
 #include "services/SetupData.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
 #include "terrain/Terrain.h"
+#include "ui/hud/LineMessageBoxes.h"
+#include "world/GraphicsEngine.h"
 #include "world/Scene3D.h"
 #include "world/SceneView.h"
 #include "worldentities/BuoyEntity.h"
+#include "worldentities/DropZoneLabel.h"
 
 namespace hub {
 
 namespace {
+
+// The drop zone's label before the HUD's info label can make one: a one-line box of the in-game
+// skin, built on first use.
+class SkinDropZoneLabel : public DropZoneLabel {
+  public:
+    SkinDropZoneLabel() { box_.build(); }
+    void setText(const std::string& text) override { box_.setText(text); }
+    void show() override { box_.show(); }
+    void hide() override { box_.hide(); }
+    Frost::Window* window() override { return box_.product() ? box_.product()->window() : nullptr; }
+
+  private:
+    Info1LinerHUD box_;
+};
+
+std::unique_ptr<DropZoneLabel> makeSkinDropZoneLabel()
+{
+    return std::make_unique<SkinDropZoneLabel>();
+}
 
 WorldEntityServices make()
 {
@@ -59,7 +80,7 @@ WorldEntityServices make()
             camera = view->getCameraMatrix();
         return view != nullptr;
     };
-    s.updateIntervalMs = [] { return running() ? static_cast<int>(running()->getUpdateInterval()) : 8; };
+    s.updateIntervalMs = &updateIntervalMs;
     s.screenSize = [](int& w, int& h) {
         w = h = 0;
         if (running())
@@ -112,7 +133,7 @@ WorldEntityServices make()
     };
     s.playingArea = [](float& ceiling, float& radius) {
         GameStateManager* m = running() ? running()->getGameStateManager() : nullptr;
-        Game* game = m ? dynamic_cast<Game*>(m->getState("Game")) : nullptr;
+        GameState* game = m ? m->getState("Game") : nullptr;
         CurrentGameInfo* info = game ? game->getCurrentGameInfo() : nullptr;
         if (!info)
             return false;
@@ -150,6 +171,7 @@ WorldEntityServices make()
 void installWorldEntityServices(bool on)
 {
     ::installWorldEntityServices(on ? &make : nullptr);
+    setDefaultDropZoneLabelFactory(on ? DropZoneLabelFactory([] { return makeSkinDropZoneLabel(); }) : nullptr);
 }
 
 } // namespace hub

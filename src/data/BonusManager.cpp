@@ -1,6 +1,7 @@
 #include "data/BonusManager.h"
 
 #include "data/DataDirectory.h"
+#include "data/RecordWorld.h"
 
 void BonusManager::setCourseName(const std::string& name)
 {
@@ -21,4 +22,42 @@ bool BonusManager::addBonusAt(float x, float y, float z)
     b.placed = false;
     bonuses_.push_back(b);
     return true;
+}
+
+bool BonusManager::addBonus(Matrix4 transform)
+{
+    return addBonusAt(transform[12], transform[13], transform[14]);
+}
+
+void BonusManager::addToWorld(int i)
+{
+    if (world_)
+        createBonusEntity(i);
+}
+
+void BonusManager::removeFromWorld(int i)
+{
+    if (world_)
+        removeBonusEntity(i);
+}
+
+void BonusManager::createBonusEntity(int i)
+{
+    BonusStruct& b = getBonus(i);
+    const Point3D position(static_cast<float>(b.posx), static_cast<float>(b.posy), static_cast<float>(b.posz));
+    if (b.entity_name.empty())
+        b.entity_name = makeBonusName(makeIndexedName(i, courseName_));
+    if (b.placed)
+        return;
+    recordWorld().placeBonus(world_, b.entity_name, position);
+    b.placed = true;
+}
+
+void BonusManager::removeBonusEntity(int i)
+{
+    BonusStruct& b = getBonus(i);
+    if (!b.placed)
+        return;
+    recordWorld().removeBonus(world_, b.entity_name);
+    b.placed = false;
 }

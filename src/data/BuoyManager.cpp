@@ -1,6 +1,9 @@
 #include "data/BuoyManager.h"
 
 #include "data/DataDirectory.h"
+#include "data/RecordWorld.h"
+
+#include <cstdio>
 
 BuoyManager::BuoyManager() = default;
 
@@ -75,4 +78,125 @@ void BuoyManager::setLabelText(const std::string& text)
     labelText_ = text;
     if (label_)
         label_->setLabel(labelText_);
+}
+
+bool BuoyManager::addBuoy(Matrix4 transform, float heading)
+{
+    return addBuoyAt(transform[12], transform[13], transform[14], heading);
+}
+
+void BuoyManager::removeBuoy(int i)
+{
+    getBuoy(i); // range check first
+    removeFromWorld(i);
+    eraseBuoy(i);
+}
+
+void BuoyManager::addToWorld(int i)
+{
+    if (world_)
+        createBuoyEntity(i);
+}
+
+void BuoyManager::removeFromWorld(int i)
+{
+    if (world_)
+        removeBuoyEntity(i);
+}
+
+void BuoyManager::createBuoyEntity(int i)
+{
+    BuoyStruct& b = getBuoy(i);
+    const std::string hudName = b.entity_name + "_hud";
+    const std::string index = std::to_string(i);
+    if (!b.not_placed)
+        return;
+    const Point3D position(b.posx, b.posy, b.posz);
+    const std::string init = courseName_ + ";" + index;
+    RecordWorld& world = recordWorld();
+    world.placeBuoy(world_, b.entity_name, init, position, b.heading);
+    if (i == 0 && world.placeBuoyHud(world_, hudName, position, label_.get())) {
+        label_->setLabel(labelText_);
+        label_->show();
+    }
+    b.not_placed = false;
+}
+
+void BuoyManager::removeBuoyEntity(int i)
+{
+    BuoyStruct& b = getBuoy(i);
+    const std::string hudName = b.entity_name + "_hud";
+    if (b.not_placed)
+        return;
+    RecordWorld& world = recordWorld();
+    world.removeBuoy(world_, b.entity_name);
+    if (i == 0)
+        world.removeBuoyHud(world_, hudName, label_.get());
+    b.not_placed = true;
+}
+
+void BuoyManager::readBuoyFromEntity(int i)
+{
+    BuoyStruct& b = getBuoy(i);
+    float heading = 0.0f;
+    Matrix4 t;
+    if (!recordWorld().readBuoy(b.entity_name, heading, t))
+        return;
+    b.heading = heading;
+    b.posx = t[12];
+    b.posy = t[13];
+    b.posz = t[14];
+}
+
+Matrix4 BuoyManager::getBuoyMatrix(int i) const
+{
+    const BuoyStruct& b = getBuoy(i);
+    Matrix4 m;
+    if (!b.not_placed && recordWorld().buoyTranslation(b.entity_name, m))
+        return m;
+    m = Matrix4();
+    m[12] = b.posx;
+    m[13] = b.posy;
+    m[14] = b.posz;
+    return m;
+}
+
+void BuoyManager::switchBeam(int i, bool on, float red, float green, float blue, float alpha)
+{
+    const BuoyStruct& b = getBuoy(i);
+    RecordWorld& world = recordWorld();
+    if (!world.isBuoy(b.entity_name) || b.not_placed) {
+        std::printf("Try to switch beam onoff failed%d %s\n", on ? 1 : 0, b.entity_name.c_str());
+        return;
+    }
+    std::printf("Try to switch beam onoff %d %s\n", on ? 1 : 0, b.entity_name.c_str());
+    world.switchBeam(b.entity_name, on, red, green, blue, alpha);
+}
+
+void BuoyManager::buildTrack(int i)
+{
+    if (buoys_.size() < 2)
+        return;
+    std::printf(" BuoyManager::buildTrack \n");
+    if (i < 0)
+        return;
+    recordWorld().buildBuoyTrack(getBuoyName(i));
+}
+
+void BuoyManager::enableHud(bool on)
+{
+    if (buoys_.empty()) {
+        std::printf("BAD BUOY\n");
+        return;
+    }
+    if (!recordWorld().setHudActive(getHudName(0), on))
+        std::printf("BAD BUOY pHud->enableHudUpdate(onoff); != 0\n");
+    if (!label_) {
+        std::printf("BAD BUOY p_buoyinfo_msg_hud_ != 0\n");
+        return;
+    }
+    if (on)
+        label_->show();
+    else
+        label_->hide();
 }

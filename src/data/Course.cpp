@@ -1,7 +1,7 @@
 #include "data/Course.h"
 
 #include "data/DataDirectory.h"
-#include "data/WorldEntities.h"
+#include "data/RecordWorld.h"
 #include "platform/FolderListing.h"
 #include "services/SetupData.h"
 #include "utils/Log.h"
@@ -192,9 +192,9 @@ bool Course::canAddBuoy(const Matrix4& transform) const
         return true;
     const BuoyStruct& last = buoys.getBuoy(n - 1);
     Point3D lastPos(last.posx, last.posy, last.posz);
-    AbstractEntity* entity = EntityFactory::instance()->findEntity(last.entity_name.c_str());
-    if (dynamic_cast<BuoyEntityControl*>(entity))
-        Matrix4::getTranslation(entity->getTranslation(), lastPos);
+    Matrix4 placed;
+    if (recordWorld().buoyTranslation(last.entity_name, placed))
+        Matrix4::getTranslation(placed, lastPos);
     const Point3D newPos(transform[12], transform[13], transform[14]);
     // Exact distance: the fast approximate length lets a buoy 60 units away through.
     constexpr float kMaxBuoyDistance = 60.0f;
@@ -219,8 +219,7 @@ bool Course::removeAllBuoys()
 void Course::linkBuoys()
 {
     for (int i = 1; i < buoys.getNumBuoys(); ++i)
-        if (BuoyEntityControl* b = findWorldEntity<BuoyEntityControl>(buoys.getBuoyName(i)))
-            b->buildTrack(false);
+        recordWorld().buildBuoyTrack(buoys.getBuoyName(i));
 }
 
 void Course::enableBeams(int i)

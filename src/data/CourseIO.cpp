@@ -3,7 +3,6 @@
 #include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
 #include "platform/FolderListing.h"
-#include "ui/menus/GeneralRaceMenu.h" // deleted with the library
 #include "utils/Log.h"
 
 #include <boost/filesystem.hpp>
@@ -27,7 +26,6 @@ CourseIO::CourseIO()
 CourseIO::~CourseIO()
 {
     std::printf("~CourseIO start\n");
-    raceMenu_.reset();
     CourseIO* self = this;
     g_library.compare_exchange_strong(self, nullptr);
     std::printf("~CourseIO end\n");

@@ -2,9 +2,8 @@
 
 #include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
-#include "entity/EntityFactory.h"
+#include "data/RecordWorld.h"
 #include "utils/Log.h"
-#include "world/WorldManager.h"
 
 namespace {
 WorldStructManager* g_manager = nullptr;
@@ -98,9 +97,8 @@ void WorldStructManager::addCurrentAssets()
 
 void WorldStructManager::removeEntityFromWorld(const std::string& name)
 {
-    AbstractEntity* entity = EntityFactory::instance()->findEntity(name.c_str());
-    if (entity && worldManager_)
-        worldManager_->removeEntity(entity);
+    if (worldManager_)
+        recordWorld().removeEntity(worldManager_, name);
 }
 
 bool WorldStructManager::deleteWorldFile(const std::string& fileName)

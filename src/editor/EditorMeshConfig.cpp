@@ -3,13 +3,14 @@
 #include "core/GameEngine.h"
 #include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
-#include "game/GameStateManager.h"
 #include "mesh/MeshConfigManager.h"
 #include "rider/BoardSpecs.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
+#include "states/GameStateManager.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/NewDialog.h"
+#include "ui/hud/GameStateQueue.h"
 #include "ui/menus/MenuServices.h"
 #include "ui/menus/MeshConfigHUD.h"
 #include "ui/menus/MeshConfigTopHUD.h"
@@ -234,7 +235,7 @@ bool EditorMeshConfig::riderTypeKnown() const
 void EditorMeshConfig::leaveToMainMenu()
 {
     hideWindows();
-    GameStateManager* states = menuServices().states();
+    GameStateQueue* states = menuServices().states();
     if (states && !states->hasPendingCommands())
         states->changeState(menu_states::kMainMenu);
 }

@@ -4,8 +4,8 @@
 
 #include "data/CourseIO.h"
 #include "data/DataDirectory.h"
-#include "data/WorldEntities.h"
 #include "editor/EditorMessages.h"
+#include "world/WorldEntities.h"
 
 namespace {
 

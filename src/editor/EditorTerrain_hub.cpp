@@ -7,12 +7,12 @@
 #include "core/GameEngine.h"
 #include "entity/AbstractEntity.h"
 #include "entity/EntityFactory.h"
-#include "gfx/GraphicsEngine.h"
 #include "terrain/Terrain.h"
 #include "ui/hud/LoadScreen.h"
 #include "ui/hud/UI3DObject.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
+#include "world/GraphicsEngine.h"
 #include "world/WorldManager.h"
 
 #include "frostgui/core/WindowManager.h"

@@ -1,6 +1,7 @@
 #include "game/FreeRide.h"
 
 #include "core/GameEngine.h"
+#include "data/GameInfo.h"
 #include "entity/EntityFactory.h"
 #include "game/FreeRideBail.h"
 #include "game/FreeRideEndOfRun.h"
@@ -10,7 +11,6 @@
 #include "game/FreeRideRun.h"
 #include "game/FreeRideStory.h"
 #include "game/Game.h"
-#include "game/GameInfo.h"
 #include "rider/RiderEntity.h"
 #include "ui/hud/HUDManager.h"
 #include "utils/Log.h"

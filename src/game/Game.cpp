@@ -26,6 +26,7 @@
 #include "ui/hud/LoadScreen.h"
 #include "ui/hud/UI3DObject.h"
 #include "ui/launcher/SetupClient.h"
+#include "ui/menus/GeneralRaceMenu.h"
 #include "utils/Log.h"
 #include "world/StatusCallback.h"
 #include "world/WorldManager.h"
@@ -66,7 +67,12 @@ Game::Game() : GameState("Game")
     setKeepActive(true);
 }
 
-Game::~Game() = default;
+Game::~Game()
+{
+    CourseIO* courses = CourseIO::instance();
+    if (raceMenu_ && courses && courses->getRaceMenu() == raceMenu_.get())
+        courses->setRaceMenu(nullptr);
+}
 
 void Game::init()
 {
@@ -213,7 +219,9 @@ void Game::loadCourses()
     CourseIO* courses = CourseIO::instance();
     if (!courses)
         return;
-    courses->createRaceMenu();
+    if (!raceMenu_)
+        raceMenu_ = std::make_unique<GeneralRaceMenu>();
+    courses->setRaceMenu(raceMenu_.get());
     courses->setWorldManager(world_.get());
     courses->loadLocalCourses();
     courses->showCourseTracks(false, false);

@@ -201,6 +201,7 @@ void MainMenuState::showMenu()
         return;
     screenShown_ = true;
     callScreen(screen_.get(), kMenuScreen, [](MainMenuScreen& s) { s.showForCurrentRider(); });
+    logMessage(LOG_PROGRESS, "MainMenu: menu shown");
     // The free camera keeps its grab.
     if (!engine().getCamera()->isInFreeCam())
         engine().getInputEngine()->releaseInput();

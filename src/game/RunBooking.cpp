@@ -4,7 +4,7 @@
 #include "data/Course.h"
 #include "data/CourseIO.h"
 #include "data/DataDirectory.h"
-#include "game/GameInfo.h"
+#include "data/GameInfo.h"
 #include "mesh/MeshConfigObject.h"
 #include "net/NetClient.h"
 #include "terrain/SnowTrack.h"

@@ -1,23 +1,17 @@
 #include "gfx/EffectEnvironment.h"
 
-#include "gfx/GraphicsEngine.h"
 #include "world/SceneView.h"
 
 namespace {
 const SkyShaderState* g_sky = nullptr;
 const SceneView* g_view = nullptr;
-
-GraphicsEngine* gameGraphics()
-{
-    return GraphicsEngine::game();
-}
+const GameEffectSources* g_game = nullptr;
 
 const SceneView* view()
 {
     if (g_view)
         return g_view;
-    GraphicsEngine* gfx = gameGraphics();
-    return gfx ? gfx->getScene().getView() : nullptr;
+    return g_game && g_game->view ? g_game->view() : nullptr;
 }
 } // namespace
 
@@ -25,8 +19,8 @@ const SkyShaderState& effectSky()
 {
     if (g_sky)
         return *g_sky;
-    if (GraphicsEngine* gfx = gameGraphics())
-        return gfx->getSkyShaderState();
+    if (const SkyShaderState* sky = g_game && g_game->sky ? g_game->sky() : nullptr)
+        return *sky;
     static const SkyShaderState defaults;
     return defaults;
 }
@@ -49,6 +43,11 @@ Matrix4 effectCameraMatrix()
     return v ? v->getCameraMatrix() : Matrix4();
 }
 
+bool effectScreenSize(int& width, int& height)
+{
+    return g_game && g_game->screenSize && g_game->screenSize(width, height);
+}
+
 void setEffectSky(const SkyShaderState* sky)
 {
     g_sky = sky;
@@ -57,4 +56,9 @@ void setEffectSky(const SkyShaderState* sky)
 void setEffectView(const SceneView* view)
 {
     g_view = view;
+}
+
+void setGameEffectSources(const GameEffectSources* sources)
+{
+    g_game = sources;
 }

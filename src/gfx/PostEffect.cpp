@@ -1,6 +1,6 @@
 #include "gfx/PostEffect.h"
 
-#include "gfx/GraphicsEngine.h"
+#include "gfx/EffectEnvironment.h"
 #include "gfx/RenderTarget.h"
 
 #include <GL/glew.h>
@@ -8,9 +8,7 @@
 int postEffectTextureSize()
 {
     int width = 0, height = 0;
-    if (GraphicsEngine* graphics = GraphicsEngine::game()) {
-        graphics->getScreenSize(width, height);
-    } else {
+    if (!effectScreenSize(width, height)) {
         GLint viewport[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_VIEWPORT, viewport);
         width = viewport[2];

@@ -57,3 +57,16 @@ bool ViewTransform::unproject(const Point3D& window, Point3D& world) const
     world.set(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     return true;
 }
+
+void ProjectToScreen(Point3D p, float& x, float& y)
+{
+    GLdouble model[16], proj[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble wx = 0, wy = 0, wz = 0;
+    gluProject(p.x, p.y, p.z, model, proj, viewport, &wx, &wy, &wz);
+    x = static_cast<float>(wx);
+    y = static_cast<float>(viewport[3] - wy);
+}

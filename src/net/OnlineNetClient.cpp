@@ -1,6 +1,5 @@
 #include "net/OnlineNetClient.h"
 
-#include "net/NetClientBoxes.h"
 #include "net/NetClientHost.h"
 #include "net/NetMessages.h"
 #include "platform/Platform.h"
@@ -24,7 +23,7 @@ OnlineNetClient::OnlineNetClient(Parts parts)
     if (gameProgram_.empty())
         gameProgram_ = executablePath();
     if (!view_)
-        view_ = std::make_unique<NetClientBoxes>();
+        view_ = makeNetClientView();
     if (!sink_)
         sink_ = postNetMessage;
 }

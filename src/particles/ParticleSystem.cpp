@@ -28,14 +28,6 @@ const VertexDescription& ScreenQuadVertex::GetVertexDescription()
     return d;
 }
 
-const VertexDescription& ColouredPointVertex::GetVertexDescription()
-{
-    static VertexDescription d;
-    static const bool built = (d.Add(VertexComponent::Position3D()).Add(VertexComponent::Colour()), true);
-    (void)built;
-    return d;
-}
-
 namespace {
 
 // Each layout is checked against its structure once, when an updater first asks for it.

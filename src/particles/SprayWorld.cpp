@@ -2,8 +2,9 @@
 // the GL projection; the hub supplies the terrain and the camera manager.
 #include "particles/SprayWorld.h"
 
+#include "gfx/ViewTransform.h"
+
 #include "gfx/EffectTools.h"
-#include "gfx/GraphicsEngine.h"
 #include "terrain/Terrain.h"
 
 #include <cstdint>

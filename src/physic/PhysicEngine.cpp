@@ -2,7 +2,6 @@
 
 #include "PhysicDebugDrawer.h"
 #include "PhysicReports.h"
-#include "core/GameEngine.h"
 #include "physic/HardwarePhysic.h"
 #include "physic/PhysicGroups.h"
 #include "physic/runtime/NxPhysics.h"
@@ -18,10 +17,12 @@ using namespace nx;
 
 namespace {
 
-// The hub's update interval in whole milliseconds (8 before there is a hub).
+int (*g_tickLengthSource)() = nullptr;
+
+// The length of the update that has just run in whole milliseconds (8 without a source).
 int currentTickLength()
 {
-    return GameEngine::exists() ? static_cast<int>(GameEngine::instance()->getUpdateInterval()) : 8;
+    return g_tickLengthSource ? g_tickLengthSource() : 8;
 }
 
 // Tells the player that the game cannot run and ends it.
@@ -62,6 +63,11 @@ PhysicActorUserData* recordOf(NxActor* actor)
 }
 
 } // namespace
+
+void PhysicEngine::setTickLengthSource(int (*source)())
+{
+    g_tickLengthSource = source;
+}
 
 PhysicEngine::PhysicEngine()
     : drawer_(std::make_unique<PhysicDebugDrawer>()), reports_(std::make_unique<Reports>(*this))

@@ -1,10 +1,9 @@
 #include "sky/SkyDome.h"
 
-#include "particles/ParticleSystem.h"
-
 #include "SkyTime.h"
 #include "debug/Tweaker.h"
 #include "entity/EntityFactory.h"
+#include "gfx/ColouredPointVertex.h"
 #include "gfx/Texture.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/VertexComposer.h"

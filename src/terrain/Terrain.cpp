@@ -9,7 +9,6 @@
 #include "gfx/EffectParams.h"
 #include "gfx/EffectSlots.h"
 #include "gfx/Gradient.h"
-#include "gfx/GraphicsEngine.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
 #include "physic/TerrainPhysicModel.h"
@@ -75,18 +74,9 @@ void fillRamp(unsigned int texture, const AlphaGradient::FillCallback& callback)
 ProjectionServices hubProjectionServices()
 {
     ProjectionServices s;
-    auto graphics = []() -> GraphicsEngine* { return terrainServices().graphics(); };
     s.findObject = [](const std::string& name) -> AbstractEntity* { return terrainServices().findObject(name); };
-    s.shadowCasterCount = [graphics] {
-        GraphicsEngine* g = graphics();
-        return g ? g->getNumShadowCasters() : 0;
-    };
-    s.shadowCasterName = [graphics](int i) {
-        std::string name = "NULL";
-        if (GraphicsEngine* g = graphics())
-            g->getShadowCasterName(name, i);
-        return name;
-    };
+    s.shadowCasterCount = [] { return terrainServices().shadowCasterCount(); };
+    s.shadowCasterName = [](int i) { return terrainServices().shadowCasterName(i); };
     s.lightDirection = [] {
         Enviro* enviro = Enviro::instance();
         return enviro ? enviro->getLightDirection() : Point3D(0.0f, -1.0f, 0.0f);

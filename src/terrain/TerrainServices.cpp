@@ -4,11 +4,12 @@ namespace {
 
 TerrainServices (*g_installed)() = nullptr;
 
-// Without a running game: no graphics engine, entities, physics or camera.
+// Without a running game: no shadow casters, entities, physics or camera.
 TerrainServices none()
 {
     TerrainServices s;
-    s.graphics = []() -> GraphicsEngine* { return nullptr; };
+    s.shadowCasterCount = [] { return 0; };
+    s.shadowCasterName = [](int) { return std::string("NULL"); };
     s.findObject = [](const std::string&) -> AbstractEntity* { return nullptr; };
     s.physics = []() -> PhysicEngine* { return nullptr; };
     s.camera = []() -> SceneView* { return nullptr; };

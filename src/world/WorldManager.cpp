@@ -2,9 +2,9 @@
 
 #include "data/DataDirectory.h"
 #include "data/TerrainStruct.h"
-#include "gfx/GraphicsEngine.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
+#include "world/GraphicsEngine.h"
 #include "world/StatusCallback.h"
 
 #include <cstdio>

@@ -1,25 +1,23 @@
 #include "worldentities/DropZoneLabel.h"
 
-#include "ui/hud/LineMessageBoxes.h"
-
-#include "frostgui/core/FrameWindow.h"
-
 namespace {
 
-// A one-line box of the in-game skin, built on first use.
-class SkinDropZoneLabel : public DropZoneLabel {
+// Without a skin: a label nobody sees, for programs that draw no interface.
+class HiddenDropZoneLabel : public DropZoneLabel {
   public:
-    SkinDropZoneLabel() { box_.build(); }
-    void setText(const std::string& text) override { box_.setText(text); }
-    void show() override { box_.show(); }
-    void hide() override { box_.hide(); }
-    Frost::Window* window() override { return box_.product() ? box_.product()->window() : nullptr; }
-
-  private:
-    Info1LinerHUD box_;
+    void setText(const std::string&) override {}
+    void show() override {}
+    void hide() override {}
+    Frost::Window* window() override { return nullptr; }
 };
 
 DropZoneLabelFactory& factory()
+{
+    static DropZoneLabelFactory f;
+    return f;
+}
+
+DropZoneLabelFactory& defaultFactory()
 {
     static DropZoneLabelFactory f;
     return f;
@@ -32,11 +30,17 @@ void setDropZoneLabelFactory(DropZoneLabelFactory f)
     factory() = std::move(f);
 }
 
+void setDefaultDropZoneLabelFactory(DropZoneLabelFactory f)
+{
+    defaultFactory() = std::move(f);
+}
+
 std::unique_ptr<DropZoneLabel> makeDropZoneLabel()
 {
     // A factory that cannot make its label yet (its screen not there) leaves the default one.
-    if (factory())
-        if (std::unique_ptr<DropZoneLabel> label = factory()())
-            return label;
-    return std::make_unique<SkinDropZoneLabel>();
+    for (DropZoneLabelFactory* maker : {&factory(), &defaultFactory()})
+        if (*maker)
+            if (std::unique_ptr<DropZoneLabel> label = (*maker)())
+                return label;
+    return std::make_unique<HiddenDropZoneLabel>();
 }

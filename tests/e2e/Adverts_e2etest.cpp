@@ -26,6 +26,7 @@ TEST(Adverts, TheDefaultWorldsAdvertsAndBonusesComeUpWithTheSeededContent)
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    // A picture of the camp's first seconds for a person to look at; the checks read the log.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     qbtest::Picture picture;
     const bool pictured = qbtest::windowPicture("adverts_e2e.png", picture);

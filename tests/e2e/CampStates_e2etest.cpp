@@ -7,7 +7,7 @@
 // camp_states_e2e_credits_rising.png, camp_states_e2e_credits.png,
 // camp_states_e2e_credits_back.png; camp_states_e2e_rider_config.png,
 // camp_states_e2e_rider_config_back.png.
-#include "support/CampDriver.h"
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -24,9 +24,11 @@ constexpr double kLoadSeconds = 240.0;
 const char* const kPaused = "GameStateManager: entering state: Paused";
 const char* const kCredits = "GameStateManager: entering state: CreditsState";
 const char* const kConfigurator = "GameStateManager: entering state: RiderConfig";
-// An 800 x 600 game: the camp menu's rows ("Rider: ..." second, "Credits" third), the menu's area,
-// the credits' button below their centre, the configurator's Ok, its window and tool bar.
-constexpr int kMenuX = 400, kRiderY = 447, kCreditsY = 472;
+using qbtest::e2e::kCreditsY;
+using qbtest::e2e::kMenuX;
+using qbtest::e2e::kRiderY;
+// An 800 x 600 game: the menu's area, the credits' button below their centre, the configurator's
+// Ok, its window and tool bar.
 constexpr int kMenuLeft = 175, kMenuTop = 350, kMenuWidth = 450, kMenuHeight = 170;
 constexpr int kCreditsBackX = 400, kCreditsBackY = 474;
 constexpr int kConfigOkX = 491, kConfigOkY = 574;
@@ -57,9 +59,17 @@ TEST(CampStates, EscapePausesTheCampAndEscapeReturns)
 
     qbtest::pressKey("Escape");
     ASSERT_TRUE(game.waitForLog(kPaused, 10.0)) << game.log();
-    qbtest::sleepMs(1500);
     qbtest::Picture paused, stillPaused;
-    ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_pause.png", paused));
+    ASSERT_TRUE(qbtest::e2e::waitForPicture(
+        "camp_states_e2e_pause.png", paused,
+        [](const qbtest::Picture& p) {
+            return qbtest::edgeShare(p, 0, 0, 800, 50) > 0.01 && qbtest::edgeShare(p, 100, 105, 600, 390) > 0.01 &&
+                   qbtest::edgeShare(p, 240, 560, 320, 30) > 0.005;
+        },
+        30.0))
+        << "the pause's screens\n"
+        << game.log();
+    // The held view is compared over a second of wall time: that it holds is what is tested.
     qbtest::sleepMs(1000);
     ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_pause_later.png", stillPaused));
     EXPECT_GT(qbtest::edgeShare(paused, 0, 0, 800, 50), 0.01) << "the settings bar";
@@ -73,9 +83,10 @@ TEST(CampStates, EscapePausesTheCampAndEscapeReturns)
     qbtest::pressKey("Escape");
     ASSERT_TRUE(game.waitForLog("GameStateManager: exiting state: Paused", 10.0)) << game.log();
     ASSERT_TRUE(game.waitForLog("GameStateManager: resuming state: MainMenu", 10.0)) << game.log();
-    qbtest::sleepMs(1500);
     qbtest::Picture resumed;
-    ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_resumed.png", resumed));
+    ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("camp_states_e2e_resumed.png", resumed, kMenuLeft, kMenuTop,
+                                                 kMenuWidth, kMenuHeight, 0.01, 30.0))
+        << "the menu after the pause";
     std::printf("resumed: changed from the pause %.4f\n", qbtest::changedShare(paused, resumed));
 
     quit(game);
@@ -96,9 +107,10 @@ TEST(CampStates, CreditsRiseTowardsTheSunAndTheirButtonReturns)
 
     qbtest::clickGame(kMenuX, kCreditsY);
     ASSERT_TRUE(game.waitForLog(kCredits, 10.0)) << game.log();
-    qbtest::sleepMs(1000);
     qbtest::Picture rising;
-    ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_credits_rising.png", rising));
+    ASSERT_TRUE(qbtest::e2e::waitForPicture(
+        "camp_states_e2e_credits_rising.png", rising,
+        [&](const qbtest::Picture& p) { return qbtest::changedShare(camp, p) > 0.05; }, 30.0));
     const double risen = qbtest::changedShare(camp, rising);
     std::printf("credits: changed from the camp %.4f\n", risen);
     EXPECT_GT(risen, 0.05) << "the camera leaves the camp's view";
@@ -109,11 +121,13 @@ TEST(CampStates, CreditsRiseTowardsTheSunAndTheirButtonReturns)
     EXPECT_LT(qbtest::edgeShare(rising, 100, 150, 600, 300), qbtest::edgeShare(credits, 100, 150, 600, 300))
         << "the credits come after the rise began";
 
+    const std::size_t beforeBack = game.log().size();
     qbtest::clickGame(kCreditsBackX, kCreditsBackY);
     ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, 2, 10.0)) << game.log();
-    qbtest::sleepMs(3000);
+    ASSERT_TRUE(qbtest::e2e::waitForCampMenu(game, beforeBack, 30.0)) << game.log();
     qbtest::Picture back;
-    ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_credits_back.png", back));
+    ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("camp_states_e2e_credits_back.png", back, kMenuLeft, kMenuTop,
+                                                 kMenuWidth, kMenuHeight, 0.01, 30.0));
     EXPECT_GT(qbtest::edgeShare(back, kMenuLeft, kMenuTop, kMenuWidth, kMenuHeight), 0.01) << "the menu again";
     quit(game);
 }
@@ -127,9 +141,14 @@ TEST(CampStates, PlayerConfigShowsTheDressedFigureAndOkReturns)
 
     qbtest::clickGame(kMenuX, kRiderY);
     ASSERT_TRUE(game.waitForLog(kConfigurator, 10.0)) << game.log();
-    qbtest::sleepMs(4000);
     qbtest::Picture config;
-    ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_rider_config.png", config));
+    ASSERT_TRUE(qbtest::e2e::waitForPicture(
+        "camp_states_e2e_rider_config.png", config,
+        [](const qbtest::Picture& p) {
+            return qbtest::edgeShare(p, kConfigLeft, kConfigTop, kConfigWidth, kConfigHeight) > 0.01 &&
+                   qbtest::edgeShare(p, 0, 0, 800, 66) > 0.005;
+        },
+        30.0));
     EXPECT_GT(qbtest::edgeShare(config, kConfigLeft, kConfigTop, kConfigWidth, kConfigHeight), 0.01)
         << "the configurator's texts and buttons";
     EXPECT_GT(qbtest::edgeShare(config, 0, 0, 800, 66), 0.005) << "the tool bar";
@@ -137,11 +156,13 @@ TEST(CampStates, PlayerConfigShowsTheDressedFigureAndOkReturns)
     EXPECT_EQ(qbtest::countOf(game.output(), "######### INIT @ BASE = "), 2) << game.output();
     EXPECT_EQ(game.output().find("MISSING HELIBASE: "), std::string::npos);
 
+    const std::size_t beforeOk = game.log().size();
     qbtest::clickGame(kConfigOkX, kConfigOkY);
     ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, 2, 30.0)) << game.log();
-    qbtest::sleepMs(3000);
+    ASSERT_TRUE(qbtest::e2e::waitForCampMenu(game, beforeOk, 30.0)) << game.log();
     qbtest::Picture back;
-    ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_rider_config_back.png", back));
+    ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("camp_states_e2e_rider_config_back.png", back, kMenuLeft, kMenuTop,
+                                                 kMenuWidth, kMenuHeight, 0.01, 30.0));
     EXPECT_GT(qbtest::edgeShare(back, kMenuLeft, kMenuTop, kMenuWidth, kMenuHeight), 0.01) << "the menu again";
     quit(game);
 }

@@ -1,6 +1,7 @@
 // The course overview in the running game's base camp, over fixture courses in userdata/: F5
 // opens the list and its action bar, a course is chosen with the mouse, "Show Highscores" shows
 // its list, "Delete" removes its file, F5 closes everything. Screenshots for a person to look at.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -40,9 +41,10 @@ void clickAt(int x, int y)
     onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
+// A wait on what the game shows without a line: its windows open and close on later frames.
 void pause(int ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    qbtest::sleepMs(ms);
 }
 
 // The record naming the rider, the rider's file, and three race courses with highscores written
@@ -97,13 +99,13 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
     ASSERT_EQ(courseFiles(game.binDir()), 3);
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    onWindow("key --window %1 space");
-    pause(6000); // the menu follows the camp view's fly-in
+    ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
 
     onWindow("key --window %1 F5");
-    pause(1500);
     qbtest::Picture overview;
-    ASSERT_TRUE(qbtest::windowPicture("courses_e2e_overview.png", overview));
+    ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("courses_e2e_overview.png", overview, kListLeft, kListTop, kListWidth,
+                                                 kListHeight, 0.02, 30.0))
+        << "the course list";
     const double listEdges = qbtest::edgeShare(overview, kListLeft, kListTop, kListWidth, kListHeight);
     std::printf("list edges %.3f\n", listEdges);
     EXPECT_GT(listEdges, 0.02) << "the course list";
@@ -112,16 +114,17 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
     clickAt(kFirstRowX, kFirstRowY);
     pause(800);
     clickAt(kBarColumn1, kBarRow0);
-    pause(2000);
     qbtest::Picture scores;
-    ASSERT_TRUE(qbtest::windowPicture("courses_e2e_highscores.png", scores));
+    ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("courses_e2e_highscores.png", scores, kScoresLeft, kScoresTop,
+                                                 kScoresWidth, kScoresHeight, 0.01, 30.0))
+        << "the highscore list";
     const double scoreEdges = qbtest::edgeShare(scores, kScoresLeft, kScoresTop, kScoresWidth, kScoresHeight);
     std::printf("highscore edges %.3f\n", scoreEdges);
     EXPECT_GT(scoreEdges, 0.01) << "the highscore list";
 
     // "Delete" (third slot) removes the course's file; the list shows the others.
     clickAt(kBarColumn0, kBarRow1);
-    pause(1500);
+    qbtest::e2e::pollUntil([&] { return courseFiles(game.binDir()) == 2; }, 30.0);
     EXPECT_EQ(courseFiles(game.binDir()), 2) << game.output();
 
     // F5 closes the list, the bar and the highscores.

@@ -6,7 +6,7 @@
 #include "services/SetupData.h"
 #include "utils/Assert.h"
 
-#include "support/CampDriver.h"
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -94,10 +94,11 @@ constexpr int kNewPlayerOkX = 489, kNewPlayerOkY = 474;
 
 // From the camp's first view into the configurator as a new player: the configurator loads the
 // rider figure with its skeleton.
-void openConfiguratorAsNewPlayer()
+void openConfiguratorAsNewPlayer(const std::string& name = "Kestrel")
 {
     qbtest::clickGame(kNewPlayerNameX, kNewPlayerNameY);
-    qbtest::onGameWindow("type --window %1 --delay 80 Kestrel");
+    qbtest::onGameWindow("type --window %1 --delay 80 " + name);
+    // The field takes the typed keys over the next frames and tells nothing.
     qbtest::sleepMs(1000);
     qbtest::clickGame(kNewPlayerOkX, kNewPlayerOkY);
 }
@@ -161,7 +162,8 @@ TEST(DamagedFiles, DamagedModelFilesEndWithTheAssertionNamingTheFile)
 }
 
 // A rider record with one flipped selection is refused as damaged (logged) and the camp asks for
-// a new rider instead of the configurator reading past its lists.
+// a new rider instead of the configurator reading past its lists: the new rider's name leads into
+// the configurator, and the refused file stays.
 TEST(DamagedFiles, ARiderRecordWithAFlippedSelectionIsRefused)
 {
     qbtest::GameProcess game;
@@ -176,8 +178,10 @@ TEST(DamagedFiles, ARiderRecordWithAFlippedSelectionIsRefused)
     rider.selected_items_[5] = 64; // one bit of a zero flipped: no item of an empty list
     ASSERT_TRUE(saveMeshConfigFile(game.binDir() + "/userdata/Kestrel.cfg", rider));
 
-    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog("Cannot read data file userdata/Kestrel.cfg", 120.0)) << game.log();
+    ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog("Cannot read data file userdata/Kestrel.cfg", 30.0)) << game.log();
+    openConfiguratorAsNewPlayer("Merlin");
+    ASSERT_TRUE(game.waitForLog("entering state: RiderConfig", kLoadSeconds)) << game.log();
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     const std::string log = game.log();

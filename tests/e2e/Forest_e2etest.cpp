@@ -37,7 +37,8 @@ TEST(Forest, TheOpeningViewShowsTheTreePackagesForest)
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    // A few seconds of ticks: the impostors of the far cells render in the first of them.
+    // A few seconds of ticks: the impostors of the far cells render in the first of them (the
+    // forest tells nothing of having drawn them).
     std::this_thread::sleep_for(std::chrono::seconds(4));
     qbtest::Picture picture;
     const bool pictured = qbtest::windowPicture("forest_e2e.png", picture);

@@ -26,13 +26,11 @@ using qbtest::TimedLines;
 using qbtest::e2e::clickAt;
 using qbtest::e2e::key;
 using qbtest::e2e::kLoadSeconds;
-using qbtest::e2e::sleepMs;
 
 constexpr const char* kLiftOffBegins = "GameStateManager: entering state: SelectDropPoint_LiftOff";
 constexpr const char* kReportOffered = "SelectDropPoint_LiftOff: the progress report is offered";
 // The camp menu stands centred at a fixed distance from the window's bottom; its "Start Game" row
 // lies this far above the bottom.
-constexpr int kStartGameAboveBottom = 600 - qbtest::e2e::kStartGameY;
 // How far the lift-off's wall time may stray: between the two window sizes, and from its game time.
 constexpr double kSameWallTime = 0.10, kFromGameTime = 0.15;
 
@@ -69,11 +67,14 @@ LiftOff liftOff(int width, int height)
         ADD_FAILURE() << "no camp\n" << game.output();
         return {};
     }
-    key("space"); // the camp's intro
-    sleepMs(3000);
+    if (!qbtest::e2e::skipCampIntro(game)) {
+        ADD_FAILURE() << "the camp's intro was not skipped\n" << game.output();
+        return {};
+    }
     TimedLines::Clock::time_point began, offered;
     for (int tries = 0; tries < 4 && !log.seen(kLiftOffBegins, began); ++tries) {
-        clickAt(width / 2, height - kStartGameAboveBottom);
+        const qbtest::e2e::ScreenPoint start = qbtest::e2e::campMenuButton(0, width, height);
+        clickAt(start.x, start.y);
         log.waitFor(kLiftOffBegins, 15.0, began);
     }
     if (!log.seen(kLiftOffBegins, began)) {

@@ -2,6 +2,7 @@
 // the world loads behind the loading screen and the base camp opens with the intro flight under
 // cinema bars; space skips to the camp with its parked helicopter, where the music plays.
 // Pictures: game_flow_e2e_intro.png (3 s into the flight), game_flow_e2e_camp.png (after space).
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -36,10 +37,7 @@ void key(const std::string& name)
     qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 " + name + " >/dev/null 2>&1");
 }
 
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using qbtest::e2e::sleepMs;
 
 // Mean brightness (0..255) of the picture's rows [from, to).
 double brightness(const qbtest::Picture& p, int from, int to)
@@ -57,13 +55,8 @@ double brightness(const qbtest::Picture& p, int from, int to)
 bool waitForCount(const qbtest::GameProcess& game, const std::string& text, int count, double seconds,
                   bool output = false)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (qbtest::countOf(output ? game.output() : game.log(), text) >= count)
-            return true;
-        sleepMs(100);
-    }
-    return false;
+    return qbtest::e2e::pollUntil([&] { return qbtest::countOf(output ? game.output() : game.log(), text) >= count; },
+                                  seconds);
 }
 
 } // namespace
@@ -75,7 +68,8 @@ TEST(GameFlow, TheGameLoadsTheWorldAndOpensTheCamp)
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
 
-    // 3 s into the flight: the view of the camp from afar between the cinema bars.
+    // 3 s into the flight: the view of the camp from afar between the cinema bars. (The game marks
+    // no moment inside its intro, and game time keeps pace with the wall clock.)
     sleepMs(3000);
     qbtest::Picture intro;
     ASSERT_TRUE(qbtest::windowPicture("game_flow_e2e_intro.png", intro));
@@ -88,12 +82,19 @@ TEST(GameFlow, TheGameLoadsTheWorldAndOpensTheCamp)
     EXPECT_LT(top, middle - 25) << "the upper cinema bar";
     EXPECT_LT(bottom, middle - 25) << "the lower cinema bar";
 
-    // Space skips the flight: the camp's own view, the bars gone.
-    key("space");
-    ASSERT_TRUE(waitForCount(game, "set new camID: 4\n", 1, 10.0, true)) << game.output();
-    sleepMs(3000);
+    // Space skips the flight: the camp's own view, the bars gone, once its menu shows and the
+    // white fade is over.
+    ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
+    // The cinema bars slide out over game time after the skip, unannounced: pictures until they
+    // have gone.
     qbtest::Picture camp;
-    ASSERT_TRUE(qbtest::windowPicture("game_flow_e2e_camp.png", camp));
+    ASSERT_TRUE(qbtest::e2e::waitForPicture(
+        "game_flow_e2e_camp.png", camp,
+        [bar](const qbtest::Picture& p) {
+            const double m = brightness(p, p.height / 3, 2 * p.height / 3);
+            return brightness(p, 0, bar) > m - 60 && brightness(p, p.height - bar, p.height) > m - 60;
+        },
+        30.0));
     const double campTop = brightness(camp, 0, bar), campBottom = brightness(camp, camp.height - bar, camp.height);
     const double campMiddle = brightness(camp, camp.height / 3, 2 * camp.height / 3);
     std::printf("camp: brightness top %.0f, middle %.0f, bottom %.0f, changed from the intro %.2f\n", campTop,
@@ -125,7 +126,8 @@ TEST(GameFlow, SkippingTheIntroEarlyStartsNoMusic)
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
     key("space");
     ASSERT_TRUE(waitForCount(game, "set new camID: 4\n", 1, 10.0, true)) << game.output();
-    sleepMs(4000);
+    // The intro's white fade ends 5 s of game time after the camp began: past the music's time.
+    ASSERT_TRUE(game.waitForLine("UI3DObject: white transition over", 60.0)) << game.log();
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     EXPECT_EQ(game.log().find(kNowPlaying), std::string::npos) << game.log();

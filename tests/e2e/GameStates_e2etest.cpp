@@ -1,6 +1,7 @@
 // The game-state machine in the running game: the start-state option, the placeholder states and
 // the "Game" state's world with the base camp it opens, the pause on escape and the free camera,
 // driven with xdotool on the test display.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -108,13 +109,7 @@ void onWindow(const std::string& commands)
 
 bool waitForOutput(const qbtest::GameProcess& game, const std::string& text, int count, double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (qbtest::countOf(game.output(), text) >= count)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return qbtest::e2e::pollUntil([&] { return qbtest::countOf(game.output(), text) >= count; }, seconds);
 }
 
 const char* const kNowPlaying = "JukeboxEngine: now playing: ";
@@ -147,10 +142,8 @@ TEST(GameStates, GameLoadsTheDefaultWorldOpensTheCampAndEscapePauses)
     // The world's spray entity found the secondary physics scene.
     EXPECT_NE(game.output().find("///// PHYSIC SCENE INITIALIZED //////"), std::string::npos) << game.output();
 
-    // Space skips the intro; a few frames later, the camp.
-    onWindow("key --window %1 space");
-    ASSERT_TRUE(waitForOutput(game, "set new camID: 4\n", 1, 10.0)) << game.output();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Space skips the intro; once the menu shows and the white fade is over, the camp.
+    ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
     Picture picture;
     ASSERT_TRUE(windowPicture("game_states_e2e_camp.png", picture));
     const Census c = census(picture);
@@ -202,25 +195,22 @@ TEST(GameStates, F6TogglesTheFreeCameraAtTheCamp)
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (qbtest::countOf(game.log(), kNowPlaying) < 1 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    qbtest::e2e::waitForLogCount(game, kNowPlaying, 1, 10.0);
     ASSERT_EQ(qbtest::countOf(game.log(), kNowPlaying), 1) << game.log();
-    onWindow("key --window %1 space");
-    ASSERT_TRUE(waitForOutput(game, "set new camID: 4\n", 1, 10.0)) << game.output();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
 
     // F6: the free camera circles its target; two pictures 4 s apart differ and show snow.
     const int tracks = qbtest::countOf(game.log(), kNowPlaying);
     onWindow("key --window %1 F6");
     ASSERT_TRUE(waitForOutput(game, "set new camID: 2\n", 1, 10.0)) << game.output();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     Picture first, second;
     ASSERT_TRUE(windowPicture("game_states_e2e_freecam_1.png", first));
-    // Keypad 6 (the next track) is a console key: off in the free camera.
+    // Keypad 6 (the next track) is a console key: off in the free camera. The game tells nothing
+    // of a key it ignores: the frames that move the camera on have read it.
     onWindow("key --window %1 KP_6");
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    ASSERT_TRUE(windowPicture("game_states_e2e_freecam_2.png", second));
+    ASSERT_TRUE(qbtest::e2e::waitForPicture(
+        "game_states_e2e_freecam_2.png", second, [&](const Picture& p) { return difference(first, p) > 1.0; }, 30.0))
+        << "the camera circles";
     const Census c1 = census(first), c2 = census(second);
     std::printf("free camera: snow %.2f, %.2f; sky %.2f, %.2f; pale %.2f, %.2f; difference %.1f\n", c1.snow, c2.snow,
                 c1.sky, c2.sky, paleSnow(first), paleSnow(second), difference(first, second));
@@ -236,9 +226,7 @@ TEST(GameStates, F6TogglesTheFreeCameraAtTheCamp)
     onWindow("key --window %1 F6");
     ASSERT_TRUE(waitForOutput(game, "set new camID: 4\n", 2, 10.0)) << game.output();
     onWindow("key --window %1 KP_6");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (qbtest::countOf(game.log(), kNowPlaying) <= tracks && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    qbtest::e2e::waitForLogCount(game, kNowPlaying, tracks + 1, 10.0);
     EXPECT_GT(qbtest::countOf(game.log(), kNowPlaying), tracks) << game.log();
 
     kill(game.pid(), SIGTERM);

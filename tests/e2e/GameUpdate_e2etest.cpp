@@ -1,6 +1,7 @@
 // The game against a reference service: a forced update installed by the real updater (the
 // launcher ends, the updater installs the signed archive, the game starts again and is up to
 // date), and the editor menu's "Unit Test" button, which starts nothing.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ReferenceServer.h"
 #include "support/UpdatePackage.h"
@@ -30,13 +31,7 @@ void onWindow(const std::string& commands)
 
 bool waitFor(const std::function<bool()>& done, double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return done();
+    return qbtest::e2e::pollUntil(done, seconds, 200);
 }
 
 // The children of this process (orphans it took over as subreaper) running the game.
@@ -73,11 +68,8 @@ int endAdoptedGame(pid_t pid)
 {
     onWindow("key --window %1 Escape");
     int status = 0;
-    for (int i = 0; i < 150; ++i) {
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    if (waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 30.0))
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
     return -1;
@@ -132,7 +124,8 @@ TEST(GameUpdate, LauncherEndsUpdaterInstallsAndTheGameStartsUpToDate)
 
     std::vector<pid_t> restarted;
     ASSERT_TRUE(waitFor([&] { return !(restarted = gameChildren()).empty(); }, 10.0));
-    std::this_thread::sleep_for(std::chrono::seconds(2)); // the connected state reaches the window
+    // The connected state reaches the window on a later frame, unannounced.
+    qbtest::sleepMs(2000);
     qbtest::Picture picture;
     EXPECT_TRUE(qbtest::windowPicture("launcher_after_update.png", picture, "Quelby Rider"));
     EXPECT_EQ(endAdoptedGame(restarted.front()), 0);
@@ -151,16 +144,20 @@ TEST(EditorSelfTest, UnitTestButtonLeavesThePlayersFolderAndTheServiceAlone)
     }
     ASSERT_TRUE(game.start({}, {"--state", "Editor"})) << game.output();
     ASSERT_TRUE(game.waitForLog("entering state: Editor", 180.0)) << game.log();
-    std::this_thread::sleep_for(std::chrono::seconds(3)); // the menu's first frames
+    // The bar's buttons draw edges across the top once the editor's first frame is shown.
+    qbtest::Picture bar;
+    ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("editor_bar.png", bar, 0, 0, 800, 60, 0.01, 60.0)) << game.log();
 
     // Options (the fourth bar button of an 800-pixel screen), then its Unit Test button.
     onWindow("mousemove --window %1 560 45 click 1");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     qbtest::Picture picture;
-    EXPECT_TRUE(qbtest::windowPicture("editor_options.png", picture, "Quelby Rider"));
+    // The options panel opens under the button.
+    EXPECT_TRUE(qbtest::e2e::waitForPicture(
+        "editor_options.png", picture, [&](const qbtest::Picture& p) { return qbtest::changedShare(bar, p) > 0.005; },
+        30.0));
     onWindow("mousemove --window %1 560 139 click 1");
     // Nothing is to come; a few seconds show that nothing did.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    qbtest::sleepMs(5000);
     EXPECT_TRUE(qbtest::windowPicture("editor_after_unit_test_button.png", picture, "Quelby Rider"));
 
     const std::string out = game.output();

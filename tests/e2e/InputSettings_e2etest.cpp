@@ -2,6 +2,7 @@
 // camp, escape, "Input", " Keyboard ", the Jump button, the key "k" and " Ok " bind Jump to k and
 // write it into the setup record's file. Picture: input_settings_e2e_waiting.png (the Jump
 // button waiting for its key).
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -34,7 +35,8 @@ void onWindow(const std::string& commands)
 void clickAt(int x, int y)
 {
     onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Each click opens the next window on a later frame, unannounced.
+    qbtest::sleepMs(700);
 }
 
 } // namespace
@@ -45,24 +47,24 @@ TEST(InputSettings, ThePausesInputSettingsRebindJumpAndSaveIt)
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    onWindow("key --window %1 space");
-    std::this_thread::sleep_for(std::chrono::seconds(6));
+    ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
 
     onWindow("key --window %1 Escape");
     ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: Paused", 10.0)) << game.log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    qbtest::Picture bar;
+    ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("input_settings_e2e_pause.png", bar, 0, 0, 800, 50, 0.01, 30.0))
+        << "the settings bar";
     clickAt(kInputX, kInputY);
     clickAt(kKeyboardX, kKeyboardY);
     clickAt(kJumpX, kJumpY);
     qbtest::Picture waiting;
     EXPECT_TRUE(qbtest::windowPicture("input_settings_e2e_waiting.png", waiting));
     onWindow("key --window %1 k");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The waiting field takes the key on a later frame and tells nothing.
+    qbtest::sleepMs(1000);
     clickAt(kOkX, kOkY);
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (game.output().find("sensX = ") == std::string::npos && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    qbtest::e2e::waitForOutput(game, "sensX = ", 10.0);
     EXPECT_NE(game.output().find("STATECHANGE TO: 1"), std::string::npos) << game.output();
     EXPECT_NE(game.output().find("sensY = "), std::string::npos) << game.output();
 

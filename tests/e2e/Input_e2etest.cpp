@@ -1,5 +1,6 @@
 // The input engine in the running game: the keypad's music keys, the profiler's key and the
 // ways out of the game, driven with xdotool on the test display.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowClose.h"
@@ -22,10 +23,7 @@ const char* const kNowPlaying = "JukeboxEngine: now playing: ";
 
 using qbtest::countOf;
 
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using qbtest::e2e::sleepMs;
 
 // Types keys into the game's window.
 void keys(const std::string& names)
@@ -39,12 +37,7 @@ void keys(const std::string& names)
 // Waits until the log holds at least `count` lines with text.
 bool waitForCount(qbtest::GameProcess& game, const std::string& text, int count, double seconds)
 {
-    for (double waited = 0; waited < seconds; waited += 0.1) {
-        if (countOf(game.log(), text) >= count)
-            return true;
-        sleepMs(100);
-    }
-    return false;
+    return qbtest::e2e::waitForLogCount(game, text, count, seconds);
 }
 
 // A picture of the whole test display, left for a person to look at; true when a PNG file was
@@ -80,6 +73,7 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
     ASSERT_TRUE(waitForCount(game, kNowPlaying, 2, 10.0)) << game.log();
 
     keys("KP_5");
+    // A key that changes nothing leaves no line: a second of wall time for it to have been read.
     sleepMs(1000);
     EXPECT_EQ(countOf(game.log(), kNowPlaying), 2) << "keypad 5 leaves a playing track alone";
     keys("KP_0 KP_5");
@@ -97,11 +91,12 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
     const std::string report = game.binDir() + "/test_report.txt";
     std::remove(report.c_str());
     std::string text;
-    for (int attempt = 0; attempt < 20 && text.empty(); ++attempt) {
-        keys("F12");
-        sleepMs(500);
-        text = qbtest::readFile(report);
-    }
+    qbtest::e2e::pollUntil(
+        [&] {
+            keys("F12");
+            return qbtest::e2e::pollUntil([&] { return !(text = qbtest::readFile(report)).empty(); }, 0.5);
+        },
+        10.0, 1);
     EXPECT_FALSE(text.empty()) << "F12 did not reach the profiler panel";
     std::string withPanel;
     EXPECT_TRUE(screenshot("input_e2e_profiler.png", withPanel));
@@ -126,6 +121,7 @@ TEST(Input, TerminationSignalEndsTheGame)
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
     keys("Escape F6 space");
+    // The keys reach the game before the signal does (the keys while it loads leave no line).
     sleepMs(500);
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();

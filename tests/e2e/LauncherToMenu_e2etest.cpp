@@ -9,7 +9,7 @@
 #include "data/ArchiveFile.h"
 #include "services/SetupData.h"
 
-#include "support/CampDriver.h"
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -47,10 +47,10 @@ constexpr int kComboX = 225, kComboY = 115, kFirstLineY = 140;
 // further right on its track and the Ok button; the credits' button below their centre.
 struct Screen {
     int width = 0, height = 0;
-    int menuX() const { return width / 2; }
+    int menuX() const { return qbtest::e2e::campMenuButton(2, width, height).x; }
     int menuTop() const { return height - 250; }
-    int creditsY() const { return menuTop() + 122; }
-    int exitY() const { return menuTop() + 147; }
+    int creditsY() const { return qbtest::e2e::campMenuButton(2, width, height).y; }
+    int exitY() const { return qbtest::e2e::campMenuButton(3, width, height).y; }
     int barColumn() const { return width / 4; }
     int audioLeft() const { return width / 2 - 200; }
     int audioTop() const { return height / 3; }
@@ -100,6 +100,7 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(game.start());
     ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    // The launcher's window shows before it reads keys, and it logs nothing when it starts to.
     qbtest::sleepMs(500);
 
     // 1. The launcher: Setup, Video Setup, the resolution, Back; Language, "Deutsch", Back; Back;
@@ -138,9 +139,9 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
     //    than "Input" and "Back"; "Audio" is the same in both).
     qbtest::pressKey("Escape");
     ASSERT_TRUE(game.waitForLog(kPaused, 10.0)) << game.log();
-    qbtest::sleepMs(1500);
     qbtest::Picture pause;
-    ASSERT_TRUE(qbtest::windowPicture("menus_e2e_pause.png", pause, kGamePattern));
+    ASSERT_TRUE(qbtest::waitForWindowInArea("menus_e2e_pause.png", pause, 0, 0, screen.width, kBarHeight, 0.01, 30.0,
+                                            kGamePattern));
     EXPECT_GT(qbtest::edgeShare(pause, 0, 0, screen.width, kBarHeight), 0.01) << "the settings bar";
     const int audioSpan = barCaptionSpan(pause, screen, 0);
     const int inputSpan = barCaptionSpan(pause, screen, 1);
@@ -152,20 +153,24 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
 
     // 4. "Audio", the music slider dragged to the right, "Ok", "Back".
     qbtest::clickGame(screen.barColumn() / 2, kBarY);
-    qbtest::sleepMs(500);
     qbtest::Picture audio;
-    ASSERT_TRUE(qbtest::windowPicture("menus_e2e_audio.png", audio, kGamePattern));
+    ASSERT_TRUE(qbtest::waitForWindowInArea("menus_e2e_audio.png", audio, screen.audioLeft(), screen.audioTop(), 400,
+                                            210, 0.01, 30.0, kGamePattern));
     EXPECT_GT(qbtest::edgeShare(audio, screen.audioLeft(), screen.audioTop(), 400, 210), 0.01) << "the audio window";
     qbtest::dragGame(screen.audioLeft() + kThumbX, screen.audioTop() + kThumbY, screen.audioLeft() + kDragToX,
                      screen.audioTop() + kThumbY);
     qbtest::Picture dragged;
     ASSERT_TRUE(qbtest::windowPicture("menus_e2e_audio_dragged.png", dragged, kGamePattern));
     qbtest::clickGame(screen.audioLeft() + kAudioOkX, screen.audioTop() + kAudioOkY);
+    // The audio window closes on the next frame, unannounced; a click before then would land on it.
+    qbtest::sleepMs(500);
+    const std::size_t beforeBack = game.log().size();
     qbtest::clickGame(screen.barColumn() * 3 + screen.barColumn() / 2, kBarY);
     ASSERT_TRUE(game.waitForLog(kPauseLeft, 10.0)) << game.log();
-    qbtest::sleepMs(1500);
+    ASSERT_TRUE(qbtest::e2e::waitForCampMenu(game, beforeBack, 30.0)) << game.log();
 
     // 5. "Credits" and "Back to game".
+    const std::size_t beforeCredits = game.log().size();
     qbtest::clickGame(screen.menuX(), screen.creditsY());
     ASSERT_TRUE(game.waitForLog(kCredits, 10.0)) << game.log();
     qbtest::Picture credits;
@@ -175,7 +180,7 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
         << lastLines(game.output());
     qbtest::clickGame(screen.width / 2, screen.height / 2 + kCreditsButtonBelowCentre);
     ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, 2, 10.0)) << game.log();
-    qbtest::sleepMs(3000);
+    ASSERT_TRUE(qbtest::e2e::waitForCampMenu(game, beforeCredits, 30.0)) << game.log();
     qbtest::Picture back;
     ASSERT_TRUE(qbtest::windowPicture("menus_e2e_back.png", back, kGamePattern));
 

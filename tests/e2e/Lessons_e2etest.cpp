@@ -3,6 +3,7 @@
 // paused game. Ticking "Don't show again" and "Continue game" resume the flight and record the
 // lesson in the rider's file; the next game's flight goes on without the page.
 // Picture: lessons_e2e_helicopter.png (the page over the flight).
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -26,7 +27,8 @@ constexpr double kLoadSeconds = 240.0;
 constexpr const char* kRider = "Learner";
 constexpr int kOutfitCategories = 12;
 // An 800 x 600 window: the camp menu's "Start Game", then the lesson page's box and button.
-constexpr int kStartX = 400, kStartY = 422;
+using qbtest::e2e::kMenuX;
+using qbtest::e2e::kStartGameY;
 constexpr int kBoxX = 251, kBoxY = 405;
 constexpr int kContinueX = 400, kContinueY = 430;
 
@@ -37,8 +39,7 @@ void onWindow(const std::string& commands)
 
 void clickAt(int x, int y)
 {
-    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    qbtest::e2e::clickAt(x, y);
 }
 
 // Writes the record naming the rider and the rider's file (lessons learned as given) into a game's
@@ -59,12 +60,12 @@ void startScouting(qbtest::GameProcess& game)
 {
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    onWindow("key --window %1 space");
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    clickAt(kStartX, kStartY);
+    ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
+    clickAt(kMenuX, kStartGameY);
     // Space skips the helicopter's lift-off.
     ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: SelectDropPoint_LiftOff", 60.0)) << game.log();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The lift-off takes space once its camera has risen a while; no line tells when.
+    qbtest::sleepMs(2000);
     onWindow("key --window %1 space");
 }
 
@@ -76,7 +77,8 @@ TEST(Lessons, TheScoutingFlightTeachesTheHelicopterControlsOnce)
     ASSERT_NO_FATAL_FAILURE(writeRider(game, {}));
     ASSERT_NO_FATAL_FAILURE(startScouting(game));
     ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: Tutorial", 60.0)) << game.log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The lesson's page fades in over game time, unannounced.
+    qbtest::sleepMs(1500);
     qbtest::Picture page;
     EXPECT_TRUE(qbtest::windowPicture("lessons_e2e_helicopter.png", page));
 
@@ -94,10 +96,7 @@ TEST(Lessons, TheScoutingFlightTeachesTheHelicopterControlsOnce)
     qbtest::GameProcess next;
     ASSERT_NO_FATAL_FAILURE(writeRider(next, {4}));
     ASSERT_NO_FATAL_FAILURE(startScouting(next));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (next.output().find(" Lesson already learned ") == std::string::npos &&
-           std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    qbtest::e2e::waitForOutput(next, " Lesson already learned ", 30.0);
     EXPECT_NE(next.output().find(" Lesson already learned "), std::string::npos) << next.output();
     EXPECT_EQ(next.log().find("entering state: Tutorial"), std::string::npos);
 }

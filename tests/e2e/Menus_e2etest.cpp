@@ -1,7 +1,7 @@
 // The base camp's main menu in the running game: with a rider named in the setup record the
 // camp's menu comes up after the intro (headline, conditions line, the rider's button); without
 // one the "Create A New Player" window does. Screenshots for a person to look at.
-#include "support/CampDriver.h"
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"

@@ -69,6 +69,7 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
     ASSERT_TRUE(game.start()) << game.output();
     ASSERT_TRUE(launchertest::waitForWindow(launchertest::kLauncherPattern, kLauncherSeconds)) << game.output();
     ASSERT_TRUE(waitForOutput(game, "Client Is Up To Date", kLauncherSeconds)) << game.output();
+    // The launcher reads keys a moment after it is up to date, and tells nothing of it.
     sleepMs(1000);
     const int before = courseFiles(game.binDir());
 
@@ -80,12 +81,14 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
     // F5: the challenge browser over the scout.
     key("F5");
     ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Browser: onEnter", 20.0)) << game.output();
+    // The browser's windows slide in over game time, unannounced (this picture is for a person).
     sleepMs(1500);
     picture("net_browser_e2e_open");
 
     // "Refresh All": the service's course list, the courses of this world listed.
     std::size_t mark = game.output().size();
     ASSERT_TRUE(clickUntil(game, kRefreshX, kRefreshY, kCheckAnswered, mark)) << game.output().substr(mark);
+    // The list is drawn a few frames after the answer is read (for the picture only).
     sleepMs(2000);
     picture("net_browser_e2e_listed");
     const std::string listed = game.output().substr(mark);
@@ -96,9 +99,11 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
     mark = game.output().size();
     clickAt(kFirstRowX, kFirstRowY);
     ASSERT_TRUE(waitForOutput(game, "TEMP from_server_ 1", 10.0, mark)) << game.output().substr(mark);
+    // The row lights on a later frame (for the picture only).
     sleepMs(800);
     picture("net_browser_e2e_chosen");
     ASSERT_TRUE(clickUntil(game, kActionX, kActionY, kDownloaded, mark)) << game.output().substr(mark);
+    // The browser shows the download's end on a later frame (for the picture only).
     sleepMs(1500);
     picture("net_browser_e2e_downloaded");
     EXPECT_EQ(courseFiles(game.binDir()), before + 1) << game.output().substr(mark);

@@ -1,6 +1,7 @@
 // The launcher with the reference service: the settings name the service, the launcher checks
 // the client's version after its first frame and shows "connected" with the service's counts
 // (launcher_online.png). Without a service it shows not connected and sends nothing.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ReferenceServer.h"
 #include "support/WindowPicture.h"
@@ -19,13 +20,8 @@ constexpr double kLauncherSeconds = 60.0;
 // Waits until the service's request log holds text.
 bool waitForRequest(const qbtest::ReferenceServer& server, const std::string& text, double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (server.requestLogText().find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return false;
+    return qbtest::e2e::pollUntil([&] { return server.requestLogText().find(text) != std::string::npos; }, seconds,
+                                  200);
 }
 
 void leaveLauncher()
@@ -50,7 +46,8 @@ TEST(NetClientLauncher, ShowsConnectedWithTheServiceCounts)
     ASSERT_TRUE(game.start()) << game.output();
     ASSERT_TRUE(waitForRequest(server, "Server.getClientVersion", kLauncherSeconds)) << game.output();
     // The answer reaches the launcher's window at its next frames.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(qbtest::e2e::waitForOutput(game, "Client Is Up To Date", kLauncherSeconds)) << game.output();
+    qbtest::sleepMs(2000);
     qbtest::Picture picture;
     EXPECT_TRUE(qbtest::windowPicture("launcher_online.png", picture, "Quelby Rider"));
     leaveLauncher();
@@ -69,7 +66,8 @@ TEST(NetClientLauncher, WithoutAServiceNothingIsSent)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start()) << game.output();
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // Time in which a launcher with a service would have asked it; no line tells of an absence.
+    qbtest::sleepMs(4000);
     leaveLauncher();
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     const std::string out = game.output();

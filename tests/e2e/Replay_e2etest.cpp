@@ -58,13 +58,7 @@ int lastPlaceMs(const std::string& log)
 // slower than the wall clock on a loaded machine, so the seconds are the game's own.
 bool waitForGameTime(const qbtest::GameProcess& game, int ms)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kLongestSteerSeconds);
-    while (lastPlaceMs(game.log()) < ms) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        sleepMs(100);
-    }
-    return true;
+    return pollUntil([&] { return lastPlaceMs(game.log()) >= ms; }, kLongestSteerSeconds);
 }
 
 // The arrow keys alone: left, right, left, 2 s of game time each. The picture is taken while the

@@ -3,7 +3,7 @@
 // jacket changes the figure; Ok saves the rider, names it in the setup record and returns to the
 // main menu, whose "Start Game" now starts; the next run finds the rider at once. Screenshots
 // for a person to look at.
-#include "support/CampDriver.h"
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -30,7 +30,8 @@ const char* const kDropPointEntered = "GameStateManager: entering state: SelectD
 // Jackets row's increase arrow and the Ok button.
 constexpr int kNameFieldX = 402, kNameFieldY = 449;
 constexpr int kNameOkX = 489, kNameOkY = 474;
-constexpr int kStartX = 400, kStartY = 424;
+using qbtest::e2e::kMenuX;
+using qbtest::e2e::kStartGameY;
 constexpr int kJacketUpX = 776, kJacketUpY = 336;
 constexpr int kConfigOkX = 491, kConfigOkY = 574;
 // The configurator's area and the figure's side of the screen.
@@ -68,30 +69,43 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
     // "Create A New Player": the name, then Ok.
     qbtest::clickGame(kNameFieldX, kNameFieldY);
     qbtest::onGameWindow("type --window %1 --delay 80 Testrider");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The field takes the typed keys over the next frames and tells nothing.
+    qbtest::sleepMs(1000);
     qbtest::clickGame(kNameOkX, kNameOkY);
     ASSERT_TRUE(game.waitForLog(kConfiguratorEntered, 30.0)) << game.output();
-    std::this_thread::sleep_for(std::chrono::seconds(4));
 
     qbtest::Picture before;
-    ASSERT_TRUE(qbtest::windowPicture("rider_configurator_game.png", before));
+    ASSERT_TRUE(qbtest::e2e::waitForPicture(
+        "rider_configurator_game.png", before,
+        [](const qbtest::Picture& p) {
+            return qbtest::edgeShare(p, kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight) > 0.01 &&
+                   qbtest::edgeShare(p, 0, 0, 800, 66) > 0.005;
+        },
+        30.0));
     EXPECT_GT(qbtest::edgeShare(before, kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight), 0.01)
         << "the configurator's texts and buttons";
     EXPECT_GT(qbtest::edgeShare(before, 0, 0, 800, 66), 0.005) << "the tool bar";
 
     qbtest::clickGame(kJacketUpX, kJacketUpY);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     qbtest::Picture after;
-    ASSERT_TRUE(qbtest::windowPicture("rider_configurator_jacket.png", after));
+    // The figure is dressed anew on a later frame.
+    qbtest::e2e::waitForPicture(
+        "rider_configurator_jacket.png", after,
+        [&](const qbtest::Picture& p) {
+            return qbtest::changedShare(crop(before, kFigureLeft, kFigureTop, kFigureWidth, kFigureHeight),
+                                        crop(p, kFigureLeft, kFigureTop, kFigureWidth, kFigureHeight)) > 0.0005;
+        },
+        20.0);
     const double changed = qbtest::changedShare(crop(before, kFigureLeft, kFigureTop, kFigureWidth, kFigureHeight),
                                                 crop(after, kFigureLeft, kFigureTop, kFigureWidth, kFigureHeight));
     std::printf("figure changed %.4f\n", changed);
     EXPECT_GT(changed, 0.0005) << "the figure wears another jacket";
 
+    const std::size_t beforeOk = game.log().size();
     qbtest::clickGame(kConfigOkX, kConfigOkY);
     ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, 2, 30.0)) << game.log();
     qbtest::pressKey("space");
-    std::this_thread::sleep_for(std::chrono::seconds(6));
+    ASSERT_TRUE(qbtest::e2e::waitForCampMenu(game, beforeOk, 30.0)) << game.log();
     qbtest::Picture menu;
     ASSERT_TRUE(qbtest::windowPicture("rider_mainmenu.png", menu));
 
@@ -102,7 +116,7 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
     EXPECT_EQ(saved.meshConfigName, "Testrider");
 
     // "Start Game" is enabled: it leaves for the drop-point selection.
-    qbtest::clickGame(kStartX, kStartY);
+    qbtest::clickGame(kMenuX, kStartGameY);
     EXPECT_TRUE(game.waitForLog(kDropPointEntered, 30.0)) << game.log();
     game.kill();
 
@@ -113,7 +127,7 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
     ASSERT_TRUE(qbtest::startAtCamp(next, kLoadSeconds)) << next.output();
     qbtest::Picture again;
     ASSERT_TRUE(qbtest::windowPicture("rider_mainmenu_next.png", again));
-    qbtest::clickGame(kStartX, kStartY);
+    qbtest::clickGame(kMenuX, kStartGameY);
     EXPECT_TRUE(next.waitForLog(kDropPointEntered, 30.0)) << next.log();
     EXPECT_EQ(next.log().find(kConfiguratorEntered), std::string::npos);
     next.kill();

@@ -82,6 +82,7 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
     // The lift-off shows the progress report after 6 s of game time, its button reading "LET'S GO".
     ASSERT_TRUE(startGame(game));
     ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_LiftOff: the progress report is offered", 60.0)) << game.output();
+    // The report fades in over game time after it is offered; nothing tells when it is whole.
     sleepMs(1500);
     picture("scout_screens_e2e_liftoff_report");
 
@@ -98,7 +99,8 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
     ASSERT_TRUE(scouting) << game.log();
     ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) << game.output();
     onWindow("mousemove --window %1 " + std::to_string(kNear[0].x) + " " + std::to_string(kNear[0].y));
-    sleepMs(4000); // the bars go
+    // The cinema bars leave over game time after the control is given, unannounced.
+    sleepMs(4000);
     const std::string beamOn = std::string("Try to switch beam onoff 1 buoy") + kCourse;
     EXPECT_NE(game.output().find(beamOn), std::string::npos) << game.output();
     picture("scout_screens_e2e_scout");
@@ -110,28 +112,34 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
     for (int round = 0; round < kRounds && !chosen; ++round)
         for (const ScreenPoint& p : kNear) {
             onWindow("mousemove --window %1 " + std::to_string(p.x) + " " + std::to_string(p.y));
+            // The drop-point panel follows the pointer on the next frames; no line tells.
             sleepMs(800);
             const std::string hover = qbtest::outputDir() + "scout_screens_e2e_pointer.png";
             std::filesystem::remove(hover);
             picture("scout_screens_e2e_pointer");
-            const std::size_t mark = game.log().size();
+            const std::size_t mark = game.log().size(), outputMark = game.output().size();
             clickAt(p.x, p.y);
-            sleepMs(700);
-            if (game.log().find(kChosen, mark) != std::string::npos) {
+            // Each click is reported (standard output), and a chosen point is logged in the same
+            // frame.
+            game.waitForLine("SelectDropPoint_Scout: (click at|no marker)", 5.0, qbtest::GameProcess::Lines::Output,
+                             outputMark);
+            if (game.waitForLine(kChosen, 1.0, qbtest::GameProcess::Lines::Log, mark)) {
                 chosen = true;
                 break;
             }
         }
     ASSERT_TRUE(chosen) << game.log();
+    // The question to fly there fades in over game time, unannounced.
     sleepMs(1500);
     qbtest::Picture flyTo;
     ASSERT_TRUE(qbtest::windowPicture("scout_screens_e2e_fly_to.png", flyTo));
 
     // F4: the time and weather window over the view (500 x 240 at (150, 50) on 800 wide).
     key("F4");
-    sleepMs(2000);
     qbtest::Picture time;
-    ASSERT_TRUE(qbtest::windowPicture("scout_screens_e2e_time_window.png", time));
+    ASSERT_TRUE(waitForPicture(
+        "scout_screens_e2e_time_window.png", time,
+        [&](const qbtest::Picture& p) { return changedIn(flyTo, p, 150, 50, 650, 290) > 0.3; }, 30.0));
     EXPECT_GT(changedIn(flyTo, time, 150, 50, 650, 290), 0.3) << "the time window shows";
     game.kill();
 }

@@ -533,8 +533,9 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     ASSERT_TRUE(loadMeshConfigFile(game.binDir() + "/userdata/" + qbtest::kScriptedRider + ".cfg", rider));
     EXPECT_GT(rider.GetTotalTimePlayed(), 3000);
     EXPECT_EQ(rider.GetTotalHightmeters(), shownHeight);
-    // The rider was new: the time played is this run's time, in milliseconds.
-    EXPECT_NEAR(rider.GetTotalTimePlayed(), rideWallMs, rideWallMs * kRunTimeTolerance);
+    // The rider was new: the time played is this run's game time, in milliseconds (the wall time
+    // less what the clock's cap dropped, as for the shown time).
+    EXPECT_NEAR(rider.GetTotalTimePlayed(), playedMs, playedMs * kRunTimeTolerance);
     std::printf("rider file: %d height metres, %d ms played; %.0f ms of riding by the wall clock; the game took "
                 "%.0f s\n",
                 rider.GetTotalHightmeters(), rider.GetTotalTimePlayed(), rideWallMs,

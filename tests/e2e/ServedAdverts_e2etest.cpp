@@ -6,7 +6,7 @@
 // Picture: served_adverts_e2e_camp.png (the camp with the served magenta and green flag on the
 // left).
 #include "../net/AdPictures.h"
-#include "support/CampDriver.h"
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ReferenceServer.h"
 #include "support/ScriptedPlayer.h"
@@ -30,7 +30,8 @@ constexpr double kLoadSeconds = 240.0;
 constexpr int kServedContentId = 9001;
 const char* const kConfigurator = "GameStateManager: entering state: RiderConfig";
 // The camp menu's "Rider: ..." row of an 800 x 600 game.
-constexpr int kMenuX = 400, kRiderY = 447;
+using qbtest::e2e::kMenuX;
+using qbtest::e2e::kRiderY;
 
 // A 64 x 64 PNG of magenta and green squares: nothing like the generated stand-ins.
 std::string servedPicture()
@@ -97,13 +98,7 @@ int magentaPixels(const qbtest::Picture& p, int left, int top, int width, int he
 
 bool waitFor(const std::function<bool()>& done, double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-    return done();
+    return qbtest::e2e::pollUntil(done, seconds, 250);
 }
 
 } // namespace
@@ -126,6 +121,8 @@ TEST(ServedAdverts, TheFlagShowsTheServedPictureAndItsImpressionReachesTheServic
     ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
     const std::string started = "Tracking: Start(" + std::to_string(kServedContentId) + ")";
     EXPECT_TRUE(game.waitForLog(started, 10.0)) << game.log();
+    // The served picture reaches the flag's texture a few frames after its tracking starts; the
+    // game tells nothing of that.
     qbtest::sleepMs(3000);
     qbtest::Picture camp;
     EXPECT_TRUE(qbtest::windowPicture("served_adverts_e2e_camp.png", camp));

@@ -8,6 +8,7 @@
 #include "terrain/HeightFieldCache.h"
 #include "terrain/SnowTrack.h"
 
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -45,10 +46,8 @@ const char* const kCourse = "Trailtest";
 // Starts the game, waits for the camp, skips its intro, takes the camp's picture, and quits.
 bool runGame(qbtest::GameProcess& game, const std::string& pictureName, qbtest::Picture& picture)
 {
-    if (!game.start({}, {"--state", "Game"}) || !game.waitForLog(qbtest::kCampEntered, kLoadSeconds))
+    if (!qbtest::e2e::startAtCamp(game, kLoadSeconds))
         return false;
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 space >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::seconds(4));
     const bool pictured = qbtest::windowPicture(pictureName, picture);
     kill(game.pid(), SIGTERM);
     return game.wait(30.0) == 0 && pictured;

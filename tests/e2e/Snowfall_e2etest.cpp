@@ -66,6 +66,7 @@ bool campInSnow(bool particles, const std::string& name, qbtest::Picture& pictur
     EXPECT_TRUE(qbtest::writeScriptedPlayer(game, kArmyCamp, particles));
     if (!game.start({}, {"--state", "Game"}) || !reachCamp(game))
         return false;
+    // The flakes fill their box over game time, and nothing tells when it is full.
     sleepMs(kSettleMs);
     const bool pictured = qbtest::windowPicture(name, picture);
     log = game.log();

@@ -3,6 +3,7 @@
 // the rider on a flat plane behind the chase camera, pushed with F7, taken out and put back with
 // F8, the free camera on F6). Pictures testbed_e2e_*.png and physik_testbed_e2e_*.png in the test
 // output folder.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/WindowPicture.h"
 
@@ -37,18 +38,14 @@ void press(const std::string& key)
 // Waits until the log (or the output) holds text at least count times.
 bool waitFor(const qbtest::GameProcess& game, bool inLog, const std::string& text, int count, double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (qbtest::countOf(inLog ? game.log() : game.output(), text) >= count)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return qbtest::e2e::pollUntil([&] { return qbtest::countOf(inLog ? game.log() : game.output(), text) >= count; },
+                                  seconds);
 }
 
-void pause(double seconds)
+// Pictures of the window until ready says yes of one (the scene has got there); that one is kept.
+bool pictureWhen(const std::string& fileName, Picture& picture, const std::function<bool(const Picture&)>& ready)
 {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return qbtest::e2e::waitForPicture(fileName, picture, ready, 30.0);
 }
 
 // Shares of the picture: the sky's blue (clearly more blue than red), the clouds' white and grey
@@ -129,10 +126,14 @@ TEST(Testbeds, CloudSceneShowsTheSkyAndThreeCloudsAndEscapeQuits)
     ASSERT_TRUE(game.start({}, {"--state", "Testbed"}));
     ASSERT_TRUE(waitFor(game, true, "GameStateManager::entering state: Testbed", 1, kStartSeconds)) << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 2\n", 1, 10.0)) << game.output();
-    pause(3.0);
 
+    // The free camera's first frames: once the clouds stand in the view.
     Picture picture;
-    ASSERT_TRUE(windowPicture("testbed_e2e_clouds.png", picture));
+    pictureWhen("testbed_e2e_clouds.png", picture, [](const Picture& p) {
+        const Census c = census(p);
+        return c.sky + c.cloud > 0.9 && c.grey > 0.03 && blank(p) < 0.5;
+    });
+    ASSERT_GT(picture.width, 0);
     const Census c = census(picture);
     std::printf("cloud scene: sky %.2f, cloud %.2f (grey %.2f), other %.2f, blank %.2f\n", c.sky, c.cloud, c.grey,
                 c.other, blank(picture));
@@ -166,9 +167,9 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
          {"Loading BOARD: 1 with SPEED: 0.5 & HANDLING: 0.5", "// BUILD CHARACTER-DOLL //", "RiderEntity::Init() DONE"})
         EXPECT_NE(game.output().find(line), std::string::npos) << line;
     // The drop from 12 units and the landing.
-    pause(4.0);
     Picture riding;
-    ASSERT_TRUE(windowPicture("physik_testbed_e2e_1_rider.png", riding));
+    pictureWhen("physik_testbed_e2e_1_rider.png", riding, [](const Picture& p) { return riderShare(p) > 0.001; });
+    ASSERT_GT(riding.width, 0);
     const double rider = riderShare(riding);
     std::printf("rider on the plane: %.4f of the picture is the red jacket\n", rider);
     EXPECT_GT(rider, 0.001) << "the rider in front of the camera";
@@ -176,9 +177,9 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     // F7: the push.
     press("F7");
     ASSERT_TRUE(waitFor(game, true, "SSSSSSSSSSSSS", 1, 10.0)) << game.output();
-    pause(1.0);
     Picture pushed;
-    ASSERT_TRUE(windowPicture("physik_testbed_e2e_2_pushed.png", pushed));
+    pictureWhen("physik_testbed_e2e_2_pushed.png", pushed,
+                [&](const Picture& p) { return difference(riding, p) > 1.0; });
     std::printf("pushed: difference %.1f, jacket %.4f\n", difference(riding, pushed), riderShare(pushed));
     EXPECT_GT(difference(riding, pushed), 1.0) << "the rider speeds off";
 
@@ -186,9 +187,8 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     press("F8");
     ASSERT_TRUE(waitFor(game, true, "WORLD: REMOVE RIDER", 1, 10.0)) << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 2\n", 1, 10.0)) << game.output();
-    pause(1.0);
     Picture empty;
-    ASSERT_TRUE(windowPicture("physik_testbed_e2e_3_empty.png", empty));
+    pictureWhen("physik_testbed_e2e_3_empty.png", empty, [](const Picture& p) { return riderShare(p) < 0.0005; });
     std::printf("empty plane: jacket %.4f\n", riderShare(empty));
     EXPECT_LT(riderShare(empty), 0.0005) << "no rider";
 
@@ -196,9 +196,8 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     press("F8");
     ASSERT_TRUE(waitFor(game, true, "WORLD: ADD RIDER", 1, 10.0)) << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 1\n", 2, 10.0)) << game.output();
-    pause(3.0);
     Picture back;
-    ASSERT_TRUE(windowPicture("physik_testbed_e2e_4_back.png", back));
+    pictureWhen("physik_testbed_e2e_4_back.png", back, [](const Picture& p) { return riderShare(p) > 0.001; });
     std::printf("rider back: jacket %.4f\n", riderShare(back));
     EXPECT_GT(riderShare(back), 0.001) << "the new rider in front of the camera";
 
@@ -206,7 +205,8 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     press("F6");
     ASSERT_TRUE(waitFor(game, false, "Action: ToggleFreeCam", 1, 10.0)) << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 2\n", 2, 10.0)) << game.output();
-    pause(0.5);
+    // The free camera takes a second F6 only on a later frame; nothing tells when.
+    qbtest::sleepMs(500);
     press("F6");
     ASSERT_TRUE(waitFor(game, false, "Action: ToggleFreeCam", 2, 10.0)) << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 1\n", 3, 10.0)) << game.output();

@@ -2,6 +2,7 @@
 // factory makes the real camps, markers, props, rocks, forests, logs and the ice bridge (their
 // Init lines in the log, none refused), and the camp it opens is pictured after space skips
 // the intro (world_entities_e2e.png in the test output folder: the helicopter base).
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -24,8 +25,7 @@ TEST(WorldEntities, TheDefaultWorldsEntitiesAreMadeByTheFactory)
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 space >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
     qbtest::Picture picture;
     const bool pictured = qbtest::windowPicture("world_entities_e2e.png", picture);
     kill(game.pid(), SIGTERM);

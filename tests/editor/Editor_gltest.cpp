@@ -11,8 +11,8 @@
 #include "editor/EditorComponents.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorMessages.h"
-#include "game/GameStateManager.h"
-#include "gfx/GraphicsEngine.h"
+#include "states/GameStateManager.h"
+#include "world/GraphicsEngine.h"
 #include "world/WorldManager.h"
 
 #include "EditorGL.h"

@@ -1,9 +1,9 @@
 // The free-ride run's arithmetic: where the rider sits in the helicopter's door and where it
 // starts, the time splitter of the run's screens, the UFO chance of the insertion and the run
 // record as a new run has it.
+#include "data/GameInfo.h"
 #include "game/FreeRide.h"
 #include "game/FreeRideRun.h"
-#include "game/GameInfo.h"
 #include "utils/Random.h"
 
 #include <gtest/gtest.h>

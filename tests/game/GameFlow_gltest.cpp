@@ -9,7 +9,6 @@
 #include "data/DataDirectory.h"
 #include "entity/EntityFactory.h"
 #include "game/Game.h"
-#include "game/GameStateManager.h"
 #include "game/MainMenuState.h"
 #include "game/Tutorial.h"
 #include "particles/SnowGlitter3DObject.h"
@@ -19,6 +18,7 @@
 #include "sky/Enviro.h"
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxEngine.h"
+#include "states/GameStateManager.h"
 #include "ui/hud/UI3DObject.h"
 #include "world/WorldManager.h"
 

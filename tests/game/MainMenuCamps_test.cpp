@@ -1,5 +1,5 @@
 // The base camps' table, the main menu's conditions line and the time splitter: pure functions.
-#include "game/GameInfo.h"
+#include "data/GameInfo.h"
 #include "game/MainMenuState.h"
 
 #include <gtest/gtest.h>

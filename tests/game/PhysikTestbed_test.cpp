@@ -2,9 +2,9 @@
 // engine): entering, the push and rider-toggle requests, escape, the free camera and leaving.
 #include "game/PhysikTestbed.h"
 
-#include "game/GameStateManager.h"
 #include "heli/PlayerDataList.h"
 #include "services/MessageQueue.h"
+#include "states/GameStateManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What the end of a run shows for its height metres, time and challenge record.
-#include "game/GameInfo.h"
+#include "data/GameInfo.h"
 #include "game/RunBooking.h"
 
 #include <gtest/gtest.h>

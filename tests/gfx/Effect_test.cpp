@@ -1,8 +1,8 @@
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectTools.h"
-#include "gfx/GraphicsEngine.h"
 #include "utils/Log.h"
+#include "world/GraphicsEngine.h"
 
 #include "support/RecordingTechnique.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 // The window size from the setup record against the display's modes.
-#include "gfx/GraphicsEngine.h"
+#include "world/GraphicsEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // software renderer draws; a frame in the window, where the shadow and blur passes run (in the
 // frame after a tick); then the same scene into a picture of its own size.
 
-#include "gfx/GraphicsEngine.h"
 #include "gfx/RenderTarget.h"
+#include "world/GraphicsEngine.h"
 #include "world/Scene3D.h"
 
 #include "support/FakeCamera.h"

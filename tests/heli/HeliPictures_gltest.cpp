@@ -7,8 +7,6 @@
 
 #include "entity/EntityFactory.h"
 #include "gfx/EffectEnvironment.h"
-#include "gfx/FirstRender3DObject.h"
-#include "gfx/GraphicsEngine.h"
 #include "gfx/RenderTarget.h"
 #include "gfx/SkyShaderState.h"
 #include "heli/HeliServices.h"
@@ -16,6 +14,8 @@
 #include "mesh/Cal3DObject.h"
 #include "mesh/MeshServices.h"
 #include "particles/ParticleWorld.h"
+#include "world/FirstRender3DObject.h"
+#include "world/GraphicsEngine.h"
 #include "world/Scene3D.h"
 
 #include "support/AfternoonSky.h"

@@ -7,11 +7,11 @@
 #include "terrain/TerrainTestSupport.h"
 
 #include "entity/EntityFactory.h"
-#include "gfx/FirstRender3DObject.h"
 #include "heli/HeliServices.h"
 #include "heli/HelicopterEntity.h"
 #include "mesh/Cal3DObject.h"
 #include "mesh/MeshServices.h"
+#include "world/FirstRender3DObject.h"
 
 #include "support/FakeCamera.h"
 #include "support/SavePicture.h"

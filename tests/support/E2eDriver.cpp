@@ -1,6 +1,10 @@
 #include "support/E2eDriver.h"
 
-#include "support/WindowPicture.h"
+#include "support/ScriptedPlayer.h"
+
+#include "ui/hud/ControlLayouts.h"
+#include "ui/hud/GuiProduct.h"
+#include "ui/menus/MainMenuHUD.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,77 @@
 #include <thread>
 
 namespace qbtest::e2e {
+
+namespace {
+// The camp's menu camera, which takes over when the intro is skipped (standard output).
+const char* const kMenuCamera = "set new camID: 4\n";
+const char* const kMenuShown = "MainMenu: menu shown";
+const char* const kWhiteOver = "UI3DObject: white transition over";
+constexpr double kSkipSeconds = 30.0;
+constexpr int kDragSteps = 8;
+
+// The height of a layout row: a text's look sets it (headlines are taller), else the element's.
+template <class L> float rowHeight(const LayoutElement<L>& e)
+{
+    if (e.text && guiTextRowHeight(e.type) > 0)
+        return guiTextRowHeight(e.type);
+    return e.rowHeight;
+}
+
+// The centre of the element's cell in a window of that width at (left, top): rows stack from
+// the top in table order, columns share the width.
+template <class L>
+ScreenPoint cellCentre(const LayoutTable<L>& table, const LayoutElement<L>& element, float left, float top, float width)
+{
+    float y = top;
+    int row = -1;
+    for (const LayoutElement<L>& e : table.elements) {
+        if (e.row == element.row) {
+            y += rowHeight(e) / 2;
+            break;
+        }
+        if (e.row != row) {
+            row = e.row;
+            y += rowHeight(e);
+        }
+    }
+    const float column = width / static_cast<float>(table.columns);
+    const float x = left + column * (static_cast<float>(element.column) + static_cast<float>(element.span) / 2);
+    return {static_cast<int>(x), static_cast<int>(y)};
+}
+} // namespace
+
+ScreenPoint campMenuButton(int button, int screenWidth, int screenHeight)
+{
+    using L = IngameCtrlHUD1H1T4B;
+    const LayoutTable<L>& table = L::table();
+    // Placed as the menu places it: centred on whole pixels, a fixed distance above the bottom.
+    const float width = MainMenuHUD::kMenuWidth;
+    const float left = static_cast<float>(static_cast<int>(static_cast<float>(screenWidth) / 2 - width / 2));
+    const float top = static_cast<float>(screenHeight) - MainMenuHUD::kDistanceFromBottom;
+    int seen = 0;
+    for (const LayoutElement<L>& e : table.elements)
+        if (e.button && seen++ == button)
+            return cellCentre(table, e, left, top, width);
+    ADD_FAILURE() << "the camp menu has no button " << button;
+    return {0, 0};
+}
+
+bool pollUntil(const std::function<bool()>& done, double seconds, int periodMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(periodMs)); // the polling period
+    }
+    return done();
+}
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 void onWindow(const std::string& commands)
 {
@@ -20,22 +95,66 @@ void key(const std::string& name)
     onWindow("key --window %1 " + name);
 }
 
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 void clickAt(int x, int y)
 {
     onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
+    // The interface lights the widget under the pointer on its next frame; a click before that
+    // frame goes to what lay under the pointer before (the game logs no pointer moves).
     sleepMs(150);
     onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+void drag(int fromX, int fromY, int toX, int toY)
+{
+    const auto moveTo = [](int x, int y) {
+        onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
+        // As in clickAt: the game takes each pointer position on a frame of its own.
+        sleepMs(150);
+    };
+    moveTo(fromX, fromY);
+    // The button through the display's input (as "click" does): a press sent to the window
+    // itself is not taken as a real one, and the thumb would not follow.
+    runCommand("xdotool mousedown 1 >/dev/null 2>&1");
+    // In steps, as a hand moves: the thumb follows each move the game sees.
+    for (int step = 1; step <= kDragSteps; ++step)
+        moveTo(fromX + (toX - fromX) * step / kDragSteps, fromY + (toY - fromY) * step / kDragSteps);
+    runCommand("xdotool mouseup 1 >/dev/null 2>&1");
 }
 
 void picture(const std::string& name)
 {
     Picture p;
     EXPECT_TRUE(windowPicture(name + ".png", p)) << name;
+}
+
+bool waitForPicture(const std::string& fileName, Picture& picture, const std::function<bool(const Picture&)>& ready,
+                    double seconds, const std::string& namePattern)
+{
+    return pollUntil([&] { return windowPicture(fileName, picture, namePattern) && ready(picture); }, seconds, 500);
+}
+
+bool waitForWindowInArea(const std::string& fileName, Picture& picture, int left, int top, int width, int height,
+                         double minShare, double seconds, const std::string& namePattern)
+{
+    return waitForPicture(
+        fileName, picture, [&](const Picture& p) { return edgeShare(p, left, top, width, height) > minShare; }, seconds,
+        namePattern);
+}
+
+bool waitForStillPicture(const std::string& fileName, Picture& picture, double maxChange, double seconds)
+{
+    Picture before;
+    bool have = false;
+    return waitForPicture(
+        fileName, picture,
+        [&](const Picture& now) {
+            const bool still = have && now.width == before.width && now.height == before.height &&
+                               changedShare(before, now) <= maxChange;
+            before = now;
+            have = true;
+            return still;
+        },
+        seconds);
 }
 
 bool pointAfter(const std::string& text, const std::string& marker, float& x, float& y, float& z)
@@ -66,18 +185,49 @@ bool lastClick(const std::string& log, std::size_t from, ClickReport& r)
 
 bool waitForOutput(const GameProcess& game, const std::string& text, double seconds, std::size_t from)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (game.output().find(text, from) != std::string::npos)
-            return true;
-        sleepMs(100);
-    }
-    return game.output().find(text, from) != std::string::npos;
+    return pollUntil([&] { return game.output().find(text, from) != std::string::npos; }, seconds);
 }
 
 bool waitFor(GameProcess& game, const std::string& state, double seconds)
 {
     return game.waitForLog("GameStateManager: entering state: " + state, seconds);
+}
+
+bool waitForLogCount(const GameProcess& game, const std::string& line, int count, double seconds)
+{
+    return pollUntil([&] { return countOf(game.log(), line) >= count; }, seconds, 200);
+}
+
+bool waitForCampMenu(GameProcess& game, std::size_t mark, double seconds)
+{
+    if (!game.waitForLine(kMenuShown, seconds, GameProcess::Lines::Log, mark))
+        return false;
+    // The intro's white fade runs on after a skip; it ends once per intro.
+    const std::string log = game.log();
+    if (log.find("MainMenu: camp view from") != std::string::npos && countOf(log, kWhiteOver) == 0)
+        return static_cast<bool>(game.waitForLine(kWhiteOver, seconds));
+    return true;
+}
+
+bool skipCampIntro(GameProcess& game)
+{
+    const std::size_t mark = game.log().size();
+    // Space skips the intro only once the camp reads its keys: pressed again until the menu
+    // camera takes over.
+    const bool skipped = pollUntil(
+        [&] {
+            if (game.output().find(kMenuCamera) != std::string::npos)
+                return true;
+            key("space");
+            return waitForOutput(game, kMenuCamera, 2.0);
+        },
+        kSkipSeconds, 1);
+    return skipped && waitForCampMenu(game, mark, kSkipSeconds);
+}
+
+bool startAtCamp(GameProcess& game, double loadSeconds)
+{
+    return game.start({}, {"--state", "Game"}) && game.waitForLog(kCampEntered, loadSeconds) && skipCampIntro(game);
 }
 
 namespace {
@@ -96,8 +246,10 @@ bool reachCamp(GameProcess& game, const std::string& prefix)
         ADD_FAILURE() << "no camp\n" << game.output();
         return false;
     }
-    key("space");
-    sleepMs(3000);
+    if (!skipCampIntro(game)) {
+        ADD_FAILURE() << "the camp's intro was not skipped\n" << game.log();
+        return false;
+    }
     stagePicture(prefix, "camp");
     return true;
 }
@@ -117,6 +269,7 @@ bool reachScout(GameProcess& game, const std::string& prefix)
 {
     if (!startGame(game))
         return false;
+    // The lift-off takes space once its camera has risen a while; no line tells when.
     sleepMs(1500);
     stagePicture(prefix, "liftoff");
     key("space");
@@ -124,8 +277,13 @@ bool reachScout(GameProcess& game, const std::string& prefix)
         ADD_FAILURE() << "no scout\n" << game.log();
         return false;
     }
-    // The helicopter control comes 2 s after the scout begins, the cinema bars go after it.
-    sleepMs(5500);
+    if (!waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) {
+        ADD_FAILURE() << "no helicopter control\n" << game.output();
+        return false;
+    }
+    // The cinema bars leave and the scout's camera settles over game time after the control is
+    // given, unannounced.
+    sleepMs(3500);
     stagePicture(prefix, "scout");
     return true;
 }
@@ -155,13 +313,7 @@ bool questionShown()
 // Polls the window until the question is shown (or hidden), up to the given seconds.
 bool waitForQuestion(bool shown, double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    do {
-        if (questionShown() == shown)
-            return true;
-        sleepMs(300);
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
+    return pollUntil([shown] { return questionShown() == shown; }, seconds, 300);
 }
 
 // The right button toggles the door close-up only once the camera has arrived (a click during a
@@ -191,6 +343,7 @@ bool pressUntilRiding(GameProcess& game)
 
 bool dropIntoRun(GameProcess& game, const std::string& prefix)
 {
+    // The fly-to question takes space once it has faded in; no line tells when.
     sleepMs(1500);
     key("space");
     if (!waitFor(game, "SelectDropPoint_Zoom_Freeride", 30.0) || !waitFor(game, "FreeRide_Insertion", 60.0)) {
@@ -206,6 +359,8 @@ bool dropIntoRun(GameProcess& game, const std::string& prefix)
         ADD_FAILURE() << "the right button never left the question\n" << game.log();
         return false;
     }
+    // The door close-up's camera is still on its way; space before it arrives is pressed again
+    // below, this saves most of those.
     sleepMs(1000);
     key("space");
     if (!pressUntilRiding(game)) {
@@ -222,7 +377,11 @@ bool backToCamp(GameProcess& game)
         ADD_FAILURE() << "no pause\n" << game.log();
         return false;
     }
-    sleepMs(1000);
+    Picture bar;
+    if (!waitForWindowInArea("e2e_settings_bar.png", bar, 0, 0, 800, 50, 0.01, 30.0)) {
+        ADD_FAILURE() << "no settings bar\n" << game.log();
+        return false;
+    }
     clickAt(kMainMenuX, kBarY);
     if (!game.waitForLog("GameStateManager::pushState(MainMenu)", 15.0)) {
         ADD_FAILURE() << "no camp after the pause\n" << game.log();

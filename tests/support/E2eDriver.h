@@ -1,19 +1,35 @@
 #pragma once
-// Driving the running game (a GameProcess on the test display) the way a player does: keys,
-// mouse clicks, pictures of the window, and reading what the game logged. Shared by the
-// end-to-end tests that play through the camp, the scouting flight and a run.
+// Driving the running game (a GameProcess on the case's own display) the way a player does: keys,
+// mouse clicks and drags on the game's window, pictures of the window, and waits on what the game
+// logs or shows. The one driver of the end-to-end tests: the camp, the scouting flight, a run and
+// the editor (EditorDriver builds on it). Waits poll what the game writes or draws; fixed pauses
+// are left only where the game says nothing, each with its reason.
 
 #include "support/GameProcess.h"
+#include "support/WindowPicture.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace qbtest::e2e {
 
 // How long the world may take to load under a loaded machine.
 constexpr double kLoadSeconds = 240.0;
-// The camp menu's buttons (the window 450 wide at x 175; rows 25 apart).
-constexpr int kMenuX = 400, kStartGameY = 422, kExitY = 497;
+
+struct ScreenPoint {
+    int x, y;
+};
+// The centre of the camp menu's button (0 "Start Game", 1 the rider's, 2 "Credits", 3 "Exit") on
+// a screen of that size, from the menu's own layout table and placement: a change of the layout
+// moves the click with it.
+ScreenPoint campMenuButton(int button, int screenWidth = 800, int screenHeight = 600);
+// The camp menu's buttons on the 800 x 600 test window.
+inline const int kMenuX = campMenuButton(0).x;
+inline const int kStartGameY = campMenuButton(0).y;
+inline const int kRiderY = campMenuButton(1).y;
+inline const int kCreditsY = campMenuButton(2).y;
+inline const int kExitY = campMenuButton(3).y;
 // The settings bar: four columns of a quarter of the 800-wide screen, 40 high; "Main Menu" third.
 constexpr int kMainMenuX = 500, kBarY = 20;
 // What the scouting flight logs.
@@ -22,23 +38,38 @@ constexpr const char* kClick = "SelectDropPoint_Scout: click at ";
 constexpr const char* kRidingBegins = "GameStateManager::changeState(FreeRide_Run)";
 constexpr const char* kHeliStart = "SelectDropPoint: the helicopter starts at base ";
 
-struct ScreenPoint {
-    int x, y;
-};
 // Snow inside the playable square, below the helicopter's ceiling, at a droppable distance from
 // the camp of base 0, seen from the scout's first view.
 constexpr ScreenPoint kNear[] = {{760, 520}, {700, 520}, {760, 470}, {700, 470}, {760, 420}, {700, 420}};
 constexpr int kRounds = 5;
 
+// The one polling primitive: asks done() every periodMs until it says yes or the seconds are up
+// (then once more); true when it said yes.
+bool pollUntil(const std::function<bool()>& done, double seconds, int periodMs = 100);
+// A pause of fixed wall time, for the few waits on something the game does not tell (each caller
+// says why).
+void sleepMs(int ms);
+
 // An xdotool command line on the game's window ("%1" names it).
 void onWindow(const std::string& commands);
 // Presses and releases one key (an X key name: "space", "Left", "KP_6", ...).
 void key(const std::string& name);
-void sleepMs(int ms);
 // Moves the mouse to the point, waits for the game to see it there, and clicks the left button.
 void clickAt(int x, int y);
+// The left button pressed at one window point, moved in steps to another and released there.
+void drag(int fromX, int fromY, int toX, int toY);
 // Saves the game window as <name>.png in the test output folder; a failure is a test failure.
 void picture(const std::string& name);
+// Pictures of the game's window (the first whose name matches the pattern) until ready says yes
+// about one; that one stays in the file. False when none did within the time.
+bool waitForPicture(const std::string& fileName, Picture& picture, const std::function<bool(const Picture&)>& ready,
+                    double seconds, const std::string& namePattern = "Quelby Rider");
+// Pictures until the area holds a window of texts and buttons (its edge share above minShare).
+bool waitForWindowInArea(const std::string& fileName, Picture& picture, int left, int top, int width, int height,
+                         double minShare, double seconds, const std::string& namePattern = "Quelby Rider");
+// Pictures until two taken in a row differ in at most maxChange of their pixels (a camera move or
+// a fade has ended); the later one stays in the file.
+bool waitForStillPicture(const std::string& fileName, Picture& picture, double maxChange, double seconds);
 
 // The three numbers after the last marker in text (after "<base>, " for the helicopter's start).
 bool pointAfter(const std::string& text, const std::string& marker, float& x, float& y, float& z);
@@ -55,6 +86,18 @@ bool lastClick(const std::string& log, std::size_t from, ClickReport& r);
 bool waitForOutput(const GameProcess& game, const std::string& text, double seconds, std::size_t from = 0);
 // Waits until the game logs entering the state.
 bool waitFor(GameProcess& game, const std::string& state, double seconds);
+// Waits until the log holds the line at least count times; false on time-out.
+bool waitForLogCount(const GameProcess& game, const std::string& line, int count, double seconds);
+
+// The camp: space at its first view skips the intro; true once the camp's menu camera took over,
+// the menu shows and the intro's white fade is over.
+bool skipCampIntro(GameProcess& game);
+// The camp's menu shown again after the mark (the log's size when the camp was left), and the
+// white fade over when one runs.
+bool waitForCampMenu(GameProcess& game, std::size_t mark, double seconds);
+// The game started at its "Game" state (no launcher) up to the camp with the intro skipped;
+// false when it never got there.
+bool startAtCamp(GameProcess& game, double loadSeconds);
 
 // The scripted player's road, step by step (each false, with a test failure naming the step and
 // the log, when the game does not get there). Pictures are saved as prefix + stage when a prefix
@@ -79,3 +122,28 @@ bool dropIntoRun(GameProcess& game, const std::string& prefix = "");
 bool backToCamp(GameProcess& game);
 
 } // namespace qbtest::e2e
+
+// The camp's names of the same driver, kept for the cases that use them.
+namespace qbtest {
+inline void onGameWindow(const std::string& commands)
+{
+    e2e::onWindow(commands);
+}
+inline void pressKey(const std::string& name)
+{
+    e2e::key(name);
+}
+inline void clickGame(int x, int y)
+{
+    e2e::clickAt(x, y);
+}
+inline void dragGame(int fromX, int fromY, int toX, int toY)
+{
+    e2e::drag(fromX, fromY, toX, toY);
+}
+using e2e::skipCampIntro;
+using e2e::sleepMs;
+using e2e::startAtCamp;
+using e2e::waitForLogCount;
+using e2e::waitForWindowInArea;
+} // namespace qbtest

@@ -48,13 +48,13 @@ constexpr int kAddBuoyX = 70, kAddBuoyY = 45, kRaceSaveX = 50, kRaceSaveY = 183;
 // Waits until what read() returns holds the text count times.
 bool waitForCount(const std::function<std::string()>& read, const std::string& text, int count, double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (countOf(read(), text) < count) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        e2e::sleepMs(100);
-    }
-    return true;
+    return e2e::pollUntil([&] { return countOf(read(), text) >= count; }, seconds);
+}
+
+// The field takes typed keys a frame after they arrive and tells nothing.
+void settleTyping()
+{
+    e2e::sleepMs(300);
 }
 
 void onGame(const std::string& commands)
@@ -78,9 +78,11 @@ void onGame(const std::string& commands)
         return ::testing::AssertionFailure() << "the game did not start";
     if (!launchertest::waitForWindow(kLauncherPattern, 60.0))
         return ::testing::AssertionFailure() << "no launcher\n" << game_.output();
+    // The launcher's window shows before it reads keys, and it logs nothing when it starts to.
     e2e::sleepMs(1000);
     // Tab twice reaches "Setup"; in the setup menu Tab goes from "Video Setup" to "Editor".
     launchertest::launcherKeys("Tab Tab Return");
+    // The setup menu opens on the launcher's next frame, unannounced.
     e2e::sleepMs(300);
     launchertest::launcherKeys("Tab Return");
     return waitForEditor();
@@ -92,15 +94,11 @@ void onGame(const std::string& commands)
         !e2e::waitForOutput(game_, "DROP GUARD ENABLED\n", kEnterSeconds))
         return ::testing::AssertionFailure() << "no editor\n" << game_.output();
     // The bar's buttons draw edges across the top once the editor's first frame is shown.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     Picture p;
-    while (std::chrono::steady_clock::now() < end) {
-        if (windowPicture("editor_e2e_start.png", p, kGamePattern) && edgeShare(p, 0, 0, p.width, kBarHeight) > 0.01) {
-            width_ = p.width;
-            height_ = p.height;
-            return ::testing::AssertionSuccess();
-        }
-        e2e::sleepMs(1000);
+    if (e2e::waitForWindowInArea("editor_e2e_start.png", p, 0, 0, 1 << 16, kBarHeight, 0.01, 60.0, kGamePattern)) {
+        width_ = p.width;
+        height_ = p.height;
+        return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "the editor's bar never showed\n" << game_.output();
 }
@@ -109,8 +107,10 @@ void EditorDriver::click(int x, int y, int settleMs)
 {
     const std::string at = std::to_string(x) + " " + std::to_string(y);
     onGame("mousemove --window %1 " + at);
+    // The interface lights the widget under the pointer on its next frame (no line tells).
     e2e::sleepMs(200);
     onGame("mousemove --window %1 " + at + " click 1");
+    // The editor's windows open and close without a log line; its console lines are buffered.
     e2e::sleepMs(settleMs);
 }
 
@@ -212,14 +212,8 @@ void EditorDriver::placeAsset(int typeRow, int x, int y)
 
 bool EditorDriver::waitForPicture(const std::function<bool(const Picture&)>& ready, double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     Picture now;
-    while (std::chrono::steady_clock::now() < end) {
-        if (windowPicture("editor_e2e_waiting.png", now, kGamePattern) && ready(now))
-            return true;
-        e2e::sleepMs(2000);
-    }
-    return false;
+    return e2e::waitForPicture("editor_e2e_waiting.png", now, ready, seconds, kGamePattern);
 }
 
 void EditorDriver::newRace(const std::string& name)
@@ -274,7 +268,7 @@ void EditorDriver::hideHelp()
 void EditorDriver::keys(const std::string& names)
 {
     onGame("key --window %1 --delay 80 " + names);
-    e2e::sleepMs(300);
+    settleTyping();
 }
 
 void EditorDriver::replaceField(int x, int y, const std::string& text, int oldLength)
@@ -290,7 +284,7 @@ void EditorDriver::replaceField(int x, int y, const std::string& text, int oldLe
 void EditorDriver::type(const std::string& text)
 {
     onGame("type --window %1 --delay 80 '" + text + "'");
-    e2e::sleepMs(300);
+    settleTyping();
 }
 
 bool EditorDriver::picture(const std::string& name, Picture& p)

@@ -1,14 +1,14 @@
 #include "support/GameFlow.h"
 
+#include "app/StartStates.h"
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "game/Game.h"
-#include "game/GameStateManager.h"
 #include "game/MainMenuState.h"
-#include "game/StartStates.h"
 #include "physic/PhysicEngine.h"
 #include "services/SetupData.h"
 #include "sound/layer/SoundLibrary.h"
+#include "states/GameStateManager.h"
 #include "ui/launcher/SetupClient.h"
 #include "utils/Log.h"
 

@@ -119,7 +119,7 @@ int GameProcess::wait(double timeoutSeconds)
             return status_;
         }
         if (timeoutSeconds > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
     } while (std::chrono::steady_clock::now() < deadline);
     return -1;
 }
@@ -132,7 +132,7 @@ bool GameProcess::waitForLog(const std::string& text, double timeoutSeconds)
             return true;
         if (wait(0) != -1)
             return log().find(text) != std::string::npos;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the polling period
     }
     return false;
 }
@@ -209,7 +209,7 @@ std::string lastLines(const std::string& text, int count)
             return ::testing::AssertionSuccess();
         if (ended || std::chrono::steady_clock::now() >= deadline)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the polling period
     }
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     auto failure = ::testing::AssertionFailure();
@@ -269,7 +269,7 @@ std::string profilerReport(const GameProcess& game, const std::string& zone)
     for (int attempt = 0; attempt < 40 && text.find(zone) == std::string::npos; ++attempt) {
         if (std::system("xdotool search --name 'Quelby Rider' key --window %1 F12 >/dev/null 2>&1") != 0) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the polling period
         text = readFile(report);
     }
     return text.find(zone) == std::string::npos ? std::string() : text;

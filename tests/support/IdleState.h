@@ -2,7 +2,7 @@
 // A game state that does nothing: where a fixture or benchmark parks the state machine while
 // "Game" builds its world anew.
 
-#include "game/GameState.h"
+#include "states/GameState.h"
 
 #include <string>
 

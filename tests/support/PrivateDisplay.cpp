@@ -26,7 +26,7 @@ bool reap(int pid, double seconds)
         const pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid || (r < 0 && errno == ECHILD))
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
     } while (std::chrono::steady_clock::now() < end);
     return false;
 }

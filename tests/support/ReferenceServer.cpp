@@ -200,7 +200,7 @@ int ReferenceServer::stop()
     pid_t done = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kStopGraceSeconds);
     while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
     if (done == 0) {
         ::kill(pid_, SIGKILL);
         waitpid(pid_, &status, 0);

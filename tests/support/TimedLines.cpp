@@ -9,7 +9,7 @@ TimedLines::TimedLines(std::function<std::string()> source) : source_(std::move(
     thread_ = std::thread([this] {
         while (!stop_.load()) {
             poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
         }
     });
 }
@@ -54,7 +54,7 @@ bool TimedLines::waitFor(const std::string& text, double seconds, Clock::time_po
     while (!seen(text, at, after)) {
         if (Clock::now() > deadline)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
     }
     return true;
 }

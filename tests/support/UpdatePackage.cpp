@@ -152,7 +152,7 @@ std::vector<std::string> stubRecord(const std::string& program, double timeoutSe
             break;
         if (std::chrono::steady_clock::now() >= end)
             return {};
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
     }
     std::vector<std::string> lines;
     std::ifstream in(record);
@@ -252,7 +252,7 @@ int runOrphaned(const std::string& program, const std::vector<std::string>& argu
             ::waitpid(child, &status, 0);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
     }
     if (stderrOut)
         *stderrOut = readFile(errPath);

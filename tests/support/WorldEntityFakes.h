@@ -6,7 +6,7 @@
 // Usage: a test installs the creator (FakeWorldScope does it) and uses the real hub's scene
 // (GameEngine::instance()), so look-ups by name work as in the game.
 
-#include "data/WorldEntities.h"
+#include "world/WorldEntities.h"
 #include "world/WorldManager.h"
 
 #include <set>

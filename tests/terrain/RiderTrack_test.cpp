@@ -5,7 +5,7 @@
 #include "TrackCasterFakes.h"
 
 #include "core/GameEngine.h"
-#include "gfx/GraphicsEngine.h"
+#include "world/GraphicsEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "TerrainTestSupport.h"
 
 #include "gfx/EffectEnvironment.h"
-#include "gfx/FirstRender3DObject.h"
-#include "gfx/GraphicsEngine.h"
 #include "gfx/RenderTarget.h"
 #include "gfx/SkyShaderState.h"
 #include "gfx/Texture.h"
 #include "terrain/TerrainProjection.h"
+#include "world/FirstRender3DObject.h"
+#include "world/GraphicsEngine.h"
 
 #include "support/AfternoonSky.h"
 #include "support/FakeCamera.h"

@@ -5,12 +5,12 @@
 //   ufo_over_terrain.png the UFO hovering 50 above the ground in its totem state
 //   snowfall.png         heavy snowfall in front of the camera
 
-#include "gfx/GraphicsEngine.h"
 #include "particles/CloudWind.h"
 #include "particles/ParticleSystem.h"
 #include "particles/Snowfall.h"
 #include "services/SetupData.h"
 #include "sky/Enviro.h"
+#include "world/GraphicsEngine.h"
 #include "world/Scene3D.h"
 #include "worldentities/SelectpointEntity.h"
 #include "worldentities/UfoEntity.h"

@@ -77,6 +77,8 @@ enum GuiElementType {
 
 // The look name of a type, or null for the unused numbers and values outside 2..36.
 const char* guiLookName(int type);
+// The row height a text look sets (headlines are taller), or 0 where the element's own counts.
+float guiTextRowHeight(int type);
 
 // One element handed to a maker.
 struct GuiElementDesc {

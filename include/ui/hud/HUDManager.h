@@ -152,6 +152,9 @@ class HUDManager {
     // the cinema flag is clear.
     ForecastView* getForecastView() const;
     void setCinemaBarsHiddenQuery(std::function<bool()> query) { barsHidden_ = std::move(query); }
+    // The engine's current update interval in milliseconds, which the ride's hold times count
+    // down by; without a query, the normal 8-ms tick.
+    void setUpdateIntervalQuery(std::function<int()> query) { updateInterval_ = std::move(query); }
     CreditsGameHUD* getCreditsGameHUD() const { return creditsGame_.get(); }
     // The story messages' bar (setTexts, then Window::show / Window::hide).
     PushRiderTutorialHUD* getPushRiderTutorialHUD() const { return pushRiderTutorial_.get(); }
@@ -199,6 +202,7 @@ class HUDManager {
     std::unique_ptr<EndGameHUD> endGame_;
 
     std::function<bool()> barsHidden_;
+    std::function<int()> updateInterval_;
 
     std::unique_ptr<TimeHUD> timeHUD_;
     std::unique_ptr<TimeMiniHUD> timeMini_;

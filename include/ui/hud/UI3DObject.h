@@ -18,6 +18,7 @@
 
 class LoaderAdSpot;
 class Texture;
+class Texture2;
 class UIServices;
 
 namespace Frost {
@@ -123,6 +124,12 @@ class UI3DObject {
     int screenHeight() const { return height_; }
     UIServices& services() const { return services_; }
     bool isNoiseOn() const { return noiseOn_; }
+    // The film grain of the last update: its offset in the grain picture (0..1 each way) and its
+    // amount (the frame is multiplied by the grain plus 1 - amount).
+    struct Grain {
+        float u, v, amount;
+    };
+    Grain grain() const { return {noiseU_, noiseV_, noiseAmount_}; }
     bool hasAdvertSpot() const { return advertSpot_.get() != nullptr; }
 
     // "Toggle UI": 0 switches all drawing off.
@@ -138,6 +145,9 @@ class UI3DObject {
     void renderTransition() const;
     void renderOverlays() const;
     void renderNoise() const;
+    // The grain picture stretched once to the screen's size, made again when the size changes;
+    // the picture itself where the GL has no textures of any size.
+    const Texture* stretchedNoise() const;
     void renderCursor() const;
     void loadLoaderAdvert(const char* name);
     Frost::Font::GLTextRenderer* textRenderer(const std::string& fontFile, int size);
@@ -157,6 +167,7 @@ class UI3DObject {
     int cursorKind_ = Cursor_Arrow;
     int width_ = 0, height_ = 0;
     RefPtr<Texture> noise_;
+    mutable RefPtr<Texture2> stretchedNoise_;
     std::array<RefPtr<Texture>, kCursorKinds> cursors_;
 
     // The loader: its pictures, its advertising spot and its panel.

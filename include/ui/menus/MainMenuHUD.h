@@ -8,14 +8,13 @@
 // one instance (through its screen maker), builds it at once and shows and hides it. Main thread
 // only.
 
-#include "game/GameScreens.h"
 #include "ui/hud/ControlLayouts.h"
 
 #include "frostgui/core/Signal.h"
 
 #include <string>
 
-class MainMenuHUD : public Frost::SlotHolder, public MainMenuScreen {
+class MainMenuHUD : public Frost::SlotHolder {
   public:
     static constexpr float kMenuWidth = 450.0f;
     static constexpr float kNewPlayerWidth = 350.0f;
@@ -32,13 +31,13 @@ class MainMenuHUD : public Frost::SlotHolder, public MainMenuScreen {
     // construction.
     void build();
 
-    // MainMenuScreen: the menu window's headline and conditions line; hide hides the menu window.
-    void setHeadline(const std::string& text) override;
-    void setInfoText(const std::string& text) override;
-    void hide() override;
+    // The menu window's headline and conditions line; hide hides the menu window.
+    void setHeadline(const std::string& text);
+    void setInfoText(const std::string& text);
+    void hide();
     // Loads the rider named in the setup record and shows the menu with "Start Game" enabled, or,
     // without a rider that loads, the "Create A New Player" window.
-    void showForCurrentRider() override;
+    void showForCurrentRider();
 
     // The buttons' handlers.
     void startGamePressed();

@@ -2,17 +2,18 @@
 // What the base-camp menus need of the running game, behind one narrow interface so that the
 // menus are built and tested without the hub: the game-state manager, the interface root's
 // screen transition, the rider figure of the camp, the jukebox's bonus-song lock, the audio
-// engine's volumes and the pause's progress report. The hub's own services are used unless a
-// test installs its own. Main thread only.
+// engine's volumes, the pause's progress report and the input engine's rider controls. The hub
+// installs the game's services; a test may install its own over them. Main thread only.
 
-class GameStateManager;
+class GameStateQueue;
+class RiderControlHandler;
 
 class MenuServices {
   public:
     virtual ~MenuServices() = default;
 
-    // The game-state manager, or null when there is no game.
-    virtual GameStateManager* states() = 0;
+    // The game's states, or null when there is no game.
+    virtual GameStateQueue* states() = 0;
     // Starts the interface root's screen transition (nothing without a root).
     virtual void startTransition() = 0;
     // True when the camp's rider figure "cconfig0" is in the scene.
@@ -31,12 +32,17 @@ class MenuServices {
     // The pause's progress report; nothing while the game has none.
     virtual void showProgressReport() = 0;
     virtual void hideProgressReport() = 0;
+
+    // The input engine's rider controls, which the input settings change, or null.
+    virtual RiderControlHandler* riderControls() = 0;
 };
 
-// The installed services, else the hub's.
+// A test's services, else the game's, else answers of a game without any engine.
 MenuServices& menuServices();
-// Installs services (null: the hub's again). The caller keeps ownership.
+// Installs a test's services (null: the game's again). The caller keeps ownership.
 void setMenuServices(MenuServices* services);
+// Installs the game's services (the hub's; null: none). The caller keeps ownership.
+void installGameMenuServices(MenuServices* services);
 
 // The state names the menus change to.
 namespace menu_states {

@@ -1,8 +1,8 @@
 #pragma once
 // What the course menus need of the running game, behind one narrow interface so that they are
 // built and tested without the hub: the network client, the highscore list of the HUD manager,
-// whether the world has its terrain, and the player's rider configuration. The hub's own
-// services are used unless a test installs its own. Main thread only.
+// whether the world has its terrain, and the player's rider configuration. The hub installs the
+// game's services; a test may install its own over them. Main thread only.
 
 #include <string>
 
@@ -25,9 +25,11 @@ class RaceMenuServices {
     virtual void setRiderCourseName(const std::string& courseName) = 0;
 };
 
-// The installed services, else the hub's.
+// A test's services, else the game's, else answers of a game without any engine.
 RaceMenuServices& raceMenuServices();
-// Installs services (null: the hub's again). The caller keeps ownership.
+// Installs a test's services (null: the game's again). The caller keeps ownership.
 void setRaceMenuServices(RaceMenuServices* services);
-// The hub's message queue, which the course menus listen on; fatal when there is none.
+// Installs the game's services (the hub's; null: none). The caller keeps ownership.
+void installGameRaceMenuServices(RaceMenuServices* services);
+// The running game's message queue, which the course menus listen on; fatal when there is none.
 MessageQueue& hubMessageQueue();

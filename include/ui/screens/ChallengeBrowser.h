@@ -50,8 +50,11 @@ class ChallengeBrowserServices {
     virtual bool terrainSlopeFrame(const Point3D& point, Matrix4& frame) = 0;
 };
 
-// The hub's services (the setup client, the course library, the scene, the game states).
-ChallengeBrowserServices& hubChallengeBrowserServices();
+// The game's services (the setup client, the course library, the scene, the game states), which
+// the hub installs; answers of a game without any of them until it does.
+ChallengeBrowserServices& challengeBrowserServices();
+// Installs the game's services (null: none). The caller keeps ownership.
+void installGameChallengeBrowserServices(ChallengeBrowserServices* services);
 
 // The base of browsers: owns the multi browser window.
 class MultiBrowser : public Frost::SlotHolder, public EditorBase {

@@ -12,7 +12,7 @@
 namespace Frost {
 class Window;
 } // namespace Frost
-class GameStateManager;
+class GameStateQueue;
 class GuiProduct;
 
 namespace ridescreens {
@@ -36,10 +36,10 @@ template <class Message> void post()
     post(new Message);
 }
 
-// The game-state manager a screen queues a state change with: the installed one, else the hub's
-// (null without a hub). Tests install their own; null restores the hub's.
-void setStateManager(GameStateManager* manager);
-GameStateManager* stateManager();
+// The game's states a screen queues a state change with: the installed ones, else the running
+// game's (null without a game). Tests install their own; null restores the running game's.
+void setStateManager(GameStateQueue* manager);
+GameStateQueue* stateManager();
 // Queues a change to the named state unless commands are already pending (or no manager exists).
 void queueStateChange(const std::string& name);
 

@@ -20,8 +20,8 @@ constexpr const char* kMenuSkin = "../Media/skin/data/menuskin.xml";
 constexpr const char* kSdpSkin = "../Media/skin/data/sdpskin.xml";
 constexpr const char* kWeatherSkin = "../Media/skin/data/weatherskin.xml";
 
-// The queue the buttons post to: the one installed here, else the hub's (null without a hub).
-// Tests install their own; null restores the hub's.
+// The queue the buttons post to: the one installed here, else the running game's
+// (MessageQueue::current; null without a game). Tests install their own; null restores the game's.
 void setMessageQueue(MessageQueue* queue);
 MessageQueue* messageQueue();
 // Posts a new message (reference count 0) for the next flush. Without a queue the message is

@@ -1,6 +1,6 @@
 #pragma once
-// The learn-to-ride lessons. At fixed moments the game states offer a lesson (offerLesson of the
-// drop-point screens, the run's RunLessons, both installed by the manager); the manager takes the
+// The learn-to-ride lessons. At fixed moments the game states offer a lesson (the drop-point
+// screens' offer and the run's lessons, joined to the manager while it exists); the manager takes the
 // rider configuration named in the setup record, skips a lesson the rider has learned, and
 // otherwise pushes the state "Tutorial" and shows the lesson's page. When the player closes the
 // page with "Don't show again" ticked, the lesson is added to that configuration and its file is
@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class GameStateQueue;
 class MeshConfigObject;
 
 class TutorialManager : public Frost::SlotHolder {
@@ -24,10 +25,22 @@ class TutorialManager : public Frost::SlotHolder {
     enum Lesson { kHelicopterControls = 4, kDropZone = 5, kRiderControls = 6, kMultiplayer = 7, kChallengeBrowser = 8 };
     using ConfigPtr = std::shared_ptr<MeshConfigObject>;
 
-    // Publishes the instance, builds the page (hidden) and installs the game states' lesson
-    // offers and the page close of "Tutorial".
+    // How the game's states join the manager: join when one is made, after its page is built
+    // (the states' lesson offers and the page close of "Tutorial" then reach it), part when it
+    // goes; closedPagePop pops "Tutorial" for a page the player closed while it is on top and not
+    // already leaving (true when it queued the pop).
+    struct GameConnection {
+        void (*join)(TutorialManager& manager) = nullptr;
+        void (*part)(TutorialManager& manager) = nullptr;
+        bool (*closedPagePop)(GameStateQueue& states) = nullptr;
+    };
+    // Installed by the game's tutorial state (without it, nothing joins and pages pop nothing).
+    static void setGameConnection(const GameConnection& connection);
+
+    // Publishes the instance, builds the page (hidden) and joins the game's states.
     TutorialManager();
-    // Withdraws the offers and the instance, deletes the page, forgets the configuration.
+    // Parts from the game's states, withdraws the instance, deletes the page, forgets the
+    // configuration.
     ~TutorialManager() override;
     TutorialManager(const TutorialManager&) = delete;
     TutorialManager& operator=(const TutorialManager&) = delete;
@@ -62,11 +75,9 @@ class TutorialManager : public Frost::SlotHolder {
     LearnToRideHUD& getPage() const { return *page_; }
 
   private:
-    class RunLessonsAdapter;
     void saveLearned(MeshConfigObject& config);
 
     int currentLesson_ = 0;
     std::unique_ptr<LearnToRideHUD> page_;
     ConfigPtr config_;
-    std::unique_ptr<RunLessonsAdapter> runLessons_;
 };

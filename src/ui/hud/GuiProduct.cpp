@@ -114,6 +114,11 @@ void printLine(const char* text)
 
 } // namespace
 
+float guiTextRowHeight(int type)
+{
+    return textRowHeight(type);
+}
+
 const char* guiLookName(int type)
 {
     return inRange(type, kFirstType, kLastType) ? kLookNames[type] : nullptr;

@@ -2,7 +2,6 @@
 // and the impact indicator of a running ride, fed from the rider's gameplay parameters.
 #include "ui/hud/HUDManager.h"
 
-#include "core/GameEngine.h"
 #include "rider/RiderGamePlayParams.h"
 #include "ui/screens/FreerideRunPanels.h"
 #include "ui/screens/RideIndicators.h"
@@ -24,10 +23,10 @@ constexpr int kNormalInterval = 8;
 const char* const kImpactCaption = "Impact-O-Meter";
 const char* const kImpactNote = "Indicator for hard landings and collisions";
 
-// The engine's current update interval; the normal 8-ms tick without an engine.
-int updateInterval()
+// The engine's current update interval as the query tells; the normal 8-ms tick without one.
+int intervalOf(const std::function<int()>& query)
 {
-    return GameEngine::exists() ? static_cast<int>(GameEngine::instance()->getUpdateInterval()) : kNormalInterval;
+    return query ? query() : kNormalInterval;
 }
 
 int percent(float value)
@@ -172,7 +171,7 @@ void HUDManager::updateScoreHUD()
     if (impactTimer_ > 0)
         showImpact(impact);
 
-    const int interval = updateInterval();
+    const int interval = intervalOf(updateInterval_);
     if (countDown(messageTimer_, interval)) {
         hideScreen(trickText_);
         hideScreen(runInfoText_);
@@ -198,6 +197,6 @@ void HUDManager::updateBailHUD()
     if (impactTimer_ <= 0)
         return;
     showImpact(impact);
-    if (countDown(impactTimer_, updateInterval()))
+    if (countDown(impactTimer_, intervalOf(updateInterval_)))
         hideScreen(impactMeter_);
 }

@@ -129,8 +129,10 @@ void UI3DObject::FrameMove()
 
     if (transitionDuration_ >= 1) {
         transitionElapsed_ += dt;
-        if (transitionElapsed_ >= transitionDuration_)
+        if (transitionElapsed_ >= transitionDuration_) {
             transitionDuration_ = -1;
+            logMessage(LOG_PROGRESS, "UI3DObject: white transition over");
+        }
     }
 
     cinemaAmount_ += seconds * cinemaRate_;

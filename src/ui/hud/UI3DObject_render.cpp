@@ -12,6 +12,7 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,46 @@ CursorLook cursorLook(int kind)
     default:
         return {kSmallCursor, false};
     }
+}
+
+// The grain picture (tw x th texels, RGB, bottom row first) stretched to w x h texels: each the
+// value the GL's bilinear filter gives the picture, wrapped at its edges, at the centre of that
+// pixel when the picture spans the screen once.
+std::vector<unsigned char> stretchGrain(const std::vector<unsigned char>& texels, int tw, int th, int w, int h)
+{
+    struct Tap {
+        int first, second;
+        float weight; // of the second
+    };
+    const auto taps = [](int texelsAcross, int pixels) {
+        std::vector<Tap> out(static_cast<std::size_t>(pixels));
+        for (int p = 0; p < pixels; ++p) {
+            const float at = (static_cast<float>(p) + 0.5f) / static_cast<float>(pixels) * texelsAcross - 0.5f;
+            const int i = static_cast<int>(std::floor(at));
+            out[p] = {(i % texelsAcross + texelsAcross) % texelsAcross,
+                      ((i + 1) % texelsAcross + texelsAcross) % texelsAcross, at - static_cast<float>(i)};
+        }
+        return out;
+    };
+    const std::vector<Tap> across = taps(tw, w), up = taps(th, h);
+    std::vector<unsigned char> out(static_cast<std::size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const Tap& ty = up[y];
+        const unsigned char* rowA = &texels[static_cast<std::size_t>(ty.first) * tw * 3];
+        const unsigned char* rowB = &texels[static_cast<std::size_t>(ty.second) * tw * 3];
+        unsigned char* dst = &out[static_cast<std::size_t>(y) * w * 3];
+        for (int x = 0; x < w; ++x) {
+            const Tap& tx = across[x];
+            for (int c = 0; c < 3; ++c) {
+                const float low =
+                    rowA[tx.first * 3 + c] + tx.weight * (rowA[tx.second * 3 + c] - rowA[tx.first * 3 + c]);
+                const float high =
+                    rowB[tx.first * 3 + c] + tx.weight * (rowB[tx.second * 3 + c] - rowB[tx.first * 3 + c]);
+                dst[x * 3 + c] = static_cast<unsigned char>(std::lround(low + ty.weight * (high - low)));
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -119,17 +160,54 @@ void UI3DObject::renderOverlays() const
     }
 }
 
+const Texture* UI3DObject::stretchedNoise() const
+{
+    // Textures of any size are needed for a screen-sized picture that repeats.
+    if (!GLEW_ARB_texture_non_power_of_two || width_ < 1 || height_ < 1)
+        return noise_.get();
+    if (stretchedNoise_ && stretchedNoise_->GetWidth() == width_ && stretchedNoise_->GetHeight() == height_)
+        return stretchedNoise_.get();
+    noise_->Bind();
+    GLint tw = 0, th = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+    if (tw < 1 || th < 1)
+        return noise_.get();
+    std::vector<unsigned char> texels(static_cast<std::size_t>(tw) * th * 3);
+    GLint packAlignment = 4, unpackAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    const std::vector<unsigned char> stretched = stretchGrain(texels, tw, th, width_, height_);
+    stretchedNoise_ = new Texture2(width_, height_, gfx::TF_RGB8);
+    stretchedNoise_->SetSubImage(0, 0, width_, height_, gfx::TF_RGB8, Texture::UnsignedByte, stretched.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+    stretchedNoise_->SetMinFilter(Texture::Nearest);
+    stretchedNoise_->SetMagFilter(Texture::Nearest);
+    stretchedNoise_->SetWrapMode(Texture::Repeat);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return stretchedNoise_.get();
+}
+
 void UI3DObject::renderNoise() const
 {
     if (!noise_)
         return;
+    // The grain picture spans the screen once, stretched about five times: filtering it anew
+    // every frame made this full-screen pass about 1.7 times as costly on a software renderer.
+    // It is stretched once with the same filter and drawn texel for pixel, unfiltered; its random
+    // offset puts it less than half a pixel from where the filtered picture would lie.
+    const Texture* grain = stretchedNoise();
     uidraw::Pass2D pass(width_, height_);
     // (grain + (1 - amount)) multiplies the frame.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_SRC_COLOR);
     const float tint = 1.0f - noiseAmount_;
     glColor4f(tint, tint, tint, 1.0f);
-    uidraw::picture(*noise_, GL_ADD, 0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_), noiseU_,
+    uidraw::picture(*grain, GL_ADD, 0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_), noiseU_,
                     noiseV_, noiseU_ + 1.0f, noiseV_ + 1.0f);
 }
 

@@ -1,8 +1,8 @@
 #include "ui/menus/CreditsGameHUD.h"
 
-#include "game/GameStateManager.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
+#include "ui/hud/GameStateQueue.h"
 #include "ui/menus/MenuServices.h"
 
 #include "frostgui/core/FrameWindow.h"
@@ -89,6 +89,6 @@ void CreditsGameHUD::hide()
 
 void CreditsGameHUD::backPressed()
 {
-    if (GameStateManager* states = menuServices().states())
+    if (GameStateQueue* states = menuServices().states())
         states->changeState(menu_states::kMainMenu);
 }

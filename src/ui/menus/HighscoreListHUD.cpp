@@ -1,8 +1,8 @@
 #include "ui/menus/HighscoreListHUD.h"
 
 #include "data/CourseIO.h"
-#include "game/GameInfo.h"
 #include "services/GlobalMessageDatabase.h"
+#include "utils/Milliseconds.h"
 
 #include "frostgui/core/WindowManager.h"
 

@@ -1,11 +1,10 @@
 #include "ui/menus/MainMenuHUD.h"
 
-#include "core/GameEngine.h"
 #include "data/DataDirectory.h"
-#include "game/GameStateManager.h"
 #include "mesh/MeshConfigManager.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
+#include "ui/hud/GameStateQueue.h"
 #include "ui/menus/MenuServices.h"
 
 #include "frostgui/core/EditField.h"
@@ -34,51 +33,6 @@ void printLine(const std::string& text)
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
 }
-
-// The menu as the main-menu state holds it. The state is made when the states are registered,
-// before the engine opens its window and the interface: the menu is built on the state's first
-// call that finds the interface root, and until then (or in a game without one) calls change
-// nothing.
-class DeferredMainMenu : public MainMenuScreen {
-  public:
-    void setHeadline(const std::string& text) override
-    {
-        if (MainMenuHUD* m = menu())
-            m->setHeadline(text);
-    }
-    void setInfoText(const std::string& text) override
-    {
-        if (MainMenuHUD* m = menu())
-            m->setInfoText(text);
-    }
-    void showForCurrentRider() override
-    {
-        if (MainMenuHUD* m = menu())
-            m->showForCurrentRider();
-    }
-    void hide() override
-    {
-        if (MainMenuHUD* m = menu())
-            m->hide();
-    }
-
-  private:
-    MainMenuHUD* menu()
-    {
-        if (!menu_ && GameEngine::exists() && GameEngine::instance()->getUI()) {
-            menu_ = std::make_unique<MainMenuHUD>();
-            menu_->build();
-        }
-        return menu_.get();
-    }
-    std::unique_ptr<MainMenuHUD> menu_;
-};
-
-// The menu joins the main-menu state through its maker.
-[[maybe_unused]] const bool g_makerInstalled = [] {
-    setMainMenuScreenMaker([] { return std::unique_ptr<MainMenuScreen>(std::make_unique<DeferredMainMenu>()); });
-    return true;
-}();
 
 } // namespace
 
@@ -144,7 +98,7 @@ void MainMenuHUD::hide()
 
 bool MainMenuHUD::changeState(const char* name)
 {
-    GameStateManager* states = menuServices().states();
+    GameStateQueue* states = menuServices().states();
     if (!states || states->hasPendingCommands())
         return false;
     states->changeState(name);
@@ -233,7 +187,7 @@ void MainMenuHUD::creditsPressed()
 
 void MainMenuHUD::exitPressed()
 {
-    if (GameStateManager* states = menuServices().states())
+    if (GameStateQueue* states = menuServices().states())
         states->requestQuit();
 }
 

@@ -1,56 +1,45 @@
 #include "ui/menus/RaceMenuServices.h"
 
-#include "core/GameEngine.h"
-#include "mesh/MeshConfigManager.h"
-#include "mesh/MeshConfigObject.h"
-#include "services/SetupData.h"
-#include "ui/hud/HUDManager.h"
-#include "ui/launcher/SetupClient.h"
+#include "services/MessageQueue.h"
 #include "utils/Assert.h"
 
 namespace {
 
-// The hub's engines, each skipped where the game has none.
-class HubRaceMenuServices : public RaceMenuServices {
+// A game without any engine: no network client, no highscore list, no terrain, no rider.
+class NoRaceMenuServices : public RaceMenuServices {
   public:
-    NetClient* netClient() override { return SetupClient::instance()->getNetClient(); }
-    HighscoreListHUD* highscoreList() override
-    {
-        HUDManager* screens = hub() ? hub()->getHUDManager() : nullptr;
-        return screens ? screens->getHighscoreListHUD() : nullptr;
-    }
-    bool hasTerrain() override { return hub() && hub()->getTerrain() != nullptr; }
-    void setRiderCourseName(const std::string& courseName) override
-    {
-        MeshConfigManager* riders = hub() ? hub()->getMeshConfigManager() : nullptr;
-        if (!riders)
-            return;
-        if (MeshConfigManager::ConfigPtr config = riders->findConfig(theSetupData().meshConfigName))
-            config->SetCourseName(courseName);
-    }
-
-  private:
-    static GameEngine* hub() { return GameEngine::exists() ? GameEngine::instance() : nullptr; }
+    NetClient* netClient() override { return nullptr; }
+    HighscoreListHUD* highscoreList() override { return nullptr; }
+    bool hasTerrain() override { return false; }
+    void setRiderCourseName(const std::string&) override {}
 };
 
-RaceMenuServices* g_installed = nullptr;
+RaceMenuServices* g_test = nullptr;
+RaceMenuServices* g_game = nullptr;
 
 } // namespace
 
 RaceMenuServices& raceMenuServices()
 {
-    static HubRaceMenuServices hubServices;
-    return g_installed ? *g_installed : hubServices;
+    static NoRaceMenuServices none;
+    if (g_test)
+        return *g_test;
+    return g_game ? *g_game : none;
 }
 
 void setRaceMenuServices(RaceMenuServices* services)
 {
-    g_installed = services;
+    g_test = services;
+}
+
+void installGameRaceMenuServices(RaceMenuServices* services)
+{
+    g_game = services;
 }
 
 MessageQueue& hubMessageQueue()
 {
-    MessageQueue* queue = GameEngine::instance()->getMessageQueue();
+    MessageQueue* queue = MessageQueue::current();
     QB_ASSERT(queue);
     return *queue;
 }

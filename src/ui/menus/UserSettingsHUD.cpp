@@ -1,9 +1,8 @@
 #include "ui/menus/UserSettingsHUD.h"
 
-#include "game/GameScreens.h"
-#include "game/GameStateManager.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
+#include "ui/hud/GameStateQueue.h"
 #include "ui/hud/GuiProduct.h"
 #include "ui/menus/MenuServices.h"
 #include "ui/screens/InputSettings.h"
@@ -247,7 +246,7 @@ void UserSettingsHUD::saveRecord()
 void UserSettingsHUD::mainMenuPressed()
 {
     saveRecord();
-    GameStateManager* states = menuServices().states();
+    GameStateQueue* states = menuServices().states();
     if (!states || states->hasPendingCommands())
         return;
     const int below = states->getStackSize() - 1; // every state but the bottom one
@@ -258,7 +257,7 @@ void UserSettingsHUD::mainMenuPressed()
 void UserSettingsHUD::backPressed()
 {
     saveRecord();
-    GameStateManager* states = menuServices().states();
+    GameStateQueue* states = menuServices().states();
     if (!states || states->hasPendingCommands())
         return;
     states->popState(1);

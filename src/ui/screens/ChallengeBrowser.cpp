@@ -1,9 +1,10 @@
 #include "ui/screens/ChallengeBrowser.h"
 
-#include "core/GameEngine.h"
 #include "data/CourseIO.h"
 #include "net/NetClient.h"
+#include "services/MessageQueue.h"
 #include "ui/screens/ScreenSupport.h"
+#include "utils/Assert.h"
 
 #include "frostgui/core/CheckBox.h"
 #include "frostgui/core/FrameWindow.h"
@@ -25,9 +26,12 @@ void say(const std::string& line)
     std::fflush(stdout);
 }
 
-MessageQueue& hubQueue()
+// The running game's queue; fatal when there is none.
+MessageQueue& runningQueue()
 {
-    return *GameEngine::instance()->getMessageQueue();
+    MessageQueue* queue = MessageQueue::current();
+    QB_ASSERT(queue);
+    return *queue;
 }
 
 void setText(Frost::Window* window, const std::string& text)
@@ -40,7 +44,7 @@ void setText(Frost::Window* window, const std::string& text)
 
 // ---- MultiBrowser ----
 
-MultiBrowser::MultiBrowser() : MultiBrowser(hubQueue()) {}
+MultiBrowser::MultiBrowser() : MultiBrowser(runningQueue()) {}
 
 MultiBrowser::MultiBrowser(MessageQueue& queue) : EditorBase(queue), queue_(&queue) {}
 
@@ -52,7 +56,7 @@ MultiBrowser::~MultiBrowser()
 
 // ---- ChallengeBrowser: life ----
 
-ChallengeBrowser::ChallengeBrowser() : services_(&hubChallengeBrowserServices()) {}
+ChallengeBrowser::ChallengeBrowser() : services_(&challengeBrowserServices()) {}
 
 ChallengeBrowser::ChallengeBrowser(MessageQueue& queue, ChallengeBrowserServices& services)
     : MultiBrowser(queue), services_(&services)

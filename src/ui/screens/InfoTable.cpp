@@ -1,8 +1,9 @@
 #include "ui/screens/InfoTable.h"
 
-#include "core/GameEngine.h"
 #include "data/Course.h"
+#include "services/MessageQueue.h"
 #include "ui/screens/ScreenSupport.h"
+#include "utils/Assert.h"
 
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/StaticText.h"
@@ -11,9 +12,12 @@ using screens::screenText;
 
 namespace {
 
-MessageQueue& hubQueue()
+// The running game's queue; fatal when there is none.
+MessageQueue& runningQueue()
 {
-    return *GameEngine::instance()->getMessageQueue();
+    MessageQueue* queue = MessageQueue::current();
+    QB_ASSERT(queue);
+    return *queue;
 }
 
 std::string cut(const std::string& text, std::size_t length)
@@ -34,7 +38,7 @@ std::string challengeTimeText(int millisec)
 
 // ---- InfoTable ----
 
-InfoTable::InfoTable() : InfoTable(hubQueue()) {}
+InfoTable::InfoTable() : InfoTable(runningQueue()) {}
 
 InfoTable::InfoTable(MessageQueue& queue) : EditorBase(queue), queue_(&queue) {}
 

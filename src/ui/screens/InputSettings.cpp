@@ -1,12 +1,12 @@
 #include "ui/screens/InputSettings.h"
 
-#include "core/GameEngine.h"
 #include "input/AbstractKeyMapper.h"
 #include "input/InputEngine.h"
 #include "input/RiderControlHandler.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
 #include "ui/launcher/SetupClient.h"
+#include "ui/menus/MenuServices.h"
 #include "ui/screens/ScreenSupport.h"
 #include "utils/Log.h"
 
@@ -52,14 +52,6 @@ template <class Part> void shutDownPart(RefPtr<Part>& part)
 template <class Part> float heightOf(const RefPtr<Part>& part)
 {
     return part && part->window() ? part->window()->size().y : 0.0f;
-}
-
-RiderControlHandler* hubRider()
-{
-    if (!GameEngine::exists())
-        return nullptr;
-    InputEngine* input = GameEngine::instance()->getInputEngine();
-    return input ? input->getRiderHandler() : nullptr;
 }
 
 void setEnabled(Window* window, bool on)
@@ -136,7 +128,10 @@ void InputSettingsHUD::hideAll()
 
 // ---- InputSettings
 
-InputSettings::InputSettings() : InputSettings(*AbstractKeyMapper::instance(), &hubRider) {}
+InputSettings::InputSettings()
+    : InputSettings(*AbstractKeyMapper::instance(), [] { return menuServices().riderControls(); })
+{
+}
 
 InputSettings::InputSettings(AbstractKeyMapper& mapper, RiderSource rider) : mapper_(mapper), rider_(std::move(rider))
 {

@@ -1,10 +1,9 @@
 #include "ui/screens/RideScreenSupport.h"
 
-#include "core/GameEngine.h"
-#include "game/GameStateManager.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/MessageQueue.h"
 #include "services/SetupData.h"
+#include "ui/hud/GameStateQueue.h"
 #include "ui/hud/GuiProduct.h"
 
 #include "frostgui/core/FrameWindow.h"
@@ -15,24 +14,24 @@
 namespace ridescreens {
 
 namespace {
-GameStateManager* g_states = nullptr;
+GameStateQueue* g_states = nullptr;
 } // namespace
 
-void setStateManager(GameStateManager* manager)
+void setStateManager(GameStateQueue* manager)
 {
     g_states = manager;
 }
 
-GameStateManager* stateManager()
+GameStateQueue* stateManager()
 {
     if (g_states)
         return g_states;
-    return GameEngine::exists() ? GameEngine::instance()->getGameStateManager() : nullptr;
+    return runningGameStates();
 }
 
 void queueStateChange(const std::string& name)
 {
-    GameStateManager* manager = stateManager();
+    GameStateQueue* manager = stateManager();
     if (manager && !manager->hasPendingCommands())
         manager->changeState(name);
 }

@@ -1,12 +1,12 @@
 #include "ui/screens/Riderstats_overallHUD.h"
 
-#include "game/GameInfo.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/ScreenMessages.h"
 #include "ui/hud/HudButton.h"
 #include "ui/screens/ScreenSupport.h"
+#include "utils/Milliseconds.h"
 
 #include "frostgui/core/FrameWindow.h"
 #include "frostgui/core/StaticText.h"

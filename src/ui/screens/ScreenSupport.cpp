@@ -1,6 +1,5 @@
 #include "ui/screens/ScreenSupport.h"
 
-#include "core/GameEngine.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/MessageQueue.h"
 
@@ -24,7 +23,7 @@ MessageQueue* messageQueue()
 {
     if (g_queue)
         return g_queue;
-    return GameEngine::exists() ? GameEngine::instance()->getMessageQueue() : nullptr;
+    return MessageQueue::current();
 }
 
 void post(GSMessage* message)

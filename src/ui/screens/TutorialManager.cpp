@@ -1,12 +1,8 @@
 #include "ui/screens/TutorialManager.h"
 
-#include "game/DropPointScreens.h"
-#include "game/FreeRideScreens.h"
-#include "game/GameScreens.h"
-#include "game/GameStateManager.h"
-#include "game/Tutorial.h"
 #include "mesh/MeshConfigManager.h"
 #include "services/SetupData.h"
+#include "ui/hud/GameStateQueue.h"
 #include "ui/screens/RideScreenSupport.h"
 #include "utils/Log.h"
 
@@ -15,6 +11,7 @@
 namespace {
 
 TutorialManager* g_instance = nullptr;
+TutorialManager::GameConnection g_connection;
 const char* const kTutorialState = "Tutorial";
 
 void say(const char* line)
@@ -25,17 +22,10 @@ void say(const char* line)
 
 } // namespace
 
-// The run's states ask for their lessons through RunLessons.
-class TutorialManager::RunLessonsAdapter : public RunLessons {
-  public:
-    explicit RunLessonsAdapter(TutorialManager& manager) : manager_(manager) {}
-    void showInsertionLesson() override { manager_.offerLesson(kDropZone); }
-    void showRidingLesson() override { manager_.offerLesson(kRiderControls); }
-    void showEndOfRunLesson() override { manager_.offerLesson(kMultiplayer); }
-
-  private:
-    TutorialManager& manager_;
-};
+void TutorialManager::setGameConnection(const GameConnection& connection)
+{
+    g_connection = connection;
+}
 
 TutorialManager::TutorialManager() : page_(std::make_unique<LearnToRideHUD>())
 {
@@ -43,18 +33,14 @@ TutorialManager::TutorialManager() : page_(std::make_unique<LearnToRideHUD>())
     page_->build();
     page_->hide();
     page_->closing.connect(this, &TutorialManager::onLessonClosed);
-    runLessons_ = std::make_unique<RunLessonsAdapter>(*this);
-    setRunLessons(runLessons_.get());
-    setLessonOffer([this](int lesson) { offerLesson(lesson); });
-    setLessonPageCloser([this] { closeWithoutRecording(); });
+    if (g_connection.join)
+        g_connection.join(*this);
 }
 
 TutorialManager::~TutorialManager()
 {
-    setLessonPageCloser(nullptr);
-    setLessonOffer(nullptr);
-    if (runLessons() == runLessons_.get())
-        setRunLessons(nullptr);
+    if (g_connection.part)
+        g_connection.part(*this);
     page_.reset();
     config_.reset();
     if (g_instance == this)
@@ -149,7 +135,7 @@ void TutorialManager::startLesson()
         say(" Lesson already learned ");
         return;
     }
-    GameStateManager* states = ridescreens::stateManager();
+    GameStateQueue* states = ridescreens::stateManager();
     if (!states) {
         logMessage(LOG_WARNING, "TutorialManager: no game states, lesson %d not shown", currentLesson_);
         return;
@@ -182,8 +168,9 @@ void TutorialManager::onLessonClosed(bool dontShowAgain)
         saveLearned(*config_);
     }
     page_->hide();
-    if (GameStateManager* states = ridescreens::stateManager())
-        Tutorial::popForClosedPage(*states);
+    GameStateQueue* states = ridescreens::stateManager();
+    if (states && g_connection.closedPagePop)
+        g_connection.closedPagePop(*states);
 }
 
 void TutorialManager::closeWithoutRecording()

@@ -17,7 +17,6 @@
 #include "game/CampScreens.h"
 #include "game/CreditsState.h"
 #include "game/Game.h"
-#include "game/GameStateManager.h"
 #include "game/MainMenuState.h"
 #include "game/Paused.h"
 #include "game/RiderConfigState.h"
@@ -27,6 +26,7 @@
 #include "physic/PhysicEngine.h"
 #include "services/SetupData.h"
 #include "sky/Enviro.h"
+#include "states/GameStateManager.h"
 #include "terrain/Terrain.h"
 #include "ui/hud/UI3DObject.h"
 

@@ -5,8 +5,8 @@
 // the rider stands) and interrupts_alien.png (the alien dropped beside the rider).
 #include "game/FreeRideInterrupts.h"
 #include "game/FreeRideStory.h"
+#include "game/GameScreenHooks.h"
 #include "physic/PhysicMessages.h"
-#include "ui/screens/GameScreenHooks.h"
 #include "worldentities/BonusAssetEntity.h"
 
 #include "InterruptRide.h"

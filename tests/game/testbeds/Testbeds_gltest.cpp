@@ -4,11 +4,10 @@
 // plane: it drops, the push sends its board off along its nose, the toggle takes it out and puts
 // a new one in.
 
+#include "app/StartStates.h"
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
-#include "game/GameStateManager.h"
 #include "game/PhysikTestbed.h"
-#include "game/StartStates.h"
 #include "game/Testbed.h"
 #include "physic/BoardPhysicModel.h"
 #include "physic/PhysicEngine.h"
@@ -18,6 +17,7 @@
 #include "sky/Clouds.h"
 #include "sky/SkyDome.h"
 #include "sound/layer/SoundLibrary.h"
+#include "states/GameStateManager.h"
 
 #include "support/RecordingSoundLibrary.h"
 

@@ -6,12 +6,18 @@
 
 #include "core/GameEngine.h"
 #include "core/HubServices.h"
-#include "game/GameStateManager.h"
+#include "data/CourseIO.h"
+#include "input/InputEngine.h"
 #include "input/InputServices.h"
+#include "states/GameStateManager.h"
+#include "ui/hud/GameStateQueue.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "ui/hud/UI3DObject.h"
+#include "ui/menus/MenuServices.h"
+#include "ui/menus/RaceMenuServices.h"
+#include "ui/screens/ChallengeBrowser.h"
 
 #include "support/TestSupport.h"
 
@@ -97,6 +103,19 @@ TEST(HubWiring, TheHubMakesDrivesAndHooksTheInterface)
     root->showCinemaBars();
     EXPECT_TRUE(screens->isCinemaMode());
 
+    // The interface reaches the game through what the hub installs: the running game's states,
+    // the menus' engines and screens, and the input's rider controls.
+    EXPECT_EQ(runningGameStates(), states);
+    EXPECT_EQ(menuServices().states(), states);
+    EXPECT_EQ(menuServices().riderControls(), hub->getInputEngine()->getRiderHandler());
+    EXPECT_EQ(raceMenuServices().highscoreList(), screens->getHighscoreListHUD());
+    EXPECT_EQ(challengeBrowserServices().courses(), CourseIO::instance());
+    ASSERT_FALSE(challengeBrowserServices().hasPendingStateCommands());
+    challengeBrowserServices().popState();
+    EXPECT_TRUE(states->hasPendingCommands());
+
     GameEngine::destroy();
     EXPECT_TRUE(WindowManager::instance()->topLevelWindows().empty());
+    EXPECT_EQ(runningGameStates(), nullptr);
+    EXPECT_EQ(menuServices().states(), nullptr);
 }

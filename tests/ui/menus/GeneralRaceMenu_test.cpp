@@ -409,7 +409,7 @@ TEST_F(GeneralRaceMenuTest, TheMenusDialogsWaitRegisteredAndHiddenAndLeaveWithTh
 
     {
         StdoutLines quiet;
-        setup->space->library->setRaceMenu(nullptr);
+        setup->dropMenu();
     }
     for (const Frost::FrameWindow* w : dialogs)
         EXPECT_FALSE(hudtest::isRegistered(w));

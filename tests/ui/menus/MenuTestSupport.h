@@ -10,9 +10,9 @@
 #include "support/TestSupport.h"
 
 #include "data/DataDirectory.h"
-#include "game/GameStateManager.h"
 #include "mesh/MeshConfigManager.h"
 #include "services/SetupData.h"
+#include "states/GameStateManager.h"
 #include "ui/menus/MenuServices.h"
 
 #include "frostgui/core/Window.h"
@@ -41,6 +41,7 @@ class FakeMenuServices : public MenuServices {
     }
     void showProgressReport() override { reportShown = true; }
     void hideProgressReport() override { reportShown = false; }
+    RiderControlHandler* riderControls() override { return nullptr; }
 
     GameStateManager* manager = nullptr;
     int transitions = 0;

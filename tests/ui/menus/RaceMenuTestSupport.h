@@ -163,16 +163,26 @@ struct MenuOverCourses {
         scores->build();
         space->services.scores = scores.get();
         hudtest::StdoutLines quiet;
-        space->library->setRaceMenu(std::make_unique<GeneralRaceMenu>(queue));
+        ownMenu = std::make_unique<GeneralRaceMenu>(queue);
+        space->library->setRaceMenu(ownMenu.get());
         menu = space->library->getRaceMenu();
     }
     ~MenuOverCourses()
     {
-        space.reset(); // the menu goes with the library
+        dropMenu(); // the menu's owner lets it go before the library
+        space.reset();
         scores.reset();
+    }
+    // Takes the menu out of the library and deletes it.
+    void dropMenu()
+    {
+        space->library->setRaceMenu(nullptr);
+        ownMenu.reset();
+        menu = nullptr;
     }
     std::unique_ptr<CourseWorkspace> space;
     std::unique_ptr<HighscoreListHUD> scores;
+    std::unique_ptr<GeneralRaceMenu> ownMenu;
     GeneralRaceMenu* menu = nullptr;
 };
 

@@ -3,8 +3,8 @@
 // the base question's buttons do nothing, and the network box takes its text from any thread.
 #include "RideScreenTestSupport.h"
 
-#include "game/GameStateManager.h"
 #include "services/MainThreadTasks.h"
+#include "states/GameStateManager.h"
 #include "ui/ScreenMessages.h"
 #include "ui/screens/EndOfRunScreens.h"
 #include "ui/screens/RunEndQuestions.h"

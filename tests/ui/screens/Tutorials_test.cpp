@@ -281,6 +281,9 @@ TEST_F(TutorialTest, TheGameStatesReachTheLessonsThroughTheirSeams)
     EXPECT_EQ(ascii(manager->getPage().product()->pText0_), "The challenge browser");
     applyCommands();
     EXPECT_EQ(top(), "Tutorial");
+    // A manager that goes takes its lessons out of the states' seams.
+    manager.reset();
+    EXPECT_EQ(runLessons(), nullptr);
 }
 
 TEST_F(PageTest, TheStoryBarSpansTheScreenAboveTheBottom)

@@ -5,16 +5,16 @@
 #include "TextFitFixture.h"
 
 #include "data/WorldStruct.h"
+#include "editor/windows/CloudHUD.h"
+#include "editor/windows/DetailNoiseHUD.h"
+#include "editor/windows/EditorMenu.h"
+#include "editor/windows/ForestHUD.h"
+#include "editor/windows/RaceEditorHUD.h"
+#include "editor/windows/TerrainEditorHUD.h"
+#include "editor/windows/TerrainParameterHUDs.h"
+#include "editor/windows/WeatherHUD.h"
+#include "editor/windows/WorldEditorHUD.h"
 #include "sky/CloudShape.h"
-#include "ui/editor/CloudHUD.h"
-#include "ui/editor/DetailNoiseHUD.h"
-#include "ui/editor/EditorMenu.h"
-#include "ui/editor/ForestHUD.h"
-#include "ui/editor/RaceEditorHUD.h"
-#include "ui/editor/TerrainEditorHUD.h"
-#include "ui/editor/TerrainParameterHUDs.h"
-#include "ui/editor/WeatherHUD.h"
-#include "ui/editor/WorldEditorHUD.h"
 
 #include <cctype>
 #include <string>

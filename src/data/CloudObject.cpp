@@ -1,5 +1,0 @@
-#include "data/CloudObject.h"
-
-#include "entity/EntityFactory.h"
-
-QB_REGISTER_ENTITY(CloudObject, "CloudObject")

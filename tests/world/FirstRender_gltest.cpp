@@ -1,0 +1,207 @@
+// The shadow and blur passes: casters drawn from the sun into their shadow textures (with and
+// without framebuffer objects), blur entities into their history rings, and when passes run.
+
+#include "../gfx/GfxGLTest.h"
+
+#include "debug/Tweaker.h"
+#include "gfx/EffectEnvironment.h"
+#include "world/FirstRender3DObject.h"
+#include "world/GraphicsEngine.h"
+
+#include <map>
+
+using namespace gfxtest;
+
+namespace {
+
+// Draws a black square of half-size 0.4 around its origin in the shadow pass and a red one in
+// the blur pass; counts its draws per pass mode.
+class Caster : public AbstractEntity {
+  public:
+    Caster() = default;
+    explicit Caster(const std::string& name) : AbstractEntity(name) {}
+    QB_ENTITY_TYPE(Caster, "Caster")
+    void Init(const char*, float, float, float) override {}
+    void Render() override
+    {
+        ++draws[getRenderMode()];
+        if (getRenderMode() == kRenderModeShadow)
+            glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+        else
+            glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_CULL_FACE);
+        // A square facing the light: in the plane through the origin normal to the view axis.
+        glBegin(GL_QUADS);
+        for (const auto& c :
+             {std::make_pair(-1, -1), std::make_pair(1, -1), std::make_pair(1, 1), std::make_pair(-1, 1)}) {
+            const Point3D p = a * (0.4f * c.first) + b * (0.4f * c.second);
+            glVertex3f(p.x, p.y, p.z);
+        }
+        glEnd();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    std::map<int, int> draws;
+    Point3D a{1.0f, 0.0f, 0.0f}, b{0.0f, 0.0f, 1.0f};
+};
+
+Pixel texel(Texture2* t, int x, int y)
+{
+    std::vector<unsigned char> px(static_cast<size_t>(t->GetWidth()) * t->GetHeight() * 4);
+    t->Bind();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const size_t i = (static_cast<size_t>(y) * t->GetWidth() + x) * 4;
+    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+}
+
+struct FirstRenderGLTest : GLTest {
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        // A high sun, a little to the side.
+        const Point3D light = Point3D(0.3f, -0.95f, 0.1f).unit();
+        sky.lightDirection[0] = light.x;
+        sky.lightDirection[1] = light.y;
+        sky.lightDirection[2] = light.z;
+        setEffectSky(&sky);
+        graphics = std::make_unique<GraphicsEngine>();
+    }
+    void TearDown() override
+    {
+        graphics.reset();
+        setEffectSky(nullptr);
+        FirstRender3DObject::shadowsEnabled = true;
+        glViewport(0, 0, info.width, info.height);
+        GLTest::TearDown();
+    }
+    // Two ticks: the name tables hold what the previous tick found.
+    void ticks(int n = 2)
+    {
+        for (int i = 0; i < n; ++i)
+            graphics->update();
+    }
+    RefPtr<FirstRender3DObject> addPasses(bool shaders = true)
+    {
+        RefPtr<FirstRender3DObject> passes(
+            new FirstRender3DObject("FirstRender3DObject", true, shaders, graphics.get()));
+        graphics->RegisterObject(passes);
+        passes->setRenderOrder(AbstractEntity::kRenderOrderFirst);
+        return passes;
+    }
+    RefPtr<Caster> addCaster(const std::string& name, bool shadow, bool blur)
+    {
+        RefPtr<Caster> c(new Caster(name));
+        c->setCastsShadow(shadow);
+        c->setMotionBlurred(blur);
+        graphics->RegisterObject(c);
+        return c;
+    }
+    SkyShaderState sky;
+    std::unique_ptr<GraphicsEngine> graphics;
+};
+
+} // namespace
+
+TEST_F(FirstRenderGLTest, CasterLandsInItsShadowTexture)
+{
+    for (bool fbo : {true, false}) {
+        const GLboolean saved = __GLEW_EXT_framebuffer_object;
+        __GLEW_EXT_framebuffer_object = saved && fbo;
+        graphics = std::make_unique<GraphicsEngine>();
+        RefPtr<FirstRender3DObject> passes = addPasses();
+        __GLEW_EXT_framebuffer_object = saved;
+        EXPECT_EQ(passes->getShadowRenderer()->hasRenderTarget(), fbo);
+        RefPtr<Caster> rider = addCaster("Rider", true, false);
+        ticks();
+        glViewport(0, 0, 320, 240);
+        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+        passes->Render();
+
+        Texture2* shadow = passes->getShadowRenderer()->getTexture(0);
+        ASSERT_EQ(rider->getTexture(0), shadow) << "fbo " << fbo;
+        EXPECT_EQ(shadow->GetWidth(), 512);
+        EXPECT_TRUE(near(texel(shadow, 256, 256), Pixel{0, 0, 0, 255})) << str(texel(shadow, 256, 256));
+        EXPECT_TRUE(near(texel(shadow, 10, 10), Pixel{255, 255, 255, 255})) << str(texel(shadow, 10, 10));
+        EXPECT_EQ(rider->draws[1], 1);
+        EXPECT_EQ(rider->getRenderMode(), 0);
+        // The caller's viewport is back; the frame is cleared in white.
+        GLint vp[4];
+        glGetIntegerv(GL_VIEWPORT, vp);
+        EXPECT_EQ(vp[2], 320);
+        EXPECT_TRUE(near(readPixel(5, 5), Pixel{255, 255, 255, 255})) << str(readPixel(5, 5));
+        graphics.reset();
+    }
+}
+
+TEST_F(FirstRenderGLTest, PassesRunOncePerTickAndOnlyWhenSwitchedOn)
+{
+    RefPtr<FirstRender3DObject> passes = addPasses();
+    RefPtr<Caster> rider = addCaster("Rider", true, false);
+    passes->Render();
+    EXPECT_EQ(rider->draws[1], 0) << "no tick yet";
+    ticks();
+    passes->Render();
+    passes->Render();
+    EXPECT_EQ(rider->draws[1], 1) << "two frames, one tick";
+    ticks(1);
+    passes->Render();
+    EXPECT_EQ(rider->draws[1], 2);
+
+    FirstRender3DObject::shadowsEnabled = false;
+    ticks(1);
+    passes->Render();
+    EXPECT_EQ(rider->draws[1], 2);
+    EXPECT_EQ(rider->getTexture(0), passes->getShadowRenderer()->getTexture(0)) << "the texture stays";
+
+    bool registered = false;
+    for (const auto& t : Tweaker::instance()->groups().at("General"))
+        registered = registered || t->getName() == "Toggle Shadow";
+    EXPECT_TRUE(registered);
+}
+
+TEST_F(FirstRenderGLTest, BlurHistoryRingsFillInOrder)
+{
+    RefPtr<FirstRender3DObject> passes = addPasses(false);
+    EXPECT_EQ(passes->getBlurRenderer()->getSize(), 256) << "without shaders";
+    EXPECT_EQ(passes->getShadowRenderer()->getSize(), 256);
+    RefPtr<Caster> heli = addCaster("Heli", false, true);
+    RefPtr<Caster> second = addCaster("Ufo", false, true);
+    second->a.set(1.0f, 0.0f, 0.0f);
+    std::vector<int> slots;
+    for (int frame = 0; frame < 10; ++frame) {
+        ticks(frame == 0 ? 2 : 1);
+        passes->Render();
+        slots.push_back(passes->getBlurRenderer()->getCounter());
+    }
+    // The counter is shared: it moves once per blur entity and frame.
+    EXPECT_EQ(slots.front(), 3);
+    tblurobject* blur = passes->getBlurRenderer();
+    const int last = slots.back();
+    // "Heli" is blur entity 0 (textures 1..9), "Ufo" entity 1 (textures 10..18).
+    EXPECT_EQ(second->getTexture(last), blur->getTexture(9 + last));
+    const int heliSlot = last == 1 ? 9 : last - 1;
+    EXPECT_EQ(heli->getTexture(heliSlot), blur->getTexture(heliSlot));
+    EXPECT_EQ(heli->draws[3], 10);
+    const Pixel centre = texel(blur->getTexture(heliSlot), 128, 128);
+    EXPECT_TRUE(near(centre, Pixel{255, 0, 0, 255})) << str(centre);
+    EXPECT_TRUE(near(texel(blur->getTexture(heliSlot), 3, 3), Pixel{255, 255, 255, 0}));
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[3], 0.0f) << "after blur passes the clear colour's alpha is 0";
+}
+
+TEST_F(FirstRenderGLTest, SingleBlurEntityCountsTwoToNineThenOne)
+{
+    RefPtr<FirstRender3DObject> passes = addPasses();
+    RefPtr<Caster> heli = addCaster("Heli", false, true);
+    ticks(1);
+    std::vector<int> order;
+    for (int frame = 0; frame < 10; ++frame) {
+        ticks(1);
+        passes->Render();
+        order.push_back(passes->getBlurRenderer()->getCounter());
+        EXPECT_EQ(heli->getTexture(order.back()), passes->getBlurRenderer()->getTexture(order.back()));
+    }
+    EXPECT_EQ(order, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 1, 2}));
+}
