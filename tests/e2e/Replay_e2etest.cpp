@@ -2,9 +2,10 @@
 // with the arrow keys alone for 6 s of game time (a loaded machine stretches them), then escape
 // and the settings bar's "Main Menu" end the ride: userdata/e2e.rpl holds the 132-byte head and
 // 44 bytes per tick. A second game with "--play-replay e2e" (the file copied into its userdata/)
-// rides the recording from its start without a forced stop, and the rider's places, logged once a
-// second in both games, stay within 1 m of each other for those 6 s. "--play-replay nosuch" and
-// a damaged replay log the refusal and ride with no player.
+// is scouted with the first game's clicks to the same drop point, rides the recording from its
+// start without a forced stop, and the rider's places, logged once a second in both games, stay
+// within 1 m of each other for those 6 s. "--play-replay nosuch" and a damaged replay, each ridden
+// from the first point the scout offers, log the refusal and ride with no player.
 // Pictures: replay_e2e_<game>_<stage>.png.
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
@@ -84,18 +85,50 @@ bool startWith(qbtest::GameProcess& game, const std::string& option, const std::
     return game.start(lineBufferedOutput(), {"--state", "Game", option, name});
 }
 
-// From the camp to the ride from a drop point on snow worth riding, so that the rider keeps going
-// through the steered seconds.
-bool rideFromCamp(qbtest::GameProcess& game, const std::string& prefix)
+// From the camp to the scout, its helicopter control given; false (with a failure) otherwise.
+bool campToScout(qbtest::GameProcess& game, float& campX, float& campY, float& campZ)
 {
     if (!reachCamp(game) || !reachScout(game))
         return false;
-    float campX = 0, campY = 0, campZ = 0;
     if (!pointAfter(game.output(), kHeliStart, campX, campY, campZ)) {
         ADD_FAILURE() << "no camp point\n" << game.output();
         return false;
     }
-    return scoutForSnowWorthRiding(game, campX, campY, campZ, 8).chosen && dropIntoRun(game, prefix);
+    return true;
+}
+
+// From the camp to the ride from a drop point on snow worth riding, so that the rider keeps going
+// through the steered seconds; the scout's clicks are kept for a game that rides the same way.
+bool rideFromCamp(qbtest::GameProcess& game, const std::string& prefix, Scouted& scouted)
+{
+    float campX = 0, campY = 0, campZ = 0;
+    if (!campToScout(game, campX, campY, campZ))
+        return false;
+    scouted = scoutForSnowWorthRiding(game, campX, campY, campZ, 8);
+    return scouted.chosen && dropIntoRun(game, prefix);
+}
+
+// The same ride again: the first game's clicks from the same first view choose the same point.
+bool rideAgain(qbtest::GameProcess& game, const std::string& prefix, const Scouted& first)
+{
+    float campX = 0, campY = 0, campZ = 0;
+    if (!campToScout(game, campX, campY, campZ))
+        return false;
+    const Scouted again = clickAgain(game, first.clicked);
+    if (!again.chosen || std::hypot(again.x - first.x, again.z - first.z) > 1.0f) {
+        ADD_FAILURE() << "the same clicks chose " << (again.chosen ? "" : "nothing, last ") << again.x << " " << again.z
+                      << " instead of " << first.x << " " << first.z;
+        return false;
+    }
+    return dropIntoRun(game, prefix);
+}
+
+// A ride from any point the scout offers first.
+bool rideFromAnyPoint(qbtest::GameProcess& game, const std::string& prefix)
+{
+    float campX = 0, campY = 0, campZ = 0;
+    return campToScout(game, campX, campY, campZ) && scout(game, 8, anyDroppable, campX, campZ).chosen &&
+           dropIntoRun(game, prefix);
 }
 
 } // namespace
@@ -104,11 +137,12 @@ TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
 {
     std::string recordedLog;
     std::filesystem::path file;
+    Scouted scouted;
     qbtest::GameProcess recording;
     {
         ASSERT_TRUE(qbtest::writeScriptedPlayer(recording));
         ASSERT_TRUE(startWith(recording, "--record-replay", "e2e"));
-        ASSERT_TRUE(rideFromCamp(recording, "replay_e2e_record_"));
+        ASSERT_TRUE(rideFromCamp(recording, "replay_e2e_record_", scouted));
         ASSERT_TRUE(steerWithArrows(recording, "replay_e2e_record_ride")) << recording.log();
         ASSERT_TRUE(backToCamp(recording));
         recordedLog = recording.log();
@@ -126,7 +160,7 @@ TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
     ASSERT_TRUE(qbtest::writeScriptedPlayer(playing));
     std::filesystem::copy_file(file, playing.binDir() + "/userdata/e2e.rpl");
     ASSERT_TRUE(startWith(playing, "--play-replay", "e2e"));
-    ASSERT_TRUE(rideFromCamp(playing, "replay_e2e_play_"));
+    ASSERT_TRUE(rideAgain(playing, "replay_e2e_play_", scouted));
     ASSERT_TRUE(playing.waitForLog("Replay userdata/e2e.rpl plays ", 10.0)) << playing.log();
     // The places of the recorded seconds.
     ASSERT_TRUE(waitForGameTime(playing, lastPlaceMs(recordedLog))) << playing.log();
@@ -182,7 +216,7 @@ TEST(Replay, AMissingOrDamagedReplayIsRefusedAndTheRideGoesOnWithoutAPlayer)
             ASSERT_TRUE(qbtest::writeFile(game.binDir() + "/userdata/damaged.rpl", bytes));
         }
         ASSERT_TRUE(startWith(game, "--play-replay", c.name));
-        ASSERT_TRUE(rideFromCamp(game, std::string("replay_e2e_") + c.name + "_"));
+        ASSERT_TRUE(rideFromAnyPoint(game, std::string("replay_e2e_") + c.name + "_"));
         ASSERT_TRUE(game.waitForLog(c.refusal, 10.0)) << game.log();
         // The ride goes on without a player: the rider's place is reported, the left arrow held.
         onWindow("keydown --window %1 Left");

@@ -33,11 +33,15 @@ constexpr float kMaxSlope = 25.0f;
 // horizontal) and the height its fall line falls before it flattens, as the media generator
 // measures it (flattening under 8 degrees over 24 m).
 constexpr float kLeastSlope = 15.0f, kMostSlope = 25.0f, kLeastFall = 150.0f;
+// A long fall line: a ride from there gathers speed, turns and carves and still ends far below.
+constexpr float kLongFall = 300.0f;
 constexpr float kHoldSlope = 8.0f, kSlopeWindow = 24.0f, kFallReach = 2000.0f;
 // The margins the scripted scout keeps, as the view may shift a little between look and click.
 constexpr float kSlopeMargin = 1.5f, kFallMargin = 10.0f;
 // How near the goal a pick must lie for the scout to look around it finely.
 constexpr float kRefineReach = 200.0f;
+// How near a pick of the view snow must lie to count as in sight.
+constexpr float kInSight = 100.0f;
 constexpr const char* kReady = "SelectDropPoint_Scout: panel: Drop zone ready...";
 // How far above the snow, along its normal, the scouting helicopter stops over a clicked point.
 constexpr float kHoverAbove = 50.0f;
@@ -229,13 +233,19 @@ bool worthRidingAt(float x, float y, float z)
     return y < kCeiling - 10.0f && worthRiding(snowAt(x, z), kSlopeMargin, kFallMargin);
 }
 
+bool longRideAt(float x, float y, float z)
+{
+    return y < kCeiling - 10.0f && worthRiding(snowAt(x, z), kSlopeMargin, kLongFall - kLeastFall + kFallMargin);
+}
+
 bool anyDroppable(float, float, float)
 {
     return true;
 }
 
-bool nearestWorthRiding(float fromX, float fromZ, float& x, float& z)
+bool nearestWorthRiding(float fromX, float fromZ, float& x, float& z, bool longFall, const std::vector<Looked>* inSight)
 {
+    const float fallMargin = (longFall ? kLongFall - kLeastFall : 0.0f) + kFallMargin + 20.0f;
     const HeightField* f = shippedField();
     if (!f)
         return false;
@@ -245,7 +255,11 @@ bool nearestWorthRiding(float fromX, float fromZ, float& x, float& z)
             const float d = std::hypot(px - fromX, pz - fromZ);
             if (d >= best || qb::survey::groundHeight(*f, px, pz) > kCeiling - 30.0f)
                 continue;
-            if (worthRiding(snowAt(px, pz), kSlopeMargin + 1.0f, kFallMargin + 20.0f)) {
+            if (inSight && std::none_of(inSight->begin(), inSight->end(), [px, pz](const Looked& l) {
+                    return droppableSpot(l.pick) && distanceTo(l.pick.x, l.pick.z, px, pz) < kInSight;
+                }))
+                continue;
+            if (worthRiding(snowAt(px, pz), kSlopeMargin + 1.0f, fallMargin)) {
                 best = d;
                 x = px;
                 z = pz;
@@ -254,15 +268,19 @@ bool nearestWorthRiding(float fromX, float fromZ, float& x, float& z)
     return best < 1e30f;
 }
 
-Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, float), float goalX, float goalZ)
+Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, float), float goalX, float goalZ,
+              bool (*fallback)(float, float, float), const std::vector<Looked>* firstLook)
 {
     Scouted s;
     // Screen points whose click neither chose nor flew (too near): not clicked again.
     std::vector<std::pair<int, int>> refused;
     while (s.clicks < mostClicks) {
-        waitUntilTheViewRests(game);
+        const bool last = s.clicks + 1 == mostClicks;
+        const bool lookedAlready = s.clicks == 0 && firstLook;
+        if (!lookedAlready)
+            waitUntilTheViewRests(game);
         std::vector<Looked> offered, far, spots;
-        std::vector<Looked> looked = sweep(game);
+        std::vector<Looked> looked = lookedAlready ? *firstLook : sweep(game);
         // Snow worth riding comes in patches smaller than the sweep's steps: around the pick nearest
         // the goal the pointer looks again, finely.
         const Looked* nearest = nullptr;
@@ -289,6 +307,12 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
             if (good(l.pick.x, l.pick.y, l.pick.z))
                 (l.ready ? offered : far).push_back(l);
         }
+        // The last click takes snow good enough when no good snow is offered.
+        const bool fallingBack = last && fallback && offered.empty();
+        if (fallingBack)
+            for (const Looked& l : spots)
+                if (l.ready && fallback(l.pick.x, l.pick.y, l.pick.z))
+                    offered.push_back(l);
         std::printf("scout: %zu spots in view, %zu worth riding offered, %zu worth riding further off\n", spots.size(),
                     offered.size(), far.size());
         const auto nearerGoal = [goalX, goalZ](const Looked& a, const Looked& b) {
@@ -324,11 +348,12 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
         }
         const ScoutClick c = scoutClick(game, target.pick.at);
         ++s.clicks;
+        s.clicked.push_back(target.pick.at);
         if (!c.chosen && !c.flies && c.r.zone != 2)
             refused.emplace_back(target.pick.at.x, target.pick.at.y);
         if (c.chosen) {
             s.x = c.r.x, s.y = c.r.y, s.z = c.r.z, s.panelSlope = c.r.slope;
-            if (good(s.x, s.y, s.z)) {
+            if (good(s.x, s.y, s.z) || (fallingBack && fallback(s.x, s.y, s.z))) {
                 s.chosen = true;
                 return s;
             }
@@ -340,19 +365,39 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
 
 Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, float campZ, int mostClicks)
 {
+    // The goal is the nearest snow with a long fall line near what the first view shows.
+    waitUntilTheViewRests(game);
+    const std::vector<Looked> firstLook = sweep(game);
     float goalX = 0, goalZ = 0;
-    if (!nearestWorthRiding(campX, campZ, goalX, goalZ)) {
-        ADD_FAILURE() << "no snow worth riding on the map";
+    if (!nearestWorthRiding(campX, campZ, goalX, goalZ, true, &firstLook)) {
+        ADD_FAILURE() << "no snow worth riding with a long fall line in the first view";
         return {};
     }
-    std::printf("camp %.0f %.0f %.0f; the nearest snow worth riding at %.0f %.0f (%.0f m away)\n", campX, campY, campZ,
-                goalX, goalZ, distanceTo(goalX, goalZ, campX, campZ));
-    const Scouted s = scout(game, mostClicks, worthRidingAt, goalX, goalZ);
+    const Snow goal = snowAt(goalX, goalZ);
+    std::printf("camp %.0f %.0f %.0f; the nearest snow with a long fall line at %.0f %.0f (%.0f m away: %.1f degrees, "
+                "%.0f m of fall line)\n",
+                campX, campY, campZ, goalX, goalZ, distanceTo(goalX, goalZ, campX, campZ), goal.slope, goal.fall);
+    const Scouted s = scout(game, mostClicks, longRideAt, goalX, goalZ, worthRidingAt, &firstLook);
     if (s.chosen) {
         const Snow snow = snowAt(s.x, s.z);
         std::printf("drop point %.1f %.1f %.1f after %d clicks: slope %.1f degrees (the panel's figure %.0f), fall "
                     "line %.0f m\n",
                     s.x, s.y, s.z, s.clicks, snow.slope, s.panelSlope, snow.fall);
+    }
+    return s;
+}
+
+Scouted clickAgain(GameProcess& game, const std::vector<ScreenPoint>& clicked)
+{
+    Scouted s;
+    for (const ScreenPoint& at : clicked) {
+        waitUntilTheViewRests(game);
+        const ScoutClick c = scoutClick(game, at);
+        ++s.clicks;
+        s.clicked.push_back(at);
+        s.chosen = c.chosen;
+        if (c.chosen)
+            s.x = c.r.x, s.y = c.r.y, s.z = c.r.z, s.panelSlope = c.r.slope;
     }
     return s;
 }

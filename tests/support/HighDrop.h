@@ -79,11 +79,16 @@ bool worthRiding(const Snow& s, float margin, float fallMargin);
 // Whether a point is worth choosing: under the first camp's ceiling, on snow worth riding (with
 // the margins a scout keeps, as the view may shift a little between look and click).
 bool worthRidingAt(float x, float y, float z);
+// The same with a long fall line below (300 m or more): room for a ride that gathers speed, turns
+// and carves and still has height to lose.
+bool longRideAt(float x, float y, float z);
 // Any droppable point will do.
 bool anyDroppable(float x, float y, float z);
-// The nearest snow worth riding on the map from a point, inside the square and under the ceiling;
-// false when there is none (or the field could not be read).
-bool nearestWorthRiding(float fromX, float fromZ, float& x, float& z);
+// The nearest snow worth riding on the map from a point, inside the square and under the ceiling,
+// with a long fall line below when longFall, near a droppable pick of inSight when given; false
+// when there is none (or the field could not be read).
+bool nearestWorthRiding(float fromX, float fromZ, float& x, float& z, bool longFall = false,
+                        const std::vector<Looked>* inSight = nullptr);
 
 // What a scout came to: whether a point was chosen, after how many clicks, the point and the
 // slope the scout's panel gave for it.
@@ -91,17 +96,28 @@ struct Scouted {
     bool chosen = false;
     int clicks = 0;
     float x = 0, y = 0, z = 0, panelSlope = 0;
+    // The screen points clicked, in order.
+    std::vector<ScreenPoint> clicked;
 };
 
 // A scout as a player scouts with the snow in mind: the pointer goes over the view. Snow the panel
 // offers ("Drop zone ready...") that is good is clicked and chosen; good snow too far to be offered
 // is clicked to bring the helicopter closer; without either in view, the helicopter is sent over
-// the farthest snow not offered, nearest the goal (goalX, goalZ). At most mostClicks clicks. The
-// helicopter control must have been given.
-Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, float), float goalX, float goalZ);
+// the farthest snow not offered, nearest the goal (goalX, goalZ). At most mostClicks clicks; the
+// last one, when no good snow is offered, takes snow the fallback finds good enough. A first look
+// over the view, when given, stands for the first sweep. The helicopter control must have been
+// given.
+Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, float), float goalX, float goalZ,
+              bool (*fallback)(float, float, float) = nullptr, const std::vector<Looked>* firstLook = nullptr);
 
-// The scout from the camp (campX, campZ) to snow worth riding, heading for the nearest such snow
-// on the map, in at most mostClicks clicks; the goal is printed with the camp.
+// The scout from the camp (campX, campZ) to snow worth riding, in at most mostClicks clicks: it
+// heads for the nearest snow with a long fall line near the first view and chooses such snow, the longest
+// fall line offered first; the last click takes any snow worth riding. The goal is printed with the
+// camp.
 Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, float campZ, int mostClicks);
+
+// The clicks of an earlier scout made again, each once the view rests, in a game that started as
+// that one did: the helicopter flies the same way and the last click chooses the same point.
+Scouted clickAgain(GameProcess& game, const std::vector<ScreenPoint>& clicked);
 
 } // namespace qbtest::e2e
