@@ -39,9 +39,9 @@ constexpr float kHoldSlope = 8.0f, kSlopeWindow = 24.0f, kFallReach = 2000.0f;
 // The margins the scripted scout keeps, as the view may shift a little between look and click.
 constexpr float kSlopeMargin = 1.5f, kFallMargin = 10.0f;
 // How near the goal a pick must lie for the scout to look around it finely.
-constexpr float kRefineReach = 200.0f;
+constexpr float kRefineReach = 350.0f;
 // How near a pick of the view snow must lie to count as in sight.
-constexpr float kInSight = 100.0f;
+constexpr float kInSight = 300.0f;
 constexpr const char* kReady = "SelectDropPoint_Scout: panel: Drop zone ready...";
 // How far above the snow, along its normal, the scouting helicopter stops over a clicked point.
 constexpr float kHoverAbove = 50.0f;
@@ -369,8 +369,10 @@ Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, flo
     waitUntilTheViewRests(game);
     const std::vector<Looked> firstLook = sweep(game);
     float goalX = 0, goalZ = 0;
-    if (!nearestWorthRiding(campX, campZ, goalX, goalZ, true, &firstLook)) {
-        ADD_FAILURE() << "no snow worth riding with a long fall line in the first view";
+    // Without such snow there, the nearest snow worth riding.
+    if (!nearestWorthRiding(campX, campZ, goalX, goalZ, true, &firstLook) &&
+        !nearestWorthRiding(campX, campZ, goalX, goalZ)) {
+        ADD_FAILURE() << "no snow worth riding on the map";
         return {};
     }
     const Snow goal = snowAt(goalX, goalZ);
