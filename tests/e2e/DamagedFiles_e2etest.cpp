@@ -85,7 +85,7 @@ TEST(DamagedFiles, FifosInPlaceOfMediaFilesNeverBlockStartUp)
 
 namespace {
 
-constexpr double kLoadSeconds = 120.0;
+constexpr double kDamagedLoadSeconds = 120.0;
 
 // The "Create A New Player" window a camp without a rider shows (an 800 x 600 game): its name
 // field and its Ok button, which lead into the rider configurator.
@@ -143,12 +143,12 @@ TEST(DamagedFiles, DamagedModelFilesEndWithTheAssertionNamingTheFile)
         qbtest::GameProcess game;
         ASSERT_TRUE(c.damage(game, c.file));
         if (c.inConfigurator) {
-            ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
+            ASSERT_TRUE(qbtest::startAtCamp(game, kDamagedLoadSeconds)) << game.output();
             openConfiguratorAsNewPlayer();
         } else {
             ASSERT_TRUE(game.start({}, {"--state", "Game"}));
         }
-        EXPECT_EQ(game.wait(kLoadSeconds), qb::kFatalExitCode) << game.output();
+        EXPECT_EQ(game.wait(kDamagedLoadSeconds), qb::kFatalExitCode) << game.output();
         const std::string output = game.output();
         // The game names the file by its path in its own media folder.
         const std::string named = std::filesystem::path(game.binDir()).parent_path().string() + "/Media/" + c.file;
@@ -178,10 +178,10 @@ TEST(DamagedFiles, ARiderRecordWithAFlippedSelectionIsRefused)
     rider.selected_items_[5] = 64; // one bit of a zero flipped: no item of an empty list
     ASSERT_TRUE(saveMeshConfigFile(game.binDir() + "/userdata/Kestrel.cfg", rider));
 
-    ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(qbtest::startAtCamp(game, kDamagedLoadSeconds)) << game.output();
     ASSERT_TRUE(game.waitForLog("Cannot read data file userdata/Kestrel.cfg", 30.0)) << game.log();
     openConfiguratorAsNewPlayer("Merlin");
-    ASSERT_TRUE(game.waitForLog("entering state: RiderConfig", kLoadSeconds)) << game.log();
+    ASSERT_TRUE(game.waitForLog("entering state: RiderConfig", kDamagedLoadSeconds)) << game.log();
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     const std::string log = game.log();
