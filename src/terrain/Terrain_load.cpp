@@ -302,6 +302,9 @@ void Terrain::buildHorizonMap()
     if (w < 1 || h < 1)
         return;
     std::vector<std::uint8_t> rgb(std::size_t(3) * w * h);
+    // The normal map's green bytes, for where the maps show no rock.
+    std::vector<std::uint8_t> normalY(std::size_t(w) * h);
+    const Point3D* normals = field_->normals();
     const std::uint8_t* horizon = field_->horizonBytes();
     parallelRows(0, h, [&](int row) {
         for (int col = 0; col < w; ++col) {
@@ -312,7 +315,13 @@ void Terrain::buildHorizonMap()
             t[0] = horizon[2 * v];
             t[1] = horizon[2 * v + 1];
             t[2] = toByte(kind == 1 ? 1.0f - share : 1.0f);
+            normalY[std::size_t(row) * w + col] = toByte(normals[v].unit().y * 0.5f + 0.5f);
         }
     });
     uploadMap(horizonMap_, rgb, w, h);
+    if (lod_) {
+        lod_->rockFree.build(normalY, rgb, w, h);
+        // Patches filled before hold the old maps' marks.
+        lod_->getCache()->invalidateAll();
+    }
 }

@@ -8,6 +8,8 @@
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/SkyShaderState.h"
+#include "terrain/ChunkLODTerrain.h"
+#include "terrain/TerrainChunk.h"
 
 #include "support/AfternoonSky.h"
 #include "support/FakeCamera.h"
@@ -29,6 +31,8 @@ constexpr float kHour = 15.0f;
 struct TerrainPictureCheck : TerrainGLTest {
     qbtest::FakeCamera camera;
     SkyShaderState sky;
+    // Patches of the last view drawn with the snow-only program.
+    int snowOnlyPatches = 0;
 
     void SetUp() override
     {
@@ -66,6 +70,9 @@ struct TerrainPictureCheck : TerrainGLTest {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         t.Render();
         glFinish();
+        snowOnlyPatches = 0;
+        for (const TerrainChunk* chunk : t.getLODTerrain()->renderList)
+            snowOnlyPatches += chunk->snowOnly ? 1 : 0;
         qbtest::RgbPicture p = qbtest::readBackBuffer(kCheckW, kCheckH);
         glDisable(GL_DEPTH_TEST);
         return p;
@@ -83,8 +90,11 @@ TEST_F(TerrainPictureCheck, BenchmarkViewsLookAsTheirReferences)
     for (const auto& v : views) {
         const qbtest::PictureCheckResult r = qbtest::checkPicture(draw(v.view), kCheckW, kCheckH, v.name);
         EXPECT_TRUE(r.matches) << r.failure;
-        std::printf("picture check %s: mean difference %.2f %.2f %.2f, worst block %.1f\n", v.name, r.meanDifference[0],
-                    r.meanDifference[1], r.meanDifference[2], r.worstBlock);
+        std::printf("picture check %s: mean difference %.2f %.2f %.2f, worst block %.1f, %d patches snow only\n",
+                    v.name, r.meanDifference[0], r.meanDifference[1], r.meanDifference[2], r.worstBlock,
+                    snowOnlyPatches);
+        // Both views hold snow fields: the snow-only program is part of what the check compares.
+        EXPECT_GT(snowOnlyPatches, 0) << v.name;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
