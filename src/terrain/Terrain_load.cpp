@@ -72,6 +72,13 @@ void lowerToZero(HeightField& field)
     });
 }
 
+// The loading screen asked the load to stop (a quit during loading): the remaining steps are
+// skipped and load() answers false.
+bool stopAsked(StatusCallback* status)
+{
+    return status && status->stopRequested();
+}
+
 bool hasLength(const std::string& path, std::size_t length)
 {
     std::error_code ec;
@@ -105,6 +112,9 @@ bool Terrain::load(const std::string& name, const TerrainStruct& terrainSet)
 
     if (!readCache(name)) {
         generateField(terrainSet);
+        // A half-generated field must never become the cache.
+        if (stopAsked(status_))
+            return false;
         field_->computeHorizon();
         if (!mediaPath.empty() && !writeCache(mediaPath)) {
             // An installed game may not write its media folder: the player's folder takes the cache.
@@ -114,12 +124,18 @@ bool Terrain::load(const std::string& name, const TerrainStruct& terrainSet)
         }
     }
 
+    if (stopAsked(status_))
+        return false;
     statusText("Generating surface database");
     surfaceDB_->build(*field_, status_);
 
+    if (stopAsked(status_))
+        return false;
     statusText("Read terrain collision data");
     buildGround();
 
+    if (stopAsked(status_))
+        return false;
     statusText("Creating overview map");
     statusText("Creating normal map");
     buildNormalMap();

@@ -211,6 +211,51 @@ TEST_F(TerrainLoad, UnsafeNamesGenerateWithoutACache)
     EXPECT_FALSE(fs::exists(media.path() + "/../escape.hf"));
 }
 
+namespace {
+
+// Asks the load to stop once it has been told the given text (a quit asked for during that step).
+struct StoppingStatus : qbtest::RecordingStatusCallback {
+    std::string stopAfter;
+    bool stopRequested() override
+    {
+        for (const std::string& t : texts)
+            if (t == stopAfter)
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+// A quit during the load: the load ends at its next step, answers false and keeps nothing
+// half-made. Stopped during generation, it writes no cache, so the next load generates the whole
+// field; stopped after a cache read, the cache stays as it was.
+TEST_F(TerrainLoad, AStoppedLoadSkipsItsRemainingStepsAndWritesNoHalfMadeCache)
+{
+    StoppingStatus stopping;
+    stopping.stopAfter = "Generating mountain pass #1: contour";
+    RefPtr<Terrain> t = smallTerrain();
+    t->setStatusCallback(&stopping);
+    EXPECT_FALSE(load(*t, "set"));
+    EXPECT_EQ(stopping.texts, std::vector<std::string>{"Generating mountain pass #1: contour"});
+    EXPECT_FALSE(fs::exists(mediaCache("set")));
+    EXPECT_FALSE(fs::exists(userCache("set")));
+
+    RefPtr<Terrain> whole = smallTerrain();
+    ASSERT_TRUE(load(*whole, "set"));
+    EXPECT_EQ(std::vector<std::string>(status.texts.end() - 5, status.texts.end()), kAfterField);
+    const std::string cache = qbtest::readFile(mediaCache("set"));
+    ASSERT_EQ(cache.size(), 7u * 33 * 33);
+
+    StoppingStatus afterRead;
+    afterRead.stopAfter = "Creating terrain LOD";
+    RefPtr<Terrain> read = smallTerrain();
+    read->setStatusCallback(&afterRead);
+    EXPECT_FALSE(load(*read, "set"));
+    EXPECT_EQ(afterRead.texts, (std::vector<std::string>{"Reading terrain data", "Creating terrain LOD"}));
+    EXPECT_EQ(qbtest::readFile(mediaCache("set")), cache);
+}
+
 TEST_F(TerrainLoad, WorldManagerSizeIsIgnored)
 {
     RefPtr<Terrain> t = smallTerrain();
