@@ -34,6 +34,13 @@ std::uint8_t toByte(float v)
     return b <= 0.0f ? 0 : (b >= 255.0f ? 255 : std::uint8_t(b));
 }
 
+// One component of a unit normal as the normal map stores it; where the maps show no rock is
+// judged on the same bytes the terrain program reads.
+std::uint8_t normalByte(float component)
+{
+    return toByte(component * 0.5f + 0.5f);
+}
+
 // Linear filtering, no mipmaps, clamped: one texel per vertex cell, sampled between them.
 void uploadMap(RefPtr<Texture2>& texture, const std::vector<std::uint8_t>& rgb, int w, int h)
 {
@@ -304,9 +311,9 @@ void Terrain::buildNormalMap()
         for (int col = 0; col < w; ++col) {
             const Point3D n = normals[field_->index(unsigned(col), unsigned(row))].unit();
             std::uint8_t* t = &rgb[(std::size_t(row) * w + col) * 3];
-            t[0] = toByte(n.x * 0.5f + 0.5f);
-            t[1] = toByte(n.y * 0.5f + 0.5f);
-            t[2] = toByte(n.z * 0.5f + 0.5f);
+            t[0] = normalByte(n.x);
+            t[1] = normalByte(n.y);
+            t[2] = normalByte(n.z);
         }
     });
     uploadMap(normalMap_, rgb, w, h);
@@ -331,7 +338,7 @@ void Terrain::buildHorizonMap()
             t[0] = horizon[2 * v];
             t[1] = horizon[2 * v + 1];
             t[2] = toByte(kind == 1 ? 1.0f - share : 1.0f);
-            normalY[std::size_t(row) * w + col] = toByte(normals[v].unit().y * 0.5f + 0.5f);
+            normalY[std::size_t(row) * w + col] = normalByte(normals[v].unit().y);
         }
     });
     uploadMap(horizonMap_, rgb, w, h);
