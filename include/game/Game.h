@@ -49,6 +49,8 @@ class Game : public GameState {
     void createAvalancheSystem();
 
   private:
+    // True once a quit was asked for during the load: the load's remaining steps are skipped.
+    bool loadingStopped();
     // An entity of the type made by the factory at the origin and added to the world, or null.
     AbstractEntity* createAtOrigin(const char* type, const char* name, const char* init);
     void createClouds();

@@ -33,6 +33,7 @@ constexpr int kCloudSkyColours = 30; // RGB_float_pair
 constexpr int kTerrainMorph = 30;    // float: level-of-detail morph factor (0 when empty)
 constexpr int kRockNormal = 30;      // Point3D
 constexpr int kCloudCentre = 31;     // Point3D
+constexpr int kTerrainSnowOnly = 31; // bool: the terrain patch shows no rock (false when empty)
 constexpr int kCloudRange = 32;      // Point3D: minimum and maximum
 constexpr int kCloudTransform = 33;  // matrix_t
 constexpr int kCloudAdditive = 34;   // bool

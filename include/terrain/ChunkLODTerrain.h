@@ -19,6 +19,7 @@
 #include "debug/Tweaker.h"
 #include "terrain/ChunkLODSelector.h"
 #include "terrain/QuadTree.h"
+#include "terrain/RockFreeArea.h"
 #include "terrain/TerrainChunk.h"
 #include "utils/Referenced.h"
 
@@ -58,6 +59,9 @@ class ChunkLODTerrain : public Referenced {
 
     // Pixels; 5 after construction (full detail), 10 at the lowest detail setting.
     float lodThreshold = 5.0f;
+    // Where the maps show no rock (the terrain builds it with its maps): a filled patch is marked
+    // snowOnly when its texels plus one around lie in it. Empty, it marks none.
+    RockFreeArea rockFree;
     // The slots of the nodes the last update selected, in the same order; valid until the next.
     std::vector<TerrainChunk*> renderList;
 

@@ -38,7 +38,8 @@ class HeightFieldGenerator {
 
     // Contour, erosion, material selection, detail, filter, then HeightField::update. True when
     // every pass succeeds (also when switched off); false, with a flat field, when the set made
-    // a height that is not a finite number.
+    // a height that is not a finite number; false, with a half-made field, when the status
+    // callback asked to stop between two passes.
     virtual bool generate(HeightField& field, const TerrainStruct& terrain);
     // Adds one detail noise's relief to the field (patches add up) and smooths its window.
     virtual void applyDetailNoise(HeightField& field, const DetailNoiseStruct& noise);

@@ -45,6 +45,7 @@ struct TerrainChunk {
     RefPtr<IndexBuffer> iceIb_;
     RefPtr<GeoChunk> iceGeo_; // vb_ + iceIb_, range (0, ice index count)
     bool isFinest = false;    // both sample steps are 1
+    bool snowOnly = false;    // no texel the patch's pixels read shows rock (RockFreeArea)
     float morphFactor = 0.0f;
     RefPtr<GeoChunk> terrainGeo_; // vb_ + the shared index list; params_ carries MorphFactor
 };

@@ -13,6 +13,7 @@
 #include "game/RiderConfigState.h"
 #include "game/SelectDropPoint.h"
 #include "game/Tutorial.h"
+#include "input/InputBackend.h"
 #include "input/InputEngine.h"
 #include "net/NetClient.h"
 #include "particles/SnowGlitter3DObject.h"
@@ -22,6 +23,7 @@
 #include "sky/Enviro.h"
 #include "sky/SkyDome.h"
 #include "sky/SunBlend.h"
+#include "states/GameStateManager.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/LoadScreen.h"
 #include "ui/hud/UI3DObject.h"
@@ -104,7 +106,15 @@ void Game::onEnter(const std::string&)
     sky.fFogClampMin_ = 1.0f;
 
     // 3. The loading screen, the record of this visit and the world.
-    loadScreen_ = new LoggedLoadScreen("Loading", engine().getUI());
+    auto* loadScreen = new LoggedLoadScreen("Loading", engine().getUI());
+    // A quit (window closed, SIGTERM) during the load ends the game at the load's next step: no
+    // update polls the queue until the load is done.
+    loadScreen->setStopRequest([this] {
+        if (sdlQuitPending())
+            quitGame();
+        return getOwner()->isQuitRequested();
+    });
+    loadScreen_ = loadScreen;
     info_ = new CurrentGameInfo;
     world_ = std::make_unique<WorldManager>();
     world_->setLoadScreen(loadScreen_.get());
@@ -115,6 +125,8 @@ void Game::onEnter(const std::string&)
 
     // 5. The terrain of the setup record's world.
     world_->loadWorld(theSetupData().worldName);
+    if (loadingStopped())
+        return;
 
     loadScreen_->setStatusText("Creating entities");
     loadScreen_->setProgress(0);
@@ -124,12 +136,16 @@ void Game::onEnter(const std::string&)
     createSnowGlitter();
     loadScreen_->setProgress(10);
     loadWorlds(kWorldDirectory);
+    if (loadingStopped())
+        return;
     loadScreen_->setProgress(100);
     loadScreen_->setProgress(10);
     createSky();
     loadScreen_->setProgress(70);
     createSnowfall();
     loadCourses();
+    if (loadingStopped())
+        return;
     loadScreen_->setProgress(80);
     // 17. The jukebox plays the playlist the player chose in the launcher.
     SetupClient::instance()->applyPlaylist();
@@ -165,8 +181,17 @@ void Game::loadWorlds(const std::string& directory)
         }
         if (loadScreen_)
             loadScreen_->setProgress(10 * static_cast<int>(i));
+        if (loadingStopped())
+            break;
     }
     DataDirectory::setDirectory(kUserDirectory);
+}
+
+bool Game::loadingStopped()
+{
+    // The main loop then ends before its first pass: the base camp is never pushed, and leaving
+    // this state deletes what was loaded.
+    return loadScreen_ && loadScreen_->stopRequested();
 }
 
 AbstractEntity* Game::createAtOrigin(const char* type, const char* name, const char* init)

@@ -107,6 +107,8 @@ void ChunkLODTerrain::fillChunk(TerrainChunk& slot, const QuadTreeNode& node)
         slot.iceIb_->Unlock();
     }
     slot.isFinest = result.isFinest;
+    // Texel i of the maps lies at vertex i: the filter reads one texel before a patch's first vertex.
+    slot.snowOnly = rockFree.snowOnly(node.x0 - 1, node.z0 - 1, node.x1, node.z1);
     slot.hasIce = result.iceCount > 0;
     slot.iceGeo_->first_ = 0;
     slot.iceGeo_->last_ = result.iceCount;

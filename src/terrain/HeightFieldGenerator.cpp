@@ -195,12 +195,20 @@ HeightFieldMaterialGenerator* HeightFieldGenerator::materialAt(unsigned col, uns
 
 bool HeightFieldGenerator::generate(HeightField& field, const TerrainStruct& terrain)
 {
-    bool ok = contourPass(field, terrain);
-    ok = erosionPass(field, terrain) && ok;
-    ok = materialSelectionPass(field, terrain) && ok;
-    ok = detailPass(field, terrain) && ok;
-    ok = filterPass(field, terrain) && ok;
-    ok = keepFinite(field, terrain) && ok;
+    using Pass = bool (HeightFieldGenerator::*)(HeightField&, const TerrainStruct&);
+    const Pass passes[] = {&HeightFieldGenerator::contourPass,
+                           &HeightFieldGenerator::erosionPass,
+                           &HeightFieldGenerator::materialSelectionPass,
+                           &HeightFieldGenerator::detailPass,
+                           &HeightFieldGenerator::filterPass,
+                           &HeightFieldGenerator::keepFinite};
+    bool ok = true;
+    for (Pass pass : passes) {
+        // A stopped load keeps nothing of this field, so the remaining passes are skipped.
+        if (status_ && status_->stopRequested())
+            return false;
+        ok = (this->*pass)(field, terrain) && ok;
+    }
     field.update();
     return ok;
 }

@@ -188,6 +188,7 @@ void Terrain::Render()
             EffectParams params = chunk->terrainGeo_->params_;
             params.Set(kNormalMapSlot, normalMap);
             params.Set(kHorizonMapSlot, horizonMap);
+            params.Set(EffectSlot::kTerrainSnowOnly, chunk->snowOnly);
             chunk->terrainGeo_->params_ = params;
             baseEffect_->SetParams(params);
             baseEffect_->Render(chunk->terrainGeo_.get());

@@ -34,6 +34,13 @@ std::uint8_t toByte(float v)
     return b <= 0.0f ? 0 : (b >= 255.0f ? 255 : std::uint8_t(b));
 }
 
+// One component of a unit normal as the normal map stores it; where the maps show no rock is
+// judged on the same bytes the terrain program reads.
+std::uint8_t normalByte(float component)
+{
+    return toByte(component * 0.5f + 0.5f);
+}
+
 // Linear filtering, no mipmaps, clamped: one texel per vertex cell, sampled between them.
 void uploadMap(RefPtr<Texture2>& texture, const std::vector<std::uint8_t>& rgb, int w, int h)
 {
@@ -72,6 +79,13 @@ void lowerToZero(HeightField& field)
     });
 }
 
+// The loading screen asked the load to stop (a quit during loading): the remaining steps are
+// skipped and load() answers false.
+bool stopAsked(StatusCallback* status)
+{
+    return status && status->stopRequested();
+}
+
 bool hasLength(const std::string& path, std::size_t length)
 {
     std::error_code ec;
@@ -105,6 +119,9 @@ bool Terrain::load(const std::string& name, const TerrainStruct& terrainSet)
 
     if (!readCache(name)) {
         generateField(terrainSet);
+        // A half-generated field must never become the cache.
+        if (stopAsked(status_))
+            return false;
         field_->computeHorizon();
         if (!mediaPath.empty() && !writeCache(mediaPath)) {
             // An installed game may not write its media folder: the player's folder takes the cache.
@@ -114,12 +131,18 @@ bool Terrain::load(const std::string& name, const TerrainStruct& terrainSet)
         }
     }
 
+    if (stopAsked(status_))
+        return false;
     statusText("Generating surface database");
     surfaceDB_->build(*field_, status_);
 
+    if (stopAsked(status_))
+        return false;
     statusText("Read terrain collision data");
     buildGround();
 
+    if (stopAsked(status_))
+        return false;
     statusText("Creating overview map");
     statusText("Creating normal map");
     buildNormalMap();
@@ -288,9 +311,9 @@ void Terrain::buildNormalMap()
         for (int col = 0; col < w; ++col) {
             const Point3D n = normals[field_->index(unsigned(col), unsigned(row))].unit();
             std::uint8_t* t = &rgb[(std::size_t(row) * w + col) * 3];
-            t[0] = toByte(n.x * 0.5f + 0.5f);
-            t[1] = toByte(n.y * 0.5f + 0.5f);
-            t[2] = toByte(n.z * 0.5f + 0.5f);
+            t[0] = normalByte(n.x);
+            t[1] = normalByte(n.y);
+            t[2] = normalByte(n.z);
         }
     });
     uploadMap(normalMap_, rgb, w, h);
@@ -302,6 +325,9 @@ void Terrain::buildHorizonMap()
     if (w < 1 || h < 1)
         return;
     std::vector<std::uint8_t> rgb(std::size_t(3) * w * h);
+    // The normal map's green bytes, for where the maps show no rock.
+    std::vector<std::uint8_t> normalY(std::size_t(w) * h);
+    const Point3D* normals = field_->normals();
     const std::uint8_t* horizon = field_->horizonBytes();
     parallelRows(0, h, [&](int row) {
         for (int col = 0; col < w; ++col) {
@@ -312,7 +338,13 @@ void Terrain::buildHorizonMap()
             t[0] = horizon[2 * v];
             t[1] = horizon[2 * v + 1];
             t[2] = toByte(kind == 1 ? 1.0f - share : 1.0f);
+            normalY[std::size_t(row) * w + col] = normalByte(normals[v].unit().y);
         }
     });
     uploadMap(horizonMap_, rgb, w, h);
+    if (lod_) {
+        lod_->rockFree.build(normalY, rgb, w, h);
+        // Patches filled before hold the old maps' marks.
+        lod_->getCache()->invalidateAll();
+    }
 }

@@ -9,11 +9,11 @@ using namespace particletest;
 
 namespace {
 
-template <class Powder> struct Effect {
+template <class Powder> struct PowderEffect {
     Powder powder;
     ParticleSystem system;
-    explicit Effect(int count) : system(count, ParticleSystem::Quads) { system.setUpdater(&powder); }
-    ~Effect() = default;
+    explicit PowderEffect(int count) : system(count, ParticleSystem::Quads) { system.setUpdater(&powder); }
+    ~PowderEffect() = default;
     int live() const { return powder.getNumParticles(); }
 };
 
@@ -24,7 +24,7 @@ class PowderTest : public SprayTest {};
 TEST_F(PowderTest, AFlakeAtRestOnFlatGroundStaysOnIt)
 {
     world.groundY = 2.0f;
-    Effect<CSnowPowder> e(100);
+    PowderEffect<CSnowPowder> e(100);
     e.powder.SetEmitter(Point3D(0, 5, 0), Point3D(1, 5, 0), Point3D(), Point3D(), 0.5f);
     e.system.update(8);
     e.powder.Stop();
@@ -41,7 +41,7 @@ TEST_F(PowderTest, AFlakeAtRestOnFlatGroundStaysOnIt)
 
 TEST_F(PowderTest, CoincidentEndsPutTheSnowFlakesOnThePoint)
 {
-    Effect<CSnowPowder> e(200);
+    PowderEffect<CSnowPowder> e(200);
     e.powder.SetEmitter(Point3D(3, 0, 4), Point3D(3, 0, 4), Point3D(0, 0, 5), Point3D(), 0.5f);
     for (int i = 0; i < 20; ++i)
         e.system.update(8);
@@ -56,8 +56,8 @@ TEST_F(PowderTest, CoincidentEndsPutTheSnowFlakesOnThePoint)
 TEST_F(PowderTest, IceIsAsBlueAsRedRockHasNoBlue)
 {
     world.light = Point3D(0.9f, 0.6f, 0.3f);
-    Effect<CIcePowder> ice(1000);
-    Effect<CRockPowder> rock(1000);
+    PowderEffect<CIcePowder> ice(1000);
+    PowderEffect<CRockPowder> rock(1000);
     ice.powder.SetEmitter(Point3D(), Point3D(1, 0, 0), Point3D(0, 0, 5), Point3D(), 0.5f);
     rock.powder.SetEmitter(Point3D(), Point3D(1, 0, 0), Point3D(0, 0, 5), Point3D(), 0.5f);
     ice.system.update(8);
@@ -76,7 +76,7 @@ TEST_F(PowderTest, IceIsAsBlueAsRedRockHasNoBlue)
 
 TEST_F(PowderTest, RateThirtyFillsAThousandInAboutFourUpdates)
 {
-    Effect<CIcePowder> e(1000);
+    PowderEffect<CIcePowder> e(1000);
     int updates = 0;
     while (e.live() < 1000 && updates < 10) {
         e.powder.SetEmitter(Point3D(), Point3D(1, 0, 0), Point3D(0, 0, 5), Point3D(), 0.5f);
@@ -94,7 +94,7 @@ TEST_F(PowderTest, AFlakeAtTheCameraPlaneEndsThatPass)
     sprays.hasCamera = true;
     sprays.eye = Point3D(0, 1, 10);
     sprays.view = Point3D(0, 0, -1);
-    Effect<CSnowPowder> e(50);
+    PowderEffect<CSnowPowder> e(50);
     e.powder.SetEmitter(Point3D(0, 0, 9.2f), Point3D(0, 0, 9.2f), Point3D(), Point3D(), 0.5f);
     e.system.update(8);
     e.powder.Stop();
@@ -112,7 +112,7 @@ TEST_F(PowderTest, AFlakeAtTheCameraPlaneEndsThatPass)
 TEST_F(PowderTest, BombTrailsFadeFromPointSevenAndTakeTheTint)
 {
     world.light = Point3D(1, 1, 1);
-    Effect<CBombPowder> e(50);
+    PowderEffect<CBombPowder> e(50);
     EXPECT_TRUE(e.powder.isEmitting());
     const float orange[3] = {1.0f, 0.5f, 0.0f};
     e.powder.SetEmitter(Point3D(0, 1, 0), Point3D(0, 0, 0), 0.1f, orange);

@@ -2,6 +2,7 @@
 // fails without a service (logged), the content cache is filled from the generated seed, the
 // loading screen and the default world's adverts, bonus trails and bonus asset are made by the
 // factory without error lines, and the opening view is pictured (adverts_e2e.png).
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 240.0;
+using qbtest::e2e::kLoadSeconds;
 
 } // namespace
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 240.0;
+using qbtest::e2e::kLoadSeconds;
 const char* const kPaused = "GameStateManager: entering state: Paused";
 const char* const kCredits = "GameStateManager: entering state: CreditsState";
 const char* const kConfigurator = "GameStateManager: entering state: RiderConfig";

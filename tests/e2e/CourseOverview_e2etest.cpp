@@ -22,21 +22,18 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 120.0;
+using qbtest::e2e::onWindow;
+
+constexpr double kOverviewLoadSeconds = 120.0;
 // Where the overview's parts sit (the list dialog at 320, 20, its toggles above the list; its
 // first row's centre; the action bar's two columns and rows under it) and the highscore list's
 // area.
-constexpr int kFirstRowX = 400, kFirstRowY = 98;
+constexpr int kOverviewRowX = 400, kOverviewRowY = 98;
 constexpr int kBarColumn1 = 555, kBarRow0 = 308, kBarColumn0 = 400, kBarRow1 = 333;
 constexpr int kListLeft = 320, kListTop = 20, kListWidth = 254, kListHeight = 272;
 constexpr int kScoresLeft = 15, kScoresTop = 20, kScoresWidth = 300, kScoresHeight = 300;
 
-void onWindow(const std::string& commands)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
-}
-
-void clickAt(int x, int y)
+void clickOnce(int x, int y)
 {
     onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
@@ -98,7 +95,7 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
     prepare(game.binDir());
     ASSERT_EQ(courseFiles(game.binDir()), 3);
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kOverviewLoadSeconds)) << game.output();
     ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
 
     onWindow("key --window %1 F5");
@@ -111,9 +108,9 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
     EXPECT_GT(listEdges, 0.02) << "the course list";
 
     // The first course, then "Show Highscores" (second slot) for it.
-    clickAt(kFirstRowX, kFirstRowY);
+    clickOnce(kOverviewRowX, kOverviewRowY);
     pause(800);
-    clickAt(kBarColumn1, kBarRow0);
+    clickOnce(kBarColumn1, kBarRow0);
     qbtest::Picture scores;
     ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("courses_e2e_highscores.png", scores, kScoresLeft, kScoresTop,
                                                  kScoresWidth, kScoresHeight, 0.01, 30.0))
@@ -123,7 +120,7 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
     EXPECT_GT(scoreEdges, 0.01) << "the highscore list";
 
     // "Delete" (third slot) removes the course's file; the list shows the others.
-    clickAt(kBarColumn0, kBarRow1);
+    clickOnce(kBarColumn0, kBarRow1);
     qbtest::e2e::pollUntil([&] { return courseFiles(game.binDir()) == 2; }, 30.0);
     EXPECT_EQ(courseFiles(game.binDir()), 2) << game.output();
 

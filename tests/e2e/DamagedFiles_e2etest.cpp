@@ -17,10 +17,19 @@
 #include <string>
 #include <sys/stat.h>
 
+namespace {
+
+// How long a quit may take once asked for while the world loads: the load ends at its next step.
+constexpr double kQuitWhileLoadingSeconds = 10.0;
+
+} // namespace
+
 // A setup record asking for the largest window it accepts (16384 x 16384), a short version
 // file and a FIFO in place of the settings file: the window is clamped to the display's
 // largest mode (the test Xvfb is 1280 x 1024), the version file is reported as damaged, not
-// missing, and the settings are treated as missing instead of blocking the start.
+// missing, and the settings are treated as missing instead of blocking the start. SIGTERM while
+// the world loads (no update runs until the load is done) ends the game within seconds: the load
+// stops at its next step, the world is never finished, and the game ends cleanly.
 TEST(DamagedFiles, HugeWindowShortVersionFileAndAFifoForSettings)
 {
     qbtest::GameProcess game;
@@ -34,10 +43,14 @@ TEST(DamagedFiles, HugeWindowShortVersionFileAndAFifoForSettings)
 
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog("Main loop started", 90.0)) << game.output();
+    ASSERT_TRUE(game.waitForLine("^.*Loading: ", 90.0));
     kill(game.pid(), SIGTERM);
-    EXPECT_EQ(game.wait(30.0), 0) << game.output();
+    EXPECT_EQ(game.wait(kQuitWhileLoadingSeconds), 0) << game.log();
 
     const std::string log = game.log();
+    EXPECT_NE(log.find("Loading: stopped, the game is quitting"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" loaded in "), std::string::npos) << "the load went on to its end";
+    EXPECT_NE(log.find("Main loop ended"), std::string::npos) << log;
     EXPECT_NE(log.find("The window size 16384x16384 is larger than the display's largest mode 1280x1024"),
               std::string::npos)
         << log;
@@ -64,7 +77,7 @@ bool replaceByFifo(const qbtest::GameProcess& game, const std::string& name)
 
 // FIFOs in place of media files with a stand-in (the AI script, the advertising seed list, the
 // English texts, the rock's collision mesh, a sky-box face): start-up never waits for a writer,
-// each is named as ignored, and the game reaches its main loop.
+// each is named as ignored, and the game loads its world.
 TEST(DamagedFiles, FifosInPlaceOfMediaFilesNeverBlockStartUp)
 {
     qbtest::GameProcess game;
@@ -73,7 +86,8 @@ TEST(DamagedFiles, FifosInPlaceOfMediaFilesNeverBlockStartUp)
     for (const char* name : fifos)
         ASSERT_TRUE(replaceByFifo(game, name)) << name;
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog("Main loop started", 90.0)) << game.output();
+    // The whole load: a quit during it would stop it before every reader has run.
+    ASSERT_TRUE(game.waitForLine("Game: world .* loaded in ", 120.0)) << game.output();
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     const std::string log = game.log();
@@ -85,7 +99,7 @@ TEST(DamagedFiles, FifosInPlaceOfMediaFilesNeverBlockStartUp)
 
 namespace {
 
-constexpr double kLoadSeconds = 120.0;
+constexpr double kDamagedLoadSeconds = 120.0;
 
 // The "Create A New Player" window a camp without a rider shows (an 800 x 600 game): its name
 // field and its Ok button, which lead into the rider configurator.
@@ -143,12 +157,12 @@ TEST(DamagedFiles, DamagedModelFilesEndWithTheAssertionNamingTheFile)
         qbtest::GameProcess game;
         ASSERT_TRUE(c.damage(game, c.file));
         if (c.inConfigurator) {
-            ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
+            ASSERT_TRUE(qbtest::startAtCamp(game, kDamagedLoadSeconds)) << game.output();
             openConfiguratorAsNewPlayer();
         } else {
             ASSERT_TRUE(game.start({}, {"--state", "Game"}));
         }
-        EXPECT_EQ(game.wait(kLoadSeconds), qb::kFatalExitCode) << game.output();
+        EXPECT_EQ(game.wait(kDamagedLoadSeconds), qb::kFatalExitCode) << game.output();
         const std::string output = game.output();
         // The game names the file by its path in its own media folder.
         const std::string named = std::filesystem::path(game.binDir()).parent_path().string() + "/Media/" + c.file;
@@ -178,10 +192,10 @@ TEST(DamagedFiles, ARiderRecordWithAFlippedSelectionIsRefused)
     rider.selected_items_[5] = 64; // one bit of a zero flipped: no item of an empty list
     ASSERT_TRUE(saveMeshConfigFile(game.binDir() + "/userdata/Kestrel.cfg", rider));
 
-    ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(qbtest::startAtCamp(game, kDamagedLoadSeconds)) << game.output();
     ASSERT_TRUE(game.waitForLog("Cannot read data file userdata/Kestrel.cfg", 30.0)) << game.log();
     openConfiguratorAsNewPlayer("Merlin");
-    ASSERT_TRUE(game.waitForLog("entering state: RiderConfig", kLoadSeconds)) << game.log();
+    ASSERT_TRUE(game.waitForLog("entering state: RiderConfig", kDamagedLoadSeconds)) << game.log();
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     const std::string log = game.log();

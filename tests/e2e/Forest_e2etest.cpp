@@ -1,6 +1,7 @@
 // The forest in the running game: the "Game" state loads the default world with the tree
 // package, whose two forest entities plant their trees into the terrain's forest; the opening
 // view looks onto the first forest and is pictured (forest_e2e.png in the test output folder).
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 240.0;
+using qbtest::e2e::kLoadSeconds;
 
 // Needle-green pixels: green above red by a margin, not pale.
 int needlePixels(const qbtest::Picture& p)

@@ -19,23 +19,12 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 240.0;
-const char* const kNowPlaying = "JukeboxEngine: now playing: ";
+using qbtest::e2e::expectInOrder;
+using qbtest::e2e::kNowPlaying;
 
-void expectInOrder(const std::string& text, const std::vector<std::string>& parts)
-{
-    size_t pos = 0;
-    for (const auto& p : parts) {
-        const size_t at = text.find(p, pos);
-        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << p << "\n--- text ---\n" << text;
-        pos = at + p.size();
-    }
-}
+using qbtest::e2e::kLoadSeconds;
 
-void key(const std::string& name)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 " + name + " >/dev/null 2>&1");
-}
+using qbtest::e2e::key;
 
 using qbtest::e2e::sleepMs;
 

@@ -19,21 +19,15 @@
 
 namespace {
 
+using qbtest::e2e::expectInOrder;
+using qbtest::e2e::kNowPlaying;
+using qbtest::e2e::onWindow;
+
 // World loading (a cold start generates the terrain) comes before the first frame.
-constexpr double kLoadSeconds = 120.0;
+constexpr double kStatesLoadSeconds = 120.0;
 
 const std::vector<std::string> kPackages = {"Baseworld", "scienceworld", "militaryworld", "alienworld", "assetswrld",
                                             "stuffwrld", "slidewrld",    "s11tree1b",     "s11clouds1", "s11clouds4"};
-
-void expectInOrder(const std::string& text, const std::vector<std::string>& parts)
-{
-    size_t pos = 0;
-    for (const auto& p : parts) {
-        const size_t at = text.find(p, pos);
-        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << p << "\n--- text ---\n" << text;
-        pos = at + p.size();
-    }
-}
 
 using qbtest::Picture;
 using qbtest::windowPicture;
@@ -101,18 +95,10 @@ double difference(const Picture& a, const Picture& b)
     return sum / double(a.rgb.size());
 }
 
-// xdotool commands on the game window.
-void onWindow(const std::string& commands)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
-}
-
 bool waitForOutput(const qbtest::GameProcess& game, const std::string& text, int count, double seconds)
 {
     return qbtest::e2e::pollUntil([&] { return qbtest::countOf(game.output(), text) >= count; }, seconds);
 }
-
-const char* const kNowPlaying = "JukeboxEngine: now playing: ";
 
 } // namespace
 
@@ -123,7 +109,7 @@ TEST(GameStates, GameLoadsTheDefaultWorldOpensTheCampAndEscapePauses)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kStatesLoadSeconds)) << game.output();
 
     const std::string log = game.log();
     expectInOrder(log, {"GameStateManager::entering state: Game", "Loading: Generating surface database",
@@ -194,7 +180,7 @@ TEST(GameStates, F6TogglesTheFreeCameraAtTheCamp)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kStatesLoadSeconds)) << game.output();
     qbtest::e2e::waitForLogCount(game, kNowPlaying, 1, 10.0);
     ASSERT_EQ(qbtest::countOf(game.log(), kNowPlaying), 1) << game.log();
     ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();

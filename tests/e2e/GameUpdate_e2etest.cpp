@@ -24,10 +24,7 @@
 
 namespace {
 
-void onWindow(const std::string& commands)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
-}
+using qbtest::e2e::onWindow;
 
 bool waitFor(const std::function<bool()>& done, double seconds)
 {

@@ -19,7 +19,9 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 240.0;
+using qbtest::e2e::onWindow;
+
+using qbtest::e2e::kLoadSeconds;
 // The settings' mode bar stands at (200, 200) of an 800 x 600 window, its buttons below the
 // 24-pixel strip of its title; the buttons' centres.
 constexpr int kInputX = 300, kInputY = 20;
@@ -27,12 +29,7 @@ constexpr int kKeyboardX = 400, kKeyboardY = 237;
 constexpr int kJumpX = 477, kJumpY = 395;
 constexpr int kOkX = 268, kOkY = 511;
 
-void onWindow(const std::string& commands)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
-}
-
-void clickAt(int x, int y)
+void clickAndPause(int x, int y)
 {
     onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     // Each click opens the next window on a later frame, unannounced.
@@ -54,15 +51,15 @@ TEST(InputSettings, ThePausesInputSettingsRebindJumpAndSaveIt)
     qbtest::Picture bar;
     ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("input_settings_e2e_pause.png", bar, 0, 0, 800, 50, 0.01, 30.0))
         << "the settings bar";
-    clickAt(kInputX, kInputY);
-    clickAt(kKeyboardX, kKeyboardY);
-    clickAt(kJumpX, kJumpY);
+    clickAndPause(kInputX, kInputY);
+    clickAndPause(kKeyboardX, kKeyboardY);
+    clickAndPause(kJumpX, kJumpY);
     qbtest::Picture waiting;
     EXPECT_TRUE(qbtest::windowPicture("input_settings_e2e_waiting.png", waiting));
     onWindow("key --window %1 k");
     // The waiting field takes the key on a later frame and tells nothing.
     qbtest::sleepMs(1000);
-    clickAt(kOkX, kOkY);
+    clickAndPause(kOkX, kOkY);
 
     qbtest::e2e::waitForOutput(game, "sensX = ", 10.0);
     EXPECT_NE(game.output().find("STATECHANGE TO: 1"), std::string::npos) << game.output();

@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kNowPlaying = "JukeboxEngine: now playing: ";
+using qbtest::e2e::kNowPlaying;
 
 using qbtest::countOf;
 
@@ -32,12 +32,6 @@ void keys(const std::string& names)
         "xdotool search --name 'Quelby Rider' key --window %1 --delay 80 " + names + " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) {
     }
-}
-
-// Waits until the log holds at least `count` lines with text.
-bool waitForCount(qbtest::GameProcess& game, const std::string& text, int count, double seconds)
-{
-    return qbtest::e2e::waitForLogCount(game, text, count, seconds);
 }
 
 // A picture of the whole test display, left for a person to look at; true when a PNG file was
@@ -63,21 +57,21 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     // The camp starts the music 2 s into its intro.
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, 240.0)) << game.output();
-    ASSERT_TRUE(waitForCount(game, kNowPlaying, 1, 10.0)) << game.log();
+    ASSERT_TRUE(qbtest::e2e::waitForLogCount(game, kNowPlaying, 1, 10.0)) << game.log();
     std::string before;
     EXPECT_TRUE(screenshot("input_e2e_running.png", before));
     qbtest::Picture beforeWindow;
     EXPECT_TRUE(qbtest::windowPicture("input_e2e_running_window.png", beforeWindow));
 
     keys("KP_6");
-    ASSERT_TRUE(waitForCount(game, kNowPlaying, 2, 10.0)) << game.log();
+    ASSERT_TRUE(qbtest::e2e::waitForLogCount(game, kNowPlaying, 2, 10.0)) << game.log();
 
     keys("KP_5");
     // A key that changes nothing leaves no line: a second of wall time for it to have been read.
     sleepMs(1000);
     EXPECT_EQ(countOf(game.log(), kNowPlaying), 2) << "keypad 5 leaves a playing track alone";
     keys("KP_0 KP_5");
-    ASSERT_TRUE(waitForCount(game, kNowPlaying, 3, 10.0)) << game.log();
+    ASSERT_TRUE(qbtest::e2e::waitForLogCount(game, kNowPlaying, 3, 10.0)) << game.log();
     // Stopping goes back to the first track, so the restart names the track of the start.
     const std::string log = game.log();
     const auto line = [&log](size_t at) { return log.substr(at, log.find('\n', at) - at); };

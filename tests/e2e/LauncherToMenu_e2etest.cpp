@@ -30,12 +30,12 @@ using launchertest::windowId;
 using launchertest::windowSize;
 
 const char* const kGamePattern = "Quelby Rider - ";
-constexpr double kStartSeconds = 60.0;
-constexpr double kLoadSeconds = 240.0;
-constexpr std::size_t kRecordBytes = 1 << 16;
-const char* const kPaused = "GameStateManager: entering state: Paused";
+constexpr double kLauncherStartSeconds = 60.0;
+using qbtest::e2e::kLoadSeconds;
+constexpr std::size_t kSetupRecordBytes = 1 << 16;
+const char* const kPausedState = "GameStateManager: entering state: Paused";
 const char* const kPauseLeft = "GameStateManager: exiting state: Paused";
-const char* const kCredits = "GameStateManager: entering state: CreditsState";
+const char* const kCreditsState = "GameStateManager: entering state: CreditsState";
 
 // The launcher's video window: the resolution box and the first line of its open list (the test
 // display's own size).
@@ -99,7 +99,7 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    ASSERT_TRUE(waitForWindow(kLauncherPattern, kLauncherStartSeconds)) << game.output();
     // The launcher's window shows before it reads keys, and it logs nothing when it starts to.
     qbtest::sleepMs(500);
 
@@ -138,7 +138,7 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
     // 3. Escape: the settings bar with the German captions ("Steuerung" and "Zurück" are longer
     //    than "Input" and "Back"; "Audio" is the same in both).
     qbtest::pressKey("Escape");
-    ASSERT_TRUE(game.waitForLog(kPaused, 10.0)) << game.log();
+    ASSERT_TRUE(game.waitForLog(kPausedState, 10.0)) << game.log();
     qbtest::Picture pause;
     ASSERT_TRUE(qbtest::waitForWindowInArea("menus_e2e_pause.png", pause, 0, 0, screen.width, kBarHeight, 0.01, 30.0,
                                             kGamePattern));
@@ -172,7 +172,7 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
     // 5. "Credits" and "Back to game".
     const std::size_t beforeCredits = game.log().size();
     qbtest::clickGame(screen.menuX(), screen.creditsY());
-    ASSERT_TRUE(game.waitForLog(kCredits, 10.0)) << game.log();
+    ASSERT_TRUE(game.waitForLog(kCreditsState, 10.0)) << game.log();
     qbtest::Picture credits;
     EXPECT_TRUE(qbtest::waitForWindowInArea("menus_e2e_credits.png", credits, screen.width / 2 - 300,
                                             screen.height / 2 - 150, 600, 300, 0.12, 60.0, kGamePattern))
@@ -188,7 +188,7 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
     qbtest::clickGame(screen.menuX(), screen.exitY());
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     setupdata saved;
-    ASSERT_TRUE(readArchiveFile(game.binDir() + "/userdata/setupdatab", saved, kRecordBytes));
+    ASSERT_TRUE(readArchiveFile(game.binDir() + "/userdata/setupdatab", saved, kSetupRecordBytes));
     std::printf("saved music volume %d\n", saved.musicVolume);
     EXPECT_GT(saved.musicVolume, 100) << "the slider dragged right from 50";
     EXPECT_EQ(saved.screenWidth, screen.width);

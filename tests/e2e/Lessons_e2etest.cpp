@@ -23,7 +23,9 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 240.0;
+using qbtest::e2e::onWindow;
+
+using qbtest::e2e::kLoadSeconds;
 constexpr const char* kRider = "Learner";
 constexpr int kOutfitCategories = 12;
 // An 800 x 600 window: the camp menu's "Start Game", then the lesson page's box and button.
@@ -32,15 +34,7 @@ using qbtest::e2e::kStartGameY;
 constexpr int kBoxX = 251, kBoxY = 405;
 constexpr int kContinueX = 400, kContinueY = 430;
 
-void onWindow(const std::string& commands)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
-}
-
-void clickAt(int x, int y)
-{
-    qbtest::e2e::clickAt(x, y);
-}
+using qbtest::e2e::clickAt;
 
 // Writes the record naming the rider and the rider's file (lessons learned as given) into a game's
 // user folder.

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 120.0;
+constexpr double kMenusLoadSeconds = 120.0;
 // The menu's window: 450 wide, its top 250 above the bottom of an 800 x 600 window.
-constexpr int kMenuLeft = 175, kMenuTop = 350, kMenuWidth = 450;
+constexpr int kCampMenuLeft = 175, kCampMenuTop = 350, kCampMenuWidth = 450;
 
 // The record (windowed) naming the rider, and the rider's file as the configuration code writes it.
 void writeRiderAndRecord(const std::string& binDir, const std::string& rider)
@@ -46,13 +46,13 @@ TEST(Menus, ARiderInTheRecordGetsTheCampsMainMenu)
 {
     qbtest::GameProcess game;
     writeRiderAndRecord(game.binDir(), "Ardent");
-    ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(qbtest::startAtCamp(game, kMenusLoadSeconds)) << game.output();
     EXPECT_NE(game.output().find("######### INIT @ BASE = "), std::string::npos) << game.output();
     EXPECT_EQ(game.log().find("MainMenuHUD: not built yet"), std::string::npos) << game.log();
 
     qbtest::Picture picture;
     ASSERT_TRUE(qbtest::windowPicture("menu_main.png", picture));
-    const double edges = qbtest::edgeShare(picture, kMenuLeft, kMenuTop, kMenuWidth, 200);
+    const double edges = qbtest::edgeShare(picture, kCampMenuLeft, kCampMenuTop, kCampMenuWidth, 200);
     std::printf("menu edges %.3f\n", edges);
     EXPECT_GT(edges, 0.01) << "the menu's texts and buttons";
 
@@ -66,11 +66,11 @@ TEST(Menus, WithoutARiderTheNewPlayerWindowAsksForAName)
 {
     qbtest::GameProcess game;
     writeRiderAndRecord(game.binDir(), "");
-    ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(qbtest::startAtCamp(game, kMenusLoadSeconds)) << game.output();
     qbtest::Picture picture;
     ASSERT_TRUE(qbtest::windowPicture("menu_newplayer.png", picture));
     // The 350-wide window at the same height.
-    EXPECT_GT(qbtest::edgeShare(picture, 225, kMenuTop, 350, 150), 0.01);
+    EXPECT_GT(qbtest::edgeShare(picture, 225, kCampMenuTop, 350, 150), 0.01);
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }

@@ -21,18 +21,18 @@ using namespace qbtest::e2e;
 
 namespace {
 
-constexpr double kLauncherSeconds = 60.0;
+constexpr double kBrowserLauncherSeconds = 60.0;
 // The challenge browser on the 800 x 600 screen: "Refresh All" in its status line and the first
 // row of its list. A click on a row opens the action bar (150 wide, one button a row) with its
 // top left at the pointer; its first button reads "Download" for a server course.
 constexpr int kRefreshX = 130, kRefreshY = 553;
-constexpr int kFirstRowX = 300, kFirstRowY = 148;
-constexpr int kActionX = kFirstRowX + 75, kActionY = kFirstRowY + 13;
+constexpr int kBrowserRowX = 300, kBrowserRowY = 148;
+constexpr int kActionX = kBrowserRowX + 75, kActionY = kBrowserRowY + 13;
 
 const char* const kCheckAnswered = "SERVER COURSE LOADED ";
 const char* const kDownloaded = " DOWNLOAD SUCCESSFULL ";
 
-int courseFiles(const std::string& binDir)
+int coursesInFolder(const std::string& binDir)
 {
     int n = 0;
     for (const auto& entry : std::filesystem::directory_iterator(binDir + "/userdata"))
@@ -67,11 +67,11 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
         settings << server.settingsLines();
     }
     ASSERT_TRUE(game.start()) << game.output();
-    ASSERT_TRUE(launchertest::waitForWindow(launchertest::kLauncherPattern, kLauncherSeconds)) << game.output();
-    ASSERT_TRUE(waitForOutput(game, "Client Is Up To Date", kLauncherSeconds)) << game.output();
+    ASSERT_TRUE(launchertest::waitForWindow(launchertest::kLauncherPattern, kBrowserLauncherSeconds)) << game.output();
+    ASSERT_TRUE(waitForOutput(game, "Client Is Up To Date", kBrowserLauncherSeconds)) << game.output();
     // The launcher reads keys a moment after it is up to date, and tells nothing of it.
     sleepMs(1000);
-    const int before = courseFiles(game.binDir());
+    const int before = coursesInFolder(game.binDir());
 
     // "Start Game" (the launcher's first button), the camp, the lift-off, the scout.
     launchertest::launcherKeys("Return");
@@ -97,7 +97,7 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
 
     // The first row, then "Download": the course's file in userdata/.
     mark = game.output().size();
-    clickAt(kFirstRowX, kFirstRowY);
+    clickAt(kBrowserRowX, kBrowserRowY);
     ASSERT_TRUE(waitForOutput(game, "TEMP from_server_ 1", 10.0, mark)) << game.output().substr(mark);
     // The row lights on a later frame (for the picture only).
     sleepMs(800);
@@ -106,7 +106,7 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
     // The browser shows the download's end on a later frame (for the picture only).
     sleepMs(1500);
     picture("net_browser_e2e_downloaded");
-    EXPECT_EQ(courseFiles(game.binDir()), before + 1) << game.output().substr(mark);
+    EXPECT_EQ(coursesInFolder(game.binDir()), before + 1) << game.output().substr(mark);
     EXPECT_GE(qbtest::countOf(server.requestLogText(), "Server.getBinaryCourseFiles"), 1);
     EXPECT_EQ(game.output().find(server.sessionKey()), std::string::npos);
     game.kill();

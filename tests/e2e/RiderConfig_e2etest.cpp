@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 120.0;
-constexpr std::size_t kRecordBytes = 1 << 20;
+constexpr double kRiderLoadSeconds = 120.0;
+constexpr std::size_t kRiderRecordBytes = 1 << 20;
 const char* const kConfiguratorEntered = "GameStateManager: entering state: RiderConfig";
 const char* const kDropPointEntered = "GameStateManager: entering state: SelectDropPoint";
 
@@ -33,7 +33,7 @@ constexpr int kNameOkX = 489, kNameOkY = 474;
 using qbtest::e2e::kMenuX;
 using qbtest::e2e::kStartGameY;
 constexpr int kJacketUpX = 776, kJacketUpY = 336;
-constexpr int kConfigOkX = 491, kConfigOkY = 574;
+constexpr int kRiderOkX = 491, kRiderOkY = 574;
 // The configurator's area and the figure's side of the screen.
 constexpr int kWindowLeft = 397, kWindowTop = 69, kWindowWidth = 403, kWindowHeight = 531;
 constexpr int kFigureLeft = 0, kFigureTop = 66, kFigureWidth = 397, kFigureHeight = 534;
@@ -64,7 +64,7 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
 {
     qbtest::GameProcess game;
     writeRecord(game.binDir());
-    ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(qbtest::startAtCamp(game, kRiderLoadSeconds)) << game.output();
 
     // "Create A New Player": the name, then Ok.
     qbtest::clickGame(kNameFieldX, kNameFieldY);
@@ -102,7 +102,7 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
     EXPECT_GT(changed, 0.0005) << "the figure wears another jacket";
 
     const std::size_t beforeOk = game.log().size();
-    qbtest::clickGame(kConfigOkX, kConfigOkY);
+    qbtest::clickGame(kRiderOkX, kRiderOkY);
     ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, 2, 30.0)) << game.log();
     qbtest::pressKey("space");
     ASSERT_TRUE(qbtest::e2e::waitForCampMenu(game, beforeOk, 30.0)) << game.log();
@@ -112,7 +112,7 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
     const std::string userdata = game.binDir() + "/userdata/";
     EXPECT_TRUE(std::filesystem::exists(userdata + "Testrider.cfg"));
     setupdata saved;
-    ASSERT_TRUE(readArchiveFile(userdata + "setupdatab", saved, kRecordBytes));
+    ASSERT_TRUE(readArchiveFile(userdata + "setupdatab", saved, kRiderRecordBytes));
     EXPECT_EQ(saved.meshConfigName, "Testrider");
 
     // "Start Game" is enabled: it leaves for the drop-point selection.
@@ -124,7 +124,7 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
     qbtest::GameProcess next;
     std::filesystem::create_directories(next.binDir());
     std::filesystem::copy(userdata, next.binDir() + "/userdata", std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(qbtest::startAtCamp(next, kLoadSeconds)) << next.output();
+    ASSERT_TRUE(qbtest::startAtCamp(next, kRiderLoadSeconds)) << next.output();
     qbtest::Picture again;
     ASSERT_TRUE(qbtest::windowPicture("rider_mainmenu_next.png", again));
     qbtest::clickGame(kMenuX, kStartGameY);

@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 240.0;
+using qbtest::e2e::kLoadSeconds;
 constexpr int kServedContentId = 9001;
-const char* const kConfigurator = "GameStateManager: entering state: RiderConfig";
+const char* const kConfiguratorState = "GameStateManager: entering state: RiderConfig";
 // The camp menu's "Rider: ..." row of an 800 x 600 game.
 using qbtest::e2e::kMenuX;
 using qbtest::e2e::kRiderY;
@@ -96,7 +96,7 @@ int magentaPixels(const qbtest::Picture& p, int left, int top, int width, int he
     return n;
 }
 
-bool waitFor(const std::function<bool()>& done, double seconds)
+bool pollAdverts(const std::function<bool()>& done, double seconds)
 {
     return qbtest::e2e::pollUntil(done, seconds, 250);
 }
@@ -131,11 +131,11 @@ TEST(ServedAdverts, TheFlagShowsTheServedPictureAndItsImpressionReachesTheServic
 
     // The rider's button turns the camera from the camp to the figure by the pad.
     qbtest::clickGame(kMenuX, kRiderY);
-    ASSERT_TRUE(game.waitForLog(kConfigurator, 10.0)) << game.log();
+    ASSERT_TRUE(game.waitForLog(kConfiguratorState, 10.0)) << game.log();
     const std::string reported =
         "Tracking: report impression(" + std::to_string(kServedContentId) + "): Zone 4 | CellId 52 | Duration ";
     EXPECT_TRUE(game.waitForLog(reported, 10.0)) << game.log();
-    EXPECT_TRUE(waitFor([&] { return !impressionsOfCell(server, 52).empty(); }, 20.0)) << server.requestLogText();
+    EXPECT_TRUE(pollAdverts([&] { return !impressionsOfCell(server, 52).empty(); }, 20.0)) << server.requestLogText();
 
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(60.0), 0) << game.output();

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 180.0;
+constexpr double kTrailsLoadSeconds = 180.0;
 constexpr unsigned kFieldSize = 2049;
 constexpr float kCell = 4.0f;
 // The trail: 5 m wide, winding 40 m across the camp's view 22 m ahead of its eye (in front of the
@@ -41,12 +41,12 @@ constexpr float kNodeSpacing = 1.0f;
 // The width the nodes are added with: nodes 1 m apart are neither too close nor a jump for it.
 constexpr float kNodeWidth = 8.0f;
 constexpr float kLift = 1.0f;
-const char* const kCourse = "Trailtest";
+const char* const kTrailCourse = "Trailtest";
 
 // Starts the game, waits for the camp, skips its intro, takes the camp's picture, and quits.
 bool runGame(qbtest::GameProcess& game, const std::string& pictureName, qbtest::Picture& picture)
 {
-    if (!qbtest::e2e::startAtCamp(game, kLoadSeconds))
+    if (!qbtest::e2e::startAtCamp(game, kTrailsLoadSeconds))
         return false;
     const bool pictured = qbtest::windowPicture(pictureName, picture);
     kill(game.pid(), SIGTERM);
@@ -104,7 +104,7 @@ TEST(SnowTrails, ACoursesTrackLiesOnTheMountainInTheRunningGame)
     }
     ASSERT_GT(track.getNodes().size(), 30u);
     ASSERT_LT(track.getBreaks().size(), 3u);
-    std::FILE* f = std::fopen((userdata + "/" + courseTrackFileName(kCourse)).c_str(), "wb");
+    std::FILE* f = std::fopen((userdata + "/" + courseTrackFileName(kTrailCourse)).c_str(), "wb");
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(track.save(f));
     std::fclose(f);
@@ -113,9 +113,9 @@ TEST(SnowTrails, ACoursesTrackLiesOnTheMountainInTheRunningGame)
         ASSERT_NE(::getcwd(old, sizeof old), nullptr);
         ASSERT_EQ(::chdir(second.binDir().c_str()), 0);
         CourseStruct course;
-        course.course_name = kCourse;
+        course.course_name = kTrailCourse;
         course.terrain_name = "test7";
-        course.track_filename = courseTrackFileName(kCourse);
+        course.track_filename = courseTrackFileName(kTrailCourse);
         const bool written = writeCourseFile(course);
         ASSERT_EQ(::chdir(old), 0);
         ASSERT_TRUE(written);
@@ -125,7 +125,7 @@ TEST(SnowTrails, ACoursesTrackLiesOnTheMountainInTheRunningGame)
     qbtest::Picture after;
     ASSERT_TRUE(runGame(second, "snow_trails_e2e.png", after)) << second.output();
     const std::string out = second.output();
-    const std::string path = "userdata/" + courseTrackFileName(kCourse);
+    const std::string path = "userdata/" + courseTrackFileName(kTrailCourse);
     EXPECT_NE(out.find(" load snow track " + path), std::string::npos) << out;
     EXPECT_NE(out.find("Snow Trail File : " + path + "  "), std::string::npos) << out;
     EXPECT_NE(out.find(" Snowtrailid "), std::string::npos) << out;

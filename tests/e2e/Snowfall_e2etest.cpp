@@ -24,7 +24,7 @@ constexpr int kArmyCamp = 2;
 constexpr int kSettleMs = 30000;
 // The camp's menu window spans x 175 to 625 below the title on the 800 x 600 screen; its texts
 // are no flakes.
-constexpr int kMenuLeft = 170, kMenuRight = 630, kMenuTop = 240;
+constexpr int kSnowMenuLeft = 170, kSnowMenuRight = 630, kSnowMenuTop = 240;
 
 int luminance(const qbtest::Picture& p, int x, int y)
 {
@@ -41,7 +41,7 @@ int specks(const qbtest::Picture& p)
     int count = 0;
     for (int y = kRing; y < p.height - kRing; ++y)
         for (int x = kRing; x < p.width - kRing; ++x) {
-            if (x >= kMenuLeft && x < kMenuRight && y >= kMenuTop)
+            if (x >= kSnowMenuLeft && x < kSnowMenuRight && y >= kSnowMenuTop)
                 continue;
             int sum = 0, n = 0, low = 255, high = 0;
             for (int dy = -kRing; dy <= kRing; ++dy)

@@ -1,3 +1,4 @@
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,7 @@
 
 namespace {
 
-// Every text appears in the log, each after the previous one.
-void expectInOrder(const std::string& log, const std::vector<std::string>& texts)
-{
-    size_t pos = 0;
-    for (const auto& t : texts) {
-        size_t at = log.find(t, pos);
-        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << t << "\n--- log ---\n" << log;
-        pos = at + t.size();
-    }
-}
+using qbtest::e2e::expectInOrder;
 
 } // namespace
 

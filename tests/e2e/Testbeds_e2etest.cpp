@@ -18,17 +18,13 @@
 
 namespace {
 
+using qbtest::e2e::onWindow;
+
 using qbtest::Picture;
 using qbtest::windowPicture;
 
-constexpr double kStartSeconds = 60.0;
+constexpr double kTestbedStartSeconds = 60.0;
 const char* const kFatal = "Assertion <";
-
-// xdotool commands on the game window.
-void onWindow(const std::string& commands)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
-}
 
 void press(const std::string& key)
 {
@@ -50,13 +46,13 @@ bool pictureWhen(const std::string& fileName, Picture& picture, const std::funct
 
 // Shares of the picture: the sky's blue (clearly more blue than red), the clouds' white and grey
 // (bright, nearly colourless), among them the shaded grey of the clouds' bodies, and the rest.
-struct Census {
+struct CloudCensus {
     double sky = 0, cloud = 0, grey = 0, other = 0;
 };
 
-Census census(const Picture& p)
+CloudCensus cloudCensus(const Picture& p)
 {
-    Census c;
+    CloudCensus c;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const unsigned char* px = p.at(x, y);
@@ -92,7 +88,7 @@ double blank(const Picture& p)
 }
 
 // Mean absolute difference of two pictures of the same size, per colour channel (0..255).
-double difference(const Picture& a, const Picture& b)
+double cloudDifference(const Picture& a, const Picture& b)
 {
     if (a.rgb.size() != b.rgb.size() || a.rgb.empty())
         return 0;
@@ -124,17 +120,18 @@ TEST(Testbeds, CloudSceneShowsTheSkyAndThreeCloudsAndEscapeQuits)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Testbed"}));
-    ASSERT_TRUE(waitFor(game, true, "GameStateManager::entering state: Testbed", 1, kStartSeconds)) << game.output();
+    ASSERT_TRUE(waitFor(game, true, "GameStateManager::entering state: Testbed", 1, kTestbedStartSeconds))
+        << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 2\n", 1, 10.0)) << game.output();
 
     // The free camera's first frames: once the clouds stand in the view.
     Picture picture;
     pictureWhen("testbed_e2e_clouds.png", picture, [](const Picture& p) {
-        const Census c = census(p);
+        const CloudCensus c = cloudCensus(p);
         return c.sky + c.cloud > 0.9 && c.grey > 0.03 && blank(p) < 0.5;
     });
     ASSERT_GT(picture.width, 0);
-    const Census c = census(picture);
+    const CloudCensus c = cloudCensus(picture);
     std::printf("cloud scene: sky %.2f, cloud %.2f (grey %.2f), other %.2f, blank %.2f\n", c.sky, c.cloud, c.grey,
                 c.other, blank(picture));
     // The free camera starts in front of the group: the dome's blue above, the three grey clouds
@@ -160,7 +157,7 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "PhysikTestbed"}));
-    ASSERT_TRUE(waitFor(game, true, "PLAYERDATA created for Rider: rider0", 1, kStartSeconds)) << game.output();
+    ASSERT_TRUE(waitFor(game, true, "PLAYERDATA created for Rider: rider0", 1, kTestbedStartSeconds)) << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 1\n", 1, 10.0)) << game.output();
     // The rider's creation: its board from the default configuration and its ragdoll.
     for (const char* line :
@@ -179,9 +176,9 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     ASSERT_TRUE(waitFor(game, true, "SSSSSSSSSSSSS", 1, 10.0)) << game.output();
     Picture pushed;
     pictureWhen("physik_testbed_e2e_2_pushed.png", pushed,
-                [&](const Picture& p) { return difference(riding, p) > 1.0; });
-    std::printf("pushed: difference %.1f, jacket %.4f\n", difference(riding, pushed), riderShare(pushed));
-    EXPECT_GT(difference(riding, pushed), 1.0) << "the rider speeds off";
+                [&](const Picture& p) { return cloudDifference(riding, p) > 1.0; });
+    std::printf("pushed: difference %.1f, jacket %.4f\n", cloudDifference(riding, pushed), riderShare(pushed));
+    EXPECT_GT(cloudDifference(riding, pushed), 1.0) << "the rider speeds off";
 
     // F8: the rider goes; the free-moving camera looks at the empty plane.
     press("F8");

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 240.0;
+using qbtest::e2e::kLoadSeconds;
 
 } // namespace
 

@@ -19,7 +19,7 @@ using droptest::FakeDropServices;
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
+constexpr int kDropW = 640, kDropH = 480;
 
 // The bounding box (in pixels) of the pixels of one colour.
 struct Extent {
@@ -32,9 +32,9 @@ struct Extent {
 Extent extentOf(const std::vector<unsigned char>& px, unsigned char r, unsigned char g, unsigned char b)
 {
     Extent e;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const unsigned char* p = &px[size_t(y * kW + x) * 3];
+    for (int y = 0; y < kDropH; ++y)
+        for (int x = 0; x < kDropW; ++x) {
+            const unsigned char* p = &px[size_t(y * kDropW + x) * 3];
             if (std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40) {
                 e.minX = std::min(e.minX, x);
                 e.maxX = std::max(e.maxX, x);
@@ -48,9 +48,9 @@ Extent extentOf(const std::vector<unsigned char>& px, unsigned char r, unsigned 
 Extent extentOfAny(const std::vector<unsigned char>& px)
 {
     Extent e;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const unsigned char* p = &px[size_t(y * kW + x) * 3];
+    for (int y = 0; y < kDropH; ++y)
+        for (int x = 0; x < kDropW; ++x) {
+            const unsigned char* p = &px[size_t(y * kDropW + x) * 3];
             if (p[0] + p[1] + p[2] > 120) {
                 e.minX = std::min(e.minX, x);
                 e.maxX = std::max(e.maxX, x);
@@ -76,7 +76,7 @@ void beginFrame(FakeDropServices& game)
 {
     ViewRayInput view;
     game.getView(view);
-    glViewport(0, 0, kW, kH);
+    glViewport(0, 0, kDropW, kDropH);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(view.projection.m);
     glMatrixMode(GL_MODELVIEW);
@@ -117,26 +117,26 @@ TEST(DropToolsGL, ThePointerRayMatchesGluUnProject)
     look.lookAt(Point3D(120.0f, 800.0f, -40.0f), Point3D(0.0f, 1.0f, 0.0f), Point3D(900.0f, 300.0f, 700.0f));
     view.camera = look;
     view.camera.invert();
-    view.projection.perspective(1.0f, float(kW) / kH, 1.0f, 20000.0f);
-    view.width = kW;
-    view.height = kH;
+    view.projection.perspective(1.0f, float(kDropW) / kDropH, 1.0f, 20000.0f);
+    view.width = kDropW;
+    view.height = kDropH;
     GLdouble mv[16], pr[16];
     for (int i = 0; i < 16; ++i) {
         mv[i] = look.m[i];
         pr[i] = view.projection.m[i];
     }
-    const GLint vp[4] = {0, 0, kW, kH};
+    const GLint vp[4] = {0, 0, kDropW, kDropH};
     const float pointers[3][2] = {{0.5f, 0.5f}, {0.1f, 0.9f}, {0.83f, 0.27f}};
     for (const auto& pointer : pointers) {
         const float px = pointer[0], py = pointer[1];
         Point3D nearPoint, farPoint;
         ASSERT_TRUE(unprojectPointer(view, px, py, 0.0f, 1.0f, nearPoint, farPoint));
         GLdouble x, y, z;
-        gluUnProject(px * kW, kH - py * kH, 0.0, mv, pr, vp, &x, &y, &z);
+        gluUnProject(px * kDropW, kDropH - py * kDropH, 0.0, mv, pr, vp, &x, &y, &z);
         EXPECT_NEAR(nearPoint.x, x, 0.01);
         EXPECT_NEAR(nearPoint.y, y, 0.01);
         EXPECT_NEAR(nearPoint.z, z, 0.01);
-        gluUnProject(px * kW, kH - py * kH, 1.0, mv, pr, vp, &x, &y, &z);
+        gluUnProject(px * kDropW, kDropH - py * kDropH, 1.0, mv, pr, vp, &x, &y, &z);
         EXPECT_NEAR(farPoint.x, x, std::abs(x) * 1e-3 + 0.5);
         EXPECT_NEAR(farPoint.y, y, std::abs(y) * 1e-3 + 0.5);
         EXPECT_NEAR(farPoint.z, z, std::abs(z) * 1e-3 + 0.5);
@@ -157,7 +157,7 @@ TEST(DropToolsGL, BoxScale123DrawsABoxTwoWideOneHighThreeDeepInItsFaceColours)
     lookFrom(game, Point3D(0, 0, 20), Point3D(0, 1, 0), Point3D(0, 0, 0));
     beginFrame(game);
     box->Render();
-    auto px = qbtest::readFramebufferRGB(kW, kH);
+    auto px = qbtest::readFramebufferRGB(kDropW, kDropH);
     const Extent red = extentOf(px, 255, 0, 0), blue = extentOf(px, 0, 0, 255);
     ASSERT_FALSE(red.empty());
     ASSERT_FALSE(blue.empty());
@@ -167,7 +167,7 @@ TEST(DropToolsGL, BoxScale123DrawsABoxTwoWideOneHighThreeDeepInItsFaceColours)
     lookFrom(game, Point3D(0, 20, 0), Point3D(0, 0, -1), Point3D(0, 0, 0));
     beginFrame(game);
     box->Render();
-    px = qbtest::readFramebufferRGB(kW, kH);
+    px = qbtest::readFramebufferRGB(kDropW, kDropH);
     // The top face is the nearest, so it bounds the picture (its own edges are drawn over by
     // the side faces that share them).
     const Extent all = extentOfAny(px);
@@ -185,15 +185,15 @@ TEST(DropToolsGL, ACylinder5_0_10IsAConeWithItsTipOnThePick)
     lookFrom(game, Point3D(0, 5, 40), Point3D(0, 1, 0), Point3D(0, 5, 0));
     beginFrame(game);
     shape->Render();
-    const auto px = qbtest::readFramebufferRGB(kW, kH);
+    const auto px = qbtest::readFramebufferRGB(kDropW, kDropH);
     const Extent green = extentOf(px, 0, 255, 0);
     ASSERT_FALSE(green.empty());
     // Ten across at the rim, ten high.
     EXPECT_NEAR(double(green.width()) / green.height(), 1.0, 0.15);
     auto rowSpan = [&](int y) {
         int lo = INT_MAX, hi = INT_MIN;
-        for (int x = 0; x < kW; ++x)
-            if (px[size_t(y * kW + x) * 3 + 1] > 200) {
+        for (int x = 0; x < kDropW; ++x)
+            if (px[size_t(y * kDropW + x) * 3 + 1] > 200) {
                 lo = std::min(lo, x);
                 hi = std::max(hi, x);
             }
@@ -205,11 +205,11 @@ TEST(DropToolsGL, ACylinder5_0_10IsAConeWithItsTipOnThePick)
     for (int y = green.maxY - green.height() / 4; y <= green.maxY; ++y)
         rimSpan = std::max(rimSpan, rowSpan(y));
     EXPECT_GE(rimSpan, green.width() - 2) << "the rim is the widest part, at the top";
-    EXPECT_NEAR((green.minX + green.maxX) / 2, kW / 2, 3);
+    EXPECT_NEAR((green.minX + green.maxX) / 2, kDropW / 2, 3);
     ViewRayInput view;
     game.getView(view);
-    const double focal = view.projection.m[5] * kH / 2.0;
-    EXPECT_NEAR(green.minY, kH / 2.0 - focal * 5.0 / 40.0, 3.0) << "the pick (y 0) lies 5 below the view's centre";
+    const double focal = view.projection.m[5] * kDropH / 2.0;
+    EXPECT_NEAR(green.minY, kDropH / 2.0 - focal * 5.0 / 40.0, 3.0) << "the pick (y 0) lies 5 below the view's centre";
 }
 
 TEST(DropToolsGL, TheBoxAndTheConeTogetherForAPerson)
@@ -226,8 +226,8 @@ TEST(DropToolsGL, TheBoxAndTheConeTogetherForAPerson)
     beginFrame(game);
     box->Render();
     shape->Render();
-    const auto px = qbtest::readFramebufferRGB(kW, kH);
+    const auto px = qbtest::readFramebufferRGB(kDropW, kDropH);
     EXPECT_FALSE(extentOf(px, 0, 255, 0).empty());
     EXPECT_FALSE(extentOf(px, 255, 0, 255).empty());
-    qbtest::savePicture(px, kW, kH, "drop_tools_shapes.png");
+    qbtest::savePicture(px, kDropW, kDropH, "drop_tools_shapes.png");
 }

@@ -1,6 +1,7 @@
 // The terrain-set editor in the running program: started straight into the editor, it reads the
 // detail-noise type table on entry and creates the one debug-shape entity the editor's
 // components share.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,9 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 180.0;
+using qbtest::e2e::waitForOutput;
 
-bool waitForOutput(const qbtest::GameProcess& game, const std::string& text, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (qbtest::countOf(game.output(), text) < 1) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
+constexpr double kTerrainLoadSeconds = 180.0;
 
 } // namespace
 
@@ -29,8 +21,8 @@ TEST(EditorTerrain, EnteringTheEditorLoadsTheNoiseTypesAndMakesOneDebugEntity)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Editor"})) << game.output();
-    ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Editor", kLoadSeconds)) << game.output();
-    ASSERT_TRUE(waitForOutput(game, "DROP GUARD ENABLED\n", kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Editor", kTerrainLoadSeconds)) << game.output();
+    ASSERT_TRUE(waitForOutput(game, "DROP GUARD ENABLED\n", kTerrainLoadSeconds)) << game.output();
     const std::string output = game.output();
     EXPECT_EQ(qbtest::countOf(output, "LOAD DETAIL NOISE TYPES\n"), 1) << output;
     // Each debug-shape entity says so when it is made; the editor makes exactly one.

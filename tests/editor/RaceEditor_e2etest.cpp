@@ -1,6 +1,7 @@
 // The race editor in the running program: started straight into the editor with one course of
 // the world in userdata/, the race editor loads it as a local course on entry (its start buoy
 // stands in the world) and the program ends normally when its window is closed.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/WindowClose.h"
 #include "ui/launcher/LauncherWindows.h"
@@ -19,19 +20,10 @@
 
 namespace {
 
-const char* const kGamePattern = "Quelby Rider - ";
-constexpr double kLoadSeconds = 180.0;
+using qbtest::e2e::waitForOutput;
 
-bool waitForOutput(const qbtest::GameProcess& game, const std::string& text, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (game.output().find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
+const char* const kRaceGamePattern = "Quelby Rider - ";
+constexpr double kRaceLoadSeconds = 180.0;
 
 // A course of the launcher's world with three buoys, written into the game's userdata/.
 bool writeFixtureCourse(const std::string& binDir, const std::string& name)
@@ -59,13 +51,13 @@ TEST(RaceEditor, EnteringTheEditorLoadsTheLocalCoursesOfUserdata)
     qbtest::GameProcess game;
     ASSERT_TRUE(writeFixtureCourse(game.binDir(), "Fixture_1700000000"));
     ASSERT_TRUE(game.start({}, {"--state", "Editor"})) << game.output();
-    ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Editor", kLoadSeconds)) << game.output();
-    ASSERT_TRUE(waitForOutput(game, "Race editor: 1 local courses loaded\n", kLoadSeconds)) << game.output();
-    ASSERT_TRUE(waitForOutput(game, "DROP GUARD ENABLED\n", kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Editor", kRaceLoadSeconds)) << game.output();
+    ASSERT_TRUE(waitForOutput(game, "Race editor: 1 local courses loaded\n", kRaceLoadSeconds)) << game.output();
+    ASSERT_TRUE(waitForOutput(game, "DROP GUARD ENABLED\n", kRaceLoadSeconds)) << game.output();
     const std::string out = game.output();
     EXPECT_NE(out.find("Filename :"), std::string::npos) << "the course file was read";
     EXPECT_EQ(out.find("COURSE IO ERROR"), std::string::npos) << out;
-    ASSERT_TRUE(qbtest::closeGameWindows(kGamePattern));
+    ASSERT_TRUE(qbtest::closeGameWindows(kRaceGamePattern));
     const int status = game.wait(30.0);
     if (status == -1)
         game.kill();

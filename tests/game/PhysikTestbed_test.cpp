@@ -141,10 +141,10 @@ class RecordingHost : public PhysikTestbedHost {
 };
 
 // What the log wrote (to standard error) while the scope lived.
-class LogCapture {
+class StderrCapture {
   public:
-    LogCapture() { testing::internal::CaptureStderr(); }
-    ~LogCapture() { take(); }
+    StderrCapture() { testing::internal::CaptureStderr(); }
+    ~StderrCapture() { take(); }
     std::string take()
     {
         if (!taken_) {
@@ -178,14 +178,14 @@ class PhysikTestbedTest : public ::testing::Test {
     // The first update enters the bed; its calls are taken.
     std::string enter()
     {
-        LogCapture log;
+        StderrCapture log;
         manager.update();
         host->take();
         return log.take();
     }
     std::string update()
     {
-        LogCapture log;
+        StderrCapture log;
         manager.update();
         return log.take();
     }
@@ -198,7 +198,7 @@ class PhysikTestbedTest : public ::testing::Test {
 
 TEST_F(PhysikTestbedTest, EnteringBuildsTheBedAndDropsTheFirstRiderFromTwelveUnits)
 {
-    LogCapture log;
+    StderrCapture log;
     manager.update();
     EXPECT_NE(log.take().find("PLAYERDATA created for Rider: rider0"), std::string::npos);
     EXPECT_EQ(host->take(), (std::vector<std::string>{

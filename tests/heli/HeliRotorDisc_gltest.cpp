@@ -26,8 +26,8 @@ namespace {
 
 using helitest::Picture;
 
-constexpr int kW = 800;
-constexpr int kH = 600;
+constexpr int kDiscW = 800;
+constexpr int kDiscH = 600;
 constexpr float kBladeReach = 5.0f;      // the light helicopter's blades, from the hub
 constexpr float kDiscHalf = 3.3f * 2.5f; // the disc quad's half width: 3.3 times the body's scale
 const Point3D kHeliAt(0.0f, 50.0f, 0.0f);
@@ -80,7 +80,7 @@ struct HeliRotorDisc : terraintest::TerrainGLTest, ::testing::WithParamInterface
     qbtest::FakeCamera camera;
     RefPtr<FirstRender3DObject> passes;
     RefPtr<HelicopterEntity> heli;
-    helitest::HeliFrames frames{kW, kH, camera};
+    helitest::HeliFrames frames{kDiscW, kDiscH, camera};
     std::function<float()> savedNow;
 
     void SetUp() override
@@ -100,7 +100,7 @@ struct HeliRotorDisc : terraintest::TerrainGLTest, ::testing::WithParamInterface
         savedNow = meshServices().now;
         meshServices().now = [this] { return frames.modelClock; };
         // Straight down on the hub, the nose up in the picture.
-        camera.aspect = float(kW) / float(kH);
+        camera.aspect = float(kDiscW) / float(kDiscH);
         camera.up = Point3D(0.0f, 0.0f, -1.0f);
         camera.lookAt(kHub + Point3D(0.0f, 30.0f, 0.0f), kHub);
         scene().setView(&camera);
@@ -131,8 +131,8 @@ struct HeliRotorDisc : terraintest::TerrainGLTest, ::testing::WithParamInterface
         for (int r = 0; r < 4; ++r)
             for (int k = 0; k < 4; ++k)
                 c[r] += clip.m[4 * k + r] * p[k];
-        px = static_cast<int>((c[0] / c[3] * 0.5f + 0.5f) * kW);
-        py = static_cast<int>((c[1] / c[3] * 0.5f + 0.5f) * kH);
+        px = static_cast<int>((c[0] / c[3] * 0.5f + 0.5f) * kDiscW);
+        py = static_cast<int>((c[1] / c[3] * 0.5f + 0.5f) * kDiscH);
     }
     // The largest and the mean channel difference over 7 x 7 pixels around the spot.
     void difference(const Picture& a, const Picture& b, const Spot& s, int& largest, float& mean) const
@@ -144,7 +144,7 @@ struct HeliRotorDisc : terraintest::TerrainGLTest, ::testing::WithParamInterface
         for (int y = py - 3; y <= py + 3; ++y)
             for (int x = px - 3; x <= px + 3; ++x)
                 for (int ch = 0; ch < 3; ++ch) {
-                    const size_t i = (static_cast<size_t>(y) * kW + x) * 3 + ch;
+                    const size_t i = (static_cast<size_t>(y) * kDiscW + x) * 3 + ch;
                     const int d = std::abs(a[i] - b[i]);
                     largest = std::max(largest, d);
                     sum += d;
@@ -177,7 +177,7 @@ TEST_P(HeliRotorDisc, ShowsOverTheBladesAndLeavesTheRestOfItsQuadClear)
     const Picture without = frames.draw(info);
     HelicopterEntity::renderEnabled() = 1;
     const Picture with = frames.draw(info);
-    qbtest::savePicture(with, kW, kH, c.picture);
+    qbtest::savePicture(with, kDiscW, kDiscH, c.picture);
 
     int largest = 0;
     float mean = 0.0f;

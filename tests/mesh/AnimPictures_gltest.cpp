@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kCellW = 320, kCellH = 240;
+constexpr int kAnimCellW = 320, kAnimCellH = 240;
 
-int modelPixels(const std::vector<uint8_t>& rgb)
+int animModelPixels(const std::vector<uint8_t>& rgb)
 {
     int n = 0;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3)
@@ -54,7 +54,7 @@ TEST(AnimManagerPictures, RiderLeaningFromHeelToToeAndTurningInTheAir)
     ilutRenderer(ILUT_OPENGL);
     const Pose poses[] = {{AnimManager::AT_RIDE, -1.0f}, {AnimManager::AT_RIDE, -0.3f}, {AnimManager::AT_RIDE, 0.0f},
                           {AnimManager::AT_RIDE, 0.3f},  {AnimManager::AT_RIDE, 1.0f},  {AnimManager::AT_AIR, 0.5f}};
-    preview::ModelPreview pictures(qbtest::mediaDir(), kCellW, kCellH);
+    preview::ModelPreview pictures(qbtest::mediaDir(), kAnimCellW, kAnimCellH);
     // The shot's clip field carries the pose's number. The pose is played as the game plays it,
     // once per 8-ms tick, for 2.4 s: each call re-aims the blends, so weights settle gradually.
     // Then the mixer's cycles are counted and weighed. The manager lives on while the picture is
@@ -90,7 +90,7 @@ TEST(AnimManagerPictures, RiderLeaningFromHeelToToeAndTurningInTheAir)
         shots.push_back({"jorry", preview::riderDefaultOutfit(), k, 0.6f, 0, false, 90.0f});
         cells.push_back(pictures.render(shots.back()));
         ASSERT_FALSE(cells.back().empty());
-        EXPECT_GT(modelPixels(cells.back()), kCellW * kCellH / 100) << "pose " << k;
+        EXPECT_GT(animModelPixels(cells.back()), kAnimCellW * kAnimCellH / 100) << "pose " << k;
     }
     // A held pose settles: the faded clips are gone and the blended ones have their weights
     // (a clip faded and blended again on every tick would restart from weight 0 each time).

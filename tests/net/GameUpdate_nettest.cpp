@@ -127,7 +127,7 @@ TEST_F(GameUpdateTest, AnUpdateFoundAfterTheLauncherClosedWaitsForItsNextStart)
     EXPECT_TRUE(host.has("leave"));
 }
 
-struct FailureCase {
+struct UpdateFailureCase {
     const char* name;
     const char* modes;        // hostile modes of the service
     int archive;              // 0 the signed archive, 1 wrong signature, 2 no signature,
@@ -139,7 +139,7 @@ struct FailureCase {
 
 TEST_F(GameUpdateTest, AnythingButAVerifiedArchiveEndsOffline)
 {
-    const FailureCase cases[] = {
+    const UpdateFailureCase cases[] = {
         {"wrong signature", "", 1, 256u << 20, false, "does not match"},
         {"missing signature", "", 2, 256u << 20, false, "FTP RESULT0"},
         {"truncated archive", "", 3, 256u << 20, false, "does not match"},
@@ -149,7 +149,7 @@ TEST_F(GameUpdateTest, AnythingButAVerifiedArchiveEndsOffline)
         {"archive over the cap", "", 0, 64, false, "FTP RESULT0"},
         {"updater missing", "", 0, 256u << 20, true, "../../QuelbyUpdater/bin/QuelbyUpdater.exe could not be found"},
     };
-    for (const FailureCase& c : cases) {
+    for (const UpdateFailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string archive = storeFile("beta_update.zip");
         std::remove(archive.c_str());

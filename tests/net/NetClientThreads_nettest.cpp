@@ -14,7 +14,7 @@ namespace {
 
 struct NetClientThreadsTest : NetClientFixture {};
 
-int countOf(const std::string& text, const std::string& what)
+int occurrences(const std::string& text, const std::string& what)
 {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -42,7 +42,7 @@ TEST_F(NetClientThreadsTest, CancelledUploadReleasesItsSlotOnceAndStillReports)
     settle();
     out.finish();
     EXPECT_NE(out.out().find("startUploadCourse: busy"), std::string::npos);
-    EXPECT_EQ(countOf(out.out(), "Upload Thread Started"), 1);
+    EXPECT_EQ(occurrences(out.out(), "Upload Thread Started"), 1);
     EXPECT_TRUE(messages.has("notifier 7"));
     EXPECT_EQ(messages.lines().front(), "notifier 3");
     // The slot is free for a new upload, which the service now takes.
@@ -67,7 +67,7 @@ TEST_F(NetClientThreadsTest, CancelAfterTheWorkerEndedChangesNothing)
     EXPECT_TRUE(messages.has("notifier 2"));
     client->startDownloadCourse(7);
     settle();
-    EXPECT_EQ(countOf(testing::PrintToString(messages.lines()), "progress 0.0"), 2);
+    EXPECT_EQ(occurrences(testing::PrintToString(messages.lines()), "progress 0.0"), 2);
 }
 
 TEST_F(NetClientThreadsTest, ConnectionCancelLeavesThroughTheLauncher)
@@ -111,8 +111,8 @@ TEST_F(NetClientThreadsTest, LockedPollingWaitsBetweenLooksAndStopsAtOnce)
     const auto stopped = std::chrono::steady_clock::now() - stopAt;
     out.finish();
     // A look every 500 ms, not a busy loop.
-    EXPECT_LE(countOf(out.out(), " locked: no server update"), 4);
-    EXPECT_GE(countOf(out.out(), " locked: no server update"), 1);
+    EXPECT_LE(occurrences(out.out(), " locked: no server update"), 4);
+    EXPECT_GE(occurrences(out.out(), " locked: no server update"), 1);
     EXPECT_LT(stopped, std::chrono::seconds(2));
     EXPECT_NE(out.out().find(" serverupdate thread terminated "), std::string::npos);
     EXPECT_TRUE(view->has("hideInfo"));
@@ -171,7 +171,7 @@ TEST_F(NetClientThreadsTest, QuittingNamesTheWorkersItLeavesAndDropsTheirResults
     settle();
     out.finish();
     EXPECT_TRUE(messages.lines().empty());
-    EXPECT_EQ(countOf(out.out(), "Sync High Score Thread Started"), 0);
+    EXPECT_EQ(occurrences(out.out(), "Sync High Score Thread Started"), 0);
 }
 
 } // namespace

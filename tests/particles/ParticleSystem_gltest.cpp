@@ -59,10 +59,10 @@ class RecordingUpdater : public AbstractParticleUpdater {
     const VertexDescription* vertexDescription() const override { return &ColouredPointVertex::GetVertexDescription(); }
 };
 
-struct Effect {
+struct SprayEffect {
     RecordingUpdater updater;
     ParticleSystem system;
-    Effect(int maxParticles, bool emitting, int rate)
+    SprayEffect(int maxParticles, bool emitting, int rate)
         : updater(emitting, rate), system(maxParticles, ParticleSystem::Points)
     {
         system.setUpdater(&updater);
@@ -89,7 +89,7 @@ TEST_F(ParticleLoop, BirthsFollowRateAndRoom)
         {"room for 5 of 24 attempts", true, 3, 5, 8, 5},
     };
     for (const Case& c : cases) {
-        Effect e(c.max, c.emitting, c.rate);
+        SprayEffect e(c.max, c.emitting, c.rate);
         e.system.update(c.interval);
         EXPECT_EQ(e.updater.births, c.expectBirths) << c.what;
         EXPECT_EQ(e.updater.getNumParticles(), c.expectBirths) << c.what;
@@ -98,7 +98,7 @@ TEST_F(ParticleLoop, BirthsFollowRateAndRoom)
 
 TEST_F(ParticleLoop, AtTheMaximumTheLoopRunsButBirthsNothing)
 {
-    Effect e(4, true, 1);
+    SprayEffect e(4, true, 1);
     e.updater.lifetimes = {100000};
     e.system.update(8);
     ASSERT_EQ(e.updater.getNumParticles(), 4);
@@ -111,7 +111,7 @@ TEST_F(ParticleLoop, AtTheMaximumTheLoopRunsButBirthsNothing)
 TEST_F(ParticleLoop, DeathWritingAndReuse)
 {
     // One birth in the first pass (rate 1, interval 1), lifetime 16.
-    Effect e(1, true, 1);
+    SprayEffect e(1, true, 1);
     e.updater.lifetimes = {16, 40};
     e.system.update(1);
     ASSERT_EQ(e.updater.getNumParticles(), 1);
@@ -135,7 +135,7 @@ TEST_F(ParticleLoop, DeathWritingAndReuse)
 TEST_F(ParticleLoop, ALifetimeOfZeroDiesWithoutNaN)
 {
     EXPECT_FLOAT_EQ(particleLifeFraction(Particle()), 1.0f);
-    Effect e(2, true, 1);
+    SprayEffect e(2, true, 1);
     e.updater.lifetimes = {0};
     e.system.update(1);
     e.system.update(8);
@@ -145,13 +145,13 @@ TEST_F(ParticleLoop, ALifetimeOfZeroDiesWithoutNaN)
 
 TEST_F(ParticleLoop, RenderWithoutLiveParticlesDrawsNothing)
 {
-    Effect e(4, false, 0);
+    SprayEffect e(4, false, 0);
     glGetError();
     e.system.render();
     EXPECT_EQ(e.updater.beginRenders, 0);
     EXPECT_EQ(e.updater.endRenders, 0);
 
-    Effect live(4, true, 1);
+    SprayEffect live(4, true, 1);
     live.system.update(2);
     live.system.render();
     EXPECT_EQ(live.updater.beginRenders, 1);
@@ -162,7 +162,7 @@ TEST_F(ParticleLoop, RenderWithoutLiveParticlesDrawsNothing)
 TEST_F(ParticleLoop, ParticlesSwitchedOffDoNothing)
 {
     theSetupData().particlesEnabled = false;
-    Effect e(4, true, 1);
+    SprayEffect e(4, true, 1);
     e.system.update(8);
     e.system.render();
     EXPECT_EQ(e.updater.births, 0);
@@ -171,7 +171,7 @@ TEST_F(ParticleLoop, ParticlesSwitchedOffDoNothing)
 
     // The switch is copied by every constructor: the next system turns it on for all.
     theSetupData().particlesEnabled = true;
-    Effect other(4, true, 1);
+    SprayEffect other(4, true, 1);
     e.system.update(8);
     EXPECT_EQ(e.updater.births, 4);
 }
@@ -179,7 +179,7 @@ TEST_F(ParticleLoop, ParticlesSwitchedOffDoNothing)
 TEST_F(ParticleLoop, TheSystemUsesTheHubIntervalAndSizesItsBuffer)
 {
     world.interval = 3;
-    Effect e(50, true, 2);
+    SprayEffect e(50, true, 2);
     e.system.update();
     EXPECT_EQ(e.updater.births, 6);
     EXPECT_EQ(e.system.getVertexBuffer()->GetNumVertices(), 50);
@@ -207,14 +207,14 @@ TEST_F(ParticleLoop, LayoutsAndTheirWriterCheck)
     VertexComposer<ScreenQuadVertex>::Check();
     VertexComposer<ColouredPointVertex>::Check();
 
-    Effect e(4, false, 0);
+    SprayEffect e(4, false, 0);
     EXPECT_DEATH(VertexAccessor<ParticleQuadVertex> w(e.system.getVertexBuffer()),
                  "T::GetVertexDescription\\(\\) == vb->GetVertexDescription\\(\\)");
 }
 
 TEST_F(ParticleLoop, AgeingAddsTheIntervalOnly)
 {
-    Effect e(4, true, 1);
+    SprayEffect e(4, true, 1);
     e.updater.lifetimes = {1000};
     e.system.update(2);
     e.updater.calls.clear();

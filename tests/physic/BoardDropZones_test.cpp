@@ -23,7 +23,7 @@ using namespace ptest;
 
 namespace {
 
-constexpr int kStepsPerSecond = 125; // 8 ms steps
+constexpr int kDropStepsPerSecond = 125; // 8 ms steps
 constexpr int kNavPointRow = 23;
 const char* const kPackages[] = {"scienceworld", "militaryworld", "alienworld"};
 // Measured on this mountain over 30 s: a board released above the 20 to 30 degree faces under
@@ -32,7 +32,7 @@ const char* const kPackages[] = {"scienceworld", "militaryworld", "alienworld"};
 // drop asks for a face below the zone, not merely for snow that slopes.
 constexpr float kLeastDrop = 150.0f;
 
-const HeightField* gameField()
+const HeightField* wholeGameField()
 {
     static std::unique_ptr<HeightField> field = generateGameField(Terrain::kFieldSize, 1.0f);
     return field.get();
@@ -70,7 +70,7 @@ class BoardDropZonesTest : public PhysicsTest {};
 
 TEST_F(BoardDropZonesTest, FromEveryDropZoneTheBoardSlidesDownToRest)
 {
-    const HeightField* field = gameField();
+    const HeightField* field = wholeGameField();
     if (!field)
         GTEST_SKIP() << "media not generated (build the media target)";
     TerrainPhysicModel* ground = new TerrainPhysicModel(nullptr);
@@ -108,7 +108,7 @@ TEST_F(BoardDropZonesTest, FromEveryDropZoneTheBoardSlidesDownToRest)
             int restingSince = -1, slowSteps = 0;
             Point3D at = start;
             float speed = 0;
-            for (int s = 0; s < 30 * kStepsPerSecond && slowSteps < kStepsPerSecond; ++s) {
+            for (int s = 0; s < 30 * kDropStepsPerSecond && slowSteps < kDropStepsPerSecond; ++s) {
                 step();
                 speed = board->GetLinearVelocity().mag();
                 const Matrix4 m = board->GetWorldMatrix();
@@ -117,14 +117,14 @@ TEST_F(BoardDropZonesTest, FromEveryDropZoneTheBoardSlidesDownToRest)
                 if (slowSteps == 1)
                     restingSince = s;
             }
-            if (slowSteps < kStepsPerSecond)
+            if (slowSteps < kDropStepsPerSecond)
                 restingSince = -1;
             const float slope = slopeAt(*field, at);
             std::printf("%s drop zone %.0f %.0f (%.0f m): %s at %.0f %.0f (%.0f m), %.0f m lower, ground %.0f deg, "
                         "%.1f m/s, after %.1f s\n",
                         name, start.x, start.z, start.y, restingSince >= 0 ? "at rest" : "still moving", at.x, at.z,
                         at.y, start.y - at.y, slope, speed,
-                        float(restingSince >= 0 ? restingSince : 30 * kStepsPerSecond) / kStepsPerSecond);
+                        float(restingSince >= 0 ? restingSince : 30 * kDropStepsPerSecond) / kDropStepsPerSecond);
             EXPECT_GE(start.y - at.y, kLeastDrop) << name << ": the board stayed high under its drop zone";
             if (restingSince >= 0) {
                 EXPECT_LE(slope, 25.0f) << name << ": it rests on a slope, against a wall";

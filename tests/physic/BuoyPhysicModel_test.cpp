@@ -6,7 +6,7 @@ using namespace ptest;
 
 namespace {
 
-NxActor* visitor(ProbeModel& m, int type, const NxVec3& pos)
+NxActor* boardShapedVisitor(ProbeModel& m, int type, const NxVec3& pos)
 {
     NxActor* a = dynamicBox(m, type, 2, pos, NxVec3(0.15f, 0.05f, 0.7f), 10.0f, 1);
     a->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
@@ -82,9 +82,10 @@ TEST_F(PhysicsTest, BoardPassingGatesPostsStartAndFinishOnce)
     engine->AddModel(start.get());
     engine->AddModel(finish.get());
 
-    ProbeModel* part = probe("part", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_RAGDOLL, NxVec3(50, 0, 0)); });
+    ProbeModel* part =
+        probe("part", [](ProbeModel& m) { return boardShapedVisitor(m, PHYSIC_OBJECT_RAGDOLL, NxVec3(50, 0, 0)); });
     ProbeModel* board = probe(
-        "board", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_BOARD, NxVec3(-50, 0, 0)); }, rider);
+        "board", [](ProbeModel& m) { return boardShapedVisitor(m, PHYSIC_OBJECT_BOARD, NxVec3(-50, 0, 0)); }, rider);
     step();
 
     // Inside the large picking sphere only: nothing.
@@ -116,7 +117,7 @@ TEST_F(PhysicsTest, LoneBuoyIsAStartGate)
     RefPtr<BuoyPhysicModel> buoy(new BuoyPhysicModel(lone, 4, Point3D(10, 0, 0), Point3D(), Matrix4()));
     engine->AddModel(buoy.get());
     ProbeModel* board =
-        probe("board", [](ProbeModel& m) { return visitor(m, PHYSIC_OBJECT_BOARD, NxVec3(-50, 0, 0)); });
+        probe("board", [](ProbeModel& m) { return boardShapedVisitor(m, PHYSIC_OBJECT_BOARD, NxVec3(-50, 0, 0)); });
     step();
     board->actor->setGlobalPosition(NxVec3(10, 0, 1));
     step(2);

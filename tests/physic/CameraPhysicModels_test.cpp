@@ -6,15 +6,6 @@ using namespace ptest;
 
 namespace {
 
-Matrix4 at(float x, float y, float z)
-{
-    Matrix4 m;
-    m.m[12] = x;
-    m.m[13] = y;
-    m.m[14] = z;
-    return m;
-}
-
 struct RecordingCamera : SceneView {
     void update() override {}
     const Matrix4& getCameraMatrix() const override { return matrix; }
@@ -59,7 +50,7 @@ TEST_F(PhysicsTest, CameraSphereReportsWhatComesNearToTheCamera)
     EXPECT_TRUE(sphere->readBodyFlag(NX_BF_DISABLE_GRAVITY));
 
     // The eye up in the air, a ragdoll part 3 m from it: reported on entering and every step.
-    model->SetPose(at(0, 20, 0));
+    model->SetPose(poseAt(0, 20, 0));
     ProbeModel* part =
         probe("part", [](ProbeModel& m) { return floating(m, PHYSIC_OBJECT_RAGDOLL, NxVec3(40, 20, 0)); });
     step();
@@ -76,7 +67,7 @@ TEST_F(PhysicsTest, CameraSphereReportsWhatComesNearToTheCamera)
 
     // The eye sinking into the ground is reported as a contact and not pushed back.
     engine->RemoveModel(part);
-    model->SetPose(at(0, 0.0f, 0));
+    model->SetPose(poseAt(0, 0.0f, 0));
     step(3);
     EXPECT_GE(camera.contacts.size(), 2u);
     EXPECT_EQ(camera.contacts.front(), PHYSIC_OBJECT_GROUND);

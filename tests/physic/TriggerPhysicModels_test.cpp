@@ -6,15 +6,6 @@ using namespace ptest;
 
 namespace {
 
-Matrix4 at(float x, float y, float z)
-{
-    Matrix4 m;
-    m.m[12] = x;
-    m.m[13] = y;
-    m.m[14] = z;
-    return m;
-}
-
 // A visitor of an object type that floats where it is put.
 NxActor* visitor(ProbeModel& m, int type, const NxVec3& pos)
 {
@@ -35,7 +26,7 @@ TEST_F(PhysicsTest, BoardEnteringABaseCampPostsOneMessage)
     TestEntity* base = entity("Basis2Trigger");
     base->setPosition(Point3D(100, 20, 50));
     RefPtr<BasisTriggerPhysicModel> model(new BasisTriggerPhysicModel(base, 2));
-    model->SetPose(at(100, 20, 50));
+    model->SetPose(poseAt(100, 20, 50));
     engine->AddModel(model.get());
     ASSERT_NE(model->getActor(), nullptr);
     EXPECT_FLOAT_EQ(radiusOf(model->getActor()), 40.0f);
@@ -84,7 +75,7 @@ TEST_F(PhysicsTest, AlienTriggerPostsEveryStepAnythingStaysInside)
     TestEntity* alien = entity("AlienTrigger");
     alien->setPosition(Point3D(5, 0, 5));
     RefPtr<AlienTriggerPhysicModel> model(new AlienTriggerPhysicModel(alien, 1.0f));
-    model->SetPose(at(5, 0, 5));
+    model->SetPose(poseAt(5, 0, 5));
     engine->AddModel(model.get());
     EXPECT_FLOAT_EQ(radiusOf(model->getActor()), 10.0f);
     EXPECT_STREQ(model->getActor()->getName(), "alientrigger");
@@ -102,7 +93,7 @@ TEST_F(PhysicsTest, AlienTriggerPostsEveryStepAnythingStaysInside)
     EXPECT_FLOAT_EQ(posted[0]->position.x, 5.0f);
 
     // Moving the trigger moves its sphere, not twice the distance.
-    model->SetPose(at(40, 0, 0));
+    model->SetPose(poseAt(40, 0, 0));
     EXPECT_NEAR(model->getActor()->getShapes()[0]->getGlobalPosition().x, 40.0f, 1e-4f);
 }
 
@@ -112,7 +103,7 @@ TEST_F(PhysicsTest, BonusHandsVisitorsToItsStateWithTheTag)
     TestEntity* rider = entity("rider");
     RefPtr<BonusPhysicModel> model(new BonusPhysicModel(bonus, 5));
     model->triggerTag_ = 9;
-    model->SetPose(at(0, 0, 0));
+    model->SetPose(poseAt(0, 0, 0));
     engine->AddModel(model.get());
     EXPECT_FLOAT_EQ(radiusOf(model->getActor()), 1.0f);
     EXPECT_STREQ(model->getActor()->getName(), "bonus");
@@ -144,7 +135,7 @@ TEST_F(PhysicsTest, BonusHandsVisitorsToItsStateWithTheTag)
 TEST_F(PhysicsTest, DropTargetIsAColumnOfThreeTriggers)
 {
     RefPtr<SDPTargetTriggerPhysicModel> model(new SDPTargetTriggerPhysicModel(nullptr, 0));
-    model->SetPose(at(10, 100, -10));
+    model->SetPose(poseAt(10, 100, -10));
     engine->AddModel(model.get());
     NxActor* actor = model->getActor();
     ASSERT_NE(actor, nullptr);

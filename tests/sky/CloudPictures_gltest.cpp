@@ -26,8 +26,8 @@ using namespace terraintest;
 
 namespace {
 
-constexpr int kW = 640;
-constexpr int kH = 480;
+constexpr int kCloudW = 640;
+constexpr int kCloudH = 480;
 using Picture = qbtest::RgbPicture;
 
 // Share of pixels that differ from a reference picture by more than a small amount.
@@ -56,7 +56,7 @@ struct CloudPictures : TerrainGLTest {
         hub = GameEngine::instance();
         hub->getGraphicsEngine()->getScene().setView(&camera);
         clock = std::make_unique<qbtest::EnviroFixture>();
-        camera.aspect = float(kW) / float(kH);
+        camera.aspect = float(kCloudW) / float(kCloudH);
         setEffectSky(&sky);
         setEffectView(&camera);
         dome = new Sky::SkyDome;
@@ -84,7 +84,7 @@ struct CloudPictures : TerrainGLTest {
         camera.lookAt(eye, target);
         dome->followCamera(camera.getCameraMatrix());
 
-        glViewport(0, 0, kW, kH);
+        glViewport(0, 0, kCloudW, kCloudH);
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(camera.getProjectionMatrix().m);
         glMatrixMode(GL_MODELVIEW);
@@ -96,7 +96,7 @@ struct CloudPictures : TerrainGLTest {
         }
         if (withClouds)
             clouds->FrameMove();
-        glViewport(0, 0, kW, kH);
+        glViewport(0, 0, kCloudW, kCloudH);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
@@ -110,7 +110,7 @@ struct CloudPictures : TerrainGLTest {
         if (withClouds)
             clouds->Render();
         glFinish();
-        Picture p = qbtest::readBackBuffer(kW, kH);
+        Picture p = qbtest::readBackBuffer(kCloudW, kCloudH);
         glDisable(GL_DEPTH_TEST);
         return p;
     }
@@ -167,7 +167,7 @@ TEST_F(CloudPictures, TestBedSceneCloseUpAndAsImpostors)
     const Point3D eye(0, 20, 120);
     const Picture empty = draw(8.5f, eye, target, false, false);
     const Picture close = draw(8.5f, eye, target, false);
-    qbtest::savePicture(close, kW, kH, "clouds_testbed_close.png");
+    qbtest::savePicture(close, kCloudW, kCloudH, "clouds_testbed_close.png");
     EXPECT_GT(changed(close, empty), 0.03f) << "the clouds cover part of the view";
     EXPECT_FALSE(clouds->getManager()->nearList().empty());
 
@@ -177,7 +177,7 @@ TEST_F(CloudPictures, TestBedSceneCloseUpAndAsImpostors)
     const Picture farEmpty = draw(8.5f, far, target, false, false);
     const Picture impostors = draw(8.5f, far, target, false);
     camera.fovDegrees = 60.0f;
-    qbtest::savePicture(impostors, kW, kH, "clouds_testbed_impostors.png");
+    qbtest::savePicture(impostors, kCloudW, kCloudH, "clouds_testbed_impostors.png");
     if (GLEW_EXT_framebuffer_object) {
         EXPECT_EQ(clouds->getManager()->farList().size(), 3u);
         EXPECT_TRUE(clouds->getManager()->nearList().empty());
@@ -213,8 +213,8 @@ TEST_F(CloudPictures, PackageOverTheMountainAtTenAndFive)
     const Picture empty = draw(10.0f, eye, target, true, false);
     const Picture morning = draw(10.0f, eye, target, true);
     const Picture evening = draw(17.0f, eye, target, true);
-    qbtest::savePicture(morning, kW, kH, "clouds_s11clouds1_10h.png");
-    qbtest::savePicture(evening, kW, kH, "clouds_s11clouds1_17h.png");
+    qbtest::savePicture(morning, kCloudW, kCloudH, "clouds_s11clouds1_10h.png");
+    qbtest::savePicture(evening, kCloudW, kCloudH, "clouds_s11clouds1_17h.png");
     EXPECT_GT(changed(morning, empty), 0.005f) << "clouds in the view";
     EXPECT_GT(changed(morning, evening), 0.05f) << "the hours differ";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

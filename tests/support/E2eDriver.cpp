@@ -183,6 +183,16 @@ bool lastClick(const std::string& log, std::size_t from, ClickReport& r)
                        &r.inside, &r.below, &r.slope, &r.x, &r.y, &r.z) == 10;
 }
 
+void expectInOrder(const std::string& text, const std::vector<std::string>& parts)
+{
+    size_t pos = 0;
+    for (const auto& p : parts) {
+        const size_t at = text.find(p, pos);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << p << "\n--- text ---\n" << text;
+        pos = at + p.size();
+    }
+}
+
 bool waitForOutput(const GameProcess& game, const std::string& text, double seconds, std::size_t from)
 {
     return pollUntil([&] { return game.output().find(text, from) != std::string::npos; }, seconds);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qbtest::e2e {
 
@@ -70,6 +71,12 @@ bool waitForWindowInArea(const std::string& fileName, Picture& picture, int left
 // Pictures until two taken in a row differ in at most maxChange of their pixels (a camera move or
 // a fade has ended); the later one stays in the file.
 bool waitForStillPicture(const std::string& fileName, Picture& picture, double maxChange, double seconds);
+
+// Fails the test unless every part occurs in text, each after the one before it.
+void expectInOrder(const std::string& text, const std::vector<std::string>& parts);
+
+// The jukebox's line for each track it starts.
+constexpr const char* kNowPlaying = "JukeboxEngine: now playing: ";
 
 // The three numbers after the last marker in text (after "<base>, " for the helicopter's start).
 bool pointAfter(const std::string& text, const std::string& marker, float& x, float& y, float& z);

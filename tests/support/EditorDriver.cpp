@@ -385,4 +385,15 @@ double changedShareIn(const Picture& a, const Picture& b, int left, int top, int
     return n > 0 ? changed / n : 0.0;
 }
 
+double darkShare(const Picture& p, int left, int top, int width, int height)
+{
+    int dark = 0, n = 0;
+    for (int y = top; y < top + height && y < p.height; ++y)
+        for (int x = left; x < left + width && x < p.width; ++x, ++n) {
+            const unsigned char* c = p.at(x, y);
+            dark += c[0] + c[1] + c[2] < 150 ? 1 : 0;
+        }
+    return n > 0 ? double(dark) / n : 0.0;
+}
+
 } // namespace qbtest::editor

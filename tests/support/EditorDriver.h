@@ -167,5 +167,7 @@ Mean meanColour(const Picture& p, int left, int top, int width, int height);
 // Share of the area's pixels that differ clearly (summed channel difference above 60) between two
 // pictures of the same size.
 double changedShareIn(const Picture& a, const Picture& b, int left, int top, int width, int height);
+// Share of the area's pixels that are dark (summed channels below 150).
+double darkShare(const Picture& p, int left, int top, int width, int height);
 
 } // namespace qbtest::editor

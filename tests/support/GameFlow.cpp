@@ -30,6 +30,7 @@ namespace {
 const char* const kIdle = "FixtureIdle";
 
 GameFlow* g_flow = nullptr;
+bool g_firstStartVideo = false;
 
 struct Shutdown : ::testing::Environment {
     void TearDown() override { GameFlow::shutdown(); }
@@ -89,6 +90,12 @@ GameFlow& GameFlow::get()
     return *g_flow;
 }
 
+void GameFlow::useFirstStartVideoOptions()
+{
+    EXPECT_EQ(g_flow, nullptr) << "the hub has started already";
+    g_firstStartVideo = true;
+}
+
 void GameFlow::shutdown()
 {
     delete g_flow;
@@ -113,6 +120,13 @@ GameFlow::GameFlow() : parts_(std::make_unique<Parts>())
     video.fullscreen = false;
     video.shadowsEnabled = false;
     video.motionBlurEnabled = false;
+    if (g_firstStartVideo) {
+        const setupdata firstStart;
+        video.shaderEnabled = firstStart.shaderEnabled;
+        video.shadowsEnabled = firstStart.shadowsEnabled;
+        video.motionBlurEnabled = firstStart.motionBlurEnabled;
+        video.volumeFogEnabled = firstStart.volumeFogEnabled;
+    }
     engine->startup(video);
 
     // The menu's screen, recorded: wraps the real one when the menus provide it.

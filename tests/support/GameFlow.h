@@ -54,6 +54,10 @@ class GameFlow {
     // The one game of this test program; the first call starts the hub in an idle state (no
     // world yet).
     static GameFlow& get();
+    // Called before the first get(): the hub starts with the video options of a player's first
+    // start (shadows and motion blur on) instead of the cheaper ones the flow tests need, so
+    // that its pictures show every pass a player sees.
+    static void useFirstStartVideoOptions();
     // Ends the game and the hub (the test program's global tear-down calls it).
     static void shutdown();
 

@@ -10,6 +10,7 @@
 #include "physic/PhysicModel.h"
 #include "physic/runtime/NxPhysics.h"
 #include "services/MessageQueue.h"
+#include "utils/Math3D.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,16 @@
 namespace ptest {
 
 using namespace nx;
+
+// A pose at (x, y, z), unturned.
+inline Matrix4 poseAt(float x, float y, float z)
+{
+    Matrix4 m;
+    m.m[12] = x;
+    m.m[13] = y;
+    m.m[14] = z;
+    return m;
+}
 
 // Every call a probe, a state or the recorder receives, as text, in order.
 std::vector<std::string>& calls();

@@ -34,20 +34,23 @@ FakeCamera lowCamera(const HeightField& f)
     return camera;
 }
 
-bool registered(const char* group, const char* name)
+// How many of the tuning entries called name the group holds: other tests of this program may
+// keep a terrain of their own (and its entries) alive, so tests compare against a count taken first.
+long registrations(const char* group, const char* name)
 {
     const auto& groups = Tweaker::instance()->groups();
     const auto it = groups.find(group);
     if (it == groups.end())
-        return false;
-    return std::any_of(it->second.begin(), it->second.end(),
-                       [&](const RefPtr<TweakableBase>& t) { return t->getName() == name; });
+        return 0;
+    return std::count_if(it->second.begin(), it->second.end(),
+                         [&](const RefPtr<TweakableBase>& t) { return t->getName() == name; });
 }
 
 } // namespace
 
 TEST_F(ChunkLODTerrainGL, ConstructionBuildsFiftySlots)
 {
+    const long others = registrations("Terrain", "LOD Threshold");
     {
         RefPtr<ChunkLODTerrain> lod(new ChunkLODTerrain);
         EXPECT_EQ(lod->lodThreshold, 5.0f);
@@ -84,9 +87,9 @@ TEST_F(ChunkLODTerrainGL, ConstructionBuildsFiftySlots)
                            VertexComponent::SecondaryColourBit | VertexComponent::TexCoord0Bit |
                            VertexComponent::TexCoord1Bit;
         EXPECT_EQ(lod->getSlot(0).vb_->GetAvailableComponents() & wanted, wanted);
-        EXPECT_TRUE(registered("Terrain", "LOD Threshold"));
+        EXPECT_EQ(registrations("Terrain", "LOD Threshold"), others + 1);
     }
-    EXPECT_FALSE(registered("Terrain", "LOD Threshold"));
+    EXPECT_EQ(registrations("Terrain", "LOD Threshold"), others);
 }
 
 TEST_F(ChunkLODTerrainGL, UpdateSelectsFillsAndReusesSlots)

@@ -25,7 +25,7 @@ DetailNoiseStruct noiseAt(const HeightField& f, int col, int row)
     return n;
 }
 
-std::vector<float> heights(const HeightField& f)
+std::vector<float> fieldHeights(const HeightField& f)
 {
     return std::vector<float>(f.heights(), f.heights() + f.getWidth() * f.getHeight());
 }
@@ -45,7 +45,7 @@ TEST(DetailNoise, AddsReliefInsideItsRadiiAndAddsUp)
     HeightFieldGenerator gen;
     const DetailNoiseStruct n = noiseAt(f, 30, 34); // outer diameter 30.4, inner 10.4
     apply(gen, f, n);
-    const std::vector<float> once = heights(f);
+    const std::vector<float> once = fieldHeights(f);
     int changed = 0;
     for (int r = 0; r < 65; ++r)
         for (int c = 0; c < 65; ++c) {
@@ -79,13 +79,13 @@ TEST(DetailNoise, OutsideTheFieldAndClippedAtTheBorder)
     DetailNoiseStruct n = noiseAt(f, 30, 30);
     n.posx = 5000.0f; // far outside
     apply(gen, f, n);
-    for (float h : heights(f))
+    for (float h : fieldHeights(f))
         ASSERT_EQ(h, 0.0f);
     n = noiseAt(f, 2, 63); // overlapping the corner
     n.smooth = 3.0f;
     apply(gen, f, n);
     EXPECT_NE(f.getHeightAt(0, 64), 0.0f);
-    for (float h : heights(f))
+    for (float h : fieldHeights(f))
         ASSERT_TRUE(std::isfinite(h));
 }
 
@@ -104,7 +104,7 @@ TEST(DetailNoise, AmplitudeZeroOnlySmooths)
     apply(gen, f, n);
     for (int i = 0; i < 3; ++i)
         gen.smoothRegion(g, 4, 4, 35, 35);
-    EXPECT_EQ(heights(f), heights(g));
+    EXPECT_EQ(fieldHeights(f), fieldHeights(g));
 }
 
 // Equal diameters: no band to fade over, so a hard edge at the radius instead of a division by
@@ -133,7 +133,7 @@ TEST(DetailNoise, SmoothRegionClampsItsCentresInside)
     for (unsigned r = 0; r < 8; ++r)
         for (unsigned c = 0; c < 8; ++c)
             f.setHeight(c, r, float(c * 10 + r), false);
-    const std::vector<float> before = heights(f);
+    const std::vector<float> before = fieldHeights(f);
     HeightFieldGenerator gen;
     gen.smoothRegion(f, 0, 0, 8, 8);
     // The corner takes the mean of the 3 x 3 block next to it (centred on (1, 1)).
@@ -155,13 +155,13 @@ TEST(DetailNoise, AbsurdRecordsChangeNothingOrStayFinite)
     DetailNoiseStruct n = noiseAt(f, 16, 16);
     n.posx = 3.0e12f; // far beyond the field
     apply(gen, f, n);
-    for (float h : heights(f))
+    for (float h : fieldHeights(f))
         ASSERT_EQ(h, 0.0f);
     n = noiseAt(f, 16, 16);
     n.octaves = 1.0e12f;
     n.persistance = 3.0f;
     apply(gen, f, n);
-    for (float h : heights(f))
+    for (float h : fieldHeights(f))
         ASSERT_TRUE(std::isfinite(h));
     int col = 0, row = 0;
     f.worldToGrid(std::numeric_limits<float>::quiet_NaN(), 0.0f, col, row);

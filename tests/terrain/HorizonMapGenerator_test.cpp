@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiD = 3.14159265358979323846;
 
 // The definition, checked vertex against vertex: the sector (or each of its S sub-sectors) by
 // angle, the slope over the distance along the (sub-)sector's centre direction, the largest slope
@@ -17,11 +17,11 @@ constexpr double kPi = 3.14159265358979323846;
 std::vector<std::uint16_t> bruteForce(const std::vector<float>& h, int n, float cell, int directions, int d,
                                       int subSectors, bool asBytes)
 {
-    const double theta = d * 2.0 * kPi / directions, width = 2.0 * kPi / directions / subSectors;
+    const double theta = d * 2.0 * kPiD / directions, width = 2.0 * kPiD / directions / subSectors;
     const int span = 2 * n - 1;
     std::vector<double> best(h.size(), -99999.0 / cell);
     for (int j = 0; j < subSectors; ++j) {
-        const double centre = theta - kPi / directions + (j + 0.5) * width;
+        const double centre = theta - kPiD / directions + (j + 0.5) * width;
         // Sector membership and distance along the centre direction depend on the offset only.
         std::vector<double> along(std::size_t(span) * span, 0.0);
         std::vector<char> inside(std::size_t(span) * span, 0);
@@ -30,10 +30,10 @@ std::vector<std::uint16_t> bruteForce(const std::vector<float>& h, int n, float 
                 if (dx == 0 && dy == 0)
                     continue;
                 double diff = std::atan2(double(dy), double(dx)) - centre;
-                while (diff > kPi)
-                    diff -= 2 * kPi;
-                while (diff <= -kPi)
-                    diff += 2 * kPi;
+                while (diff > kPiD)
+                    diff -= 2 * kPiD;
+                while (diff <= -kPiD)
+                    diff += 2 * kPiD;
                 const std::size_t o = std::size_t(dy + n - 1) * span + (dx + n - 1);
                 inside[o] = std::fabs(diff) < width / 2;
                 along[o] = dx * std::cos(centre) + dy * std::sin(centre);
@@ -109,7 +109,7 @@ TEST(HorizonMapGenerator, SlopesAtTheCodeBoundariesEncodeAsTheDefinitionSays)
     const float cell = 4.0f;
     int checked = 0;
     for (int code = 1; code <= 254; ++code) {
-        const float rise = float(cell * std::tan(code / 255.0 * (kPi / 2)));
+        const float rise = float(cell * std::tan(code / 255.0 * (kPiD / 2)));
         for (const float h1 : {std::nextafter(rise, 0.0f), rise, std::nextafter(rise, 1e30f)}) {
             const float h[2] = {0.0f, h1};
             HorizonMapGenerator gen;
@@ -147,7 +147,7 @@ TEST(HorizonMapGenerator, FlatFieldAndSingleRaisedVertex)
     const std::uint8_t* layer = gen.byteLayer(0);
     for (int t = 1; t <= 20; ++t) {
         const double angle = std::atan(H / (4.0 * t));
-        EXPECT_EQ(layer[16 * n + 20 - t], std::uint8_t(angle / (kPi / 2) * 255.0)) << t;
+        EXPECT_EQ(layer[16 * n + 20 - t], std::uint8_t(angle / (kPiD / 2) * 255.0)) << t;
     }
     EXPECT_EQ(layer[16 * n + 21], 0); // beyond it
     EXPECT_EQ(layer[10 * n + 19], 0); // off to the side, outside the sector
@@ -192,7 +192,7 @@ TEST(HorizonMapGenerator, SampledVerticesOfALargeFieldMatchTheDefinition)
     qb::Random pick(77);
     for (int layer = 0; layer < 2; ++layer) {
         const int d = layer == 0 ? 15 : 1;
-        const double theta = d * 2.0 * kPi / 32, half = kPi / 32;
+        const double theta = d * 2.0 * kPiD / 32, half = kPiD / 32;
         int lit = 0;
         for (int s = 0; s < 60; ++s) {
             const int pc = pick.next() % n, pr = pick.next() % n;
@@ -203,10 +203,10 @@ TEST(HorizonMapGenerator, SampledVerticesOfALargeFieldMatchTheDefinition)
                     if (dx == 0 && dy == 0)
                         continue;
                     double diff = std::atan2(double(dy), double(dx)) - theta;
-                    while (diff > kPi)
-                        diff -= 2 * kPi;
-                    while (diff <= -kPi)
-                        diff += 2 * kPi;
+                    while (diff > kPiD)
+                        diff -= 2 * kPiD;
+                    while (diff <= -kPiD)
+                        diff += 2 * kPiD;
                     if (!(std::fabs(diff) < half))
                         continue;
                     const double t = dx * std::cos(theta) + dy * std::sin(theta);

@@ -95,6 +95,8 @@ std::vector<unsigned char> texels(const Texture2& texture)
 TEST_F(TerrainLoad, FullFieldCacheWrittenReadAndRefused)
 {
     PhysicEngine* engine = physics();
+    // Grounds of terrains other tests of this program keep alive.
+    const int others = groundModels(engine);
     RefPtr<Terrain> t(new Terrain);
     testing::internal::CaptureStdout();
     t->Init("terrain", 0.0f, 0.0f, 0.0f);
@@ -114,7 +116,7 @@ TEST_F(TerrainLoad, FullFieldCacheWrittenReadAndRefused)
     EXPECT_FALSE(fs::exists(userCache("Cheap Set")));
     EXPECT_EQ(status.texts.front(), "Generating mountain pass #1: contour");
     EXPECT_EQ(std::vector<std::string>(status.texts.end() - 5, status.texts.end()), kAfterField);
-    EXPECT_EQ(groundModels(engine), 1);
+    EXPECT_EQ(groundModels(engine), others + 1);
     const float peak = t->getHeightField()->getBoundsMax().y;
     EXPECT_GT(peak, 100.0f);
     ASSERT_NE(t->getNormalMap(), nullptr);
@@ -130,7 +132,7 @@ TEST_F(TerrainLoad, FullFieldCacheWrittenReadAndRefused)
         EXPECT_NE(log.text().find("Loading " + path + " (29388807 byte)\n"), std::string::npos) << log.text();
     }
     EXPECT_EQ(status.texts, concat({"Reading terrain data", "Creating terrain LOD"}, kAfterField));
-    EXPECT_EQ(groundModels(engine), 1);
+    EXPECT_EQ(groundModels(engine), others + 1);
     EXPECT_EQ(t->getHeightField()->getBoundsMax().y, peak);
 
     // One byte short: refused with both lengths, regenerated and rewritten.
@@ -145,11 +147,11 @@ TEST_F(TerrainLoad, FullFieldCacheWrittenReadAndRefused)
     }
     EXPECT_TRUE(hasText(status.texts, "Generating mountain pass #1"));
     EXPECT_EQ(fs::file_size(path), bytes);
-    EXPECT_EQ(groundModels(engine), 1);
+    EXPECT_EQ(groundModels(engine), others + 1);
     EXPECT_EQ(t->getHeightField()->getBoundsMax().y, peak);
 
     t = nullptr; // the ground leaves the physics with its terrain
-    EXPECT_EQ(groundModels(engine), 0);
+    EXPECT_EQ(groundModels(engine), others);
     EXPECT_EQ(EffectTools::instance()->GetTerrain(), nullptr);
 }
 
@@ -211,6 +213,51 @@ TEST_F(TerrainLoad, UnsafeNamesGenerateWithoutACache)
     EXPECT_FALSE(fs::exists(media.path() + "/../escape.hf"));
 }
 
+namespace {
+
+// Asks the load to stop once it has been told the given text (a quit asked for during that step).
+struct StoppingStatus : qbtest::RecordingStatusCallback {
+    std::string stopAfter;
+    bool stopRequested() override
+    {
+        for (const std::string& t : texts)
+            if (t == stopAfter)
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+// A quit during the load: the load ends at its next step, answers false and keeps nothing
+// half-made. Stopped during generation, it writes no cache, so the next load generates the whole
+// field; stopped after a cache read, the cache stays as it was.
+TEST_F(TerrainLoad, AStoppedLoadSkipsItsRemainingStepsAndWritesNoHalfMadeCache)
+{
+    StoppingStatus stopping;
+    stopping.stopAfter = "Generating mountain pass #1: contour";
+    RefPtr<Terrain> t = smallTerrain();
+    t->setStatusCallback(&stopping);
+    EXPECT_FALSE(load(*t, "set"));
+    EXPECT_EQ(stopping.texts, std::vector<std::string>{"Generating mountain pass #1: contour"});
+    EXPECT_FALSE(fs::exists(mediaCache("set")));
+    EXPECT_FALSE(fs::exists(userCache("set")));
+
+    RefPtr<Terrain> whole = smallTerrain();
+    ASSERT_TRUE(load(*whole, "set"));
+    EXPECT_EQ(std::vector<std::string>(status.texts.end() - 5, status.texts.end()), kAfterField);
+    const std::string cache = qbtest::readFile(mediaCache("set"));
+    ASSERT_EQ(cache.size(), 7u * 33 * 33);
+
+    StoppingStatus afterRead;
+    afterRead.stopAfter = "Creating terrain LOD";
+    RefPtr<Terrain> read = smallTerrain();
+    read->setStatusCallback(&afterRead);
+    EXPECT_FALSE(load(*read, "set"));
+    EXPECT_EQ(afterRead.texts, (std::vector<std::string>{"Reading terrain data", "Creating terrain LOD"}));
+    EXPECT_EQ(qbtest::readFile(mediaCache("set")), cache);
+}
+
 TEST_F(TerrainLoad, WorldManagerSizeIsIgnored)
 {
     RefPtr<Terrain> t = smallTerrain();
@@ -227,6 +274,7 @@ TEST_F(TerrainLoad, WorldManagerSizeIsIgnored)
 TEST_F(TerrainLoad, EditorPassesRebuildEverythingAndDropTheCache)
 {
     PhysicEngine* engine = physics();
+    const int others = groundModels(engine); // grounds of terrains other tests keep alive
     RefPtr<Terrain> t = smallTerrain(65);
     ASSERT_TRUE(load(*t, "set"));
     ASSERT_TRUE(fs::exists(mediaCache("set")));
@@ -249,13 +297,14 @@ TEST_F(TerrainLoad, EditorPassesRebuildEverythingAndDropTheCache)
               (std::vector<std::string>{"progress:100", "progress:100"}));
 
     EXPECT_FALSE(fs::exists(mediaCache("set")));
-    EXPECT_EQ(groundModels(engine), 1);
+    EXPECT_EQ(groundModels(engine), others + 1);
     EXPECT_NE(t->getGroundModel(), ground.get());
     EXPECT_NE(texels(*t->getNormalMap()), normalsBefore);
     // The physics ground is the new field: a ray down meets it at the new height.
     float h = 0.0f;
     ASSERT_TRUE(t->getHeight(10.0f, 10.0f, h));
-    const float ray[6] = {0.0f, -1.0f, 0.0f, 10.0f, 5000.0f, 10.0f};
+    // From just above the new height: a ground other tests keep alive may stand higher here.
+    const float ray[6] = {0.0f, -1.0f, 0.0f, 10.0f, h + 100.0f, 10.0f};
     Point3D hit;
     ASSERT_TRUE(t->pickRay(ray, hit));
     EXPECT_NEAR(hit.y, h, 0.05f);
@@ -270,11 +319,24 @@ TEST_F(TerrainLoad, EditorPassesRebuildEverythingAndDropTheCache)
     noise.amplitude = 5.0f;
     t->regenerate(noise);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(groundModels(engine), 1);
+    EXPECT_EQ(groundModels(engine), others + 1);
 }
 
 TEST_F(TerrainLoad, InitCopiesTheVideoOptionsAndRegistersTuningOnce)
 {
+    auto count = [](const std::string& group, const std::string& name) {
+        int n = 0;
+        auto it = Tweaker::instance()->groups().find(group);
+        if (it != Tweaker::instance()->groups().end())
+            for (const auto& tw : it->second)
+                if (tw->getName() == name && tw->owner())
+                    ++n;
+        return n;
+    };
+    // Entries of terrains other tests of this program keep alive.
+    const int others1 = count("General", "tquery 1");
+    const int others2 = count("General", "tquery 2");
+    const int othersTrails = count("Aterrain", "Trails");
     setupdata& setup = theSetupData();
     const setupdata saved = setup;
     setup.trailsEnabled = false;
@@ -306,21 +368,12 @@ TEST_F(TerrainLoad, InitCopiesTheVideoOptionsAndRegistersTuningOnce)
     EXPECT_FLOAT_EQ(ambient.r, day.x);
     EXPECT_FLOAT_EQ(ambient.a, 1.0f);
 
-    auto count = [](const std::string& group, const std::string& name) {
-        int n = 0;
-        auto it = Tweaker::instance()->groups().find(group);
-        if (it != Tweaker::instance()->groups().end())
-            for (const auto& tw : it->second)
-                if (tw->getName() == name && tw->owner())
-                    ++n;
-        return n;
-    };
-    EXPECT_EQ(count("General", "tquery 1"), 1);
-    EXPECT_EQ(count("General", "tquery 2"), 1);
-    EXPECT_EQ(count("Aterrain", "Trails"), 3);
+    EXPECT_EQ(count("General", "tquery 1"), others1 + 1);
+    EXPECT_EQ(count("General", "tquery 2"), others2 + 1);
+    EXPECT_EQ(count("Aterrain", "Trails"), othersTrails + 3);
     t = nullptr;
-    EXPECT_EQ(count("General", "tquery 1"), 0);
-    EXPECT_EQ(count("Aterrain", "Trails"), 0);
+    EXPECT_EQ(count("General", "tquery 1"), others1);
+    EXPECT_EQ(count("Aterrain", "Trails"), othersTrails);
 }
 
 TEST_F(TerrainLoad, RampsFollowTheTimeOfDay)

@@ -8,6 +8,8 @@
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/SkyShaderState.h"
+#include "terrain/ChunkLODTerrain.h"
+#include "terrain/TerrainChunk.h"
 
 #include "support/AfternoonSky.h"
 #include "support/FakeCamera.h"
@@ -22,13 +24,15 @@ using namespace terraintest;
 namespace {
 
 // Half the benchmark's 1280 x 720: the same views and passes, a reference a tenth the size.
-constexpr int kW = 640;
-constexpr int kH = 360;
+constexpr int kCheckW = 640;
+constexpr int kCheckH = 360;
 constexpr float kHour = 15.0f;
 
 struct TerrainPictureCheck : TerrainGLTest {
     qbtest::FakeCamera camera;
     SkyShaderState sky;
+    // Patches of the last view drawn with the snow-only program.
+    int snowOnlyPatches = 0;
 
     void SetUp() override
     {
@@ -52,8 +56,8 @@ struct TerrainPictureCheck : TerrainGLTest {
     qbtest::RgbPicture draw(qbtest::TerrainView view)
     {
         Terrain& t = *testMountain();
-        qbtest::placeTerrainView(t, camera, view, float(kW) / float(kH));
-        glViewport(0, 0, kW, kH);
+        qbtest::placeTerrainView(t, camera, view, float(kCheckW) / float(kCheckH));
+        glViewport(0, 0, kCheckW, kCheckH);
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(camera.getProjectionMatrix().m);
         glMatrixMode(GL_MODELVIEW);
@@ -66,7 +70,10 @@ struct TerrainPictureCheck : TerrainGLTest {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         t.Render();
         glFinish();
-        qbtest::RgbPicture p = qbtest::readBackBuffer(kW, kH);
+        snowOnlyPatches = 0;
+        for (const TerrainChunk* chunk : t.getLODTerrain()->renderList)
+            snowOnlyPatches += chunk->snowOnly ? 1 : 0;
+        qbtest::RgbPicture p = qbtest::readBackBuffer(kCheckW, kCheckH);
         glDisable(GL_DEPTH_TEST);
         return p;
     }
@@ -81,10 +88,13 @@ TEST_F(TerrainPictureCheck, BenchmarkViewsLookAsTheirReferences)
         const char* name;
     } views[] = {{qbtest::kWholeMountain, "terrain_whole_mountain"}, {qbtest::kLowOverSlope, "terrain_low_over_slope"}};
     for (const auto& v : views) {
-        const qbtest::PictureCheckResult r = qbtest::checkPicture(draw(v.view), kW, kH, v.name);
+        const qbtest::PictureCheckResult r = qbtest::checkPicture(draw(v.view), kCheckW, kCheckH, v.name);
         EXPECT_TRUE(r.matches) << r.failure;
-        std::printf("picture check %s: mean difference %.2f %.2f %.2f, worst block %.1f\n", v.name, r.meanDifference[0],
-                    r.meanDifference[1], r.meanDifference[2], r.worstBlock);
+        std::printf("picture check %s: mean difference %.2f %.2f %.2f, worst block %.1f, %d patches snow only\n",
+                    v.name, r.meanDifference[0], r.meanDifference[1], r.meanDifference[2], r.worstBlock,
+                    snowOnlyPatches);
+        // Both views hold snow fields: the snow-only program is part of what the check compares.
+        EXPECT_GT(snowOnlyPatches, 0) << v.name;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

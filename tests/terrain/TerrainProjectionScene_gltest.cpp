@@ -26,8 +26,8 @@ using namespace terraintest;
 
 namespace {
 
-constexpr int kW = 1024;
-constexpr int kH = 576;
+constexpr int kSceneW = 1024;
+constexpr int kSceneH = 576;
 
 // A box of 0.8 x 1.6 x 0.8 m around its origin: red, and in the shadow pass the sky's shadow colour,
 // as the game's casters draw themselves there (the patch multiplies the snow by it).
@@ -95,15 +95,15 @@ RefPtr<Texture2> discTexture()
     return t;
 }
 
-struct Picture {
+struct ScenePicture {
     std::vector<unsigned char> rgb; // rows bottom first
-    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * kW + size_t(x)) * 3]; }
+    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * kSceneW + size_t(x)) * 3]; }
     // Pixels within radius of (cx, cy) that pass the test.
     template <class F> int count(int cx, int cy, int radius, F test) const
     {
         int n = 0;
-        for (int y = std::max(0, cy - radius); y < std::min(kH, cy + radius); ++y)
-            for (int x = std::max(0, cx - radius); x < std::min(kW, cx + radius); ++x)
+        for (int y = std::max(0, cy - radius); y < std::min(kSceneH, cy + radius); ++y)
+            for (int x = std::max(0, cx - radius); x < std::min(kSceneW, cx + radius); ++x)
                 n += test(at(x, y)) ? 1 : 0;
         return n;
     }
@@ -120,7 +120,7 @@ struct ProjectionScene : TerrainGLTest {
     {
         TerrainGLTest::SetUp();
         qbtest::afternoonSky(sky);
-        camera.aspect = float(kW) / float(kH);
+        camera.aspect = float(kSceneW) / float(kSceneH);
         camera.nearPlane = 0.5f;
         setEffectSky(&sky);
         setEffectView(&camera);
@@ -146,7 +146,7 @@ struct ProjectionScene : TerrainGLTest {
             model[i] = camera.getViewMatrix().m[i];
             proj[i] = camera.getProjectionMatrix().m[i];
         }
-        const GLint viewport[4] = {0, 0, kW, kH};
+        const GLint viewport[4] = {0, 0, kSceneW, kSceneH};
         gluProject(p.x, p.y, p.z, model, proj, viewport, &wx, &wy, &wz);
         x = int(wx), y = int(wy);
     }
@@ -195,14 +195,14 @@ TEST_F(ProjectionScene, ShadowDecalAndOutlineOnTheMountain)
     passes->FrameMove();
     passes->Render();
     ASSERT_NE(box->getTexture(0), nullptr);
-    RenderTarget target(kW, kH, true);
-    target.SetTexture(new Texture2(kW, kH, gfx::TF_RGBA8));
+    RenderTarget target(kSceneW, kSceneH, true);
+    target.SetTexture(new Texture2(kSceneW, kSceneH, gfx::TF_RGBA8));
     RefPtr<Texture2> decal = discTexture();
     const Point3D decalAt = p + across * 9.0f;
     const Point3D outlineAt = p - across * 12.0f + Point3D(down.x, 0.0f, down.z) * 6.0f;
     const float red[3] = {1.0f, 0.1f, 0.1f};
     target.Begin();
-    glViewport(0, 0, kW, kH);
+    glViewport(0, 0, kSceneW, kSceneH);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(camera.getProjectionMatrix().m);
     glMatrixMode(GL_MODELVIEW);
@@ -218,9 +218,9 @@ TEST_F(ProjectionScene, ShadowDecalAndOutlineOnTheMountain)
     box->Render();
     // The shadow is looked at before the decal and the outline go down near it.
     glFinish();
-    Picture shaded;
-    shaded.rgb = qbtest::readFramebufferRGB(kW, kH);
-    qbtest::savePicture(shaded.rgb, kW, kH, "terrain_projection_shadow.png");
+    ScenePicture shaded;
+    shaded.rgb = qbtest::readFramebufferRGB(kSceneW, kSceneH);
+    qbtest::savePicture(shaded.rgb, kSceneW, kSceneH, "terrain_projection_shadow.png");
     // Blended as the game's callers draw their decals, so only the disc covers the snow.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -229,9 +229,9 @@ TEST_F(ProjectionScene, ShadowDecalAndOutlineOnTheMountain)
     glDisable(GL_CULL_FACE);
     projection->drawPatchWireframe(outlineAt.x, outlineAt.z, 6, red);
     glFinish();
-    Picture pic;
-    pic.rgb = qbtest::readFramebufferRGB(kW, kH);
-    qbtest::savePicture(pic.rgb, kW, kH, "terrain_projection.png");
+    ScenePicture pic;
+    pic.rgb = qbtest::readFramebufferRGB(kSceneW, kSceneH);
+    qbtest::savePicture(pic.rgb, kSceneW, kSceneH, "terrain_projection.png");
     target.End();
     projection->services().lightDirection = savedLight;
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

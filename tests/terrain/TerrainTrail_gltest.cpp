@@ -124,8 +124,8 @@ TEST_F(TerrainGLTest, TheTerrainKeepsTheCoursesRiderTracks)
 
 namespace {
 
-constexpr int kW = 1024;
-constexpr int kH = 576;
+constexpr int kTrailW = 1024;
+constexpr int kTrailH = 576;
 constexpr float kBallRadius = 1.0f;
 constexpr float kBallMass = 80.0f;
 // The trail: a node at the contact, its edges this far to each side across the motion.
@@ -176,7 +176,7 @@ struct TrailPicture : TerrainGLTest {
     void SetUp() override
     {
         TerrainGLTest::SetUp();
-        camera.aspect = float(kW) / float(kH);
+        camera.aspect = float(kTrailW) / float(kTrailH);
         camera.nearPlane = 0.5f;
         setEffectSky(&sky);
         setEffectView(&camera);
@@ -192,7 +192,7 @@ struct TrailPicture : TerrainGLTest {
     std::vector<unsigned char> draw(Terrain& terrain, RenderTarget& target, bool& depthWrites, bool& culling)
     {
         target.Begin();
-        glViewport(0, 0, kW, kH);
+        glViewport(0, 0, kTrailW, kTrailH);
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(camera.getProjectionMatrix().m);
         glMatrixMode(GL_MODELVIEW);
@@ -211,7 +211,7 @@ struct TrailPicture : TerrainGLTest {
         depthWrites = mask == GL_TRUE;
         culling = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
         glFinish();
-        std::vector<unsigned char> rgb = qbtest::readFramebufferRGB(kW, kH);
+        std::vector<unsigned char> rgb = qbtest::readFramebufferRGB(kTrailW, kTrailH);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glMatrixMode(GL_PROJECTION);
@@ -294,15 +294,15 @@ TEST_F(TrailPicture, ABallRollingDownTheMountainLeavesAGroove)
     const Point3D look = path[path.size() / 3];
     camera.lookAt(eye, look);
 
-    RenderTarget target(kW, kH, true);
-    target.SetTexture(new Texture2(kW, kH, gfx::TF_RGBA8));
+    RenderTarget target(kTrailW, kTrailH, true);
+    target.SetTexture(new Texture2(kTrailW, kTrailH, gfx::TF_RGBA8));
     ASSERT_TRUE(target.HasPlatform());
     bool depthWrites = false, culling = false;
     terrainSwitches().trails = false;
     const std::vector<unsigned char> bare = draw(*terrain, target, depthWrites, culling);
     terrainSwitches().trails = true;
     const std::vector<unsigned char> withTrail = draw(*terrain, target, depthWrites, culling);
-    qbtest::savePicture(withTrail, kW, kH, "terrain_trail.png");
+    qbtest::savePicture(withTrail, kTrailW, kTrailH, "terrain_trail.png");
     EXPECT_GT(terrain->getSnowTrailManager()->getLastVertexCount(), 0u);
     EXPECT_TRUE(depthWrites) << "depth writes are on again after the trails";
     EXPECT_TRUE(culling) << "face culling is on again after the trails";
@@ -322,7 +322,7 @@ TEST_F(TrailPicture, ABallRollingDownTheMountainLeavesAGroove)
     std::printf("trail pixels: %d, brightness %.0f -> %.0f\n", changed, changed ? before / 3.0 / changed : 0.0,
                 changed ? after / 3.0 / changed : 0.0);
     EXPECT_GT(changed, 2000) << "the groove shows along the path";
-    EXPECT_LT(changed, kW * kH / 4) << "only the groove changes";
+    EXPECT_LT(changed, kTrailW * kTrailH / 4) << "only the groove changes";
     EXPECT_LT(after, before) << "the groove is darker than the untouched snow";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 

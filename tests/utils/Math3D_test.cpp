@@ -1,5 +1,7 @@
 #include "utils/Math3D.h"
 
+#include "support/PointChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,14 +10,8 @@
 
 namespace {
 
-const float kPi = 3.14159265f;
-
-void expectPoint(const Point3D& p, float x, float y, float z, float tol = 1e-5f)
-{
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
-}
+using qbtest::expectPoint;
+using qbtest::kPi;
 
 // Textbook matrix product (row-major thinking on column-major storage), written independently of
 // Matrix4::multiply.

@@ -2,20 +2,16 @@
 #include "utils/MathLib.h"
 #include "utils/Random.h"
 
+#include "support/PointChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
 
-const float kPi = 3.14159265f;
-
-void expectPoint(const Point3D& p, float x, float y, float z, float tol = 1e-5f)
-{
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-    EXPECT_NEAR(p.z, z, tol);
-}
+using qbtest::expectPoint;
+using qbtest::kPi;
 
 // The generator state whose next draw yields the high half `high` (draw = high & 0x7FFF):
 // s * 214013 + 2531011 = high << 16, solved with the inverse of 214013 modulo 2^32.

@@ -18,8 +18,8 @@ class PostFXMotionBlur : public PostEffect {
     void Render() override;
     bool IsSupported() override;
 
-    // The fade factor of the last Render.
-    float GetFadeFactor() const { return motion_->GetFadeFactor(); }
+    // The fade factor of the last Render (0: the previous frame was not laid over the new one).
+    float GetFadeFactor() const { return fade_; }
     float GetSmoothedSpeed() const { return smoothedSpeed_; }
     Texture2* GetPreviousFrame() const { return previous_.get(); }
     MotionTechnique* GetTechnique() const { return motion_.get(); }
@@ -32,5 +32,6 @@ class PostFXMotionBlur : public PostEffect {
     RefPtr<Texture2> previous_;
     std::unique_ptr<MotionTechnique> motion_;
     float smoothedSpeed_ = 0.0f;
+    float fade_ = 0.0f;
     TweakableOwner tweakables_;
 };

@@ -113,9 +113,18 @@ class PerPixel_GLSL_Technique : public Technique {
     float hrzSoft_ = 0.1f;
     float hrzFactor_ = 1.5f;
 
+    // The same program built with SNOW_ONLY: drawn for patches marked EffectSlot::kTerrainSnowOnly.
+    GLhandleARB GetSnowOnlyProgram() const { return snowOnly_.program; }
+
   private:
+    struct Program {
+        GLhandleARB program = 0;
+        GLint uniforms[NumUniforms] = {};
+    };
     GLhandleARB program_ = 0;
     GLint uniforms_[NumUniforms] = {};
+    Program snowOnly_;
+    GLhandleARB current_ = 0;
     RefPtr<Texture2> rock_;
     TweakableOwner tweakables_;
     bool cullWasOn_ = false; // face culling before Begin, restored by End

@@ -60,9 +60,14 @@ class LoggedLoadScreen : public StatusCallback {
                      float lift = 0.0f);
     void setProgress(int percent) override;
     void setStatusText(const std::string& text) override;
+    // The question a loader's stopRequested() passes on (none: the loading is never stopped).
+    void setStopRequest(std::function<bool()> stopRequest) { stopRequest_ = std::move(stopRequest); }
+    bool stopRequested() override;
 
   private:
     std::string prefix_;
     RefPtr<LoadScreen> screen_;
     int progress_ = -1;
+    std::function<bool()> stopRequest_;
+    bool stopLogged_ = false;
 };

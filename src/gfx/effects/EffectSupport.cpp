@@ -35,6 +35,16 @@ GLhandleARB buildFromSectionedFile(const char* what, const char* file, const Att
     return buildGLSLProgram(vs, fs, attributes, what);
 }
 
+GLhandleARB buildFromSectionedFile(const char* what, const char* file, const std::string& fragmentPrefix)
+{
+    std::string vs, fs;
+    if (!loadGLSLProgramFile(file, vs, fs)) {
+        logMessage(&LOG_ERROR, "%s: shader file \"%s\" not found; the technique is not supported", what, file);
+        return 0;
+    }
+    return buildGLSLProgram(vs, fragmentPrefix + fs, {}, what);
+}
+
 Texture2* loadTexture(const char* what, const char* name)
 {
     ResourceEngine* resources = ResourceEngine::instance();

@@ -32,6 +32,8 @@ GLhandleARB buildFromFiles(const char* what, const char* vertexFile, const char*
 // The same from one sectioned file ("[Vertex Shader]" / "[Fragment Shader]").
 GLhandleARB buildFromSectionedFile(const char* what, const char* file,
                                    const AttributeBindings& attributes = AttributeBindings());
+// The same with fragmentPrefix (a #define that picks a variant) put before the fragment source.
+GLhandleARB buildFromSectionedFile(const char* what, const char* file, const std::string& fragmentPrefix);
 
 // A picture of the media tree through the resource engine (origin upper left, mipmaps), or null
 // (logged for `what`) when there is no resource engine or the file cannot be loaded.

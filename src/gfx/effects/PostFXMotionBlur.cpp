@@ -30,7 +30,9 @@ bool PostFXMotionBlur::Init()
     if (!motion_->Init())
         return false;
     previous_ = new Texture2(size, size, gfx::TF_RGB8);
-    previous_->SetMinFilter(Texture::Linear);
+    // The copy is drawn back texel for pixel: a filter would give the same texels, but a software
+    // renderer pays for choosing between two filters at every pixel of this full-screen pass.
+    previous_->SetMinFilter(Texture::Nearest);
     previous_->SetMagFilter(Texture::Nearest);
     previous_->SetWrapMode(Texture::ClampToEdge);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -65,12 +67,17 @@ void PostFXMotionBlur::Render()
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_ARB, GL_PRIMARY_COLOR_ARB);
     glActiveTextureARB(GL_TEXTURE0_ARB);
 
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    motion_->Begin();
-    motion_->SetFadeFactor(blurIntensity_ * blur);
-    DrawTextureToScreen(previous_.get(), 0.0f);
-    motion_->End();
+    // With no blur the blend leaves every pixel as it is: the full-screen pass is left out.
+    const float fade = blurIntensity_ * blur;
+    if (fade > 0.0f) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        motion_->Begin();
+        motion_->SetFadeFactor(fade);
+        DrawTextureToScreen(previous_.get(), 0.0f);
+        motion_->End();
+    }
+    fade_ = fade;
 
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -38,6 +38,8 @@ PerPixel_GLSL_Technique::~PerPixel_GLSL_Technique()
 {
     if (program_)
         glDeleteObjectARB(program_);
+    if (snowOnly_.program)
+        glDeleteObjectARB(snowOnly_.program);
 }
 
 bool PerPixel_GLSL_Technique::IsSupported()
@@ -53,13 +55,21 @@ bool PerPixel_GLSL_Technique::Init()
     program_ = fxsupport::buildFromSectionedFile(GetName(), "terrain_base.glsl");
     if (!program_)
         return false;
-    fxsupport::lookupUniforms(
-        program_, {"lightDir",     "eyePos",      "sunColorIntensity", "betaRayleigh",      "betaDashRayleigh",
-                   "betaMie",      "betaDashMie", "betaRayleighMie",   "oneOverBetaRayMie", "henyeyGreenstein",
-                   "celTex",       "celTypeTex",  "thetaSun",          "gouraudColor",      "volFog",
-                   "normalMap",    "horizonMap",  "rockMap",           "snowColorParams",   "horizonParams",
-                   "morph_factor", "rockTint"},
-        uniforms_);
+    const auto lookup = [](GLhandleARB program, GLint* out) {
+        fxsupport::lookupUniforms(
+            program, {"lightDir",     "eyePos",      "sunColorIntensity", "betaRayleigh",      "betaDashRayleigh",
+                      "betaMie",      "betaDashMie", "betaRayleighMie",   "oneOverBetaRayMie", "henyeyGreenstein",
+                      "celTex",       "celTypeTex",  "thetaSun",          "gouraudColor",      "volFog",
+                      "normalMap",    "horizonMap",  "rockMap",           "snowColorParams",   "horizonParams",
+                      "morph_factor", "rockTint"},
+            out);
+    };
+    lookup(program_, uniforms_);
+    // Without it every patch takes the full program.
+    snowOnly_.program =
+        fxsupport::buildFromSectionedFile(GetName(), "terrain_base.glsl", std::string("#define SNOW_ONLY\n"));
+    if (snowOnly_.program)
+        lookup(snowOnly_.program, snowOnly_.uniforms);
     tweakables_.add("dens decay", &densDecay_, -1.0f, 1.0f, 0.001f, "TerrainBase");
     tweakables_.add("dens ground", &densGround_, -1.0f, 1.0f, 0.001f, "TerrainBase");
     tweakables_.add("snow softness", &snowSoftness_, 0.0f, 10.0f, 0.01f, "TerrainBase");
@@ -78,10 +88,6 @@ void PerPixel_GLSL_Technique::Begin()
     // Without a terrain (nothing to draw yet) the fog is measured from height 0.
     const float h0 = tools && tools->GetTerrain() ? tools->GetTerrainBounds().min.y : 0.0f;
 
-    glUseProgramObjectARB(program_);
-    glUniform4fARB(uniforms_[SnowColorParams], D.x, D.y, D.z, snowSoftness_);
-    glUniform4fARB(uniforms_[HorizonParams], hrzSoft_, hrzFactor_, 0.0f, 0.0f);
-
     // The sun's height over the horizon as 1 - elevation / (pi/2), in the slot of its side.
     float qx = sky.sunPosition[0], qy = sky.sunPosition[1];
     const float len = std::sqrt(qx * qx + qy * qy);
@@ -90,25 +96,35 @@ void PerPixel_GLSL_Technique::Begin()
         qy /= len;
     }
     const float t = 1.0f - std::asin(std::clamp(qy, -1.0f, 1.0f)) / fxsupport::kHalfPi;
-    if (qx > 0.0f)
-        glUniform3fARB(uniforms_[ThetaSun], t, -1.0f, -1.0f);
-    else
-        glUniform3fARB(uniforms_[ThetaSun], -1.0f, t, -1.0f);
-
-    uniform3(uniforms_[LightDir], -L);
-    glUniform4fARB(uniforms_[EyePos], E.x, E.y, E.z, 0.0f);
     static_assert(HenyeyGreenstein - SunColorIntensity == 7, "the scattering uniforms stand together");
-    fxsupport::uploadScattering(sky, &uniforms_[SunColorIntensity]);
-    glUniform1iARB(uniforms_[NormalMap], 0);
-    glUniform1iARB(uniforms_[HorizonMap], 1);
-    glUniform1iARB(uniforms_[CelTex], 2);
-    glUniform1iARB(uniforms_[CelTypeTex], 3);
-    glUniform1iARB(uniforms_[RockMap], 5);
-    glUniform3fARB(uniforms_[GouraudColor], 1.0f, 1.0f, 1.0f);
-    // The cel-type texture at the rock coordinate is one colour for the whole frame.
-    uniform3(uniforms_[RockTint], tools ? tools->GetTerrainRockTint() : Point3D(1.0f, 1.0f, 1.0f));
-    const float d = E.y - h0;
-    glUniform4fARB(uniforms_[VolFog], densDecay_, densGround_, d, std::exp(-densDecay_ * d));
+    const auto upload = [&](GLhandleARB program, GLint* u) {
+        glUseProgramObjectARB(program);
+        glUniform4fARB(u[SnowColorParams], D.x, D.y, D.z, snowSoftness_);
+        glUniform4fARB(u[HorizonParams], hrzSoft_, hrzFactor_, 0.0f, 0.0f);
+
+        if (qx > 0.0f)
+            glUniform3fARB(u[ThetaSun], t, -1.0f, -1.0f);
+        else
+            glUniform3fARB(u[ThetaSun], -1.0f, t, -1.0f);
+
+        uniform3(u[LightDir], -L);
+        glUniform4fARB(u[EyePos], E.x, E.y, E.z, 0.0f);
+        fxsupport::uploadScattering(sky, &u[SunColorIntensity]);
+        glUniform1iARB(u[NormalMap], 0);
+        glUniform1iARB(u[HorizonMap], 1);
+        glUniform1iARB(u[CelTex], 2);
+        glUniform1iARB(u[CelTypeTex], 3);
+        glUniform1iARB(u[RockMap], 5);
+        glUniform3fARB(u[GouraudColor], 1.0f, 1.0f, 1.0f);
+        // The cel-type texture at the rock coordinate is one colour for the whole frame.
+        uniform3(u[RockTint], tools ? tools->GetTerrainRockTint() : Point3D(1.0f, 1.0f, 1.0f));
+        const float d = E.y - h0;
+        glUniform4fARB(u[VolFog], densDecay_, densGround_, d, std::exp(-densDecay_ * d));
+    };
+    if (snowOnly_.program)
+        upload(snowOnly_.program, snowOnly_.uniforms);
+    upload(program_, uniforms_);
+    current_ = program_;
 
     glDisable(GL_BLEND);
     // The ground is seen from above: faces turned away lie behind nearer ground and need no
@@ -161,7 +177,16 @@ void PerPixel_GLSL_Technique::Render(GeoChunk* chunk)
 {
     if (!chunk)
         return;
-    glUniform1fARB(uniforms_[MorphFactor], fxsupport::floatSlot(*params_, EffectSlot::kTerrainMorph));
+    // A patch whose maps show no rock is drawn without the rock lookups: the same picture.
+    bool snowOnly = false;
+    params_->Get(EffectSlot::kTerrainSnowOnly, snowOnly);
+    const GLhandleARB program = snowOnly && snowOnly_.program ? snowOnly_.program : program_;
+    if (program != current_) {
+        glUseProgramObjectARB(program);
+        current_ = program;
+    }
+    const GLint* u = program == program_ ? uniforms_ : snowOnly_.uniforms;
+    glUniform1fARB(u[MorphFactor], fxsupport::floatSlot(*params_, EffectSlot::kTerrainMorph));
     DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit |
                              VertexComponent::SecondaryColourBit | VertexComponent::TexCoord0Bit);
 }
@@ -169,6 +194,7 @@ void PerPixel_GLSL_Technique::Render(GeoChunk* chunk)
 void PerPixel_GLSL_Technique::End()
 {
     glUseProgramObjectARB(0);
+    current_ = 0;
     const GLenum units[] = {GL_TEXTURE7_ARB, GL_TEXTURE6_ARB, GL_TEXTURE5_ARB, GL_TEXTURE4_ARB,
                             GL_TEXTURE1_ARB, GL_TEXTURE2_ARB, GL_TEXTURE3_ARB, GL_TEXTURE0_ARB};
     for (GLenum unit : units) {

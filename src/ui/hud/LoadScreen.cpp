@@ -102,3 +102,13 @@ void LoggedLoadScreen::setStatusText(const std::string& text)
     if (screen_)
         screen_->setStatusText(text);
 }
+
+bool LoggedLoadScreen::stopRequested()
+{
+    if (!stopRequest_ || !stopRequest_())
+        return false;
+    if (!stopLogged_)
+        logMessage(LOG_PROGRESS, "%s: stopped, the game is quitting", prefix_.c_str());
+    stopLogged_ = true;
+    return true;
+}

@@ -34,18 +34,6 @@ int buttonY(int row)
     return kTitle + kGap + kRow * row + kRow / 2;
 }
 
-// Share of dark pixels (text) in an area.
-double darkShare(const Picture& p, int left, int top, int width, int height)
-{
-    int dark = 0, n = 0;
-    for (int y = top; y < top + height && y < p.height; ++y)
-        for (int x = left; x < left + width && x < p.width; ++x, ++n) {
-            const unsigned char* c = p.at(x, y);
-            dark += c[0] + c[1] + c[2] < 150 ? 1 : 0;
-        }
-    return n > 0 ? double(dark) / n : 0.0;
-}
-
 // The race window: at (w - 210, h - 290) unless that leaves part of its 250 x 210 off the screen.
 constexpr int kRaceWidth = 250, kRaceHeight = 210;
 

@@ -32,7 +32,7 @@ using namespace qbtest::editor;
 
 namespace {
 
-const char* const kWorld = "StandardWorld.qbw";
+const char* const kWholeWorld = "StandardWorld.qbw";
 const char* const kTerrainSet = "test7";
 const char* const kRace = "Whole";
 // The asset type table's row of the Iglo.
@@ -51,18 +51,6 @@ std::unique_ptr<HeightField> readCache(const GameProcess& game)
     const auto read = qb::terrain::readHeightFieldCache(*field, cacheFile(game));
     EXPECT_EQ(read, qb::terrain::CacheRead::Loaded) << cacheFile(game);
     return read == qb::terrain::CacheRead::Loaded ? std::move(field) : nullptr;
-}
-
-// Share of dark pixels (text) in an area.
-double darkShare(const Picture& p, int left, int top, int width, int height)
-{
-    int dark = 0, n = 0;
-    for (int y = top; y < top + height && y < p.height; ++y)
-        for (int x = left; x < left + width && x < p.width; ++x, ++n) {
-            const unsigned char* c = p.at(x, y);
-            dark += c[0] + c[1] + c[2] < 150 ? 1 : 0;
-        }
-    return n > 0 ? double(dark) / n : 0.0;
 }
 
 // Share of clearly red pixels (the placing tool's wire frame) in an area.
@@ -92,9 +80,9 @@ double changedHeights(const HeightField& a, const HeightField& b)
 TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
 {
     GameProcess game;
-    keepOnlyWorlds(game, {kWorld, "Baseworld.qbw"});
+    keepOnlyWorlds(game, {kWholeWorld, "Baseworld.qbw"});
     const std::string terrainFile = dataFolder(game) + kTerrainSet + ".qbt";
-    const std::string worldFile = dataFolder(game) + kWorld;
+    const std::string worldFile = dataFolder(game) + kWholeWorld;
     TerrainStruct shipped;
     ASSERT_TRUE(readTerrainFile(terrainFile, shipped));
     const double newH = shipped.fractal.H > 0.55 && shipped.fractal.H < 0.65 ? 0.8 : 0.6;
@@ -147,7 +135,7 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     editor.toolBar(ToolBar::Close);
 
     // The world: an Iglo placed on the snow, the world saved.
-    ASSERT_TRUE(editor.selectWorld(kWorld));
+    ASSERT_TRUE(editor.selectWorld(kWholeWorld));
     const int assetX = w * 5 / 8, assetY = h * 3 / 4;
     editor.openAssetList();
     editor.picture("e2e_whole_asset_list");
@@ -200,7 +188,7 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     editor.hideHelp();
 
     // The world brings its Iglo: put into the scene by "Show World".
-    ASSERT_TRUE(editor.selectWorld(kWorld));
+    ASSERT_TRUE(editor.selectWorld(kWholeWorld));
     editor.picture("e2e_whole_world_loaded");
     editor.worldWindow(WorldButton::ShowWorld, 2500);
     editor.picture("e2e_whole_world_shown");

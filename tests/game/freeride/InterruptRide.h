@@ -23,6 +23,7 @@
 #include "world/WorldManager.h"
 
 #include "support/GameFlow.h"
+#include "support/RunFlow.h"
 
 #include <gtest/gtest.h>
 
@@ -45,17 +46,8 @@ inline const std::vector<std::string>& riding()
     return s;
 }
 
-inline GameEngine& hub()
-{
-    return *GameEngine::instance();
-}
-
-inline float snowAt(float x, float z)
-{
-    float h = 0.0f;
-    hub().getTerrain()->getHeight(x, z, h);
-    return h;
-}
+using qbtest::hub;
+using qbtest::snowAt;
 
 inline int count(const std::string& text, const std::string& part)
 {

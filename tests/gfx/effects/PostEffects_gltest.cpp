@@ -73,7 +73,8 @@ TEST_F(PostEffectsGLTest, MotionBlurBuildsItsTextureAndTweakables)
     // A 640 pixel wide viewport rounds up to 1024.
     EXPECT_EQ(previous->GetWidth(), 1024);
     EXPECT_EQ(previous->GetHeight(), 1024);
-    EXPECT_EQ(previous->GetMinFilter(), 1);
+    // Drawn back texel for pixel: no filter.
+    EXPECT_EQ(previous->GetMinFilter(), 0);
     EXPECT_EQ(previous->GetMagFilter(), 0);
     EXPECT_EQ(previous->GetWrapMode(), 1);
     EXPECT_TRUE(tweakable("General", "Blur Intensity"));

@@ -19,7 +19,7 @@ using namespace caltest;
 namespace {
 
 constexpr int kWindowW = 1024, kWindowH = 768;
-constexpr float kSky[3] = {0.70f, 0.80f, 0.93f};
+constexpr float kWorldSky[3] = {0.70f, 0.80f, 0.93f};
 constexpr float kSnow[4] = {0.94f, 0.96f, 1.0f, 1.0f};
 constexpr float kPi = 3.14159265f;
 
@@ -137,7 +137,7 @@ std::vector<uint8_t> render(const std::vector<Triangle>& framed, const std::vect
     glViewport(0, 0, w, h);
     glScissor(0, 0, w, h);
     glEnable(GL_SCISSOR_TEST);
-    glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
+    glClearColor(kWorldSky[0], kWorldSky[1], kWorldSky[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     frameView(framed, -62.0f, yaw);
     drawLit(scene);
@@ -154,7 +154,8 @@ int notSky(const std::vector<uint8_t>& px)
 {
     int n = 0;
     for (size_t i = 0; i + 2 < px.size(); i += 3)
-        n += std::abs(px[i] - static_cast<int>(kSky[0] * 255)) + std::abs(px[i + 2] - static_cast<int>(kSky[2] * 255)) >
+        n += std::abs(px[i] - static_cast<int>(kWorldSky[0] * 255)) +
+                 std::abs(px[i + 2] - static_cast<int>(kWorldSky[2] * 255)) >
              24;
     return n;
 }

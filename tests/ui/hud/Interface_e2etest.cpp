@@ -1,6 +1,7 @@
 // The interface root in the running game: the start-up lines, the loading screen during a cold
 // world load (status line and progress line over the white loader page), its end, and the
 // game's own arrow cursor following the pointer once the world shows.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 
@@ -80,15 +81,7 @@ int differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1
     return n;
 }
 
-void expectInOrder(const std::string& text, const std::vector<std::string>& parts)
-{
-    size_t pos = 0;
-    for (const auto& p : parts) {
-        const size_t at = text.find(p, pos);
-        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << p << "\n--- text ---\n" << text;
-        pos = at + p.size();
-    }
-}
+using qbtest::e2e::expectInOrder;
 
 } // namespace
 

@@ -37,7 +37,7 @@ class NoiseDistributionHUDTest : public HudTest {
     std::unique_ptr<NoiseDistributionHUD> form;
 };
 
-struct Counter : SlotHolder {
+struct SignalCounter : SlotHolder {
     void onSignal() { ++count; }
     int count = 0;
 };
@@ -158,10 +158,10 @@ TEST_F(NoiseDistributionHUDTest, EachButtonReachesItsSlotOncePerPress)
     form->show();
     form->setPosition(200, 300);
     EXPECT_EQ(form->window()->position(), Vector2(200, 300));
-    Counter ok, cancel, clear;
-    form->pOkButton_->pressedOnce.connect(&ok, &Counter::onSignal);
-    form->pCancelButton_->pressedOnce.connect(&cancel, &Counter::onSignal);
-    form->pClearButton_->pressedOnce.connect(&clear, &Counter::onSignal);
+    SignalCounter ok, cancel, clear;
+    form->pOkButton_->pressedOnce.connect(&ok, &SignalCounter::onSignal);
+    form->pCancelButton_->pressedOnce.connect(&cancel, &SignalCounter::onSignal);
+    form->pClearButton_->pressedOnce.connect(&clear, &SignalCounter::onSignal);
     auto pressOn = [&](HudButton* b) {
         const Vector2 c = b->position() + b->size() * 0.5f;
         pressLeaveReenterRelease(static_cast<int>(c.x), static_cast<int>(c.y));

@@ -2,6 +2,7 @@
 // the setup menu opens the window, which asks the service and lists the courses; the first row
 // and "Download" bring that course into the player's folder.
 // Pictures: launcher_download_list.png (the listed courses), launcher_download_done.png.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ReferenceServer.h"
 #include "support/WindowPicture.h"
@@ -17,30 +18,21 @@
 
 namespace {
 
+using qbtest::e2e::waitForOutput;
+
 using launchertest::clickWindowAt;
 using launchertest::kLauncherPattern;
 using launchertest::launcherKeys;
 using launchertest::waitForWindow;
 using launchertest::windowId;
 
-constexpr double kStartSeconds = 60.0;
+constexpr double kDownloadStartSeconds = 60.0;
 constexpr double kAnswerSeconds = 30.0;
 
 // The course list's first row (below the two caption lines) and the bar's "Download" button in
 // the 300 x 400 launcher.
 constexpr int kFirstRowX = 100, kFirstRowY = 72;
 constexpr int kDownloadX = 100, kDownloadY = 375;
-
-bool waitForOutput(const qbtest::GameProcess& game, const std::string& text, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (game.output().find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return false;
-}
 
 bool waitForRequest(const qbtest::ReferenceServer& server, const std::string& text, double seconds)
 {
@@ -54,7 +46,7 @@ bool waitForRequest(const qbtest::ReferenceServer& server, const std::string& te
 }
 
 // The share of the area's pixels that are bright text.
-double brightShare(const qbtest::Picture& p, int left, int top, int width, int height)
+double whiteShare(const qbtest::Picture& p, int left, int top, int width, int height)
 {
     int bright = 0, all = 0;
     for (int y = top; y < top + height && y < p.height; ++y)
@@ -81,8 +73,8 @@ TEST(LauncherDownload, ListsTheServiceCoursesAndDownloadsOne)
         settings << server.settingsLines();
     }
     ASSERT_TRUE(game.start()) << game.output();
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
-    ASSERT_TRUE(waitForRequest(server, "Server.getClientVersion", kStartSeconds)) << game.output();
+    ASSERT_TRUE(waitForWindow(kLauncherPattern, kDownloadStartSeconds)) << game.output();
+    ASSERT_TRUE(waitForRequest(server, "Server.getClientVersion", kDownloadStartSeconds)) << game.output();
     const std::string id = windowId(kLauncherPattern);
 
     launcherKeys("Tab Tab Return");             // Setup
@@ -94,7 +86,7 @@ TEST(LauncherDownload, ListsTheServiceCoursesAndDownloadsOne)
     qbtest::Picture listed;
     ASSERT_TRUE(qbtest::windowPicture("launcher_download_list.png", listed, kLauncherPattern));
     // Three rows of names in the list's upper part, nothing much below them.
-    EXPECT_GT(brightShare(listed, 5, 62, 280, 45), 0.02);
+    EXPECT_GT(whiteShare(listed, 5, 62, 280, 45), 0.02);
 
     clickWindowAt(id, kFirstRowX, kFirstRowY);
     clickWindowAt(id, kDownloadX, kDownloadY);

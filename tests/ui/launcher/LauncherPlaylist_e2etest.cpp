@@ -28,31 +28,31 @@ namespace {
 using launchertest::waitForWindow;
 using launchertest::windowId;
 
-const char* const kLauncherPattern = "Quelby Rider( v3 :: Network Client)? Setup";
-constexpr double kStartSeconds = 60.0;
-constexpr double kLoadSeconds = 120.0;
-constexpr std::size_t kRecordBytes = 1 << 16;
+const char* const kPlaylistLauncherPattern = "Quelby Rider( v3 :: Network Client)? Setup";
+constexpr double kPlaylistStartSeconds = 60.0;
+constexpr double kPlaylistLoadSeconds = 120.0;
+constexpr std::size_t kPlaylistRecordBytes = 1 << 16;
 
 // The playlist window's grid (rows 30, 40, 30, 30, 150, 30; two columns of 150): the drive box
 // beside Exit in row 5, its list opening below it, the picker's list under its Up row.
 constexpr int kDriveBoxX = 224, kDriveBoxY = 297;
 constexpr int kHomeLineY = 342;
 constexpr int kFirstFileX = 100, kFirstFileY = 178;
-constexpr int kExitX = 76, kExitY = 297;
+constexpr int kPlaylistExitX = 76, kPlaylistExitY = 297;
 // The stream field: column 1 of row 2.
 constexpr int kStreamFieldX = 225, kStreamFieldY = 87;
 
-void keys(const std::string& keyNames)
+void playlistKeys(const std::string& keyNames)
 {
-    qbtest::runCommand("xdotool search --name '" + std::string(kLauncherPattern) + "' key --delay 150 --window %1 " +
-                       keyNames + " >/dev/null 2>&1");
+    qbtest::runCommand("xdotool search --name '" + std::string(kPlaylistLauncherPattern) +
+                       "' key --delay 150 --window %1 " + keyNames + " >/dev/null 2>&1");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
-void clickAt(int x, int y)
+void clickLauncher(int x, int y)
 {
-    qbtest::runCommand("xdotool mousemove --window " + windowId(kLauncherPattern) + " " + std::to_string(x) + " " +
-                       std::to_string(y) + " sleep 0.3 click 1 >/dev/null 2>&1");
+    qbtest::runCommand("xdotool mousemove --window " + windowId(kPlaylistLauncherPattern) + " " + std::to_string(x) +
+                       " " + std::to_string(y) + " sleep 0.3 click 1 >/dev/null 2>&1");
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 }
 
@@ -90,21 +90,21 @@ TEST(LauncherPlaylist, APlaylistFromTheHomeFolderIsWhatTheJukeboxPlays)
 
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({"HOME=" + home.path()}));
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    ASSERT_TRUE(waitForWindow(kPlaylistLauncherPattern, kPlaylistStartSeconds)) << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    keys("Tab Tab Return"); // Setup
-    keys("Tab Tab Return"); // Playlist, past Video and Editor
-    clickAt(kDriveBoxX, kDriveBoxY);
-    clickAt(kDriveBoxX, kHomeLineY);
-    clickAt(kFirstFileX, kFirstFileY);
+    playlistKeys("Tab Tab Return"); // Setup
+    playlistKeys("Tab Tab Return"); // Playlist, past Video and Editor
+    clickLauncher(kDriveBoxX, kDriveBoxY);
+    clickLauncher(kDriveBoxX, kHomeLineY);
+    clickLauncher(kFirstFileX, kFirstFileY);
     qbtest::Picture picked;
-    EXPECT_TRUE(qbtest::windowPicture("launcher_playlist_home.png", picked, kLauncherPattern));
+    EXPECT_TRUE(qbtest::windowPicture("launcher_playlist_home.png", picked, kPlaylistLauncherPattern));
     EXPECT_NE(game.output().find(" FILE SELECTED mix.m3u"), std::string::npos) << game.output();
-    clickAt(kExitX, kExitY);
-    keys("Tab Tab Return"); // the setup menu's Back, past Language
-    keys("Tab Return");     // from Setup round to Start Game
+    clickLauncher(kPlaylistExitX, kPlaylistExitY);
+    playlistKeys("Tab Tab Return"); // the setup menu's Back, past Language
+    playlistKeys("Tab Return");     // from Setup round to Start Game
 
-    ASSERT_TRUE(game.waitForLog("JukeboxEngine: now playing:", kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog("JukeboxEngine: now playing:", kPlaylistLoadSeconds)) << game.output();
     const std::string out = game.output(), log = game.log();
     EXPECT_NE(out.find("AUDIO ENGINE: set file m3u mix.m3u"), std::string::npos) << out;
     EXPECT_NE(out.find("new filelist created"), std::string::npos) << out;
@@ -115,7 +115,7 @@ TEST(LauncherPlaylist, APlaylistFromTheHomeFolderIsWhatTheJukeboxPlays)
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 
     setupdata saved;
-    ASSERT_TRUE(readArchiveFile(game.binDir() + "/userdata/setupdatab", saved, kRecordBytes));
+    ASSERT_TRUE(readArchiveFile(game.binDir() + "/userdata/setupdatab", saved, kPlaylistRecordBytes));
     EXPECT_EQ(saved.playlistFile, "mix.m3u");
     EXPECT_EQ(saved.playlistDir, home.path() + "/");
 }
@@ -137,26 +137,26 @@ TEST(LauncherPlaylist, APlaylistOfOggWavAndMp3FilesPlaysInItsOrder)
 
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({"HOME=" + home.path()}));
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    ASSERT_TRUE(waitForWindow(kPlaylistLauncherPattern, kPlaylistStartSeconds)) << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    keys("Tab Tab Return"); // Setup
-    keys("Tab Tab Return"); // Playlist, past Video and Editor
-    clickAt(kDriveBoxX, kDriveBoxY);
-    clickAt(kDriveBoxX, kHomeLineY);
-    clickAt(kFirstFileX, kFirstFileY);
-    clickAt(kStreamFieldX, kStreamFieldY);
-    qbtest::runCommand("xdotool search --name '" + std::string(kLauncherPattern) +
+    playlistKeys("Tab Tab Return"); // Setup
+    playlistKeys("Tab Tab Return"); // Playlist, past Video and Editor
+    clickLauncher(kDriveBoxX, kDriveBoxY);
+    clickLauncher(kDriveBoxX, kHomeLineY);
+    clickLauncher(kFirstFileX, kFirstFileY);
+    clickLauncher(kStreamFieldX, kStreamFieldY);
+    qbtest::runCommand("xdotool search --name '" + std::string(kPlaylistLauncherPattern) +
                        "' type --delay 60 --window %1 'http://radio.example:8000/live' >/dev/null 2>&1");
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     qbtest::Picture picked;
-    EXPECT_TRUE(qbtest::windowPicture("launcher_playlist_three.png", picked, kLauncherPattern));
+    EXPECT_TRUE(qbtest::windowPicture("launcher_playlist_three.png", picked, kPlaylistLauncherPattern));
     EXPECT_NE(game.output().find(" FILE SELECTED three.m3u"), std::string::npos) << game.output();
-    clickAt(kExitX, kExitY);
-    keys("Tab Tab Return"); // the setup menu's Back, past Language
-    keys("Tab Return");     // from Setup round to Start Game
+    clickLauncher(kPlaylistExitX, kPlaylistExitY);
+    playlistKeys("Tab Tab Return"); // the setup menu's Back, past Language
+    playlistKeys("Tab Return");     // from Setup round to Start Game
 
     // Each track lasts two seconds: the third starts a few seconds after the first.
-    ASSERT_TRUE(game.waitForLog("JukeboxEngine: track 3 of 3: ", kLoadSeconds)) << game.log();
+    ASSERT_TRUE(game.waitForLog("JukeboxEngine: track 3 of 3: ", kPlaylistLoadSeconds)) << game.log();
     const std::string log = game.log();
     EXPECT_EQ(game.output().find("not added"), std::string::npos) << game.output();
     std::size_t at = 0;
@@ -186,16 +186,16 @@ TEST(LauncherPlaylist, MyCoursesListsTheCoursesOfThePlayersFolder)
     course.num_buoys = 1;
     ASSERT_TRUE(writeArchiveFile(game.binDir() + "/userdata/Cornice Drop.qbc", course));
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    ASSERT_TRUE(waitForWindow(kPlaylistLauncherPattern, kPlaylistStartSeconds)) << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     qbtest::Picture before;
-    ASSERT_TRUE(qbtest::windowPicture("launcher_setup_before_courses.png", before, kLauncherPattern));
-    keys("Tab Tab Return");                 // Setup
-    keys("Tab Tab Tab Tab Tab Tab Return"); // My Courses, after Back and Download Courses
+    ASSERT_TRUE(qbtest::windowPicture("launcher_setup_before_courses.png", before, kPlaylistLauncherPattern));
+    playlistKeys("Tab Tab Return");                 // Setup
+    playlistKeys("Tab Tab Tab Tab Tab Tab Return"); // My Courses, after Back and Download Courses
     qbtest::Picture mine;
-    ASSERT_TRUE(qbtest::windowPicture("launcher_my_courses.png", mine, kLauncherPattern));
+    ASSERT_TRUE(qbtest::windowPicture("launcher_my_courses.png", mine, kPlaylistLauncherPattern));
     EXPECT_GT(qbtest::changedShare(before, mine), 0.05);
-    keys("Escape");
+    playlistKeys("Escape");
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     // Standard output reaches the pipe when the program ends.
     EXPECT_NE(game.output().find("CourseStruct Version Number"), std::string::npos) << game.output();

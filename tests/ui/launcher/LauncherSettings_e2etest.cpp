@@ -30,10 +30,10 @@ using launchertest::waitForWindow;
 using launchertest::windowId;
 using launchertest::windowSize;
 
-const char* const kGamePattern = "Quelby Rider - ";
-constexpr double kStartSeconds = 60.0;
-constexpr double kLoadSeconds = 120.0;
-constexpr std::size_t kRecordBytes = 1 << 16;
+const char* const kSettingsGamePattern = "Quelby Rider - ";
+constexpr double kSettingsStartSeconds = 60.0;
+constexpr double kSettingsLoadSeconds = 120.0;
+constexpr std::size_t kSettingsRecordBytes = 1 << 16;
 
 // The resolution box in the video window (column 1, row 3 of its grid) and a point on the first
 // line of its list, which opens below it. The test display names one mode, its own size; the
@@ -64,7 +64,7 @@ TEST(LauncherSettings, AResolutionAndTheSecondLanguageReachTheRecordAndTheGame)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    ASSERT_TRUE(waitForWindow(kLauncherPattern, kSettingsStartSeconds)) << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     launcherKeys("Tab Tab Return"); // Setup
     launcherKeys("Return");         // Video Setup, where the menu's highlight starts
@@ -93,15 +93,15 @@ TEST(LauncherSettings, AResolutionAndTheSecondLanguageReachTheRecordAndTheGame)
     launcherKeys("Tab Return"); // the setup menu's Back
     launcherKeys("Tab Return"); // from Setup round to Start Game
 
-    ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Game", kLoadSeconds)) << game.output();
-    ASSERT_TRUE(waitForWindow(kGamePattern, 30.0));
-    EXPECT_EQ(windowSize(windowId(kGamePattern)), std::to_string(width) + "x" + std::to_string(height));
+    ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Game", kSettingsLoadSeconds)) << game.output();
+    ASSERT_TRUE(waitForWindow(kSettingsGamePattern, 30.0));
+    EXPECT_EQ(windowSize(windowId(kSettingsGamePattern)), std::to_string(width) + "x" + std::to_string(height));
     EXPECT_NE(game.output().find("LANGUAGE IS SI!"), std::string::npos);
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 
     setupdata saved;
-    ASSERT_TRUE(readArchiveFile(game.binDir() + "/userdata/setupdatab", saved, kRecordBytes));
+    ASSERT_TRUE(readArchiveFile(game.binDir() + "/userdata/setupdatab", saved, kSettingsRecordBytes));
     EXPECT_EQ(saved.screenWidth, width);
     EXPECT_EQ(saved.screenHeight, height);
     EXPECT_FALSE(saved.fullscreen);
@@ -118,18 +118,18 @@ TEST(LauncherSettings, FullScreenCoversTheWholeScreen)
     record.fullscreen = true;
     ASSERT_TRUE(writeArchiveFile(game.binDir() + "/userdata/setupdatab", record));
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    ASSERT_TRUE(waitForWindow(kLauncherPattern, kSettingsStartSeconds)) << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     launcherKeys("Return"); // Start Game
-    ASSERT_TRUE(game.waitForLog("Main loop started", kLoadSeconds)) << game.output();
-    ASSERT_TRUE(waitForWindow(kGamePattern, 30.0));
+    ASSERT_TRUE(game.waitForLog("Main loop started", kSettingsLoadSeconds)) << game.output();
+    ASSERT_TRUE(waitForWindow(kSettingsGamePattern, 30.0));
     const std::string display = qbtest::runCommand("xdotool getdisplaygeometry 2>/dev/null");
     std::string screen = display.substr(0, display.find('\n'));
     if (screen.find(' ') != std::string::npos)
         screen[screen.find(' ')] = 'x';
-    EXPECT_EQ(windowSize(windowId(kGamePattern)), screen);
+    EXPECT_EQ(windowSize(windowId(kSettingsGamePattern)), screen);
     // The world loads behind the plain loading screen first: the picture waits for the camp.
-    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kSettingsLoadSeconds)) << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     // In full screen the picture is drawn into the window system's full-screen window, not the
     // captioned one: the whole screen is taken.

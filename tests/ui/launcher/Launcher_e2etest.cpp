@@ -29,8 +29,8 @@ using launchertest::waitForWindow;
 using launchertest::windowId;
 using launchertest::windowSize;
 
-// Both captions of the launcher window.
-const char* const kLauncherPattern = "Quelby Rider( v3 :: Network Client)? Setup";
+using launchertest::kLauncherPattern;
+// The game window's caption.
 const char* const kGamePattern = "Quelby Rider - ";
 constexpr double kStartSeconds = 60.0;
 constexpr double kLoadSeconds = 120.0;

@@ -4,6 +4,7 @@
 // table, and the table's "Back" the browser again. Pictures: challenge_browser_e2e_list.png,
 // challenge_browser_e2e_menu.png, challenge_browser_e2e_history.png,
 // challenge_browser_e2e_back.png.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -22,7 +23,9 @@
 
 namespace {
 
-constexpr double kLoadSeconds = 240.0;
+using qbtest::e2e::onWindow;
+
+constexpr double kBrowserLoadSeconds = 240.0;
 // "Start Game", the camp menu's first button row.
 constexpr int kStartGameX = 400, kStartGameY = 422;
 // The browser stands at (50, 45), 700 wide: its list's first row, the status line's "Back", and
@@ -31,11 +34,6 @@ constexpr int kFirstRowX = 260, kFirstRowY = 148;
 constexpr int kMenuRowPitch = 25, kMenuFirstRowOffset = 14;
 // The highscore table's "Back" (its title at 53, the table 400 high below it, in the 800 x 600 window).
 constexpr int kTableBackX = 662, kTableBackY = 572;
-
-void onWindow(const std::string& commands)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
-}
 
 void sleepMs(int ms)
 {
@@ -92,7 +90,7 @@ TEST(ChallengeBrowser, F5WhileScoutingListsTheLocalChallengesOffline)
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(writeChallenges(game));
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kBrowserLoadSeconds)) << game.output();
     onWindow("key --window %1 space");
     sleepMs(8000);
     onWindow("mousemove --window %1 " + std::to_string(kStartGameX) + " " + std::to_string(kStartGameY) + " click 1");

@@ -1,6 +1,7 @@
 // The jukebox line in the running game: at the camp, with the cinema bars down, keypad 6 starts
 // the next track and the "now playing" line shows centred in the 40 pixels above the bottom of the
 // window, in the picture taken as soon as the track is logged.
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
@@ -15,13 +16,10 @@
 
 namespace {
 
+using qbtest::e2e::onWindow;
+
 const char* const kNowPlaying = "JukeboxEngine: now playing: ";
 constexpr double kLoadSeconds = 180.0;
-
-void onWindow(const std::string& commands)
-{
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
-}
 
 bool waitForCount(const qbtest::GameProcess& game, const char* text, int count, double seconds)
 {

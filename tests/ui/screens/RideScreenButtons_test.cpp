@@ -29,8 +29,8 @@ template <class Message> std::string nameOf()
 }
 
 // Every screen with buttons, built and shown.
-struct Screens {
-    Screens()
+struct ButtonScreens {
+    ButtonScreens()
     {
         over.build();
         song.build();
@@ -54,7 +54,7 @@ struct Screens {
 
 TEST_F(RideScreenButtonTest, EachCaptionPostsItsMessageOnceForTheNextFlush)
 {
-    Screens s;
+    ButtonScreens s;
     const struct {
         const char* caption;
         GuiProduct* screen;
@@ -93,7 +93,7 @@ TEST_F(RideScreenButtonTest, EachCaptionPostsItsMessageOnceForTheNextFlush)
 
 TEST_F(RideScreenButtonTest, DisabledButtonsIgnoreClicks)
 {
-    Screens s;
+    ButtonScreens s;
     s.stats.product()->window()->show();
     HudButton* submit = s.stats.product()->pButton0_;
     s.stats.setSubmitEnabled(0);

@@ -28,7 +28,7 @@ std::string ascii(const Window* window)
     return window ? GlobalMessageDatabase::toAscii(window->text()) : "<none>";
 }
 
-bool contains(const std::vector<std::string>& lines, const std::string& line)
+bool hasLine(const std::vector<std::string>& lines, const std::string& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -196,7 +196,7 @@ TEST_F(TutorialTest, ALessonTickedOnceIsNotShownAgain)
     EXPECT_EQ(top(), "Bottom");
     EXPECT_TRUE(learnedOnDisk("Anna", TutorialManager::kRiderControls));
 
-    EXPECT_TRUE(contains(offer(TutorialManager::kRiderControls), " Lesson already learned "));
+    EXPECT_TRUE(hasLine(offer(TutorialManager::kRiderControls), " Lesson already learned "));
     EXPECT_FALSE(states.hasPendingCommands());
 }
 
@@ -219,7 +219,7 @@ TEST_F(TutorialTest, ALessonClosedUntickedIsRecordedNowhereAndOfferedAgain)
 TEST_F(TutorialTest, WithoutARiderNoLessonStarts)
 {
     theSetupData().meshConfigName = "Nobody";
-    EXPECT_TRUE(contains(offer(TutorialManager::kRiderControls), " Error in Tutorial Manager: No MeshConfig Object "));
+    EXPECT_TRUE(hasLine(offer(TutorialManager::kRiderControls), " Error in Tutorial Manager: No MeshConfig Object "));
     EXPECT_FALSE(states.hasPendingCommands());
     EXPECT_FALSE(manager->getPage().isShown());
 

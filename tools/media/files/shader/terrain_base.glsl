@@ -8,6 +8,8 @@
 // factor: 1 - rock share on rock, else 1), 2 light-band gradient, 3 surface gradient (rock
 // colour and share below 0.5; its rock colour is the same for every pixel of a frame and comes
 // as the uniform rockTint instead of a lookup per pixel), 5 rock.
+// Built twice: with SNOW_ONLY defined it draws the patches whose maps show no rock, where the rock
+// share is 0 at every pixel, without the rock lookups.
 
 [Vertex Shader]
 uniform vec3 lightDir;          // towards the sun
@@ -94,14 +96,18 @@ void main()
     float light = lambert * mix(0.35, 1.0, sunlit);
     vec3 band = texture1D(celTex, 0.05 + light * 0.9).rgb;
 
+    vec3 snow = mix(vec3(0.84, 0.88, 0.98), vec3(1.0, 1.0, 0.99), light);
+#ifdef SNOW_ONLY
+    vec3 surface = snow * band * gouraudColor;
+#else
     // Rock where the surface says so and on faces too steep to hold snow.
     float rockShare = clamp((0.8 - horizon.b) * 2.5, 0.0, 1.0);
     rockShare = max(rockShare, smoothstep(0.62, 0.4, n.y));
     vec3 rockA = texture2D(rockMap, vWorld.xz * 0.04).rgb;
     vec3 rockB = texture2D(rockMap, vWorld.xz * 0.0113 + vec2(0.37, 0.61)).rgb;
     vec3 rock = (rockA * 0.6 + rockB * 0.4) * (0.55 + 0.6 * rockTint);
-    vec3 snow = mix(vec3(0.84, 0.88, 0.98), vec3(1.0, 1.0, 0.99), light);
     vec3 surface = mix(snow, rock, rockShare) * band * gouraudColor;
+#endif
 
     vec3 colour = surface * vExtinction + vInscatter;
     vec3 fogColour = snowColorParams.rgb * vec3(0.86, 0.89, 0.94);
