@@ -46,14 +46,14 @@ constexpr const char* kReady = "SelectDropPoint_Scout: panel: Drop zone ready...
 // How far above the snow, along its normal, the scouting helicopter stops over a clicked point.
 constexpr float kHoverAbove = 50.0f;
 
-// The pointer positions the scripted scout looks at: the whole view, away from the panels at the
-// top left and the fly-to question low in the middle.
-std::vector<ScreenPoint> lookPoints()
+// The pointer positions the scripted scout looks at: the whole view away from the panels at the
+// top left; once a point has been chosen, away from its fly-to question low in the middle too.
+std::vector<ScreenPoint> lookPoints(bool questionShown)
 {
     std::vector<ScreenPoint> p;
     for (int y = 150; y <= 580; y += 50)
         for (int x = 30; x <= 780; x += 60) {
-            const bool question = y > 400 && x > 170 && x < 630;
+            const bool question = questionShown && y > 400 && x > 170 && x < 630;
             if (!question)
                 p.push_back({x, y});
         }
@@ -205,9 +205,9 @@ std::vector<Looked> sweep(GameProcess& game, const std::vector<ScreenPoint>& poi
     return looked;
 }
 
-std::vector<Looked> sweep(GameProcess& game)
+std::vector<Looked> sweep(GameProcess& game, bool questionShown)
 {
-    return sweep(game, lookPoints());
+    return sweep(game, lookPoints(questionShown));
 }
 
 Snow snowAt(float x, float z)
@@ -274,38 +274,46 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
     Scouted s;
     // Screen points whose click neither chose nor flew (too near): not clicked again.
     std::vector<std::pair<int, int>> refused;
+    // A chosen point's fly-to question stays low in the middle of the view.
+    bool questionShown = false;
+    const auto nearerGoal = [goalX, goalZ](const Looked& a, const Looked& b) {
+        return distanceTo(a.pick.x, a.pick.z, goalX, goalZ) < distanceTo(b.pick.x, b.pick.z, goalX, goalZ);
+    };
     while (s.clicks < mostClicks) {
         const bool last = s.clicks + 1 == mostClicks;
         const bool lookedAlready = s.clicks == 0 && firstLook;
         if (!lookedAlready)
             waitUntilTheViewRests(game);
+        std::vector<Looked> looked = lookedAlready ? *firstLook : sweep(game, questionShown);
         std::vector<Looked> offered, far, spots;
-        std::vector<Looked> looked = lookedAlready ? *firstLook : sweep(game);
-        // Snow worth riding comes in patches smaller than the sweep's steps: around the pick nearest
-        // the goal the pointer looks again, finely.
-        const Looked* nearest = nullptr;
-        for (const Looked& l : looked)
-            if (droppableSpot(l.pick) && (!nearest || distanceTo(l.pick.x, l.pick.z, goalX, goalZ) <
-                                                          distanceTo(nearest->pick.x, nearest->pick.z, goalX, goalZ)))
-                nearest = &l;
-        if (nearest && distanceTo(nearest->pick.x, nearest->pick.z, goalX, goalZ) < kRefineReach) {
+        const auto judge = [&] {
+            offered.clear(), far.clear(), spots.clear();
+            for (const Looked& l : looked) {
+                if (!droppableSpot(l.pick) || std::find(refused.begin(), refused.end(),
+                                                        std::make_pair(l.pick.at.x, l.pick.at.y)) != refused.end())
+                    continue;
+                spots.push_back(l);
+                if (good(l.pick.x, l.pick.y, l.pick.z))
+                    (l.ready ? offered : far).push_back(l);
+            }
+        };
+        judge();
+        // Snow worth riding comes in patches smaller than the sweep's steps: with none offered, the
+        // pointer looks again, finely, around the pick nearest the goal.
+        const auto nearest = std::min_element(spots.begin(), spots.end(), nearerGoal);
+        if (offered.empty() && nearest != spots.end() &&
+            distanceTo(nearest->pick.x, nearest->pick.z, goalX, goalZ) < kRefineReach) {
             std::vector<ScreenPoint> fine;
             for (int dy = -40; dy <= 40; dy += 10)
                 for (int dx = -40; dx <= 40; dx += 10) {
                     const ScreenPoint at{nearest->pick.at.x + dx, nearest->pick.at.y + dy};
-                    if (at.x > 5 && at.x < 795 && at.y > 130 && at.y < 595 && (dx || dy))
+                    const bool question = questionShown && at.y > 400 && at.x > 170 && at.x < 630;
+                    if (at.x > 5 && at.x < 795 && at.y > 130 && at.y < 595 && (dx || dy) && !question)
                         fine.push_back(at);
                 }
             const std::vector<Looked> more = sweep(game, fine);
             looked.insert(looked.end(), more.begin(), more.end());
-        }
-        for (const Looked& l : looked) {
-            if (!droppableSpot(l.pick) ||
-                std::find(refused.begin(), refused.end(), std::make_pair(l.pick.at.x, l.pick.at.y)) != refused.end())
-                continue;
-            spots.push_back(l);
-            if (good(l.pick.x, l.pick.y, l.pick.z))
-                (l.ready ? offered : far).push_back(l);
+            judge();
         }
         // The last click takes snow good enough when no good snow is offered.
         const bool fallingBack = last && fallback && offered.empty();
@@ -315,21 +323,16 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
                     offered.push_back(l);
         std::printf("scout: %zu spots in view, %zu worth riding offered, %zu worth riding further off\n", spots.size(),
                     offered.size(), far.size());
-        const auto nearerGoal = [goalX, goalZ](const Looked& a, const Looked& b) {
-            return distanceTo(a.pick.x, a.pick.z, goalX, goalZ) < distanceTo(b.pick.x, b.pick.z, goalX, goalZ);
-        };
         Looked target;
         if (!offered.empty()) {
             // The longest fall line first.
-            std::sort(offered.begin(), offered.end(), [](const Looked& a, const Looked& b) {
-                return snowAt(a.pick.x, a.pick.z).fall > snowAt(b.pick.x, b.pick.z).fall;
+            target = *std::max_element(offered.begin(), offered.end(), [](const Looked& a, const Looked& b) {
+                return snowAt(a.pick.x, a.pick.z).fall < snowAt(b.pick.x, b.pick.z).fall;
             });
-            target = offered.front();
         } else if (!far.empty()) {
             // The highest in the view lies farthest: the lowest is the nearest of the far ones.
-            std::sort(far.begin(), far.end(),
-                      [](const Looked& a, const Looked& b) { return a.pick.at.y > b.pick.at.y; });
-            target = far.front();
+            target = *std::max_element(far.begin(), far.end(),
+                                       [](const Looked& a, const Looked& b) { return a.pick.at.y < b.pick.at.y; });
         } else {
             // Snow not offered lies far; with none, the near snow nearest the goal is chosen for
             // the flight and a later click on snow worth riding takes its place.
@@ -343,8 +346,7 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
                 ADD_FAILURE() << "no snow in view to head for";
                 return s;
             }
-            std::sort(away.begin(), away.end(), nearerGoal);
-            target = away.front();
+            target = *std::min_element(away.begin(), away.end(), nearerGoal);
         }
         const ScoutClick c = scoutClick(game, target.pick.at);
         ++s.clicks;
@@ -352,6 +354,7 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
         if (!c.chosen && !c.flies && c.r.zone != 2)
             refused.emplace_back(target.pick.at.x, target.pick.at.y);
         if (c.chosen) {
+            questionShown = true;
             s.x = c.r.x, s.y = c.r.y, s.z = c.r.z, s.panelSlope = c.r.slope;
             if (good(s.x, s.y, s.z) || (fallingBack && fallback(s.x, s.y, s.z))) {
                 s.chosen = true;
@@ -365,9 +368,11 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
 
 Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, float campZ, int mostClicks)
 {
-    // The goal is the nearest snow with a long fall line near what the first view shows.
+    // The first look covers the whole view: no question is shown yet. The goal, printed and headed
+    // for when no snow with a long fall line is offered, is the nearest such snow near what the
+    // first view shows.
     waitUntilTheViewRests(game);
-    const std::vector<Looked> firstLook = sweep(game);
+    const std::vector<Looked> firstLook = sweep(game, false);
     float goalX = 0, goalZ = 0;
     // Without such snow there, the nearest snow worth riding.
     if (!nearestWorthRiding(campX, campZ, goalX, goalZ, true, &firstLook) &&
@@ -383,8 +388,8 @@ Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, flo
     if (s.chosen) {
         const Snow snow = snowAt(s.x, s.z);
         std::printf("drop point %.1f %.1f %.1f after %d clicks: slope %.1f degrees (the panel's figure %.0f), fall "
-                    "line %.0f m\n",
-                    s.x, s.y, s.z, s.clicks, snow.slope, s.panelSlope, snow.fall);
+                    "line %.0f m, %.0f m from the camp\n",
+                    s.x, s.y, s.z, s.clicks, snow.slope, s.panelSlope, snow.fall, distanceTo(s.x, s.z, campX, campZ));
     }
     return s;
 }

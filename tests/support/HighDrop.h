@@ -62,10 +62,10 @@ struct Looked {
     Pick pick;
     bool ready = false;
 };
-// The pointer over every point (by default the whole view, away from the panels and the fly-to
-// question); the scout's lines after each pick tell its panel.
+// The pointer over every point (by default the whole view, away from the panels, and away from the
+// fly-to question a chosen point shows); the scout's lines after each pick tell its panel.
 std::vector<Looked> sweep(GameProcess& game, const std::vector<ScreenPoint>& points);
-std::vector<Looked> sweep(GameProcess& game);
+std::vector<Looked> sweep(GameProcess& game, bool questionShown = true);
 
 // The snow at a point of the default world's field as a rider judges it.
 struct Snow {
@@ -100,20 +100,20 @@ struct Scouted {
     std::vector<ScreenPoint> clicked;
 };
 
-// A scout as a player scouts with the snow in mind: the pointer goes over the view. Snow the panel
-// offers ("Drop zone ready...") that is good is clicked and chosen; good snow too far to be offered
-// is clicked to bring the helicopter closer; without either in view, the helicopter is sent over
-// the farthest snow not offered, nearest the goal (goalX, goalZ). At most mostClicks clicks; the
-// last one, when no good snow is offered, takes snow the fallback finds good enough. A first look
-// over the view, when given, stands for the first sweep. The helicopter control must have been
-// given.
+// A scout as a player scouts with the snow in mind: the pointer goes over the view. Of the good
+// snow the panel offers ("Drop zone ready...") the longest fall line is clicked and chosen; good
+// snow too far to be offered is clicked to bring the helicopter closer; without either in view, the
+// pointer looks finely around the pick nearest the goal (goalX, goalZ), and the helicopter is sent
+// over the snow not offered nearest the goal. At most mostClicks clicks; the last one, when no good
+// snow is offered, takes snow the fallback finds good enough. A first look over the view, when
+// given, stands for the first sweep. The helicopter control must have been given.
 Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, float), float goalX, float goalZ,
               bool (*fallback)(float, float, float) = nullptr, const std::vector<Looked>* firstLook = nullptr);
 
-// The scout from the camp (campX, campZ) to snow worth riding, in at most mostClicks clicks: it
-// heads for the nearest snow with a long fall line near the first view and chooses such snow, the longest
-// fall line offered first; the last click takes any snow worth riding. The goal is printed with the
-// camp.
+// The scout from the camp (campX, campZ) to snow worth riding, in at most mostClicks clicks: the
+// first look covers the whole view, and of the snow with a long fall line the panel offers the
+// longest is chosen; without any offered, it heads for the nearest such snow near the first view.
+// The last click takes any snow worth riding. The goal is printed with the camp.
 Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, float campZ, int mostClicks);
 
 // The clicks of an earlier scout made again, each once the view rests, in a game that started as

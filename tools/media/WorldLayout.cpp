@@ -211,8 +211,10 @@ std::vector<std::pair<float, float>> WorldLayout::firstRideSnow(float ceiling, f
 }
 
 int WorldLayout::spotsInView(const std::vector<std::pair<float, float>>& spots, float x, float z, float eyeHeight,
-                             float ux, float uz, float halfAngle, float nearReach, float farReach) const
+                             float ux, float uz, float halfAngle, float nearReach, float farReach,
+                             float* meanDistance) const
 {
+    float distances = 0;
     const float eye = ground(x, z) + eyeHeight;
     const float cosHalf = std::cos(halfAngle * 3.14159265f / 180.0f);
     const float step = field_.getCellSize() * 2.0f;
@@ -228,8 +230,13 @@ int WorldLayout::spotsInView(const std::vector<std::pair<float, float>>& spots, 
             const float k = t / d;
             hidden = ground(x + dx * k, z + dz * k) > eye + (target - eye) * k;
         }
-        seen += hidden ? 0 : 1;
+        if (!hidden) {
+            ++seen;
+            distances += d;
+        }
     }
+    if (meanDistance)
+        *meanDistance = seen > 0 ? distances / float(seen) : 0.0f;
     return seen;
 }
 

@@ -69,9 +69,10 @@ class WorldLayout {
 
     // How many of the spots a scout sees from eyeHeight metres over (x, z), looking along the
     // heading (ux, uz): between nearReach and farReach metres away, within halfAngle degrees of the
-    // heading and not hidden by the ground between.
+    // heading and not hidden by the ground between. meanDistance, when given, takes their mean
+    // distance from (x, z) (0 when none is seen).
     int spotsInView(const std::vector<std::pair<float, float>>& spots, float x, float z, float eyeHeight, float ux,
-                    float uz, float halfAngle, float nearReach, float farReach) const;
+                    float uz, float halfAngle, float nearReach, float farReach, float* meanDistance = nullptr) const;
 
   private:
     // Whether (x, z) lies at least inset metres inside the square.

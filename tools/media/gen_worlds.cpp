@@ -40,15 +40,21 @@ constexpr float kCampInset = 800.0f;
 constexpr float kBaseInset = 400.0f;
 constexpr float kZoneInset = 200.0f;
 constexpr float kCampMaxStep = 7.0f; // metres the ground may vary under the helicopter base
-constexpr float kCampBand = 0.4f;    // share of the relief over the valley floor the camp may stand
+constexpr float kCampBand = 0.4f;    // share of the relief over the valley floor the fallback camp may stand
 // Snow worth a newcomer's first ride: a real slope of 15 to 25 degrees under the first camp's
 // ceiling with at least 150 m of fall line, here with margins so that a pointer a little off
-// still finds it.
+// still finds it. The camp is chosen for snow with a long fall line (room to gather speed, turn
+// and carve and still have height to lose) near the middle of its first scouting view: there the
+// scout's panel offers it and one click chooses it. Snow far out or at the view's edge was found
+// by too few pointer positions and sent the helicopter the wrong way first.
 constexpr float kRideSlopeLo = 17.0f, kRideSlopeHi = 23.0f, kRideFall = 180.0f, kRideMargin = 30.0f;
+constexpr float kLongRideFall = 320.0f;
 // The camp's first scouting view: the helicopter hovers about 80 m over the pad and looks along
-// -x; the pointer judges snow out to about a kilometre.
+// -x; the pointer judges snow out to about a kilometre. The long fall line is looked for within
+// kLongRideHalfAngle degrees of the view's axis, kLongRideNear to kLongRideFar metres out.
 constexpr float kForestClear = 300.0f; // metres past the view's reach a forest keeps off
 constexpr float kScoutEye = 80.0f, kScoutHalfAngle = 30.0f, kScoutNear = 100.0f, kScoutFar = 900.0f;
+constexpr float kLongRideHalfAngle = 20.0f, kLongRideNear = 150.0f, kLongRideFar = 550.0f;
 
 struct Place {
     int row;
@@ -263,33 +269,65 @@ QB_MEDIA_GENERATOR(worlds)
             return true;
         });
     };
-    std::vector<std::tuple<int, float, float>> views; // spots seen, x, z
+    const std::vector<std::pair<float, float>> longRides = layout.firstRideSnow(
+        SelectpointEntity::heliCeiling(0) - kRideMargin, kRideSlopeLo, kRideSlopeHi, kLongRideFall);
+    // Each pad is judged by the long-fall-line snow near the middle of its first view: the most
+    // spots first, the nearest on average among equals; without any, by the snow worth a first ride
+    // anywhere in the view.
+    struct View {
+        int longSeen = 0, seen = 0;
+        float meanDistance = 0;
+        float x = 0, z = 0;
+    };
+    std::vector<View> views;
+    // The camp may stand on a shoulder above that snow, as long as the helicopter hovering over it
+    // stays under the first camp's ceiling with some room: low in the valley, the long fall lines
+    // in front of the view lie behind the rises between.
+    const float campHighest = SelectpointEntity::heliCeiling(0) - kScoutEye - kRideMargin;
     const float campReach = std::min(SelectpointEntity::kPlayArea - kCampInset, field.getExtentX() * 0.5f - 256.0f);
     for (float pz = -campReach; pz <= campReach; pz += 32.0f)
         for (float px = -campReach; px <= campReach; px += 32.0f) {
-            if (layout.ground(px, pz) > floor + kCampBand * relief ||
+            if (layout.ground(px, pz) > campHighest ||
                 unevenness(field, px, pz, footprintRadius(kHeliBase)) > kCampMaxStep)
                 continue;
-            const int seen =
-                layout.spotsInView(firstRides, px, pz, kScoutEye, -1.0f, 0.0f, kScoutHalfAngle, kScoutNear, kScoutFar);
-            if (seen > 0)
-                views.emplace_back(seen, px, pz);
+            View v;
+            v.x = px;
+            v.z = pz;
+            v.longSeen = layout.spotsInView(longRides, px, pz, kScoutEye, -1.0f, 0.0f, kLongRideHalfAngle,
+                                            kLongRideNear, kLongRideFar, &v.meanDistance);
+            if (v.longSeen == 0)
+                v.seen = layout.spotsInView(firstRides, px, pz, kScoutEye, -1.0f, 0.0f, kScoutHalfAngle, kScoutNear,
+                                            kScoutFar);
+            if (v.longSeen > 0 || v.seen > 0)
+                views.push_back(v);
         }
-    std::sort(views.begin(), views.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
-    int campView = 0;
-    for (const auto& [seen, px, pz] : views)
-        if (campFits(px, pz)) {
-            campView = seen;
-            cx = px;
-            cz = pz;
+    std::sort(views.begin(), views.end(), [](const View& a, const View& b) {
+        if (a.longSeen != b.longSeen)
+            return a.longSeen > b.longSeen;
+        if (a.longSeen > 0)
+            return a.meanDistance < b.meanDistance;
+        return a.seen > b.seen;
+    });
+    int campView = 0, campLongView = 0;
+    for (const View& v : views)
+        if (campFits(v.x, v.z)) {
+            campView = std::max(v.seen, v.longSeen);
+            campLongView = v.longSeen;
+            cx = v.x;
+            cz = v.z;
+            std::fprintf(stderr,
+                         "worlds: the camp's first view holds %d spots with a long fall line, %.0f m out on average\n",
+                         v.longSeen, v.meanDistance);
             break;
         }
     for (float campBand = 0.06f; campView == 0 && campBand < 0.5f; campBand += 0.05f)
         if (layout.flattestPad(kHeliBase, floor - 1.0f, floor + campBand * relief, {}, 0.0f, kCampInset, cx, cz) &&
             unevenness(field, cx, cz, footprintRadius(kHeliBase)) <= kCampMaxStep)
             break;
-    std::fprintf(stderr, "worlds: %zu spots worth a first ride, %d of them in the camp's first view\n",
-                 firstRides.size(), campView);
+    std::fprintf(stderr,
+                 "worlds: %zu spots worth a first ride, %zu with a long fall line, %d of them in the camp's "
+                 "first view\n",
+                 firstRides.size(), longRides.size(), campLongView);
     std::fprintf(
         stderr, "worlds: base camp at %.0f %.0f, %.0f m high (%.0f m over the valley floor), ground varies by %.1f m\n",
         cx, cz, layout.ground(cx, cz), layout.ground(cx, cz) - floor,
@@ -387,6 +425,9 @@ QB_MEDIA_GENERATOR(worlds)
                                    {8.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 300, 240);
     const Place forestB = place.at(kForest, cx + 600, cz, 0, 1500.0f, forestGround(240, 300, 10.0f),
                                    {10.0f, 3000.0f, 0.6f, 0.0f, 0.0f}, 240, 300);
+    for (const Place& forest : {forestA, forestB})
+        std::fprintf(stderr, "worlds: forest at %.0f %.0f, %.0f m high, %.0f m from the camp\n", forest.x, forest.z,
+                     layout.ground(forest.x, forest.z), std::hypot(forest.x - cx, forest.z - cz));
     addAssets(trees, layout, {forestA, forestB});
     writeWorld(w, trees);
 

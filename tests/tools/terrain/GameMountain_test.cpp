@@ -17,6 +17,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -229,13 +230,21 @@ TEST_F(GameMountain, CampBasesAndDropZonesStandInsideThePlayableSquare)
 
 // A newcomer's first scouting view, from the helicopter over the base camp looking along -x,
 // holds snow worth a first ride: under the first camp's ceiling, a real slope of 15 to 25 degrees
-// and a fall line that falls at least 150 m before it flattens (under 8 degrees over 24 m).
+// and a fall line that falls at least 150 m before it flattens (under 8 degrees over 24 m); and
+// near its middle, where the scout's panel offers it and one click chooses it, such snow with a
+// long fall line (room to gather speed, turn and carve).
 TEST_F(GameMountain, TheCampsFirstViewHoldsSnowWorthAFirstRide)
 {
     constexpr float kSquare = SelectpointEntity::kPlayArea;
-    constexpr float kNear = 100.0f, kFar = 900.0f, kHalfAngle = 30.0f; // degrees either side of -x
-    constexpr float kLeastSlope = 15.0f, kMostSlope = 25.0f, kLeastFall = 150.0f;
-    constexpr int kLeastSpots = 60; // 8 m squares: about 4000 m^2
+    constexpr float kLeastSlope = 15.0f, kMostSlope = 25.0f;
+    struct Part {
+        const char* name;
+        float nearReach, farReach, halfAngle; // metres out, degrees either side of -x
+        float leastFall;
+        int leastSpots; // 8 m squares: 60 are about 4000 m^2
+    };
+    const Part parts[] = {{"the whole view", 100.0f, 900.0f, 30.0f, 150.0f, 60},
+                          {"its middle, near", 150.0f, 550.0f, 20.0f, 300.0f, 30}};
     const std::vector<PlacedAsset> all = placedAssets(packages_);
     const PlacedAsset* camp = nullptr;
     for (const PlacedAsset& a : all)
@@ -243,31 +252,37 @@ TEST_F(GameMountain, TheCampsFirstViewHoldsSnowWorthAFirstRide)
             camp = &a;
     ASSERT_NE(camp, nullptr);
     const float ceiling = SelectpointEntity::heliCeiling(0);
-    int spots = 0;
-    float bestFall = 0, bestX = 0, bestZ = 0;
-    for (float dz = -kFar; dz <= kFar; dz += 8.0f)
-        for (float dx = -kFar; dx <= 0.0f; dx += 8.0f) {
-            const float d = std::hypot(dx, dz), x = camp->x + dx, z = camp->z + dz;
-            if (d < kNear || d > kFar || -dx < d * std::cos(kHalfAngle * 3.14159265f / 180.0f) ||
-                std::fabs(x) > kSquare || std::fabs(z) > kSquare || groundHeight(*field_, x, z) >= ceiling)
-                continue;
-            int col, row;
-            worldToVertex(*field_, x, z, col, row);
-            const float slope = slopeDegrees(*field_, col, row);
-            if (field_->getSurfaceType(unsigned(col), unsigned(row)) != 0 || slope < kLeastSlope || slope > kMostSlope)
-                continue;
-            const float fall = fallLineRun(*field_, x, z, 2000.0f, 8.0f, 24.0f).drop;
-            if (fall < kLeastFall)
-                continue;
-            ++spots;
-            if (fall > bestFall) {
-                bestFall = fall;
-                bestX = x;
-                bestZ = z;
+    for (const Part& part : parts) {
+        int spots = 0;
+        float bestFall = 0, bestX = 0, bestZ = 0, nearest = 1e9f;
+        for (float dz = -part.farReach; dz <= part.farReach; dz += 8.0f)
+            for (float dx = -part.farReach; dx <= 0.0f; dx += 8.0f) {
+                const float d = std::hypot(dx, dz), x = camp->x + dx, z = camp->z + dz;
+                if (d < part.nearReach || d > part.farReach ||
+                    -dx < d * std::cos(part.halfAngle * 3.14159265f / 180.0f) || std::fabs(x) > kSquare ||
+                    std::fabs(z) > kSquare || groundHeight(*field_, x, z) >= ceiling)
+                    continue;
+                int col, row;
+                worldToVertex(*field_, x, z, col, row);
+                const float slope = slopeDegrees(*field_, col, row);
+                if (field_->getSurfaceType(unsigned(col), unsigned(row)) != 0 || slope < kLeastSlope ||
+                    slope > kMostSlope)
+                    continue;
+                const float fall = fallLineRun(*field_, x, z, 2000.0f, 8.0f, 24.0f).drop;
+                if (fall < part.leastFall)
+                    continue;
+                ++spots;
+                nearest = std::min(nearest, d);
+                if (fall > bestFall) {
+                    bestFall = fall;
+                    bestX = x;
+                    bestZ = z;
+                }
             }
-        }
-    std::printf("camp at %.0f %.0f: %d spots of 8 m worth a first ride in its first view; the longest fall line "
-                "%.0f m from %.0f %.0f\n",
-                camp->x, camp->z, spots, bestFall, bestX, bestZ);
-    EXPECT_GE(spots, kLeastSpots);
+        std::printf("camp at %.0f %.0f, %s: %d spots of 8 m with at least %.0f m of fall line, the nearest %.0f m "
+                    "out; the longest fall line %.0f m from %.0f %.0f (%.0f m out)\n",
+                    camp->x, camp->z, part.name, spots, part.leastFall, nearest, bestFall, bestX, bestZ,
+                    std::hypot(bestX - camp->x, bestZ - camp->z));
+        EXPECT_GE(spots, part.leastSpots) << part.name;
+    }
 }
