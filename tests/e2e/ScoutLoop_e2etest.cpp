@@ -147,6 +147,22 @@ double topSpeedKmh(const std::string& log, std::size_t from)
     return top;
 }
 
+// The ride as the log tells it from an offset on, for a failure's message: the states entered,
+// the rider's places and the run's end.
+std::string rideTrace(const std::string& log, std::size_t from)
+{
+    std::string trace;
+    for (std::size_t at = from; at < log.size();) {
+        const std::size_t end = std::min(log.find('\n', at), log.size());
+        const std::string line = log.substr(at, end - at);
+        if (line.find("entering state") != std::string::npos || line.find(kPlace) != std::string::npos ||
+            line.find("End of run") != std::string::npos || line.find("SPEED") != std::string::npos)
+            trace += line + "\n";
+        at = end + 1;
+    }
+    return trace;
+}
+
 // The scout after a pick-up: once its helicopter control is given, the pointer over the view
 // finds snow the panel offers ("Drop zone ready...", pictured) and no "RESTRICTED AREA KEEP OUT"
 // inside the square; then a point is chosen.
@@ -251,7 +267,7 @@ TEST(ScoutLoop, FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
     const std::string log1 = game.log();
     const double top1 = topSpeedKmh(log1, ride1);
     const auto stats = log1.find(kStatistics, ride1);
-    ASSERT_NE(stats, std::string::npos) << log1.substr(log1.find("End of run: ", ride1));
+    ASSERT_NE(stats, std::string::npos) << rideTrace(log1, ride1);
     int height = -1;
     std::sscanf(log1.c_str() + stats + std::string(kStatistics).size(), "%d", &height);
     std::printf("first ride: top speed %.0f km/h, %s\n", top1,

@@ -36,6 +36,10 @@ constexpr float kLeastSlope = 15.0f, kMostSlope = 25.0f, kLeastFall = 150.0f;
 // A long fall line: a ride from there gathers speed, turns and carves and still ends far below.
 constexpr float kLongFall = 300.0f;
 constexpr float kHoldSlope = 8.0f, kSlopeWindow = 24.0f, kFallReach = 2000.0f;
+// A board set down from a standstill must start sliding: over the first kStartRun metres down the
+// fall line the snow falls every kStartStep metres by at least kHoldSlope degrees' worth. A drop
+// point in a crease (a bump a metre or two below it) held the board there until the run ended.
+constexpr float kStartRun = 30.0f, kStartStep = 2.0f, kGradientStep = 8.0f;
 // The margins the scripted scout keeps, as the view may shift a little between look and click.
 constexpr float kSlopeMargin = 1.5f, kFallMargin = 10.0f;
 // How near the goal a pick must lie for the scout to look around it finely.
@@ -47,16 +51,22 @@ constexpr const char* kReady = "SelectDropPoint_Scout: panel: Drop zone ready...
 constexpr float kHoverAbove = 50.0f;
 
 // The pointer positions the scripted scout looks at: the whole view away from the panels at the
-// top left; once a point has been chosen, away from its fly-to question low in the middle too.
+// top left, and more finely its lowest band, where the near snow lies (the view looks down over
+// the helicopter: a few hundred metres out is the bottom hundred pixels); once a point has been
+// chosen, away from its fly-to question low in the middle too.
 std::vector<ScreenPoint> lookPoints(bool questionShown)
 {
     std::vector<ScreenPoint> p;
-    for (int y = 150; y <= 580; y += 50)
-        for (int x = 30; x <= 780; x += 60) {
-            const bool question = questionShown && y > 400 && x > 170 && x < 630;
-            if (!question)
-                p.push_back({x, y});
-        }
+    const auto add = [&](int x, int y) {
+        if (!(questionShown && y > 400 && x > 170 && x < 630))
+            p.push_back({x, y});
+    };
+    for (int y = 150; y <= 450; y += 50)
+        for (int x = 30; x <= 780; x += 60)
+            add(x, y);
+    for (int y = 475; y <= 595; y += 15)
+        for (int x = 20; x <= 780; x += 40)
+            add(x, y);
     return p;
 }
 
@@ -220,12 +230,23 @@ Snow snowAt(float x, float z)
     qb::survey::worldToVertex(*f, x, z, col, row);
     s.slope = qb::survey::slopeDegrees(*f, col, row);
     s.fall = qb::survey::fallLineRun(*f, x, z, kFallReach, kHoldSlope, kSlopeWindow).drop;
+    const auto h = [f](float px, float pz) { return qb::survey::groundHeight(*f, px, pz); };
+    const float gx = h(x + kGradientStep, z) - h(x - kGradientStep, z);
+    const float gz = h(x, z + kGradientStep) - h(x, z - kGradientStep);
+    const float g = std::hypot(gx, gz);
+    s.steadyStart = g > 0.0f;
+    const float least = kStartStep * std::tan(kHoldSlope * 3.14159265f / 180.0f);
+    for (float t = 0.0f; s.steadyStart && t < kStartRun; t += kStartStep)
+        s.steadyStart =
+            h(x - gx / g * t, z - gz / g * t) - h(x - gx / g * (t + kStartStep), z - gz / g * (t + kStartStep)) >=
+            least;
     return s;
 }
 
 bool worthRiding(const Snow& s, float margin, float fallMargin)
 {
-    return s.slope >= kLeastSlope + margin && s.slope <= kMostSlope - margin && s.fall >= kLeastFall + fallMargin;
+    return s.steadyStart && s.slope >= kLeastSlope + margin && s.slope <= kMostSlope - margin &&
+           s.fall >= kLeastFall + fallMargin;
 }
 
 bool worthRidingAt(float x, float y, float z)

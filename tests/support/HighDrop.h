@@ -71,10 +71,13 @@ std::vector<Looked> sweep(GameProcess& game, bool questionShown = true);
 struct Snow {
     float slope = 0; // degrees from the horizontal
     float fall = 0;  // metres the fall line falls before it flattens
+    // Whether the snow falls steadily for the first few tens of metres down the fall line, so a
+    // board set down there starts sliding.
+    bool steadyStart = false;
 };
 Snow snowAt(float x, float z);
 // Whether snow is worth a first ride: 15 to 25 degrees with at least 150 m of fall line below,
-// with margins inside those bounds.
+// with margins inside those bounds, and a steady start.
 bool worthRiding(const Snow& s, float margin, float fallMargin);
 // Whether a point is worth choosing: under the first camp's ceiling, on snow worth riding (with
 // the margins a scout keeps, as the view may shift a little between look and click).
