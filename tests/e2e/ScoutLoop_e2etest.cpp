@@ -147,22 +147,6 @@ double topSpeedKmh(const std::string& log, std::size_t from)
     return top;
 }
 
-// The ride as the log tells it from an offset on, for a failure's message: the states entered,
-// the rider's places and the run's end.
-std::string rideTrace(const std::string& log, std::size_t from)
-{
-    std::string trace;
-    for (std::size_t at = from; at < log.size();) {
-        const std::size_t end = std::min(log.find('\n', at), log.size());
-        const std::string line = log.substr(at, end - at);
-        if (line.find("entering state") != std::string::npos || line.find(kPlace) != std::string::npos ||
-            line.find("End of run") != std::string::npos || line.find("SPEED") != std::string::npos)
-            trace += line + "\n";
-        at = end + 1;
-    }
-    return trace;
-}
-
 // The scout after a pick-up: once its helicopter control is given, the pointer over the view
 // finds snow the panel offers ("Drop zone ready...", pictured) and no "RESTRICTED AREA KEEP OUT"
 // inside the square; then a point is chosen.

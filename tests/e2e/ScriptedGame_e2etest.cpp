@@ -96,12 +96,12 @@ constexpr double kEdgePanelShown = 0.3;
 constexpr int kSteerFirstMs = 500, kCarveFirstLookMs = 250, kCarveLookEveryMs = 50, kCarveHoldMs = 900;
 // The rider hangs below the helicopter for the flying start's 3000 ms of game time; then the
 // camera's change to the chase view is printed, and 3000 ms of game time later its end, when the
-// ride is pictured. The carve comes after some speed and height are gathered (about 90 height
-// metres at 30-40 km/h after 6000 ms; by 8500 ms the rider is down to 20 km/h where the slope
-// eases, too slow for the bar). The drift brakes the rider: for a while after
-// the carve the ride does not brake for being slow, so the rider can gather speed again on the fall
-// line instead of ending the run short of 100 height metres.
-constexpr int kFlyingStartMs = 3000, kGatherSpeedMs = 6000, kRegainSpeedMs = 4000;
+// ride is pictured. The carve comes once about 100 height metres are ridden down the long fall
+// line (in the powder there about 60 after 9000 ms, at 24 km/h): the drift brakes the rider and
+// the turn back may leave the board across the slope, and earlier carves ended runs short of 100
+// height metres, "out of speed"; after 14000 ms the rider was too slow for the edge bar. For a while after the carve the ride does not brake for being slow, so the rider can
+// gather speed again on the fall line.
+constexpr int kFlyingStartMs = 3000, kGatherSpeedMs = 11500, kRegainSpeedMs = 4000;
 constexpr const char* kReleased = "dst cam: 1\n";
 constexpr const char* kChaseView = "set new camID: 1\n";
 
@@ -476,7 +476,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     // More than 100 height metres show the statistics.
     const std::string endLog = game.log();
     const auto stats = endLog.find(kStatistics);
-    ASSERT_NE(stats, std::string::npos) << endLog.substr(endLog.find("End of run: "));
+    ASSERT_NE(stats, std::string::npos) << qbtest::e2e::rideTrace(endLog, endLog.find(kRunBegins));
     int shownHeight = -1;
     std::sscanf(endLog.c_str() + stats + std::string(kStatistics).size(), "%d", &shownHeight);
     EXPECT_GT(shownHeight, 100);

@@ -430,4 +430,20 @@ Scouted clickAgain(GameProcess& game, const std::vector<ScreenPoint>& clicked)
     return s;
 }
 
+std::string rideTrace(const std::string& log, std::size_t from)
+{
+    std::string trace;
+    for (std::size_t at = from; at < log.size();) {
+        const std::size_t end = std::min(log.find('\n', at), log.size());
+        const std::string line = log.substr(at, end - at);
+        for (const char* wanted : {"entering state", "Replay: rider at ", "End of run", "SPEED", "Bail", "bail"})
+            if (line.find(wanted) != std::string::npos) {
+                trace += line + "\n";
+                break;
+            }
+        at = end + 1;
+    }
+    return trace;
+}
+
 } // namespace qbtest::e2e

@@ -123,4 +123,8 @@ Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, flo
 // that one did: the helicopter flies the same way and the last click chooses the same point.
 Scouted clickAgain(GameProcess& game, const std::vector<ScreenPoint>& clicked);
 
+// The ride as the game's log tells it from an offset on, for a failure's message: the states
+// entered, the rider's places, the speed warnings and the run's end.
+std::string rideTrace(const std::string& log, std::size_t from);
+
 } // namespace qbtest::e2e
