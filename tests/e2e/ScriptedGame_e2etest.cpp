@@ -99,8 +99,8 @@ constexpr int kSteerFirstMs = 500, kCarveFirstLookMs = 250, kCarveLookEveryMs = 
 // ride is pictured. The carve comes once about 100 height metres are ridden down the long fall
 // line (in the powder there about 60 after 9000 ms, at 24 km/h): the drift brakes the rider and
 // the turn back may leave the board across the slope, and earlier carves ended runs short of 100
-// height metres, "out of speed"; after 14000 ms the rider was too slow for the edge bar. For a while after the carve the ride does not brake for being slow, so the rider can
-// gather speed again on the fall line.
+// height metres, "out of speed"; after 14000 ms the rider was too slow for the edge bar. For a while after the carve
+// the ride does not brake for being slow, so the rider can gather speed again on the fall line.
 constexpr int kFlyingStartMs = 3000, kGatherSpeedMs = 11500, kRegainSpeedMs = 4000;
 constexpr const char* kReleased = "dst cam: 1\n";
 constexpr const char* kChaseView = "set new camID: 1\n";
