@@ -108,14 +108,17 @@ bool rideFromCamp(qbtest::GameProcess& game, const std::string& prefix, Scouted&
     return scouted.chosen && dropIntoRun(game, prefix);
 }
 
-// The same ride again: the first game's clicks from the same first view choose the same point.
+// The same ride again: the first game's clicks from the same first view choose the same snow. The
+// view at rest still sways by a metre or two between games, so the same click picks within
+// kSameSnow metres; the player then sets the rider on the recorded start itself.
+constexpr float kSameSnow = 5.0f;
 bool rideAgain(qbtest::GameProcess& game, const std::string& prefix, const Scouted& first)
 {
     float campX = 0, campY = 0, campZ = 0;
     if (!campToScout(game, campX, campY, campZ))
         return false;
     const Scouted again = clickAgain(game, first.clicked);
-    if (!again.chosen || std::hypot(again.x - first.x, again.z - first.z) > 1.0f) {
+    if (!again.chosen || std::hypot(again.x - first.x, again.z - first.z) > kSameSnow) {
         ADD_FAILURE() << "the same clicks chose " << (again.chosen ? "" : "nothing, last ") << again.x << " " << again.z
                       << " instead of " << first.x << " " << first.z;
         return false;

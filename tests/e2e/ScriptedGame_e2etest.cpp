@@ -493,8 +493,10 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     std::sscanf(statistics.c_str() + statistics.find("| Time: "), "| Time: %d min %d sec", &shownMinutes,
                 &shownSeconds);
     const double playedMs = rideWallMs - droppedMs;
-    std::printf("ride: %.0f ms of wall time, %.0f ms dropped by the clock's cap, shown %d min %d sec\n", rideWallMs,
-                droppedMs, shownMinutes, shownSeconds);
+    std::printf("ride: %.0f ms of wall time, %.0f ms dropped by the clock's cap, shown %d min %d sec; %d bails, "
+                "the riding state overridden %d times\n",
+                rideWallMs, droppedMs, shownMinutes, shownSeconds, qbtest::countOf(endLog, kBailed),
+                qbtest::countOf(endLog, kRunOverridden));
     EXPECT_NEAR(shownMinutes * 60 + shownSeconds, playedMs / 1000.0, playedMs / 1000.0 * kRunTimeTolerance + 1.0)
         << "the shown time against " << rideWallMs << " ms of riding, " << droppedMs << " ms of it dropped";
 
