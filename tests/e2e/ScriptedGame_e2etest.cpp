@@ -484,7 +484,11 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     EXPECT_NE(statistics.find("| Time: "), std::string::npos) << statistics;
     EXPECT_NE(statistics.find("| Score: "), std::string::npos) << statistics;
     std::printf("%s\n", statistics.c_str());
-    const double rideWallMs = logTimes.msBetween(kRunBegins, {kRunOverridden, kRunLeft});
+    // The run's time counts while the riding state runs: from its entry, and again from the end of
+    // each bail (the bail's state was pushed over it and pops back without a new entry line), up to
+    // the next state pushed over it.
+    const double rideWallMs = logTimes.msBetween(kRunBegins, {kRunOverridden, kRunLeft}) +
+                              logTimes.msBetween(kBailEnded, {kRunOverridden, kRunLeft});
     // Frames over the clock's cap (a loaded machine under the software renderer) drop wall time on
     // purpose; the clock reports how much, and the rest of the ride is game time.
     const double droppedMs = logTimes.droppedBetween(kRunBegins, kEndOfRun);
