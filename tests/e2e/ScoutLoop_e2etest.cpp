@@ -9,8 +9,6 @@
 // standard output, line-buffered); the test measures the snow at a point on the default world's
 // field as the game loads it. Positions of the ride come from the replay recorder's report.
 // Pictures: scout_loop_e2e_<stage>.png.
-#include "ReliefSurvey.h"
-
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/HighDrop.h"
@@ -24,7 +22,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -47,7 +44,6 @@ constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
 constexpr const char* kBailEnded = "exiting state: FreeRide_OnBail";
 constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
 constexpr const char* kControl = "SelectDropPoint_Scout: the helicopter control is given";
-constexpr const char* kPlace = "Replay: rider at ";
 
 void shot(const std::string& stage)
 {
@@ -120,31 +116,6 @@ bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake)
     if (brake)
         onWindow("keyup --window %1 d");
     return false;
-}
-
-// The fastest the rider went between two reports of its place a game second apart (km/h), over
-// the snow of the field; the log from the offset on.
-double topSpeedKmh(const std::string& log, std::size_t from)
-{
-    std::map<int, std::pair<float, float>> places;
-    for (std::size_t at = log.find(kPlace, from); at != std::string::npos; at = log.find(kPlace, at + 1)) {
-        float x = 0, z = 0;
-        int ms = 0;
-        if (std::sscanf(log.c_str() + at + std::string(kPlace).size(), "%f %f after %d ms", &x, &z, &ms) == 3)
-            places[ms] = {x, z};
-    }
-    const HeightField* f = field();
-    double top = 0;
-    for (auto it = places.begin(); f && it != places.end() && std::next(it) != places.end(); ++it) {
-        const auto next = std::next(it);
-        const float dx = next->second.first - it->second.first, dz = next->second.second - it->second.second;
-        const float dy = qb::survey::groundHeight(*f, next->second.first, next->second.second) -
-                         qb::survey::groundHeight(*f, it->second.first, it->second.second);
-        const double seconds = (next->first - it->first) / 1000.0;
-        if (seconds > 0)
-            top = std::max(top, std::sqrt(dx * dx + dy * dy + dz * dz) / seconds * 3.6);
-    }
-    return top;
 }
 
 // The scout after a pick-up: once its helicopter control is given, the pointer over the view

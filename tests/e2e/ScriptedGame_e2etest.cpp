@@ -96,12 +96,16 @@ constexpr double kEdgePanelShown = 0.3;
 constexpr int kSteerFirstMs = 500, kCarveFirstLookMs = 250, kCarveLookEveryMs = 50, kCarveHoldMs = 900;
 // The rider hangs below the helicopter for the flying start's 3000 ms of game time; then the
 // camera's change to the chase view is printed, and 3000 ms of game time later its end, when the
-// ride is pictured. The carve comes once about 100 height metres are ridden down the long fall
-// line (in the powder there about 60 after 9000 ms, at 24 km/h): the drift brakes the rider and
-// the turn back may leave the board across the slope, and earlier carves ended runs short of 100
-// height metres, "out of speed"; after 14000 ms the rider was too slow for the edge bar. For a while after the carve
-// the ride does not brake for being slow, so the rider can gather speed again on the fall line.
-constexpr int kFlyingStartMs = 3000, kGatherSpeedMs = 11500, kRegainSpeedMs = 4000;
+// ride is pictured. The carve comes once the ground under the rider lies kCarveBelowDrop under the
+// drop point, read from the rider's places the recording game reports: the drift brakes the rider
+// and the turn back may leave the board across the slope, and earlier carves ended runs short of
+// 100 height metres, "out of speed". A carve timed by the clock came too early or too late as the
+// speed in the powder varied from ride to ride. For a while after the carve the ride does not
+// brake for being slow, so the rider can gather speed again on the fall line.
+constexpr int kFlyingStartMs = 3000, kRegainSpeedMs = 4000;
+constexpr float kCarveBelowDrop = 105.0f;
+// The recording the scripted game makes: its only use here is the rider's places in the log.
+constexpr const char* kRecording = "scripted_game";
 constexpr const char* kReleased = "dst cam: 1\n";
 constexpr const char* kChaseView = "set new camID: 1\n";
 
@@ -125,9 +129,12 @@ bool waitAfter(qbtest::GameProcess& game, const std::string& text, size_t from, 
     }
 }
 
-// The game started with a line-buffered standard output, so the scout's picks are read as made.
-bool startGame(qbtest::GameProcess& game)
+// The game started with a line-buffered standard output, so the scout's picks are read as made;
+// a recording game reports the rider's place every second of the run.
+bool startGame(qbtest::GameProcess& game, bool recording = false)
 {
+    if (recording)
+        return game.start(qbtest::e2e::lineBufferedOutput(), {"--state", "Game", "--record-replay", kRecording});
     return game.start(qbtest::e2e::lineBufferedOutput(), {"--state", "Game"});
 }
 
@@ -243,9 +250,11 @@ bool tooSlow(const std::string& log)
 // brake until the run ends; with brakeAtOnce the brake from the start. After a bail space gets the
 // rider back on the board (the game asks for it with "Bailing... Press SPACE to recover"), the
 // brake let go meanwhile; when the body has had too much, or the rider stays down, F1 restarts the
-// run from the drop point, a few times at most. A given midRide runs once, when the rider has ridden
-// on the board for midRideAfterMs; for graceMs after it the rider is not braked for being slow.
-void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce, int midRideAfterMs = 0,
+// run from the drop point, a few times at most. A given midRide runs once, when midRideWhen says so
+// of the log while the rider is on the board; for graceMs after it the rider is not braked for
+// being slow.
+void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce,
+                  const std::function<bool(const std::string&)>& midRideWhen = {},
                   const std::function<void()>& midRide = {}, int graceMs = 0)
 {
     using Clock = std::chrono::steady_clock;
@@ -287,7 +296,7 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce, int midRideAfterM
             continue;
         }
         downMs = 0;
-        if (!midRideDone && !braking && Clock::now() - tryBegan >= std::chrono::milliseconds(midRideAfterMs)) {
+        if (!midRideDone && !braking && midRideWhen(log)) {
             midRide();
             midRideDone = true;
             slowMatters = std::max(slowMatters, Clock::now() + std::chrono::milliseconds(graceMs));
@@ -439,7 +448,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     const auto started = std::chrono::steady_clock::now();
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
-    ASSERT_TRUE(startGame(game));
+    ASSERT_TRUE(startGame(game, true));
     const qbtest::TimedLines logTimes([&game] { return game.log(); });
     float campX = 0, campY = 0, campZ = 0;
     campToScout(game, true, campX, campY, campZ);
@@ -463,13 +472,19 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     const RideStart start = rideStartPictured(game, game.output().find(kReleased, runOutput), gameRate);
     std::printf("%.2f game ms per wall-clock ms while the camera came round\n", start.gameRate);
     double edgeBar = -1;
+    float carvedBelow = 0;
     rideToTheEnd(
-        game, false, static_cast<int>(std::max(0, kGatherSpeedMs - start.riddenMs) / start.gameRate),
+        game, false,
+        [&drop, &carvedBelow](const std::string& log) {
+            return qbtest::e2e::heightRidden(log, 0, drop.y, carvedBelow) && carvedBelow >= kCarveBelowDrop;
+        },
         [&edgeBar, &start] { edgeBar = carveAndBack("Left", "Right", start.gameRate); },
         static_cast<int>(kRegainSpeedMs / start.gameRate));
     if (HasFatalFailure())
         return;
     EXPECT_GT(edgeBar, 0.0) << "no edge bar while carving";
+    std::printf("the carve began %.0f m under the drop point; top speed %.0f km/h\n", carvedBelow,
+                qbtest::e2e::topSpeedKmh(game.log(), 0));
     // The end of the run fades its screen in over the view before the picture.
     sleepMs(2500);
     picture("end_of_run");

@@ -47,6 +47,7 @@ constexpr float kRefineReach = 350.0f;
 // How near a pick of the view snow must lie to count as in sight.
 constexpr float kInSight = 300.0f;
 constexpr const char* kReady = "SelectDropPoint_Scout: panel: Drop zone ready...";
+constexpr const char* kBailLine = "FreeRide_OnBail::onEnter";
 // How far above the snow, along its normal, the scouting helicopter stops over a clicked point.
 constexpr float kHoverAbove = 50.0f;
 
@@ -428,6 +429,54 @@ Scouted clickAgain(GameProcess& game, const std::vector<ScreenPoint>& clicked)
             s.x = c.r.x, s.y = c.r.y, s.z = c.r.z, s.panelSlope = c.r.slope;
     }
     return s;
+}
+
+std::vector<std::vector<RiderPlace>> riderPlaces(const std::string& log, std::size_t from)
+{
+    static const std::string kPlace = "Replay: rider at ";
+    std::vector<std::vector<RiderPlace>> stretches;
+    std::size_t lastPlace = from;
+    for (std::size_t at = log.find(kPlace, from); at != std::string::npos; at = log.find(kPlace, at + 1)) {
+        RiderPlace p;
+        if (std::sscanf(log.c_str() + at + kPlace.size(), "%f %f after %d ms", &p.x, &p.z, &p.ms) != 3)
+            continue;
+        // The riding state's clock stands still while a bail is pushed over it, but the body
+        // tumbles on: the place after a bail is not a second's ride from the one before.
+        const std::size_t bail = log.find(kBailLine, lastPlace);
+        if (stretches.empty() || stretches.back().back().ms >= p.ms || bail < at)
+            stretches.emplace_back();
+        stretches.back().push_back(p);
+        lastPlace = at;
+    }
+    return stretches;
+}
+
+double topSpeedKmh(const std::string& log, std::size_t from)
+{
+    // Reports further apart than this are not one second's ride (the first report of a try, or a
+    // frame that took long): a speed over them would not be a speed the rider reached.
+    constexpr int kMostGapMs = 1500;
+    const HeightField* f = shippedField();
+    double top = 0;
+    for (const std::vector<RiderPlace>& ride : riderPlaces(log, from))
+        for (std::size_t i = 1; f && i < ride.size(); ++i) {
+            const RiderPlace &a = ride[i - 1], &b = ride[i];
+            const float dx = b.x - a.x, dz = b.z - a.z;
+            const float dy = qb::survey::groundHeight(*f, b.x, b.z) - qb::survey::groundHeight(*f, a.x, a.z);
+            if (b.ms - a.ms > 0 && b.ms - a.ms <= kMostGapMs)
+                top = std::max(top, std::sqrt(dx * dx + dy * dy + dz * dz) / ((b.ms - a.ms) / 1000.0) * 3.6);
+        }
+    return top;
+}
+
+bool heightRidden(const std::string& log, std::size_t from, float fromY, float& ridden)
+{
+    const HeightField* f = shippedField();
+    const std::vector<std::vector<RiderPlace>> tries = riderPlaces(log, from);
+    if (!f || tries.empty())
+        return false;
+    ridden = fromY - qb::survey::groundHeight(*f, tries.back().back().x, tries.back().back().z);
+    return true;
 }
 
 std::string rideTrace(const std::string& log, std::size_t from)

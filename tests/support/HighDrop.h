@@ -123,6 +123,22 @@ Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, flo
 // that one did: the helicopter flies the same way and the last click chooses the same point.
 Scouted clickAgain(GameProcess& game, const std::vector<ScreenPoint>& clicked);
 
+// A place of the rider as a recording game reports it, every second of the run's game time.
+struct RiderPlace {
+    float x = 0, z = 0;
+    int ms = 0;
+};
+// The rider's reported places from an offset of the log on, in stretches of riding: a restart
+// counts the run's time from 0 again and sets the rider back on the drop point, and a bail holds
+// the run's time while the body falls on, so each begins a new stretch.
+std::vector<std::vector<RiderPlace>> riderPlaces(const std::string& log, std::size_t from);
+// The fastest the rider went between two reports of one stretch a game second apart (km/h), over the
+// default world's ground; 0 without two such reports.
+double topSpeedKmh(const std::string& log, std::size_t from);
+// How far the ground under the rider's latest reported place lies below fromY (metres); false
+// without a report or when the field could not be read.
+bool heightRidden(const std::string& log, std::size_t from, float fromY, float& ridden);
+
 // The ride as the game's log tells it from an offset on, for a failure's message: the states
 // entered, the rider's places, the speed warnings and the run's end.
 std::string rideTrace(const std::string& log, std::size_t from);
