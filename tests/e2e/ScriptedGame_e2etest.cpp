@@ -74,6 +74,7 @@ constexpr const char* kRunBegins = "entering state: FreeRide_Run";
 // The riding state stops counting the run's time when another state is pushed over it or it is left.
 constexpr const char* kRunOverridden = "overriding GAMESTATE: FreeRide_Run";
 constexpr const char* kRunLeft = "onLeave GAMESTATE: FreeRide_Run";
+constexpr const char* kRunResumed = "RESUMING GAMESTATE: FreeRide_Run";
 // How closely the run's time follows the wall time of the ride (less what the clock's cap dropped).
 constexpr double kRunTimeTolerance = 0.05;
 constexpr const char* kLiftOffSkipped = "SelectDropPoint_LiftOff: heli lifted off";
@@ -441,6 +442,22 @@ double carveAndBack(const std::string& arrow, const std::string& back, double ga
     return fill;
 }
 
+// The wall milliseconds from the first line holding from to the first later line holding until;
+// -1 when either never appeared.
+double wallMsFromTo(const qbtest::TimedLines& times, const std::string& from, const std::string& until)
+{
+    const std::vector<qbtest::TimedLines::Line> lines = times.lines();
+    const auto begin = std::find_if(lines.begin(), lines.end(), [&from](const qbtest::TimedLines::Line& l) {
+        return l.text.find(from) != std::string::npos;
+    });
+    const auto end = std::find_if(begin, lines.end(), [&until](const qbtest::TimedLines::Line& l) {
+        return l.text.find(until) != std::string::npos;
+    });
+    if (end == lines.end())
+        return -1.0;
+    return std::chrono::duration<double, std::milli>(end->seen - begin->seen).count();
+}
+
 } // namespace
 
 TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
@@ -499,23 +516,29 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     EXPECT_NE(statistics.find("| Time: "), std::string::npos) << statistics;
     EXPECT_NE(statistics.find("| Score: "), std::string::npos) << statistics;
     std::printf("%s\n", statistics.c_str());
-    // The run's time counts while the riding state runs: from its entry, and again from the end of
-    // each bail (the bail's state was pushed over it and pops back without a new entry line), up to
-    // the next state pushed over it.
+    // The run's time counts while the riding state runs: from its entry, and again from each resume
+    // (a bail, a hint or an event was pushed over it and popped back without a new entry line), up
+    // to the next state pushed over it. The end of a bail is no resume when the body had too much.
     const double rideWallMs = logTimes.msBetween(kRunBegins, {kRunOverridden, kRunLeft}) +
-                              logTimes.msBetween(kBailEnded, {kRunOverridden, kRunLeft});
+                              logTimes.msBetween(kRunResumed, {kRunOverridden, kRunLeft});
     // Frames over the clock's cap (a loaded machine under the software renderer) drop wall time on
-    // purpose; the clock reports how much, and the rest of the ride is game time.
-    const double droppedMs = logTimes.droppedBetween(kRunBegins, kEndOfRun);
-    ASSERT_GE(droppedMs, 0.0) << "no clock reports around the ride";
+    // purpose; the clock reports how much at the run's entries and its end, not around a bail, in
+    // which the run's time stands still. The drops are taken as spread evenly over the wall time
+    // from the entry to the end, and the riding state's share of them is not game time.
+    const double allDroppedMs = logTimes.droppedBetween(kRunBegins, kEndOfRun);
+    ASSERT_GE(allDroppedMs, 0.0) << "no clock reports around the ride";
+    const double entryToEndMs = wallMsFromTo(logTimes, kRunBegins, kEndOfRun);
+    ASSERT_GT(entryToEndMs, 0.0);
+    const double droppedMs = allDroppedMs * std::min(1.0, rideWallMs / entryToEndMs);
     int shownMinutes = -1, shownSeconds = -1;
     std::sscanf(statistics.c_str() + statistics.find("| Time: "), "| Time: %d min %d sec", &shownMinutes,
                 &shownSeconds);
     const double playedMs = rideWallMs - droppedMs;
-    std::printf("ride: %.0f ms of wall time, %.0f ms dropped by the clock's cap, shown %d min %d sec; %d bails, "
+    std::printf("ride: %.0f ms of wall time in %.0f from the entry to the end, %.0f ms of it dropped by the clock's "
+                "cap (%.0f in all), shown %d min %d sec; %d bails, "
                 "the riding state overridden %d times\n",
-                rideWallMs, droppedMs, shownMinutes, shownSeconds, qbtest::countOf(endLog, kBailed),
-                qbtest::countOf(endLog, kRunOverridden));
+                rideWallMs, entryToEndMs, droppedMs, allDroppedMs, shownMinutes, shownSeconds,
+                qbtest::countOf(endLog, kBailed), qbtest::countOf(endLog, kRunOverridden));
     EXPECT_NEAR(shownMinutes * 60 + shownSeconds, playedMs / 1000.0, playedMs / 1000.0 * kRunTimeTolerance + 1.0)
         << "the shown time against " << rideWallMs << " ms of riding, " << droppedMs << " ms of it dropped";
 
