@@ -445,6 +445,68 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
     return false;
 }
 
+// Turns the hovering helicopter as a player does: the right button for the close-up camera, where
+// every motion of the pointer turns the helicopter a little (by at most kTurnStepPixels' worth), the
+// pointer drawn across the window in such steps, rightward or leftward, sweeps times (back to the
+// start each time outside the window, where the game sees no motion but the one jump back in), and
+// the right button back to the scout's view.
+constexpr int kTurnStepPixels = 40, kTurnRowY = 300, kOutsideY = 700;
+void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int sweeps)
+{
+    const auto transitionTo = [](int camera) { return "dst cam: " + std::to_string(camera); };
+    const auto arrivedAt = [](int camera) { return "set new camID: " + std::to_string(camera) + "\n"; };
+    const std::size_t mark = game.output().size();
+    onWindow("mousemove --window %1 400 300 click 3");
+    if (!waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark)) {
+        ADD_FAILURE() << "the close-up camera never came";
+        return;
+    }
+    const int from = rightward ? 0 : kViewWidth - 1, to = rightward ? kViewWidth - 1 : 0;
+    const int step = rightward ? kTurnStepPixels : -kTurnStepPixels;
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        onWindow("mousemove --window %1 " + std::to_string(from) + " " + std::to_string(kOutsideY));
+        for (int x = from; rightward ? x <= to : x >= to; x += step) {
+            onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(kTurnRowY));
+            // One motion a frame or so: the game turns the helicopter once per motion it reads.
+            sleepMs(20);
+        }
+        onWindow("mousemove --window %1 " + std::to_string(to) + " " + std::to_string(kOutsideY));
+    }
+    for (int press = 0; press < 3; ++press) {
+        const std::size_t back = game.output().size();
+        onWindow("mousemove --window %1 400 300 click 3");
+        if (waitForOutput(game, transitionTo(CAM_SELECT_DROPPOINT), 2.0, back)) {
+            if (!waitForOutput(game, arrivedAt(CAM_SELECT_DROPPOINT), kSwitchSeconds, back))
+                ADD_FAILURE() << "the scout's camera never came back";
+            return;
+        }
+    }
+    ADD_FAILURE() << "the close-up camera was not left";
+}
+
+// Turns the hovering helicopter in the close-up until the place lies within kInView degrees of the
+// view's middle, a few sweeps at a time, the way that brings it nearer; the heading read back
+// after each turn. The flights then need not turn it.
+void turnToward(Scout& s, const Spot& place)
+{
+    constexpr int kMostTurns = 6;
+    bool rightward = true;
+    float lastOff = 0;
+    for (int turn = 0; turn < kMostTurns; ++turn) {
+        Heading h;
+        if (!settledHeading(s.game, h))
+            return;
+        const float off = turnDegrees(h.ux, h.uz, place.x - s.heli.x, place.z - s.heli.z);
+        std::printf("turn toward %.0f %.0f: heading %.3f %.3f, %.1f degrees off\n", place.x, place.z, h.ux, h.uz, off);
+        if (std::fabs(off) < kInView)
+            return;
+        if (turn > 0 && std::fabs(off) > std::fabs(lastOff))
+            rightward = !rightward;
+        lastOff = off;
+        turnInCloseUp(s.game, rightward, std::fabs(off) > 2.0f * kInView ? 2 : 1);
+    }
+}
+
 // Takes the pointer off the scout's view before a picture. The texts of the last pick (its panel,
 // a warning over the sky) and its marker stay until the pointer judges far snow or the right
 // button takes them away: the right button, pressed twice over the hovering helicopter (to the
@@ -507,6 +569,7 @@ TEST_F(WorldPictures, TheForestNearestTheCampSeenFromTheScout)
         return;
     Scout scout{game, camp};
     qbtest::Picture forest;
+    turnToward(scout, forestPlace);
     EXPECT_TRUE(lookAt(scout, forestPlace, kForestAway));
     if (shootFromTheScout(scout, "world_forest_e2e", forest)) {
         expectRelief(forest, "forest");
