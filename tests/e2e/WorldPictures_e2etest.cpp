@@ -64,8 +64,10 @@ Look look(const qbtest::Picture& p)
     return l;
 }
 
-// How far the helicopter stays from the forest and from the drop zone it looks at.
-constexpr float kForestAway = 150.0f, kZoneAway = 600.0f;
+// How far the helicopter stays from the forest and from the drop zone it looks at. Nearer the
+// forest than some 300 m the flights the view offers lay off the line to it (the snow short of the
+// forest lies too near the helicopter to be sent to) and turned it away.
+constexpr float kForestAway = 400.0f, kZoneAway = 600.0f;
 // How long the scout's cameras may take to switch (with room for a loaded machine).
 constexpr double kSwitchSeconds = 15.0;
 
@@ -447,11 +449,11 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
 
 // Turns the hovering helicopter as a player does: the right button for the close-up camera, where
 // every motion of the pointer turns the helicopter a little (by at most kTurnStepPixels' worth), the
-// pointer drawn across the window in such steps, rightward or leftward, sweeps times (back to the
-// start each time outside the window, where the game sees no motion but the one jump back in), and
-// the right button back to the scout's view.
+// pointer moved steps times by that much, rightward or leftward (at the window's edge back to the
+// start outside the window, where the game sees no motion but the one jump back in), and the right
+// button back to the scout's view.
 constexpr int kTurnStepPixels = 40, kTurnRowY = 300, kOutsideY = 700;
-void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int sweeps)
+void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps)
 {
     const auto transitionTo = [](int camera) { return "dst cam: " + std::to_string(camera); };
     const auto arrivedAt = [](int camera) { return "set new camID: " + std::to_string(camera) + "\n"; };
@@ -463,14 +465,20 @@ void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int sweeps)
     }
     const int from = rightward ? 0 : kViewWidth - 1, to = rightward ? kViewWidth - 1 : 0;
     const int step = rightward ? kTurnStepPixels : -kTurnStepPixels;
-    for (int sweep = 0; sweep < sweeps; ++sweep) {
-        onWindow("mousemove --window %1 " + std::to_string(from) + " " + std::to_string(kOutsideY));
-        for (int x = from; rightward ? x <= to : x >= to; x += step) {
-            onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(kTurnRowY));
-            // One motion a frame or so: the game turns the helicopter once per motion it reads.
-            sleepMs(20);
+    const auto moveTo = [](int x, int y) {
+        onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
+    };
+    moveTo(from, kOutsideY);
+    for (int x = from, done = 0; done < steps; ++done) {
+        moveTo(x, kTurnRowY);
+        // One motion a frame or so: the game turns the helicopter once per motion it reads.
+        sleepMs(20);
+        x += step;
+        if (rightward ? x > to : x < to) {
+            moveTo(to, kOutsideY);
+            moveTo(from, kOutsideY);
+            x = from;
         }
-        onWindow("mousemove --window %1 " + std::to_string(to) + " " + std::to_string(kOutsideY));
     }
     for (int press = 0; press < 3; ++press) {
         const std::size_t back = game.output().size();
@@ -484,26 +492,39 @@ void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int sweeps)
     ADD_FAILURE() << "the close-up camera was not left";
 }
 
-// Turns the hovering helicopter in the close-up until the place lies within kInView degrees of the
-// view's middle, a few sweeps at a time, the way that brings it nearer; the heading read back
-// after each turn. The flights then need not turn it.
+// Turns the hovering helicopter in the close-up until the place lies within kAim degrees of the
+// view's middle: a first turn of kFirstTurnSteps shows which way and how far a step turns (it
+// depends on the frame's length), then each turn takes the steps the rest needs; the heading is
+// read back after each turn.
 void turnToward(Scout& s, const Spot& place)
 {
-    constexpr int kMostTurns = 6;
+    constexpr int kMostTurns = 6, kFirstTurnSteps = 20, kMostSteps = 120;
     bool rightward = true;
-    float lastOff = 0;
+    float lastOff = 0, degreesPerStep = 0;
+    int lastSteps = 0;
     for (int turn = 0; turn < kMostTurns; ++turn) {
         Heading h;
         if (!settledHeading(s.game, h))
             return;
         const float off = turnDegrees(h.ux, h.uz, place.x - s.heli.x, place.z - s.heli.z);
         std::printf("turn toward %.0f %.0f: heading %.3f %.3f, %.1f degrees off\n", place.x, place.z, h.ux, h.uz, off);
-        if (std::fabs(off) < kInView)
+        if (std::fabs(off) < kAim)
             return;
-        if (turn > 0 && std::fabs(off) > std::fabs(lastOff))
-            rightward = !rightward;
+        if (turn > 0) {
+            // A step rightward turns the place's bearing by the same amount each time.
+            const float perStep = (off - lastOff) / float(rightward ? lastSteps : -lastSteps);
+            if (std::fabs(perStep) > 0.01f)
+                degreesPerStep = perStep;
+        }
+        int steps = kFirstTurnSteps;
+        if (degreesPerStep != 0.0f) {
+            const float wanted = -off / degreesPerStep;
+            rightward = wanted > 0.0f;
+            steps = std::min(kMostSteps, std::max(1, int(std::lround(std::fabs(wanted)))));
+        }
         lastOff = off;
-        turnInCloseUp(s.game, rightward, std::fabs(off) > 2.0f * kInView ? 2 : 1);
+        lastSteps = steps;
+        turnInCloseUp(s.game, rightward, steps);
     }
 }
 
