@@ -68,6 +68,8 @@ Look look(const qbtest::Picture& p)
 // forest than some 300 m the flights the view offers lay off the line to it (the snow short of the
 // forest lies too near the helicopter to be sent to) and turned it away.
 constexpr float kForestAway = 400.0f, kZoneAway = 600.0f;
+// How many downward steps of the pointer in the close-up tilt the forest's view down.
+constexpr int kForestTiltSteps = 45;
 // How long the scout's cameras may take to switch (with room for a loaded machine).
 constexpr double kSwitchSeconds = 15.0;
 
@@ -453,7 +455,7 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
 // start outside the window, where the game sees no motion but the one jump back in), and the right
 // button back to the scout's view.
 constexpr int kTurnStepPixels = 40, kTurnRowY = 300, kOutsideY = 700;
-void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps)
+void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps, int tiltDownSteps = 0)
 {
     const auto transitionTo = [](int camera) { return "dst cam: " + std::to_string(camera); };
     const auto arrivedAt = [](int camera) { return "set new camID: " + std::to_string(camera) + "\n"; };
@@ -478,6 +480,18 @@ void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps)
             moveTo(to, kOutsideY);
             moveTo(from, kOutsideY);
             x = from;
+        }
+    }
+    // Downward motions raise the camera over the helicopter, which the scout's view keeps: it
+    // looks down more steeply on the snow below (the raise stops at a limit).
+    for (int done = 0, y = 0; done < tiltDownSteps; ++done) {
+        moveTo(kViewWidth / 2, y);
+        // One motion a frame or so, as for the turn.
+        sleepMs(20);
+        y += kTurnStepPixels;
+        if (y >= kViewHeight) {
+            moveTo(kViewWidth / 2, kOutsideY);
+            y = 0;
         }
     }
     for (int press = 0; press < 3; ++press) {
@@ -592,6 +606,9 @@ TEST_F(WorldPictures, TheForestNearestTheCampSeenFromTheScout)
     qbtest::Picture forest;
     turnToward(scout, forestPlace);
     EXPECT_TRUE(lookAt(scout, forestPlace, kForestAway));
+    // The forest lies low on the slope below, under the view's lower edge: the view is tilted down
+    // (a turn of no steps).
+    turnInCloseUp(game, true, 0, kForestTiltSteps);
     if (shootFromTheScout(scout, "world_forest_e2e", forest)) {
         expectRelief(forest, "forest");
         const double trees = darkShare(forest);
