@@ -12,16 +12,16 @@ namespace {
 
 // Text-table entries of the captions.
 constexpr int kDoneText = 2100;
-constexpr int kFullscreenText = 2914;
-constexpr int kCancelText = 1505;
+constexpr int kOptionsFullscreenText = 2914;
+constexpr int kOptionsCancelText = 1505;
 constexpr int kCustomizeKeyboardText = 2915;
 constexpr int kChangeResolutionText = 2916;
-constexpr int kTitleText = 2911;
+constexpr int kOptionsTitleText = 2911;
 
-const char* const kFrameLook = "framelesswindow_client";
-const char* const kPanelLook = "panel_transparent_client";
-const char* const kTextLook = "text_client";
-const char* const kButtonLook = "button_client";
+const char* const kOptionsFrameLook = "framelesswindow_client";
+const char* const kOptionsPanelLook = "panel_transparent_client";
+const char* const kOptionsTextLook = "text_client";
+const char* const kOptionsButtonLook = "button_client";
 
 // Where the window stands until it is built.
 const Vector2 kUnbuiltPosition(300, 0);
@@ -30,9 +30,9 @@ const Vector2 kUnbuiltSize(300, 280);
 // Two columns of 200; six rows of 30 (the buttons' row 6 takes the rest).
 constexpr float kColumnWidth = 200.0f;
 constexpr int kSizedRows = 6;
-constexpr float kRowHeight = 30.0f;
+constexpr float kOptionsRowHeight = 30.0f;
 
-void say(const char* line)
+void sayOptions(const char* line)
 {
     std::printf("%s\n", line);
     std::fflush(stdout);
@@ -51,16 +51,16 @@ SetupClientOptionsHUD::~SetupClientOptionsHUD() = default;
 void SetupClientOptionsHUD::build(SetupClient* launcher)
 {
     pLauncher_ = launcher;
-    buildFrame(kClientSkinFile, kFrameLook, kWidth, kHeight, kPanelLook, {kColumnWidth, kColumnWidth},
-               std::vector<float>(kSizedRows, kRowHeight));
+    buildFrame(kClientSkinFile, kOptionsFrameLook, kWidth, kHeight, kOptionsPanelLook, {kColumnWidth, kColumnWidth},
+               std::vector<float>(kSizedRows, kOptionsRowHeight));
     OptionsWindowWidgets& w = widgets_;
     w.layouter = &layouter();
-    w.doneButton = makeButton(kDoneText, "[ Done ]", kButtonLook);
-    w.fullscreenBox = makeCheckBox("Fullscreen", kButtonLook, kFullscreenText);
-    w.cancelButton = makeButton(kCancelText, "[ Cancle ]", kButtonLook);
-    w.customizeKeyboardButton = makeButton(kCustomizeKeyboardText, "[ Customize Keyboard ]", kButtonLook);
-    w.changeResolutionButton = makeButton(kChangeResolutionText, "[ Change Resolution ]", kButtonLook);
-    w.titleText = makeText("Game Options ...", kTextLook, kTitleText);
+    w.doneButton = makeButton(kDoneText, "[ Done ]", kOptionsButtonLook);
+    w.fullscreenBox = makeCheckBox("Fullscreen", kOptionsButtonLook, kOptionsFullscreenText);
+    w.cancelButton = makeButton(kOptionsCancelText, "[ Cancle ]", kOptionsButtonLook);
+    w.customizeKeyboardButton = makeButton(kCustomizeKeyboardText, "[ Customize Keyboard ]", kOptionsButtonLook);
+    w.changeResolutionButton = makeButton(kChangeResolutionText, "[ Change Resolution ]", kOptionsButtonLook);
+    w.titleText = makeText("Game Options ...", kOptionsTextLook, kOptionsTitleText);
 
     w.doneButton->pressedOnce.connect(this, &SetupClientOptionsHUD::doneButtonPressed);
     w.cancelButton->pressedOnce.connect(this, &SetupClientOptionsHUD::cancelButtonPressed);
@@ -98,10 +98,10 @@ void SetupClientOptionsHUD::cancelButtonPressed()
 
 void SetupClientOptionsHUD::customizeKeyboardButtonPressed()
 {
-    say(" customizeKeyboardButtonPressed() ");
+    sayOptions(" customizeKeyboardButtonPressed() ");
 }
 
 void SetupClientOptionsHUD::changeResolutionButtonPressed()
 {
-    say(" changeResolutionButtonPressed() ");
+    sayOptions(" changeResolutionButtonPressed() ");
 }

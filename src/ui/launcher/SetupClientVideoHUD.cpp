@@ -12,10 +12,10 @@ using namespace Frost;
 namespace {
 
 // Text-table entries of the captions.
-constexpr int kBackText = 1198;
-constexpr int kTitleText = 2913;
-constexpr int kFullscreenText = 2914;
-constexpr int kHeaderText = 2917;
+constexpr int kVideoBackText = 1198;
+constexpr int kVideoTitleText = 2913;
+constexpr int kVideoFullscreenText = 2914;
+constexpr int kVideoHeaderText = 2917;
 constexpr int kResolutionText = 2923;
 // The video switches and detail labels: English built in, so that a table without them still
 // names every control.
@@ -33,10 +33,10 @@ constexpr int kGeometricText = 2951;
 constexpr int kTerrainText = 2952;
 constexpr int kSnowTrailText = 2953;
 
-const char* const kButtonLook = "setupbutton";
-const char* const kComboLook = "combo";
-const char* const kTextLook = "text";
-const char* const kPanelLook = "panel_pix";
+const char* const kVideoButtonLook = "setupbutton";
+const char* const kVideoComboLook = "combo";
+const char* const kVideoTextLook = "text";
+const char* const kVideoPanelLook = "panel_pix";
 
 constexpr float kComboHeight = 30.0f;
 constexpr float kComboInset = 10.0f;
@@ -45,7 +45,7 @@ constexpr int kDetailMaximum = 100;
 const char* const kDefaultResolution = "800x600";
 
 // Two columns of half the width; the rows of the grid.
-const std::vector<float> kRows = {30, 40, 30, 30, 30, 30, 30, 30, 30, 30, 30, 80};
+const std::vector<float> kVideoRows = {30, 40, 30, 30, 30, 30, 30, 30, 30, 30, 30, 80};
 
 // The decimal number at the start of text (after blanks, with a sign), 0 without one.
 int leadingNumber(const std::string& text)
@@ -68,37 +68,37 @@ SetupClientVideoHUD::SetupClientVideoHUD(SetupClient* launcher)
       windowHeight_(static_cast<float>(SetupClient::kWindowHeight)), pLauncher_(launcher)
 {
     const float half = windowWidth_ / 2;
-    buildFrame(windowWidth_, windowHeight_, kPanelLook, {half, half}, kRows);
+    buildFrame(windowWidth_, windowHeight_, kVideoPanelLook, {half, half}, kVideoRows);
 
     filling_ = true;
     pResolutionBox_ = own(std::make_unique<ResolutionBox>(nullptr, Rectangle(0, 0, half - kComboInset, kComboHeight)));
-    pResolutionBox_->loadLook(kSkinFile, kComboLook);
+    pResolutionBox_->loadLook(kSkinFile, kVideoComboLook);
     pResolutionBox_->textChanged.connect(this, &SetupClientVideoHUD::resolutionSelected);
     for (const std::string& entry : listResolutions())
         pResolutionBox_->addItem(GlobalMessageDatabase::toUnicode(entry));
     pResolutionBox_->setText(GlobalMessageDatabase::toUnicode(kDefaultResolution));
     filling_ = false;
 
-    pHeaderButton_ = makeButton(kHeaderText, "Video Setup", kButtonLook);
-    pBackButton_ = makeButton(kBackText, "Exit", kButtonLook);
+    pHeaderButton_ = makeButton(kVideoHeaderText, "Video Setup", kVideoButtonLook);
+    pBackButton_ = makeButton(kVideoBackText, "Exit", kVideoButtonLook);
     pBackButton_->pressedOnce.connect(this, &SetupClientVideoHUD::applyPressed);
-    pTitleText_ = makeText("VIDEO SETUP", kTextLook, kTitleText);
-    pResolutionText_ = makeText("Resolution: ", kTextLook, kResolutionText);
-    pFullscreenBox_ = makeCheckBox("Fullscreen", kButtonLook, kFullscreenText);
+    pTitleText_ = makeText("VIDEO SETUP", kVideoTextLook, kVideoTitleText);
+    pResolutionText_ = makeText("Resolution: ", kVideoTextLook, kResolutionText);
+    pFullscreenBox_ = makeCheckBox("Fullscreen", kVideoButtonLook, kVideoFullscreenText);
 
-    pParticlesBox_ = makeCheckBox("Particles", kButtonLook, kParticlesText);
-    pShadowsBox_ = makeCheckBox("Shadows", kButtonLook, kShadowsText);
-    pCloudsBox_ = makeCheckBox("Clouds", kButtonLook, kCloudsText);
-    pTrailsBox_ = makeCheckBox("Trails", kButtonLook, kTrailsText);
-    pIceBox_ = makeCheckBox("Ice", kButtonLook, kIceText);
-    pShaderBox_ = makeCheckBox("Shader", kButtonLook, kShaderText);
-    pPostEffectsBox_ = makeCheckBox("Posteffects", kButtonLook, kPostEffectsText);
-    pDistanceViewBox_ = makeCheckBox("Distance View", kButtonLook, kDistanceViewText);
-    pVolumeFogBox_ = makeCheckBox("Volume Fog", kButtonLook, kVolumeFogText);
-    pMotionBlurBox_ = makeCheckBox("Motion Blur", kButtonLook, kMotionBlurText);
-    pGeometricText_ = makeText("Geometric Detail:", kTextLook, kGeometricText);
-    pTerrainText_ = makeText("Terrain Detail:", kTextLook, kTerrainText);
-    pSnowTrailText_ = makeText("Snow Trails:", kTextLook, kSnowTrailText);
+    pParticlesBox_ = makeCheckBox("Particles", kVideoButtonLook, kParticlesText);
+    pShadowsBox_ = makeCheckBox("Shadows", kVideoButtonLook, kShadowsText);
+    pCloudsBox_ = makeCheckBox("Clouds", kVideoButtonLook, kCloudsText);
+    pTrailsBox_ = makeCheckBox("Trails", kVideoButtonLook, kTrailsText);
+    pIceBox_ = makeCheckBox("Ice", kVideoButtonLook, kIceText);
+    pShaderBox_ = makeCheckBox("Shader", kVideoButtonLook, kShaderText);
+    pPostEffectsBox_ = makeCheckBox("Posteffects", kVideoButtonLook, kPostEffectsText);
+    pDistanceViewBox_ = makeCheckBox("Distance View", kVideoButtonLook, kDistanceViewText);
+    pVolumeFogBox_ = makeCheckBox("Volume Fog", kVideoButtonLook, kVolumeFogText);
+    pMotionBlurBox_ = makeCheckBox("Motion Blur", kVideoButtonLook, kMotionBlurText);
+    pGeometricText_ = makeText("Geometric Detail:", kVideoTextLook, kGeometricText);
+    pTerrainText_ = makeText("Terrain Detail:", kVideoTextLook, kTerrainText);
+    pSnowTrailText_ = makeText("Snow Trails:", kVideoTextLook, kSnowTrailText);
     pGeometricSpin_ = makeSpin();
     pTerrainSpin_ = makeSpin();
     pSnowTrailSpin_ = makeSpin();
