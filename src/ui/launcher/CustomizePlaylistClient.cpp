@@ -1,5 +1,6 @@
 #include "ui/launcher/CustomizePlaylistClient.h"
 
+#include "LauncherLooks.h"
 #include "ui/launcher/SetupClient.h"
 
 using namespace Frost;
@@ -7,10 +8,6 @@ using namespace Frost;
 namespace {
 
 const char* const kClientSkin = "../Media/skin/data/setupclientskin.xml";
-const char* const kCustomizeFrameLook = "framelesswindow_client";
-const char* const kCustomizePanelLook = "panel_transparent_client";
-const char* const kCustomizeTextLook = "text_client";
-const char* const kCustomizeButtonLook = "button_client";
 
 constexpr float kCustomizeWidth = 400, kCustomizeHeight = 250, kColumn = 200, kCustomizeRow = 30;
 // The three add buttons in rows 1 to 3 of column 0, "[Done]" below them.
@@ -20,13 +17,13 @@ constexpr int kCustomizeRows = 5;
 
 CustomizePlaylistClient::CustomizePlaylistClient(SetupClient* launcher) : pLauncher_(launcher)
 {
-    buildFrame(kClientSkin, kCustomizeFrameLook, kCustomizeWidth, kCustomizeHeight, kCustomizePanelLook,
+    buildFrame(kClientSkin, launcherlook::kClientFrame, kCustomizeWidth, kCustomizeHeight, launcherlook::kClientPanel,
                {kColumn, kColumn}, std::vector<float>(kCustomizeRows, kCustomizeRow));
-    defaultText_ = makeText("Default Playlist:", kCustomizeTextLook);
-    doneButton_ = makeButton(kNoEntry, "[Done]", kCustomizeButtonLook);
-    addFileButton_ = makeButton(kNoEntry, "[ Add MP3 File/Directory ]", kCustomizeButtonLook);
-    addStreamButton_ = makeButton(kNoEntry, "[ Add Media Stream ]", kCustomizeButtonLook);
-    addPlaylistButton_ = makeButton(kNoEntry, "[ Add Playlist ]", kCustomizeButtonLook);
+    defaultText_ = makeText("Default Playlist:", launcherlook::kClientText);
+    doneButton_ = makeButton(kNoEntry, "[Done]", launcherlook::kClientButton);
+    addFileButton_ = makeButton(kNoEntry, "[ Add MP3 File/Directory ]", launcherlook::kClientButton);
+    addStreamButton_ = makeButton(kNoEntry, "[ Add Media Stream ]", launcherlook::kClientButton);
+    addPlaylistButton_ = makeButton(kNoEntry, "[ Add Playlist ]", launcherlook::kClientButton);
 
     panel().addChildWindow(defaultText_, ComplexGridCellInfo::at(0, 0, 2));
     panel().addChildWindow(addFileButton_, ComplexGridCellInfo::at(0, 1));

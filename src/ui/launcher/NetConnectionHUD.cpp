@@ -1,13 +1,12 @@
 #include "ui/launcher/NetConnectionHUD.h"
 
+#include "LauncherLooks.h"
+
 using namespace Frost;
 
 namespace {
 
 constexpr int kConnectionCancelText = 1413;
-const char* const kConnectionPanelLook = "panel_neutral";
-const char* const kConnectionTextLook = "text";
-const char* const kConnectionButtonLook = "setupbutton";
 
 constexpr float kConnectionWidth = 200, kConnectionHeight = 150, kConnectionRow = 30;
 const Vector2 kPosition(50, 100);
@@ -17,14 +16,14 @@ constexpr int kConnectionColumns = 3, kConnectionRows = 5;
 
 NetConnectionHUD::NetConnectionHUD(void* owner) : pOwner_(owner)
 {
-    buildFrame(kConnectionWidth, kConnectionHeight, kConnectionPanelLook,
+    buildFrame(kConnectionWidth, kConnectionHeight, launcherlook::kNeutralPanel,
                std::vector<float>(kConnectionColumns, kConnectionWidth / kConnectionColumns),
                std::vector<float>(kConnectionRows, kConnectionRow));
     setPosition(kPosition);
-    firstLine_ = makeText("Connected FIX", kConnectionTextLook);
-    emptyLine_ = makeText("", kConnectionTextLook);
-    secondLine_ = makeText("Connected FIX", kConnectionTextLook);
-    cancelButton_ = makeButton(kConnectionCancelText, "Cancel", kConnectionButtonLook);
+    firstLine_ = makeText("Connected FIX", launcherlook::kText);
+    emptyLine_ = makeText("", launcherlook::kText);
+    secondLine_ = makeText("Connected FIX", launcherlook::kText);
+    cancelButton_ = makeButton(kConnectionCancelText, "Cancel", launcherlook::kSetupButton);
     cancelButton_->pressedOnce.connect(this, &NetConnectionHUD::onCancel);
 
     panel().addChildWindow(firstLine_, ComplexGridCellInfo::at(0, 0, kConnectionColumns));

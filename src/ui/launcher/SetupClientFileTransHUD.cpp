@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientFileTransHUD.h"
 
+#include "LauncherLooks.h"
 #include "data/Course.h"
 #include "data/DataDirectory.h"
 #include "frostgui/core/WindowManager.h"
@@ -29,8 +30,6 @@ constexpr int kLocalCoursesText = 2933;
 constexpr int kUploadTitleText = 2934;
 constexpr int kShowStatisticText = 2961;
 
-const char* const kFileTransButtonLook = "setupbutton";
-const char* const kFileTransTextLook = "text";
 const char* const kKeySetting = "course_transfer_key";
 // The service's answer to a download that failed.
 constexpr int kDownloadFailed = 1;
@@ -95,7 +94,7 @@ SetupClientFileTransHUD::SetupClientFileTransHUD(SetupClient* owner)
 
     auto makeList = [&](Part& part, float height) {
         ListBox* list = part.own(std::make_unique<ListBox>(nullptr, Rectangle(0, 0, w - kListMargin, height)));
-        list->loadLook(kSkinFile, kFileTransTextLook);
+        list->loadLook(kSkinFile, launcherlook::kText);
         list->setSize(Vector2(w - kListMargin, height));
         return list;
     };
@@ -104,18 +103,20 @@ SetupClientFileTransHUD::SetupClientFileTransHUD(SetupClient* owner)
     pCourseList_ = makeList(*pListWindow_, kCourseRowsHeight);
     pCourseList_->selectionChanged.connect(this, &SetupClientFileTransHUD::onCourseSelected);
 
-    pExitButton_ = makeButton(kFileTransExitText, "Exit", kFileTransButtonLook);
+    pExitButton_ = makeButton(kFileTransExitText, "Exit", launcherlook::kSetupButton);
     pExitButton_->pressedOnce.connect(this, &SetupClientFileTransHUD::onExit);
-    pDownloadButton_ = makeButton(kDownloadText, "Download", kFileTransButtonLook);
+    pDownloadButton_ = makeButton(kDownloadText, "Download", launcherlook::kSetupButton);
     pDownloadButton_->pressedOnce.connect(this, &SetupClientFileTransHUD::onDownload);
-    pShowHighscoreButton_ = pDetailsWindow_->makeButton(kShowHighscoreText, "Show Highscore", kFileTransButtonLook);
+    pShowHighscoreButton_ =
+        pDetailsWindow_->makeButton(kShowHighscoreText, "Show Highscore", launcherlook::kSetupButton);
     pShowHighscoreButton_->pressedOnce.connect(this, &SetupClientFileTransHUD::toggleDetails);
-    pShowStatisticButton_ = pHighscoreWindow_->makeButton(kShowStatisticText, "Show Statistic", kFileTransButtonLook);
+    pShowStatisticButton_ =
+        pHighscoreWindow_->makeButton(kShowStatisticText, "Show Statistic", launcherlook::kSetupButton);
     pShowStatisticButton_->pressedOnce.connect(this, &SetupClientFileTransHUD::toggleDetails);
 
-    pServerLabel_ = pListWindow_->makeText("Server", kFileTransTextLook, kServerText);
-    pCourseLabel_ = pListWindow_->makeText("RACE DOWNLOAD", kFileTransTextLook, kCourseText);
-    pSelectedLabel_ = makeText("No Race Selected", kFileTransTextLook, kSelectedText);
+    pServerLabel_ = pListWindow_->makeText("Server", launcherlook::kText, kServerText);
+    pCourseLabel_ = pListWindow_->makeText("RACE DOWNLOAD", launcherlook::kText, kCourseText);
+    pSelectedLabel_ = makeText("No Race Selected", launcherlook::kText, kSelectedText);
 
     panel().addChildWindow(pDownloadButton_, ComplexGridCellInfo::at(0, 0));
     panel().addChildWindow(pExitButton_, ComplexGridCellInfo::at(1, 0));

@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientLangHUD.h"
 
+#include "LauncherLooks.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
 
@@ -13,10 +14,6 @@ constexpr int kLangTitleText = 2909;
 constexpr int kLangLanguageNameText = 2910;
 constexpr int kLangHeaderText = 2911;
 
-const char* const kLangButtonLook = "setupbutton";
-const char* const kLangTextLook = "text";
-const char* const kLangPanelLook = "panel_pix";
-
 constexpr float kLangListHeight = 280.0f;
 // Columns of 1.5/6, 3/6 and 1.5/6 of the width.
 constexpr float kSideShare = 1.5f / 6.0f;
@@ -29,18 +26,18 @@ SetupClientLangHUD::SetupClientLangHUD(SetupClient* launcher)
     : windowWidth_(static_cast<float>(SetupClient::kWindowWidth)),
       windowHeight_(static_cast<float>(SetupClient::kWindowHeight)), pLauncher_(launcher)
 {
-    buildFrame(windowWidth_, windowHeight_, kLangPanelLook,
+    buildFrame(windowWidth_, windowHeight_, launcherlook::kPicturePanel,
                {windowWidth_ * kSideShare, windowWidth_ * kMiddleShare, windowWidth_ * kSideShare}, kLangRows);
 
-    pHeaderButton_ = makeButton(kLangHeaderText, "Lang Setup", kLangButtonLook);
-    pBackButton_ = makeButton(kLangBackText, "Exit", kLangButtonLook);
+    pHeaderButton_ = makeButton(kLangHeaderText, "Lang Setup", launcherlook::kSetupButton);
+    pBackButton_ = makeButton(kLangBackText, "Exit", launcherlook::kSetupButton);
     pBackButton_->pressedOnce.connect(this, &SetupClientLangHUD::backPressed);
-    pTitleText_ = makeText("QUELBY RIDER LANGUAGE SETUP", kLangTextLook, kLangTitleText);
-    pLanguageText_ = makeText("English", kLangTextLook, kLangLanguageNameText);
+    pTitleText_ = makeText("QUELBY RIDER LANGUAGE SETUP", launcherlook::kText, kLangTitleText);
+    pLanguageText_ = makeText("English", launcherlook::kText, kLangLanguageNameText);
 
     pLanguageList_ = own(std::make_unique<LanguageList>(nullptr, Rectangle(0, 0, windowWidth_ / 2, kLangListHeight)));
     pLanguageList_->selectionChanged.connect(this, &SetupClientLangHUD::languageSelected);
-    pLanguageList_->loadLook(kSkinFile, kLangTextLook);
+    pLanguageList_->loadLook(kSkinFile, launcherlook::kText);
     for (const SetupClient::LanguageRow& row : SetupClient::languageRows())
         pLanguageList_->addString(row.name);
     pLanguageList_->setSize(Vector2(windowWidth_ / 2, kLangListHeight));

@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientOptionsHUD.h"
 
+#include "LauncherLooks.h"
 #include "ui/launcher/SetupClient.h"
 
 #include <cstdio>
@@ -17,11 +18,6 @@ constexpr int kOptionsCancelText = 1505;
 constexpr int kCustomizeKeyboardText = 2915;
 constexpr int kChangeResolutionText = 2916;
 constexpr int kOptionsTitleText = 2911;
-
-const char* const kOptionsFrameLook = "framelesswindow_client";
-const char* const kOptionsPanelLook = "panel_transparent_client";
-const char* const kOptionsTextLook = "text_client";
-const char* const kOptionsButtonLook = "button_client";
 
 // Where the window stands until it is built.
 const Vector2 kUnbuiltPosition(300, 0);
@@ -51,16 +47,17 @@ SetupClientOptionsHUD::~SetupClientOptionsHUD() = default;
 void SetupClientOptionsHUD::build(SetupClient* launcher)
 {
     pLauncher_ = launcher;
-    buildFrame(kClientSkinFile, kOptionsFrameLook, kWidth, kHeight, kOptionsPanelLook, {kColumnWidth, kColumnWidth},
-               std::vector<float>(kSizedRows, kOptionsRowHeight));
+    buildFrame(kClientSkinFile, launcherlook::kClientFrame, kWidth, kHeight, launcherlook::kClientPanel,
+               {kColumnWidth, kColumnWidth}, std::vector<float>(kSizedRows, kOptionsRowHeight));
     OptionsWindowWidgets& w = widgets_;
     w.layouter = &layouter();
-    w.doneButton = makeButton(kDoneText, "[ Done ]", kOptionsButtonLook);
-    w.fullscreenBox = makeCheckBox("Fullscreen", kOptionsButtonLook, kOptionsFullscreenText);
-    w.cancelButton = makeButton(kOptionsCancelText, "[ Cancle ]", kOptionsButtonLook);
-    w.customizeKeyboardButton = makeButton(kCustomizeKeyboardText, "[ Customize Keyboard ]", kOptionsButtonLook);
-    w.changeResolutionButton = makeButton(kChangeResolutionText, "[ Change Resolution ]", kOptionsButtonLook);
-    w.titleText = makeText("Game Options ...", kOptionsTextLook, kOptionsTitleText);
+    w.doneButton = makeButton(kDoneText, "[ Done ]", launcherlook::kClientButton);
+    w.fullscreenBox = makeCheckBox("Fullscreen", launcherlook::kClientButton, kOptionsFullscreenText);
+    w.cancelButton = makeButton(kOptionsCancelText, "[ Cancle ]", launcherlook::kClientButton);
+    w.customizeKeyboardButton =
+        makeButton(kCustomizeKeyboardText, "[ Customize Keyboard ]", launcherlook::kClientButton);
+    w.changeResolutionButton = makeButton(kChangeResolutionText, "[ Change Resolution ]", launcherlook::kClientButton);
+    w.titleText = makeText("Game Options ...", launcherlook::kClientText, kOptionsTitleText);
 
     w.doneButton->pressedOnce.connect(this, &SetupClientOptionsHUD::doneButtonPressed);
     w.cancelButton->pressedOnce.connect(this, &SetupClientOptionsHUD::cancelButtonPressed);

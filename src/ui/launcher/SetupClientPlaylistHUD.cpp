@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientPlaylistHUD.h"
 
+#include "LauncherLooks.h"
 #include "data/EditorFileManager.h"
 #include "platform/Drives.h"
 #include "services/GlobalMessageDatabase.h"
@@ -18,10 +19,6 @@ constexpr int kStreamText = 2959;
 constexpr int kM3uText = 2960;
 constexpr int kUpText = 2962;
 
-const char* const kPlaylistButtonLook = "setupbutton";
-const char* const kPlaylistTextLook = "text";
-const char* const kPlaylistComboLook = "combo";
-const char* const kPlaylistPanelLook = "panel_pix";
 const char* const kPlaylistExtension = ".m3u";
 // The picker's first folder.
 const char* const kStartFolder = "/";
@@ -57,27 +54,27 @@ SetupClientPlaylistHUD::SetupClientPlaylistHUD(SetupClient* launcher)
     fileExtensions().push_back(kPlaylistExtension);
     const float width = static_cast<float>(SetupClient::kWindowWidth);
     const float height = static_cast<float>(SetupClient::kWindowHeight);
-    buildFrame(width, height, kPlaylistPanelLook, {width / 2, width / 2}, kPlaylistRows);
+    buildFrame(width, height, launcherlook::kPicturePanel, {width / 2, width / 2}, kPlaylistRows);
 
-    exitButton_ = makeButton(kPlaylistExitText, "Exit", kPlaylistButtonLook);
+    exitButton_ = makeButton(kPlaylistExitText, "Exit", launcherlook::kSetupButton);
     exitButton_->pressedOnce.connect(this, &SetupClientPlaylistHUD::onExit);
-    titleText_ = makeText("Quelby Rider Playlist Editor", kPlaylistTextLook, kPlaylistTitleText);
-    streamText_ = makeText("MP3 Stream", kPlaylistTextLook, kStreamText);
-    m3uText_ = makeText("M3U File Location", kPlaylistTextLook, kM3uText);
+    titleText_ = makeText("Quelby Rider Playlist Editor", launcherlook::kText, kPlaylistTitleText);
+    streamText_ = makeText("MP3 Stream", launcherlook::kText, kStreamText);
+    m3uText_ = makeText("M3U File Location", launcherlook::kText, kM3uText);
     streamField_ = own(std::make_unique<EditField>(nullptr, std::string()));
-    streamField_->loadLook(kSkinFile, kPlaylistTextLook);
+    streamField_->loadLook(kSkinFile, launcherlook::kText);
     // A stream is an address: its ':' and '/' must go in, which a name field refuses.
     streamField_->setCharacterFilter(&EditField::isAddressCharacter);
     m3uField_ = own(std::make_unique<EditField>(nullptr, std::string()));
-    m3uField_->loadLook(kSkinFile, kPlaylistTextLook);
+    m3uField_->loadLook(kSkinFile, launcherlook::kText);
 
     fileDialog_ = own(std::make_unique<FileDialogLight>("", kStartFolder, 0, fileExtensions()));
     fileDialog_->fileSelected.connect(this, &SetupClientPlaylistHUD::onFileSelected);
     keepCaption(&fileDialog_->up(), kUpText, "Up");
 
     driveBox_ = own(std::make_unique<QbComboBox>(nullptr, kDriveBoxRectangle));
-    driveBox_->loadLook(kSkinFile, kPlaylistComboLook);
-    driveBox_->list().loadLook(kSkinFile, kPlaylistTextLook);
+    driveBox_->loadLook(kSkinFile, launcherlook::kCombo);
+    driveBox_->list().loadLook(kSkinFile, launcherlook::kText);
     driveBox_->textChanged.connect(this, &SetupClientPlaylistHUD::onDriveSelected);
 
     panel().addChildWindow(titleText_, ComplexGridCellInfo::at(0, 0, 2));

@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientSetupHUD.h"
 
+#include "LauncherLooks.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
 
@@ -17,10 +18,6 @@ constexpr int kSetupTitleText = 2921;
 constexpr int kEditorText = 2940;
 constexpr int kDownloadCoursesText = 2931;
 constexpr int kMyCoursesText = 2934;
-
-const char* const kSetupButtonLook = "setupbutton";
-const char* const kSetupTextLook = "text";
-const char* const kSetupPanelLook = "panel_pix";
 
 // Four columns of a quarter of the width; twelve rows of 30 and a last one of 40.
 constexpr int kSetupColumns = 4;
@@ -41,17 +38,18 @@ SetupClientSetupHUD::SetupClientSetupHUD(SetupClient* launcher) : pLauncher_(lau
 {
     const float width = static_cast<float>(SetupClient::kWindowWidth);
     const float height = static_cast<float>(SetupClient::kWindowHeight);
-    buildFrame(width, height, kSetupPanelLook, std::vector<float>(kSetupColumns, width / kSetupColumns), rowHeights());
+    buildFrame(width, height, launcherlook::kPicturePanel, std::vector<float>(kSetupColumns, width / kSetupColumns),
+               rowHeights());
 
-    pTitleText_ = makeText("QUELBY RIDER SETUP", kSetupTextLook, kSetupTitleText);
-    pVideoButton_ = makeButton(kVideoText, "Video Setup", kSetupButtonLook);
-    pPlaylistButton_ = makeButton(kPlaylistText, "Playlist", kSetupButtonLook);
-    pEditorButton_ = makeButton(kEditorText, "Editor", kSetupButtonLook);
-    pLanguageButton_ = makeButton(kLanguageText, "Language Setup", kSetupButtonLook);
-    pLanguageText_ = makeText("English", kSetupTextLook, kSetupLanguageNameText);
-    pBackButton_ = makeButton(kSetupBackText, "Back", kSetupButtonLook);
-    pDownloadCoursesButton_ = makeButton(kDownloadCoursesText, "Download Courses", kSetupButtonLook);
-    pMyCoursesButton_ = makeButton(kMyCoursesText, "My Courses", kSetupButtonLook);
+    pTitleText_ = makeText("QUELBY RIDER SETUP", launcherlook::kText, kSetupTitleText);
+    pVideoButton_ = makeButton(kVideoText, "Video Setup", launcherlook::kSetupButton);
+    pPlaylistButton_ = makeButton(kPlaylistText, "Playlist", launcherlook::kSetupButton);
+    pEditorButton_ = makeButton(kEditorText, "Editor", launcherlook::kSetupButton);
+    pLanguageButton_ = makeButton(kLanguageText, "Language Setup", launcherlook::kSetupButton);
+    pLanguageText_ = makeText("English", launcherlook::kText, kSetupLanguageNameText);
+    pBackButton_ = makeButton(kSetupBackText, "Back", launcherlook::kSetupButton);
+    pDownloadCoursesButton_ = makeButton(kDownloadCoursesText, "Download Courses", launcherlook::kSetupButton);
+    pMyCoursesButton_ = makeButton(kMyCoursesText, "My Courses", launcherlook::kSetupButton);
 
     pLanguageButton_->pressedOnce.connect(this, &SetupClientSetupHUD::languagePressed);
     pVideoButton_->pressedOnce.connect(this, &SetupClientSetupHUD::videoPressed);

@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientVideoHUD.h"
 
+#include "LauncherLooks.h"
 #include "platform/DisplayModes.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
@@ -33,11 +34,6 @@ constexpr int kGeometricText = 2951;
 constexpr int kTerrainText = 2952;
 constexpr int kSnowTrailText = 2953;
 
-const char* const kVideoButtonLook = "setupbutton";
-const char* const kVideoComboLook = "combo";
-const char* const kVideoTextLook = "text";
-const char* const kVideoPanelLook = "panel_pix";
-
 constexpr float kComboHeight = 30.0f;
 constexpr float kComboInset = 10.0f;
 constexpr int kDetailMinimum = 0;
@@ -68,37 +64,37 @@ SetupClientVideoHUD::SetupClientVideoHUD(SetupClient* launcher)
       windowHeight_(static_cast<float>(SetupClient::kWindowHeight)), pLauncher_(launcher)
 {
     const float half = windowWidth_ / 2;
-    buildFrame(windowWidth_, windowHeight_, kVideoPanelLook, {half, half}, kVideoRows);
+    buildFrame(windowWidth_, windowHeight_, launcherlook::kPicturePanel, {half, half}, kVideoRows);
 
     filling_ = true;
     pResolutionBox_ = own(std::make_unique<ResolutionBox>(nullptr, Rectangle(0, 0, half - kComboInset, kComboHeight)));
-    pResolutionBox_->loadLook(kSkinFile, kVideoComboLook);
+    pResolutionBox_->loadLook(kSkinFile, launcherlook::kCombo);
     pResolutionBox_->textChanged.connect(this, &SetupClientVideoHUD::resolutionSelected);
     for (const std::string& entry : listResolutions())
         pResolutionBox_->addItem(GlobalMessageDatabase::toUnicode(entry));
     pResolutionBox_->setText(GlobalMessageDatabase::toUnicode(kDefaultResolution));
     filling_ = false;
 
-    pHeaderButton_ = makeButton(kVideoHeaderText, "Video Setup", kVideoButtonLook);
-    pBackButton_ = makeButton(kVideoBackText, "Exit", kVideoButtonLook);
+    pHeaderButton_ = makeButton(kVideoHeaderText, "Video Setup", launcherlook::kSetupButton);
+    pBackButton_ = makeButton(kVideoBackText, "Exit", launcherlook::kSetupButton);
     pBackButton_->pressedOnce.connect(this, &SetupClientVideoHUD::applyPressed);
-    pTitleText_ = makeText("VIDEO SETUP", kVideoTextLook, kVideoTitleText);
-    pResolutionText_ = makeText("Resolution: ", kVideoTextLook, kResolutionText);
-    pFullscreenBox_ = makeCheckBox("Fullscreen", kVideoButtonLook, kVideoFullscreenText);
+    pTitleText_ = makeText("VIDEO SETUP", launcherlook::kText, kVideoTitleText);
+    pResolutionText_ = makeText("Resolution: ", launcherlook::kText, kResolutionText);
+    pFullscreenBox_ = makeCheckBox("Fullscreen", launcherlook::kSetupButton, kVideoFullscreenText);
 
-    pParticlesBox_ = makeCheckBox("Particles", kVideoButtonLook, kParticlesText);
-    pShadowsBox_ = makeCheckBox("Shadows", kVideoButtonLook, kShadowsText);
-    pCloudsBox_ = makeCheckBox("Clouds", kVideoButtonLook, kCloudsText);
-    pTrailsBox_ = makeCheckBox("Trails", kVideoButtonLook, kTrailsText);
-    pIceBox_ = makeCheckBox("Ice", kVideoButtonLook, kIceText);
-    pShaderBox_ = makeCheckBox("Shader", kVideoButtonLook, kShaderText);
-    pPostEffectsBox_ = makeCheckBox("Posteffects", kVideoButtonLook, kPostEffectsText);
-    pDistanceViewBox_ = makeCheckBox("Distance View", kVideoButtonLook, kDistanceViewText);
-    pVolumeFogBox_ = makeCheckBox("Volume Fog", kVideoButtonLook, kVolumeFogText);
-    pMotionBlurBox_ = makeCheckBox("Motion Blur", kVideoButtonLook, kMotionBlurText);
-    pGeometricText_ = makeText("Geometric Detail:", kVideoTextLook, kGeometricText);
-    pTerrainText_ = makeText("Terrain Detail:", kVideoTextLook, kTerrainText);
-    pSnowTrailText_ = makeText("Snow Trails:", kVideoTextLook, kSnowTrailText);
+    pParticlesBox_ = makeCheckBox("Particles", launcherlook::kSetupButton, kParticlesText);
+    pShadowsBox_ = makeCheckBox("Shadows", launcherlook::kSetupButton, kShadowsText);
+    pCloudsBox_ = makeCheckBox("Clouds", launcherlook::kSetupButton, kCloudsText);
+    pTrailsBox_ = makeCheckBox("Trails", launcherlook::kSetupButton, kTrailsText);
+    pIceBox_ = makeCheckBox("Ice", launcherlook::kSetupButton, kIceText);
+    pShaderBox_ = makeCheckBox("Shader", launcherlook::kSetupButton, kShaderText);
+    pPostEffectsBox_ = makeCheckBox("Posteffects", launcherlook::kSetupButton, kPostEffectsText);
+    pDistanceViewBox_ = makeCheckBox("Distance View", launcherlook::kSetupButton, kDistanceViewText);
+    pVolumeFogBox_ = makeCheckBox("Volume Fog", launcherlook::kSetupButton, kVolumeFogText);
+    pMotionBlurBox_ = makeCheckBox("Motion Blur", launcherlook::kSetupButton, kMotionBlurText);
+    pGeometricText_ = makeText("Geometric Detail:", launcherlook::kText, kGeometricText);
+    pTerrainText_ = makeText("Terrain Detail:", launcherlook::kText, kTerrainText);
+    pSnowTrailText_ = makeText("Snow Trails:", launcherlook::kText, kSnowTrailText);
     pGeometricSpin_ = makeSpin();
     pTerrainSpin_ = makeSpin();
     pSnowTrailSpin_ = makeSpin();
