@@ -30,6 +30,10 @@ set(QB_SOURCE_PCH_HEADERS
 set(QB_PCH_EXTRA_src/physic/runtime <btBulletDynamicsCommon.h>)
 set(QB_PCH_EXTRA_src/mesh <cal3d/cal3d.h>)
 
+# Library sources compiled together, this many to a unit (0: each alone, e.g. to find which
+# source a fault or a slow compile comes from).
+set(QB_UNITY_BATCH 12 CACHE STRING "Library sources compiled together in one unit (0: each alone)")
+
 function(qb_library_name folder out)
   string(REGEX REPLACE "^(src|libs)/" "" n "${folder}")
   string(REPLACE "/" "_" n "${n}")
@@ -51,6 +55,14 @@ function(qb_add_source_libraries)
     target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/libs)
     target_include_directories(${lib} PRIVATE ${CMAKE_SOURCE_DIR}/${folder})
     target_link_libraries(${lib} PUBLIC qb_deps)
+    if(QB_UNITY_BATCH GREATER 0)
+      # Several sources of a library share one unit, so the headers they include are read once per
+      # unit. Helpers in anonymous namespaces and file-static names then meet: a library's sources
+      # give them distinct names, or share one copy where they are the same code. GCC takes a type
+      # from an anonymous namespace inside an included source for a header's and would warn.
+      set_target_properties(${lib} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QB_UNITY_BATCH})
+      target_compile_options(${lib} PRIVATE -Wno-subobject-linkage)
+    endif()
     if(QB_PCH_EXTRA_${folder})
       target_precompile_headers(${lib} PRIVATE ${QB_SOURCE_PCH_HEADERS} ${QB_PCH_EXTRA_${folder}})
     else()

@@ -18,6 +18,10 @@ constexpr int kCloudShape = 6;     // cloud
 constexpr int kHeightMap = 13;     // bump
 constexpr int kColourTexture = 14; // cel, plastic and dynamic-snow colour texture
 constexpr int kNormalMap = 17;     // bump, terrain
+// Terrain: the surface maps for the sun on the -x and on the +x side (normal x and z, the
+// horizon towards that side, rock factor).
+constexpr int kTerrainSurfaceMinusX = 18;
+constexpr int kTerrainSurfacePlusX = 19;
 constexpr int kCubeMap0 = EffectParams::CubeMap0;
 constexpr int kGradient = 25;            // cel-shading and flag 1-D gradient, cloud colour gradient
 constexpr int kRockShade = 25;           // rock

@@ -192,6 +192,10 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     TerrainPhysicModel* getGroundModel() const { return ground_.get(); }
     Texture2* getNormalMap() const { return normalMap_.get(); }
     Texture2* getHorizonMap() const { return horizonMap_.get(); }
+    // The surface map for the sun on the -x side (0) or the +x side (1): RGBA, the normal's x and
+    // z as the normal map holds them, the horizon towards that side and the rock factor as the
+    // horizon map holds them.
+    Texture2* getSurfaceMap(int side) const { return surfaceMaps_[side == 0 ? 0 : 1].get(); }
     Texture2* getGrainTexture() const { return grain_.get(); }
     // The snow trails (made with the terrain; the grid is sized by Init, its slot count the setup
     // record's snow-trail detail). The terrain is also the courses' store of rider tracks while
@@ -274,6 +278,7 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     PhysicEngine* groundEngine_ = nullptr; // the engine the ground was added to
     RefPtr<Texture2> normalMap_;
     RefPtr<Texture2> horizonMap_;
+    RefPtr<Texture2> surfaceMaps_[2];
     StatusCallback* status_ = nullptr;
     std::unique_ptr<EffectView> effectView_;
     RefPtr<SnowTrailManager> trails_;

@@ -4,7 +4,7 @@
 #include "utils/Assert.h"
 
 namespace {
-constexpr float kMsPerSecond = 1000.0f;
+constexpr float kTrackerMsPerSecond = 1000.0f;
 }
 
 EntityTracker::EntityTracker(AbstractEntity* entity, int n, std::function<int()> intervalMs)
@@ -25,7 +25,7 @@ int EntityTracker::slot(int nIndex) const
 
 void EntityTracker::update()
 {
-    const float dt = (intervalMs_ ? intervalMs_() : 0) / kMsPerSecond;
+    const float dt = (intervalMs_ ? intervalMs_() : 0) / kTrackerMsPerSecond;
     if (dt <= 0.0f || !entity_)
         return;
     const int previous = index_;

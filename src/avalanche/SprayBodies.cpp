@@ -39,7 +39,7 @@ constexpr float kCloudFriction = 0.9f;
 float spriteSizeFactor = 0.4f;
 float spriteSizeAdder = 0.04f;
 
-void registerSpriteTweaks()
+void registerSpraySpriteTweaks()
 {
     static bool registered = false;
     if (registered)
@@ -217,7 +217,7 @@ SnowParticle::SnowParticle(PhysicEngine* engine)
       trail_(std::make_unique<ParticleSystem>(kTrailFlakes, ParticleSystem::Quads))
 {
     trail_->setUpdater(powder_.get());
-    registerSpriteTweaks();
+    registerSpraySpriteTweaks();
 }
 
 SnowParticle::~SnowParticle()

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kClearancePi = 3.14159265358979f;
 // A line blocked short of this share of its length is worth swinging round.
 constexpr float kKeptShare = 0.9f;
 constexpr int kSwingSteps = 6; // 30 degree steps up to 180
@@ -273,7 +273,7 @@ Point3D CameraClearance::clearEyeAround(const Point3D& anchor, const Point3D& ey
         for (int side = 1; side >= -1; side -= 2) {
             if (k == kSwingSteps && side < 0)
                 continue; // 180 degrees only once
-            const Point3D turned = anchor + turnedAboutY(d, static_cast<float>(side * k) * kPi / kSwingSteps);
+            const Point3D turned = anchor + turnedAboutY(d, static_cast<float>(side * k) * kClearancePi / kSwingSteps);
             const Point3D candidate = walk(anchor, turned, kept, climbed);
             if (climbed)
                 continue;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kRiderName = "rider0";
 
-ForestServices make()
+ForestServices makeForestServices()
 {
     ForestServices s = ownForestServices();
     s.physics = []() -> PhysicEngine* {
@@ -31,7 +31,7 @@ ForestServices make()
 
 void installForestServices(bool on)
 {
-    static const ForestServices services = make();
+    static const ForestServices services = makeForestServices();
     ::installForestServices(on ? &services : nullptr);
 }
 

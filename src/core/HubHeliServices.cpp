@@ -12,7 +12,7 @@ namespace hub {
 
 namespace {
 
-Terrain* terrain()
+Terrain* heliTerrain()
 {
     GameEngine* h = running();
     return h ? h->getTerrain() : nullptr;
@@ -24,7 +24,7 @@ bool hasGraphics()
     return h && h->getGraphicsEngine();
 }
 
-HeliServices make()
+HeliServices makeHeliServices()
 {
     HeliServices s;
     s.physics = [] {
@@ -35,17 +35,17 @@ HeliServices make()
         GameEngine* h = running();
         return h ? h->getObject(name) : nullptr;
     };
-    s.hasTerrain = [] { return terrain() != nullptr; };
+    s.hasTerrain = [] { return heliTerrain() != nullptr; };
     s.groundHeight = [](float x, float z, float& height) {
-        const Terrain* t = terrain();
+        const Terrain* t = heliTerrain();
         return t && t->getHeight(x, z, height);
     };
     s.groundNormal = [](float x, float z, Point3D& normal) {
-        const Terrain* t = terrain();
+        const Terrain* t = heliTerrain();
         return t && t->getNormal(x, z, normal);
     };
     s.steepestDescent = [](const Point3D& p, float spacing) {
-        return queryMostSteepestDirection(terrain(), p, spacing);
+        return queryMostSteepestDirection(heliTerrain(), p, spacing);
     };
     s.groundBelow = [](const Point3D& origin, Point3D& hit, float& distance) {
         GameEngine* h = running();
@@ -77,7 +77,7 @@ HeliServices make()
 
 void installHeliServices(bool on)
 {
-    ::installHeliServices(on ? &make : nullptr);
+    ::installHeliServices(on ? &makeHeliServices : nullptr);
 }
 
 } // namespace hub

@@ -10,7 +10,7 @@ namespace hub {
 
 namespace {
 
-MeshServices make()
+MeshServices makeMeshServices()
 {
     MeshServices s = ownMeshServices();
     // A copy may outlive the hub: each answer checks that it still runs.
@@ -33,7 +33,7 @@ MeshServices make()
 
 void installMeshServices(bool on)
 {
-    ::installMeshServices(on ? &make : nullptr);
+    ::installMeshServices(on ? &makeMeshServices : nullptr);
 }
 
 } // namespace hub

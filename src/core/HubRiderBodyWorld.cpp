@@ -9,7 +9,7 @@ namespace hub {
 
 namespace {
 
-RiderBodyWorld make()
+RiderBodyWorld makeRiderBodyWorld()
 {
     RiderBodyWorld world;
     world.hasObject = [](const std::string& name) {
@@ -30,7 +30,7 @@ RiderBodyWorld make()
 
 void installRiderBodyWorld(bool on)
 {
-    RiderBodyWorld::install(on ? &make : nullptr);
+    RiderBodyWorld::install(on ? &makeRiderBodyWorld : nullptr);
 }
 
 } // namespace hub

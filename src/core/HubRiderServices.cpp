@@ -23,7 +23,7 @@ namespace hub {
 
 namespace {
 
-Terrain* terrain()
+Terrain* riderTerrain()
 {
     GameEngine* h = running();
     return h ? h->getTerrain() : nullptr;
@@ -95,7 +95,7 @@ RiderConfiguration* findRiderConfiguration(const std::string& name)
     return entry.get();
 }
 
-RiderServices make()
+RiderServices makeRiderServices()
 {
     static HubHud hubHud;
     RiderServices s = ownRiderServices();
@@ -107,18 +107,18 @@ RiderServices make()
         GameEngine* h = running();
         return h ? h->getObject(name) : nullptr;
     };
-    s.hasTerrain = [] { return terrain() != nullptr; };
+    s.hasTerrain = [] { return riderTerrain() != nullptr; };
     s.groundHeight = [](float x, float z, float& height) {
         height = 0.0f;
-        const Terrain* t = terrain();
+        const Terrain* t = riderTerrain();
         return t && t->getHeight(x, z, height);
     };
     s.groundNormal = [](float x, float z, Point3D& normal) {
-        const Terrain* t = terrain();
+        const Terrain* t = riderTerrain();
         return t && t->getNormal(x, z, normal);
     };
     s.surfaceType = [](float x, float z, int& kind, float& share) {
-        const Terrain* t = terrain();
+        const Terrain* t = riderTerrain();
         std::uint8_t k = 0;
         float sh = 0.0f;
         if (!t || !t->getSurfaceType(x, z, k, sh))
@@ -133,7 +133,7 @@ RiderServices make()
         return h ? h->getGameTicks() : 0;
     };
     s.snowTrails = []() -> SnowTrailManager* {
-        Terrain* t = terrain();
+        Terrain* t = riderTerrain();
         return t ? t->getSnowTrailManager() : nullptr;
     };
     s.findConfiguration = findRiderConfiguration;
@@ -160,7 +160,7 @@ RiderServices make()
 
 void installRiderServices(bool on)
 {
-    ::installRiderServices(on ? &make : nullptr);
+    ::installRiderServices(on ? &makeRiderServices : nullptr);
 }
 
 } // namespace hub

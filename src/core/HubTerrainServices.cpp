@@ -9,7 +9,7 @@ namespace hub {
 
 namespace {
 
-TerrainServices make()
+TerrainServices makeTerrainServices()
 {
     TerrainServices s;
     s.shadowCasterCount = [] {
@@ -34,7 +34,7 @@ TerrainServices make()
 
 void installTerrainServices(bool on)
 {
-    ::installTerrainServices(on ? &make : nullptr);
+    ::installTerrainServices(on ? &makeTerrainServices : nullptr);
 }
 
 } // namespace hub

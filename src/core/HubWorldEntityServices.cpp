@@ -47,7 +47,7 @@ std::unique_ptr<DropZoneLabel> makeSkinDropZoneLabel()
     return std::make_unique<SkinDropZoneLabel>();
 }
 
-WorldEntityServices make()
+WorldEntityServices makeWorldEntityServices()
 {
     WorldEntityServices s = ownWorldEntityServices();
     s.physics = [] {
@@ -170,7 +170,7 @@ WorldEntityServices make()
 
 void installWorldEntityServices(bool on)
 {
-    ::installWorldEntityServices(on ? &make : nullptr);
+    ::installWorldEntityServices(on ? &makeWorldEntityServices : nullptr);
     setDefaultDropZoneLabelFactory(on ? DropZoneLabelFactory([] { return makeSkinDropZoneLabel(); }) : nullptr);
 }
 

@@ -6,36 +6,36 @@
 #include "utils/Log.h"
 
 namespace {
-WorldStructManager* g_manager = nullptr;
-int g_current = -1;
+WorldStructManager* g_worldManager = nullptr;
+int g_currentWorld = -1;
 } // namespace
 
 WorldStructManager::WorldStructManager()
 {
-    g_manager = this;
+    g_worldManager = this;
 }
 
 WorldStructManager::~WorldStructManager()
 {
     worldManager_ = nullptr;
-    if (g_manager == this)
-        g_manager = nullptr;
+    if (g_worldManager == this)
+        g_worldManager = nullptr;
 }
 
 WorldStructManager* WorldStructManager::instance()
 {
-    return g_manager;
+    return g_worldManager;
 }
 
 int WorldStructManager::currentIndex()
 {
-    return g_current;
+    return g_currentWorld;
 }
 
 void WorldStructManager::listWorldFiles(const std::string& directory)
 {
     worldFiles_.clear();
-    g_current = 0;
+    g_currentWorld = 0;
     EditorFileManager::instance().listFiles(directory, ".qbw", worldFiles_);
 }
 
@@ -43,14 +43,14 @@ int WorldStructManager::newWorld(const std::string& name)
 {
     worlds_.emplace_back();
     worlds_.back().setName(name);
-    g_current = static_cast<int>(worlds_.size()) - 1;
-    return g_current;
+    g_currentWorld = static_cast<int>(worlds_.size()) - 1;
+    return g_currentWorld;
 }
 
 int WorldStructManager::loadWorld(const std::string& fileName)
 {
     worlds_.clear();
-    g_current = 0;
+    g_currentWorld = 0;
     WorldStruct world;
     if (!world.load(fileName))
         return -1;
@@ -60,9 +60,9 @@ int WorldStructManager::loadWorld(const std::string& fileName)
 
 WorldStruct* WorldStructManager::getCurrentWorld()
 {
-    if (g_current < 0 || g_current >= static_cast<int>(worlds_.size()))
+    if (g_currentWorld < 0 || g_currentWorld >= static_cast<int>(worlds_.size()))
         return nullptr;
-    return &worlds_[static_cast<std::size_t>(g_current)];
+    return &worlds_[static_cast<std::size_t>(g_currentWorld)];
 }
 
 bool WorldStructManager::saveCurrent()

@@ -2,7 +2,7 @@
 
 #include "utils/Math3D.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 void drawDebugBox(const BoundingBox& box)
 {

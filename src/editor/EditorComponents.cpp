@@ -7,7 +7,7 @@ EditorWorldMaker g_worldMaker = nullptr;
 EditorTerrainMaker g_terrainMaker = nullptr;
 EditorMenuMaker g_menuMaker = nullptr;
 
-template <class Part, class Maker, class... Args> std::unique_ptr<Part> make(Maker maker, Args&&... args)
+template <class Part, class Maker, class... Args> std::unique_ptr<Part> makeComponent(Maker maker, Args&&... args)
 {
     std::unique_ptr<Part> part = maker ? maker(std::forward<Args>(args)...) : nullptr;
     return part ? std::move(part) : std::make_unique<Part>();
@@ -37,20 +37,20 @@ void setEditorMenuMaker(EditorMenuMaker maker)
 
 std::unique_ptr<EditorRace> makeEditorRace(const std::string& name)
 {
-    return make<EditorRace>(g_raceMaker, name);
+    return makeComponent<EditorRace>(g_raceMaker, name);
 }
 
 std::unique_ptr<EditorWorld> makeEditorWorld()
 {
-    return make<EditorWorld>(g_worldMaker);
+    return makeComponent<EditorWorld>(g_worldMaker);
 }
 
 std::unique_ptr<EditorTerrain> makeEditorTerrain()
 {
-    return make<EditorTerrain>(g_terrainMaker);
+    return makeComponent<EditorTerrain>(g_terrainMaker);
 }
 
 std::unique_ptr<EditorMenu> makeEditorMenu()
 {
-    return make<EditorMenu>(g_menuMaker);
+    return makeComponent<EditorMenu>(g_menuMaker);
 }

@@ -23,7 +23,7 @@ namespace {
 constexpr float kDistributionX = 200.0f;
 constexpr float kDistributionY = 300.0f;
 // The list boxes' button layout: accept and the closing button; no toggles.
-constexpr int kListButtons = 2;
+constexpr int kNoiseListButtons = 2;
 
 std::string gui(const std::string& text)
 {
@@ -103,7 +103,7 @@ void EditorDetailNoise::init(TerrainSetEditor& editor)
     services_->addWindow(noiseWindow_->frame());
 
     noiseList_ = std::make_unique<MasterListBox>();
-    noiseList_->build(kListButtons, 0);
+    noiseList_->build(kNoiseListButtons, 0);
     setListCaptions(*noiseList_, "Select Noise");
     services_->addWindow(noiseList_.get());
     noiseList_->hide();
@@ -111,7 +111,7 @@ void EditorDetailNoise::init(TerrainSetEditor& editor)
     noiseList_->selectionConfirmed.connect(this, &EditorDetailNoise::onNoiseChosen);
 
     typeList_ = std::make_unique<MasterListBox>();
-    typeList_->build(kListButtons, 0);
+    typeList_->build(kNoiseListButtons, 0);
     setListCaptions(*typeList_, "Select Noise Type");
     typeList_->hide();
     services_->addWindow(typeList_.get());

@@ -29,12 +29,12 @@ namespace {
 const char* const kUserDirectory = "userdata";
 const char* const kConfigExtension = ".cfg";
 
-std::string bytePairs(const std::string& text)
+std::string meshConfigBytePairs(const std::string& text)
 {
     return GlobalMessageDatabase::toUnicode(text);
 }
 
-std::string message(int id)
+std::string meshConfigMessage(int id)
 {
     return GlobalMessageDatabase::instance()->getMessage(id);
 }
@@ -160,7 +160,7 @@ void EditorMeshConfig::build()
     hud.setPosition(Vector2(hud.position().x, windowRowY_));
     WindowManager::instance()->addWindow(&hud);
 
-    nameDialog_->setText(bytePairs("Create New Rider"));
+    nameDialog_->setText(meshConfigBytePairs("Create New Rider"));
     nameDialog_->setPosition(Vector2(450.0f, windowRowY_));
     nameDialog_->nameConfirmed.connect(this, &EditorMeshConfig::onNameEntered);
     nameDialog_->cancelled.connect(this, &EditorMeshConfig::onNameCancelled);
@@ -175,7 +175,7 @@ void EditorMeshConfig::buildLists()
 {
     configList_->build(2, 0);
     configList_->setPosition(Vector2(450.0f, windowRowY_));
-    configList_->setCaptions(message(2829), message(1506), message(1505), "");
+    configList_->setCaptions(meshConfigMessage(2829), meshConfigMessage(1506), meshConfigMessage(1505), "");
     configList_->selectionConfirmed.connect(this, &EditorMeshConfig::onListItemChosen);
     configList_->reloadClicked.connect(this, &EditorMeshConfig::hideList);
     WindowManager::instance()->addWindow(configList_.get());
@@ -185,7 +185,7 @@ void EditorMeshConfig::buildLists()
     spareList_->setDimensions(400.0f, 200.0f, 2.0f);
     spareList_->build(1, 0);
     spareList_->setPosition(Vector2(425.0f, 25.0f));
-    spareList_->setCaptions(message(1719), message(1845), "", "");
+    spareList_->setCaptions(meshConfigMessage(1719), meshConfigMessage(1845), "", "");
     spareList_->selectionConfirmed.connect(this, &EditorMeshConfig::hideSpareList);
     WindowManager::instance()->addWindow(spareList_.get());
     spareList_->hide();
@@ -194,8 +194,8 @@ void EditorMeshConfig::buildLists()
 void EditorMeshConfig::buildToolBar()
 {
     DropDownBox& box = *toolBar_->pDropDownBox_;
-    const int rider = box.addChoice(bytePairs("Rider"));
-    const int alien = box.addChoice(bytePairs("Alien"));
+    const int rider = box.addChoice(meshConfigBytePairs("Rider"));
+    const int alien = box.addChoice(meshConfigBytePairs("Alien"));
     box.build();
     box.choices()[static_cast<size_t>(rider)]->clicked.connect(this, &EditorMeshConfig::onRiderChosen);
     box.choices()[static_cast<size_t>(alien)]->clicked.connect(this, &EditorMeshConfig::onAlienChosen);
@@ -328,9 +328,11 @@ void EditorMeshConfig::showList(bool deleting)
     const Vector2 at = configHud_->position();
     configList_->setPosition(Vector2(at.x - configList_->size().x - kDialogGap, at.y));
     if (deleting)
-        configList_->setCaptions(bytePairs("Delete Configuration"), bytePairs("Delete"), bytePairs("Cancel"), "");
+        configList_->setCaptions(meshConfigBytePairs("Delete Configuration"), meshConfigBytePairs("Delete"),
+                                 meshConfigBytePairs("Cancel"), "");
     else
-        configList_->setCaptions(bytePairs("Select Configuration"), bytePairs("Select"), bytePairs("Cancel"), "");
+        configList_->setCaptions(meshConfigBytePairs("Select Configuration"), meshConfigBytePairs("Select"),
+                                 meshConfigBytePairs("Cancel"), "");
     configList_->show();
     DataDirectory::setDirectory(kUserDirectory);
     configList_->clear();

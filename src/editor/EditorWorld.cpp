@@ -16,7 +16,7 @@
 namespace {
 
 // Localized text by id, empty without a text table.
-std::string text(int id)
+std::string worldText(int id)
 {
     GlobalMessageDatabase* texts = GlobalMessageDatabase::instance();
     return texts ? texts->getMessage(id) : std::string();
@@ -127,7 +127,7 @@ void WorldEditor::openNewWorldDialog()
     dialogMode_ = NewWorld;
     if (!nameDialog_)
         return;
-    nameDialog_->field().setText(text(kNewWorldText));
+    nameDialog_->field().setText(worldText(kNewWorldText));
     nameDialog_->show();
 }
 
@@ -137,7 +137,7 @@ void WorldEditor::openLoadWorldList()
     refreshWorldFileList();
     if (!listDialog_)
         return;
-    listDialog_->setCaptions(text(kLoadWorldTitle), text(kSelectText), text(kCancelText), std::string());
+    listDialog_->setCaptions(worldText(kLoadWorldTitle), worldText(kSelectText), worldText(kCancelText), std::string());
     listDialog_->show();
 }
 
@@ -147,7 +147,8 @@ void WorldEditor::openDeleteWorldList()
     refreshWorldFileList();
     if (!listDialog_)
         return;
-    listDialog_->setCaptions(text(kDeleteWorldTitle), text(kDeleteText), text(kCancelText), std::string());
+    listDialog_->setCaptions(worldText(kDeleteWorldTitle), worldText(kDeleteText), worldText(kCancelText),
+                             std::string());
     listDialog_->show();
 }
 
@@ -265,7 +266,8 @@ bool WorldEditor::createWorld(const std::string& name)
 void WorldEditor::updateWorldCaption()
 {
     if (currentWorld_)
-        worldWindow_->setCaption(text(kWorldCaptionText) + GlobalMessageDatabase::toUnicode(currentWorld_->getName()));
+        worldWindow_->setCaption(worldText(kWorldCaptionText) +
+                                 GlobalMessageDatabase::toUnicode(currentWorld_->getName()));
 }
 
 // ---- the world window ----

@@ -1,9 +1,9 @@
 #include "editor/WorldWindows.h"
 
 namespace {
-WorldWindowMakers g_makers;
+WorldWindowMakers g_worldMakers;
 
-template <class Window, class Maker, class... Args> std::unique_ptr<Window> make(Maker maker, Args... args)
+template <class Window, class Maker, class... Args> std::unique_ptr<Window> makeWorldWindow(Maker maker, Args... args)
 {
     std::unique_ptr<Window> window = maker ? maker(args...) : nullptr;
     return window ? std::move(window) : std::make_unique<Window>();
@@ -12,25 +12,25 @@ template <class Window, class Maker, class... Args> std::unique_ptr<Window> make
 
 void setWorldWindowMakers(const WorldWindowMakers& makers)
 {
-    g_makers = makers;
+    g_worldMakers = makers;
 }
 
 std::unique_ptr<WorldEditorWindow> makeWorldEditorWindow(WorldWindowOwner* owner)
 {
-    return make<WorldEditorWindow>(g_makers.world, owner);
+    return makeWorldWindow<WorldEditorWindow>(g_worldMakers.world, owner);
 }
 
 std::unique_ptr<WeatherWindow> makeWeatherWindow(WorldWindowOwner* owner)
 {
-    return make<WeatherWindow>(g_makers.weather, owner);
+    return makeWorldWindow<WeatherWindow>(g_worldMakers.weather, owner);
 }
 
 std::unique_ptr<CloudWindow> makeCloudWindow(WorldWindowOwner* owner)
 {
-    return make<CloudWindow>(g_makers.cloud, owner);
+    return makeWorldWindow<CloudWindow>(g_worldMakers.cloud, owner);
 }
 
 std::unique_ptr<ForestWindow> makeForestWindow()
 {
-    return make<ForestWindow>(g_makers.forest);
+    return makeWorldWindow<ForestWindow>(g_worldMakers.forest);
 }

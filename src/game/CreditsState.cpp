@@ -1,5 +1,7 @@
 #include "game/CreditsState.h"
 
+#include "EngineAccess.h"
+
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "game/CampScreens.h"
@@ -10,18 +12,13 @@
 
 namespace {
 
-const char* const kName = "CreditsState";
+const char* const kCreditsStateName = "CreditsState";
 const char* const kCreditsScreen = "CreditsGameHUD";
 constexpr int kTransitionMs = 1000;
 
-GameEngine& engine()
-{
-    return *GameEngine::instance();
-}
-
 } // namespace
 
-CreditsState::CreditsState() : GameState(kName) {}
+CreditsState::CreditsState() : GameState(kCreditsStateName) {}
 
 void CreditsState::onEnter(const std::string&)
 {

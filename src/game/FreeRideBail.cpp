@@ -18,13 +18,13 @@ using namespace freeride;
 
 namespace {
 
-const char* const kScreens = "OnBailHUD";
+const char* const kBailHud = "OnBailHUD";
 const char* const kRestart = "RestartFreerideRun";
 const char* const kRun = "FreeRide_Run";
 
-template <class Call> void onScreens(Call&& call)
+template <class Call> void onBailHud(Call&& call)
 {
-    callScreen(bailScreens(), kScreens, call);
+    callScreen(bailScreens(), kBailHud, call);
 }
 
 } // namespace
@@ -43,7 +43,7 @@ void FreeRide_OnBail::onEnter(const std::string&)
     logMessage(LOG_PROGRESS, "FreeRide_OnBail::onEnter");
     onUI([](UI3DObject& ui) { ui.showCinemaBars(); });
     hideRideScreens();
-    onScreens([](BailScreens& s) { s.showBailIndicator(); });
+    onBailHud([](BailScreens& s) { s.showBailIndicator(); });
     done_ = false;
     InputEngine* input = engine().getInputEngine();
     input->enableHandler(InputEngine::kRiderHandler);
@@ -57,7 +57,7 @@ void FreeRide_OnBail::onUpdate()
         screens->update();
     elapsed_ += static_cast<int>(engine().getUpdateInterval());
     if (elapsed_ > kMessageAfterMs)
-        onScreens([](BailScreens& s) { s.showBailMessage(); });
+        onBailHud([](BailScreens& s) { s.showBailMessage(); });
     RiderEntity* rider0 = rider();
     RiderGamePlayParams* params = rider0 ? rider0->getParams() : nullptr;
     if (params && params->crash().state == CrashParams::kRiding &&
@@ -83,7 +83,7 @@ void FreeRide_OnBail::onUpdate()
 void FreeRide_OnBail::onLeave(const std::string&)
 {
     onUI([](UI3DObject& ui) { ui.hideCinemaBars(); });
-    onScreens([](BailScreens& s) {
+    onBailHud([](BailScreens& s) {
         s.hideBailMessage();
         s.showRideInfo();
         s.hideBailIndicator();
@@ -117,7 +117,7 @@ void FreeRide_GameOver::onEnter(const std::string&)
     onUI([](UI3DObject& ui) { ui.showCinemaBars(); });
     hideRideScreens();
     engine().getInputEngine()->releaseInput();
-    onScreens(
+    onBailHud(
         [](BailScreens& s) { s.showImpactMeter("that was too much for this body...", "Impact-O-Meter", kFullImpact); });
     elapsed_ = 0;
     done_ = false;
@@ -127,7 +127,7 @@ void FreeRide_GameOver::onUpdate()
 {
     elapsed_ += static_cast<int>(engine().getUpdateInterval());
     if (elapsed_ > kQuestionAfterMs)
-        onScreens([](BailScreens& s) { s.showGameOverQuestion(); });
+        onBailHud([](BailScreens& s) { s.showGameOverQuestion(); });
     if (RiderEntity* rider0 = rider()) {
         if (RiderGamePlayParams* params = rider0->getParams())
             params->crash().setGameOverCrash();
@@ -150,7 +150,7 @@ void FreeRide_GameOver::leaveFor(const char* next, const char* line)
 
 void FreeRide_GameOver::onLeave(const std::string&)
 {
-    onScreens([](BailScreens& s) { s.hideGameOverQuestion(); });
+    onBailHud([](BailScreens& s) { s.hideGameOverQuestion(); });
     onUI([](UI3DObject& ui) { ui.hideCinemaBars(); });
 }
 

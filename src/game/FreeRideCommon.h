@@ -2,6 +2,8 @@
 // What the run's states share: the hub, the interface root's calls (skipped without a root, as
 // in a program without a window) and the world's riders.
 
+#include "EngineAccess.h"
+
 #include "core/GameEngine.h"
 #include "rider/RiderEntity.h"
 #include "ui/hud/HUDManager.h"
@@ -9,17 +11,6 @@
 #include "world/WorldManager.h"
 
 namespace freeride {
-
-inline GameEngine& engine()
-{
-    return *GameEngine::instance();
-}
-
-template <class Call> void onUI(Call&& call)
-{
-    if (UI3DObject* ui = engine().getUI())
-        call(*ui);
-}
 
 inline void hideRideScreens()
 {

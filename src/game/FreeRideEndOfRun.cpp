@@ -27,18 +27,18 @@ using namespace freeride;
 
 namespace {
 
-const char* const kScreens = "FreerideStats_EndOfRunHUD";
-const char* const kLessons = "TutorialManager";
+const char* const kEndOfRunScreens = "FreerideStats_EndOfRunHUD";
+const char* const kEndOfRunLessons = "TutorialManager";
 const char* const kSubmitInfo = "Press F5 in Scout Mode to show/hide the challenge browser";
 const int kFadeOutOrder[] = {UI3DObject::FadeLogo_YouLose, UI3DObject::FadeLogo_NewHighscore,
                              UI3DObject::FadeLogo_FirstDescent};
 
-template <class Call> void onScreens(Call&& call)
+template <class Call> void onEndOfRunScreens(Call&& call)
 {
-    callScreen(endOfRunScreens(), kScreens, call);
+    callScreen(endOfRunScreens(), kEndOfRunScreens, call);
 }
 
-NetClient* netClient()
+NetClient* runOrSetupNetClient()
 {
     if (NetClient* client = runNetClient())
         return client;
@@ -47,7 +47,7 @@ NetClient* netClient()
 
 bool isOnline()
 {
-    NetClient* net = netClient();
+    NetClient* net = runOrSetupNetClient();
     return net && net->isOnline();
 }
 
@@ -128,7 +128,7 @@ void FreeRide_EndOfRun::showDisplay(bool entering)
     won_ = d.won;
     statistics_ = d.statistics;
     logDisplay(d);
-    onScreens([&](EndOfRunScreens& s) {
+    onEndOfRunScreens([&](EndOfRunScreens& s) {
         s.setHeadline(d.headline);
         for (int i = 0; i < 4; ++i)
             s.setLine(i + 1, d.lines[i]);
@@ -141,9 +141,9 @@ void FreeRide_EndOfRun::showDisplay(bool entering)
     if (d.overlay != -1 && (entering || d.overlay != UI3DObject::FadeLogo_FirstDescent))
         onUI([&](UI3DObject& ui) { ui.fadeInOverlay(d.overlay); });
     if (entering && !challenge_ && d.statistics)
-        callScreen(runLessons(), kLessons, [](RunLessons& lessons) { lessons.showEndOfRunLesson(); });
+        callScreen(runLessons(), kEndOfRunLessons, [](RunLessons& lessons) { lessons.showEndOfRunLesson(); });
     hideRideScreens();
-    onScreens([&](EndOfRunScreens& s) {
+    onEndOfRunScreens([&](EndOfRunScreens& s) {
         if (d.statistics)
             s.showStatistics();
         s.showPickupQuestion();
@@ -185,7 +185,7 @@ void FreeRide_EndOfRun::CallRestartRun()
 void FreeRide_EndOfRun::onLeave(const std::string&)
 {
     // The end-of-run screens belong to this state: none of them stays over what comes next.
-    onScreens([](EndOfRunScreens& s) {
+    onEndOfRunScreens([](EndOfRunScreens& s) {
         s.hideInfoLine();
         s.hideStatistics();
         s.hidePickupQuestion();
@@ -213,7 +213,7 @@ void FreeRide_EndOfRun::onMessage(GSMessage* message)
     } else if (message->is<MsgFR_FreerideSubmitRun>()) {
         submitRun();
     } else if (message->is<MsgHeliControl_RightClick>()) {
-        onScreens([](EndOfRunScreens& s) { s.hideInfoLine(); });
+        onEndOfRunScreens([](EndOfRunScreens& s) { s.hideInfoLine(); });
         // Fading out a hidden overlay would flash it once.
         onUI([](UI3DObject& ui) {
             if (!ui.isOverlayHidden(UI3DObject::FadeLogo_FirstDescent))
@@ -242,14 +242,14 @@ void FreeRide_EndOfRun::onMessage(GSMessage* message)
 
 void FreeRide_EndOfRun::submitRun()
 {
-    onScreens([](EndOfRunScreens& s) { s.hideStatistics(); });
+    onEndOfRunScreens([](EndOfRunScreens& s) { s.hideStatistics(); });
     // One submit per run: a second would make a second course and upload.
     if (submitted_) {
         logMessage(LOG_PROGRESS, "FreeRide_EndOfRun: the run is submitted already");
         return;
     }
     submitted_ = true;
-    onScreens([](EndOfRunScreens& s) { s.setSubmitEnabled(false); });
+    onEndOfRunScreens([](EndOfRunScreens& s) { s.setSubmitEnabled(false); });
     if (!challenge_) {
         const int index = createRunCourse();
         CourseIO* courses = CourseIO::instance();
@@ -261,7 +261,7 @@ void FreeRide_EndOfRun::submitRun()
             course->enableBeams(0);
             course->buoys.enableHud(true);
         }
-        onScreens([](EndOfRunScreens& s) { s.showInfoLine(kSubmitInfo, kSubmitInfoAt); });
+        onEndOfRunScreens([](EndOfRunScreens& s) { s.showInfoLine(kSubmitInfo, kSubmitInfoAt); });
     } else {
         submitChallengeRun();
     }
@@ -280,7 +280,7 @@ void FreeRide_EndOfRun::enterCloseUp()
     if (CamEndOfRun* closeUp = closeUpCamera())
         closeUp->zoomIn();
     engine().getInputEngine()->grabInput();
-    onScreens([](EndOfRunScreens& s) {
+    onEndOfRunScreens([](EndOfRunScreens& s) {
         s.hideStatistics();
         s.hidePickupQuestion();
     });
@@ -313,7 +313,7 @@ void FreeRide_EndOfRun::leaveCloseUp()
     }
     // A short run has no statistics: its empty screen does not come up after the close-up.
     const bool statistics = statistics_;
-    onScreens([statistics](EndOfRunScreens& s) {
+    onEndOfRunScreens([statistics](EndOfRunScreens& s) {
         if (statistics)
             s.showStatistics();
         s.showPickupQuestion();
@@ -342,7 +342,7 @@ int FreeRide_EndOfRun::createRunCourse()
         return -1;
     const MeshConfigManager::ConfigPtr config = riderConfig(*rider0);
     QB_ASSERT(config != nullptr && "temp_meshconfig!=0");
-    return ::createRunCourse(*courses, *config, rider0->getRiderName(), *info, riderTrack(), netClient());
+    return ::createRunCourse(*courses, *config, rider0->getRiderName(), *info, riderTrack(), runOrSetupNetClient());
 }
 
 void FreeRide_EndOfRun::submitChallengeRun()
@@ -354,6 +354,6 @@ void FreeRide_EndOfRun::submitChallengeRun()
         logMessage(LOG_WARNING, "startUpdateFreeride refused: course %s is not held locally", courseName_.c_str());
         return;
     }
-    if (NetClient* net = netClient())
+    if (NetClient* net = runOrSetupNetClient())
         net->startUpdateFreeride(index);
 }

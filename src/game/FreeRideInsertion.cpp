@@ -1,6 +1,7 @@
 #include "game/FreeRideInsertion.h"
 
 #include "FreeRideCommon.h"
+#include "FreeRideRunParts.h"
 #include "camera/Camera.h"
 #include "camera/HeliCameras.h"
 #include "core/GameEngine.h"
@@ -25,36 +26,15 @@
 #include <cstdio>
 
 using namespace freeride;
+using namespace freeride::riding;
 
 namespace {
 
 const char* const kQuestion = "AskDropInFreerideHUD";
-const char* const kInfoLine = "Info1LinerHUD";
-const char* const kLessons = "TutorialManager";
 
 template <class Call> void onQuestion(Call&& call)
 {
     callScreen(dropQuestionScreen(), kQuestion, call);
-}
-
-Info1LinerHUD* infoLine()
-{
-    HUDManager* screens = engine().getHUDManager();
-    return screens ? screens->getInfo1LinerHUD() : nullptr;
-}
-
-void showInfoLine(const std::string& text, float at)
-{
-    callScreen(infoLine(), kInfoLine, [&](Info1LinerHUD& line) {
-        line.setText(text);
-        line.setVerticalPosition(at);
-        line.show();
-    });
-}
-
-Point3D translationOf(const Matrix4& m)
-{
-    return Point3D(m.m[12], m.m[13], m.m[14]);
 }
 
 } // namespace

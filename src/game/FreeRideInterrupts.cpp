@@ -20,12 +20,12 @@ using namespace freeride;
 
 namespace {
 
-const char* const kScreens = "HeliBaseEnteredHUD";
+const char* const kInterruptScreens = "HeliBaseEnteredHUD";
 const char* const kPickupLine = "PopState() FreeRide_EndOfRun..CallHeliPickup";
 
-template <class Call> void onScreens(Call&& call)
+template <class Call> void onInterruptScreens(Call&& call)
 {
-    callScreen(interruptScreens(), kScreens, call);
+    callScreen(interruptScreens(), kInterruptScreens, call);
 }
 
 // The rider's configuration read again from its file (null, with the line printed, when it does
@@ -106,7 +106,7 @@ void FreeRide_HeliBaseEntered::onUpdate()
     if (input->isAction("App.Accept") && !done_) {
         done_ = true;
         timer_ = -1;
-        onScreens([](InterruptScreens& s) { s.hideBaseArrival(); });
+        onInterruptScreens([](InterruptScreens& s) { s.hideBaseArrival(); });
         rideOn(rider0, kRideOnMs);
         popState(1);
     }
@@ -122,7 +122,7 @@ void FreeRide_HeliBaseEntered::arrived(RiderEntity& rider0)
         std::printf("run into base #%d of max %d\n", baseNumber_, highestBase_);
     baseNumber_ = a.base;
     const bool enterable = a.enterable;
-    onScreens([enterable](InterruptScreens& s) { s.setEnterEnabled(enterable); });
+    onInterruptScreens([enterable](InterruptScreens& s) { s.setEnterEnabled(enterable); });
     if (enterable) {
         if (MeshConfigManager::ConfigPtr config = reloadConfig(rider0.getRiderName())) {
             config->SetHeliBase(a.stored);
@@ -130,7 +130,7 @@ void FreeRide_HeliBaseEntered::arrived(RiderEntity& rider0)
             MeshConfigManager::instance()->saveCurrentConfig();
         }
     }
-    onScreens([](InterruptScreens& s) { s.showBaseArrival(); });
+    onInterruptScreens([](InterruptScreens& s) { s.showBaseArrival(); });
 }
 
 void FreeRide_HeliBaseEntered::onLeave(const std::string&)
@@ -174,7 +174,7 @@ void FreeRide_FreezeEvent::setTexts(const std::string& title, const std::string&
     texts_[1] = line1;
     texts_[2] = line2;
     texts_[3] = line3;
-    onScreens([&](InterruptScreens& s) { s.setFoundTexts(title, line1, line2, line3); });
+    onInterruptScreens([&](InterruptScreens& s) { s.setFoundTexts(title, line1, line2, line3); });
     song_ = false;
 }
 
@@ -202,7 +202,7 @@ void FreeRide_FreezeEvent::onUpdate()
     if (params && isSlowEnough(params->speed().speedRange) && !frozen_) {
         frozen_ = true;
         const bool song = song_;
-        onScreens([song](InterruptScreens& s) {
+        onInterruptScreens([song](InterruptScreens& s) {
             if (song)
                 s.showSong();
             else
@@ -216,7 +216,7 @@ void FreeRide_FreezeEvent::onUpdate()
     // "App.Accept" is asked for only once the rider is held: an earlier one goes with its update.
     if (frozen_ && (continueRequested_ || engine().getInputEngine()->isAction("App.Accept"))) {
         done_ = true;
-        onScreens([](InterruptScreens& s) {
+        onInterruptScreens([](InterruptScreens& s) {
             s.hideFound();
             s.hideSong();
         });

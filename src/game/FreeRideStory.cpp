@@ -52,7 +52,7 @@ Point3D eyePoint()
     return engine().getCamera()->getEyePosition();
 }
 
-void showRideInfo()
+void showStoryRideInfo()
 {
     if (HUDManager* screens = engine().getHUDManager())
         screens->showRideInfo();
@@ -137,7 +137,7 @@ void FreeRide_UfoTriggered::showMessage(RiderEntity&)
 
 void FreeRide_UfoTriggered::onLeave(const std::string&)
 {
-    showRideInfo();
+    showStoryRideInfo();
 }
 
 AbstractEntity* FreeRide_UfoTriggered::triggerAt(const Point3D& at)
@@ -252,5 +252,5 @@ void FreeRide_AlienHome::showMessage(RiderEntity& rider0)
 
 void FreeRide_AlienHome::onLeave(const std::string&)
 {
-    showRideInfo();
+    showStoryRideInfo();
 }

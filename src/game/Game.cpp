@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include "EngineAccess.h"
+
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
@@ -45,11 +47,6 @@ const char* const kMainMenu = "MainMenu";
 constexpr float kStartHour = 10.3f;
 constexpr const char* kCloudsName = "clouds";
 constexpr float kCloudParticleSize = 90.0f;
-
-GameEngine& engine()
-{
-    return *GameEngine::instance();
-}
 
 void hideScreens()
 {

@@ -1,5 +1,7 @@
 #include "game/MainMenuState.h"
 
+#include "EngineAccess.h"
+
 #include "camera/BaseCampCameras.h"
 #include "camera/Camera.h"
 #include "camera/FollowedEntity.h"
@@ -25,31 +27,14 @@
 
 namespace {
 
-const char* const kName = "MainMenu";
+const char* const kMainMenuStateName = "MainMenu";
 const char* const kMenuScreen = "MainMenuHUD";
 const char* const kRiderFigure = "cconfig0";
-const char* const kUserDirectory = "userdata";
+const char* const kMenuUserDirectory = "userdata";
 // Camera 23 looks this far above the camp's base during the intro.
 const Point3D kIntroLookAbove(0.0f, 100.0f, 0.0f);
 
-GameEngine& engine()
-{
-    return *GameEngine::instance();
-}
-
 // The interface root's calls, skipped where there is no root (no window).
-template <class Call> void onUI(Call&& call)
-{
-    if (UI3DObject* ui = engine().getUI())
-        call(*ui);
-}
-
-JukeboxEngine* jukebox()
-{
-    AudioEngine* audio = engine().getAudioEngine();
-    return audio ? audio->getJukebox() : nullptr;
-}
-
 float draw()
 {
     return static_cast<float>(qb::rand()) / 32767.0f;
@@ -57,7 +42,7 @@ float draw()
 
 } // namespace
 
-MainMenuState::MainMenuState() : GameState(kName), screen_(makeMainMenuScreen())
+MainMenuState::MainMenuState() : GameState(kMainMenuStateName), screen_(makeMainMenuScreen())
 {
     // The rider configurator's outfit editor, which the menu opens, comes with the menu's maker.
     callScreen(screen_.get(), kMenuScreen, [](MainMenuScreen& s) { s.hide(); });
@@ -158,7 +143,7 @@ void MainMenuState::onEnter(const std::string&)
         riders->initCategories();
         riders->initDependencyRules(MeshConfigManager::RulesRider);
     }
-    DataDirectory::setDirectory(kUserDirectory);
+    DataDirectory::setDirectory(kMenuUserDirectory);
 
     // 3.-4. The camp of the rider's file, its hour, weather and texts.
     baseKind_ = readBaseKind();

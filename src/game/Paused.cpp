@@ -1,5 +1,7 @@
 #include "game/Paused.h"
 
+#include "EngineAccess.h"
+
 #include "core/GameEngine.h"
 #include "data/Course.h"
 #include "data/CourseIO.h"
@@ -16,23 +18,12 @@
 
 namespace {
 
-const char* const kName = "Paused";
-const char* const kMainMenu = "MainMenu";
+const char* const kPausedStateName = "Paused";
+const char* const kPausedMainMenu = "MainMenu";
 const char* const kSettingsScreen = "UserSettingsHUD";
 const char* const kReportScreen = "Riderstats_overallHUD";
 const char* const kJukeboxScreen = "MusicPlayerHUD";
 const char* const kJukeboxKeys = "NUMPAD 4/0/6 to skip/stop jukebox";
-
-GameEngine& engine()
-{
-    return *GameEngine::instance();
-}
-
-JukeboxEngine* jukebox()
-{
-    AudioEngine* audio = engine().getAudioEngine();
-    return audio ? audio->getJukebox() : nullptr;
-}
 
 MeshConfigManager::ConfigPtr riderRecord()
 {
@@ -43,7 +34,7 @@ MeshConfigManager::ConfigPtr riderRecord()
 
 } // namespace
 
-Paused::Paused() : GameState(kName) {}
+Paused::Paused() : GameState(kPausedStateName) {}
 
 Paused::~Paused()
 {
@@ -158,5 +149,5 @@ void Paused::toMainMenu()
     const int stacked = getOwner() ? getOwner()->getStackSize() : 0;
     if (stacked > 1)
         popState(static_cast<unsigned>(stacked - 1));
-    pushState(kMainMenu);
+    pushState(kPausedMainMenu);
 }

@@ -8,7 +8,7 @@
 namespace {
 
 // The camera manager's default target: nothing in the world carries the name.
-const char* const kNoTarget = "EmptyObject";
+const char* const kPhysikNoTarget = "EmptyObject";
 
 } // namespace
 
@@ -105,7 +105,7 @@ void PhysikTestbed::onLeave(const std::string&)
     // camera manager out of the free camera and looking at nothing.
     if (host_.isInFreeCam())
         host_.leaveFreeCam();
-    host_.setCameraTarget(kNoTarget);
+    host_.setCameraTarget(kPhysikNoTarget);
     host_.releaseGround();
     host_.deleteWorld();
     playerData_.reset();

@@ -1,5 +1,7 @@
 #include "game/RiderConfigState.h"
 
+#include "EngineAccess.h"
+
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "debug/Tweaker.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-const char* const kName = "RiderConfig";
+const char* const kRiderConfigStateName = "RiderConfig";
 const char* const kEditorScreen = "EditorMeshConfig";
 const char* const kTweakGroup = "General";
 constexpr float kTweakLimit = 100.0f;
@@ -62,11 +64,6 @@ void registerTweakables()
     for (int i = 0; i < 5; ++i)
         t.addTweakable(kTweakNames[i], values[i], -kTweakLimit, kTweakLimit, kTweakStep, kTweakGroup);
     t.addTweakable(kTweakNames[5], values[5], 0.0f, kFullTurn, kTweakStep, kTweakGroup);
-}
-
-GameEngine& engine()
-{
-    return *GameEngine::instance();
 }
 
 void print(const char* text)
@@ -114,7 +111,7 @@ void RiderConfigState::setTweaks(const Point3D& offset, float yaw)
     g_totemYaw = yaw;
 }
 
-RiderConfigState::RiderConfigState() : GameState(kName), editor_(makeOutfitEditorScreen())
+RiderConfigState::RiderConfigState() : GameState(kRiderConfigStateName), editor_(makeOutfitEditorScreen())
 {
     registerTweakables();
     callScreen(editor_.get(), kEditorScreen, [](OutfitEditorScreen& e) {

@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr float kHalfPi = 1.57079632679f;
+constexpr float kDropHalfPi = 1.57079632679f;
 
 const DropPointBase kBases[] = {
     {"baseworld_HeliBase_1", "heli", 0.0f},
-    {"scienceworld_ScienceBase_1", "heli_ec", -kHalfPi},
+    {"scienceworld_ScienceBase_1", "heli_ec", -kDropHalfPi},
     {"militaryworld_MilitaryBase_1", "heli_ch", 0.0f},
     // The UFO base has no helicopter of its own: the base camp's model serves.
     {"alienworld_UfoBase_1", "heli", 0.0f},

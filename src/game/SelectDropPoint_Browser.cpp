@@ -1,6 +1,8 @@
 // The challenge browser over the scout, and the zoom down to the chosen point.
 #include "game/SelectDropPoint.h"
 
+#include "EngineAccess.h"
+
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
@@ -15,11 +17,6 @@
 namespace {
 
 const char* const kBrowserScreen = "ChallengeBrowser";
-
-GameEngine& engine()
-{
-    return *GameEngine::instance();
-}
 
 void enableBuoyDisplays(bool on)
 {

@@ -1,5 +1,7 @@
 #include "game/SelectDropPoint.h"
 
+#include "EngineAccess.h"
+
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "game/DropPointScreens.h"
@@ -20,11 +22,6 @@
 namespace {
 
 const char* const kHint = "Press SPACE to skip or wait for instructions";
-
-GameEngine& engine()
-{
-    return *GameEngine::instance();
-}
 
 Info1LinerHUD* hintLine()
 {

@@ -1,5 +1,7 @@
 #include "game/SelectDropPoint.h"
 
+#include "EngineAccess.h"
+
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
@@ -20,11 +22,6 @@
 #include <cmath>
 
 namespace {
-
-GameEngine& engine()
-{
-    return *GameEngine::instance();
-}
 
 InputEngine& input()
 {

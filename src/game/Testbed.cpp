@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kCloudsName = "Clouds";
+const char* const kTestbedCloudsName = "Clouds";
 // The camera manager's default target: nothing in the world carries the name.
 const char* const kNoTarget = "EmptyObject";
 
@@ -72,7 +72,7 @@ void Testbed::onEnter(const std::string&)
 void Testbed::createClouds()
 {
     Matrix4 identity;
-    AbstractEntity* entity = EntityFactory::instance()->createEntity(kCloudsName, kCloudsName, "",
+    AbstractEntity* entity = EntityFactory::instance()->createEntity(kTestbedCloudsName, kTestbedCloudsName, "",
                                                                      Point3D(0.0f, 0.0f, 0.0f), &identity, nullptr);
     auto* clouds = dynamic_cast<Clouds*>(entity);
     if (!clouds)

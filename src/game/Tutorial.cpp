@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kName = "Tutorial";
+const char* const kTutorialStateName = "Tutorial";
 
 // The run's states ask for their lessons through RunLessons.
 class RunLessonsAdapter : public RunLessons {
@@ -77,7 +77,7 @@ bool popForClosedLessonPage(GameStateQueue& states)
 
 } // namespace
 
-Tutorial::Tutorial() : GameState(kName) {}
+Tutorial::Tutorial() : GameState(kTutorialStateName) {}
 
 void Tutorial::onEnter(const std::string&)
 {
@@ -114,7 +114,7 @@ void Tutorial::onLeave(const std::string&)
 bool Tutorial::popForClosedPage(GameStateManager& states)
 {
     auto* tutorial = dynamic_cast<Tutorial*>(states.getCurrentState());
-    if (!tutorial || tutorial->getName() != kName || tutorial->leaving_)
+    if (!tutorial || tutorial->getName() != kTutorialStateName || tutorial->leaving_)
         return false;
     tutorial->leaving_ = true;
     states.popState();

@@ -1,7 +1,6 @@
 #include "gfx/GpuQuirks.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include <GL/glew.h>
 
 #include <cctype>
 #include <cstddef>

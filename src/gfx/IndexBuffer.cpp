@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-GLenum usageEnum(int usage)
+GLenum indexUsageEnum(int usage)
 {
     switch (usage) {
     case IndexBuffer::Dynamic:
@@ -36,7 +36,7 @@ GLenum typeEnum(int size)
 
 IndexBuffer::IndexBuffer(int usage, int indexSize) : usage_(usage), indexSize_(indexSize)
 {
-    glUsage_ = usageEnum(usage);
+    glUsage_ = indexUsageEnum(usage);
     glType_ = typeEnum(indexSize);
     QB_ASSERT(GLEW_ARB_vertex_buffer_object);
     GLuint n = 0;

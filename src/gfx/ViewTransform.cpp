@@ -2,6 +2,7 @@
 
 #include "utils/MathLib.h"
 
+#include <GL/glew.h>
 #include <GL/glu.h>
 
 void ViewTransform::setMatrices(const Matrix4& modelviewMatrix, const Matrix4& projectionMatrix)

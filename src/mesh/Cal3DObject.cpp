@@ -62,7 +62,7 @@ struct SkinnedVertex {
 static_assert(sizeof(SkinnedVertex) == 80, "skinned vertex layout");
 constexpr int kOffsetNormal = 12, kOffsetUV = 40, kOffsetWeights = 48, kOffsetIndices = 64;
 
-void registerTweakables()
+void registerModelTweakables()
 {
     static bool done = false;
     if (done)
@@ -78,7 +78,7 @@ void registerTweakables()
 
 Cal3DObject::Cal3DObject(const std::string& modelName) : m_ModelName(modelName)
 {
-    registerTweakables();
+    registerModelTweakables();
     resetConfigTables();
     for (int g = 0; g < kGroups; ++g) {
         m_SetCount[g] = 0;

@@ -22,7 +22,7 @@ constexpr int kErrorBufferTooSmall = -7;
 constexpr int kErrorNoContent = -8;
 // An answer text may hold the base64 of the largest picture.
 constexpr std::size_t kMaxAnswerText = AdContentCheck::kMaxBytes / 3 * 4 + 8;
-const char* const kPropertyNames[] = {"MinSize", "MaxSize", "Deflection", "MinTime"};
+const char* const kServicePropertyNames[] = {"MinSize", "MaxSize", "Deflection", "MinTime"};
 
 uint32_t bigEndian32(const std::string& b, std::size_t at)
 {
@@ -135,7 +135,7 @@ bool AdContentCheck::picture(const std::string& b, std::string& why)
 
 bool AdContentCheck::properties(const AdContent& c, std::string& why)
 {
-    for (const char* name : kPropertyNames) {
+    for (const char* name : kServicePropertyNames) {
         auto it = c.properties.find(name);
         if (it != c.properties.end() && !isNumber(it->second)) {
             why = std::string("the property ") + name + " is not a number";
@@ -218,7 +218,7 @@ int AdServiceClient::getContent(int zone, int mediaCode, AdContent& out)
     }
     c.picture = base64Decode(a.text(2));
     for (int i = 0; i < 4; ++i)
-        c.properties[kPropertyNames[i]] = a.text(3 + i);
+        c.properties[kServicePropertyNames[i]] = a.text(3 + i);
     std::string why;
     if (!AdContentCheck::picture(c.picture, why) || !AdContentCheck::properties(c, why)) {
         logMessage(LOG_ERROR, "Ads.getContent: content %d/%d refused: %s", zone, mediaCode, why.c_str());

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kTrackingPi = 3.1415927f;
 
 // The rectangle's corners in the order the size measure relies on: top left, top right, bottom
 // left, bottom right (seen from the side the facing points to).
@@ -42,7 +42,7 @@ bool facesCamera(AdSpot& spot, const Point3D& viewDirection)
     const float d = std::max(-1.0f, std::min(1.0f, spot.facing.dot(viewDirection)));
     if (spot.content.deflectionLimit > d)
         return false;
-    spot.content.deflection = std::acos(d) * 180.0f / kPi;
+    spot.content.deflection = std::acos(d) * 180.0f / kTrackingPi;
     return true;
 }
 

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr const char* kSnowflakeTexture = "particles/snowflake1.png";
-constexpr const char* kGlitterTexture = "particles/glitter.png";
-constexpr const char* kFlakeProgram = "snowfall.vp";
+constexpr const char* kSprayGlitterTexture = "particles/glitter.png";
+constexpr const char* kSprayFlakeProgram = "snowfall.vp";
 
 constexpr int kSnowRate = 1;
 constexpr int kSparkRate = 30;
@@ -106,7 +106,7 @@ void CSurfacePowder::init(VertexBuffer* vb, int maxParticles)
 {
     initVertices<ParticleQuadVertex>(vb, maxParticles);
     texture_ = particles::loadTexture(textureName_);
-    program_ = particles::loadProgram(kFlakeProgram);
+    program_ = particles::loadProgram(kSprayFlakeProgram);
 }
 
 void CSurfacePowder::beginUpdate(int interval)
@@ -202,7 +202,7 @@ bool CSnowPowder::initParticle(Particle& p)
 
 // ---- ice -----------------------------------------------------------------------------------------
 
-CIcePowder::CIcePowder() : CSurfacePowder(kSparkRate, kGlitterTexture, true) {}
+CIcePowder::CIcePowder() : CSurfacePowder(kSparkRate, kSprayGlitterTexture, true) {}
 
 bool CIcePowder::initParticle(Particle& p)
 {
@@ -222,7 +222,7 @@ bool CIcePowder::initParticle(Particle& p)
 
 // ---- rock ----------------------------------------------------------------------------------------
 
-CRockPowder::CRockPowder() : CSurfacePowder(kSparkRate, kGlitterTexture, true) {}
+CRockPowder::CRockPowder() : CSurfacePowder(kSparkRate, kSprayGlitterTexture, true) {}
 
 bool CRockPowder::initParticle(Particle& p)
 {
@@ -268,7 +268,7 @@ void CBombPowder::init(VertexBuffer* vb, int maxParticles)
 {
     initVertices<ParticleQuadVertex>(vb, maxParticles);
     texture_ = particles::loadTexture(kSnowflakeTexture);
-    program_ = particles::loadProgram(kFlakeProgram);
+    program_ = particles::loadProgram(kSprayFlakeProgram);
 }
 
 void CBombPowder::beginUpdate(int interval)

@@ -14,8 +14,8 @@ namespace {
 // The effect tools' colour of ground that faces no light (no terrain): the base colour x 1.05.
 const Point3D kUnlitGround(0.8f * 1.05f, 0.8325f * 1.05f, 0.865f * 1.05f);
 
-SprayWorld* installed = nullptr;
-SprayWorld* defaultWorld = nullptr;
+SprayWorld* installedSprayWorld = nullptr;
+SprayWorld* defaultSprayWorld = nullptr;
 
 } // namespace
 
@@ -47,17 +47,17 @@ void GameSprayWorld::projectToScreen(const Point3D& p, float& x, float& y) const
 SprayWorld& sprayWorld()
 {
     static GameSprayWorld withoutGame;
-    if (installed)
-        return *installed;
-    return defaultWorld ? *defaultWorld : withoutGame;
+    if (installedSprayWorld)
+        return *installedSprayWorld;
+    return defaultSprayWorld ? *defaultSprayWorld : withoutGame;
 }
 
 void setSprayWorld(SprayWorld* world)
 {
-    installed = world;
+    installedSprayWorld = world;
 }
 
 void setDefaultSprayWorld(SprayWorld* world)
 {
-    defaultWorld = world;
+    defaultSprayWorld = world;
 }

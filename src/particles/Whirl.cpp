@@ -9,18 +9,18 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
+constexpr float kWhirlTwoPi = 6.28318530718f;
 constexpr int kWhirlRate = 15;
 constexpr int kCloudWhirlRate = 1;
 constexpr float kWhirlLifeMs = 2000.0f;
-constexpr float kCloudLifeMs = 4000.0f;
+constexpr float kWhirlCloudLifeMs = 4000.0f;
 // Point size on an 800-pixel-wide screen; it scales with the width.
 constexpr float kPointSizeAt800 = 6.0f;
 constexpr float kReferenceWidth = 800.0f;
 constexpr float kCloudGrowth = 1.02f;
 constexpr float kCloudAlphaTest = 0.001f;
 constexpr const char* kWhirlProgram = "PowderTrack.vp";
-constexpr const char* kCloudTexture = "particles/cloudwind1.png";
+constexpr const char* kWhirlCloudTexture = "particles/cloudwind1.png";
 
 float groundAt(float x, float z)
 {
@@ -74,7 +74,7 @@ void CWhirl::bornAt(Particle& p, float R, float theta, float alpha, float beta, 
 bool CWhirl::initParticle(Particle& p)
 {
     const float R = randomRange(0.7f, 1.0f) * radius_;
-    const float theta = randomRange(0.0f, kTwoPi);
+    const float theta = randomRange(0.0f, kWhirlTwoPi);
     const float alpha = theta + randomRange(0.6f, 1.5f);
     const float beta = theta + randomRange(0.6f, 1.3f);
     const float vy = randomRange(0.2f, 0.8f);
@@ -165,7 +165,7 @@ const VertexDescription* CCloudWhirl::vertexDescription() const
 void CCloudWhirl::init(VertexBuffer* vb, int maxParticles)
 {
     initVertices<ParticleQuadVertex>(vb, maxParticles);
-    cloudTexture_ = particles::loadTexture(kCloudTexture);
+    cloudTexture_ = particles::loadTexture(kWhirlCloudTexture);
 }
 
 void CCloudWhirl::beginUpdate(int interval)
@@ -177,14 +177,14 @@ void CCloudWhirl::beginUpdate(int interval)
 bool CCloudWhirl::initParticle(Particle& p)
 {
     const float R = randomRange(0.5f, 1.0f) * radius_;
-    const float theta = randomRange(0.0f, kTwoPi);
+    const float theta = randomRange(0.0f, kWhirlTwoPi);
     p.position.set(centre_.x + R * std::sin(theta), centre_.y, centre_.z + R * std::cos(theta));
     const float ground = groundAt(p.position.x, p.position.z);
     p.position.y = ground;
     p.velocity = Point3D(std::sin(theta), 0.0f, std::cos(theta)) * randomRange(0.1f, 0.8f);
     p.age = 0;
     p.factor = -1.0f;
-    p.lifetime = static_cast<int>(randomRange(0.8f, 1.0f) * kCloudLifeMs);
+    p.lifetime = static_cast<int>(randomRange(0.8f, 1.0f) * kWhirlCloudLifeMs);
     p.size = randomRange(0.5f, 1.0f);
     p.position.y = ground + p.size;
     Point3D normal;

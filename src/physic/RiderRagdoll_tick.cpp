@@ -16,7 +16,7 @@ using ragdoll::unit;
 
 namespace {
 
-constexpr float kWakeCounter = 0.4f;
+constexpr float kRagdollWakeCounter = 0.4f;
 constexpr float kReachSideBand = 0.1f; // |side value| below this: both hands reach
 constexpr float kReachForward = 1.5f;
 
@@ -29,7 +29,7 @@ void RiderRagdoll::wakeUpperBody()
         if (!actor)
             return;
         clearKinematic(actor);
-        actor->wakeUp(kWakeCounter);
+        actor->wakeUp(kRagdollWakeCounter);
     };
     for (int s : {kSlotLeftForearm, kSlotLeftUpperArm, kSlotLeftHand, kSlotHead, kSlotSpine1, kSlotSpine2,
                   kSlotRightForearm, kSlotRightUpperArm, kSlotRightHand, kSlotRightClavicle, kSlotLeftClavicle})

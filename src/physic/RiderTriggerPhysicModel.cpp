@@ -14,7 +14,7 @@ namespace {
 constexpr NxActorGroup kHandActorGroup = 2;
 constexpr NxCollisionGroup kHandShapeGroup = 2;
 constexpr int kCoreShapeCode = -1;
-constexpr int kSolverIterations = 30;
+constexpr int kTriggerSolverIterations = 30;
 
 } // namespace
 
@@ -38,7 +38,7 @@ NxActor* CreateTriggerActor(PhysicModel& model, const char* name, int kind, NxMa
     body.massSpaceInertia = NxVec3(0, 0, 0);
     body.linearDamping = 0.0f;
     body.angularDamping = 0.0f;
-    body.solverIterationCount = kSolverIterations;
+    body.solverIterationCount = kTriggerSolverIterations;
     body.wakeUpCounter = 0.4f;
     body.maxAngularVelocity = -1.0f;
     body.sleepLinearVelocity = -1.0f;

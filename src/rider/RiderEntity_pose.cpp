@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPosePi = 3.14159265358979f;
 constexpr float kLeanGain = 0.1f, kLeanLoss = 0.25f;
 constexpr float kGroundRate = 0.2f;
 constexpr float kHandTouchRate = 0.2f, kHandSnowLoss = 0.02f, kHandSnowGain = 0.01f;
@@ -27,10 +27,10 @@ constexpr float kSinkBumpGap = 2000.0f;
 constexpr float kSinkBumpFade = 0.01f;
 // The sink bump of a landing by speed range 0..6.
 constexpr float kSinkBump[] = {0.2f, 0.2f, 0.3f, 0.4f, 0.5f, 0.5f, 0.5f};
-constexpr int kRock = 1;
-constexpr int kIce = 2;
-constexpr float kRockShare = 0.5f;
-constexpr float kIceShare = 0.6f;
+constexpr int kGroundRock = 1;
+constexpr int kGroundIce = 2;
+constexpr float kGroundRockShare = 0.5f;
+constexpr float kGroundIceShare = 0.6f;
 constexpr float kRockHardening = 0.3f, kIceHardening = 0.1f, kSnowSoftening = 0.1f;
 
 float clamp01(float v)
@@ -104,7 +104,7 @@ void RiderEntity::updateModelPose(bool paused)
     // 5: leaning back in deep snow, the more the faster.
     const float c = std::min(2.0f * params->sinkDepth, 1.0f);
     const float q = std::min(2.0f * s, 1.0f);
-    const float angle = (params->control().fakey ? -1.0f : 1.0f) * (-kPi / 4.0f) * c * q * ground;
+    const float angle = (params->control().fakey ? -1.0f : 1.0f) * (-kPosePi / 4.0f) * c * q * ground;
     const float ca = std::cos(angle), sa = std::sin(angle);
     const Point3D y2 = y * ca + z * sa;
     const Point3D z2 = z * ca - y * sa;
@@ -121,8 +121,8 @@ void RiderEntity::updateModelPose(bool paused)
     int kind = 0;
     float share = 0.0f;
     const bool known = surfaceAt(getPosition().x, getPosition().z, kind, share);
-    const bool rock = known && kind == kRock && share > kRockShare;
-    const bool ice = known && kind == kIce && share > kIceShare;
+    const bool rock = known && kind == kGroundRock && share > kGroundRockShare;
+    const bool ice = known && kind == kGroundIce && share > kGroundIceShare;
     if (rock) {
         surfaceHardness_ += kRockHardening;
         std::printf("rock: no sink\n");

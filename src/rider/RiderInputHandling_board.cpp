@@ -31,7 +31,7 @@ constexpr float kBrakeSteer = 200.0f;
 constexpr float kBrakeStraightSteer = 400.0f;
 constexpr float kGrabAirTime = 250.0f;
 constexpr float kGrabHeight = 1.0f;
-constexpr float kAirControlTime = 100.0f;
+constexpr float kBoardAirControlTime = 100.0f;
 constexpr float kLyingBrakeMin = 0.001f;
 constexpr float kLyingBrakeScale = 10.0f;
 constexpr float kLyingBrakeStop = 5000.0f;
@@ -197,7 +197,7 @@ void RiderInputHandling::updateAirControl()
         preJumpSteerLatch = c.preJumpSteer;
         jumpTaken = false;
     }
-    if (params_->airGround().airTime < kAirControlTime)
+    if (params_->airGround().airTime < kBoardAirControlTime)
         return;
     ride_->SetLinearDampingScaled(kAirLinearDamping);
     ride_->SetAngularDampingScaled(kAirAngularDamping);

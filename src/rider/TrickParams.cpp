@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kTrickPi = 3.14159265358979f;
+constexpr float kTrickTwoPi = 2.0f * kTrickPi;
 // A spin grows one level every 0.8 pi turned.
-constexpr float kSpinStep = 0.8f * kPi;
+constexpr float kSpinStep = 0.8f * kTrickPi;
 // A heading change above this between two updates is the angle wrapping, not a turn.
-constexpr float kSpinWrap = kPi / 2.0f;
+constexpr float kSpinWrap = kTrickPi / 2.0f;
 // A pitch change above this between two updates is the angle jumping, not a flip.
-constexpr float kFlipJump = kPi;
+constexpr float kFlipJump = kTrickPi;
 // The pitch is an arc sine: a whole flip sums 2 pi of change, and a flip counts a little early.
 constexpr float kFlipEarly = 1.2f;
 constexpr int kFlipsNamed = 3;
@@ -248,13 +248,13 @@ void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on, int
     std::printf("flip trick active with total pitch:%f pitch:%f\n", x, delta);
     const int before = level;
     for (int n = kFlipsNamed; n >= 1; --n) {
-        if (x >= float(n) * kTwoPi - kFlipEarly) {
+        if (x >= float(n) * kTrickTwoPi - kFlipEarly) {
             level = kFrontFlip + n - 1;
             break;
         }
     }
     for (int n = kFlipsNamed; n >= 1; --n) {
-        if (x <= -(float(n) * kTwoPi + kFlipEarly)) {
+        if (x <= -(float(n) * kTrickTwoPi + kFlipEarly)) {
             level = kBackFlip + n - 1;
             break;
         }

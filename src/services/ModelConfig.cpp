@@ -12,7 +12,7 @@
 
 namespace {
 
-ModelConfig* g_current = nullptr;
+ModelConfig* g_currentModelConfig = nullptr;
 
 constexpr size_t kMaxNameLength = kMaxDataNameLength;
 // The largest well-formed file: a name of kMaxNameLength bytes and 32 values.
@@ -51,18 +51,18 @@ ModelConfig::ModelConfig()
 {
     for (int& v : values_)
         v = kUnset;
-    g_current = this;
+    g_currentModelConfig = this;
 }
 
 ModelConfig::~ModelConfig()
 {
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_currentModelConfig == this)
+        g_currentModelConfig = nullptr;
 }
 
 ModelConfig* ModelConfig::instance()
 {
-    return g_current;
+    return g_currentModelConfig;
 }
 
 void ModelConfig::setMediaDir(const std::string& dir)

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kScatteringPi = 3.14159265358979f;
 // Rayleigh scattering of the three channels (wavelengths 650, 570 and 475 nm).
 const float kRayleigh[3] = {0.0006971528f, 0.0011789137f, 0.0024445956f};
 // Mie: K(lambda) / lambda^2 for the same wavelengths.
@@ -45,17 +45,17 @@ void ScatteringParams::update(float sunZenith)
 {
     const float t = turbidity_;
     const float c = (6.544f * t - 6.51f) * 1e-17f;
-    const float k = c * 0.434f * kPi * (2.0f * kPi) * (2.0f * kPi);
+    const float k = c * 0.434f * kScatteringPi * (2.0f * kScatteringPi) * (2.0f * kScatteringPi);
     for (int i = 0; i < 3; ++i) {
         betaRayleigh_[i] = rayleighFactor_ * kRayleigh[i];
-        betaRayleighAngular_[i] = betaRayleigh_[i] * 3.0f / (16.0f * kPi);
+        betaRayleighAngular_[i] = betaRayleigh_[i] * 3.0f / (16.0f * kScatteringPi);
         betaMie_[i] = mieFactor_ * k * kMieLambda[i];
-        betaMieAngular_[i] = betaMie_[i] / (4.0f * kPi);
+        betaMieAngular_[i] = betaMie_[i] / (4.0f * kScatteringPi);
     }
 
     // The sun's light after the air mass of its zenith angle: aerosol then Rayleigh extinction.
     const float beta = 0.04608366f * t - 0.04586026f;
-    const float zenithDeg = sunZenith * 180.0f / kPi;
+    const float zenithDeg = sunZenith * 180.0f / kScatteringPi;
     const float airMass = 1.0f / (std::cos(sunZenith) + 0.15f * std::pow(93.885f - zenithDeg, -1.253f));
     for (int i = 0; i < 3; ++i) {
         const float l = kLambdaMicro[i];

@@ -10,7 +10,7 @@ namespace snd {
 using namespace sndlib;
 
 namespace {
-const float kZero[3] = {0, 0, 0};
+const float kRiderZero[3] = {0, 0, 0};
 
 float airRamp(const RiderSoundState& r)
 {
@@ -138,7 +138,7 @@ void SoundFXRiderJump::play(void* driver)
     }
     // The volume is set at the start only.
     const float at[3] = {r.position.x, r.position.y, r.position.z};
-    lib.set3DAttributes(channel_, at, kZero);
+    lib.set3DAttributes(channel_, at, kRiderZero);
     lib.setPaused(channel_, false);
 }
 

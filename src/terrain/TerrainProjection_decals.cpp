@@ -31,7 +31,7 @@ constexpr float kDropPointLift = 0.8f;
 constexpr int kDepthPatchBase = 8;
 // getPatchNormal's 4 x 4 patch.
 constexpr int kNormalPatchHalf = 2;
-constexpr float kPi = 3.14159265358979f;
+constexpr float kDecalPi = 3.14159265358979f;
 
 float g_dropPointLift = kFirstDropPointLift;
 
@@ -162,7 +162,7 @@ void TerrainProjection::drawProjectedTextureRotated(float x, float y, float z, c
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     const float heading = getEulerOutof(matrix, kEulerHeading);
     glTranslatef(0.5f, 0.5f, 0.0f);
-    glRotatef((heading + kPi) / kPi * 180.0f, 0.0f, 0.0f, 1.0f);
+    glRotatef((heading + kDecalPi) / kDecalPi * 180.0f, 0.0f, 0.0f, 1.0f);
     glTranslatef(-0.5f, -0.5f, 0.0f);
     drawDecalPatch(true);
     endDecalState();

@@ -175,19 +175,25 @@ void Terrain::Render()
     const TerrainRenderPasses passes = terrainRenderPasses(terrainSwitches());
     const unsigned int normalMap = normalMap_ ? normalMap_->GetName() : 0u;
     const unsigned int horizonMap = horizonMap_ ? horizonMap_->GetName() : 0u;
+    const unsigned int surfaceMaps[2] = {surfaceMaps_[0] ? surfaceMaps_[0]->GetName() : 0u,
+                                         surfaceMaps_[1] ? surfaceMaps_[1]->GetName() : 0u};
+    const auto setMaps = [&](EffectParams& params) {
+        params.Set(kNormalMapSlot, normalMap);
+        params.Set(kHorizonMapSlot, horizonMap);
+        params.Set(EffectSlot::kTerrainSurfaceMinusX, surfaceMaps[0]);
+        params.Set(EffectSlot::kTerrainSurfacePlusX, surfaceMaps[1]);
+    };
 
     if (passes.snow) {
         QB_PROFILE("Terrain_Render_SnowFXPass");
-        baseEffect_->GetParams().Set(kNormalMapSlot, normalMap);
-        baseEffect_->GetParams().Set(kHorizonMapSlot, horizonMap);
+        setMaps(baseEffect_->GetParams());
         baseEffect_->Begin();
         for (const DrawItem& item : nearFirst) {
             TerrainChunk* chunk = item.chunk;
             QB_ASSERT(chunk);
             QB_ASSERT(chunk->vb_.valid());
             EffectParams params = chunk->terrainGeo_->params_;
-            params.Set(kNormalMapSlot, normalMap);
-            params.Set(kHorizonMapSlot, horizonMap);
+            setMaps(params);
             params.Set(EffectSlot::kTerrainSnowOnly, chunk->snowOnly);
             chunk->terrainGeo_->params_ = params;
             baseEffect_->SetParams(params);

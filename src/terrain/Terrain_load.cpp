@@ -41,13 +41,22 @@ std::uint8_t normalByte(float component)
     return toByte(component * 0.5f + 0.5f);
 }
 
+// The up component of a unit normal whose x and z the normal map's bytes hold, as the terrain
+// program rebuilds it from the surface map.
+float upFromBytes(std::uint8_t x, std::uint8_t z)
+{
+    const float nx = float(x) / 255.0f * 2.0f - 1.0f, nz = float(z) / 255.0f * 2.0f - 1.0f;
+    return std::sqrt(std::max(0.0f, 1.0f - nx * nx - nz * nz));
+}
+
 // Linear filtering, no mipmaps, clamped: one texel per vertex cell, sampled between them.
-void uploadMap(RefPtr<Texture2>& texture, const std::vector<std::uint8_t>& rgb, int w, int h)
+void uploadMap(RefPtr<Texture2>& texture, const std::vector<std::uint8_t>& texels, int w, int h,
+               gfx::TextureFormat format = gfx::TF_RGB8)
 {
     if (!texture)
         texture = new Texture2;
     texture->SetGenerateMipmap(false);
-    texture->SetImage(rgb.data(), w, h, gfx::TF_RGB8, Texture::UnsignedByte);
+    texture->SetImage(texels.data(), w, h, format, Texture::UnsignedByte);
     texture->SetMinFilter(Texture::Linear);
     texture->SetMagFilter(Texture::Linear);
     texture->SetWrapMode(Texture::ClampToEdge);
@@ -325,7 +334,14 @@ void Terrain::buildHorizonMap()
     if (w < 1 || h < 1)
         return;
     std::vector<std::uint8_t> rgb(std::size_t(3) * w * h);
-    // The normal map's green bytes, for where the maps show no rock.
+    // The surface maps, one for each side the sun can stand on: what the terrain program reads
+    // of a pixel in one lookup. The up component of the normal is left out (the program rebuilds
+    // it from x and z: the ground's normals all point up), and of the two horizons only the one
+    // towards the sun is used in a frame.
+    std::vector<std::uint8_t> surface[2];
+    for (std::vector<std::uint8_t>& side : surface)
+        side.resize(std::size_t(4) * w * h);
+    // The up components as the program rebuilds them, for where the maps show no rock.
     std::vector<std::uint8_t> normalY(std::size_t(w) * h);
     const Point3D* normals = field_->normals();
     const std::uint8_t* horizon = field_->horizonBytes();
@@ -334,14 +350,26 @@ void Terrain::buildHorizonMap()
             const std::size_t v = field_->index(unsigned(col), unsigned(row));
             float share = 0.0f;
             const std::uint8_t kind = field_->getSurfaceType(unsigned(col), unsigned(row), share);
-            std::uint8_t* t = &rgb[(std::size_t(row) * w + col) * 3];
+            const std::size_t texel = std::size_t(row) * w + col;
+            std::uint8_t* t = &rgb[texel * 3];
             t[0] = horizon[2 * v];
             t[1] = horizon[2 * v + 1];
             t[2] = toByte(kind == 1 ? 1.0f - share : 1.0f);
-            normalY[std::size_t(row) * w + col] = normalByte(normals[v].unit().y);
+            const Point3D n = normals[v].unit();
+            const std::uint8_t nx = normalByte(n.x), nz = normalByte(n.z);
+            for (int side = 0; side < 2; ++side) {
+                std::uint8_t* s = &surface[side][texel * 4];
+                s[0] = nx;
+                s[1] = nz;
+                s[2] = t[side];
+                s[3] = t[2];
+            }
+            normalY[texel] = normalByte(upFromBytes(nx, nz));
         }
     });
     uploadMap(horizonMap_, rgb, w, h);
+    for (int side = 0; side < 2; ++side)
+        uploadMap(surfaceMaps_[side], surface[side], w, h, gfx::TF_RGBA8);
     if (lod_) {
         lod_->rockFree.build(normalY, rgb, w, h);
         // Patches filled before hold the old maps' marks.

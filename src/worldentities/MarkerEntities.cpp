@@ -27,7 +27,7 @@ namespace {
 constexpr float kAboveGround = 1.0f;
 constexpr float kAlienValue = 1.0f;
 const char* const kEditorState = "Editor";
-constexpr float kMarkerAlpha = 0.1f;
+constexpr float kMarkersAlpha = 0.1f;
 
 float groundHeight(float x, float z)
 {
@@ -47,7 +47,7 @@ void drawPoint(float r, float g, float b, float size)
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
-    glColor4f(r, g, b, kMarkerAlpha);
+    glColor4f(r, g, b, kMarkersAlpha);
     glPointSize(size);
     glBegin(GL_POINTS);
     glVertex3f(0.0f, 0.0f, 0.0f);

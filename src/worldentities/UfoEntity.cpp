@@ -15,7 +15,7 @@ QB_REGISTER_ENTITY(UfoEntity, "Ufo")
 
 namespace {
 
-constexpr float kSpinPerMs = 0.5f / 100.0f; // 5 radians a second
+constexpr float kUfoSpinPerMs = 0.5f / 100.0f; // 5 radians a second
 constexpr float kArrived = 1.0f;
 constexpr float kAppearHeight = 50.0f;
 constexpr float kAppearDrop = 30.0f;
@@ -217,7 +217,7 @@ void UfoEntityState::shyFromHelicopter()
 void UfoEntityState::update()
 {
     const unsigned int t = now();
-    spin_ += static_cast<float>(t - lastTick_) * kSpinPerMs;
+    spin_ += static_cast<float>(t - lastTick_) * kUfoSpinPerMs;
     Matrix4 r;
     Matrix4::fromEuler(r, heading_, spin_, bank_);
     owner_->setRotation(r);

@@ -21,7 +21,7 @@ constexpr float kAhead = 2.0f; // the effects' centre ahead of the camera
 constexpr float kCloudSpread = 5.0f;
 constexpr float kCloudRadius = 100.0f;
 
-EntityCameraView cameraView()
+EntityCameraView weatherCameraView()
 {
     EntityCameraView view;
     worldEntityServices().cameraView(view);
@@ -70,7 +70,7 @@ void WeatherFXCloudwindEntity::FrameMove()
     setRotation(Matrix4());
     const Enviro* enviro = Enviro::instance();
     const float bad = enviro ? enviro->getBadWeather() : 0.0f;
-    const Point3D o = cameraView().back * -kAhead;
+    const Point3D o = weatherCameraView().back * -kAhead;
     if (!worldEntityServices().terrain())
         QB_FATAL("terrain");
     if (bad > 0.0f)
@@ -125,7 +125,7 @@ void WeatherFXSnowfallEntity::FrameMove()
     setRotation(Matrix4());
     const Enviro* enviro = Enviro::instance();
     updater_->SetIntensity(enviro ? enviro->getSnowfall() : 0.0f);
-    const EntityCameraView view = cameraView();
+    const EntityCameraView view = weatherCameraView();
     updater_->SetPosition((view.up - view.back) * kAhead);
     updater_->SetCameraMotion(view.movement);
     particles_->update();

@@ -38,12 +38,6 @@ void clickOnce(int x, int y)
     onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
-// A wait on what the game shows without a line: its windows open and close on later frames.
-void pause(int ms)
-{
-    qbtest::sleepMs(ms);
-}
-
 // The record naming the rider, the rider's file, and three race courses with highscores written
 // by the course library's writer.
 void prepare(const std::string& binDir)
@@ -109,7 +103,8 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
 
     // The first course, then "Show Highscores" (second slot) for it.
     clickOnce(kOverviewRowX, kOverviewRowY);
-    pause(800);
+    // The action bar fills with the course's actions on a later frame, unannounced.
+    qbtest::sleepMs(800);
     clickOnce(kBarColumn1, kBarRow0);
     qbtest::Picture scores;
     ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("courses_e2e_highscores.png", scores, kScoresLeft, kScoresTop,
@@ -126,10 +121,16 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
 
     // F5 closes the list, the bar and the highscores.
     onWindow("key --window %1 F5");
-    pause(1500);
-    EXPECT_NE(game.output().find(" Who is calling me "), std::string::npos) << game.output();
+    EXPECT_TRUE(qbtest::e2e::waitForOutput(game, " Who is calling me ", 30.0)) << game.output();
+    // The list leaves the picture on a later frame.
     qbtest::Picture closed;
-    ASSERT_TRUE(qbtest::windowPicture("courses_e2e_closed.png", closed));
+    qbtest::e2e::waitForPicture(
+        "courses_e2e_closed.png", closed,
+        [listEdges](const qbtest::Picture& p) {
+            return qbtest::edgeShare(p, kListLeft, kListTop, kListWidth, kListHeight) < listEdges;
+        },
+        30.0);
+    ASSERT_GT(closed.width, 0);
     const double closedEdges = qbtest::edgeShare(closed, kListLeft, kListTop, kListWidth, kListHeight);
     std::printf("closed edges %.3f\n", closedEdges);
     EXPECT_LT(closedEdges, listEdges);

@@ -112,8 +112,8 @@ void openConfiguratorAsNewPlayer(const std::string& name = "Kestrel")
 {
     qbtest::clickGame(kNewPlayerNameX, kNewPlayerNameY);
     qbtest::onGameWindow("type --window %1 --delay 80 " + name);
-    // The field takes the typed keys over the next frames and tells nothing.
-    qbtest::sleepMs(1000);
+    // No pause: the display hands the window its key and button events in the order they were
+    // sent, and the game takes each frame's events in that order, so the Ok comes after the name.
     qbtest::clickGame(kNewPlayerOkX, kNewPlayerOkY);
 }
 

@@ -29,11 +29,9 @@ constexpr int kKeyboardX = 400, kKeyboardY = 237;
 constexpr int kJumpX = 477, kJumpY = 395;
 constexpr int kOkX = 268, kOkY = 511;
 
-void clickAndPause(int x, int y)
+void clickOn(int x, int y)
 {
     onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    // Each click opens the next window on a later frame, unannounced.
-    qbtest::sleepMs(700);
 }
 
 } // namespace
@@ -51,15 +49,18 @@ TEST(InputSettings, ThePausesInputSettingsRebindJumpAndSaveIt)
     qbtest::Picture bar;
     ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("input_settings_e2e_pause.png", bar, 0, 0, 800, 50, 0.01, 30.0))
         << "the settings bar";
-    clickAndPause(kInputX, kInputY);
-    clickAndPause(kKeyboardX, kKeyboardY);
-    clickAndPause(kJumpX, kJumpY);
+    using Lines = qbtest::GameProcess::Lines;
+    clickOn(kInputX, kInputY);
+    ASSERT_TRUE(game.waitForLine("InputSettings: screen shown", 30.0));
+    clickOn(kKeyboardX, kKeyboardY);
+    ASSERT_TRUE(game.waitForLine("STATECHANGE TO: 1", 30.0, Lines::Output));
+    clickOn(kJumpX, kJumpY);
+    ASSERT_TRUE(game.waitForLine("InputSettings: waiting for a key for ", 30.0));
     qbtest::Picture waiting;
     EXPECT_TRUE(qbtest::windowPicture("input_settings_e2e_waiting.png", waiting));
     onWindow("key --window %1 k");
-    // The waiting field takes the key on a later frame and tells nothing.
-    qbtest::sleepMs(1000);
-    clickAndPause(kOkX, kOkY);
+    ASSERT_TRUE(game.waitForLine("InputSettings: capture ended", 30.0));
+    clickOn(kOkX, kOkY);
 
     qbtest::e2e::waitForOutput(game, "sensX = ", 10.0);
     EXPECT_NE(game.output().find("STATECHANGE TO: 1"), std::string::npos) << game.output();

@@ -58,9 +58,7 @@ void startScouting(qbtest::GameProcess& game)
     clickAt(kMenuX, kStartGameY);
     // Space skips the helicopter's lift-off.
     ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: SelectDropPoint_LiftOff", 60.0)) << game.log();
-    // The lift-off takes space once its camera has risen a while; no line tells when.
-    qbtest::sleepMs(2000);
-    onWindow("key --window %1 space");
+    ASSERT_TRUE(qbtest::e2e::skipLiftOff(game)) << game.output();
 }
 
 } // namespace

@@ -69,8 +69,8 @@ TEST(RiderConfig, ANewPlayerDressesASavedRiderThatTheNextRunStartsWith)
     // "Create A New Player": the name, then Ok.
     qbtest::clickGame(kNameFieldX, kNameFieldY);
     qbtest::onGameWindow("type --window %1 --delay 80 Testrider");
-    // The field takes the typed keys over the next frames and tells nothing.
-    qbtest::sleepMs(1000);
+    // No pause: the display hands the window its key and button events in the order they were
+    // sent, and the game takes each frame's events in that order, so the Ok comes after the name.
     qbtest::clickGame(kNameOkX, kNameOkY);
     ASSERT_TRUE(game.waitForLog(kConfiguratorEntered, 30.0)) << game.output();
 

@@ -122,11 +122,12 @@ TEST(ServedAdverts, TheFlagShowsTheServedPictureAndItsImpressionReachesTheServic
     const std::string started = "Tracking: Start(" + std::to_string(kServedContentId) + ")";
     EXPECT_TRUE(game.waitForLog(started, 10.0)) << game.log();
     // The served picture reaches the flag's texture a few frames after its tracking starts; the
-    // game tells nothing of that.
-    qbtest::sleepMs(3000);
+    // game tells nothing of that, so pictures are taken until the flag shows it. The flag stands
+    // small at the left of the camp's view, below the title.
     qbtest::Picture camp;
-    EXPECT_TRUE(qbtest::windowPicture("served_adverts_e2e_camp.png", camp));
-    // The flag stands small at the left of the camp's view, below the title.
+    EXPECT_TRUE(qbtest::e2e::waitForPicture(
+        "served_adverts_e2e_camp.png", camp,
+        [](const qbtest::Picture& p) { return magentaPixels(p, 0, 300, 200, 150) >= 20; }, 30.0));
     EXPECT_GE(magentaPixels(camp, 0, 300, 200, 150), 20) << "the flag wears the served picture";
 
     // The rider's button turns the camera from the camp to the figure by the pad.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 using namespace qbtest::e2e;
@@ -21,7 +22,8 @@ using namespace qbtest::e2e;
 namespace {
 
 constexpr int kArmyCamp = 2;
-constexpr int kSettleMs = 30000;
+// The flakes fill their box over game time: at most this long for them to show.
+constexpr double kFillSeconds = 60.0;
 // The camp's menu window spans x 175 to 625 below the title on the 800 x 600 screen; its texts
 // are no flakes.
 constexpr int kSnowMenuLeft = 170, kSnowMenuRight = 630, kSnowMenuTop = 240;
@@ -59,31 +61,40 @@ int specks(const qbtest::Picture& p)
     return count;
 }
 
-// The camp of the army base after its intro and half a minute of snow, pictured as name.
-bool campInSnow(bool particles, const std::string& name, qbtest::Picture& picture, std::string& log)
+// The camp of the army base after its intro, pictured as name once ready says yes about the
+// picture (or the last picture when it never did within the seconds).
+bool campInSnow(bool particles, const std::string& name, qbtest::Picture& picture, std::string& log,
+                const std::function<bool(const qbtest::Picture&)>& ready, double seconds)
 {
     qbtest::GameProcess game;
     EXPECT_TRUE(qbtest::writeScriptedPlayer(game, kArmyCamp, particles));
     if (!game.start({}, {"--state", "Game"}) || !reachCamp(game))
         return false;
-    // The flakes fill their box over game time, and nothing tells when it is full.
-    sleepMs(kSettleMs);
-    const bool pictured = qbtest::windowPicture(name, picture);
+    waitForPicture(name, picture, ready, seconds);
     log = game.log();
     game.kill();
-    return pictured;
+    return picture.width > 0;
 }
 
 } // namespace
 
 TEST(Snowfall, FlakesFallBeforeTheArmyCamp)
 {
-    qbtest::Picture snowing, off;
+    qbtest::Picture snowingPicture, off;
     std::string log, offLog;
-    ASSERT_TRUE(campInSnow(true, "snowfall_e2e.png", snowing, log));
+    // Without particles the camp's view as soon as its menu shows: the specks its snow and sky
+    // have of themselves.
+    ASSERT_TRUE(campInSnow(
+        false, "snowfall_e2e_off.png", off, offLog, [](const qbtest::Picture&) { return true; }, 30.0));
+    const int none = specks(off);
+    // With them, pictures until the flakes stand out of that (they fill their box over game time).
+    const auto snowing = [none](const qbtest::Picture& p) {
+        const int n = specks(p);
+        return n > 300 && n > 4 * none + 100;
+    };
+    ASSERT_TRUE(campInSnow(true, "snowfall_e2e.png", snowingPicture, log, snowing, kFillSeconds));
     EXPECT_NE(log.find("WeatherFXSnowfallEntity: Init "), std::string::npos) << log;
-    ASSERT_TRUE(campInSnow(false, "snowfall_e2e_off.png", off, offLog));
-    const int flakes = specks(snowing), none = specks(off);
+    const int flakes = specks(snowingPicture);
     std::printf("specks: %d with particles, %d without\n", flakes, none);
     EXPECT_GT(flakes, 300) << "flakes before the camp";
     EXPECT_GT(flakes, 4 * none + 100) << "the specks are the flakes";

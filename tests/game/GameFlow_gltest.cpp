@@ -188,7 +188,7 @@ TEST(GameFlow, ReentryFramesTheCampAtOnce)
     ASSERT_EQ(std::sscanf(line.c_str(), "%d:%d", &hours, &minutes), 2) << line;
     EXPECT_GE(hours, 10);
     EXPECT_LE(hours, 12);
-    EXPECT_NE(line.find(hours <= 12 ? " AM - " : " PM - "), std::string::npos) << line;
+    EXPECT_NE(line.find(hours < 12 ? " AM - " : " PM - "), std::string::npos) << line;
     EXPECT_NE(line.find(" Light Snowfall"), std::string::npos) << line;
     EXPECT_GE(sky.getTimeOfDay(), 9.0f * MainMenuState::kHourFactor - 0.01f);
     ASSERT_NE(object(MainMenuState::kParkedHeli), nullptr);

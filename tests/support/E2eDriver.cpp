@@ -20,6 +20,8 @@ const char* const kMenuCamera = "set new camID: 4\n";
 const char* const kMenuShown = "MainMenu: menu shown";
 const char* const kWhiteOver = "UI3DObject: white transition over";
 constexpr double kSkipSeconds = 30.0;
+// The lift-off's line once space has skipped it (standard output).
+const char* const kLiftedOff = "SelectDropPoint_LiftOff: heli lifted off";
 constexpr int kDragSteps = 8;
 
 // The height of a layout row: a text's look sets it (headlines are taller), else the element's.
@@ -275,14 +277,28 @@ bool startGame(GameProcess& game)
     return false;
 }
 
+bool skipLiftOff(GameProcess& game)
+{
+    const std::size_t mark = game.output().size();
+    // A press is taken on the next frame or not at all, and only until the helicopter has lifted
+    // off by itself (some 6 s): one not answered within two seconds is pressed again.
+    return pollUntil(
+        [&] {
+            key("space");
+            return waitForOutput(game, kLiftedOff, 2.0, mark);
+        },
+        10.0, 1);
+}
+
 bool reachScout(GameProcess& game, const std::string& prefix)
 {
     if (!startGame(game))
         return false;
-    // The lift-off takes space once its camera has risen a while; no line tells when.
-    sleepMs(1500);
     stagePicture(prefix, "liftoff");
-    key("space");
+    if (!skipLiftOff(game)) {
+        ADD_FAILURE() << "the lift-off was not skipped\n" << game.output();
+        return false;
+    }
     if (!waitFor(game, "SelectDropPoint_Scout", 30.0)) {
         ADD_FAILURE() << "no scout\n" << game.log();
         return false;

@@ -113,6 +113,9 @@ bool startAtCamp(GameProcess& game, double loadSeconds);
 bool reachCamp(GameProcess& game, const std::string& prefix = "");
 // Clicks "Start Game" until the lift-off begins (a loaded machine may show the menu late).
 bool startGame(GameProcess& game);
+// Space in the lift-off until the helicopter says it has lifted off (a press the lift-off does
+// not take yet is pressed again).
+bool skipLiftOff(GameProcess& game);
 // "Start Game", the lift-off, space, and the scout until its helicopter control is given.
 bool reachScout(GameProcess& game, const std::string& prefix = "");
 // The insertion's question: whether it shows; waiting until it shows (or has gone); the right

@@ -26,6 +26,8 @@ constexpr int kWorldPanelX = 5, kPanelWidth = 180, kNarrower = 140, kNarrowPanel
 // The list dialog, centred: its first row's centre 54 above the screen's centre, rows 26 apart,
 // six of them visible; its Select 113 below the centre.
 constexpr int kListFirstRow = -54, kListRow = 26, kListVisibleRows = 6, kListSelect = 113;
+// The name dialog, centred: its Ok in the second row's left cell.
+constexpr int kNameOkX = -58, kNameOkY = 27;
 // The asset list is the same dialog with three buttons: its Ok takes the first fifth.
 constexpr int kAssetListOk = -75;
 // Windows whose buttons sit in a grid: the first cell's centre from the window's corner, the
@@ -139,6 +141,11 @@ void EditorDriver::chooseListRow(int row)
     click(width_ / 2 - 40, height_ / 2 + kListSelect, 3000);
 }
 
+void EditorDriver::nameDialogOk()
+{
+    click(width_ / 2 + kNameOkX, height_ / 2 + kNameOkY);
+}
+
 bool EditorDriver::chooseFile(WorldRow row, const std::string& extension, const std::string& fileName)
 {
     std::vector<std::string> files;
@@ -214,6 +221,12 @@ bool EditorDriver::waitForPicture(const std::function<bool(const Picture&)>& rea
 {
     Picture now;
     return e2e::waitForPicture("editor_e2e_waiting.png", now, ready, seconds, kGamePattern);
+}
+
+bool EditorDriver::waitForPicture(const std::string& name, Picture& p, const std::function<bool(const Picture&)>& ready,
+                                  double seconds)
+{
+    return e2e::waitForPicture(name + ".png", p, ready, seconds, kGamePattern);
 }
 
 void EditorDriver::newRace(const std::string& name)

@@ -73,6 +73,8 @@ class EditorDriver {
     void race(RaceRow row);
     // The centred list dialog (terrain sets, worlds): its row, then its Select.
     void chooseListRow(int row);
+    // The centred name dialog (a new world's): its Ok, keeping the name it offers.
+    void nameDialogOk();
     // "World Editor", "Select World" and the world's row: the world window opens at the lower
     // right. The world must be one of the first six files of the list (see keepOnlyWorlds).
     bool selectWorld(const std::string& fileName);
@@ -133,6 +135,10 @@ class EditorDriver {
     // Takes pictures of the window until ready says yes (a long pass on the main thread has
     // ended and its progress lines are gone); false when it never did.
     bool waitForPicture(const std::function<bool(const Picture&)>& ready, double seconds);
+    // The same, keeping the last picture taken in p and as <name>.png in the test output folder
+    // (the one ready said yes about, or the last one when it never did).
+    bool waitForPicture(const std::string& name, Picture& p, const std::function<bool(const Picture&)>& ready,
+                        double seconds);
 
     // "Exit" on the bar; the program's exit status (-1 when it did not end in time: then it
     // is killed).

@@ -178,12 +178,17 @@ void GameFlow::enterGame(const std::vector<std::string>& packages, const std::st
     setup.worldName = SetupClient::kWorldName;
     setup.packageNames = packages;
     setup.meshConfigName = rider;
-    if (top() != kIdle) {
-        states().popAllStates();
-        states().changeState(kIdle);
-        update();
-    }
+    leaveToIdle();
     states().changeState("Game");
+    update();
+}
+
+void GameFlow::leaveToIdle()
+{
+    if (top() == kIdle)
+        return;
+    states().popAllStates();
+    states().changeState(kIdle);
     update();
 }
 

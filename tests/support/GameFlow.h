@@ -70,6 +70,9 @@ class GameFlow {
     // Leaves the world through an idle state (when "Game" is entered) and enters "Game" afresh
     // with these packages and rider (setup record); returns after the update that entered it.
     void enterGame(const std::vector<std::string>& packages, const std::string& rider = "");
+    // Leaves every state for the fixture's idle state (no world), applied by one update; nothing
+    // when the idle state is already the only one. enterGame starts from there.
+    void leaveToIdle();
     // Back to the camp as a run's end leads there: every state above "Game" popped and
     // "MainMenu" pushed, applied by one update.
     void returnToCamp();

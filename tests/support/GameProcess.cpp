@@ -266,11 +266,14 @@ std::string profilerReport(const GameProcess& game, const std::string& zone)
     const std::string report = game.binDir() + "/test_report.txt";
     std::remove(report.c_str());
     std::string text;
-    for (int attempt = 0; attempt < 40 && text.find(zone) == std::string::npos; ++attempt) {
+    // F12 toggles the panel, and the panel writes the report once when it is first shown. A second
+    // press before a slow frame has taken the first would show the panel and hide it again, so
+    // another press goes only when the last one brought no report within ten seconds.
+    for (int press = 0; press < 4 && text.find(zone) == std::string::npos; ++press) {
         if (std::system("xdotool search --name 'Quelby Rider' key --window %1 F12 >/dev/null 2>&1") != 0) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the polling period
-        text = readFile(report);
+        for (int poll = 0; poll < 40 && (text = readFile(report)).find(zone) == std::string::npos; ++poll)
+            std::this_thread::sleep_for(std::chrono::milliseconds(250)); // the polling period
     }
     return text.find(zone) == std::string::npos ? std::string() : text;
 }

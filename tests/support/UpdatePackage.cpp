@@ -212,7 +212,7 @@ int runOrphaned(const std::string& program, const std::vector<std::string>& argu
             if (parent.kind == Parent::kEndedFirst) {
                 // Handed to this test (the subreaper) before the program's first instruction.
                 while (::getppid() == self)
-                    ::usleep(1000);
+                    ::usleep(1000); // the polling period
             }
             execInPlace();
         }

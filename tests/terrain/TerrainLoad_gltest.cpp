@@ -15,6 +15,7 @@
 
 #include "support/RecordingStatusCallback.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -78,12 +79,12 @@ struct TerrainLoad : TerrainGLTest {
 };
 
 // One texel of a 2-D texture (RGB bytes).
-std::vector<unsigned char> texels(const Texture2& texture)
+std::vector<unsigned char> texels(const Texture2& texture, GLenum format = GL_RGB, int channels = 3)
 {
-    std::vector<unsigned char> rgb(std::size_t(texture.GetWidth()) * texture.GetHeight() * 3);
+    std::vector<unsigned char> rgb(std::size_t(texture.GetWidth()) * texture.GetHeight() * channels);
     texture.Bind();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, rgb.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     return rgb;
 }
@@ -450,4 +451,22 @@ TEST_F(TerrainLoad, MapsHoldNormalsAndHorizon)
     EXPECT_EQ(h[(0 * 16 + 0) * 3 + 2], 255);         // snow
     EXPECT_EQ(t->getNormalMap()->GetMinFilter(), 1);
     EXPECT_EQ(t->getNormalMap()->GetWrapMode(), 1);
+
+    // The surface map of each sun side holds, texel for texel, the normal's x and z, the horizon
+    // towards that side and the rock factor, as the two maps above do.
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side == 0 ? "sun on the -x side" : "sun on the +x side");
+        ASSERT_NE(t->getSurfaceMap(side), nullptr);
+        const std::vector<unsigned char> s = texels(*t->getSurfaceMap(side), GL_RGBA, 4);
+        ASSERT_EQ(s.size(), 16u * 16u * 4u);
+        int differing = 0;
+        for (std::size_t i = 0; i < 16u * 16u; ++i) {
+            const unsigned char expected[4] = {n[3 * i], n[3 * i + 2], h[3 * i + side], h[3 * i + 2]};
+            differing += std::equal(expected, expected + 4, &s[4 * i]) ? 0 : 1;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(s[(6 * 16 + 5) * 4 + 2], side == 0 ? 40 : 200);
+        EXPECT_EQ(t->getSurfaceMap(side)->GetMinFilter(), 1);
+        EXPECT_EQ(t->getSurfaceMap(side)->GetWrapMode(), 1);
+    }
 }

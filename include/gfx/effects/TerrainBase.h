@@ -6,10 +6,11 @@
 // program ("terrain_simple.vp", 10), then the generic one. A technique whose program or textures
 // cannot be loaded drops out for the next.
 //
-// Slots: 6 horizon-map texture and 17 normal-map texture (unsigned int; the terrain sets them
-// before Begin), 29 terrain tint (RGBA_float, default white), 30 a chunk's morph factor (float,
-// default 0). The cel and cel-type textures come from EffectTools, the sky from the time of day,
-// the eye from the camera.
+// Slots: 6 horizon-map texture and 17 normal-map texture, 18 and 19 the surface maps for the sun
+// on the -x and the +x side (unsigned int; the terrain sets them before Begin; the per-pixel
+// technique reads the surface map of the sun's side, the others the two maps), 29 terrain tint
+// (RGBA_float, default white), 30 a chunk's morph factor (float, default 0). The cel and cel-type
+// textures come from EffectTools, the sky from the time of day, the eye from the camera.
 
 #include "debug/Tweaker.h"
 #include "gfx/Effect.h"
@@ -84,8 +85,7 @@ class PerPixel_GLSL_Technique : public Technique {
         ThetaSun,
         GouraudColor,
         VolFog,
-        NormalMap,
-        HorizonMap,
+        SurfaceMap,
         RockMap,
         SnowColorParams,
         HorizonParams,

@@ -12,6 +12,8 @@
 #include "utils/Referenced.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +78,12 @@ class UI3DObject {
     // One engine update (the services' update interval): grain, transition, cinema bars,
     // overlays, the grain switch.
     virtual void FrameMove();
+    // The millisecond clock whose parity decides whether an update draws new grain offsets;
+    // null (the default) reads the services' clock. Tests that compare pictures of two runs
+    // install a scripted one: the wall clock's parity would move the random stream differently
+    // in every run.
+    using MillisecondSource = std::function<uint32_t()>;
+    void setGrainClock(MillisecondSource source) { grainClock_ = std::move(source); }
     // One frame, over whatever is drawn; nothing while "Toggle UI" is 0.
     virtual void Render();
 
@@ -153,6 +161,7 @@ class UI3DObject {
     Frost::Font::GLTextRenderer* textRenderer(const std::string& fontFile, int size);
 
     UIServices& services_;
+    MillisecondSource grainClock_;
     TweakableOwner tweaks_;
 
     float noiseU_ = 0.0f, noiseV_ = 0.0f;

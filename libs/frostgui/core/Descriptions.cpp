@@ -4,7 +4,7 @@
 #include "frostgui/core/Renderer.h"
 #include "frostgui/services/Image.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 namespace Frost {
 

@@ -13,7 +13,7 @@ namespace Frost {
 bool FrameWindow::captureActive = false;
 
 namespace {
-const Color kWhite(1, 1, 1, 1);
+const Color kFrameWhite(1, 1, 1, 1);
 } // namespace
 
 FrameWindowDesc::FrameWindowDesc()
@@ -41,7 +41,7 @@ void FrameWindowDesc::draw(const Rectangle&)
         if (desc)
             desc->draw(Rectangle(a, b));
     };
-    Renderer::setColor(kWhite);
+    Renderer::setColor(kFrameWhite);
     part(topLeftDesc, {x, y}, {x + L, y + T});
     part(topRightDesc, {x + w, y}, {x + w - R, y + T});
     part(rightDesc, {x + w - R, y + T}, {x + w, y + h - B});
@@ -59,7 +59,7 @@ void FrameWindowDesc::draw(const Rectangle&)
     part(topDesc, {x + L + titleWidth, y}, {x + w - R, y + T});
     if (textDesc)
         textDesc->draw(Rectangle(Vector2(x + L, y), Vector2(x + L + titleWidth, y + T)));
-    Renderer::setColor(kWhite);
+    Renderer::setColor(kFrameWhite);
 }
 
 // --- mouse

@@ -4,7 +4,7 @@
 #include "frostgui/core/WindowManager.h"
 #include "frostgui/services/Image.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <GL/glu.h>
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "frostgui/core/WindowAnimation.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>

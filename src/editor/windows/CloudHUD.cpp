@@ -15,7 +15,8 @@ namespace editorui {
 namespace {
 
 // Captions by text id, in button order; 0 keeps the literal the button was built with.
-const int kButtonTexts[CloudHUD::ButtonCount] = {1820, 1830, 1840, 1504, 1505, 1812, 1813, 1814, 1815, 1844, 0, 1845};
+const int kCloudButtonTexts[CloudHUD::ButtonCount] = {1820, 1830, 1840, 1504, 1505, 1812,
+                                                      1813, 1814, 1815, 1844, 0,    1845};
 const int kFieldTexts[CloudHUD::FieldCount] = {1821, 1822, 1823, 1841, 1842, 1843, 1831, 1832, 1833};
 
 // The field range and which value panel carries it.
@@ -42,7 +43,7 @@ const std::vector<float> kButtonBarColumns = {84, 10, 64};
 // (69 px) as Delete and Modify caption it; Gen keeps its three letters.
 const std::vector<float> kListColumns = {58, 42, 88, 0};
 
-void logLine(const char* text)
+void cloudHudLogLine(const char* text)
 {
     std::printf("%s\n", text);
     std::fflush(stdout);
@@ -63,7 +64,8 @@ CloudHUD::CloudHUD(WorldWindowOwner* owner, CloudGeneratorServices services)
     buildListWindow();
     buildCloudWindow();
     for (int b = 0; b < ButtonCount; ++b)
-        buttons_[b].setText(kButtonTexts[b] > 0 ? tableText(kButtonTexts[b]) : GlobalMessageDatabase::toUnicode("Gen"));
+        buttons_[b].setText(kCloudButtonTexts[b] > 0 ? tableText(kCloudButtonTexts[b])
+                                                     : GlobalMessageDatabase::toUnicode("Gen"));
     for (int f = 0; f < FieldCount; ++f)
         labels_[f].setText(tableText(kFieldTexts[f]));
 }
@@ -330,7 +332,7 @@ void CloudHUD::openGenerator()
         return;
     const int presets = services_.presetCount ? services_.presetCount() : static_cast<int>(listBox_->itemCount());
     if (!listShowsPresets_ || index >= presets || index >= static_cast<int>(listBox_->itemCount())) {
-        logLine("cloud generator: choose a shape preset first (the list shows clouds)");
+        cloudHudLogLine("cloud generator: choose a shape preset first (the list shows clouds)");
         return;
     }
     generatorShape_ = index;
@@ -348,7 +350,7 @@ void CloudHUD::runGenerator()
     job.shape = generatorShape_;
     job.owner = owner_;
     if (!services_.shapeExtent || !services_.shapeExtent(generatorShape_, job.shapeExtent)) {
-        logLine("cloud generator: no such shape preset");
+        cloudHudLogLine("cloud generator: no such shape preset");
         return;
     }
     std::unique_ptr<CloudGround> ground = services_.ground ? services_.ground() : nullptr;

@@ -10,7 +10,7 @@ namespace editorui {
 
 namespace {
 
-constexpr float kRow = 30.0f;
+constexpr float kPanelRow = 30.0f;
 constexpr float kWidth = 240.0f;
 // The inner panels fill their cells of the main panel edge to edge and lay their rows out
 // without gaps of their own: with the main panel's gaps and the cells' margins added, the button
@@ -37,13 +37,13 @@ ToolWindowPanels::ToolWindowPanels(Frost::FrameWindow& owner, const Frost::Vecto
 {
     const Frost::Vector2 screen = Frost::WindowManager::instance()->screenSize();
     frame.setSize(size);
-    const float buttonHeight = kRow * static_cast<float>(buttonRows);
-    main = makeGridPanel(Frost::Vector2(300, 300), {kWidth}, {buttonHeight, 2 * kRow, kRow});
+    const float buttonHeight = kPanelRow * static_cast<float>(buttonRows);
+    main = makeGridPanel(Frost::Vector2(300, 300), {kWidth}, {buttonHeight, 2 * kPanelRow, kPanelRow});
     main->setRectangle(Frost::Rectangle(300, 90, 600, 390));
     buttons = makeGridPanel(Frost::Vector2(kWidth, buttonHeight), {firstColumn, kWidth - firstColumn},
-                            std::vector<float>(static_cast<size_t>(buttonRows), kRow), kInnerGap);
-    info = makeGridPanel(Frost::Vector2(kWidth, 2 * kRow), {120, 120}, {kRow, kRow}, kInnerGap);
-    save = makeGridPanel(Frost::Vector2(kWidth, kRow), kSaveColumns, {kRow}, kInnerGap);
+                            std::vector<float>(static_cast<size_t>(buttonRows), kPanelRow), kInnerGap);
+    info = makeGridPanel(Frost::Vector2(kWidth, 2 * kPanelRow), {120, 120}, {kPanelRow, kPanelRow}, kInnerGap);
+    save = makeGridPanel(Frost::Vector2(kWidth, kPanelRow), kSaveColumns, {kPanelRow}, kInnerGap);
     frame.setPosition(Frost::Vector2(static_cast<float>(static_cast<int>(screen.x) - fromRight),
                                      static_cast<float>(static_cast<int>(screen.y) - fromBottom)));
     keepOnScreen(frame);

@@ -57,11 +57,11 @@ bool PerPixel_GLSL_Technique::Init()
         return false;
     const auto lookup = [](GLhandleARB program, GLint* out) {
         fxsupport::lookupUniforms(
-            program, {"lightDir",     "eyePos",      "sunColorIntensity", "betaRayleigh",      "betaDashRayleigh",
-                      "betaMie",      "betaDashMie", "betaRayleighMie",   "oneOverBetaRayMie", "henyeyGreenstein",
-                      "celTex",       "celTypeTex",  "thetaSun",          "gouraudColor",      "volFog",
-                      "normalMap",    "horizonMap",  "rockMap",           "snowColorParams",   "horizonParams",
-                      "morph_factor", "rockTint"},
+            program, {"lightDir",   "eyePos",      "sunColorIntensity", "betaRayleigh",      "betaDashRayleigh",
+                      "betaMie",    "betaDashMie", "betaRayleighMie",   "oneOverBetaRayMie", "henyeyGreenstein",
+                      "celTex",     "celTypeTex",  "thetaSun",          "gouraudColor",      "volFog",
+                      "surfaceMap", "rockMap",     "snowColorParams",   "horizonParams",     "morph_factor",
+                      "rockTint"},
             out);
     };
     lookup(program_, uniforms_);
@@ -110,8 +110,7 @@ void PerPixel_GLSL_Technique::Begin()
         uniform3(u[LightDir], -L);
         glUniform4fARB(u[EyePos], E.x, E.y, E.z, 0.0f);
         fxsupport::uploadScattering(sky, &u[SunColorIntensity]);
-        glUniform1iARB(u[NormalMap], 0);
-        glUniform1iARB(u[HorizonMap], 1);
+        glUniform1iARB(u[SurfaceMap], 0);
         glUniform1iARB(u[CelTex], 2);
         glUniform1iARB(u[CelTypeTex], 3);
         glUniform1iARB(u[RockMap], 5);
@@ -133,14 +132,16 @@ void PerPixel_GLSL_Technique::Begin()
     cullWasOn_ = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    const unsigned int normalMap = params_->Value(EffectSlot::kNormalMap, 0u, "TerrainBase");
-    const unsigned int horizonMap = params_->Value(EffectSlot::kHorizonMap, 0u, "TerrainBase");
+    // One lookup gives the normal, the horizon towards the sun and the rock factor: the map made
+    // for the sun's side (the same side ThetaSun names).
+    const unsigned int surfaceMap = params_->Value(
+        qx > 0.0f ? EffectSlot::kTerrainSurfacePlusX : EffectSlot::kTerrainSurfaceMinusX, 0u, "TerrainBase");
     const unsigned int cel = tools ? tools->GetTerrainCelTexture() : 0;
     const unsigned int celType = tools ? tools->GetTerrainCelTypeTexture() : 0;
     const struct {
         GLenum unit;
         unsigned int texture;
-    } maps[] = {{GL_TEXTURE0_ARB, normalMap}, {GL_TEXTURE1_ARB, horizonMap}};
+    } maps[] = {{GL_TEXTURE0_ARB, surfaceMap}};
     for (const auto& map : maps) {
         glActiveTextureARB(map.unit);
         glDisable(GL_TEXTURE_1D);

@@ -25,7 +25,7 @@ const char* const kRowCaptions[MasterModifierHUD::GroupCount][3] = {
 const char* const kCommandCaptions[MasterModifierHUD::CommandCount] = {"Ok",     "Cancel", "Add",   "Modify", "Delete",
                                                                        "Cursor", "Pos",    "Scale", "Rot"};
 
-std::string unicode(const char* text)
+std::string modifierUnicode(const char* text)
 {
     return GlobalMessageDatabase::toUnicode(text);
 }
@@ -34,7 +34,7 @@ std::string unicode(const char* text)
 
 MasterModifierHUD::MasterModifierHUD() : FrameWindow(Rectangle(), nullptr, "Master Modifier")
 {
-    setText(unicode("Master Modifier"));
+    setText(modifierUnicode("Master Modifier"));
 }
 
 MasterModifierHUD::~MasterModifierHUD()
@@ -82,7 +82,7 @@ void MasterModifierHUD::build()
         &MasterModifierHUD::onModify, &MasterModifierHUD::onDelete, &MasterModifierHUD::onCursor,
         &MasterModifierHUD::onPos,    &MasterModifierHUD::onScale,  &MasterModifierHUD::onRot};
     for (int c = 0; c < CommandCount; ++c) {
-        buttons_[c] = std::make_unique<PressButton>(unicode(kCommandCaptions[c]));
+        buttons_[c] = std::make_unique<PressButton>(modifierUnicode(kCommandCaptions[c]));
         buttons_[c]->loadLook(kEditorSkin, "editorbutton");
         buttons_[c]->pressedOnce.connect(this, commandSlots[c]);
     }
@@ -90,7 +90,7 @@ void MasterModifierHUD::build()
     for (int g = 0; g < GroupCount; ++g) {
         for (int i = 0; i < 3; ++i) {
             GroupParts& parts = groups_[g];
-            parts.labels[i] = std::make_unique<StaticText>(nullptr, unicode(kRowCaptions[g][i]));
+            parts.labels[i] = std::make_unique<StaticText>(nullptr, modifierUnicode(kRowCaptions[g][i]));
             parts.labels[i]->loadLook(kEditorSkin, "text");
             parts.boxes[i] = std::make_unique<QbSpinBox>(nullptr, 0);
             parts.slots[i].hud = this;

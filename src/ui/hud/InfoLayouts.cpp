@@ -2,9 +2,9 @@
 
 namespace {
 
-constexpr int kOneColumn = 1;
+constexpr int kInfoOneColumn = 1;
 constexpr int kTwoColumns = 2;
-constexpr int kTenColumns = 10;
+constexpr int kInfoTenColumns = 10;
 constexpr int kHalfOfTen = 5;
 constexpr float kNoHeight = 0.0f; // the big middle line of the three-liner; its look decides
 
@@ -14,7 +14,7 @@ const LayoutTable<IngameInfoHUD1H>& IngameInfoHUD1H::table()
 {
     using L = IngameInfoHUD1H;
     static const LayoutTable<L> t{
-        kOneColumn, GUI_WINDOWNOFRAME, GUI_PANELNORMAL, {textAt(&L::pText0_, GUI_HEADLINE1, "infotext", 0)}};
+        kInfoOneColumn, GUI_WINDOWNOFRAME, GUI_PANELNORMAL, {textAt(&L::pText0_, GUI_HEADLINE1, "infotext", 0)}};
     return t;
 }
 
@@ -27,7 +27,7 @@ const LayoutTable<IngameInfoHUD1T>& IngameInfoHUD1T::table()
 {
     using L = IngameInfoHUD1T;
     static const LayoutTable<L> t{
-        kOneColumn, GUI_WINDOWNOFRAME, GUI_PANELNORMAL, {textAt(&L::pText0_, GUI_TEXTCOLOR1, "infotext", 0)}};
+        kInfoOneColumn, GUI_WINDOWNOFRAME, GUI_PANELNORMAL, {textAt(&L::pText0_, GUI_TEXTCOLOR1, "infotext", 0)}};
     return t;
 }
 
@@ -39,7 +39,7 @@ void IngameInfoHUD1T::build(const std::string& skinFile, float width)
 const LayoutTable<IngameInfoHUD2T>& IngameInfoHUD2T::table()
 {
     using L = IngameInfoHUD2T;
-    static const LayoutTable<L> t{kOneColumn,
+    static const LayoutTable<L> t{kInfoOneColumn,
                                   GUI_WINDOWNOFRAME,
                                   GUI_PANELNORMAL,
                                   {
@@ -58,7 +58,7 @@ const LayoutTable<IngameInfoHUD3T>& IngameInfoHUD3T::table(int align)
 {
     using L = IngameInfoHUD3T;
     static const LayoutTable<L> left{
-        kOneColumn,
+        kInfoOneColumn,
         GUI_WINDOWNOFRAME,
         GUI_PANELTRANSPARENT,
         {
@@ -67,7 +67,7 @@ const LayoutTable<IngameInfoHUD3T>& IngameInfoHUD3T::table(int align)
             textAt(&L::pText2_, GUI_TEXTCOLOR1_LEFTALIGN, "infotext2", 2),
         }};
     static const LayoutTable<L> right{
-        kOneColumn,
+        kInfoOneColumn,
         GUI_WINDOWNOFRAME,
         GUI_PANELTRANSPARENT,
         {
@@ -75,7 +75,7 @@ const LayoutTable<IngameInfoHUD3T>& IngameInfoHUD3T::table(int align)
             textAt(&L::pText1_, GUI_TEXTCOLOR1BIG_RIGHTALIGN, "infotext1", 1, 0, 1, kNoHeight),
             textAt(&L::pText2_, GUI_TEXTCOLOR1_RIGHTALIGN, "infotext2", 2),
         }};
-    static const LayoutTable<L> empty{kOneColumn, GUI_WINDOWNOFRAME, GUI_PANELTRANSPARENT, {}};
+    static const LayoutTable<L> empty{kInfoOneColumn, GUI_WINDOWNOFRAME, GUI_PANELTRANSPARENT, {}};
     if (align == kAlignLeft)
         return left;
     if (align == kAlignRight)
@@ -91,8 +91,10 @@ void IngameInfoHUD3T::build(const std::string& skinFile, float width, int align)
 const LayoutTable<IngameInfoHUDMusic>& IngameInfoHUDMusic::table()
 {
     using L = IngameInfoHUDMusic;
-    static const LayoutTable<L> t{
-        kOneColumn, GUI_WINDOWNOFRAME, GUI_PANELTRANSPARENT, {textAt(&L::pText0_, GUI_TEXTCOLOR1SMALL, "infotext", 0)}};
+    static const LayoutTable<L> t{kInfoOneColumn,
+                                  GUI_WINDOWNOFRAME,
+                                  GUI_PANELTRANSPARENT,
+                                  {textAt(&L::pText0_, GUI_TEXTCOLOR1SMALL, "infotext", 0)}};
     return t;
 }
 
@@ -104,7 +106,7 @@ void IngameInfoHUDMusic::build(const std::string& skinFile, float width)
 const LayoutTable<IngameInfoHUDWeather>& IngameInfoHUDWeather::table()
 {
     using L = IngameInfoHUDWeather;
-    static const LayoutTable<L> t{kOneColumn,
+    static const LayoutTable<L> t{kInfoOneColumn,
                                   GUI_WINDOWNOFRAME,
                                   GUI_PANELNORMAL,
                                   {
@@ -122,7 +124,7 @@ void IngameInfoHUDWeather::build(const std::string& skinFile, float width)
 const LayoutTable<ProgressBarHUD1T>& ProgressBarHUD1T::table()
 {
     using L = ProgressBarHUD1T;
-    static const LayoutTable<L> t{kOneColumn,
+    static const LayoutTable<L> t{kInfoOneColumn,
                                   GUI_WINDOWNOFRAME,
                                   GUI_PANELNORMAL,
                                   {
@@ -142,7 +144,7 @@ const LayoutTable<ProgressBarHUD1Tb>& ProgressBarHUD1Tb::table()
 {
     using L = ProgressBarHUD1Tb;
     static const LayoutTable<L> t{
-        kTenColumns,
+        kInfoTenColumns,
         GUI_WINDOWNOFRAME,
         GUI_PANELNORMAL,
         {

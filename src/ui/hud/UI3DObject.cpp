@@ -119,7 +119,8 @@ void UI3DObject::FrameMove()
     const bool haveCamera = services_.eyeMovement(moved);
     if (moved > 1.0f)
         moved = 1.0f;
-    if (services_.milliseconds() % 2 == 0 && moved > 0.0f) {
+    const uint32_t now = grainClock_ ? grainClock_() : services_.milliseconds();
+    if (now % 2 == 0 && moved > 0.0f) {
         noiseU_ = qb::globalRandom().nextUnit();
         noiseV_ = qb::globalRandom().nextUnit();
     }

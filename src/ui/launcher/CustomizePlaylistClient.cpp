@@ -1,5 +1,6 @@
 #include "ui/launcher/CustomizePlaylistClient.h"
 
+#include "LauncherLooks.h"
 #include "ui/launcher/SetupClient.h"
 
 using namespace Frost;
@@ -7,26 +8,22 @@ using namespace Frost;
 namespace {
 
 const char* const kClientSkin = "../Media/skin/data/setupclientskin.xml";
-const char* const kFrameLook = "framelesswindow_client";
-const char* const kPanelLook = "panel_transparent_client";
-const char* const kTextLook = "text_client";
-const char* const kButtonLook = "button_client";
 
-constexpr float kWidth = 400, kHeight = 250, kColumn = 200, kRow = 30;
+constexpr float kCustomizeWidth = 400, kCustomizeHeight = 250, kColumn = 200, kCustomizeRow = 30;
 // The three add buttons in rows 1 to 3 of column 0, "[Done]" below them.
-constexpr int kRows = 5;
+constexpr int kCustomizeRows = 5;
 
 } // namespace
 
 CustomizePlaylistClient::CustomizePlaylistClient(SetupClient* launcher) : pLauncher_(launcher)
 {
-    buildFrame(kClientSkin, kFrameLook, kWidth, kHeight, kPanelLook, {kColumn, kColumn},
-               std::vector<float>(kRows, kRow));
-    defaultText_ = makeText("Default Playlist:", kTextLook);
-    doneButton_ = makeButton(kNoEntry, "[Done]", kButtonLook);
-    addFileButton_ = makeButton(kNoEntry, "[ Add MP3 File/Directory ]", kButtonLook);
-    addStreamButton_ = makeButton(kNoEntry, "[ Add Media Stream ]", kButtonLook);
-    addPlaylistButton_ = makeButton(kNoEntry, "[ Add Playlist ]", kButtonLook);
+    buildFrame(kClientSkin, launcherlook::kClientFrame, kCustomizeWidth, kCustomizeHeight, launcherlook::kClientPanel,
+               {kColumn, kColumn}, std::vector<float>(kCustomizeRows, kCustomizeRow));
+    defaultText_ = makeText("Default Playlist:", launcherlook::kClientText);
+    doneButton_ = makeButton(kNoEntry, "[Done]", launcherlook::kClientButton);
+    addFileButton_ = makeButton(kNoEntry, "[ Add MP3 File/Directory ]", launcherlook::kClientButton);
+    addStreamButton_ = makeButton(kNoEntry, "[ Add Media Stream ]", launcherlook::kClientButton);
+    addPlaylistButton_ = makeButton(kNoEntry, "[ Add Playlist ]", launcherlook::kClientButton);
 
     panel().addChildWindow(defaultText_, ComplexGridCellInfo::at(0, 0, 2));
     panel().addChildWindow(addFileButton_, ComplexGridCellInfo::at(0, 1));

@@ -1,5 +1,6 @@
 #include "ui/launcher/LauncherWindow.h"
 
+#include "LauncherLooks.h"
 #include "frostgui/core/Renderer.h"
 #include "frostgui/core/WindowManager.h"
 #include "services/GlobalMessageDatabase.h"
@@ -11,7 +12,6 @@ using namespace Frost;
 const char* const LauncherWindow::kSkinFile = "../Media/skin/data/setupclientskin2.xml";
 
 namespace {
-const char* const kFrameLook = "framelesswindow";
 const Vector2 kGridGaps(2.0f, 2.0f);
 // The keyboard highlight of controls without a roll-over look: a pale ice frame.
 const Color kHighlightColour(0.75f, 0.9f, 1.0f, 1.0f);
@@ -54,7 +54,7 @@ void LauncherWindow::keepCaption(Window* control, int id, const char* builtIn)
 void LauncherWindow::buildFrame(float width, float height, const std::string& panelLook,
                                 const std::vector<float>& columns, const std::vector<float>& rows)
 {
-    buildFrame(kSkinFile, kFrameLook, width, height, panelLook, columns, rows);
+    buildFrame(kSkinFile, launcherlook::kFrame, width, height, panelLook, columns, rows);
 }
 
 void LauncherWindow::buildFrame(const char* skinFile, const char* frameLook, float width, float height,

@@ -1,34 +1,34 @@
 #include "ui/launcher/NetConnectionHUD.h"
 
+#include "LauncherLooks.h"
+
 using namespace Frost;
 
 namespace {
 
-constexpr int kCancelText = 1413;
-const char* const kPanelLook = "panel_neutral";
-const char* const kTextLook = "text";
-const char* const kButtonLook = "setupbutton";
+constexpr int kConnectionCancelText = 1413;
 
-constexpr float kWidth = 200, kHeight = 150, kRow = 30;
+constexpr float kConnectionWidth = 200, kConnectionHeight = 150, kConnectionRow = 30;
 const Vector2 kPosition(50, 100);
-constexpr int kColumns = 3, kRows = 5;
+constexpr int kConnectionColumns = 3, kConnectionRows = 5;
 
 } // namespace
 
 NetConnectionHUD::NetConnectionHUD(void* owner) : pOwner_(owner)
 {
-    buildFrame(kWidth, kHeight, kPanelLook, std::vector<float>(kColumns, kWidth / kColumns),
-               std::vector<float>(kRows, kRow));
+    buildFrame(kConnectionWidth, kConnectionHeight, launcherlook::kNeutralPanel,
+               std::vector<float>(kConnectionColumns, kConnectionWidth / kConnectionColumns),
+               std::vector<float>(kConnectionRows, kConnectionRow));
     setPosition(kPosition);
-    firstLine_ = makeText("Connected FIX", kTextLook);
-    emptyLine_ = makeText("", kTextLook);
-    secondLine_ = makeText("Connected FIX", kTextLook);
-    cancelButton_ = makeButton(kCancelText, "Cancel", kButtonLook);
+    firstLine_ = makeText("Connected FIX", launcherlook::kText);
+    emptyLine_ = makeText("", launcherlook::kText);
+    secondLine_ = makeText("Connected FIX", launcherlook::kText);
+    cancelButton_ = makeButton(kConnectionCancelText, "Cancel", launcherlook::kSetupButton);
     cancelButton_->pressedOnce.connect(this, &NetConnectionHUD::onCancel);
 
-    panel().addChildWindow(firstLine_, ComplexGridCellInfo::at(0, 0, kColumns));
-    panel().addChildWindow(emptyLine_, ComplexGridCellInfo::at(0, 1, kColumns));
-    panel().addChildWindow(secondLine_, ComplexGridCellInfo::at(0, 2, kColumns));
+    panel().addChildWindow(firstLine_, ComplexGridCellInfo::at(0, 0, kConnectionColumns));
+    panel().addChildWindow(emptyLine_, ComplexGridCellInfo::at(0, 1, kConnectionColumns));
+    panel().addChildWindow(secondLine_, ComplexGridCellInfo::at(0, 2, kConnectionColumns));
     panel().addChildWindow(cancelButton_, ComplexGridCellInfo::at(1, 4));
     navigator().addButton(cancelButton_);
     finishBuild();

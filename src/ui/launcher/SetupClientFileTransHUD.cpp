@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientFileTransHUD.h"
 
+#include "LauncherLooks.h"
 #include "data/Course.h"
 #include "data/DataDirectory.h"
 #include "frostgui/core/WindowManager.h"
@@ -16,7 +17,7 @@ using namespace Frost;
 namespace {
 
 // Text-table entries of the captions.
-constexpr int kExitText = 1198;
+constexpr int kFileTransExitText = 1198;
 constexpr int kShowHighscoreText = 2924;
 constexpr int kDownloadText = 2926;
 constexpr int kServerText = 2927;
@@ -29,16 +30,14 @@ constexpr int kLocalCoursesText = 2933;
 constexpr int kUploadTitleText = 2934;
 constexpr int kShowStatisticText = 2961;
 
-const char* const kButtonLook = "setupbutton";
-const char* const kTextLook = "text";
 const char* const kKeySetting = "course_transfer_key";
 // The service's answer to a download that failed.
 constexpr int kDownloadFailed = 1;
 
-constexpr float kBarHeight = 50, kPartHeight = 150, kListHeight = 200;
+constexpr float kBarHeight = 50, kPartHeight = 150, kFileTransListHeight = 200;
 constexpr float kListRowsHeight = 110, kCourseRowsHeight = 145, kListMargin = 10;
 
-void say(const char* line)
+void sayFileTrans(const char* line)
 {
     std::printf("%s\n", line);
     std::fflush(stdout);
@@ -91,11 +90,11 @@ SetupClientFileTransHUD::SetupClientFileTransHUD(SetupClient* owner)
     setPosition(Vector2(0, h - kBarHeight));
     pDetailsWindow_ = std::make_unique<Part>(w, kPartHeight, h - 200, "panel_pix150", std::vector<float>{110, 30});
     pHighscoreWindow_ = std::make_unique<Part>(w, kPartHeight, h - 200, "panel_pix150", std::vector<float>{110, 30});
-    pListWindow_ = std::make_unique<Part>(w, kListHeight, 0, "panel_pix200", std::vector<float>{30, 30, 140});
+    pListWindow_ = std::make_unique<Part>(w, kFileTransListHeight, 0, "panel_pix200", std::vector<float>{30, 30, 140});
 
     auto makeList = [&](Part& part, float height) {
         ListBox* list = part.own(std::make_unique<ListBox>(nullptr, Rectangle(0, 0, w - kListMargin, height)));
-        list->loadLook(kSkinFile, kTextLook);
+        list->loadLook(kSkinFile, launcherlook::kText);
         list->setSize(Vector2(w - kListMargin, height));
         return list;
     };
@@ -104,18 +103,20 @@ SetupClientFileTransHUD::SetupClientFileTransHUD(SetupClient* owner)
     pCourseList_ = makeList(*pListWindow_, kCourseRowsHeight);
     pCourseList_->selectionChanged.connect(this, &SetupClientFileTransHUD::onCourseSelected);
 
-    pExitButton_ = makeButton(kExitText, "Exit", kButtonLook);
+    pExitButton_ = makeButton(kFileTransExitText, "Exit", launcherlook::kSetupButton);
     pExitButton_->pressedOnce.connect(this, &SetupClientFileTransHUD::onExit);
-    pDownloadButton_ = makeButton(kDownloadText, "Download", kButtonLook);
+    pDownloadButton_ = makeButton(kDownloadText, "Download", launcherlook::kSetupButton);
     pDownloadButton_->pressedOnce.connect(this, &SetupClientFileTransHUD::onDownload);
-    pShowHighscoreButton_ = pDetailsWindow_->makeButton(kShowHighscoreText, "Show Highscore", kButtonLook);
+    pShowHighscoreButton_ =
+        pDetailsWindow_->makeButton(kShowHighscoreText, "Show Highscore", launcherlook::kSetupButton);
     pShowHighscoreButton_->pressedOnce.connect(this, &SetupClientFileTransHUD::toggleDetails);
-    pShowStatisticButton_ = pHighscoreWindow_->makeButton(kShowStatisticText, "Show Statistic", kButtonLook);
+    pShowStatisticButton_ =
+        pHighscoreWindow_->makeButton(kShowStatisticText, "Show Statistic", launcherlook::kSetupButton);
     pShowStatisticButton_->pressedOnce.connect(this, &SetupClientFileTransHUD::toggleDetails);
 
-    pServerLabel_ = pListWindow_->makeText("Server", kTextLook, kServerText);
-    pCourseLabel_ = pListWindow_->makeText("RACE DOWNLOAD", kTextLook, kCourseText);
-    pSelectedLabel_ = makeText("No Race Selected", kTextLook, kSelectedText);
+    pServerLabel_ = pListWindow_->makeText("Server", launcherlook::kText, kServerText);
+    pCourseLabel_ = pListWindow_->makeText("RACE DOWNLOAD", launcherlook::kText, kCourseText);
+    pSelectedLabel_ = makeText("No Race Selected", launcherlook::kText, kSelectedText);
 
     panel().addChildWindow(pDownloadButton_, ComplexGridCellInfo::at(0, 0));
     panel().addChildWindow(pExitButton_, ComplexGridCellInfo::at(1, 0));
@@ -173,11 +174,11 @@ void SetupClientFileTransHUD::refreshCaptions()
 void SetupClientFileTransHUD::show()
 {
     if (mode_ == kDownloadMode) {
-        say("Update Highscores start");
-        say("Update Highscores end");
+        sayFileTrans("Update Highscores start");
+        sayFileTrans("Update Highscores end");
         pCourseLabel_->setText(caption(kDownloadTitleText, "Download Courses"));
         pServerLabel_->setText(caption(kServerCoursesText, "Courses on the server"));
-        say(" DOWNLOAD ");
+        sayFileTrans(" DOWNLOAD ");
         pDownloadButton_->setText(caption(kDownloadText, "Download"));
         std::shared_ptr<CourseService> service = pOwner_->getCourseService();
         const std::string key = transferKey();
@@ -306,7 +307,7 @@ void SetupClientFileTransHUD::listDetails(int row)
     if (mode_ == kDownloadMode && row >= 0 && index < serverCourses_.size()) {
         rows = {serverCourses_[index].course_name, "Assets: not set", "Buoys: not set", "Revision Number: not set",
                 "Rating: not set"};
-        say(" DOWNLOAD ");
+        sayFileTrans(" DOWNLOAD ");
     } else if (mode_ == kUploadMode && row >= 0 && index < localCourses_.size()) {
         const Course& c = *localCourses_[index];
         std::string rating = "Rating: * ";
@@ -324,7 +325,7 @@ void SetupClientFileTransHUD::listHighscores(int row)
     pHighscoreList_->clear();
     const auto index = static_cast<std::size_t>(row);
     if (mode_ == kDownloadMode) {
-        say(" DOWNLOAD ");
+        sayFileTrans(" DOWNLOAD ");
     } else if (mode_ == kUploadMode && row >= 0 && index < localCourses_.size()) {
         for (const HighscoreStruct& entry : localCourses_[index]->highscores.getEntries())
             pHighscoreList_->addString(GlobalMessageDatabase::toUnicode(
@@ -340,7 +341,7 @@ void SetupClientFileTransHUD::onDownload()
     const int row = selectedCourse_;
     if (mode_ == kDownloadMode) {
         if (row < 0 || row >= static_cast<int>(serverCourses_.size())) {
-            say(" NO RACE SELECTED ");
+            sayFileTrans(" NO RACE SELECTED ");
             return;
         }
         sayNumber(" DOWNLOAD ", row);
@@ -352,13 +353,13 @@ void SetupClientFileTransHUD::onDownload()
             const int result = service->getBinaryCourseFiles(folder, names, key, kClientTag);
             // The service answers 1 for a failed download.
             return std::function<void()>(
-                [result] { say(result == kDownloadFailed ? " DOWNLOAD BROKEN " : " DOWNLOAD SUCCESSFUL "); });
+                [result] { sayFileTrans(result == kDownloadFailed ? " DOWNLOAD BROKEN " : " DOWNLOAD SUCCESSFUL "); });
         });
     } else if (mode_ == kUploadMode) {
         sayNumber(" UPLOAD ", row);
         if (row >= 0) {
             sayNumber(" DOWNLOAD ", row);
-            say(" UPLOAD BROKEN ");
+            sayFileTrans(" UPLOAD BROKEN ");
         }
     }
 }
@@ -368,7 +369,7 @@ void SetupClientFileTransHUD::onDownload()
 bool SetupClientFileTransHUD::runOnWorker(std::function<std::function<void()>()> work)
 {
     if (busy_) {
-        say("SetupClientFileTransHUD: the service is still answering");
+        sayFileTrans("SetupClientFileTransHUD: the service is still answering");
         return false;
     }
     if (worker_.joinable())

@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientHUD.h"
 
+#include "LauncherLooks.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
 
@@ -27,10 +28,6 @@ const char* const kUsers = "Registered Users:";
 const char* const kCourses = "Total Courses:";
 const char* const kGameVersion = "Game Version:";
 const char* const kVersion = "Version:";
-const char* const kButtonLook = "setupbutton";
-const char* const kBigButtonLook = "setupbutton_big";
-const char* const kInfoLook = "text_black";
-const char* const kPanelLook = "panel_pix";
 
 // Three columns (a quarter, a half and a quarter of the width) and thirteen rows; the buttons
 // and the information lines sit in the middle column.
@@ -63,18 +60,19 @@ void SetupClientHUD::build(SetupClient* launcher)
     windowWidth_ = static_cast<float>(SetupClient::kWindowWidth);
     windowHeight_ = static_cast<float>(SetupClient::kWindowHeight);
     const float quarter = windowWidth_ / 4.0f;
-    buildFrame(windowWidth_, windowHeight_, kPanelLook, {quarter, windowWidth_ / 2.0f, quarter}, kRowHeights);
+    buildFrame(windowWidth_, windowHeight_, launcherlook::kPicturePanel, {quarter, windowWidth_ / 2.0f, quarter},
+               kRowHeights);
 
-    pSetupButton_ = makeButton(kSetupText, "Setup", kButtonLook);
-    pStartButton_ = makeButton(kStartText, "Start Game", kBigButtonLook);
-    pExitButton_ = makeButton(kExitText, "Exit", kButtonLook);
-    pStatusText_ = makeText(kNotConnected, kInfoLook);
+    pSetupButton_ = makeButton(kSetupText, "Setup", launcherlook::kSetupButton);
+    pStartButton_ = makeButton(kStartText, "Start Game", launcherlook::kBigSetupButton);
+    pExitButton_ = makeButton(kExitText, "Exit", launcherlook::kSetupButton);
+    pStatusText_ = makeText(kNotConnected, launcherlook::kBlackText);
     pStatusText_->setText(caption(kNotConnectedText, kNotConnected));
-    pUsersText_ = makeText(kUsers, kInfoLook);
+    pUsersText_ = makeText(kUsers, launcherlook::kBlackText);
     pUsersText_->setText(labelled(kUsersText, kUsers, "-- "));
-    pCoursesText_ = makeText(kCourses, kInfoLook);
+    pCoursesText_ = makeText(kCourses, launcherlook::kBlackText);
     pCoursesText_->setText(caption(kCoursesText, kCourses));
-    pVersionText_ = makeText(kGameVersion, kInfoLook, kGameVersionText);
+    pVersionText_ = makeText(kGameVersion, launcherlook::kBlackText, kGameVersionText);
 
     pStartButton_->pressedOnce.connect(this, &SetupClientHUD::startGamePressed);
     pExitButton_->pressedOnce.connect(this, &SetupClientHUD::exitPressed);

@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientLangHUD.h"
 
+#include "LauncherLooks.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
 
@@ -8,20 +9,16 @@ using namespace Frost;
 namespace {
 
 // Text-table entries of the captions.
-constexpr int kBackText = 1198;
-constexpr int kTitleText = 2909;
-constexpr int kLanguageNameText = 2910;
-constexpr int kHeaderText = 2911;
+constexpr int kLangBackText = 1198;
+constexpr int kLangTitleText = 2909;
+constexpr int kLangLanguageNameText = 2910;
+constexpr int kLangHeaderText = 2911;
 
-const char* const kButtonLook = "setupbutton";
-const char* const kTextLook = "text";
-const char* const kPanelLook = "panel_pix";
-
-constexpr float kListHeight = 280.0f;
+constexpr float kLangListHeight = 280.0f;
 // Columns of 1.5/6, 3/6 and 1.5/6 of the width.
 constexpr float kSideShare = 1.5f / 6.0f;
 constexpr float kMiddleShare = 3.0f / 6.0f;
-const std::vector<float> kRows = {30, 30, 210, 30, 100};
+const std::vector<float> kLangRows = {30, 30, 210, 30, 100};
 
 } // namespace
 
@@ -29,21 +26,21 @@ SetupClientLangHUD::SetupClientLangHUD(SetupClient* launcher)
     : windowWidth_(static_cast<float>(SetupClient::kWindowWidth)),
       windowHeight_(static_cast<float>(SetupClient::kWindowHeight)), pLauncher_(launcher)
 {
-    buildFrame(windowWidth_, windowHeight_, kPanelLook,
-               {windowWidth_ * kSideShare, windowWidth_ * kMiddleShare, windowWidth_ * kSideShare}, kRows);
+    buildFrame(windowWidth_, windowHeight_, launcherlook::kPicturePanel,
+               {windowWidth_ * kSideShare, windowWidth_ * kMiddleShare, windowWidth_ * kSideShare}, kLangRows);
 
-    pHeaderButton_ = makeButton(kHeaderText, "Lang Setup", kButtonLook);
-    pBackButton_ = makeButton(kBackText, "Exit", kButtonLook);
+    pHeaderButton_ = makeButton(kLangHeaderText, "Lang Setup", launcherlook::kSetupButton);
+    pBackButton_ = makeButton(kLangBackText, "Exit", launcherlook::kSetupButton);
     pBackButton_->pressedOnce.connect(this, &SetupClientLangHUD::backPressed);
-    pTitleText_ = makeText("QUELBY RIDER LANGUAGE SETUP", kTextLook, kTitleText);
-    pLanguageText_ = makeText("English", kTextLook, kLanguageNameText);
+    pTitleText_ = makeText("QUELBY RIDER LANGUAGE SETUP", launcherlook::kText, kLangTitleText);
+    pLanguageText_ = makeText("English", launcherlook::kText, kLangLanguageNameText);
 
-    pLanguageList_ = own(std::make_unique<LanguageList>(nullptr, Rectangle(0, 0, windowWidth_ / 2, kListHeight)));
+    pLanguageList_ = own(std::make_unique<LanguageList>(nullptr, Rectangle(0, 0, windowWidth_ / 2, kLangListHeight)));
     pLanguageList_->selectionChanged.connect(this, &SetupClientLangHUD::languageSelected);
-    pLanguageList_->loadLook(kSkinFile, kTextLook);
+    pLanguageList_->loadLook(kSkinFile, launcherlook::kText);
     for (const SetupClient::LanguageRow& row : SetupClient::languageRows())
         pLanguageList_->addString(row.name);
-    pLanguageList_->setSize(Vector2(windowWidth_ / 2, kListHeight));
+    pLanguageList_->setSize(Vector2(windowWidth_ / 2, kLangListHeight));
 
     panel().addChildWindow(pTitleText_, ComplexGridCellInfo::at(0, 0, 3));
     panel().addChildWindow(pLanguageText_, ComplexGridCellInfo::at(1, 1));

@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientOptionsHUD.h"
 
+#include "LauncherLooks.h"
 #include "ui/launcher/SetupClient.h"
 
 #include <cstdio>
@@ -12,16 +13,11 @@ namespace {
 
 // Text-table entries of the captions.
 constexpr int kDoneText = 2100;
-constexpr int kFullscreenText = 2914;
-constexpr int kCancelText = 1505;
+constexpr int kOptionsFullscreenText = 2914;
+constexpr int kOptionsCancelText = 1505;
 constexpr int kCustomizeKeyboardText = 2915;
 constexpr int kChangeResolutionText = 2916;
-constexpr int kTitleText = 2911;
-
-const char* const kFrameLook = "framelesswindow_client";
-const char* const kPanelLook = "panel_transparent_client";
-const char* const kTextLook = "text_client";
-const char* const kButtonLook = "button_client";
+constexpr int kOptionsTitleText = 2911;
 
 // Where the window stands until it is built.
 const Vector2 kUnbuiltPosition(300, 0);
@@ -30,9 +26,9 @@ const Vector2 kUnbuiltSize(300, 280);
 // Two columns of 200; six rows of 30 (the buttons' row 6 takes the rest).
 constexpr float kColumnWidth = 200.0f;
 constexpr int kSizedRows = 6;
-constexpr float kRowHeight = 30.0f;
+constexpr float kOptionsRowHeight = 30.0f;
 
-void say(const char* line)
+void sayOptions(const char* line)
 {
     std::printf("%s\n", line);
     std::fflush(stdout);
@@ -51,16 +47,17 @@ SetupClientOptionsHUD::~SetupClientOptionsHUD() = default;
 void SetupClientOptionsHUD::build(SetupClient* launcher)
 {
     pLauncher_ = launcher;
-    buildFrame(kClientSkinFile, kFrameLook, kWidth, kHeight, kPanelLook, {kColumnWidth, kColumnWidth},
-               std::vector<float>(kSizedRows, kRowHeight));
+    buildFrame(kClientSkinFile, launcherlook::kClientFrame, kWidth, kHeight, launcherlook::kClientPanel,
+               {kColumnWidth, kColumnWidth}, std::vector<float>(kSizedRows, kOptionsRowHeight));
     OptionsWindowWidgets& w = widgets_;
     w.layouter = &layouter();
-    w.doneButton = makeButton(kDoneText, "[ Done ]", kButtonLook);
-    w.fullscreenBox = makeCheckBox("Fullscreen", kButtonLook, kFullscreenText);
-    w.cancelButton = makeButton(kCancelText, "[ Cancle ]", kButtonLook);
-    w.customizeKeyboardButton = makeButton(kCustomizeKeyboardText, "[ Customize Keyboard ]", kButtonLook);
-    w.changeResolutionButton = makeButton(kChangeResolutionText, "[ Change Resolution ]", kButtonLook);
-    w.titleText = makeText("Game Options ...", kTextLook, kTitleText);
+    w.doneButton = makeButton(kDoneText, "[ Done ]", launcherlook::kClientButton);
+    w.fullscreenBox = makeCheckBox("Fullscreen", launcherlook::kClientButton, kOptionsFullscreenText);
+    w.cancelButton = makeButton(kOptionsCancelText, "[ Cancle ]", launcherlook::kClientButton);
+    w.customizeKeyboardButton =
+        makeButton(kCustomizeKeyboardText, "[ Customize Keyboard ]", launcherlook::kClientButton);
+    w.changeResolutionButton = makeButton(kChangeResolutionText, "[ Change Resolution ]", launcherlook::kClientButton);
+    w.titleText = makeText("Game Options ...", launcherlook::kClientText, kOptionsTitleText);
 
     w.doneButton->pressedOnce.connect(this, &SetupClientOptionsHUD::doneButtonPressed);
     w.cancelButton->pressedOnce.connect(this, &SetupClientOptionsHUD::cancelButtonPressed);
@@ -98,10 +95,10 @@ void SetupClientOptionsHUD::cancelButtonPressed()
 
 void SetupClientOptionsHUD::customizeKeyboardButtonPressed()
 {
-    say(" customizeKeyboardButtonPressed() ");
+    sayOptions(" customizeKeyboardButtonPressed() ");
 }
 
 void SetupClientOptionsHUD::changeResolutionButtonPressed()
 {
-    say(" changeResolutionButtonPressed() ");
+    sayOptions(" changeResolutionButtonPressed() ");
 }

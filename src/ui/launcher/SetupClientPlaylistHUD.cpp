@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientPlaylistHUD.h"
 
+#include "LauncherLooks.h"
 #include "data/EditorFileManager.h"
 #include "platform/Drives.h"
 #include "services/GlobalMessageDatabase.h"
@@ -12,24 +13,20 @@ using namespace Frost;
 namespace {
 
 // Text-table entries of the captions.
-constexpr int kExitText = 2906;
-constexpr int kTitleText = 2922;
+constexpr int kPlaylistExitText = 2906;
+constexpr int kPlaylistTitleText = 2922;
 constexpr int kStreamText = 2959;
 constexpr int kM3uText = 2960;
 constexpr int kUpText = 2962;
 
-const char* const kButtonLook = "setupbutton";
-const char* const kTextLook = "text";
-const char* const kComboLook = "combo";
-const char* const kPanelLook = "panel_pix";
 const char* const kPlaylistExtension = ".m3u";
 // The picker's first folder.
 const char* const kStartFolder = "/";
 
-const std::vector<float> kRows = {30, 40, 30, 30, 150, 30, 80};
+const std::vector<float> kPlaylistRows = {30, 40, 30, 30, 150, 30, 80};
 const Rectangle kDriveBoxRectangle(0, 0, 150, 30);
 
-void say(const char* format, const std::string& text)
+void sayPlaylist(const char* format, const std::string& text)
 {
     std::printf(format, text.c_str());
     std::fflush(stdout);
@@ -57,27 +54,27 @@ SetupClientPlaylistHUD::SetupClientPlaylistHUD(SetupClient* launcher)
     fileExtensions().push_back(kPlaylistExtension);
     const float width = static_cast<float>(SetupClient::kWindowWidth);
     const float height = static_cast<float>(SetupClient::kWindowHeight);
-    buildFrame(width, height, kPanelLook, {width / 2, width / 2}, kRows);
+    buildFrame(width, height, launcherlook::kPicturePanel, {width / 2, width / 2}, kPlaylistRows);
 
-    exitButton_ = makeButton(kExitText, "Exit", kButtonLook);
+    exitButton_ = makeButton(kPlaylistExitText, "Exit", launcherlook::kSetupButton);
     exitButton_->pressedOnce.connect(this, &SetupClientPlaylistHUD::onExit);
-    titleText_ = makeText("Quelby Rider Playlist Editor", kTextLook, kTitleText);
-    streamText_ = makeText("MP3 Stream", kTextLook, kStreamText);
-    m3uText_ = makeText("M3U File Location", kTextLook, kM3uText);
+    titleText_ = makeText("Quelby Rider Playlist Editor", launcherlook::kText, kPlaylistTitleText);
+    streamText_ = makeText("MP3 Stream", launcherlook::kText, kStreamText);
+    m3uText_ = makeText("M3U File Location", launcherlook::kText, kM3uText);
     streamField_ = own(std::make_unique<EditField>(nullptr, std::string()));
-    streamField_->loadLook(kSkinFile, kTextLook);
+    streamField_->loadLook(kSkinFile, launcherlook::kText);
     // A stream is an address: its ':' and '/' must go in, which a name field refuses.
     streamField_->setCharacterFilter(&EditField::isAddressCharacter);
     m3uField_ = own(std::make_unique<EditField>(nullptr, std::string()));
-    m3uField_->loadLook(kSkinFile, kTextLook);
+    m3uField_->loadLook(kSkinFile, launcherlook::kText);
 
     fileDialog_ = own(std::make_unique<FileDialogLight>("", kStartFolder, 0, fileExtensions()));
     fileDialog_->fileSelected.connect(this, &SetupClientPlaylistHUD::onFileSelected);
     keepCaption(&fileDialog_->up(), kUpText, "Up");
 
     driveBox_ = own(std::make_unique<QbComboBox>(nullptr, kDriveBoxRectangle));
-    driveBox_->loadLook(kSkinFile, kComboLook);
-    driveBox_->list().loadLook(kSkinFile, kTextLook);
+    driveBox_->loadLook(kSkinFile, launcherlook::kCombo);
+    driveBox_->list().loadLook(kSkinFile, launcherlook::kText);
     driveBox_->textChanged.connect(this, &SetupClientPlaylistHUD::onDriveSelected);
 
     panel().addChildWindow(titleText_, ComplexGridCellInfo::at(0, 0, 2));
@@ -101,13 +98,13 @@ void SetupClientPlaylistHUD::onShow()
     driveBox_->clear();
     const std::string current = currentDirectory();
     std::printf("Available drives are:\n");
-    say(" (Current directory is %s)\n", current);
-    say("old path %s\n", current);
+    sayPlaylist(" (Current directory is %s)\n", current);
+    sayPlaylist("old path %s\n", current);
     drives_ = fileSystemDrives();
     for (const std::string& drive : drives_)
-        say("%s\n", drive);
+        sayPlaylist("%s\n", drive);
     std::printf(" GET LOGICAL DRIVE STRINGS \n");
-    say(" GET LOGICAL DRIVE STRINGS %s\n", drives_.front());
+    sayPlaylist(" GET LOGICAL DRIVE STRINGS %s\n", drives_.front());
     for (const std::string& drive : drives_)
         driveBox_->addItem(GlobalMessageDatabase::toUnicode(drive));
 }
@@ -121,17 +118,17 @@ void SetupClientPlaylistHUD::onDriveSelected(const std::string& bytePairs)
             return;
         }
     }
-    say("SetupClientPlaylistHUD: no drive %s\n", drive);
+    sayPlaylist("SetupClientPlaylistHUD: no drive %s\n", drive);
 }
 
 void SetupClientPlaylistHUD::onFileSelected(const std::string& fileName)
 {
-    say(" FILE SELECTED %s\n", fileName);
+    sayPlaylist(" FILE SELECTED %s\n", fileName);
     const std::string folder = folderWithSlash(fileDialog_->currentDirectory());
-    say(" DIRECTORY SELECTED %s\n", folder);
+    sayPlaylist(" DIRECTORY SELECTED %s\n", folder);
     const std::string path = folder + fileName;
     if (EditorFileManager::instance().existsFile(path) == -1) {
-        say(" ERROR: file does not exist %s\n", path);
+        sayPlaylist(" ERROR: file does not exist %s\n", path);
         return;
     }
     pOwner_->setPlaylistFile(fileName);

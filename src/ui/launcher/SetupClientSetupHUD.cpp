@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientSetupHUD.h"
 
+#include "LauncherLooks.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
 
@@ -8,29 +9,25 @@ using namespace Frost;
 namespace {
 
 // Text-table entries of the captions.
-constexpr int kBackText = 1198;
-constexpr int kLanguageNameText = 2910;
+constexpr int kSetupBackText = 1198;
+constexpr int kSetupLanguageNameText = 2910;
 constexpr int kLanguageText = 2911;
 constexpr int kVideoText = 2917;
 constexpr int kPlaylistText = 2920;
-constexpr int kTitleText = 2921;
+constexpr int kSetupTitleText = 2921;
 constexpr int kEditorText = 2940;
 constexpr int kDownloadCoursesText = 2931;
 constexpr int kMyCoursesText = 2934;
 
-const char* const kButtonLook = "setupbutton";
-const char* const kTextLook = "text";
-const char* const kPanelLook = "panel_pix";
-
 // Four columns of a quarter of the width; twelve rows of 30 and a last one of 40.
-constexpr int kColumns = 4;
-constexpr int kRows = 13;
-constexpr float kRowHeight = 30.0f;
+constexpr int kSetupColumns = 4;
+constexpr int kSetupRows = 13;
+constexpr float kSetupRowHeight = 30.0f;
 constexpr float kLastRowHeight = 40.0f;
 
 std::vector<float> rowHeights()
 {
-    std::vector<float> rows(kRows, kRowHeight);
+    std::vector<float> rows(kSetupRows, kSetupRowHeight);
     rows.back() = kLastRowHeight;
     return rows;
 }
@@ -41,17 +38,18 @@ SetupClientSetupHUD::SetupClientSetupHUD(SetupClient* launcher) : pLauncher_(lau
 {
     const float width = static_cast<float>(SetupClient::kWindowWidth);
     const float height = static_cast<float>(SetupClient::kWindowHeight);
-    buildFrame(width, height, kPanelLook, std::vector<float>(kColumns, width / kColumns), rowHeights());
+    buildFrame(width, height, launcherlook::kPicturePanel, std::vector<float>(kSetupColumns, width / kSetupColumns),
+               rowHeights());
 
-    pTitleText_ = makeText("QUELBY RIDER SETUP", kTextLook, kTitleText);
-    pVideoButton_ = makeButton(kVideoText, "Video Setup", kButtonLook);
-    pPlaylistButton_ = makeButton(kPlaylistText, "Playlist", kButtonLook);
-    pEditorButton_ = makeButton(kEditorText, "Editor", kButtonLook);
-    pLanguageButton_ = makeButton(kLanguageText, "Language Setup", kButtonLook);
-    pLanguageText_ = makeText("English", kTextLook, kLanguageNameText);
-    pBackButton_ = makeButton(kBackText, "Back", kButtonLook);
-    pDownloadCoursesButton_ = makeButton(kDownloadCoursesText, "Download Courses", kButtonLook);
-    pMyCoursesButton_ = makeButton(kMyCoursesText, "My Courses", kButtonLook);
+    pTitleText_ = makeText("QUELBY RIDER SETUP", launcherlook::kText, kSetupTitleText);
+    pVideoButton_ = makeButton(kVideoText, "Video Setup", launcherlook::kSetupButton);
+    pPlaylistButton_ = makeButton(kPlaylistText, "Playlist", launcherlook::kSetupButton);
+    pEditorButton_ = makeButton(kEditorText, "Editor", launcherlook::kSetupButton);
+    pLanguageButton_ = makeButton(kLanguageText, "Language Setup", launcherlook::kSetupButton);
+    pLanguageText_ = makeText("English", launcherlook::kText, kSetupLanguageNameText);
+    pBackButton_ = makeButton(kSetupBackText, "Back", launcherlook::kSetupButton);
+    pDownloadCoursesButton_ = makeButton(kDownloadCoursesText, "Download Courses", launcherlook::kSetupButton);
+    pMyCoursesButton_ = makeButton(kMyCoursesText, "My Courses", launcherlook::kSetupButton);
 
     pLanguageButton_->pressedOnce.connect(this, &SetupClientSetupHUD::languagePressed);
     pVideoButton_->pressedOnce.connect(this, &SetupClientSetupHUD::videoPressed);

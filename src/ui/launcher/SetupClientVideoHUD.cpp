@@ -1,5 +1,6 @@
 #include "ui/launcher/SetupClientVideoHUD.h"
 
+#include "LauncherLooks.h"
 #include "platform/DisplayModes.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
@@ -12,10 +13,10 @@ using namespace Frost;
 namespace {
 
 // Text-table entries of the captions.
-constexpr int kBackText = 1198;
-constexpr int kTitleText = 2913;
-constexpr int kFullscreenText = 2914;
-constexpr int kHeaderText = 2917;
+constexpr int kVideoBackText = 1198;
+constexpr int kVideoTitleText = 2913;
+constexpr int kVideoFullscreenText = 2914;
+constexpr int kVideoHeaderText = 2917;
 constexpr int kResolutionText = 2923;
 // The video switches and detail labels: English built in, so that a table without them still
 // names every control.
@@ -33,11 +34,6 @@ constexpr int kGeometricText = 2951;
 constexpr int kTerrainText = 2952;
 constexpr int kSnowTrailText = 2953;
 
-const char* const kButtonLook = "setupbutton";
-const char* const kComboLook = "combo";
-const char* const kTextLook = "text";
-const char* const kPanelLook = "panel_pix";
-
 constexpr float kComboHeight = 30.0f;
 constexpr float kComboInset = 10.0f;
 constexpr int kDetailMinimum = 0;
@@ -45,7 +41,7 @@ constexpr int kDetailMaximum = 100;
 const char* const kDefaultResolution = "800x600";
 
 // Two columns of half the width; the rows of the grid.
-const std::vector<float> kRows = {30, 40, 30, 30, 30, 30, 30, 30, 30, 30, 30, 80};
+const std::vector<float> kVideoRows = {30, 40, 30, 30, 30, 30, 30, 30, 30, 30, 30, 80};
 
 // The decimal number at the start of text (after blanks, with a sign), 0 without one.
 int leadingNumber(const std::string& text)
@@ -68,37 +64,37 @@ SetupClientVideoHUD::SetupClientVideoHUD(SetupClient* launcher)
       windowHeight_(static_cast<float>(SetupClient::kWindowHeight)), pLauncher_(launcher)
 {
     const float half = windowWidth_ / 2;
-    buildFrame(windowWidth_, windowHeight_, kPanelLook, {half, half}, kRows);
+    buildFrame(windowWidth_, windowHeight_, launcherlook::kPicturePanel, {half, half}, kVideoRows);
 
     filling_ = true;
     pResolutionBox_ = own(std::make_unique<ResolutionBox>(nullptr, Rectangle(0, 0, half - kComboInset, kComboHeight)));
-    pResolutionBox_->loadLook(kSkinFile, kComboLook);
+    pResolutionBox_->loadLook(kSkinFile, launcherlook::kCombo);
     pResolutionBox_->textChanged.connect(this, &SetupClientVideoHUD::resolutionSelected);
     for (const std::string& entry : listResolutions())
         pResolutionBox_->addItem(GlobalMessageDatabase::toUnicode(entry));
     pResolutionBox_->setText(GlobalMessageDatabase::toUnicode(kDefaultResolution));
     filling_ = false;
 
-    pHeaderButton_ = makeButton(kHeaderText, "Video Setup", kButtonLook);
-    pBackButton_ = makeButton(kBackText, "Exit", kButtonLook);
+    pHeaderButton_ = makeButton(kVideoHeaderText, "Video Setup", launcherlook::kSetupButton);
+    pBackButton_ = makeButton(kVideoBackText, "Exit", launcherlook::kSetupButton);
     pBackButton_->pressedOnce.connect(this, &SetupClientVideoHUD::applyPressed);
-    pTitleText_ = makeText("VIDEO SETUP", kTextLook, kTitleText);
-    pResolutionText_ = makeText("Resolution: ", kTextLook, kResolutionText);
-    pFullscreenBox_ = makeCheckBox("Fullscreen", kButtonLook, kFullscreenText);
+    pTitleText_ = makeText("VIDEO SETUP", launcherlook::kText, kVideoTitleText);
+    pResolutionText_ = makeText("Resolution: ", launcherlook::kText, kResolutionText);
+    pFullscreenBox_ = makeCheckBox("Fullscreen", launcherlook::kSetupButton, kVideoFullscreenText);
 
-    pParticlesBox_ = makeCheckBox("Particles", kButtonLook, kParticlesText);
-    pShadowsBox_ = makeCheckBox("Shadows", kButtonLook, kShadowsText);
-    pCloudsBox_ = makeCheckBox("Clouds", kButtonLook, kCloudsText);
-    pTrailsBox_ = makeCheckBox("Trails", kButtonLook, kTrailsText);
-    pIceBox_ = makeCheckBox("Ice", kButtonLook, kIceText);
-    pShaderBox_ = makeCheckBox("Shader", kButtonLook, kShaderText);
-    pPostEffectsBox_ = makeCheckBox("Posteffects", kButtonLook, kPostEffectsText);
-    pDistanceViewBox_ = makeCheckBox("Distance View", kButtonLook, kDistanceViewText);
-    pVolumeFogBox_ = makeCheckBox("Volume Fog", kButtonLook, kVolumeFogText);
-    pMotionBlurBox_ = makeCheckBox("Motion Blur", kButtonLook, kMotionBlurText);
-    pGeometricText_ = makeText("Geometric Detail:", kTextLook, kGeometricText);
-    pTerrainText_ = makeText("Terrain Detail:", kTextLook, kTerrainText);
-    pSnowTrailText_ = makeText("Snow Trails:", kTextLook, kSnowTrailText);
+    pParticlesBox_ = makeCheckBox("Particles", launcherlook::kSetupButton, kParticlesText);
+    pShadowsBox_ = makeCheckBox("Shadows", launcherlook::kSetupButton, kShadowsText);
+    pCloudsBox_ = makeCheckBox("Clouds", launcherlook::kSetupButton, kCloudsText);
+    pTrailsBox_ = makeCheckBox("Trails", launcherlook::kSetupButton, kTrailsText);
+    pIceBox_ = makeCheckBox("Ice", launcherlook::kSetupButton, kIceText);
+    pShaderBox_ = makeCheckBox("Shader", launcherlook::kSetupButton, kShaderText);
+    pPostEffectsBox_ = makeCheckBox("Posteffects", launcherlook::kSetupButton, kPostEffectsText);
+    pDistanceViewBox_ = makeCheckBox("Distance View", launcherlook::kSetupButton, kDistanceViewText);
+    pVolumeFogBox_ = makeCheckBox("Volume Fog", launcherlook::kSetupButton, kVolumeFogText);
+    pMotionBlurBox_ = makeCheckBox("Motion Blur", launcherlook::kSetupButton, kMotionBlurText);
+    pGeometricText_ = makeText("Geometric Detail:", launcherlook::kText, kGeometricText);
+    pTerrainText_ = makeText("Terrain Detail:", launcherlook::kText, kTerrainText);
+    pSnowTrailText_ = makeText("Snow Trails:", launcherlook::kText, kSnowTrailText);
     pGeometricSpin_ = makeSpin();
     pTerrainSpin_ = makeSpin();
     pSnowTrailSpin_ = makeSpin();

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kSkin = GuiProduct::kDefaultSkinFile;
 
-std::string unicode(const std::string& text)
+std::string courseUnicode(const std::string& text)
 {
     return GlobalMessageDatabase::toUnicode(text);
 }
@@ -70,7 +70,7 @@ void CourseActionBar::setActions(const std::array<int, kSlots>& actions)
         HudButton* b = buttons_[i];
         if (!b)
             continue;
-        b->setText(unicode(caption(actions[i])));
+        b->setText(courseUnicode(caption(actions[i])));
         if (actions[i] == 0)
             b->hide();
         else

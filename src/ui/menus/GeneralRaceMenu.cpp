@@ -18,7 +18,7 @@
 
 namespace {
 
-void say(const std::string& line)
+void sayRaceMenu(const std::string& line)
 {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -87,7 +87,7 @@ void GeneralRaceMenu::build(MessageQueue* queue)
 
 GeneralRaceMenu::~GeneralRaceMenu()
 {
-    say("~GereralRaceMenu start");
+    sayRaceMenu("~GereralRaceMenu start");
     pActionBar_.reset();
     if (pListDialog_)
         Frost::WindowManager::instance()->removeWindow(pListDialog_.get());
@@ -95,7 +95,7 @@ GeneralRaceMenu::~GeneralRaceMenu()
     pRenameCourse_.reset();
     pMarkerManager_ = nullptr;
     pDropPointMenu_ = nullptr;
-    say("~GeneralRaceMenu end");
+    sayRaceMenu("~GeneralRaceMenu end");
 }
 
 // ---- messages ----
@@ -110,7 +110,7 @@ void GeneralRaceMenu::onMessage(GSMessage& message)
     // The renamed course is the selected one under its new name.
     Course* course = library() ? library()->getCourse(selectedCourse_) : nullptr;
     if (!course) {
-        say("GeneralRaceMenu: the renamed course is gone, nothing uploaded");
+        sayRaceMenu("GeneralRaceMenu: the renamed course is gone, nothing uploaded");
         return;
     }
     selectedName_ = course->course_name;
@@ -260,7 +260,7 @@ void GeneralRaceMenu::showTopCourses()
     ranked.reserve(courses.size());
     for (std::size_t i = 0; i < courses.size(); ++i) {
         if (!courses[i]) {
-            say("showCoursesTopNum::Index out of range");
+            sayRaceMenu("showCoursesTopNum::Index out of range");
             continue;
         }
         ranked.push_back(static_cast<int>(i));
@@ -307,7 +307,7 @@ void GeneralRaceMenu::onCourseSelected(int row)
     if (listSource_ == 1) {
         const CourseIO::CoursePtr course = library()->getCourseShared(index);
         if (!course) {
-            say(" Failed Loading Course From COurseIO " + std::to_string(index));
+            sayRaceMenu(" Failed Loading Course From COurseIO " + std::to_string(index));
             return;
         }
         // An upload's worker sets or clears the public flag under the library's lock.
@@ -344,12 +344,12 @@ void GeneralRaceMenu::hideHighscores()
 {
     if (HighscoreListHUD* scores = raceMenuServices().highscoreList())
         scores->hide();
-    say(" Who the hell is calling me");
+    sayRaceMenu(" Who the hell is calling me");
 }
 
 void GeneralRaceMenu::hideList()
 {
-    say(" Who is calling me ");
+    sayRaceMenu(" Who is calling me ");
     pListDialog_->hide();
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr float kHighscoreWidth = 300.0f;
 constexpr float kHighscoreHeight = 350.0f;
 
-void say(const std::string& line)
+void sayRaceAction(const std::string& line)
 {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -92,7 +92,7 @@ void GeneralRaceMenu::ride()
     CourseIO& courses = *CourseIO::instance();
     Course* course = courses.findCourse(selectedName_);
     if (!course) {
-        say("Warning: Course not Found " + selectedName_);
+        sayRaceAction("Warning: Course not Found " + selectedName_);
         return;
     }
     const int count = courses.getNumLocalCourses();
@@ -131,7 +131,7 @@ void GeneralRaceMenu::download()
     if (pMarkerManager_)
         pMarkerManager_->deselectMarker();
     CourseIO::instance()->queueCourseToLoad(selectedName_);
-    say(" GRM_DOWNLOAD_RACE: course_num_" + std::to_string(selectedCourse_));
+    sayRaceAction(" GRM_DOWNLOAD_RACE: course_num_" + std::to_string(selectedCourse_));
     if (NetClient* net = raceMenuServices().netClient())
         net->startDownloadCourse(selectedCourse_);
 }

@@ -21,12 +21,12 @@ const char* const kElementsSkin = QB_SKIN_DIR "hudelements.xml";
 const char* const kStandInDate = "15-06-2005";
 constexpr int kListColumns = 2;
 
-std::string unicode(const std::string& text)
+std::string highscoreUnicode(const std::string& text)
 {
     return GlobalMessageDatabase::toUnicode(text);
 }
 
-std::string message(int id)
+std::string highscoreMessage(int id)
 {
     GlobalMessageDatabase* texts = GlobalMessageDatabase::instance();
     return texts ? texts->getMessage(id) : std::string();
@@ -35,13 +35,14 @@ std::string message(int id)
 } // namespace
 
 HighscoreListHUD::HighscoreListHUD()
-    : FrameWindow(Rectangle(300, 0, 600, 280), nullptr, ""), titleText_(nullptr, unicode("Highscores for Challenge:")),
-      updateText1_(std::make_unique<StaticText>(nullptr, unicode("Last Update: 15-06-2005"))),
-      updateText2_(std::make_unique<StaticText>(nullptr, unicode("Last Update: 15-06-2005")))
+    : FrameWindow(Rectangle(300, 0, 600, 280), nullptr, ""),
+      titleText_(nullptr, highscoreUnicode("Highscores for Challenge:")),
+      updateText1_(std::make_unique<StaticText>(nullptr, highscoreUnicode("Last Update: 15-06-2005"))),
+      updateText2_(std::make_unique<StaticText>(nullptr, highscoreUnicode("Last Update: 15-06-2005")))
 {
-    titleText_.setText(message(kTitleText));
-    updateText1_->setText(message(kLastUpdateText) + unicode(kStandInDate));
-    updateText2_->setText(message(kLastUpdateText) + unicode(kStandInDate));
+    titleText_.setText(highscoreMessage(kTitleText));
+    updateText1_->setText(highscoreMessage(kLastUpdateText) + highscoreUnicode(kStandInDate));
+    updateText2_->setText(highscoreMessage(kLastUpdateText) + highscoreUnicode(kStandInDate));
 }
 
 HighscoreListHUD::~HighscoreListHUD()
@@ -129,24 +130,24 @@ void HighscoreListHUD::showCourseHighscores(int courseIndex, int rowToSelect)
     switch (category) {
     case 1:
     case 2:
-        titleText_.setText(unicode("Race Challenge: " + name));
+        titleText_.setText(highscoreUnicode("Race Challenge: " + name));
         break;
     case 3:
-        titleText_.setText(unicode("Trick Challenge: " + name));
+        titleText_.setText(highscoreUnicode("Trick Challenge: " + name));
         break;
     default:
         // A free-ride course names itself too: keeping the previous title would show another
         // course's name over this course's list.
-        titleText_.setText(message(kTitleText) + unicode(" " + name));
+        titleText_.setText(highscoreMessage(kTitleText) + highscoreUnicode(" " + name));
         break;
     }
 
     for (const HighscoreStruct& entry : entries) {
-        std::vector<std::string> cells{unicode(entry.userid)};
+        std::vector<std::string> cells{highscoreUnicode(entry.userid)};
         if (category == 1 || category == 2)
-            cells.push_back(unicode(formatTime(entry.millisec)));
+            cells.push_back(highscoreUnicode(formatTime(entry.millisec)));
         else if (category == 3)
-            cells.push_back(unicode(std::to_string(entry.points)));
+            cells.push_back(highscoreUnicode(std::to_string(entry.points)));
         pList_->addRow(cells);
         pList_->setSelectedIndex(rowToSelect); // outside the rows: none selected
     }

@@ -23,7 +23,7 @@ const char* const kFirstHeadline = "Central Nordland Basecamp 09:30 AM";
 const char* const kNewRiderCaption = "Setup New Rider";
 const char* const kRiderPrefix = "Rider: ";
 
-std::string bytePairs(const std::string& text)
+std::string mainMenuBytePairs(const std::string& text)
 {
     return GlobalMessageDatabase::toUnicode(text);
 }
@@ -50,11 +50,11 @@ void MainMenuHUD::build()
 
     pMenuHUD_ = new IngameCtrlHUD1H1T4B();
     pMenuHUD_->build(GuiProduct::kDefaultSkinFile, kMenuWidth);
-    pMenuHUD_->pText0_->setText(bytePairs(kFirstHeadline));
-    pMenuHUD_->pButton0_->setText(bytePairs("Start Game"));
-    pMenuHUD_->pButton1_->setText(bytePairs("Player Config"));
-    pMenuHUD_->pButton2_->setText(bytePairs("Credits"));
-    pMenuHUD_->pButton3_->setText(bytePairs("Exit"));
+    pMenuHUD_->pText0_->setText(mainMenuBytePairs(kFirstHeadline));
+    pMenuHUD_->pButton0_->setText(mainMenuBytePairs("Start Game"));
+    pMenuHUD_->pButton1_->setText(mainMenuBytePairs("Player Config"));
+    pMenuHUD_->pButton2_->setText(mainMenuBytePairs("Credits"));
+    pMenuHUD_->pButton3_->setText(mainMenuBytePairs("Exit"));
     pMenuHUD_->pButton0_->pressedOnce.connect(this, &MainMenuHUD::startGamePressed);
     pMenuHUD_->pButton1_->pressedOnce.connect(this, &MainMenuHUD::playerConfigPressed);
     pMenuHUD_->pButton2_->pressedOnce.connect(this, &MainMenuHUD::creditsPressed);
@@ -68,11 +68,11 @@ void MainMenuHUD::build()
     pNewPlayerHUD_->build(GuiProduct::kDefaultSkinFile, kNewPlayerWidth);
     pNewPlayerHUD_->maxEditLength_ = kMaxNameLength;
     pNewPlayerHUD_->window()->setPosition(Vector2(screen.x / 2 - kNewPlayerWidth / 2, screen.y - kDistanceFromBottom));
-    pNewPlayerHUD_->pText0_->setText(bytePairs("Create A New Player"));
-    pNewPlayerHUD_->pText1_->setText(bytePairs("Choose an unique identifier"));
-    pNewPlayerHUD_->pText2_->setText(bytePairs("with max 12 characters"));
-    pNewPlayerHUD_->pButton0_->setText(bytePairs("Cancel"));
-    pNewPlayerHUD_->pButton1_->setText(bytePairs("Ok"));
+    pNewPlayerHUD_->pText0_->setText(mainMenuBytePairs("Create A New Player"));
+    pNewPlayerHUD_->pText1_->setText(mainMenuBytePairs("Choose an unique identifier"));
+    pNewPlayerHUD_->pText2_->setText(mainMenuBytePairs("with max 12 characters"));
+    pNewPlayerHUD_->pButton0_->setText(mainMenuBytePairs("Cancel"));
+    pNewPlayerHUD_->pButton1_->setText(mainMenuBytePairs("Ok"));
     pNewPlayerHUD_->pButton0_->pressedOnce.connect(this, &MainMenuHUD::playerNameSetupCancelPressed);
     pNewPlayerHUD_->pButton1_->pressedOnce.connect(this, &MainMenuHUD::playerNameSetupOkPressed);
     pNewPlayerHUD_->pEditField_->textChanged.connect(this, &MainMenuHUD::playerNameChanged);
@@ -81,13 +81,13 @@ void MainMenuHUD::build()
 void MainMenuHUD::setHeadline(const std::string& text)
 {
     if (pMenuHUD_)
-        pMenuHUD_->pText0_->setText(bytePairs(text));
+        pMenuHUD_->pText0_->setText(mainMenuBytePairs(text));
 }
 
 void MainMenuHUD::setInfoText(const std::string& text)
 {
     if (pMenuHUD_)
-        pMenuHUD_->pText1_->setText(bytePairs(text));
+        pMenuHUD_->pText1_->setText(mainMenuBytePairs(text));
 }
 
 void MainMenuHUD::hide()
@@ -111,7 +111,7 @@ void MainMenuHUD::askForNewRider()
         riders->clearPendingRiderName();
     pMenuHUD_->window()->hide();
     pNewPlayerHUD_->window()->show();
-    pMenuHUD_->pButton1_->setText(bytePairs(kNewRiderCaption));
+    pMenuHUD_->pButton1_->setText(mainMenuBytePairs(kNewRiderCaption));
 }
 
 void MainMenuHUD::showForCurrentRider()
@@ -127,7 +127,7 @@ void MainMenuHUD::showForCurrentRider()
             printLine("LOADED RIDER CFG: " + name);
         if (riders->loadConfig(name) != -1) {
             riders->clearPendingRiderName();
-            pMenuHUD_->pButton1_->setText(bytePairs(kRiderPrefix + name));
+            pMenuHUD_->pButton1_->setText(mainMenuBytePairs(kRiderPrefix + name));
             pMenuHUD_->pButton0_->enable();
             if (!pMenuHUD_->window()->isVisible())
                 pMenuHUD_->window()->show();
@@ -212,7 +212,7 @@ void MainMenuHUD::playerNameSetupCancelPressed()
 {
     printLine("playerNameSetupCancelPressed");
     pNewPlayerHUD_->window()->hide();
-    pMenuHUD_->pButton1_->setText(bytePairs(kNewRiderCaption));
+    pMenuHUD_->pButton1_->setText(mainMenuBytePairs(kNewRiderCaption));
     pMenuHUD_->window()->show();
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr float kW = MeshConfigHUD::kContentWidth;
 constexpr float kRow = MeshConfigHUD::kRowHeight;
 constexpr float kB = MeshConfigHUD::kBorder;
-constexpr int kHorizontal = 0;
+constexpr int kMeshHorizontal = 0;
 constexpr int kCategoryRows = 11;
 // The grid layouters' gap at each edge of a panel.
 constexpr float kGap = 2.0f;
@@ -32,7 +32,7 @@ constexpr float kLabelShare = 0.4f;
 const char* const kNameLook = "TEXTBIG";
 const char* const kLabelLook = "TEXT_LEFTALIGNED";
 const char* const kSpinLook = "TEXTSMALL";
-const char* const kButtonLook = "BUTTONSMALL";
+const char* const kMeshButtonLook = "BUTTONSMALL";
 
 struct CategoryInfo {
     const char* name;
@@ -59,13 +59,13 @@ const CategoryInfo kCategories[MeshConfigHUD::kCategorySlots] = {
 
 const char* const kStatLabels[MeshConfigHUD::kStatCount] = {"Impact Protection:", "Board Handling:", "Board Speed:"};
 
-std::string bytePairs(const std::string& text)
+std::string meshConfigBytePairs(const std::string& text)
 {
     return GlobalMessageDatabase::toUnicode(text);
 }
 
 // Entry id of the text table (empty when the table has none).
-std::string message(int id)
+std::string meshConfigMessage(int id)
 {
     return GlobalMessageDatabase::instance()->getMessage(id);
 }
@@ -77,8 +77,8 @@ template <class W> void applyLook(W& widget, const char* name)
 
 std::unique_ptr<PressButton> button(const char* caption)
 {
-    auto b = std::make_unique<PressButton>(bytePairs(caption));
-    applyLook(*b, kButtonLook);
+    auto b = std::make_unique<PressButton>(meshConfigBytePairs(caption));
+    applyLook(*b, kMeshButtonLook);
     return b;
 }
 
@@ -101,7 +101,7 @@ const char* MeshConfigHUD::categoryName(int slot)
     return slot >= 0 && slot < kCategorySlots ? kCategories[slot].name : "";
 }
 
-MeshConfigHUD::MeshConfigHUD() : FrameWindow(Rectangle(), nullptr, bytePairs("Rider Configurator"))
+MeshConfigHUD::MeshConfigHUD() : FrameWindow(Rectangle(), nullptr, meshConfigBytePairs("Rider Configurator"))
 {
     const Vector2 screen = WindowManager::instance()->screenSize();
 
@@ -137,18 +137,18 @@ void MeshConfigHUD::buildWidgets()
     pRiderProgressButton_ = button("New Rider");
     pResetButton_ = button("Reset");
 
-    pRiderName_ = std::make_unique<StaticText>(nullptr, bytePairs("Rider: NoBody"));
+    pRiderName_ = std::make_unique<StaticText>(nullptr, meshConfigBytePairs("Rider: NoBody"));
     applyLook(*pRiderName_, kNameLook);
     const char* const statTexts[kStatCount] = {"Statistics:", "Level:", "Level:"};
     for (int i = 0; i < kStatCount; ++i) {
-        pStatLabel_[i] = std::make_unique<StaticText>(nullptr, bytePairs(statTexts[i]));
+        pStatLabel_[i] = std::make_unique<StaticText>(nullptr, meshConfigBytePairs(statTexts[i]));
         applyLook(*pStatLabel_[i], "TEXT");
-        pStatBar_[i] = std::make_unique<ProgressBar>(nullptr, Rectangle(), kHorizontal);
+        pStatBar_[i] = std::make_unique<ProgressBar>(nullptr, Rectangle(), kMeshHorizontal);
         applyLook(*pStatBar_[i], "PROGRESSBAR");
     }
-    const std::string spinCaption = message(2812);
+    const std::string spinCaption = meshConfigMessage(2812);
     for (int c = 0; c < kCategorySlots; ++c) {
-        pCategoryLabel_[c] = std::make_unique<StaticText>(nullptr, bytePairs(kCategories[c].label));
+        pCategoryLabel_[c] = std::make_unique<StaticText>(nullptr, meshConfigBytePairs(kCategories[c].label));
         applyLook(*pCategoryLabel_[c], kLabelLook);
         pCategorySpin_[c] = std::make_unique<UpDownSpinBox>(nullptr, spinCaption, 0);
         applyLook(*pCategorySpin_[c], kSpinLook);
@@ -206,18 +206,18 @@ void MeshConfigHUD::fillPanels()
 
 void MeshConfigHUD::setCaptions()
 {
-    pRiderName_->setText(message(2809));
-    pStatLabel_[0]->setText(message(2810));
-    pStatLabel_[1]->setText(message(2811));
+    pRiderName_->setText(meshConfigMessage(2809));
+    pStatLabel_[0]->setText(meshConfigMessage(2810));
+    pStatLabel_[1]->setText(meshConfigMessage(2811));
     for (int c = 0; c < kCategorySlots; ++c)
-        pCategoryLabel_[c]->setText(message(kCategories[c].textId));
-    pNewRiderButton_->setText(message(2805));
-    pSelectRiderButton_->setText(message(2807));
-    pDeleteRiderButton_->setText(bytePairs("Delete Rider"));
-    pRiderProgressButton_->setText(bytePairs("Rider Progress"));
-    pOkButton_->setText(message(1504));
-    pCancelButton_->setText(bytePairs("Cancel"));
-    pResetButton_->setText(message(2806));
+        pCategoryLabel_[c]->setText(meshConfigMessage(kCategories[c].textId));
+    pNewRiderButton_->setText(meshConfigMessage(2805));
+    pSelectRiderButton_->setText(meshConfigMessage(2807));
+    pDeleteRiderButton_->setText(meshConfigBytePairs("Delete Rider"));
+    pRiderProgressButton_->setText(meshConfigBytePairs("Rider Progress"));
+    pOkButton_->setText(meshConfigMessage(1504));
+    pCancelButton_->setText(meshConfigBytePairs("Cancel"));
+    pResetButton_->setText(meshConfigMessage(2806));
 }
 
 void MeshConfigHUD::onShow()
@@ -233,7 +233,7 @@ void MeshConfigHUD::setBarValue(float value)
 void MeshConfigHUD::labelStatistics()
 {
     for (int i = 0; i < kStatCount; ++i)
-        pStatLabel_[i]->setText(bytePairs(kStatLabels[i]));
+        pStatLabel_[i]->setText(meshConfigBytePairs(kStatLabels[i]));
 }
 
 void MeshConfigHUD::showBoardStats(float impact, float handling, float speed)
@@ -250,6 +250,6 @@ void MeshConfigHUD::showBoardStats(float impact, float handling, float speed)
 
 void MeshConfigHUD::showRiderStats(const std::string& riderName)
 {
-    pRiderName_->setText(message(2825) + bytePairs(riderName));
+    pRiderName_->setText(meshConfigMessage(2825) + meshConfigBytePairs(riderName));
     labelStatistics();
 }

@@ -14,7 +14,7 @@ constexpr float kRowHeight = 30.0f;
 constexpr float kBorder = 3.0f;
 const char* const kButtonLook = "editorbutton";
 
-std::string message(int id)
+std::string meshTopMessage(int id)
 {
     return GlobalMessageDatabase::instance()->getMessage(id);
 }
@@ -25,21 +25,21 @@ MeshConfigTopHUD::MeshConfigTopHUD() : MasterToolBar(kRows, kRowHeight, kBorder)
 {
     pBackButton_ = std::make_unique<Button>(nullptr, GlobalMessageDatabase::toUnicode("Back"), nullptr);
     pBackButton_->loadLook(kEditorSkin, kButtonLook);
-    pBackButton_->setText(message(1198));
+    pBackButton_->setText(meshTopMessage(1198));
 
     pStatisticsButton_ =
         std::make_unique<Button>(nullptr, GlobalMessageDatabase::toUnicode("Show Statistics"), nullptr);
     pStatisticsButton_->loadLook(kEditorSkin, kButtonLook);
-    pStatisticsButton_->setText(message(2803));
+    pStatisticsButton_->setText(meshTopMessage(2803));
 
     pDropDownBox_ = std::make_unique<DropDownBox>();
     pDropDownBox_->loadLook(kEditorSkin, kButtonLook);
-    pDropDownBox_->setText(message(2804));
+    pDropDownBox_->setText(meshTopMessage(2804));
 
     pTitleText_ = std::make_unique<StaticText>(nullptr, GlobalMessageDatabase::toUnicode("Quelby Rider"));
     pConfigText_ = std::make_unique<StaticText>(nullptr, GlobalMessageDatabase::toUnicode("Rider Config"));
-    pTitleText_->setText(message(1));
-    pConfigText_->setText(message(2804));
+    pTitleText_->setText(meshTopMessage(1));
+    pConfigText_->setText(meshTopMessage(2804));
 
     // Integer division: the columns never add up to more than the screen.
     const float column = static_cast<float>(screenWidth / kColumns);

@@ -14,27 +14,27 @@ class NoRaceMenuServices : public RaceMenuServices {
     void setRiderCourseName(const std::string&) override {}
 };
 
-RaceMenuServices* g_test = nullptr;
-RaceMenuServices* g_game = nullptr;
+RaceMenuServices* g_raceTest = nullptr;
+RaceMenuServices* g_raceGame = nullptr;
 
 } // namespace
 
 RaceMenuServices& raceMenuServices()
 {
     static NoRaceMenuServices none;
-    if (g_test)
-        return *g_test;
-    return g_game ? *g_game : none;
+    if (g_raceTest)
+        return *g_raceTest;
+    return g_raceGame ? *g_raceGame : none;
 }
 
 void setRaceMenuServices(RaceMenuServices* services)
 {
-    g_test = services;
+    g_raceTest = services;
 }
 
 void installGameRaceMenuServices(RaceMenuServices* services)
 {
-    g_game = services;
+    g_raceGame = services;
 }
 
 MessageQueue& hubMessageQueue()

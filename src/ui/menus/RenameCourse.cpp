@@ -9,13 +9,13 @@
 
 namespace {
 
-void say(const std::string& line)
+void sayRename(const std::string& line)
 {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 
-std::string message(int id)
+std::string renameMessage(int id)
 {
     GlobalMessageDatabase* texts = GlobalMessageDatabase::instance();
     return texts ? texts->getMessage(id) : std::string();
@@ -34,7 +34,7 @@ RenameCourse::RenameCourse(MessageQueue* queue) : queue_(queue)
 {
     Frost::WindowManager* windows = Frost::WindowManager::instance();
     pNameDialog_ = std::make_unique<Frost::NewDialog>();
-    pNameDialog_->setText(message(kCaptionText));
+    pNameDialog_->setText(renameMessage(kCaptionText));
     pNameDialog_->nameConfirmed.connect(this, &RenameCourse::onNameEntered);
     pNameDialog_->nameReturned.connect(this, &RenameCourse::onNameEntered);
     pNameDialog_->cancelled.connect(this, &RenameCourse::onCancel);
@@ -52,7 +52,7 @@ RenameCourse::RenameCourse(MessageQueue* queue) : queue_(queue)
     pInvalidNames_->setDimensions(kInvalidNamesWidth, kInvalidNamesHeight, kInvalidNamesGap);
     pInvalidNames_->build(kCancelOnly, 0);
     pInvalidNames_->setPosition(Frost::Vector2(kInvalidNamesX, kInvalidNamesY));
-    pInvalidNames_->setCaptions(GlobalMessageDatabase::toUnicode("Invalid Names"), message(kOkText), "", "");
+    pInvalidNames_->setCaptions(GlobalMessageDatabase::toUnicode("Invalid Names"), renameMessage(kOkText), "", "");
     pInvalidNames_->cancelClicked.connect(this, &RenameCourse::hideInvalidNames);
     windows->addWindow(pInvalidNames_.get());
     // The dialogs build hidden.
@@ -69,7 +69,7 @@ RenameCourse::~RenameCourse()
     pInvalidNames_.reset();
     pConflictDialog_.reset();
     pNameDialog_.reset();
-    say("~RenameCourse end");
+    sayRename("~RenameCourse end");
 }
 
 bool RenameCourse::startByIndex(int courseIndex)
@@ -78,7 +78,7 @@ bool RenameCourse::startByIndex(int courseIndex)
     CourseIO* courses = CourseIO::instance();
     Course* course = courses && courseIndex >= 0 ? courses->getCourse(courseIndex) : nullptr;
     if (!course) {
-        say(kSelectionError);
+        sayRename(kSelectionError);
         return false;
     }
     courseName_ = course->course_name;
@@ -94,7 +94,7 @@ bool RenameCourse::startByName(const std::string& name)
     courseIndex_ = courses ? courses->findCourseIndex(name) : -1;
     if (courseIndex_ == -1) {
         courseName_.clear();
-        say(kSelectionError);
+        sayRename(kSelectionError);
         return false;
     }
     courseName_ = name;
@@ -104,7 +104,7 @@ bool RenameCourse::startByName(const std::string& name)
 
 void RenameCourse::openDialog()
 {
-    say(courseName_);
+    sayRename(courseName_);
     pNameDialog_->setText(GlobalMessageDatabase::toUnicode("Rename Course " + courseName_));
     pNameDialog_->setPosition(Frost::Vector2(kDialogX, kDialogY));
     pNameDialog_->show();
@@ -124,7 +124,7 @@ void RenameCourse::onNameEntered(std::string text)
         post(true);
     } else {
         post(false);
-        say("RACENAMECONFLICTS");
+        sayRename("RACENAMECONFLICTS");
     }
     done_ = true;
 }

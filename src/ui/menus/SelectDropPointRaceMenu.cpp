@@ -9,13 +9,13 @@
 
 namespace {
 
-void say(const std::string& line)
+void sayDropPoint(const std::string& line)
 {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 
-const char* const kSelectionError = "Error Selecting Course in Select Drop Point: TargetChallengeNumber == -1 ";
+const char* const kDropSelectionError = "Error Selecting Course in Select Drop Point: TargetChallengeNumber == -1 ";
 // The network client's code for a transfer that ended without one of the others.
 constexpr int kTransferEnded = 9;
 
@@ -27,8 +27,8 @@ SelectDropPointRaceMenu::SelectDropPointRaceMenu(MessageQueue& queue) : EditorBa
 
 SelectDropPointRaceMenu::~SelectDropPointRaceMenu()
 {
-    say("~SelectDropPointRaceMenu start");
-    say("~SelectDropPointRaceMenu end");
+    sayDropPoint("~SelectDropPointRaceMenu start");
+    sayDropPoint("~SelectDropPointRaceMenu end");
 }
 
 void SelectDropPointRaceMenu::selectCourseByIndex(int courseIndex)
@@ -37,7 +37,7 @@ void SelectDropPointRaceMenu::selectCourseByIndex(int courseIndex)
     CourseIO* courses = CourseIO::instance();
     Course* course = courses && courseIndex >= 0 ? courses->getCourse(courseIndex) : nullptr;
     if (!course) {
-        say(kSelectionError);
+        sayDropPoint(kDropSelectionError);
         return;
     }
     targetName_ = course->course_name;
@@ -61,7 +61,7 @@ void SelectDropPointRaceMenu::selectCourseByName(const std::string& name, int, i
     targetCourse_ = courses ? courses->findCourseIndex(name) : -1;
     Course* course = courses && targetCourse_ >= 0 ? courses->getCourse(targetCourse_) : nullptr;
     if (!course) {
-        say(kSelectionError);
+        sayDropPoint(kDropSelectionError);
         return;
     }
     if (!menu)
@@ -69,7 +69,7 @@ void SelectDropPointRaceMenu::selectCourseByName(const std::string& name, int, i
     menu->selectCourse(targetCourse_, false);
     if (course->isPublic()) {
         for (int i = 0; i < 4; ++i)
-            say(" Course is public ");
+            sayDropPoint(" Course is public ");
         menu->setContext(GeneralRaceMenu::kPublicCourse);
     } else {
         menu->setContext(GeneralRaceMenu::kPrivateCourse);

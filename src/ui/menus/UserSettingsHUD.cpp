@@ -22,7 +22,7 @@ using namespace Frost;
 namespace {
 
 const char* const kSetupFile = "setupdatab";
-const char* const kSkin = GuiProduct::kDefaultSkinFile;
+const char* const kSettingsSkin = GuiProduct::kDefaultSkinFile;
 const Vector2 kGaps(2.0f, 2.0f);
 
 constexpr int kBarColumns = 5;
@@ -34,7 +34,7 @@ constexpr float kAudioPanelHeight = 180.0f;
 constexpr int kVolumeMax = 255;
 constexpr int kHorizontal = 0;
 
-std::string bytePairs(const std::string& text)
+std::string settingsBytePairs(const std::string& text)
 {
     return GlobalMessageDatabase::toUnicode(text);
 }
@@ -43,7 +43,7 @@ std::string bytePairs(const std::string& text)
 std::string caption(int id, const char* english)
 {
     const std::string text = GlobalMessageDatabase::instance()->getMessage(id);
-    return text.empty() ? bytePairs(english) : text;
+    return text.empty() ? settingsBytePairs(english) : text;
 }
 
 // The sub-windows: shown and hidden at once, like the backdrop.
@@ -61,7 +61,7 @@ std::unique_ptr<Panel> gridPanel(const Vector2& size, const std::vector<float>& 
     grid->setColumnWidths(columns);
     grid->setRowHeights(rows);
     panel->setLayouter(grid);
-    panel->loadLook(kSkin, guiLookName(GUI_PANELNORMAL));
+    panel->loadLook(kSettingsSkin, guiLookName(GUI_PANELNORMAL));
     panel->setSize(size);
     return panel;
 }
@@ -70,15 +70,15 @@ std::unique_ptr<Panel> gridPanel(const Vector2& size, const std::vector<float>& 
 
 UserSettingsHUD::UserSettingsHUD()
     : FrameWindow(Rectangle(), nullptr, ""), audioButton_(caption(kAudioText, "Audio")),
-      inputButton_(caption(kInputText, "Input")), audioOkButton_(bytePairs("Ok")),
+      inputButton_(caption(kInputText, "Input")), audioOkButton_(settingsBytePairs("Ok")),
       audioResetButton_(caption(kResetText, "Reset"))
 {
     // 1. The backdrop over the whole screen.
     const Vector2 screen = WindowManager::instance()->screenSize();
-    loadLook(kSkin, guiLookName(GUI_WINDOWNOFRAME));
+    loadLook(kSettingsSkin, guiLookName(GUI_WINDOWNOFRAME));
     setPosition(Vector2(0, 0));
     setSize(screen);
-    setText(bytePairs(""));
+    setText(settingsBytePairs(""));
 
     // 2.-3. The bar and the audio window, registered and hidden.
     buildTopBar(screen.x);
@@ -104,19 +104,19 @@ void UserSettingsHUD::buildTopBar(float screenWidth)
 {
     WindowManager* wm = WindowManager::instance();
     pTopBar_ = std::make_unique<StillFrame>();
-    pTopBar_->loadLook(kSkin, guiLookName(GUI_WINDOWNOFRAME));
+    pTopBar_->loadLook(kSettingsSkin, guiLookName(GUI_WINDOWNOFRAME));
     pTopBar_->setPosition(Vector2(0, 0));
     pTopBar_->setSize(Vector2(screenWidth, kBarHeight));
-    pTopBar_->setText(bytePairs(""));
+    pTopBar_->setText(settingsBytePairs(""));
 
     const float column = static_cast<float>(static_cast<int>(screenWidth) / 4);
     pTopPanel_ = gridPanel(wm->screenSize(), std::vector<float>(kBarColumns, column), {kBarRowHeight});
-    pMainMenuButton_ = std::make_unique<HudButton>(bytePairs("Exit"));
-    pMainMenuButton_->setText(bytePairs("Main Menu"));
+    pMainMenuButton_ = std::make_unique<HudButton>(settingsBytePairs("Exit"));
+    pMainMenuButton_->setText(settingsBytePairs("Main Menu"));
     pBackButton_ = std::make_unique<HudButton>(caption(kBackText, "Back"));
     HudButton* const buttons[] = {&audioButton_, &inputButton_, pMainMenuButton_.get(), pBackButton_.get()};
     for (int c = 0; c < 4; ++c) {
-        buttons[c]->loadLook(kSkin, guiLookName(GUI_BUTTON));
+        buttons[c]->loadLook(kSettingsSkin, guiLookName(GUI_BUTTON));
         pTopPanel_->addChildWindow(buttons[c], ComplexGridCellInfo::at(c, 0));
     }
     audioButton_.pressedOnce.connect(this, &UserSettingsHUD::audioPressed);
@@ -133,8 +133,8 @@ void UserSettingsHUD::buildTopBar(float screenWidth)
 void UserSettingsHUD::buildAudioWindow(float screenWidth, float screenHeight)
 {
     pAudioWindow_ = std::make_unique<StillFrame>();
-    pAudioWindow_->loadLook(kSkin, guiLookName(GUI_WINDOWFRAMED));
-    pAudioWindow_->setText(bytePairs("Change Audio Settings"));
+    pAudioWindow_->loadLook(kSettingsSkin, guiLookName(GUI_WINDOWFRAMED));
+    pAudioWindow_->setText(settingsBytePairs("Change Audio Settings"));
     pAudioWindow_->setPosition(Vector2(static_cast<float>(static_cast<int>(screenWidth) / 2 - 200),
                                        static_cast<float>(static_cast<int>(screenHeight) / 3)));
     pAudioWindow_->setSize(Vector2(kAudioWidth, kAudioHeight));
@@ -149,15 +149,15 @@ void UserSettingsHUD::buildAudioWindow(float screenWidth, float screenHeight)
         gridPanel(Vector2(kAudioWidth, kAudioPanelHeight), {column, column}, std::vector<float>(kAudioRows, row));
     musicLabel_ = std::make_unique<StaticText>(nullptr, caption(kMusicVolumeText, "Music Volume"));
     sfxLabel_ = std::make_unique<StaticText>(nullptr, caption(kEffectsVolumeText, "Effects Volume"));
-    musicLabel_->loadLook(kSkin, guiLookName(GUI_TEXT));
-    sfxLabel_->loadLook(kSkin, guiLookName(GUI_TEXT));
+    musicLabel_->loadLook(kSettingsSkin, guiLookName(GUI_TEXT));
+    sfxLabel_->loadLook(kSettingsSkin, guiLookName(GUI_TEXT));
 
     const setupdata& record = theSetupData();
     musicSlider_ = std::make_unique<Slider>(nullptr, kHorizontal, Rectangle());
     sfxSlider_ = std::make_unique<Slider>(nullptr, kHorizontal, Rectangle());
     for (Slider* slider : {musicSlider_.get(), sfxSlider_.get()}) {
         // The slider's own look: a text look would leave the track undrawn.
-        slider->loadLook(kSkin, guiLookName(GUI_SLIDER));
+        slider->loadLook(kSettingsSkin, guiLookName(GUI_SLIDER));
         slider->setMinimum(0);
         slider->setMaximum(kVolumeMax);
     }
@@ -166,8 +166,8 @@ void UserSettingsHUD::buildAudioWindow(float screenWidth, float screenHeight)
     musicSlider_->valueChanged.connect(this, &UserSettingsHUD::musicVolumeChanged);
     sfxSlider_->valueChanged.connect(this, &UserSettingsHUD::sfxVolumeChanged);
 
-    audioOkButton_.loadLook(kSkin, guiLookName(GUI_BUTTON));
-    audioResetButton_.loadLook(kSkin, guiLookName(GUI_BUTTON));
+    audioOkButton_.loadLook(kSettingsSkin, guiLookName(GUI_BUTTON));
+    audioResetButton_.loadLook(kSettingsSkin, guiLookName(GUI_BUTTON));
     audioOkButton_.pressedOnce.connect(this, &UserSettingsHUD::audioOkPressed);
     audioResetButton_.pressedOnce.connect(this, &UserSettingsHUD::audioResetPressed);
 

@@ -19,7 +19,7 @@ namespace {
 // The helicopter looks along the slope frame turned a quarter round.
 constexpr float kQuarterTurn = -1.5707964f;
 
-void say(const std::string& line)
+void sayAction(const std::string& line)
 {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -31,14 +31,14 @@ bool ChallengeBrowser::refuseWhileBusy(const char* line) const
 {
     if (busy_ == kIdle)
         return false;
-    say(line);
+    sayAction(line);
     return true;
 }
 
 void ChallengeBrowser::onRowClicked()
 {
     if (locked_) {
-        say("Left Click Locked ");
+        sayAction("Left Click Locked ");
         return;
     }
     if (!pMultiBrowserHUD_)
@@ -48,7 +48,7 @@ void ChallengeBrowser::onRowClicked()
     int code = 0;
     const CoursePtr course = selectedCourse(code);
     if (!course) {
-        say("Error : Course Selection is empty ");
+        sayAction("Error : Course Selection is empty ");
         return;
     }
     std::string name, player;
@@ -62,26 +62,26 @@ void ChallengeBrowser::onRowClicked()
     });
     state_ = fromServer ? kServerSelected : kLocalSelected;
     evaluate();
-    say("TEMP course_name " + name);
-    say("TEMP course_id " + std::to_string(id));
-    say("TEMP best_playername " + player);
-    say("TEMP from_server_ " + std::to_string(fromServer ? 1 : 0));
+    sayAction("TEMP course_name " + name);
+    sayAction("TEMP course_id " + std::to_string(id));
+    sayAction("TEMP best_playername " + player);
+    sayAction("TEMP from_server_ " + std::to_string(fromServer ? 1 : 0));
 }
 
 void ChallengeBrowser::onListSelectionChanged(int index)
 {
-    say("Selection Changed " + std::to_string(index));
+    sayAction("Selection Changed " + std::to_string(index));
 }
 
 void ChallengeBrowser::onListRightClicked()
 {
-    say("Right Clicked ");
+    sayAction("Right Clicked ");
 }
 
 void ChallengeBrowser::onAction()
 {
     if (locked_) {
-        say("LOCKED");
+        sayAction("LOCKED");
         return;
     }
     if (refuseWhileBusy("LOCKED"))
@@ -119,7 +119,7 @@ void ChallengeBrowser::onAction()
 void ChallengeBrowser::onRefreshAll()
 {
     if (locked_) {
-        say("Refresh Locked");
+        sayAction("Refresh Locked");
         return;
     }
     if (refuseWhileBusy("Refresh Locked"))
@@ -136,7 +136,7 @@ void ChallengeBrowser::onRefreshAll()
 void ChallengeBrowser::onFlyTo()
 {
     if (locked_) {
-        say(" LOCKED ");
+        sayAction(" LOCKED ");
         return;
     }
     int code = 0;
@@ -256,18 +256,18 @@ void ChallengeBrowser::onMessage(GSMessage& message)
             onDownloadFinished();
             break;
         case MsgNET_Notifier::kDownloadFailed:
-            say("Download Failed");
+            sayAction("Download Failed");
             state_ = kIdle;
             evaluate();
             break;
         case MsgNET_Notifier::kFreerideUpdateRefused:
-            say("UPDATE_FREERIDE_FAILED");
+            sayAction("UPDATE_FREERIDE_FAILED");
             state_ = kIdle;
             evaluate();
             reload();
             break;
         case MsgNET_Notifier::kFreerideUpdateDone:
-            say("UPDATE_FREERIDE_OK");
+            sayAction("UPDATE_FREERIDE_OK");
             state_ = kIdle;
             evaluate();
             reload();

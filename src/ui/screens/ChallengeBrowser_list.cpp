@@ -18,13 +18,13 @@ namespace {
 constexpr std::size_t kNumberCell = 10;
 constexpr std::size_t kPlayerCell = 15;
 
-void say(const char* line)
+void sayList(const char* line)
 {
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
 
-std::string cut(const std::string& text, std::size_t length)
+std::string cutList(const std::string& text, std::size_t length)
 {
     return text.substr(0, length);
 }
@@ -41,11 +41,11 @@ std::vector<std::string> ChallengeBrowser::rowCells(const Course& course)
     std::ostringstream height;
     height << course.height_diff;
     return {
-        screenText(cut(std::to_string(course.course_id), kNumberCell)),
-        screenText(cut(height.str(), kNumberCell)),
-        screenText(cut(course.best_playername, kPlayerCell)),
-        screenText(cut(challengeTimeText(course.best_time), kNumberCell)),
-        screenText(cut(std::to_string(course.total_runs), kNumberCell)),
+        screenText(cutList(std::to_string(course.course_id), kNumberCell)),
+        screenText(cutList(height.str(), kNumberCell)),
+        screenText(cutList(course.best_playername, kPlayerCell)),
+        screenText(cutList(challengeTimeText(course.best_time), kNumberCell)),
+        screenText(cutList(std::to_string(course.total_runs), kNumberCell)),
     };
 }
 
@@ -161,7 +161,7 @@ void ChallengeBrowser::clearRows()
 template <class Index> void ChallengeBrowser::fill(const Index& index)
 {
     if (locked_) {
-        say("LOCKED");
+        sayList("LOCKED");
         return;
     }
     clearRows();

@@ -13,7 +13,7 @@ using screens::screenText;
 namespace {
 
 // The running game's queue; fatal when there is none.
-MessageQueue& runningQueue()
+MessageQueue& infoRunningQueue()
 {
     MessageQueue* queue = MessageQueue::current();
     QB_ASSERT(queue);
@@ -38,7 +38,7 @@ std::string challengeTimeText(int millisec)
 
 // ---- InfoTable ----
 
-InfoTable::InfoTable() : InfoTable(runningQueue()) {}
+InfoTable::InfoTable() : InfoTable(infoRunningQueue()) {}
 
 InfoTable::InfoTable(MessageQueue& queue) : EditorBase(queue), queue_(&queue) {}
 

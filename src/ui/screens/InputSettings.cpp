@@ -215,6 +215,7 @@ void InputSettings::showCentred()
     readCaptions();
     refreshCaptions();
     pInputSettingsHUD_->show();
+    logMessage(LOG_PROGRESS, "InputSettings: screen shown");
 }
 
 void InputSettings::hide()
@@ -309,14 +310,18 @@ void InputSettings::remap(int row)
     const char* action = kRowTable[row].action;
     const bool started = controlMode_ == AbstractKeyMapper::kKeyboardMode ? mapper_.remapKeyboardAction(action, report)
                                                                           : mapper_.remapJoystickAction(action, report);
-    if (!started)
+    if (!started) {
         dropCapture();
+        return;
+    }
+    logMessage(LOG_PROGRESS, "InputSettings: waiting for a key for %s", action);
 }
 
 void InputSettings::captured()
 {
     capturingRow_ = -1;
     captureToken_.reset();
+    logMessage(LOG_PROGRESS, "InputSettings: capture ended");
     // Assigned, refused or cancelled alike: the button names what the action is bound to now.
     readCaptions();
     refreshCaptions();

@@ -10,7 +10,7 @@ using namespace ridescreens;
 
 namespace {
 
-const char* const kPlaceholder = "default text - change me";
+const char* const kIndicatorPlaceholder = "default text - change me";
 
 } // namespace
 
@@ -42,7 +42,7 @@ void CentredLineHUD::build()
 {
     IngameInfoHUD1T& p = makeProduct();
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
-    p.pText0_->setText(screenText(kPlaceholder));
+    p.pText0_->setText(screenText(kIndicatorPlaceholder));
     p.window()->setPosition(Vector2(0, 0));
 }
 
@@ -58,7 +58,7 @@ void ImpactMeterHUD::build()
 {
     ProgressBarHUD1T& p = makeProduct();
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
-    p.pText0_->setText(screenText(kPlaceholder));
+    p.pText0_->setText(screenText(kIndicatorPlaceholder));
     p.window()->setPosition(Vector2(0, 0));
 }
 

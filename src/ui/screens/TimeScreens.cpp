@@ -18,8 +18,8 @@ using namespace screens;
 namespace {
 
 // Where the window stands until it is built.
-const Rectangle kUnbuilt(300, 0, 600, 280);
-const Rectangle kPanelRectangle(0, 0, 300, 400);
+const Rectangle kTimeUnbuilt(300, 0, 600, 280);
+const Rectangle kTimePanelRectangle(0, 0, 300, 400);
 
 constexpr int kSliderMax = 100;
 constexpr int kSliderTicks = 10;
@@ -86,7 +86,7 @@ WeatherClock& liveWeatherClock()
 // ---- TimeHUD
 
 TimeHUD::TimeHUD()
-    : FrameWindow(kUnbuilt, nullptr, ""), title_(std::make_unique<StaticText>(nullptr, "")),
+    : FrameWindow(kTimeUnbuilt, nullptr, ""), title_(std::make_unique<StaticText>(nullptr, "")),
       timeHeading_(std::make_unique<StaticText>(nullptr, "")),
       weatherHeading_(std::make_unique<StaticText>(nullptr, "")),
       weatherClass_(std::make_unique<StaticText>(nullptr, "")),
@@ -107,7 +107,7 @@ void TimeHUD::build()
 {
     loadLook(kHudSkin, "framelesswindow");
     enableMoving();
-    panel_ = std::make_unique<Panel>(kPanelRectangle, this, "");
+    panel_ = std::make_unique<Panel>(kTimePanelRectangle, this, "");
     panel_->loadLook(kHudSkin, "panel_grey");
     refresh(); // nothing is connected yet
 

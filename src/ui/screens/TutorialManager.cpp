@@ -14,7 +14,7 @@ TutorialManager* g_instance = nullptr;
 TutorialManager::GameConnection g_connection;
 const char* const kTutorialState = "Tutorial";
 
-void say(const char* line)
+void sayTutorial(const char* line)
 {
     std::printf("%s\n", line);
     std::fflush(stdout);
@@ -128,11 +128,11 @@ void TutorialManager::offerLesson(int lesson)
 void TutorialManager::startLesson()
 {
     if (!config_) {
-        say(" Error in Tutorial Manager: No MeshConfig Object ");
+        sayTutorial(" Error in Tutorial Manager: No MeshConfig Object ");
         return;
     }
     if (config_->IsLessonLearned(currentLesson_)) {
-        say(" Lesson already learned ");
+        sayTutorial(" Lesson already learned ");
         return;
     }
     GameStateQueue* states = ridescreens::stateManager();

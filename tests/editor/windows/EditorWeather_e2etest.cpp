@@ -41,10 +41,14 @@ TEST(EditorWeather, TheTypedHourChangesTheSkyAndIsSavedWithTheWorld)
     editor.replaceField(522, 141, "14", 3);
     editor.keys("Return");
     EXPECT_TRUE(editor.waitForOutput("14 : 30", 1, 20.0)) << game.output();
-    e2e::sleepMs(1500); // the sky redrawn
-    editor.picture("e2e_weather_after", skyAfter);
-    const Mean a = meanColour(skyBefore, 20, 80, 260, 220), b = meanColour(skyAfter, 20, 80, 260, 220);
-    const double shift = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    const auto skyShift = [&skyBefore](const Picture& p) {
+        const Mean a = meanColour(skyBefore, 20, 80, 260, 220), b = meanColour(p, 20, 80, 260, 220);
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    // The sky is redrawn on a later frame.
+    editor.waitForPicture(
+        "e2e_weather_after", skyAfter, [&](const Picture& p) { return skyShift(p) > 6.0; }, 20.0);
+    const double shift = skyShift(skyAfter);
     std::printf("sky colour shift %.1f\n", shift);
     EXPECT_GT(shift, 6.0) << "the sky of 14:30 is not the sky of the world's hour";
 

@@ -1,26 +1,33 @@
 // The picture check of two views of the running game, drawn by the real hub with the video
-// options of a player's first start (shadows and motion blur on): the camp's opening frame over
-// the default world, and a rider sliding over the physics test bed's plane. Each is compared with
-// its reference picture in tests/reference_pictures/ (limits in support/PictureCheck.h), so that a
-// change meant to make the drawing cheaper is seen to leave the picture as it was.
+// options of a player's first start (shadows and motion blur on): the camp's flight over the
+// default world once its white fade is over, and a rider sliding over the physics test bed's
+// plane. Each is compared with its reference picture in tests/reference_pictures/ (limits in
+// support/PictureCheck.h), so that a change meant to make the drawing cheaper is seen to leave the
+// picture as it was.
 //
 // The game's updates follow the wall clock when the main loop drives them; here every update is
-// one tick of 8 ms and a frame is drawn after every fifth, whatever the machine's speed, and the
-// game's random generator starts from a fixed seed (the snowfall, the film grain's offsets), so
-// the same code draws the same pictures. QB_UPDATE_REFERENCE_PICTURES=1 takes new references
-// after a change meant to alter a picture.
-//
-// Disabled until the pictures repeat: the interface draws new film-grain offsets (and so moves
-// the random stream the snowfall draws from) only when the wall clock's millisecond is even, so
-// two runs of the same build differ by a mean of 3.4-3.9 of 255 (worst block 5.6-6.3). The
-// interface's clock needs a test seam before references can be kept; the camp's frame also
-// still shows the white fade of the camp's start and the test bed's frame no rider, so both
-// views want a later moment once they repeat.
+// one tick of 8 ms and a frame is drawn after every fifth, whatever the machine's speed. Each case
+// starts from the fixture's idle state with the game's random generator at a fixed seed (the
+// camp's hour and weather, the snowfall, the film grain's offsets) and the clocks that would read
+// the wall read scripted ones instead: the time of day, the sky's recolouring and the character
+// models' animation step read a wall time that moves 8 ms with each update, and the grain's
+// redraw (new offsets when the clock's millisecond is even, which also moves the random stream
+// the snowfall draws from) reads a clock one millisecond further at each reading, so that the
+// offsets change every other update, as a player's clock has them on average. So the same code
+// draws the same pictures in every run of the program. The camp's reference is its picture with
+// the test bed's case disabled (see there); after that case the camp differs a little (a mean of
+// 0.4 of 255, worst block 6, within the limits): some of the sky's state outlives a case (the
+// wind follows the count of every update since the program started).
+// QB_UPDATE_REFERENCE_PICTURES=1 takes new references after a change meant to alter a picture.
 
 #include "core/GameEngine.h"
 #include "game/PhysikTestbed.h"
+#include "mesh/MeshServices.h"
 #include "rider/RiderEntity.h"
+#include "sky/Enviro.h"
+#include "sky/SkyDome.h"
 #include "states/GameStateManager.h"
+#include "ui/hud/UI3DObject.h"
 #include "utils/Random.h"
 
 #include "support/GameFlow.h"
@@ -30,6 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 
 using qbtest::GameFlow;
@@ -38,21 +47,64 @@ namespace {
 
 // Five updates of 8 ms between two frames: 25 frames a second, as a player sees on this renderer.
 constexpr int kUpdatesPerFrame = 5;
+constexpr uint32_t kUpdateMs = 8;
+constexpr float kMsPerSecond = 1000.0f;
 constexpr uint32_t kSeed = 1;
+// Any start but 0, which the sky reads as "never read yet".
+constexpr uint32_t kWallStartMs = 1000;
+// The camp's morning light, where the game's own clock starts.
+constexpr float kTimeOfDay = 10.0f;
 
 struct GamePictureCheck : ::testing::Test {
     static void SetUpTestSuite() { GameFlow::useFirstStartVideoOptions(); }
 
+    static void TearDownTestSuite()
+    {
+        meshServices().now = modelClock;
+        Sky::SkyDome::setClockSource(nullptr);
+        if (UI3DObject* ui = flow().hub().getUI())
+            ui->setGrainClock(nullptr);
+    }
+
     static GameFlow& flow() { return GameFlow::get(); }
+
+    // The wall time the scripted clocks read: kUpdateMs further after each update play() runs.
+    static uint32_t wallMs;
+    // The character models' own clock, put back after the last case.
+    static std::function<float()> modelClock;
+
+    // The same start for every case, whichever ran before: the scripted clocks, the time of day
+    // and the seed. The sky's clocks measure differences from their last reading, so the time of
+    // day is set after one forced reading of the new clock (the step from the window system's
+    // clock to the scripted one is thrown away with it).
+    static void restart()
+    {
+        GameEngine& hub = flow().hub();
+        wallMs = kWallStartMs;
+        auto wall = [] { return wallMs; };
+        hub.getEnviro().setClockSource(wall);
+        Sky::SkyDome::setClockSource(wall);
+        hub.getEnviro().update(true);
+        hub.getEnviro().setTimeOfDay(kTimeOfDay);
+        if (!modelClock)
+            modelClock = meshServices().now;
+        meshServices().now = [] { return static_cast<float>(wallMs) / kMsPerSecond; };
+        auto grainReads = std::make_shared<uint32_t>(0);
+        ASSERT_NE(hub.getUI(), nullptr);
+        hub.getUI()->setGrainClock([grainReads] { return ++*grainReads; });
+        qb::srand(kSeed);
+    }
 
     // frames frames, each after kUpdatesPerFrame updates; the last is read back.
     static qbtest::RgbPicture play(int frames)
     {
         GameFlow& f = flow();
-        EXPECT_EQ(f.hub().getUpdateInterval(), 8u) << "an update is one tick";
+        EXPECT_EQ(f.hub().getUpdateInterval(), kUpdateMs) << "an update is one tick";
         for (int i = 0; i < frames; ++i) {
-            for (int u = 0; u < kUpdatesPerFrame; ++u)
+            for (int u = 0; u < kUpdatesPerFrame; ++u) {
                 f.update();
+                wallMs += kUpdateMs;
+            }
             EXPECT_FALSE(f.hub().getClock().updateDue()) << "the hub would draw nothing";
             f.hub().Render();
         }
@@ -67,25 +119,24 @@ struct GamePictureCheck : ::testing::Test {
                     r.meanDifference[1], r.meanDifference[2], r.worstBlock);
     }
 };
-
-// The game as scripts/framerate measures it: "Game" entered over the default world by a player
-// without a rider file, the camp's flight over the mountain from its start; the picture is the
-// second of it (motion blur has frames to blend).
-TEST_F(GamePictureCheck, DISABLED_TheCampsOpeningFrame)
-{
-    GameFlow& f = flow();
-    qb::srand(kSeed);
-    f.enterGame(GameFlow::defaultPackages());
-    ASSERT_EQ(f.top(), "MainMenu");
-    check(play(25), "game_camp_opening");
-}
+uint32_t GamePictureCheck::wallMs = kWallStartMs;
+std::function<float()> GamePictureCheck::modelClock;
 
 // The physics test bed: the rider dropped onto the plane, pushed along its nose and sliding
-// away under the chase camera; the picture is the last of half a second of that slide.
+// away under the chase camera; the picture is the last of two seconds of that slide, the rider
+// whole in the middle of the view.
+//
+// Disabled: about one run in four draws the rider's head and shoulders in another pose (a mean
+// of 0.1 of 255, worst block 65 about the head), under CTest beside other tests and alone on a
+// private display alike, also with the game's pointer moves switched off and the pointer warped
+// to the middle first. Some part of the rider's update still follows the machine's timing; the
+// case stays as the place to check once that is found. It still runs first when enabled: the
+// camp's case expects it before it.
 TEST_F(GamePictureCheck, DISABLED_ARiderOnThePhysicsTestBed)
 {
     GameFlow& f = flow();
-    qb::srand(kSeed);
+    f.leaveToIdle();
+    restart();
     f.states().popAllStates();
     f.states().changeState(PhysikTestbed::kName);
     f.update();
@@ -96,7 +147,22 @@ TEST_F(GamePictureCheck, DISABLED_ARiderOnThePhysicsTestBed)
     ASSERT_NE(rider, nullptr);
     EXPECT_LT(rider->getPosition().y, 2.0f) << "down on the plane";
     f.hub().riderPushRequest_ = true;
-    check(play(12), "game_physics_test_bed_ride");
+    check(play(48), "game_physics_test_bed_ride");
+}
+
+// The game as scripts/framerate measures it: "Game" entered over the default world by a player
+// without a rider file, the camp's flight over the mountain from its start; the picture is the
+// fourth second of it, once the white fade of the camp's start is over and the cinema bars are
+// dark. It runs after the test bed (cases run in the order written): the test bed entered after
+// the camp would show its chase camera's view through the camp's bars.
+TEST_F(GamePictureCheck, TheCampsFlightAfterItsFade)
+{
+    GameFlow& f = flow();
+    f.leaveToIdle();
+    restart();
+    f.enterGame(GameFlow::defaultPackages());
+    ASSERT_EQ(f.top(), "MainMenu");
+    check(play(100), "game_camp_flight");
 }
 
 } // namespace

@@ -289,6 +289,8 @@ TEST_F(TerrainGLTest, GeneratedMountainWithEveryTechnique)
         uploadVertexProgramEnv(sky);
         effect->GetParams().Set(17, terrain.normalMap->GetName());
         effect->GetParams().Set(6, terrain.horizonMap->GetName());
+        effect->GetParams().Set(EffectSlot::kTerrainSurfaceMinusX, terrain.surfaceMaps[0]->GetName());
+        effect->GetParams().Set(EffectSlot::kTerrainSurfacePlusX, terrain.surfaceMaps[1]->GetName());
         effect->Begin();
         effect->SetParams(chunk->params_);
         effect->Render(chunk.get());

@@ -5,6 +5,7 @@
 
 #include "EffectsGLTest.h"
 
+#include "gfx/EffectSlots.h"
 #include "gfx/IndexBuffer.h"
 #include "gfx/Texture.h"
 #include "terrain/HeightField.h"
@@ -73,10 +74,11 @@ class TerrainField : public EffectTerrain {
         return field.getSurfaceType(col, row, share) == 1 ? 1.0f - share : 1.0f;
     }
 
-    // The normal map and the horizon map as the terrain builds them, one texel per vertex.
+    // The normal map, the horizon map and the surface maps of the two sun sides as the terrain
+    // builds them, one texel per vertex.
     void buildMaps()
     {
-        std::vector<float> normals, horizons;
+        std::vector<float> normals, horizons, surfaces[2];
         for (unsigned row = 0; row < kSize; ++row)
             for (unsigned col = 0; col < kSize; ++col) {
                 Point3D n;
@@ -85,12 +87,19 @@ class TerrainField : public EffectTerrain {
                 float l0 = 0.0f, l1 = 0.0f;
                 field.getHorizon(col, row, l0, l1);
                 horizons.insert(horizons.end(), {l0, l1, rockFactor(col, row)});
+                for (int side = 0; side < 2; ++side)
+                    surfaces[side].insert(surfaces[side].end(), {n.x * 0.5f + 0.5f, n.z * 0.5f + 0.5f,
+                                                                 side == 0 ? l0 : l1, rockFactor(col, row)});
             }
         normalMap = new Texture2();
         normalMap->SetImage(normals.data(), kSize, kSize, gfx::TF_RGB8, Texture::Float);
         horizonMap = new Texture2();
         horizonMap->SetImage(horizons.data(), kSize, kSize, gfx::TF_RGB8, Texture::Float);
-        for (Texture2* t : {normalMap.get(), horizonMap.get()}) {
+        for (int side = 0; side < 2; ++side) {
+            surfaceMaps[side] = new Texture2();
+            surfaceMaps[side]->SetImage(surfaces[side].data(), kSize, kSize, gfx::TF_RGBA8, Texture::Float);
+        }
+        for (Texture2* t : {normalMap.get(), horizonMap.get(), surfaceMaps[0].get(), surfaceMaps[1].get()}) {
             t->SetMinFilter(Texture::Linear);
             t->SetMagFilter(Texture::Linear);
             t->SetWrapMode(Texture::ClampToEdge);
@@ -182,12 +191,15 @@ class TerrainField : public EffectTerrain {
         chunk->ib_->Upload();
         chunk->params_.Set(17, normalMap->GetName());
         chunk->params_.Set(6, horizonMap->GetName());
+        chunk->params_.Set(EffectSlot::kTerrainSurfaceMinusX, surfaceMaps[0]->GetName());
+        chunk->params_.Set(EffectSlot::kTerrainSurfacePlusX, surfaceMaps[1]->GetName());
         return chunk;
     }
 
     HeightField field;
     RefPtr<Texture2> normalMap;
     RefPtr<Texture2> horizonMap;
+    RefPtr<Texture2> surfaceMaps[2];
     RefPtr<Texture1> celBands;
     RefPtr<Texture1> celSurface;
 };

@@ -37,6 +37,7 @@ int startThenEnd(char** argv)
         return 1;
     ::close(pidFd);
     if (lifeMs >= 0) {
+        // The stand-in ends when the test asked it to (before or after the program it started).
         std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs));
         return 0;
     }

@@ -5,6 +5,7 @@
 
 #include "services/Settings.h"
 #include "ui/hud/UI3DObject.h"
+#include "utils/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +135,35 @@ TEST_F(UI3DObjectTimingTest, TheGrainSwitchFollowsTheSettingWhileTheSettingsChan
     settings.clearChanged();
     ui.FrameMove();
     EXPECT_FALSE(ui.isNoiseOn());
+}
+
+// New grain offsets are drawn only in an update whose millisecond clock reads even while the eye
+// moves; a grain clock set on the root is read in place of the services' clock, and clearing it
+// goes back to theirs.
+TEST_F(UI3DObjectTimingTest, NewGrainOffsetsFollowTheParityOfTheGrainsClock)
+{
+    const struct {
+        uint32_t servicesMs;
+        int grainClockMs; // -1: none set
+        float eyeMoved;
+        bool newOffsets;
+    } cases[] = {
+        {2000, -1, 0.5f, true},    {2001, -1, 0.5f, false},  {2000, -1, 0.0f, false},
+        {2000, 2001, 0.5f, false}, {2001, 2002, 0.5f, true}, {2001, 2002, 0.0f, false},
+    };
+    uint32_t seed = 7;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "services " << c.servicesMs << ", grain clock " << c.grainClockMs << ", eye "
+                                        << c.eyeMoved);
+        services.ms = c.servicesMs;
+        services.eyeMoved = c.eyeMoved;
+        if (c.grainClockMs >= 0)
+            ui.setGrainClock([&c] { return static_cast<uint32_t>(c.grainClockMs); });
+        qb::globalRandom().seed(seed++); // each case's draws differ from the last case's
+        const UI3DObject::Grain before = ui.grain();
+        ui.FrameMove();
+        const UI3DObject::Grain after = ui.grain();
+        EXPECT_EQ(after.u != before.u || after.v != before.v, c.newOffsets);
+        ui.setGrainClock(nullptr);
+    }
 }

@@ -4,10 +4,13 @@
 //
 // Vertex attributes of a terrain chunk: position, normal, secondary colour (horizon layer 1,
 // horizon layer 0, morph delta), texture set 0 (position on the whole field, 0..1).
-// Textures: 0 normal map (n * 0.5 + 0.5), 1 horizon map (horizon towards -x, towards +x, rock
-// factor: 1 - rock share on rock, else 1), 2 light-band gradient, 3 surface gradient (rock
-// colour and share below 0.5; its rock colour is the same for every pixel of a frame and comes
-// as the uniform rockTint instead of a lookup per pixel), 5 rock.
+// Textures: 0 surface map of the sun's side (the normal's x and z as n * 0.5 + 0.5, the horizon
+// towards the sun, rock factor: 1 - rock share on rock, else 1), 2 light-band gradient, 3 surface
+// gradient (rock colour and share below 0.5; its rock colour is the same for every pixel of a
+// frame and comes as the uniform rockTint instead of a lookup per pixel), 5 rock. One lookup of
+// the surface map serves the normal, the shadow and the rock share: the up component of the
+// normal is rebuilt from x and z (the ground's normals all point up), and the horizon away from
+// the sun is never needed.
 // Built twice: with SNOW_ONLY defined it draws the patches whose maps show no rock, where the rock
 // share is 0 at every pixel, without the rock lookups.
 
@@ -66,8 +69,7 @@ uniform vec3 thetaSun;          // 1 - sun elevation / 90 degrees in the slot of
 uniform vec4 snowColorParams;   // daylight colour, snow softness
 uniform vec4 horizonParams;     // shadow softness, horizon scale
 uniform vec3 gouraudColor;
-uniform sampler2D normalMap;
-uniform sampler2D horizonMap;
+uniform sampler2D surfaceMap;
 uniform sampler1D celTex;
 uniform sampler1D celTypeTex;
 uniform sampler2D rockMap;
@@ -81,13 +83,13 @@ varying float vFog;
 
 void main()
 {
-    vec3 n = normalize(texture2D(normalMap, vField).xyz * 2.0 - 1.0);
-    vec4 horizon = texture2D(horizonMap, vField);
+    vec4 surfaceTexel = texture2D(surfaceMap, vField);
+    vec2 nxz = surfaceTexel.rg * 2.0 - 1.0;
+    vec3 n = vec3(nxz.x, sqrt(max(1.0 - dot(nxz, nxz), 0.0)), nxz.y);
 
-    // In shadow where the terrain towards the sun rises above it.
-    float towardsPlusX = thetaSun.x < 0.0 ? 10.0 : 1.0 - thetaSun.x - horizon.g * horizonParams.y;
-    float towardsMinusX = thetaSun.y < 0.0 ? 10.0 : 1.0 - thetaSun.y - horizon.r * horizonParams.y;
-    float clearance = min(towardsPlusX, towardsMinusX);
+    // In shadow where the terrain towards the sun rises above it (the sun's side holds its
+    // elevation term, the other -1).
+    float clearance = 1.0 - max(thetaSun.x, thetaSun.y) - surfaceTexel.b * horizonParams.y;
     float sunlit = smoothstep(-horizonParams.x, horizonParams.x, clearance);
 
     // Snow takes the light softly around its edge; the bands give the colours of the day.
@@ -101,7 +103,7 @@ void main()
     vec3 surface = snow * band * gouraudColor;
 #else
     // Rock where the surface says so and on faces too steep to hold snow.
-    float rockShare = clamp((0.8 - horizon.b) * 2.5, 0.0, 1.0);
+    float rockShare = clamp((0.8 - surfaceTexel.a) * 2.5, 0.0, 1.0);
     rockShare = max(rockShare, smoothstep(0.62, 0.4, n.y));
     vec3 rockA = texture2D(rockMap, vWorld.xz * 0.04).rgb;
     vec3 rockB = texture2D(rockMap, vWorld.xz * 0.0113 + vec2(0.37, 0.61)).rgb;
