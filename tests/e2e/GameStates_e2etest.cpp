@@ -134,9 +134,12 @@ TEST(GameStates, GameLoadsTheDefaultWorldOpensTheCampAndEscapePauses)
     ASSERT_TRUE(windowPicture("game_states_e2e_camp.png", picture));
     const Census c = census(picture);
     std::printf("camp: sky %.2f, snow %.2f, rock %.2f, pale snow %.2f\n", c.sky, c.snow, c.rock, paleSnow(picture));
-    // The camp stands in the snow under a hazy sky: pale pixels fill most of the view, and the
-    // few blue ones are the camp's own (helicopter, tanks), not a sky to be placed.
-    EXPECT_GT(c.snow, 0.4) << "the snow of the camp";
+    // The camp stands in the snow on a shoulder of the mountain, the sky above it: the snow fills
+    // much of the view's lower part (the camp's huts and tanks take some), the sky lies above the
+    // ground and little rock shows.
+    EXPECT_GT(c.snow, 0.3) << "the snow of the camp";
+    EXPECT_GT(c.sky, 0.2) << "the sky over the camp";
+    EXPECT_LT(c.skyRow, c.groundRow) << "the sky above the ground";
     EXPECT_LT(c.rock, 0.2);
 
     // Escape at the camp opens the pause; escape again leaves it.
