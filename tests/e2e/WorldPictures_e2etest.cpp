@@ -3,14 +3,14 @@
 //   world_basecamp_e2e.png   the base camp once space skipped the intro
 //   world_freecam_a_e2e.png, world_freecam_b_e2e.png
 //                            the free camera (F6) circling the camp, seconds apart
-// and, each in its own game from the camp, from the scouting helicopter flown by clicks as a player
-// flies it (the scout's view follows behind the helicopter, looking where it heads), sent to
-// points from which the place lies ahead:
+// and, each in its own game from the camp, from the scouting helicopter as a player flies it: turned
+// toward the place in the close-up, then sent by clicks to points from which the place lies ahead
+// (the scout's view follows behind the helicopter, looking where it heads):
 //   world_forest_e2e.png     the forest nearest the camp, on the slope below the helicopter
 //   world_mountain_e2e.png   the massif's summit
-//   world_dropzone_e2e.png   the ridge of the highest drop zone, seen from below it
+//   world_dropzone_e2e.png   the highest drop zone's ridge, seen from over the camp
 // The places are read from the packages and the field the game loads. The checks are loose: every
-// view shows relief (not one flat colour) and has snow in it, the forest view has dark tree
+// view shows relief (not one flat colour) and has snow in it, the forest view has dark green tree
 // pixels, and the circling free camera's two views differ.
 #include "PackageSurvey.h"
 #include "camera/Camera.h"
@@ -64,12 +64,10 @@ Look look(const qbtest::Picture& p)
     return l;
 }
 
-// How far the helicopter stays from the forest and from the drop zone it looks at. Nearer the
+// How far the helicopter stays from the forest it looks at. Nearer the
 // forest than some 300 m the flights the view offers lay off the line to it (the snow short of the
 // forest lies too near the helicopter to be sent to) and turned it away.
-constexpr float kForestAway = 400.0f, kZoneAway = 600.0f;
-// How many downward steps of the pointer in the close-up tilt the forest's view down.
-constexpr int kForestTiltSteps = 45;
+constexpr float kForestAway = 400.0f;
 // How long the scout's cameras may take to switch (with room for a loaded machine).
 constexpr double kSwitchSeconds = 15.0;
 
@@ -91,16 +89,17 @@ void expectRelief(const qbtest::Picture& p, const char* name)
     EXPECT_GT(l.snowShare, 0.05) << name << ": no snow";
 }
 
-// The share of dark pixels (trees, rock in shadow).
-double darkShare(const qbtest::Picture& p)
+// The share of tree pixels: dark green, greener than red and at least as green as blue. Snow,
+// its blue shadows, rock, the sky and the camp's huts and tanks have none of them.
+double treeShare(const qbtest::Picture& p)
 {
-    long dark = 0;
+    long trees = 0;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const unsigned char* c = p.at(x, y);
-            dark += std::max({c[0], c[1], c[2]}) < 90;
+            trees += c[1] > c[0] + 8 && c[1] >= c[2] && std::max({c[0], c[1], c[2]}) < 150;
         }
-    return p.width * p.height > 0 ? double(dark) / (double(p.width) * p.height) : 0.0;
+    return p.width * p.height > 0 ? double(trees) / (double(p.width) * p.height) : 0.0;
 }
 
 struct Spot {
@@ -455,7 +454,7 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
 // start outside the window, where the game sees no motion but the one jump back in), and the right
 // button back to the scout's view.
 constexpr int kTurnStepPixels = 40, kTurnRowY = 300, kOutsideY = 700;
-void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps, int tiltDownSteps = 0)
+void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps)
 {
     const auto transitionTo = [](int camera) { return "dst cam: " + std::to_string(camera); };
     const auto arrivedAt = [](int camera) { return "set new camID: " + std::to_string(camera) + "\n"; };
@@ -482,21 +481,44 @@ void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps, int til
             x = from;
         }
     }
-    // Downward motions raise the camera over the helicopter, which the scout's view keeps: it
-    // looks down more steeply on the snow below (the raise stops at a limit).
-    for (int done = 0, y = 0; done < tiltDownSteps; ++done) {
-        moveTo(kViewWidth / 2, y);
-        // One motion a frame or so, as for the turn.
-        sleepMs(20);
-        y += kTurnStepPixels;
-        if (y >= kViewHeight) {
-            moveTo(kViewWidth / 2, kOutsideY);
-            y = 0;
-        }
-    }
     for (int press = 0; press < 3; ++press) {
         const std::size_t back = game.output().size();
         onWindow("mousemove --window %1 400 300 click 3");
+        if (waitForOutput(game, transitionTo(CAM_SELECT_DROPPOINT), 2.0, back)) {
+            if (!waitForOutput(game, arrivedAt(CAM_SELECT_DROPPOINT), kSwitchSeconds, back))
+                ADD_FAILURE() << "the scout's camera never came back";
+            return;
+        }
+    }
+    ADD_FAILURE() << "the close-up camera was not left";
+}
+
+// Tilts the scout's view down as a player does: in the close-up every downward motion of the
+// pointer raises the camera over the helicopter a little, and the scout's view keeps the raise when
+// the right button brings it back. The close-up starts level each time, and the game takes any
+// motion the pointer makes, a jump back up included: so the pointer only goes down, in kTiltSteps
+// steps from the middle of the window, where the right button left it, and the right button is
+// pressed again where the pointer stands. Half the window's height raises the camera by about half
+// of the most it may.
+constexpr int kTiltSteps = 7;
+void tiltDownInCloseUp(qbtest::GameProcess& game)
+{
+    const auto transitionTo = [](int camera) { return "dst cam: " + std::to_string(camera); };
+    const auto arrivedAt = [](int camera) { return "set new camID: " + std::to_string(camera) + "\n"; };
+    const std::size_t mark = game.output().size();
+    onWindow("mousemove --window %1 400 300 click 3");
+    if (!waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark)) {
+        ADD_FAILURE() << "the close-up camera never came";
+        return;
+    }
+    for (int step = 1; step <= kTiltSteps; ++step) {
+        onWindow("mousemove --window %1 400 " + std::to_string(300 + step * kTurnStepPixels));
+        // One motion a frame or so: the game reads each motion it is sent.
+        sleepMs(20);
+    }
+    for (int press = 0; press < 3; ++press) {
+        const std::size_t back = game.output().size();
+        onWindow("click 3");
         if (waitForOutput(game, transitionTo(CAM_SELECT_DROPPOINT), 2.0, back)) {
             if (!waitForOutput(game, arrivedAt(CAM_SELECT_DROPPOINT), kSwitchSeconds, back))
                 ADD_FAILURE() << "the scout's camera never came back";
@@ -548,9 +570,10 @@ void turnToward(Scout& s, const Spot& place)
 // close-up and back), clears them; then the pointer goes to the clock in the corner, which the scout
 // leaves alone (the game draws the pointer itself, so it stays in the picture). The scout's view
 // comes back from below the helicopter and swings in behind it: the picture waits until it rests.
-bool shootFromTheScout(Scout& s, const std::string& name, qbtest::Picture& p)
+bool shootFromTheScout(Scout& s, const std::string& name, qbtest::Picture& p, bool clearTexts = true)
 {
-    rightButtonInScout(s.game);
+    if (clearTexts)
+        rightButtonInScout(s.game);
     onWindow("mousemove --window %1 795 8");
     qbtest::Picture before;
     if (qbtest::windowPicture(name + ".png", before))
@@ -595,8 +618,8 @@ struct WorldPictures : ::testing::Test {
     }
 };
 
-// From the scouting helicopter, flown by clicks to a point from which the forest nearest the camp
-// lies ahead, on the slope below the helicopter.
+// From the scouting helicopter, turned toward the forest nearest the camp in the close-up, flown by
+// clicks to a point from which it lies ahead on the slope below, and its view tilted down on it.
 TEST_F(WorldPictures, TheForestNearestTheCampSeenFromTheScout)
 {
     scoutFromTheCamp();
@@ -606,19 +629,23 @@ TEST_F(WorldPictures, TheForestNearestTheCampSeenFromTheScout)
     qbtest::Picture forest;
     turnToward(scout, forestPlace);
     EXPECT_TRUE(lookAt(scout, forestPlace, kForestAway));
-    // The forest lies low on the slope below, under the view's lower edge: the view is tilted down
-    // (a turn of no steps).
-    turnInCloseUp(game, true, 0, kForestTiltSteps);
-    if (shootFromTheScout(scout, "world_forest_e2e", forest)) {
+    // The forest lies low on the slope below, under the level view's lower edge: the view is
+    // tilted down.
+    tiltDownInCloseUp(game);
+    // The tilt's way through the close-up took the texts away; another would level the view again.
+    if (shootFromTheScout(scout, "world_forest_e2e", forest, false)) {
         expectRelief(forest, "forest");
-        const double trees = darkShare(forest);
-        std::printf("world_forest_e2e: %.2f %% dark (tree) pixels\n", trees * 100.0);
-        EXPECT_GT(trees, 0.03) << "no trees in view";
+        const double trees = treeShare(forest);
+        std::printf("world_forest_e2e: %.2f %% tree pixels\n", trees * 100.0);
+        // The forest from 400 m fills 0.4 to 1 % of the view (fewer of its far trees are drawn
+        // in some frames); a view without trees has none of these pixels.
+        EXPECT_GT(trees, 0.002) << "no trees in view";
     }
     game.kill();
 }
 
-// From the scouting helicopter turned toward the massif's summit.
+// From the scouting helicopter turned toward the massif's summit in the close-up, then flown
+// until it lies ahead.
 TEST_F(WorldPictures, TheMassifsSummitSeenFromTheScout)
 {
     scoutFromTheCamp();
@@ -626,13 +653,15 @@ TEST_F(WorldPictures, TheMassifsSummitSeenFromTheScout)
         return;
     Scout scout{game, camp};
     qbtest::Picture mountain;
+    turnToward(scout, summit);
     EXPECT_TRUE(lookAt(scout, summit, 0.0f));
     if (shootFromTheScout(scout, "world_mountain_e2e", mountain))
         expectRelief(mountain, "mountain");
     game.kill();
 }
 
-// From the scouting helicopter flown below the ridge of the highest drop zone.
+// From the scouting helicopter turned toward the highest drop zone, a few hundred metres from the
+// camp on the ridge below it.
 TEST_F(WorldPictures, TheHighestDropZonesRidgeSeenFromTheScout)
 {
     scoutFromTheCamp();
@@ -640,8 +669,11 @@ TEST_F(WorldPictures, TheHighestDropZonesRidgeSeenFromTheScout)
         return;
     Scout scout{game, camp};
     qbtest::Picture ridge;
-    EXPECT_TRUE(lookAt(scout, dropZone, kZoneAway));
-    if (shootFromTheScout(scout, "world_dropzone_e2e", ridge))
+    turnToward(scout, dropZone);
+    EXPECT_TRUE(lookAt(scout, dropZone, 0.0f));
+    // The zone lies below the camp: the view is tilted down on it, which also takes the texts away.
+    tiltDownInCloseUp(game);
+    if (shootFromTheScout(scout, "world_dropzone_e2e", ridge, false))
         expectRelief(ridge, "drop zone");
     game.kill();
 }
