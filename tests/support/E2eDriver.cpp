@@ -408,8 +408,11 @@ bool backToCamp(GameProcess& game)
         ADD_FAILURE() << "no settings bar\n" << game.log();
         return false;
     }
+    const std::size_t mark = game.log().size();
     clickAt(kMainMenuX, kBarY);
-    if (!game.waitForLog("GameStateManager::pushState(MainMenu)", 15.0)) {
+    // The camp's menu comes once the states above it have ended (a recorded ride is written as
+    // its run ends), some frames after it is asked for.
+    if (!game.waitForLine("GameStateManager: entering state: MainMenu", 30.0, GameProcess::Lines::Log, mark)) {
         ADD_FAILURE() << "no camp after the pause\n" << game.log();
         return false;
     }
