@@ -53,6 +53,8 @@ constexpr float kLongRideFall = 320.0f;
 // -x; the pointer judges snow out to about a kilometre. The long fall line is looked for within
 // kLongRideHalfAngle degrees of the view's axis, kLongRideNear to kLongRideFar metres out.
 constexpr float kForestClear = 300.0f; // metres past the view's reach a forest keeps off
+// The forests stand on gentle snow, where a rider who rides into them comes to rest among the trees.
+constexpr float kForestGentleSlope = 15.0f;
 constexpr float kScoutEye = 80.0f, kScoutHalfAngle = 30.0f, kScoutNear = 100.0f, kScoutFar = 900.0f;
 constexpr float kLongRideHalfAngle = 20.0f, kLongRideNear = 150.0f, kLongRideFar = 550.0f;
 
@@ -417,7 +419,8 @@ QB_MEDIA_GENERATOR(worlds)
         return [&f, &layout, width, length, reach, floor, relief, inFirstView](float x, float z) {
             const float h = layout.ground(x, z);
             return h > floor + 0.02f * relief && h < floor + 0.35f * relief && !inFirstView(x, z) &&
-                   forestGroundIsGood(f, x + reach * 0.5f, z + reach * 0.5f, width + reach, length + reach);
+                   forestGroundIsGood(f, x + reach * 0.5f, z + reach * 0.5f, width + reach, length + reach,
+                                      kForestGentleSlope);
         };
     };
     WorldStruct trees = world(8, "s11tree1b");

@@ -94,14 +94,14 @@ bool overlaps(const PlacedAsset& a, const PlacedAsset& b)
     return std::hypot(a.x - b.x, a.z - b.z) < footprintRadius(a.row) + footprintRadius(b.row);
 }
 
-bool forestGroundIsGood(const HeightField& field, float x, float z, float width, float length)
+bool forestGroundIsGood(const HeightField& field, float x, float z, float width, float length, float maxSlope)
 {
     int c0, r0, c1, r1;
     worldToVertex(field, x - width * 0.5f, z - length * 0.5f, c0, r0);
     worldToVertex(field, x + width * 0.5f, z + length * 0.5f, c1, r1);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            if (field.getSurfaceType(unsigned(c), unsigned(r)) != 0 || slopeDegrees(field, c, r) > kForestMaxSlope)
+            if (field.getSurfaceType(unsigned(c), unsigned(r)) != 0 || slopeDegrees(field, c, r) > maxSlope)
                 return false;
     return true;
 }

@@ -65,8 +65,9 @@ std::vector<PlacedAsset> placedAssets(const std::vector<WorldStruct>& packages);
 // rectangle of a forest, rectangles between two forests.
 bool overlaps(const PlacedAsset& a, const PlacedAsset& b);
 
-// Every vertex under a forest rectangle is snow no steeper than kForestMaxSlope.
-bool forestGroundIsGood(const HeightField& field, float x, float z, float width, float length);
+// Every vertex under a forest rectangle is snow no steeper than maxSlope degrees.
+bool forestGroundIsGood(const HeightField& field, float x, float z, float width, float length,
+                        float maxSlope = kForestMaxSlope);
 
 // One line per fault found; empty when every asset passes.
 std::vector<std::string> checkPackages(const std::vector<WorldStruct>& packages, const HeightField& field);

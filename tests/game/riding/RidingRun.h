@@ -2,7 +2,7 @@
 // A real ride for the riding state's rules: the game of this process (the default world), a rider
 // of its own file dropped from the helicopter and riding on the real terrain with its real physics.
 // Two places serve: the fixture's own drop point, a gentle slope where the rider glides at 15 to
-// 21 km/h (0.11 to 0.15 of full speed) for half a minute, and the steep even slope west of the
+// 21 km/h (0.11 to 0.15 of full speed) for half a minute, and a steep even slope west of the
 // camp where it runs at about 40 km/h, its nose downhill.
 
 #include "camera/Camera.h"
@@ -37,17 +37,11 @@ class RidingRules : public interrupts::InterruptRide {
   protected:
     FreeRide_Run& run() { return state<FreeRide_Run>(FreeRide_Run::kName); }
 
-    Point3D camp()
-    {
-        const AbstractEntity* base = hub().getObject(GameFlow::get().mainMenu().getBaseName());
-        return base ? base->getPosition() : Point3D(0.0f, 0.0f, 0.0f);
-    }
-
-    // Snow of about 28 degrees east of the camp, falling towards -x.
+    // Snow of about 28 degrees on the mountain's west side, some 900 m west of the camp, falling
+    // towards -x. A place of the terrain itself: the camp may move, the mountain does not.
     void dropOnTheSteepSlope()
     {
-        const Point3D c = camp();
-        dropAt(Point3D(c.x + 360.0f, 0.0f, c.z - 8.0f));
+        dropAt(Point3D(-2144.0f, 0.0f, -1840.0f));
         info->dropHeading_ = 0.0f;
     }
 
