@@ -109,7 +109,7 @@ void EditorDriver::click(int x, int y, int settleMs)
     // The interface lights the widget under the pointer on its next frame (no line tells).
     e2e::sleepMs(200);
     onGame("mousemove --window %1 " + at + " click 1");
-    // The editor's windows open and close without a log line; its console lines are buffered.
+    // A click that opens or closes no window leaves no line (clickWindows waits for the others).
     e2e::sleepMs(settleMs);
 }
 
@@ -117,7 +117,7 @@ bool EditorDriver::untilWindowsChange(const std::function<void()>& input, const 
 {
     const std::size_t from = game_.log().size();
     input();
-    const std::string pattern = std::string(kWindowsChanged) + (change.empty() ? "" : ".*" + change);
+    const std::string pattern = change.empty() ? kWindowsChanged : kWindowsLine + (".*" + change);
     const ::testing::AssertionResult seen = game_.waitForLine(pattern, kWindowSeconds, GameProcess::Lines::Log, from);
     EXPECT_TRUE(seen);
     return seen;

@@ -25,6 +25,7 @@ constexpr double kEnterSeconds = 180.0;
 // The editor's log line for each tick that opened or closed windows (what opened, then what
 // closed: "Editor: windows opened: Fractal; closed: -"), as a regular expression.
 inline const char* const kWindowsChanged = "^Editor: windows opened: ";
+inline const std::string kWindowsLine = "^Editor: windows ";
 // A click that loads a world or rebuilds a terrain set runs its pass before the tick ends.
 constexpr double kWindowSeconds = 120.0;
 
