@@ -9,17 +9,23 @@
 // chooses between drop mode (the drop guard on, the mouse for the tools) and camera flight
 // (space held: the move camera, id 12, flown with the camera handler).
 //
+// Every tick it also logs which top-level windows opened and closed since the tick before, one
+// line per change ("Editor: windows opened: ...; closed: ..."): the editor's windows and dialogs
+// open and close on clicks without a word otherwise.
+//
 // The first three ticks after the program's first entry only set up the camera input (grab,
 // release, the move camera): the flags that track this live for the whole process, not for one
 // entry. Main thread only.
 
 #include "states/GameState.h"
 
+#include "editor/EditorHost.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 class DropGuard;
-class EditorHost;
 class EditorMenu;
 class EditorRace;
 class EditorTerrain;
@@ -114,6 +120,8 @@ class Editor : public GameState {
     void createTerrainEditor();
     void createMenu();
     void createUnitTest();
+    // Logs the windows opened and closed since the last call.
+    void reportWindowChanges();
     // Whether this tick's drop-guard decision applies.
     bool handleCameraInput(bool overGui);
     void destroyMenu();
@@ -127,6 +135,7 @@ class Editor : public GameState {
     std::unique_ptr<TerrainStructManager> terrainStructManager_;
     std::unique_ptr<DropGuard> dropGuard_;
     std::unique_ptr<EditorUnitTest> unitTest_;
-    WorldManager* world_ = nullptr;         // made and destroyed through the host
-    SelectActor_Zoom* zoomState_ = nullptr; // held by the game-state manager once registered
+    WorldManager* world_ = nullptr;                     // made and destroyed through the host
+    SelectActor_Zoom* zoomState_ = nullptr;             // held by the game-state manager once registered
+    std::vector<EditorHost::ShownWindow> shownWindows_; // as the last tick saw them
 };

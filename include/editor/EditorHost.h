@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CourseIO;
 class OnlineNetClient;
@@ -57,6 +58,14 @@ class EditorHost {
     virtual void setCursor(int kind) = 0;
     virtual void addWindow(Frost::Window* window) = 0;
     virtual void removeWindow(Frost::Window* window) = 0;
+    // A top-level window on the screen: which one, and its title ("" when it has none).
+    struct ShownWindow {
+        const void* id = nullptr;
+        std::string title;
+        bool operator==(const ShownWindow& o) const { return id == o.id && title == o.title; }
+    };
+    // The top-level windows shown now (none without a window manager).
+    virtual std::vector<ShownWindow> shownWindows() { return {}; }
 
     // ---- course library ----
     // The local course of that name, -1 when absent (or without a library).

@@ -11,7 +11,9 @@
 #include "input/InputEngine.h"
 #include "net/EditorUnitTest.h"
 #include "ui/hud/UI3DObject.h"
+#include "utils/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -25,6 +27,17 @@ bool s_moveMode = true;
 
 const char* const kTerrainTarget = "terrain";
 const char* const kRaceEditorName = "EditorRace";
+
+// The titles of the windows of `of` that `without` lacks, comma separated ("-" for none).
+std::string windowsMissingFrom(const std::vector<EditorHost::ShownWindow>& of,
+                               const std::vector<EditorHost::ShownWindow>& without)
+{
+    std::string titles;
+    for (const EditorHost::ShownWindow& w : of)
+        if (std::find(without.begin(), without.end(), w) == without.end())
+            titles += (titles.empty() ? "" : ", ") + (w.title.empty() ? std::string("(untitled)") : w.title);
+    return titles.empty() ? "-" : titles;
+}
 
 } // namespace
 
@@ -131,11 +144,25 @@ void Editor::createMenu()
 
 void Editor::onUpdate()
 {
+    reportWindowChanges();
     const bool overGui = host_->isMouseOverGui();
     if (!handleCameraInput(overGui))
         return;
     if (raceEditor_)
         dropGuard_->setEnabled(!host_->isSpaceHeld() && !overGui);
+}
+
+void Editor::reportWindowChanges()
+{
+    std::vector<EditorHost::ShownWindow> now = host_->shownWindows();
+    if (now == shownWindows_)
+        return;
+    const std::string opened = windowsMissingFrom(now, shownWindows_);
+    const std::string closed = windowsMissingFrom(shownWindows_, now);
+    // A window raised above the others is no change.
+    if (opened != "-" || closed != "-")
+        logMessage(&LOG_PROGRESS, "Editor: windows opened: %s; closed: %s", opened.c_str(), closed.c_str());
+    shownWindows_ = std::move(now);
 }
 
 bool Editor::handleCameraInput(bool overGui)
@@ -263,6 +290,7 @@ void Editor::onLeave(const std::string&)
     world_ = nullptr;
     unitTest_.reset();
     handZoomState(nullptr, nullptr, nullptr);
+    shownWindows_.clear();
 }
 
 void Editor::handZoomState(WorldManager* world, EditorMenu* menu, EditorRace* race)

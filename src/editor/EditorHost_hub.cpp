@@ -6,7 +6,11 @@
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
 #include "entity/EntityFactory.h"
+#include "frostgui/core/FrameWindow.h"
+#include "frostgui/core/Window.h"
+#include "frostgui/core/WindowAnimation.h"
 #include "frostgui/core/WindowManager.h"
+#include "frostgui/services/BytePairs.h"
 #include "input/ConsoleHandler.h"
 #include "input/FrostInputHandler.h"
 #include "input/InputEngine.h"
@@ -129,6 +133,19 @@ class HubEditorHost : public EditorHost {
     void setCursor(int kind) override { GameEngine::instance()->setCursor(kind); }
     void addWindow(Frost::Window* window) override { Frost::WindowManager::instance()->addWindow(window); }
     void removeWindow(Frost::Window* window) override { Frost::WindowManager::instance()->removeWindow(window); }
+    std::vector<ShownWindow> shownWindows() override
+    {
+        std::vector<ShownWindow> shown;
+        const Frost::WindowManager* wm = Frost::WindowManager::instance();
+        for (const Frost::TopLevelEntry& entry : wm->topLevelWindows())
+            if (entry.window->isVisible() && !fadingOut(entry.window))
+                shown.push_back({entry.window, Frost::Font::lowBytes(entry.window->text())});
+        // A modal window is drawn above the others without being listed.
+        Frost::Window* modal = wm->modalWindow;
+        if (modal && modal->isVisible() && !wm->isTopLevel(modal))
+            shown.push_back({modal, Frost::Font::lowBytes(modal->text())});
+        return shown;
+    }
 
     int findCourseIndex(const std::string& name) override
     {
@@ -144,6 +161,12 @@ class HubEditorHost : public EditorHost {
     OnlineNetClient* onlineClient() override { return dynamic_cast<OnlineNetClient*>(g_pNetClient()); }
 
   private:
+    // A hidden frame stays on the screen while it fades out: it is closed already.
+    static bool fadingOut(const Frost::Window* window)
+    {
+        const auto* frame = dynamic_cast<const Frost::FrameWindow*>(window);
+        return frame && frame->animation() && frame->animation()->isFadingOut();
+    }
     static Camera* camera() { return GameEngine::instance()->getCamera(); }
     static InputEngine* input() { return GameEngine::instance()->getInputEngine(); }
     // The dome and the glare stay centred on the eye, as in the game; the clouds keep their places.

@@ -99,9 +99,7 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kLauncherStartSeconds)) << game.output();
-    // The launcher's window shows before it reads keys, and it logs nothing when it starts to.
-    qbtest::sleepMs(500);
+    ASSERT_TRUE(launchertest::waitForLauncher(game, kLauncherStartSeconds));
 
     // 1. The launcher: Setup, Video Setup, the resolution, Back; Language, "Deutsch", Back; Back;
     //    Start Game.

@@ -17,6 +17,7 @@
 
 #include "EditorGL.h"
 #include "support/IdleState.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,7 @@ class RecordingHost : public EditorHost {
         height = ground;
         return hasGround;
     }
+    std::vector<ShownWindow> shownWindows() override { return shown; }
     int findCourseIndex(const std::string& name) override { return name == "known" ? 4 : -1; }
     void clearLocalCourses() override { record("clearLocalCourses"); }
 
@@ -106,6 +108,7 @@ class RecordingHost : public EditorHost {
     float ground = 0.0f;
     Point3D downhill{3.0f, -2.0f, 4.0f};
     std::vector<Frost::Window*> windows;
+    std::vector<ShownWindow> shown;
 };
 
 // The parts record their calls; the menu has a window (any non-null address stands for it).
@@ -433,4 +436,41 @@ TEST_F(EditorTest, LeavingTearsDownInOrderAndEnteringAgainMakesOneNewSetOfTools)
     ASSERT_NE(DropGuard::instance(), nullptr);
     EXPECT_EQ(editor_->getWorld()->getEntities().size(), 5u);
     EXPECT_EQ(GameEngine::instance()->getGraphicsEngine()->getScene().size(), sceneAtStart_ + 5);
+}
+
+// The windows on the screen, compared tick by tick: each change is one log line naming what opened
+// and what closed; a tick that changes nothing, or only raises a window, writes none.
+TEST_F(EditorTest, EachTickThatOpensOrClosesWindowsLogsOneLine)
+{
+    qbtest::LogCapture log;
+    int a, b, c; // any distinct addresses stand for windows
+    using Shown = EditorHost::ShownWindow;
+    const Shown bar{&a, "Editor"}, help{&b, ""}, panel{&c, "World Editor"}, list{&c, "Select World"};
+    struct Tick {
+        const char* what;
+        std::vector<Shown> shown;
+        const char* line; // "" for none
+    };
+    const Tick ticks[] = {
+        {"the bar and the help line", {bar, help}, "Editor: windows opened: Editor, (untitled); closed: -"},
+        {"nothing changes", {bar, help}, ""},
+        {"the help line raised", {help, bar}, ""},
+        {"a panel opens", {help, bar, panel}, "Editor: windows opened: World Editor; closed: -"},
+        {"the same window, retitled", {help, bar, list}, "Editor: windows opened: Select World; closed: World Editor"},
+        {"all close", {}, "Editor: windows opened: -; closed: (untitled), Editor, Select World"},
+        {"still none", {}, ""},
+    };
+    std::size_t seen = 0;
+    for (const Tick& t : ticks) {
+        SCOPED_TRACE(t.what);
+        host_->shown = t.shown;
+        update();
+        const std::string text = log.text();
+        Lines lines;
+        for (std::size_t at = text.find("Editor: windows", seen); at != std::string::npos;
+             at = text.find("Editor: windows", at + 1))
+            lines.push_back(text.substr(at, text.find('\n', at) - at));
+        seen = text.size();
+        EXPECT_EQ(lines, *t.line ? Lines{t.line} : Lines{});
+    }
 }

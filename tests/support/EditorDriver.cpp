@@ -78,14 +78,11 @@ void onGame(const std::string& commands)
     using launchertest::kLauncherPattern;
     if (!game_.start())
         return ::testing::AssertionFailure() << "the game did not start";
-    if (!launchertest::waitForWindow(kLauncherPattern, 60.0))
-        return ::testing::AssertionFailure() << "no launcher\n" << game_.output();
-    // The launcher's window shows before it reads keys, and it logs nothing when it starts to.
-    e2e::sleepMs(1000);
+    const ::testing::AssertionResult shown = launchertest::waitForLauncher(game_, 60.0);
+    if (!shown)
+        return shown;
     // Tab twice reaches "Setup"; in the setup menu Tab goes from "Video Setup" to "Editor".
     launchertest::launcherKeys("Tab Tab Return");
-    // The setup menu opens on the launcher's next frame, unannounced.
-    e2e::sleepMs(300);
     launchertest::launcherKeys("Tab Return");
     return waitForEditor();
 }
@@ -112,38 +109,65 @@ void EditorDriver::click(int x, int y, int settleMs)
     // The interface lights the widget under the pointer on its next frame (no line tells).
     e2e::sleepMs(200);
     onGame("mousemove --window %1 " + at + " click 1");
-    // The editor's windows open and close without a log line; its console lines are buffered.
+    // A click that opens or closes no window leaves no line (clickWindows waits for the others).
     e2e::sleepMs(settleMs);
+}
+
+bool EditorDriver::untilWindowsChange(const std::function<void()>& input, const std::string& change)
+{
+    const std::size_t from = game_.log().size();
+    input();
+    const std::string pattern = change.empty() ? kWindowsChanged : kWindowsLine + (".*" + change);
+    const ::testing::AssertionResult seen = game_.waitForLine(pattern, kWindowSeconds, GameProcess::Lines::Log, from);
+    EXPECT_TRUE(seen);
+    return seen;
+}
+
+bool EditorDriver::clickWindows(int x, int y, const std::string& change)
+{
+    return untilWindowsChange([&] { click(x, y, 0); }, change);
+}
+
+bool EditorDriver::keysWindows(const std::string& names, const std::string& change)
+{
+    return untilWindowsChange([&] { onGame("key --window %1 --delay 80 " + names); }, change);
 }
 
 void EditorDriver::bar(Bar button)
 {
     const int column = width_ / 5;
-    click(static_cast<int>(button) * column + column / 2, kBarButtonY);
+    const int x = static_cast<int>(button) * column + column / 2;
+    // Exit ends the program: exitByMenu waits for that.
+    if (button == Bar::Exit)
+        click(x, kBarButtonY, 0);
+    else
+        clickWindows(x, kBarButtonY);
 }
 
 void EditorDriver::world(WorldRow row)
 {
     bar(Bar::World);
-    click(kWorldPanelX + kPanelWidth / 2, kFirstRowY + kPanelRow * static_cast<int>(row));
+    clickWindows(kWorldPanelX + kPanelWidth / 2, kFirstRowY + kPanelRow * static_cast<int>(row));
 }
 
 void EditorDriver::race(RaceRow row)
 {
     bar(Bar::Race);
     const int column = width_ / 5;
-    click(column + (column - kNarrower) / 2 + kNarrowPanelWidth / 2, kFirstRowY + kPanelRow * static_cast<int>(row));
+    clickWindows(column + (column - kNarrower) / 2 + kNarrowPanelWidth / 2,
+                 kFirstRowY + kPanelRow * static_cast<int>(row));
 }
 
 void EditorDriver::chooseListRow(int row)
 {
-    click(width_ / 2 - 40, height_ / 2 + kListFirstRow + kListRow * row);
-    click(width_ / 2 - 40, height_ / 2 + kListSelect, 3000);
+    // The row lights when the click is taken; Select, queued after it, reads that row.
+    click(width_ / 2 - 40, height_ / 2 + kListFirstRow + kListRow * row, 0);
+    clickWindows(width_ / 2 - 40, height_ / 2 + kListSelect);
 }
 
 void EditorDriver::nameDialogOk()
 {
-    click(width_ / 2 + kNameOkX, height_ / 2 + kNameOkY);
+    clickWindows(width_ / 2 + kNameOkX, height_ / 2 + kNameOkY);
 }
 
 bool EditorDriver::chooseFile(WorldRow row, const std::string& extension, const std::string& fileName)
@@ -170,51 +194,69 @@ bool EditorDriver::selectTerrainSet(const std::string& fileName)
     return chooseFile(WorldRow::SelectTerrain, ".qbt", fileName);
 }
 
+void EditorDriver::clickOrWait(int x, int y, bool opensOrCloses, int settleMs)
+{
+    if (opensOrCloses)
+        clickWindows(x, y);
+    else
+        click(x, y, settleMs);
+}
+
 void EditorDriver::toolBar(ToolBar button, int settleMs)
 {
     const int i = static_cast<int>(button), buttons = static_cast<int>(ToolBar::Save);
+    // The parameter forms, Save As's dialog and Close; the rest run passes or write files.
+    const bool windows = button == ToolBar::Erosion || button == ToolBar::Fractal || button == ToolBar::Meshes ||
+                         button == ToolBar::Filter || button == ToolBar::SaveAs || button == ToolBar::Close;
     if (i < buttons)
-        click(toolBarX() + kToolBarGrid.x + kToolBarGrid.column * (i % 2),
-              toolBarY() + kToolBarGrid.y + kToolBarGrid.row * (i / 2), settleMs);
+        clickOrWait(toolBarX() + kToolBarGrid.x + kToolBarGrid.column * (i % 2),
+                    toolBarY() + kToolBarGrid.y + kToolBarGrid.row * (i / 2), windows, settleMs);
     else
-        click(toolBarX() + kSaveBarX + kSaveBarColumn * (i - buttons), toolBarY() + kToolBarSaveY, settleMs);
+        clickOrWait(toolBarX() + kSaveBarX + kSaveBarColumn * (i - buttons), toolBarY() + kToolBarSaveY, windows,
+                    settleMs);
 }
 
 void EditorDriver::worldWindow(WorldButton button, int settleMs)
 {
     // Weather, Add Asset / Show World, Add Cloud in two columns, then the save bar.
     const int i = static_cast<int>(button), buttons = static_cast<int>(WorldButton::Save);
+    const bool windows = button != WorldButton::ShowWorld && button != WorldButton::Save;
     if (i < buttons) {
-        click(worldWindowX() + kWorldGrid.x + kWorldGrid.column * (i % 2),
-              worldWindowY() + kWorldGrid.y + kWorldGrid.row * (i / 2), settleMs);
+        clickOrWait(worldWindowX() + kWorldGrid.x + kWorldGrid.column * (i % 2),
+                    worldWindowY() + kWorldGrid.y + kWorldGrid.row * (i / 2), windows, settleMs);
     } else {
-        click(worldWindowX() + kSaveBarX + kSaveBarColumn * (i - buttons), worldWindowY() + kWorldSaveY, settleMs);
+        clickOrWait(worldWindowX() + kSaveBarX + kSaveBarColumn * (i - buttons), worldWindowY() + kWorldSaveY, windows,
+                    settleMs);
     }
 }
 
 void EditorDriver::modifier(Modifier command, int settleMs)
 {
     const auto& at = kModifierButtons[static_cast<int>(command)];
-    click(kModifierX + at[0], kModifierY + at[1], settleMs);
+    // Add opens the list of asset types, Ok and Cancel close the modifier; the rest pick a mode.
+    const bool windows = command == Modifier::Add || command == Modifier::Ok || command == Modifier::Cancel;
+    clickOrWait(kModifierX + at[0], kModifierY + at[1], windows, settleMs);
 }
 
 void EditorDriver::enterFractalH(const std::string& text)
 {
     replaceField(kFractalHX, kFractalHY, text, 10);
-    click(kFractalOkX, kFractalOkY, 1000);
+    clickWindows(kFractalOkX, kFractalOkY, "closed: .*Fractal");
 }
 
 void EditorDriver::openAssetList()
 {
-    worldWindow(WorldButton::AddAsset, 1500);
-    modifier(Modifier::Add, 1500);
+    worldWindow(WorldButton::AddAsset);
+    modifier(Modifier::Add);
 }
 
 void EditorDriver::placeAsset(int typeRow, int x, int y)
 {
-    click(width_ / 2 - 40, height_ / 2 + kListFirstRow + kListRow * typeRow);
-    click(width_ / 2 + kAssetListOk, height_ / 2 + kListSelect, 1500);
-    click(x, y, 1500);
+    click(width_ / 2 - 40, height_ / 2 + kListFirstRow + kListRow * typeRow, 0);
+    clickWindows(width_ / 2 + kAssetListOk, height_ / 2 + kListSelect);
+    // The asset stands on the snow from the tick that takes the click (the editor tells nothing;
+    // a caller that needs it waits for its picture).
+    click(x, y, 0);
 }
 
 bool EditorDriver::waitForPicture(const std::function<bool(const Picture&)>& ready, double seconds)
@@ -233,14 +275,14 @@ void EditorDriver::newRace(const std::string& name)
 {
     race(RaceRow::NewRace);
     // The name dialog stands centred; its field is its first row.
-    click(width_ / 2, height_ / 2 - 8, 300);
+    click(width_ / 2, height_ / 2 - 8, 0);
     type(name);
-    keys("Return");
+    keysWindows("Return", "opened: Race: ");
 }
 
 void EditorDriver::saveRace()
 {
-    click(raceWindowX() + kRaceSaveX, raceWindowY() + kRaceSaveY, 1000);
+    click(raceWindowX() + kRaceSaveX, raceWindowY() + kRaceSaveY, 0);
 }
 
 bool EditorDriver::placeBuoys(const std::string& raceName, int count, int x, int y,
@@ -254,7 +296,9 @@ bool EditorDriver::placeBuoys(const std::string& raceName, int count, int x, int
             click(raceWindowX() + kAddBuoyX, raceWindowY() + kAddBuoyY, 500);
             click(x + d[0], y + d[1]);
             saveRace();
-            if (savedBuoys(game_, raceName) == buoy) {
+            // Save writes the file on the tick that takes the click (a loaded machine may be
+            // seconds behind); a buoy the snow's click missed never shows in it.
+            if (e2e::pollUntil([&] { return savedBuoys(game_, raceName) == buoy; }, 10.0)) {
                 x += d[0];
                 y += d[1];
                 placed = true;
@@ -275,7 +319,7 @@ void EditorDriver::hideHelp()
 {
     bar(Bar::Options);
     const int column = width_ / 5;
-    click(3 * column + (column - kNarrower) / 2 + kNarrowPanelWidth / 2, kFirstRowY + 3 * kPanelRow);
+    clickWindows(3 * column + (column - kNarrower) / 2 + kNarrowPanelWidth / 2, kFirstRowY + 3 * kPanelRow);
 }
 
 void EditorDriver::keys(const std::string& names)

@@ -22,6 +22,12 @@ namespace qbtest::editor {
 inline const char* const kGamePattern = "Quelby Rider - ";
 // Entering the editor loads the world; a loaded machine takes its time.
 constexpr double kEnterSeconds = 180.0;
+// The editor's log line for each tick that opened or closed windows (what opened, then what
+// closed: "Editor: windows opened: Fractal; closed: -"), as a regular expression.
+inline const char* const kWindowsChanged = "^Editor: windows opened: ";
+inline const std::string kWindowsLine = "^Editor: windows ";
+// A click that loads a world or rebuilds a terrain set runs its pass before the tick ends.
+constexpr double kWindowSeconds = 120.0;
 
 // The bar's buttons, left to right.
 enum class Bar { World = 0, Race, Cloud, Options, Exit };
@@ -65,8 +71,15 @@ class EditorDriver {
     int height() const { return height_; }
 
     // Moves the pointer onto the point (the interface lights what lies under it), clicks the
-    // left button there and gives the game settleMs to take it.
+    // left button there and gives the game settleMs to take it: for clicks that open or close no
+    // window (a field, a list row, the snow), of which the editor tells nothing.
     void click(int x, int y, int settleMs = 800);
+    // A click that opens or closes windows: waits until the editor logs the change (a line of
+    // kWindowsChanged matching `change` too when given, e.g. "opened: Fractal"). False, with a
+    // test failure naming the pattern and the last lines, when it never does.
+    bool clickWindows(int x, int y, const std::string& change = "");
+    // The same for keys (xdotool names) that open or close windows.
+    bool keysWindows(const std::string& names, const std::string& change = "");
     // The bar's button, then (for World and Race) a row of the panel it opens.
     void bar(Bar button);
     void world(WorldRow row);
@@ -81,7 +94,9 @@ class EditorDriver {
     // "World Editor", "Select Terrain" and the set's row (one of the list's first six): the
     // terrain tool bar opens at the lower right, titled with the set's name.
     bool selectTerrainSet(const std::string& fileName);
-    // A button of the terrain tool bar, of the world window, of the asset modifier.
+    // A button of the terrain tool bar, of the world window, of the asset modifier. Those that
+    // open or close windows wait for the editor's line; the others (the rebuild passes, Save,
+    // Show World, the modifier's modes) take settleMs.
     void toolBar(ToolBar button, int settleMs = 800);
     void worldWindow(WorldButton button, int settleMs = 800);
     void modifier(Modifier command, int settleMs = 800);
@@ -90,13 +105,13 @@ class EditorDriver {
     void enterFractalH(const std::string& text);
     // With the world window shown: "Add Asset" and the modifier's "Add" open the list of asset
     // types; placeAsset then chooses the type's row and Ok and clicks on the snow at (x, y): the
-    // asset stands there and the modifier stays open. (The editor's console lines are buffered:
-    // the saved world tells.)
+    // asset stands there from the tick that takes the click, and the modifier stays open. (The editor's console lines
+    // are buffered: the saved world tells.)
     void openAssetList();
     void placeAsset(int typeRow, int x, int y);
     // "Race Editor", "New Race", the name typed and Return: the race window opens.
     void newRace(const std::string& name);
-    // The race window's "Save".
+    // The race window's "Save" (the file is written on the tick that takes it: callers poll it).
     void saveRace();
     // Places count buoys on the open race, the first at (x, y) or near it: each one Add Buoy
     // and clicks on the snow around the last buoy (a buoy must stand within 60 of the one before
@@ -148,6 +163,10 @@ class EditorDriver {
 
   private:
     ::testing::AssertionResult waitForEditor();
+    // clickWindows when the click opens or closes windows, else click with the settle time.
+    void clickOrWait(int x, int y, bool opensOrCloses, int settleMs);
+    // Runs the input, then waits for the editor's line of a change of windows after it.
+    bool untilWindowsChange(const std::function<void()>& input, const std::string& change);
     // The list of the panel's row: the file's row (one of the first six), then its Select.
     bool chooseFile(WorldRow row, const std::string& extension, const std::string& fileName);
 

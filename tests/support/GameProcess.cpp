@@ -73,7 +73,9 @@ bool GameProcess::start(const std::vector<std::string>& extraEnv, const std::vec
     for (const auto& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    // A second start in the same tree (after the first game ended) waits for the new process.
+    // A second start in the same tree (after the first game ended) waits for the new process,
+    // and for its log: the first game's lines must not answer a wait on the second's.
+    fs::remove(binDir() + "/quelbyrider.log", ec);
     ended_ = false;
     status_ = -1;
     pid_ = fork();

@@ -218,6 +218,9 @@ void SetupClient::frame()
     // sends nothing and shows not connected.
     if (!connectionStarted_ && netClient_) {
         connectionStarted_ = true;
+        // From here on the loop reads the keys as they come (keys sent before it ran wait in the
+        // window system's queue, where a release and a press of one key read as a held key).
+        logMessage(&LOG_PROGRESS, "SetupClient: launcher shown");
         netClient_->startConnection();
     }
 }

@@ -60,20 +60,22 @@ TEST(EditorClouds, GeneratedCloudsAreSavedAndComeBackWithTheWorld)
     editor.hideHelp();
     ASSERT_TRUE(editor.selectWorld(kWorld));
     const Places at(editor);
-    editor.click(at.worldX + 185, at.worldY + 75, 1500); // Add Cloud
-    editor.click(at.cloudX + 60, at.cloudY + 45, 1500);  // Shape
+    ASSERT_TRUE(editor.clickWindows(at.worldX + 185, at.worldY + 75, "opened: Cloud Editor")); // Add Cloud
+    ASSERT_TRUE(editor.clickWindows(at.cloudX + 60, at.cloudY + 45));                          // Shape
+    const auto listEdges = [&](const Picture& p) { return edgeShare(p, at.listX + 10, at.listY + 30, 170, 110); };
     Picture list;
-    editor.picture("e2e_cloud_list", list);
-    EXPECT_GT(edgeShare(list, at.listX + 10, at.listY + 30, 170, 110), 0.02) << "the shape list";
-    editor.click(at.listX + 65, at.listY + 41);        // Cumulus 0
-    editor.click(at.listX + 80, at.listY + 160, 1500); // Gen
+    editor.waitForPicture(
+        "e2e_cloud_list", list, [&](const Picture& p) { return listEdges(p) > 0.02; }, 30.0);
+    EXPECT_GT(listEdges(list), 0.02) << "the shape list";
+    editor.click(at.listX + 65, at.listY + 41, 0);                                     // Cumulus 0
+    ASSERT_TRUE(editor.clickWindows(at.listX + 80, at.listY + 160, "opened: Cloude")); // Gen
     // The distribution window opens at (200, 300), taller than what is left of an 800 x 600
     // screen: its title is dragged up to bring its ok into view.
     dragGame(260, 311, 260, 90);
     editor.picture("e2e_cloud_distribution");
     const int distX = 200, distY = 300 - 221;
     editor.replaceField(distX + 180, distY + 163, "3", 4); // Totals
-    editor.click(distX + 56, distY + 313, 2000);           // ok
+    editor.click(distX + 56, distY + 313, 0);              // ok
     ASSERT_TRUE(editor.waitForOutput(" clouds placed", 1, 60.0)) << game.output();
     const int placed = placedClouds(game.output());
     std::printf("clouds placed: %d\n", placed);
@@ -82,9 +84,15 @@ TEST(EditorClouds, GeneratedCloudsAreSavedAndComeBackWithTheWorld)
     editor.picture("e2e_cloud_generated");
 
     // The list's Close, the cloud window's Ok: the world window again, and its Save.
-    editor.click(at.listX + 131, at.listY + 160);
-    editor.click(at.cloudX + 154, at.cloudY + 255, 1500);
-    editor.click(at.worldX + 50, at.worldY + 190, 2000);
+    editor.click(at.listX + 131, at.listY + 160, 0);
+    ASSERT_TRUE(editor.clickWindows(at.cloudX + 154, at.cloudY + 255, "opened: World: "));
+    const auto cloudsSaved = [&] {
+        WorldStruct w;
+        return readWorldFile(file, w) && w.getClouds().getNumClouds() == cloudsBefore + placed;
+    };
+    editor.click(at.worldX + 50, at.worldY + 190, 0);
+    // The file is written on the tick that takes the click.
+    e2e::pollUntil(cloudsSaved, 20.0);
     WorldStruct saved;
     ASSERT_TRUE(readWorldFile(file, saved));
     EXPECT_FALSE(std::filesystem::is_symlink(file)) << "the save wrote the game tree's own file";
@@ -100,7 +108,9 @@ TEST(EditorClouds, GeneratedCloudsAreSavedAndComeBackWithTheWorld)
     editor.hideHelp();
     ASSERT_TRUE(editor.selectWorld(kWorld));
     editor.picture("e2e_cloud_reloaded");
-    editor.click(at.worldX + 50, at.worldY + 190, 2000);
-    EXPECT_EQ(readFile(file), firstSave) << "the reloaded world holds the same clouds";
+    // Save writes the same bytes: the file tells nothing until the program, which takes Save
+    // before Exit, has ended.
+    editor.click(at.worldX + 50, at.worldY + 190, 0);
     EXPECT_EQ(editor.exitByMenu(), 0) << game.output();
+    EXPECT_EQ(readFile(file), firstSave) << "the reloaded world holds the same clouds";
 }

@@ -3,6 +3,7 @@
 // then reads "Slalom"; Save writes userdata/<name>_<seconds>.qbc holding the three buoys, each
 // within 60 of the one before and not above it. Screenshots: e2e_race_window_new.png,
 // e2e_race_buoys_two.png, e2e_race_buoys.png.
+#include "support/E2eDriver.h"
 #include "support/EditorDriver.h"
 
 #include "data/CourseStruct.h"
@@ -23,10 +24,13 @@ TEST(EditorRace, ThreeClickedBuoysMakeASlalomThatSaveWrites)
     const int w = editor.width(), h = editor.height();
     editor.newRace("Ridge");
     const int raceX = editor.raceWindowX(), raceY = editor.raceWindowY();
+    const auto raceEdges = [&](const Picture& p) { return edgeShare(p, raceX + 10, raceY + 30, 190, 170); };
     Picture opened;
-    editor.picture("e2e_race_window_new", opened);
-    EXPECT_GT(edgeShare(opened, raceX + 10, raceY + 30, 190, 170), 0.02) << "the race window";
+    editor.waitForPicture(
+        "e2e_race_window_new", opened, [&](const Picture& p) { return raceEdges(p) > 0.02; }, 30.0);
+    EXPECT_GT(raceEdges(opened), 0.02) << "the race window";
     editor.saveRace(); // the empty race
+    e2e::pollUntil([&game] { return savedBuoys(game, "Ridge") >= 0; }, 20.0);
     ASSERT_EQ(savedBuoys(game, "Ridge"), 0) << game.output();
 
     Picture two;
@@ -34,10 +38,14 @@ TEST(EditorRace, ThreeClickedBuoysMakeASlalomThatSaveWrites)
         if (buoy == 2)
             editor.picture("e2e_race_buoys_two", two);
     }));
-    Picture three;
-    editor.picture("e2e_race_buoys", three);
     // The type line: "Free Race" for two buoys, "Slalom" from three.
-    EXPECT_GT(changedShareIn(two, three, raceX + 130, raceY + 105, 80, 25), 0.01) << "the type line changed";
+    const auto typeLineChanged = [&](const Picture& p) {
+        return changedShareIn(two, p, raceX + 130, raceY + 105, 80, 25);
+    };
+    Picture three;
+    editor.waitForPicture(
+        "e2e_race_buoys", three, [&](const Picture& p) { return typeLineChanged(p) > 0.01; }, 30.0);
+    EXPECT_GT(typeLineChanged(three), 0.01) << "the type line changed";
 
     CourseStruct course;
     ASSERT_TRUE(readCourseFileAt(courseFile(game, "Ridge"), course));

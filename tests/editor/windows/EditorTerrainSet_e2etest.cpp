@@ -32,31 +32,38 @@ TEST(EditorTerrainSet, AnEditedFractalHIsSavedIntoTheTerrainSet)
     const int w = editor.width(), h = editor.height();
     editor.world(WorldRow::SelectTerrain);
     Picture list, toolbar, fractal, edited;
-    editor.picture("e2e_terrain_list", list);
-    EXPECT_GT(edgeShare(list, w / 2 - 90, h / 2 - 90, 180, 180), 0.01) << "the list's rows";
-    editor.click(w / 2 - 40, h / 2 - 54);
-    editor.click(w / 2 - 40, h / 2 + 113, 2000);
+    const auto listRows = [w, h](const Picture& p) { return edgeShare(p, w / 2 - 90, h / 2 - 90, 180, 180); };
+    editor.waitForPicture(
+        "e2e_terrain_list", list, [&](const Picture& p) { return listRows(p) > 0.01; }, 30.0);
+    EXPECT_GT(listRows(list), 0.01) << "the list's rows";
+    editor.click(w / 2 - 40, h / 2 - 54, 0);
+    ASSERT_TRUE(editor.clickWindows(w / 2 - 40, h / 2 + 113, "opened: Terrain Set: test7"));
     ASSERT_TRUE(editor.waitForOutput("LOAD DETAIL NOISE TYPES\n", 1)) << game.output();
 
     // The tool bar at the lower right (320 from the right, 400 from the bottom), titled
     // "Terrain Set: test7".
     const int barX = w - 320, barY = h - 400;
-    editor.picture("e2e_terrain_toolbar", toolbar);
-    const double barEdges = edgeShare(toolbar, barX + 10, barY + 30, 230, 230);
+    const auto toolBarEdges = [&](const Picture& p) { return edgeShare(p, barX + 10, barY + 30, 230, 230); };
+    editor.waitForPicture(
+        "e2e_terrain_toolbar", toolbar, [&](const Picture& p) { return toolBarEdges(p) > 0.02; }, 30.0);
+    const double barEdges = toolBarEdges(toolbar);
     std::printf("tool bar edges %.3f\n", barEdges);
     EXPECT_GT(barEdges, 0.02) << "the tool bar's buttons";
 
     // "Fractal": the form shows the set's values; H is its second row.
-    editor.click(barX + 185, barY + 45, 1500);
-    editor.picture("e2e_fractal", fractal);
-    EXPECT_GT(edgeShare(fractal, 310, 120, 280, 300), 0.02) << "the fractal form";
+    ASSERT_TRUE(editor.clickWindows(barX + 185, barY + 45, "opened: Fractal"));
+    const auto formEdges = [](const Picture& p) { return edgeShare(p, 310, 120, 280, 300); };
+    editor.waitForPicture(
+        "e2e_fractal", fractal, [&](const Picture& p) { return formEdges(p) > 0.02; }, 30.0);
+    EXPECT_GT(formEdges(fractal), 0.02) << "the fractal form";
     char text[32];
     std::snprintf(text, sizeof text, "%g", newH);
     editor.replaceField(430, 160, text, 10);
-    editor.picture("e2e_fractal_edited", edited);
+    editor.waitForPicture(
+        "e2e_fractal_edited", edited, [&](const Picture& p) { return changedShare(fractal, p) > 0.0; }, 30.0);
     EXPECT_GT(changedShare(fractal, edited), 0.0) << "the typed H shows";
-    editor.click(380, 428, 1000);              // OK
-    editor.click(barX + 50, barY + 250, 2000); // Save
+    editor.clickWindows(380, 428, "closed: .*Fractal"); // OK
+    editor.click(barX + 50, barY + 250, 0);             // Save
     ASSERT_TRUE(editor.waitForOutput("WRITE\n", 1)) << game.output();
 
     TerrainStruct after;

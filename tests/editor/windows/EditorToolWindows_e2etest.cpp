@@ -49,7 +49,9 @@ TEST(EditorToolWindows, RebuildButtonsRunTheirPassesAndTheRaceWindowOpensOnScree
     ASSERT_TRUE(editor.waitForOutput("LOAD DETAIL NOISE TYPES\n")) << game.output();
     const int barX = editor.toolBarX(), barY = editor.toolBarY();
     Picture toolbar;
-    editor.picture("e2e_tools_toolbar", toolbar);
+    editor.waitForPicture(
+        "e2e_tools_toolbar", toolbar,
+        [&](const Picture& p) { return edgeShare(p, barX + 10, barY + 30, 230, 230) > 0.02; }, 30.0);
 
     // A pass has ended when its progress lines (dark text on their own line above the help bar)
     // have left the screen.
@@ -74,13 +76,15 @@ TEST(EditorToolWindows, RebuildButtonsRunTheirPassesAndTheRaceWindowOpensOnScree
 
     // A new race while the tool bar stands: the race window comes up over the bar's lower right.
     editor.newRace("Ridge");
-    Picture race;
-    editor.picture("e2e_tools_race", race);
     const int raceX = std::min(w - 210, w - kRaceWidth), raceY = h - 290;
+    const auto rightBorder = [&](const Picture& p) { return edgeShare(p, w - 12, raceY + 30, 12, kRaceHeight - 40); };
+    Picture race;
+    editor.waitForPicture(
+        "e2e_tools_race", race, [&](const Picture& p) { return rightBorder(p) > 0.01; }, 30.0);
     ASSERT_LE(raceX + kRaceWidth, w);
     ASSERT_LE(raceY + kRaceHeight, h);
     // The window's right border lies on the screen: its edges show in the last columns.
-    EXPECT_GT(edgeShare(race, w - 12, raceY + 30, 12, kRaceHeight - 40), 0.01) << "the right border";
+    EXPECT_GT(rightBorder(race), 0.01) << "the right border";
     // Where the bar's "NX B." / "Global B." row was, the race window's buttons now stand.
     const double covered = changedShareIn(toolbar, race, raceX + 5, barY + buttonY(4) - 10, 100, 20);
     std::printf("race window over the tool bar: %.3f changed\n", covered);

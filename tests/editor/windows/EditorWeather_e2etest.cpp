@@ -31,11 +31,13 @@ TEST(EditorWeather, TheTypedHourChangesTheSkyAndIsSavedWithTheWorld)
     ASSERT_TRUE(editor.selectWorld("StandardWorld.qbw"));
     const int worldX = editor.width() - 240, worldY = editor.height() - 220;
     Picture selected;
-    editor.picture("e2e_world_selected", selected);
-    EXPECT_GT(edgeShare(selected, worldX + 10, worldY + 30, 220, 170), 0.02) << "the world window";
+    const auto worldEdges = [&](const Picture& p) { return edgeShare(p, worldX + 10, worldY + 30, 220, 170); };
+    editor.waitForPicture(
+        "e2e_world_selected", selected, [&](const Picture& p) { return worldEdges(p) > 0.02; }, 30.0);
+    EXPECT_GT(worldEdges(selected), 0.02) << "the world window";
 
     // "Weather": the weather window at (300, 100); the hour box is its first field.
-    editor.click(worldX + 70, worldY + 45, 1500);
+    ASSERT_TRUE(editor.clickWindows(worldX + 70, worldY + 45));
     Picture skyBefore, skyAfter;
     editor.picture("e2e_weather_before", skyBefore);
     editor.replaceField(522, 141, "14", 3);
@@ -52,8 +54,15 @@ TEST(EditorWeather, TheTypedHourChangesTheSkyAndIsSavedWithTheWorld)
     std::printf("sky colour shift %.1f\n", shift);
     EXPECT_GT(shift, 6.0) << "the sky of 14:30 is not the sky of the world's hour";
 
-    editor.click(530, 258, 1000);                  // Ok
-    editor.click(worldX + 50, worldY + 190, 2000); // Save
+    editor.clickWindows(530, 258);              // Ok
+    editor.click(worldX + 50, worldY + 190, 0); // Save
+    // The file is written on the tick that takes the click.
+    e2e::pollUntil(
+        [&] {
+            WorldStruct saved;
+            return readWorldFile(file, saved) && saved.weather.hour == 14;
+        },
+        20.0);
     WorldStruct after;
     ASSERT_TRUE(readWorldFile(file, after));
     EXPECT_EQ(after.weather.hour, 14);

@@ -104,9 +104,13 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     ASSERT_TRUE(editor.selectTerrainSet(std::string(kTerrainSet) + ".qbt"));
     ASSERT_TRUE(editor.waitForOutput("LOAD DETAIL NOISE TYPES\n")) << game.output();
     Picture toolbar, progress, rebuilt;
-    editor.picture("e2e_whole_toolbar", toolbar);
-    EXPECT_GT(edgeShare(toolbar, editor.toolBarX() + 10, editor.toolBarY() + 30, 230, 230), 0.02) << "the tool bar";
-    editor.toolBar(ToolBar::Fractal, 1500);
+    const auto toolBarEdges = [&](const Picture& p) {
+        return edgeShare(p, editor.toolBarX() + 10, editor.toolBarY() + 30, 230, 230);
+    };
+    editor.waitForPicture(
+        "e2e_whole_toolbar", toolbar, [&](const Picture& p) { return toolBarEdges(p) > 0.02; }, 30.0);
+    EXPECT_GT(toolBarEdges(toolbar), 0.02) << "the tool bar";
+    editor.toolBar(ToolBar::Fractal);
     char text[32];
     std::snprintf(text, sizeof text, "%g", newH);
     editor.enterFractalH(text);
@@ -129,7 +133,7 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     const std::unique_ptr<HeightField> regenerated = readCache(game);
     ASSERT_TRUE(regenerated);
     EXPECT_GT(changedHeights(*entered, *regenerated), 0.1) << "Global B. wrote the new field";
-    editor.toolBar(ToolBar::Save, 2000);
+    editor.toolBar(ToolBar::Save, 0);
     ASSERT_TRUE(editor.waitForOutput("WRITE\n")) << game.output();
     EXPECT_TRUE(std::filesystem::exists(cacheFile(game))) << "the cache matches the saved set and stays";
     editor.toolBar(ToolBar::Close);
@@ -140,17 +144,20 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     editor.openAssetList();
     editor.picture("e2e_whole_asset_list");
     editor.placeAsset(kIgloRow, assetX, assetY);
-    Picture placed;
-    editor.picture("e2e_whole_asset", placed);
     // The Iglo's red wire frame stands where the snow was clicked, not under the list's Ok that
     // chose the Iglo.
-    const double atClick = redShare(placed, assetX - 50, assetY - 40, 100, 80);
+    const auto redAtClick = [&](const Picture& p) { return redShare(p, assetX - 50, assetY - 40, 100, 80); };
+    Picture placed;
+    editor.waitForPicture(
+        "e2e_whole_asset", placed, [&](const Picture& p) { return redAtClick(p) > 0.02; }, 30.0);
+    const double atClick = redAtClick(placed);
     const double atOk = redShare(placed, w / 2 - 115, h / 2 + 85, 80, 50);
     std::printf("wire frame red at the click %.3f, at the list's Ok %.3f\n", atClick, atOk);
     EXPECT_GT(atClick, 0.02) << "the asset lies at the click";
     EXPECT_LT(atOk, 0.005) << "the click on Ok placed nothing";
-    editor.modifier(Modifier::Ok, 1500);
-    editor.worldWindow(WorldButton::Save, 2000);
+    editor.modifier(Modifier::Ok);
+    // Save is taken before Close, which follows it in the window's queue.
+    editor.worldWindow(WorldButton::Save, 0);
     editor.worldWindow(WorldButton::Close);
 
     // The race: three buoys, saved.

@@ -40,7 +40,7 @@ bool waitForRequest(const qbtest::ReferenceServer& server, const std::string& te
     while (std::chrono::steady_clock::now() < end) {
         if (server.requestLogText().find(text) != std::string::npos)
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the polling period
     }
     return false;
 }
@@ -73,7 +73,7 @@ TEST(LauncherDownload, ListsTheServiceCoursesAndDownloadsOne)
         settings << server.settingsLines();
     }
     ASSERT_TRUE(game.start()) << game.output();
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kDownloadStartSeconds)) << game.output();
+    ASSERT_TRUE(launchertest::waitForLauncher(game, kDownloadStartSeconds));
     ASSERT_TRUE(waitForRequest(server, "Server.getClientVersion", kDownloadStartSeconds)) << game.output();
     const std::string id = windowId(kLauncherPattern);
 

@@ -46,14 +46,14 @@ void playlistKeys(const std::string& keyNames)
 {
     qbtest::runCommand("xdotool search --name '" + std::string(kPlaylistLauncherPattern) +
                        "' key --delay 150 --window %1 " + keyNames + " >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // each key is taken on a frame, untold
 }
 
 void clickLauncher(int x, int y)
 {
     qbtest::runCommand("xdotool mousemove --window " + windowId(kPlaylistLauncherPattern) + " " + std::to_string(x) +
                        " " + std::to_string(y) + " sleep 0.3 click 1 >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the click is taken on a frame, untold
 }
 
 constexpr int kOggVorbis = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
@@ -90,8 +90,7 @@ TEST(LauncherPlaylist, APlaylistFromTheHomeFolderIsWhatTheJukeboxPlays)
 
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({"HOME=" + home.path()}));
-    ASSERT_TRUE(waitForWindow(kPlaylistLauncherPattern, kPlaylistStartSeconds)) << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(launchertest::waitForLauncher(game, kPlaylistStartSeconds));
     playlistKeys("Tab Tab Return"); // Setup
     playlistKeys("Tab Tab Return"); // Playlist, past Video and Editor
     clickLauncher(kDriveBoxX, kDriveBoxY);
@@ -137,8 +136,7 @@ TEST(LauncherPlaylist, APlaylistOfOggWavAndMp3FilesPlaysInItsOrder)
 
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({"HOME=" + home.path()}));
-    ASSERT_TRUE(waitForWindow(kPlaylistLauncherPattern, kPlaylistStartSeconds)) << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(launchertest::waitForLauncher(game, kPlaylistStartSeconds));
     playlistKeys("Tab Tab Return"); // Setup
     playlistKeys("Tab Tab Return"); // Playlist, past Video and Editor
     clickLauncher(kDriveBoxX, kDriveBoxY);
@@ -147,7 +145,7 @@ TEST(LauncherPlaylist, APlaylistOfOggWavAndMp3FilesPlaysInItsOrder)
     clickLauncher(kStreamFieldX, kStreamFieldY);
     qbtest::runCommand("xdotool search --name '" + std::string(kPlaylistLauncherPattern) +
                        "' type --delay 60 --window %1 'http://radio.example:8000/live' >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the typed text shows on a later frame
     qbtest::Picture picked;
     EXPECT_TRUE(qbtest::windowPicture("launcher_playlist_three.png", picked, kPlaylistLauncherPattern));
     EXPECT_NE(game.output().find(" FILE SELECTED three.m3u"), std::string::npos) << game.output();
@@ -186,8 +184,7 @@ TEST(LauncherPlaylist, MyCoursesListsTheCoursesOfThePlayersFolder)
     course.num_buoys = 1;
     ASSERT_TRUE(writeArchiveFile(game.binDir() + "/userdata/Cornice Drop.qbc", course));
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kPlaylistLauncherPattern, kPlaylistStartSeconds)) << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(launchertest::waitForLauncher(game, kPlaylistStartSeconds));
     qbtest::Picture before;
     ASSERT_TRUE(qbtest::windowPicture("launcher_setup_before_courses.png", before, kPlaylistLauncherPattern));
     playlistKeys("Tab Tab Return");                 // Setup

@@ -64,8 +64,7 @@ TEST(LauncherSettings, AResolutionAndTheSecondLanguageReachTheRecordAndTheGame)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kSettingsStartSeconds)) << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(launchertest::waitForLauncher(game, kSettingsStartSeconds));
     launcherKeys("Tab Tab Return"); // Setup
     launcherKeys("Return");         // Video Setup, where the menu's highlight starts
     const std::string id = windowId(kLauncherPattern);
@@ -118,8 +117,7 @@ TEST(LauncherSettings, FullScreenCoversTheWholeScreen)
     record.fullscreen = true;
     ASSERT_TRUE(writeArchiveFile(game.binDir() + "/userdata/setupdatab", record));
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kSettingsStartSeconds)) << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(launchertest::waitForLauncher(game, kSettingsStartSeconds));
     launcherKeys("Return"); // Start Game
     ASSERT_TRUE(game.waitForLog("Main loop started", kSettingsLoadSeconds)) << game.output();
     ASSERT_TRUE(waitForWindow(kSettingsGamePattern, 30.0));
@@ -130,7 +128,7 @@ TEST(LauncherSettings, FullScreenCoversTheWholeScreen)
     EXPECT_EQ(windowSize(windowId(kSettingsGamePattern)), screen);
     // The world loads behind the plain loading screen first: the picture waits for the camp.
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kSettingsLoadSeconds)) << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000)); // full-screen frames: no window picture to poll
     // In full screen the picture is drawn into the window system's full-screen window, not the
     // captioned one: the whole screen is taken.
     const std::string picture = qbtest::outputDir() + "launcher_fullscreen_game.png";

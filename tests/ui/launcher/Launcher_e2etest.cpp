@@ -7,6 +7,7 @@
 #include "services/SetupData.h"
 
 #include "LauncherWindows.h"
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestSupport.h"
@@ -44,7 +45,7 @@ void keys(const std::string& pattern, const std::string& keyNames)
 {
     qbtest::runCommand("xdotool search --name '" + pattern + "' key --delay 150 --window %1 " + keyNames +
                        " >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // each key is taken on a frame, untold
 }
 
 void clickAt(const std::string& id, int x, int y)
@@ -108,12 +109,13 @@ TEST(Launcher, OpensFirstAndStartGameHandsOverToTheGame)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    ASSERT_TRUE(launchertest::waitForLauncher(game, kStartSeconds));
     const std::string id = windowId(kLauncherPattern);
     EXPECT_EQ(windowSize(id), "300x400");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_NE(qbtest::runCommand("xdotool getwindowname " + id), "") << "the window has a caption";
-    EXPECT_FALSE(windowId("^Quelby Rider Setup$").empty()) << "the caption after the first second";
+    // The caption changes after the first second of frames.
+    EXPECT_TRUE(qbtest::e2e::pollUntil([] { return !windowId("^Quelby Rider Setup$").empty(); }, 30.0))
+        << "the caption after the first second";
     EXPECT_EQ(game.log().find("Initialize engines:"), std::string::npos) << "the engines wait for the launcher";
 
     qbtest::Picture main;
@@ -142,7 +144,7 @@ TEST(Launcher, OpensFirstAndStartGameHandsOverToTheGame)
     ASSERT_FALSE(qbtest::profilerReport(game, "GameLoop").empty());
     // The world loads behind the plain loading screen first: the picture waits for the camp.
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the camp's first frame follows its line
     qbtest::Picture text;
     ASSERT_TRUE(qbtest::windowPicture("launcher_game_text.png", text, kGamePattern));
     const Shares panel = shares(text, 10, 10, 400, 300);
@@ -160,7 +162,7 @@ TEST(Launcher, KeyboardOpensTheSetupMenuAndEscapeLeaves)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    ASSERT_TRUE(launchertest::waitForLauncher(game, kStartSeconds));
     keys(kLauncherPattern, "Tab Tab Return");
     qbtest::Picture menu;
     ASSERT_TRUE(qbtest::windowPicture("launcher_setup.png", menu, kLauncherPattern));
@@ -183,8 +185,7 @@ TEST(Launcher, ExitByMouseOverADamagedRecord)
     const std::string record = game.binDir() + "/userdata/setupdatab";
     ASSERT_TRUE(qbtest::writeFile(record, "not an archive at all"));
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(launchertest::waitForLauncher(game, kStartSeconds));
     clickAt(windowId(kLauncherPattern), kButtonX, kExitY);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     EXPECT_NE(game.log().find("Setup file ./userdata/setupdatab is damaged"), std::string::npos) << game.log();
@@ -214,7 +215,7 @@ TEST(Launcher, AnUnwritableUserFolderKeepsTheOldRecord)
     if (!lock.made)
         GTEST_SKIP() << "chattr cannot make the folder unwritable here";
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(waitForWindow(kLauncherPattern, kStartSeconds)) << game.output();
+    ASSERT_TRUE(launchertest::waitForLauncher(game, kStartSeconds));
     keys(kLauncherPattern, "Escape");
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     EXPECT_NE(game.log().find("Cannot write data file ./userdata/setupdatab"), std::string::npos) << game.log();
