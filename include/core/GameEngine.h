@@ -28,6 +28,7 @@ class LuaObject;
 class MeshConfigManager;
 class TutorialManager;
 class MessageQueue;
+class OffscreenFrame;
 class PostEffect;
 class PhysicEngine;
 class ResourceEngine;
@@ -178,6 +179,9 @@ class GameEngine {
     ModelConfig modelConfig_;
     GameClock clock_;
     std::list<RefPtr<PostEffect>> postEffects_;
+    // While the motion blur runs, the frame is drawn off screen (see OffscreenFrame).
+    RefPtr<PostEffect> motionBlur_;
+    std::unique_ptr<OffscreenFrame> offscreenFrame_;
     // Released by the destructor at its place in the shut-down order.
     RefPtr<AdSpotManager> adSpotManager_;
 };

@@ -68,6 +68,7 @@ class Platform_FBO : public RenderTarget::Platform {
   private:
     bool textureSet_ = false;
     unsigned int framebuffer_ = 0;
+    unsigned int previousFramebuffer_ = 0;
     unsigned int depthBuffer_ = 0;
     unsigned int colourTexture_ = 0;
     int width_ = 0;

@@ -12,6 +12,7 @@
 #include "entity/EntityFactory.h"
 #include "frostgui/core/WindowAnimation.h"
 #include "frostgui/core/WindowManager.h"
+#include "gfx/OffscreenFrame.h"
 #include "gfx/PostEffect.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/effects/PostFXFog.h"
@@ -333,8 +334,13 @@ void GameEngine::startup(const VideoConfig& setup)
     });
     printStep("graphicsEngine_->RegisterObjects: Camera done at: ", t);
 
-    if (setup.motionBlurEnabled)
+    if (setup.motionBlurEnabled) {
         addPostEffectIfWorking(new PostFXMotionBlur, "PostFXObjectMotionBlur");
+        if (!postEffects_.empty() && postEffects_.back()->GetName() == "PostFXMotionBlur") {
+            motionBlur_ = postEffects_.back();
+            offscreenFrame_ = std::make_unique<OffscreenFrame>();
+        }
+    }
     if (setup.volumeFogEnabled)
         addPostEffectIfWorking(new PostFXFog, "PostFXFog");
 
@@ -504,12 +510,18 @@ void GameEngine::Render()
     QB_PROFILE("GameEngine_Render");
     if (clock_.updateDue())
         return;
-    graphicsEngine_->render();
-    renderPostEffects();
-    if (ui_)
-        ui_->Render();
     int w = 0, h = 0;
     getScreenSize(w, h);
+    const bool offscreen = offscreenFrame_ && motionBlur_->IsEnabled() && offscreenFrame_->begin(w, h);
+    graphicsEngine_->render();
+    renderPostEffects();
+    if (ui_) {
+        ui_->setOffscreenFrame(offscreen ? offscreenFrame_.get() : nullptr);
+        ui_->Render();
+    }
+    // The interface puts the frame on the screen under its grain; hidden, it leaves that here.
+    if (offscreen)
+        offscreenFrame_->present(nullptr);
     ProfilerView::instance()->update();
     {
         QB_PROFILE("Profiler_Draw");

@@ -106,6 +106,10 @@ bool Platform_FBO::Begin()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
 
+    // End goes back to the frame buffer drawn into before (the window, or the off-screen frame).
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &previous);
+    previousFramebuffer_ = static_cast<unsigned int>(previous);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, colourTexture_, 0);
     if (depthTexture_) {
@@ -128,7 +132,7 @@ bool Platform_FBO::Begin()
 
 void Platform_FBO::End()
 {
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, previousFramebuffer_);
 }
 
 // ---- screen copies ----

@@ -19,6 +19,7 @@
 #include <string>
 
 class LoaderAdSpot;
+class OffscreenFrame;
 class Texture;
 class Texture2;
 class UIServices;
@@ -86,6 +87,10 @@ class UI3DObject {
     void setGrainClock(MillisecondSource source) { grainClock_ = std::move(source); }
     // One frame, over whatever is drawn; nothing while "Toggle UI" is 0.
     virtual void Render();
+    // The frame the next Render draws into off screen (null: the window). Its layers under the
+    // grain go into that frame, which then reaches the window multiplied by the grain in the
+    // same pass.
+    void setOffscreenFrame(OffscreenFrame* frame) { offscreenFrame_ = frame; }
 
     // Kinds outside 0..5 are ignored.
     void fadeInOverlay(int kind);
@@ -153,6 +158,8 @@ class UI3DObject {
     void renderTransition() const;
     void renderOverlays() const;
     void renderNoise() const;
+    // Puts the off-screen frame on the screen, under the grain when that is on.
+    void presentFrame() const;
     // The grain picture stretched once to the screen's size, made again when the size changes;
     // the picture itself where the GL has no textures of any size.
     const Texture* stretchedNoise() const;
@@ -162,6 +169,7 @@ class UI3DObject {
 
     UIServices& services_;
     MillisecondSource grainClock_;
+    OffscreenFrame* offscreenFrame_ = nullptr;
     TweakableOwner tweaks_;
 
     float noiseU_ = 0.0f, noiseV_ = 0.0f;

@@ -29,7 +29,8 @@ bool PostFXMotionBlur::Init()
     std::fflush(stdout);
     if (!motion_->Init())
         return false;
-    previous_ = new Texture2(size, size, gfx::TF_RGB8);
+    // The off-screen frame's own format: copied out of that frame, it is a plain memory copy.
+    previous_ = new Texture2(size, size, gfx::TF_RGBA8);
     // The copy is drawn back texel for pixel: a filter would give the same texels, but a software
     // renderer pays for choosing between two filters at every pixel of this full-screen pass.
     previous_->SetMinFilter(Texture::Nearest);

@@ -3,6 +3,7 @@
 #include "ui/hud/UI3DObject.h"
 
 #include "UIDraw.h"
+#include "gfx/OffscreenFrame.h"
 #include "gfx/Texture.h"
 #include "ui/hud/UIServices.h"
 #include "utils/Profiler.h"
@@ -109,7 +110,9 @@ void UI3DObject::Render()
         renderTransition();
     }
     renderOverlays();
-    if (noiseOn_)
+    if (offscreenFrame_ && offscreenFrame_->pending())
+        presentFrame();
+    else if (noiseOn_)
         renderNoise();
     {
         QB_PROFILE("UI3DObject_Render_FrostUpdate");
@@ -209,6 +212,18 @@ void UI3DObject::renderNoise() const
     glColor4f(tint, tint, tint, 1.0f);
     uidraw::picture(*grain, GL_ADD, 0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_), noiseU_,
                     noiseV_, noiseU_ + 1.0f, noiseV_ + 1.0f);
+}
+
+void UI3DObject::presentFrame() const
+{
+    QB_PROFILE("UI3DObject_Render_Present");
+    if (!noiseOn_ || !noise_) {
+        offscreenFrame_->present(nullptr);
+        return;
+    }
+    // The same product as the grain's own pass: (grain + (1 - amount)) times the frame.
+    const OffscreenFrame::Grain grain{stretchedNoise(), noiseU_, noiseV_, 1.0f - noiseAmount_};
+    offscreenFrame_->present(&grain);
 }
 
 void UI3DObject::renderCursor() const

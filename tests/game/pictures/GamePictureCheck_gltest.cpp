@@ -129,9 +129,11 @@ std::function<float()> GamePictureCheck::modelClock;
 // Disabled: about one run in four draws the rider's head and shoulders in another pose (a mean
 // of 0.1 of 255, worst block 65 about the head), under CTest beside other tests and alone on a
 // private display alike, also with the game's pointer moves switched off and the pointer warped
-// to the middle first. Some part of the rider's update still follows the machine's timing; the
-// case stays as the place to check once that is found. It still runs first when enabled: the
-// camp's case expects it before it.
+// to the middle first. Later, ten runs in a row on two displays under a load of 20-30 (seven
+// with the off-screen frame, three with the drawing before it) all drew the other pose, the head
+// turned away: the reference may hold the rarer pose. Some part of the rider's update still
+// follows the machine's timing; the case stays as the place to check once that is found. It
+// still runs first when enabled: the camp's case expects it before it.
 TEST_F(GamePictureCheck, DISABLED_ARiderOnThePhysicsTestBed)
 {
     GameFlow& f = flow();

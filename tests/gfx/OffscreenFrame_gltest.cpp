@@ -1,0 +1,117 @@
+#include "GfxGLTest.h"
+
+#include "gfx/OffscreenFrame.h"
+#include "gfx/RenderTarget.h"
+
+using namespace gfxtest;
+
+namespace {
+
+struct OffscreenFrameGLTest : GLTest {};
+
+GLint boundFramebuffer()
+{
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    return bound;
+}
+
+// A grain texel for each window pixel, bottom row first: a checkerboard of two greys per channel.
+Pixel grainAt(int x, int y)
+{
+    const bool odd = (x / 3 + y / 2) % 2 != 0;
+    return {odd ? 200 : 20, odd ? 120 : 60, odd ? 250 : 0, 255};
+}
+
+} // namespace
+
+// The frame drawn off screen reaches the window only when presented: as it is, or multiplied by
+// the grain plus the tint (clamped at 1), the grain shifted by its offset and repeating, through
+// the program or, where there is none, through two texture units.
+TEST_F(OffscreenFrameGLTest, TheFrameReachesTheWindowAsItIsOrUnderTheGrain)
+{
+    ASSERT_TRUE(GLEW_EXT_framebuffer_object && GLEW_ARB_texture_non_power_of_two);
+    const int w = info.width, h = info.height;
+    std::vector<unsigned char> texels(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                texels[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<unsigned char>(grainAt(x, y)[c]);
+    RefPtr<Texture2> grainTexture(new Texture2(w, h, gfx::TF_RGB8));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    grainTexture->SetSubImage(0, 0, w, h, gfx::TF_RGB8, Texture::UnsignedByte, texels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    grainTexture->SetMinFilter(Texture::Nearest);
+    grainTexture->SetMagFilter(Texture::Nearest);
+    grainTexture->SetWrapMode(Texture::Repeat);
+
+    const Pixel frameColour{204, 153, 102, 255};
+    struct Case {
+        const char* name;
+        bool grain;
+        bool program;
+    };
+    for (const Case& c : {Case{"as it is", false, true}, Case{"grain, program", true, true},
+                          Case{"grain, texture units", true, false}}) {
+        SCOPED_TRACE(c.name);
+        const GLboolean fragmentShaders = __GLEW_ARB_fragment_shader;
+        if (!c.program)
+            __GLEW_ARB_fragment_shader = GL_FALSE;
+        OffscreenFrame frame;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(frame.begin(w, h));
+        EXPECT_TRUE(frame.pending());
+        const GLint offscreen = boundFramebuffer();
+        EXPECT_NE(offscreen, 0);
+        glClearColor(frameColour[0] / 255.0f, frameColour[1] / 255.0f, frameColour[2] / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        // A target drawn into meanwhile gives the drawing back to the frame, not the window.
+        RefPtr<RenderTarget> target(new RenderTarget(16, 16, false));
+        RefPtr<Texture2> targetTexture(new Texture2(16, 16, gfx::TF_RGBA8));
+        target->SetTexture(targetTexture.get());
+        EXPECT_TRUE(target->Begin());
+        target->End();
+        EXPECT_EQ(boundFramebuffer(), offscreen);
+        EXPECT_TRUE(near(readPixel(3, 3), frameColour)) << str(readPixel(3, 3));
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        EXPECT_TRUE(near(readPixel(3, 3), Pixel{0, 0, 0, 255})) << "the window holds nothing yet";
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(offscreen));
+
+        const float tint = 0.3f;
+        const OffscreenFrame::Grain grain{grainTexture.get(), 0.5f, 0.0f, tint};
+        frame.present(c.grain ? &grain : nullptr);
+        __GLEW_ARB_fragment_shader = fragmentShaders;
+        EXPECT_FALSE(frame.pending());
+        EXPECT_EQ(boundFramebuffer(), 0);
+        for (const auto& at : {std::array<int, 2>{0, 0}, {3, 2}, {w / 2 + 4, h / 3}, {w - 1, h - 1}}) {
+            Pixel expected = frameColour;
+            if (c.grain) {
+                // Half the grain's width along: the window's left half shows its right half.
+                const Pixel g = grainAt((at[0] + w / 2) % w, at[1]);
+                for (int i = 0; i < 3; ++i)
+                    expected[i] = static_cast<int>(std::lround(frameColour[i] * std::min(1.0f, g[i] / 255.0f + tint)));
+            }
+            const Pixel got = readPixel(at[0], at[1]);
+            EXPECT_TRUE(near(got, expected, 2))
+                << "at " << at[0] << "," << at[1] << ": " << str(got) << " expected " << str(expected);
+        }
+        // Presented once: a second call draws nothing more.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        frame.present(nullptr);
+        EXPECT_TRUE(near(readPixel(3, 3), Pixel{0, 0, 0, 255}));
+    }
+}
+
+// No frame of no pixels: the drawing stays in the window.
+TEST_F(OffscreenFrameGLTest, AnEmptySizeLeavesTheDrawingInTheWindow)
+{
+    OffscreenFrame frame;
+    EXPECT_FALSE(frame.begin(0, 10));
+    EXPECT_FALSE(frame.pending());
+    EXPECT_EQ(boundFramebuffer(), 0);
+    frame.present(nullptr);
+    EXPECT_EQ(boundFramebuffer(), 0);
+}
