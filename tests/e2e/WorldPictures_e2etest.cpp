@@ -64,10 +64,11 @@ Look look(const qbtest::Picture& p)
     return l;
 }
 
-// How far the helicopter stays from the forest it looks at. Nearer the
-// forest than some 300 m the flights the view offers lay off the line to it (the snow short of the
-// forest lies too near the helicopter to be sent to) and turned it away.
-constexpr float kForestAway = 400.0f;
+// How far the helicopter stays from the forest it looks at (a quarter more or less will do). Much
+// nearer, the flights the view offers lie off the line to it (the snow short of the forest lies too
+// near the helicopter to be sent to) and turn it away; from the camp the view offers snow up to
+// some 250 m short of the forest on that line.
+constexpr float kForestAway = 300.0f;
 // How long the scout's cameras may take to switch (with room for a loaded machine).
 constexpr double kSwitchSeconds = 15.0;
 
@@ -637,7 +638,7 @@ TEST_F(WorldPictures, TheForestNearestTheCampSeenFromTheScout)
         expectRelief(forest, "forest");
         const double trees = treeShare(forest);
         std::printf("world_forest_e2e: %.2f %% tree pixels\n", trees * 100.0);
-        // The forest from 400 m fills 0.4 to 1 % of the view (fewer of its far trees are drawn
+        // The forest from 300 to 400 m fills 0.4 to 1 % of the view (fewer of its far trees are drawn
         // in some frames); a view without trees has none of these pixels.
         EXPECT_GT(trees, 0.002) << "no trees in view";
     }
