@@ -148,14 +148,52 @@ bool readPlaces(const Spot& camp, Spot& forest, Spot& dropZone)
 // The output line the helicopter prints when it turns toward a clicked point and sets off.
 constexpr const char* kSetsOff = "move heli to activeated";
 
+// The lines the game prints as a camera switch starts toward a camera and as it arrives there.
+std::string transitionTo(int camera)
+{
+    return "dst cam: " + std::to_string(camera);
+}
+std::string arrivedAt(int camera)
+{
+    return "set new camID: " + std::to_string(camera) + "\n";
+}
+
+// The right button over the hovering helicopter, for its close-up; false (with a failure) when
+// the close-up never came.
+bool enterCloseUp(qbtest::GameProcess& game)
+{
+    const std::size_t mark = game.output().size();
+    onWindow("mousemove --window %1 400 300 click 3");
+    if (!waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark)) {
+        ADD_FAILURE() << "the close-up camera never came";
+        return false;
+    }
+    return true;
+}
+
+// The right button in the close-up, back to the scout's view, pressed with the pointer in the
+// window's middle or where it stands. A press while the cameras switch is ignored, so it is
+// pressed again (three times at most) until the switch starts, then the switch is waited for.
+void leaveCloseUp(qbtest::GameProcess& game, bool pointerWhereItStands = false)
+{
+    for (int press = 0; press < 3; ++press) {
+        const std::size_t back = game.output().size();
+        onWindow(pointerWhereItStands ? "click 3" : "mousemove --window %1 400 300 click 3");
+        if (waitForOutput(game, transitionTo(CAM_SELECT_DROPPOINT), 2.0, back)) {
+            if (!waitForOutput(game, arrivedAt(CAM_SELECT_DROPPOINT), kSwitchSeconds, back))
+                ADD_FAILURE() << "the scout's camera never came back";
+            return;
+        }
+    }
+    ADD_FAILURE() << "the close-up camera was not left";
+}
+
 // The right button over the hovering scout: it takes back the question a chosen point asks and
 // the texts of the last pick, and switches to the close-up camera (its transition's start and end
 // are printed), which a later press leaves again. A press while the cameras switch is ignored, so
 // each press waits for the end of the switch before it.
 void rightButtonInScout(qbtest::GameProcess& game)
 {
-    const auto transitionTo = [](int camera) { return "dst cam: " + std::to_string(camera); };
-    const auto arrivedAt = [](int camera) { return "set new camID: " + std::to_string(camera) + "\n"; };
     const std::size_t mark = game.output().size();
     onWindow("mousemove --window %1 400 300 click 3");
     if (!waitForOutput(game, transitionTo(CAM_DROPPOINT_CLOSEUP), 3.0, mark))
@@ -164,16 +202,7 @@ void rightButtonInScout(qbtest::GameProcess& game)
         ADD_FAILURE() << "the close-up camera never came";
         return;
     }
-    for (int press = 0; press < 3; ++press) {
-        const std::size_t back = game.output().size();
-        onWindow("mousemove --window %1 400 300 click 3");
-        if (waitForOutput(game, transitionTo(CAM_SELECT_DROPPOINT), 2.0, back)) {
-            if (!waitForOutput(game, arrivedAt(CAM_SELECT_DROPPOINT), kSwitchSeconds, back))
-                ADD_FAILURE() << "the scout's camera never came back";
-            return;
-        }
-    }
-    ADD_FAILURE() << "the close-up camera was not left";
+    leaveCloseUp(game);
 }
 
 // The scouting helicopter as the test flies it: where it hovers (the last point it flew to; it
@@ -431,22 +460,23 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
                     place.z, s.heli.x, s.heli.z, h.ux, h.uz, off, away);
         if (std::fabs(off) < kAim && viewCost(off, away, wanted) - std::fabs(off) < 0.01f)
             return true;
-        const std::vector<Move> moves = bestMoves(s, place, wanted, refused);
-        const auto tried = moves.begin() + std::ptrdiff_t(std::min(moves.size(), kTries));
-        const auto flown = std::find_if(moves.begin(), tried, [&](const Move& m) {
-            if (flyTo(s, m))
-                return true;
-            refused.push_back(m.pick);
-            return false;
-        });
-        if (flown == tried) {
-            std::printf("look at %.0f %.0f: no point of the view takes the helicopter\n", place.x, place.z);
-            return false;
-        }
-        std::printf("  flew to %.0f %.0f to hover at %.0f %.0f: %.1f degrees off, %.0f m away\n", flown->pick.x,
-                    flown->pick.z, flown->hover.x, flown->hover.z, flown->off, flown->away);
     }
-    return false;
+    const std::vector<Move> moves = bestMoves(s, place, wanted, refused);
+    const auto tried = moves.begin() + std::ptrdiff_t(std::min(moves.size(), kTries));
+    const auto flown = std::find_if(moves.begin(), tried, [&](const Move& m) {
+        if (flyTo(s, m))
+            return true;
+        refused.push_back(m.pick);
+        return false;
+    });
+    if (flown == tried) {
+        std::printf("look at %.0f %.0f: no point of the view takes the helicopter\n", place.x, place.z);
+        return false;
+    }
+    std::printf("  flew to %.0f %.0f to hover at %.0f %.0f: %.1f degrees off, %.0f m away\n", flown->pick.x,
+                flown->pick.z, flown->hover.x, flown->hover.z, flown->off, flown->away);
+}
+return false;
 }
 
 // Turns the hovering helicopter as a player does: the right button for the close-up camera, where
@@ -457,14 +487,8 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
 constexpr int kTurnStepPixels = 40, kTurnRowY = 300, kOutsideY = 700;
 void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps)
 {
-    const auto transitionTo = [](int camera) { return "dst cam: " + std::to_string(camera); };
-    const auto arrivedAt = [](int camera) { return "set new camID: " + std::to_string(camera) + "\n"; };
-    const std::size_t mark = game.output().size();
-    onWindow("mousemove --window %1 400 300 click 3");
-    if (!waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark)) {
-        ADD_FAILURE() << "the close-up camera never came";
+    if (!enterCloseUp(game))
         return;
-    }
     const int from = rightward ? 0 : kViewWidth - 1, to = rightward ? kViewWidth - 1 : 0;
     const int step = rightward ? kTurnStepPixels : -kTurnStepPixels;
     const auto moveTo = [](int x, int y) {
@@ -482,16 +506,7 @@ void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps)
             x = from;
         }
     }
-    for (int press = 0; press < 3; ++press) {
-        const std::size_t back = game.output().size();
-        onWindow("mousemove --window %1 400 300 click 3");
-        if (waitForOutput(game, transitionTo(CAM_SELECT_DROPPOINT), 2.0, back)) {
-            if (!waitForOutput(game, arrivedAt(CAM_SELECT_DROPPOINT), kSwitchSeconds, back))
-                ADD_FAILURE() << "the scout's camera never came back";
-            return;
-        }
-    }
-    ADD_FAILURE() << "the close-up camera was not left";
+    leaveCloseUp(game);
 }
 
 // Tilts the scout's view down as a player does: in the close-up every downward motion of the
@@ -504,29 +519,14 @@ void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps)
 constexpr int kTiltSteps = 7;
 void tiltDownInCloseUp(qbtest::GameProcess& game)
 {
-    const auto transitionTo = [](int camera) { return "dst cam: " + std::to_string(camera); };
-    const auto arrivedAt = [](int camera) { return "set new camID: " + std::to_string(camera) + "\n"; };
-    const std::size_t mark = game.output().size();
-    onWindow("mousemove --window %1 400 300 click 3");
-    if (!waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark)) {
-        ADD_FAILURE() << "the close-up camera never came";
+    if (!enterCloseUp(game))
         return;
-    }
     for (int step = 1; step <= kTiltSteps; ++step) {
         onWindow("mousemove --window %1 400 " + std::to_string(300 + step * kTurnStepPixels));
         // One motion a frame or so: the game reads each motion it is sent.
         sleepMs(20);
     }
-    for (int press = 0; press < 3; ++press) {
-        const std::size_t back = game.output().size();
-        onWindow("click 3");
-        if (waitForOutput(game, transitionTo(CAM_SELECT_DROPPOINT), 2.0, back)) {
-            if (!waitForOutput(game, arrivedAt(CAM_SELECT_DROPPOINT), kSwitchSeconds, back))
-                ADD_FAILURE() << "the scout's camera never came back";
-            return;
-        }
-    }
-    ADD_FAILURE() << "the close-up camera was not left";
+    leaveCloseUp(game, true);
 }
 
 // Turns the hovering helicopter in the close-up until the place lies within kAim degrees of the
