@@ -460,23 +460,22 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
                     place.z, s.heli.x, s.heli.z, h.ux, h.uz, off, away);
         if (std::fabs(off) < kAim && viewCost(off, away, wanted) - std::fabs(off) < 0.01f)
             return true;
+        const std::vector<Move> moves = bestMoves(s, place, wanted, refused);
+        const auto tried = moves.begin() + std::ptrdiff_t(std::min(moves.size(), kTries));
+        const auto flown = std::find_if(moves.begin(), tried, [&](const Move& m) {
+            if (flyTo(s, m))
+                return true;
+            refused.push_back(m.pick);
+            return false;
+        });
+        if (flown == tried) {
+            std::printf("look at %.0f %.0f: no point of the view takes the helicopter\n", place.x, place.z);
+            return false;
+        }
+        std::printf("  flew to %.0f %.0f to hover at %.0f %.0f: %.1f degrees off, %.0f m away\n", flown->pick.x,
+                    flown->pick.z, flown->hover.x, flown->hover.z, flown->off, flown->away);
     }
-    const std::vector<Move> moves = bestMoves(s, place, wanted, refused);
-    const auto tried = moves.begin() + std::ptrdiff_t(std::min(moves.size(), kTries));
-    const auto flown = std::find_if(moves.begin(), tried, [&](const Move& m) {
-        if (flyTo(s, m))
-            return true;
-        refused.push_back(m.pick);
-        return false;
-    });
-    if (flown == tried) {
-        std::printf("look at %.0f %.0f: no point of the view takes the helicopter\n", place.x, place.z);
-        return false;
-    }
-    std::printf("  flew to %.0f %.0f to hover at %.0f %.0f: %.1f degrees off, %.0f m away\n", flown->pick.x,
-                flown->pick.z, flown->hover.x, flown->hover.z, flown->off, flown->away);
-}
-return false;
+    return false;
 }
 
 // Turns the hovering helicopter as a player does: the right button for the close-up camera, where
