@@ -82,6 +82,12 @@ class ChunkLODTerrain : public Referenced {
     // The shared triangle list: every cell of the 35 x 35 patch but the four skirt corners, each
     // split along its (c, c + 36) diagonal, counter-clockwise seen from above: 6912 indices.
     static std::vector<std::uint16_t> buildSharedIndices();
+    // The shared list's triangles for the node's patch in the same order within two groups: the
+    // cells whose pixels read only texels the area marks free of rock (the texels the cell's
+    // corners lie on plus one before, what the bilinear filter reads), then the others. Writes
+    // kSharedIndices indices and returns how many the first group holds. An empty area marks
+    // no cell.
+    static int splitBySnow(const RockFreeArea& area, const QuadTreeNode& node, std::uint16_t* out);
 
     struct FillResult {
         bool isFinest = false;

@@ -48,6 +48,12 @@ struct TerrainChunk {
     bool snowOnly = false;    // no texel the patch's pixels read shows rock (RockFreeArea)
     float morphFactor = 0.0f;
     RefPtr<GeoChunk> terrainGeo_; // vb_ + the shared index list; params_ carries MorphFactor
+    // The base pass draws the shared list's triangles reordered: the cells whose pixels read no
+    // rock first, with the snow-only program (snowGeo_), then the others (rockGeo_). Each part's
+    // params_ carries MorphFactor and kTerrainSnowOnly; an empty part has first_ == last_.
+    RefPtr<IndexBuffer> baseIb_;
+    RefPtr<GeoChunk> snowGeo_; // vb_ + baseIb_, range (0, snow index count)
+    RefPtr<GeoChunk> rockGeo_; // vb_ + baseIb_, range (snow index count, kSharedIndices)
 };
 
 // Node id -> slot, most recently used first. The renderer creates one entry per slot; with at

@@ -30,6 +30,15 @@ ChunkLODTerrain::ChunkLODTerrain() : quadTree_(new QuadTree), cache_(new Terrain
         slot.terrainGeo_ = new GeoChunk;
         slot.terrainGeo_->vb_ = slot.vb_;
         slot.terrainGeo_->ib_ = sharedIndices_;
+        slot.baseIb_ = new IndexBuffer(IndexBuffer::Static, 2);
+        slot.baseIb_->SetNumIndices(kSharedIndices);
+        for (RefPtr<GeoChunk>* part : {&slot.snowGeo_, &slot.rockGeo_}) {
+            *part = new GeoChunk;
+            (*part)->vb_ = slot.vb_;
+            (*part)->ib_ = slot.baseIb_;
+        }
+        slot.snowGeo_->params_.Set(EffectSlot::kTerrainSnowOnly, true);
+        slot.rockGeo_->params_.Set(EffectSlot::kTerrainSnowOnly, false);
         cache_->addSlot(&slot);
     }
     tweakables_.add("LOD Threshold", &lodThreshold, 0.0f, 1000.0f, 1.0f, "Terrain");
@@ -75,7 +84,8 @@ void ChunkLODTerrain::update(SceneView* camera)
         TerrainChunk* slot = getChunk(*node);
         const float e = ChunkLODSelector::projectedError(*node, eye, screenScale_);
         slot->morphFactor = ChunkLODSelector::morphFactor(e, lodThreshold);
-        slot->terrainGeo_->params_.Set(TerrainChunk::MorphFactor, slot->morphFactor);
+        for (GeoChunk* geo : {slot->terrainGeo_.get(), slot->snowGeo_.get(), slot->rockGeo_.get()})
+            geo->params_.Set(TerrainChunk::MorphFactor, slot->morphFactor);
     }
 }
 
@@ -109,6 +119,13 @@ void ChunkLODTerrain::fillChunk(TerrainChunk& slot, const QuadTreeNode& node)
     slot.isFinest = result.isFinest;
     // Texel i of the maps lies at vertex i: the filter reads one texel before a patch's first vertex.
     slot.snowOnly = rockFree.snowOnly(node.x0 - 1, node.z0 - 1, node.x1, node.z1);
+    const int snow = splitBySnow(rockFree, node, static_cast<std::uint16_t*>(slot.baseIb_->Lock()));
+    slot.baseIb_->Unlock();
+    slot.baseIb_->Upload();
+    slot.snowGeo_->first_ = 0;
+    slot.snowGeo_->last_ = snow;
+    slot.rockGeo_->first_ = snow;
+    slot.rockGeo_->last_ = kSharedIndices;
     slot.hasIce = result.iceCount > 0;
     slot.iceGeo_->first_ = 0;
     slot.iceGeo_->last_ = result.iceCount;

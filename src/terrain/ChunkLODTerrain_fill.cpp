@@ -82,6 +82,32 @@ float ChunkLODTerrain::morphDelta(const HeightField& field, int col, int row, in
     return coarse - height(col, row);
 }
 
+int ChunkLODTerrain::splitBySnow(const RockFreeArea& area, const QuadTreeNode& node, std::uint16_t* out)
+{
+    const int stepX = (node.x1 - node.x0) / 32;
+    const int stepZ = (node.z1 - node.z0) / 32;
+    // The field sample under patch column (or row) c: the skirt ring repeats the edge samples.
+    const auto col = [&](int c) { return std::clamp(c - 1, 0, 32) * stepX + node.x0; };
+    const auto row = [&](int r) { return std::clamp(r - 1, 0, 32) * stepZ + node.z0; };
+    static const std::vector<std::uint16_t> shared = buildSharedIndices();
+    std::vector<std::uint16_t> rock;
+    rock.reserve(shared.size());
+    int snow = 0;
+    // Six indices a cell; the cell's first index is its corner of least column and row.
+    for (std::size_t i = 0; i < shared.size(); i += 6) {
+        const int c = shared[i] % kSide, r = shared[i] / kSide;
+        const bool free = area.snowOnly(col(c) - 1, row(r) - 1, col(c + 1), row(r + 1));
+        for (std::size_t k = i; k < i + 6; ++k) {
+            if (free)
+                out[snow++] = shared[k];
+            else
+                rock.push_back(shared[k]);
+        }
+    }
+    std::copy(rock.begin(), rock.end(), out + snow);
+    return snow;
+}
+
 ChunkLODTerrain::FillResult ChunkLODTerrain::fillChunkVertices(const HeightField& field, const QuadTreeNode& node,
                                                                TerrainVertex* vertices, std::uint16_t* iceIndices)
 {

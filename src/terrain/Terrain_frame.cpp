@@ -188,17 +188,25 @@ void Terrain::Render()
         QB_PROFILE("Terrain_Render_SnowFXPass");
         setMaps(baseEffect_->GetParams());
         baseEffect_->Begin();
-        for (const DrawItem& item : nearFirst) {
-            TerrainChunk* chunk = item.chunk;
-            QB_ASSERT(chunk);
-            QB_ASSERT(chunk->vb_.valid());
-            EffectParams params = chunk->terrainGeo_->params_;
-            setMaps(params);
-            params.Set(EffectSlot::kTerrainSnowOnly, chunk->snowOnly);
-            chunk->terrainGeo_->params_ = params;
-            baseEffect_->SetParams(params);
-            baseEffect_->Render(chunk->terrainGeo_.get());
-            glDepthMask(GL_TRUE);
+        // Each patch in two parts: the cells that show no rock with the snow-only program, then
+        // the rest. Rock is a small share of the mountain, and the rock texture's two lookups
+        // were most of the ground's shading; where no rock shows both programs draw the same.
+        // Every patch's snow first, then every patch's rock, each nearest first: the program
+        // changes twice a frame, not twice a patch (each change costs the software renderer a
+        // state validation).
+        for (const bool rock : {false, true}) {
+            for (const DrawItem& item : nearFirst) {
+                TerrainChunk* chunk = item.chunk;
+                QB_ASSERT(chunk);
+                QB_ASSERT(chunk->vb_.valid());
+                GeoChunk* part = rock ? chunk->rockGeo_.get() : chunk->snowGeo_.get();
+                if (part->first_ == part->last_)
+                    continue;
+                setMaps(part->params_);
+                baseEffect_->SetParams(part->params_);
+                baseEffect_->Render(part);
+                glDepthMask(GL_TRUE);
+            }
         }
         baseEffect_->End();
     }

@@ -1,6 +1,7 @@
 #include "ChunkLODTestField.h"
 
 #include "terrain/ChunkLODTerrain.h"
+#include "terrain/RockFreeArea.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,69 @@ TEST(ChunkLODFill, SharedIndexList)
             const bool corner = (c == 0 || c == 33) && (r == 0 || r == 33);
             EXPECT_EQ(cells.count({c, r}), corner ? 0u : 2u) << c << "," << r;
         }
+}
+
+// The base pass's list: the shared list's cells, those that read only rock-free texels first,
+// each group in the shared order. A rock texel marks the cells whose corners' texels, or the
+// texels one before them, include it: around a texel inside a finest patch that is 3 x 3 cells.
+TEST(ChunkLODFill, CellsThatReadNoRockComeFirst)
+{
+    Fixture fx;
+    const std::vector<std::uint16_t> shared = ChunkLODTerrain::buildSharedIndices();
+    const QuadTreeNode& finest = fx.node(32, 32, 32);
+    constexpr int kMapSide = 128;
+    const auto area = [&](const std::vector<std::pair<int, int>>& rockTexels) {
+        std::vector<std::uint8_t> normalY(kMapSide * kMapSide, 255), rgb(3 * kMapSide * kMapSide, 255);
+        for (const auto& [x, z] : rockTexels)
+            rgb[3 * (z * kMapSide + x) + 2] = 0;
+        RockFreeArea a;
+        a.build(normalY, rgb, kMapSide, kMapSide);
+        return a;
+    };
+    // The cell (minimum column, minimum row) of each triangle of a list.
+    const auto cellsOf = [](const std::uint16_t* idx, int count) {
+        std::vector<std::pair<int, int>> cells;
+        for (int t = 0; t < count; t += 6)
+            cells.push_back({idx[t] % kSide, idx[t] / kSide});
+        return cells;
+    };
+    struct Case {
+        const char* name;
+        RockFreeArea area;
+        int rockCells;
+    };
+    const Case cases[] = {
+        {"no area built", RockFreeArea(), 1152},
+        {"no rock", area({}), 0},
+        // Texel 48 is read by the cells from field column 47 (patch column 16) to 49.
+        {"one rock texel inside", area({{48, 40}}), 9},
+        // On the patch's first column: the inner cells of columns 1 and 2 and the skirt's cell.
+        {"one rock texel on the edge", area({{32, 40}}), 9},
+        {"rock everywhere around", area({{31, 31}, {32, 64}, {64, 32}, {64, 64}, {50, 50}}), -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint16_t> out(shared.size());
+        const int snow = ChunkLODTerrain::splitBySnow(c.area, finest, out.data());
+        ASSERT_EQ(snow % 6, 0) << c.name;
+        if (c.rockCells >= 0) {
+            EXPECT_EQ(int(shared.size()) - snow, 6 * c.rockCells) << c.name;
+        }
+        // The same triangles, each group in the shared list's order.
+        const auto snowCells = cellsOf(out.data(), snow),
+                   rockCells = cellsOf(out.data() + snow, int(out.size()) - snow);
+        std::size_t a = 0, b = 0;
+        for (std::size_t t = 0; t < shared.size(); t += 6) {
+            const std::pair<int, int> cell{shared[t] % kSide, shared[t] / kSide};
+            const bool inSnow = a < snowCells.size() && snowCells[a] == cell;
+            const std::size_t from = inSnow ? 6 * a++ : std::size_t(snow) + 6 * b++;
+            ASSERT_TRUE(inSnow || (b - 1 < rockCells.size() && rockCells[b - 1] == cell))
+                << c.name << " cell " << t / 6;
+            for (int k = 0; k < 6; ++k)
+                EXPECT_EQ(out[from + std::size_t(k)], shared[t + std::size_t(k)]) << c.name;
+        }
+        EXPECT_EQ(a, snowCells.size()) << c.name;
+        EXPECT_EQ(b, rockCells.size()) << c.name;
+    }
 }
 
 TEST(ChunkLODFill, VertexContents)

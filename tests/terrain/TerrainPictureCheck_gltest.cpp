@@ -31,8 +31,10 @@ constexpr float kHour = 15.0f;
 struct TerrainPictureCheck : TerrainGLTest {
     qbtest::FakeCamera camera;
     SkyShaderState sky;
-    // Patches of the last view drawn with the snow-only program.
+    // Patches of the last view drawn with the snow-only program, and the share of all the
+    // patches' cells drawn with it.
     int snowOnlyPatches = 0;
+    double snowCellShare = 0.0;
 
     void SetUp() override
     {
@@ -71,8 +73,13 @@ struct TerrainPictureCheck : TerrainGLTest {
         t.Render();
         glFinish();
         snowOnlyPatches = 0;
-        for (const TerrainChunk* chunk : t.getLODTerrain()->renderList)
+        int snowIndices = 0, allIndices = 0;
+        for (const TerrainChunk* chunk : t.getLODTerrain()->renderList) {
             snowOnlyPatches += chunk->snowOnly ? 1 : 0;
+            snowIndices += chunk->snowGeo_->last_ - chunk->snowGeo_->first_;
+            allIndices += ChunkLODTerrain::kSharedIndices;
+        }
+        snowCellShare = allIndices > 0 ? double(snowIndices) / allIndices : 0.0;
         qbtest::RgbPicture p = qbtest::readBackBuffer(kCheckW, kCheckH);
         glDisable(GL_DEPTH_TEST);
         return p;
@@ -90,11 +97,14 @@ TEST_F(TerrainPictureCheck, BenchmarkViewsLookAsTheirReferences)
     for (const auto& v : views) {
         const qbtest::PictureCheckResult r = qbtest::checkPicture(draw(v.view), kCheckW, kCheckH, v.name);
         EXPECT_TRUE(r.matches) << r.failure;
-        std::printf("picture check %s: mean difference %.2f %.2f %.2f, worst block %.1f, %d patches snow only\n",
+        std::printf("picture check %s: mean difference %.2f %.2f %.2f, worst block %.1f, %d patches snow only, "
+                    "%.0f %% of the cells\n",
                     v.name, r.meanDifference[0], r.meanDifference[1], r.meanDifference[2], r.worstBlock,
-                    snowOnlyPatches);
-        // Both views hold snow fields: the snow-only program is part of what the check compares.
+                    snowOnlyPatches, 100.0 * snowCellShare);
+        // Both views hold snow fields and rock: both programs are part of what the check compares.
         EXPECT_GT(snowOnlyPatches, 0) << v.name;
+        EXPECT_GT(snowCellShare, 0.0) << v.name;
+        EXPECT_LT(snowCellShare, 1.0) << v.name;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
