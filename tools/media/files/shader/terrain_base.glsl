@@ -11,7 +11,10 @@
 // the surface map serves the normal, the shadow and the rock share: the up component of the
 // normal is rebuilt from x and z (the ground's normals all point up), and the horizon away from
 // the sun is never needed.
-// Built twice: with SNOW_ONLY defined it draws the patches whose maps show no rock, where the rock
+// The atmosphere comes per vertex as what the surface colour is multiplied by (extinction, less
+// the fog's share) and what is added to it (in-scattering and fog colour by the fog's share), so
+// a pixel needs one multiply-add for it.
+// Built twice: with SNOW_ONLY defined it draws the cells whose maps show no rock, where the rock
 // share is 0 at every pixel, without the rock lookups.
 
 [Vertex Shader]
@@ -30,7 +33,8 @@ varying vec2 vField;
 varying vec3 vWorld;
 varying vec3 vExtinction;
 varying vec3 vInscatter;
-varying float vFog;
+
+uniform vec4 snowColorParams;
 
 // World units are metres; the fog densities are per kilometre.
 const float kFogScale = 0.025;
@@ -60,7 +64,10 @@ void main()
     float rise = volFog.x * (position.y - eyePos.y);
     float spread = abs(rise) > 0.0001 ? (1.0 - exp(-rise)) / rise : 1.0;
     float depth = volFog.y * volFog.w * dist * spread * kFogScale;
-    vFog = clamp(1.0 - exp(-max(depth, 0.0)), 0.0, 1.0);
+    float fog = clamp(1.0 - exp(-max(depth, 0.0)), 0.0, 1.0);
+    vec3 fogColour = snowColorParams.rgb * vec3(0.86, 0.89, 0.94);
+    vInscatter = mix(vInscatter, fogColour, fog);
+    vExtinction *= 1.0 - fog;
 }
 
 [Fragment Shader]
@@ -79,7 +86,6 @@ varying vec2 vField;
 varying vec3 vWorld;
 varying vec3 vExtinction;
 varying vec3 vInscatter;
-varying float vFog;
 
 void main()
 {
@@ -111,7 +117,5 @@ void main()
     vec3 surface = mix(snow, rock, rockShare) * band * gouraudColor;
 #endif
 
-    vec3 colour = surface * vExtinction + vInscatter;
-    vec3 fogColour = snowColorParams.rgb * vec3(0.86, 0.89, 0.94);
-    gl_FragColor = vec4(mix(colour, fogColour, vFog), 1.0);
+    gl_FragColor = vec4(surface * vExtinction + vInscatter, 1.0);
 }
