@@ -67,6 +67,8 @@ constexpr const char* kStatistics = "End of run: First Descent Successful | Stat
 constexpr int kLookEveryMs = 500, kStartingMs = 5000;
 // How long a rider may stay down after a bail, and how often the run may be restarted.
 constexpr int kLongestBailMs = 20000, kMostRestarts = 3;
+// How long space is held to get the rider up after a bail.
+constexpr int kSpaceHoldMs = 250;
 constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
 // A bail ends when the rider is up again, the body has had too much or the run restarts.
 constexpr const char* kBailEnded = "exiting state: FreeRide_OnBail";
@@ -229,12 +231,12 @@ bool gameOver(const std::string& log)
     return over != std::string::npos && over > log.rfind(kRunBegins);
 }
 
-// Space held for a few ticks: the game reads the jump button's ramp, not a single event.
-void pressSpace()
+// Space held for a few ticks: the game reads the jump button's ramp, not a single event. On a busy
+// machine a frame takes longer, and the hold is stretched so that frames still see it held.
+void pressSpace(int holdMs)
 {
     onWindow("keydown --window %1 space");
-    // Held for a few ticks: the game reads the jump button's ramp, not one event.
-    sleepMs(250);
+    sleepMs(holdMs);
     onWindow("keyup --window %1 space");
 }
 
@@ -253,14 +255,18 @@ bool tooSlow(const std::string& log)
 // brake let go meanwhile; when the body has had too much, or the rider stays down, F1 restarts the
 // run from the drop point, a few times at most. A given midRide runs once, when midRideWhen says so
 // of the log while the rider is on the board; for graceMs after it the rider is not braked for
-// being slow.
+// being slow. The spans the ride is judged by (its first seconds, how long the rider may stay down,
+// four minutes for the whole ride) are game time: gameRate, the game's milliseconds per wall-clock
+// millisecond, stretches them on a machine too busy for the game to keep pace with the wall clock.
 void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce,
                   const std::function<bool(const std::string&)>& midRideWhen = {},
-                  const std::function<void()>& midRide = {}, int graceMs = 0)
+                  const std::function<void()>& midRide = {}, int graceMs = 0, double gameRate = 1.0)
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::minutes(4);
-    auto tryBegan = Clock::now(), slowMatters = tryBegan + std::chrono::milliseconds(kStartingMs);
+    const double stretch = 1.0 / std::clamp(gameRate, 0.1, 1.0);
+    const auto wall = [stretch](int gameMs) { return std::chrono::milliseconds(static_cast<int>(gameMs * stretch)); };
+    const auto deadline = Clock::now() + wall(4 * 60 * 1000);
+    auto tryBegan = Clock::now(), slowMatters = tryBegan + wall(kStartingMs);
     int restarts = 0, downMs = 0;
     bool braking = brakeAtOnce, brakeHeld = false, ended = false, midRideDone = !midRide;
     const auto holdBrake = [&brakeHeld](bool hold) {
@@ -275,7 +281,7 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce,
             ended = true;
             break;
         }
-        if (gameOver(log) || downMs >= kLongestBailMs) {
+        if (gameOver(log) || downMs >= kLongestBailMs * stretch) {
             ASSERT_LT(restarts, kMostRestarts) << "the rider never got through the run\n" << log;
             ++restarts;
             holdBrake(false);
@@ -284,16 +290,17 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce,
             key("F1");
             ASSERT_TRUE(waitAfter(game, kRunBegins, log.size(), 10.0)) << game.log();
             tryBegan = Clock::now();
-            slowMatters = tryBegan + std::chrono::milliseconds(kStartingMs);
+            slowMatters = tryBegan + wall(kStartingMs);
             downMs = 0;
             continue;
         }
         if (bailing(log)) {
             holdBrake(false);
-            pressSpace();
+            const int holdMs = static_cast<int>(kSpaceHoldMs * stretch);
+            pressSpace(holdMs);
             // A poll of the ride, every kLookEveryMs.
             sleepMs(kLookEveryMs);
-            downMs += kLookEveryMs + 250;
+            downMs += kLookEveryMs + holdMs;
             continue;
         }
         downMs = 0;
@@ -496,7 +503,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
             return qbtest::e2e::heightRidden(log, 0, drop.y, carvedBelow) && carvedBelow >= kCarveBelowDrop;
         },
         [&edgeBar, &start] { edgeBar = carveAndBack("Left", "Right", start.gameRate); },
-        static_cast<int>(kRegainSpeedMs / start.gameRate));
+        static_cast<int>(kRegainSpeedMs / start.gameRate), start.gameRate);
     if (HasFatalFailure())
         return;
     EXPECT_GT(edgeBar, 0.0) << "no edge bar while carving";
