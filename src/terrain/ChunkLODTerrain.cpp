@@ -118,9 +118,10 @@ void ChunkLODTerrain::fillChunk(TerrainChunk& slot, const QuadTreeNode& node)
     }
     slot.isFinest = result.isFinest;
     // Texel i of the maps lies at vertex i: the filter reads one texel before a patch's first vertex.
-    slot.snowOnly = rockFree.snowOnly(node.x0 - 1, node.z0 - 1, node.x1, node.z1);
     const int snow = splitBySnow(rockFree, node, static_cast<std::uint16_t*>(slot.baseIb_->Lock()));
     slot.baseIb_->Unlock();
+    // The cells' texels together are the patch's: every cell snow only is the patch snow only.
+    slot.snowOnly = snow == kSharedIndices;
     slot.baseIb_->Upload();
     slot.snowGeo_->first_ = 0;
     slot.snowGeo_->last_ = snow;
