@@ -438,6 +438,8 @@ bool flyTo(Scout& s, const Move& m)
     return true;
 }
 
+void turnToward(Scout& s, const Spot& place);
+
 // Flies the scout until the view's middle looks within kAim degrees of the place, from about the
 // wanted distance (0: from wherever it is), a flight at a time to the point of the view from which
 // the place looks best. The heading is read back after every flight.
@@ -458,8 +460,15 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
         const float away = distance(s.heli.x, s.heli.z, place.x, place.z);
         std::printf("look at %.0f %.0f: from %.0f %.0f heading %.3f %.3f, %.1f degrees off, %.0f m away\n", place.x,
                     place.z, s.heli.x, s.heli.z, h.ux, h.uz, off, away);
-        if (std::fabs(off) < kAim && viewCost(off, away, wanted) - std::fabs(off) < 0.01f)
+        const bool atTheDistance = viewCost(off, away, wanted) - std::fabs(off) < 0.01f;
+        if (std::fabs(off) < kAim && atTheDistance)
             return true;
+        // From the right distance with the place a little off the middle, another flight would
+        // only carry the view past it: the helicopter turns where it hovers instead.
+        if (atTheDistance && std::fabs(off) < kInView) {
+            turnToward(s, place);
+            continue;
+        }
         const std::vector<Move> moves = bestMoves(s, place, wanted, refused);
         const auto tried = moves.begin() + std::ptrdiff_t(std::min(moves.size(), kTries));
         const auto flown = std::find_if(moves.begin(), tried, [&](const Move& m) {
