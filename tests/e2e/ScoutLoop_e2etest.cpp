@@ -132,6 +132,10 @@ bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake,
         } else if (!braking && brakeWhen && brakeWhen(log)) {
             std::printf("the ride has shown what it had to: the brake until it ends\n");
             holdBrake(true);
+        } else if (braking) {
+            // A press sent as the ride began was once lost (the rider rode on unbraked for 89 s of
+            // game time): the key goes down again at every look while the brake is held.
+            onWindow("keydown --window %1 d");
         }
         // A poll of the ride: its state is looked at twice a second.
         sleepMs(500);
@@ -168,9 +172,14 @@ void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom
     ASSERT_NE(ready, nullptr) << "no \"Drop zone ready...\" in the scout after the pick-up\n"
                               << game.output().substr(out);
     // The helicopter has not moved since: the look over the view stands for the scout's first. The
-    // ride from there only has to end: gentle snow, where the brake soon brings the rider to rest,
-    // is chosen first (on steep snow a braked rider bailed and the body slid on for minutes).
-    const Scouted s = scout(game, 8, gentleAt, 0.0f, 0.0f, anyDroppable, &looked);
+    // ride from there only has to end: of the snow offered, the gentle snow, where the brake soon
+    // brings the rider to rest, is looked at first (on steep snow a braked rider bailed and the
+    // body slid on for minutes).
+    std::vector<Looked> gentle;
+    for (const Looked& l : looked)
+        if (l.ready && droppableSpot(l.pick) && gentleAt(l.pick.x, l.pick.y, l.pick.z))
+            gentle.push_back(l);
+    const Scouted s = scout(game, 8, anyDroppable, 0.0f, 0.0f, nullptr, gentle.empty() ? &looked : &gentle);
     ASSERT_TRUE(s.chosen) << game.output().substr(out);
     std::printf("%s: chosen %.1f %.1f %.1f in %d clicks\n", stage.c_str(), s.x, s.y, s.z, s.clicks);
     // The chosen point's question window opens over the view before the picture.
