@@ -349,6 +349,11 @@ bool judgeMove(const Scout& s, const Pick& p, const Spot& place, float wanted, M
     m.off =
         turnDegrees((hover.x - s.heli.x) / flight, (hover.z - s.heli.z) / flight, place.x - hover.x, place.z - hover.z);
     m.away = distance(hover.x, hover.z, place.x, place.z);
+    // A flight that ends nearer the place than the wanted distance allows cannot be mended: every
+    // flight the view offers from there leads on toward the place or past it (from 209 m the
+    // helicopter went on to 76 m and wandered round the forest until the rounds ran out).
+    if (wanted > 0.0f && m.away < wanted * (1.0f - kDistanceSlack))
+        return false;
     m.cost = viewCost(m.off, m.away, wanted);
     // A flight that leaves the place in view with room for one more flight toward it sets up that
     // last flight along the line to it, which will end looking straight at it.
