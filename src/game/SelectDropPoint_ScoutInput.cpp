@@ -133,6 +133,9 @@ void SelectDropPoint_Scout::onPointer(float x, float y)
         return;
     setCursorArrow();
     marker->hideMarker();
+    // The pick's own lines follow: which pointer position they judge, as several positions may be
+    // judged in one frame.
+    sayLine("SelectDropPoint_Scout: pointer at %.4f %.4f", x, y);
     const DropPointPick p = marker->pick(x, y);
     if (!p.hit) {
         // The sky or the haze beyond the terrain: nothing to judge, and no place to keep out of

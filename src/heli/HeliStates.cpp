@@ -101,6 +101,7 @@ void HeliSDPState::enter()
     turnProgress = 1.0f;
     escapePoint = heli_->getPosition();
     escaping = false;
+    flying = false;
     dropTarget.set(kNoTarget, kNoTarget, kNoTarget);
 }
 
@@ -122,6 +123,13 @@ void HeliSDPState::update()
             if (d < kSlowRadius)
                 factor = kCruiseFactor - (1.0f - (d - kHoldRadius) / (kSlowRadius - kHoldRadius)) * kCruiseFactor;
             stepTowards(flightTarget, factor);
+        }
+        // The approach slows toward the hold radius without reaching it: the flight has ended once
+        // a tick's step is too small for the game flow to see the helicopter move.
+        const Point3D now = heli_->getPosition();
+        if (flying && std::sqrt((now - position).magsquared()) < kHoverStep) {
+            flying = false;
+            std::printf("heli arrived at %.1f %.1f %.1f\n", now.x, now.y, now.z);
         }
     } else if (std::sqrt((escapePoint - position).magsquared()) <= kEscapeReached) {
         escaping = false;
@@ -165,6 +173,7 @@ void HeliSDPState::takeDropTarget()
     turnStart = withoutTranslation(heli_->getWorldMatrix());
     turnProgress = 0.0f;
     escaping = false;
+    flying = true;
     std::printf("move heli to activeated\n");
     dropTarget.set(kNoTarget, kNoTarget, kNoTarget);
 }

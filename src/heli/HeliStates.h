@@ -68,6 +68,8 @@ class HeliSDPState : public HeliState {
     static constexpr float kEscapeReached = 1.5f;
     static constexpr float kNoTarget = -1.0f;
     static constexpr float kTriggerLiftPerMs = 0.001f; // a unit per second
+    // A tick's movement below this is hovering, for the game flow as for the flight's end.
+    static constexpr float kHoverStep = 0.01f;
 
     HeliSDPState(HelicopterEntity* h, HelicopterEntity::PrivImpl* p) : HeliState("SDP", h, p) {}
     void enter() override;
@@ -84,6 +86,9 @@ class HeliSDPState : public HeliState {
     Point3D escapePoint;
     bool escaping = false;
     Point3D flightTarget;
+    // A flight to a drop target is under way: its end, once the helicopter holds there, is told
+    // once ("heli arrived at ..."), as the scout's view comes to rest behind it only then.
+    bool flying = false;
 
   private:
     void takeDropTarget();

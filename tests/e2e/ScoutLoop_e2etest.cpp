@@ -22,6 +22,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,11 @@ constexpr int kMostClicks = 5;
 constexpr float kCeiling = 1000.0f;
 constexpr float kLeastSlope = 15.0f, kMostSlope = 25.0f, kLeastFall = 150.0f;
 constexpr double kFastKmh = 30.0;
+// How far below the drop point the ground under the rider lies when the brake comes: the run's
+// height metres count from the snow at the drop to the rider where the run ends, further down.
+constexpr float kBrakeBelowDrop = 125.0f;
+// Snow gentler than this (degrees) stops a braked rider within seconds.
+constexpr float kGentleSlope = 12.0f;
 // The pick-up question's "Look for another drop zone", its last button.
 constexpr int kAnotherDropZoneX = 400, kAnotherDropZoneY = 555;
 // How long the end of a run takes to fade its screen in over the view before it is pictured.
@@ -44,6 +51,12 @@ constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
 constexpr const char* kBailEnded = "exiting state: FreeRide_OnBail";
 constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
 constexpr const char* kControl = "SelectDropPoint_Scout: the helicopter control is given";
+
+// Droppable snow where a braked ride soon comes to rest.
+bool gentleAt(float x, float y, float z)
+{
+    return y < kCeiling - 10.0f && snowAt(x, z).slope < kGentleSlope;
+}
 
 void shot(const std::string& stage)
 {
@@ -81,25 +94,32 @@ bool gameOver(const std::string& log, std::size_t from)
     return over != std::string::npos && over > from && over > log.rfind(kRunBegins);
 }
 
-// The ride to its end: the board left to the fall line (with brake, the brake key held from the
-// start), space after a bail, F1 when the body has had too much. Returns false when the run
-// never ended.
-bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake)
+// The ride to its end: the board left to the fall line, space after a bail, F1 when the body has
+// had too much. With brake the brake key is held from the start; with brakeWhen from when it says
+// so of the log (the ride has shown what it had to and now only has to end), again after a
+// restart. Returns false when the run never ended.
+bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake,
+                  const std::function<bool(const std::string&)>& brakeWhen = {})
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     int restarts = 0;
-    if (brake)
-        onWindow("keydown --window %1 d");
+    bool braking = false;
+    const auto holdBrake = [&braking](bool hold) {
+        if (hold != braking)
+            onWindow(std::string(hold ? "keydown" : "keyup") + " --window %1 d");
+        braking = hold;
+    };
+    holdBrake(brake);
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string log = game.log();
         if (log.find(kEndOfRun, from) != std::string::npos) {
-            if (brake)
-                onWindow("keyup --window %1 d");
+            holdBrake(false);
             return true;
         }
         if (gameOver(log, from) && restarts < 3) {
             ++restarts;
             const std::size_t mark = log.size();
+            holdBrake(brake);
             key("F1");
             waitAfter(game, kRunBegins, mark, 10.0);
             continue;
@@ -109,12 +129,18 @@ bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake)
             // Space held for a few ticks: the game reads the jump button's ramp, not one event.
             sleepMs(250);
             onWindow("keyup --window %1 space");
+        } else if (!braking && brakeWhen && brakeWhen(log)) {
+            std::printf("the ride has shown what it had to: the brake until it ends\n");
+            holdBrake(true);
+        } else if (braking) {
+            // A press sent as the ride began was once lost (the rider rode on unbraked for 89 s of
+            // game time): the key goes down again at every look while the brake is held.
+            onWindow("keydown --window %1 d");
         }
         // A poll of the ride: its state is looked at twice a second.
         sleepMs(500);
     }
-    if (brake)
-        onWindow("keyup --window %1 d");
+    holdBrake(false);
     return false;
 }
 
@@ -145,7 +171,15 @@ void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom
     shot(stage + "_ready");
     ASSERT_NE(ready, nullptr) << "no \"Drop zone ready...\" in the scout after the pick-up\n"
                               << game.output().substr(out);
-    const Scouted s = scout(game, 8, anyDroppable, 0.0f, 0.0f);
+    // The helicopter has not moved since: the look over the view stands for the scout's first. The
+    // ride from there only has to end: of the snow offered, the gentle snow, where the brake soon
+    // brings the rider to rest, is looked at first (on steep snow a braked rider bailed and the
+    // body slid on for minutes).
+    std::vector<Looked> gentle;
+    for (const Looked& l : looked)
+        if (l.ready && droppableSpot(l.pick) && gentleAt(l.pick.x, l.pick.y, l.pick.z))
+            gentle.push_back(l);
+    const Scouted s = scout(game, 8, anyDroppable, 0.0f, 0.0f, nullptr, gentle.empty() ? &looked : &gentle);
     ASSERT_TRUE(s.chosen) << game.output().substr(out);
     std::printf("%s: chosen %.1f %.1f %.1f in %d clicks\n", stage.c_str(), s.x, s.y, s.z, s.clicks);
     // The chosen point's question window opens over the view before the picture.
@@ -173,7 +207,11 @@ void firstRideToThePickUp(qbtest::GameProcess& game)
     ASSERT_TRUE(game.start(lineBufferedOutput(), {"--state", "Game"}));
     ASSERT_TRUE(reachCamp(game));
     ASSERT_TRUE(liftOffToTheScout(game));
-    const Scouted first = scout(game, 8, anyDroppable, 0.0f, 0.0f);
+    // Any drop will do: the scout looks first at the snow beside the camp that the first view
+    // shows within reach, and over the whole view only when none of it is offered.
+    waitUntilTheViewRests(game);
+    const std::vector<Looked> nearTheCamp = sweep(game, std::vector<ScreenPoint>(std::begin(kNear), std::end(kNear)));
+    const Scouted first = scout(game, 8, anyDroppable, 0.0f, 0.0f, nullptr, &nearTheCamp);
     ASSERT_TRUE(first.chosen) << game.output();
     ASSERT_TRUE(dropIntoRun(game, "scout_loop_e2e_first_"));
     const std::size_t ride1 = game.log().size();
@@ -214,10 +252,16 @@ TEST(ScoutLoop, FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
     sleepMs(1500);
     shot("first_chosen");
 
-    // ---- the first ride, unsteered down the fall line
+    // ---- the first ride, unsteered down the fall line until it has passed the speed and gone well
+    // past the height the run must show, then braked to its end
     ASSERT_TRUE(dropIntoRun(game, "scout_loop_e2e_first_"));
     const std::size_t ride1 = game.log().size();
-    ASSERT_TRUE(rideToTheEnd(game, ride1, false)) << game.log().substr(ride1);
+    const auto shownEnough = [&first, ride1](const std::string& log) {
+        float ridden = 0;
+        return heightRidden(log, ride1, first.y, ridden) && ridden > kBrakeBelowDrop &&
+               topSpeedKmh(log, ride1) > kFastKmh;
+    };
+    ASSERT_TRUE(rideToTheEnd(game, ride1, false, shownEnough)) << game.log().substr(ride1);
     ASSERT_TRUE(game.waitForLog("End of run: ", 10.0));
     const std::string log1 = game.log();
     const double top1 = topSpeedKmh(log1, ride1);

@@ -5,8 +5,9 @@
 // zoom, the insertion
 // (its question, the right button's close-up of the rider in the door and back, the close-up again
 // and space: the countdown with the rider in the door), the ride (arrows, then down the fall line
-// with space after every bail until the rider slows where the snow flattens out, then the brake
-// until the rider runs out of speed), "First Descent Successful" with the statistics, F3, the
+// with space after every bail until the rider is well past the height metres the run must show, or
+// slows where the snow flattens out, then the brake until the rider runs out of speed), "First
+// Descent Successful" with the statistics, F3, the
 // extraction, the scout again, escape, the settings bar's "Main Menu", the camp without its intro, "Exit" with status
 // 0. Afterwards the rider's file holds the run's time and the shown height metres; the run's time is the wall time the
 // ride took (the time the riding state was the current one: the game's clock keeps pace with the wall clock however
@@ -107,6 +108,10 @@ constexpr int kSteerFirstMs = 500, kCarveFirstLookMs = 250, kCarveLookEveryMs = 
 // brake for being slow, so the rider can gather speed again on the fall line.
 constexpr int kFlyingStartMs = 3000, kRegainSpeedMs = 4000;
 constexpr float kCarveBelowDrop = 105.0f;
+// After the carve and the speed regained, the ride has shown what it had to once the ground under the
+// rider lies this far under the drop point (the run's height metres count to where it ends, further
+// down): the brake then ends it rather than the flat snow far below.
+constexpr float kBrakeBelowDrop = 125.0f;
 // The recording the scripted game makes: its only use here is the rider's places in the log.
 constexpr const char* kRecording = "scripted_game";
 constexpr const char* kReleased = "dst cam: 1\n";
@@ -255,12 +260,15 @@ bool tooSlow(const std::string& log)
 // brake let go meanwhile; when the body has had too much, or the rider stays down, F1 restarts the
 // run from the drop point, a few times at most. A given midRide runs once, when midRideWhen says so
 // of the log while the rider is on the board; for graceMs after it the rider is not braked for
-// being slow. The spans the ride is judged by (its first seconds, how long the rider may stay down,
-// four minutes for the whole ride) are game time: gameRate, the game's milliseconds per wall-clock
-// millisecond, stretches them on a machine too busy for the game to keep pace with the wall clock.
+// being slow. Once the mid-ride is done and the grace over, a given doneWhen that says so of the
+// log (the ride has shown what it had to) brings the brake as well. The spans the ride is judged by
+// (its first seconds, how long the rider may stay down, four minutes for the whole ride) are game
+// time: gameRate, the game's milliseconds per wall-clock millisecond, stretches them on a machine
+// too busy for the game to keep pace with the wall clock.
 void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce,
                   const std::function<bool(const std::string&)>& midRideWhen = {},
-                  const std::function<void()>& midRide = {}, int graceMs = 0, double gameRate = 1.0)
+                  const std::function<void()>& midRide = {}, int graceMs = 0,
+                  const std::function<bool(const std::string&)>& doneWhen = {}, double gameRate = 1.0)
 {
     using Clock = std::chrono::steady_clock;
     const double stretch = 1.0 / std::clamp(gameRate, 0.1, 1.0);
@@ -312,6 +320,10 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce,
         }
         if (!braking && Clock::now() >= slowMatters && tooSlow(log))
             braking = true;
+        if (!braking && midRideDone && Clock::now() >= slowMatters && doneWhen && doneWhen(log)) {
+            std::printf("the ride has shown what it had to: the brake until it ends\n");
+            braking = true;
+        }
         holdBrake(braking);
         // A poll of the ride, every kLookEveryMs.
         sleepMs(kLookEveryMs);
@@ -503,7 +515,12 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
             return qbtest::e2e::heightRidden(log, 0, drop.y, carvedBelow) && carvedBelow >= kCarveBelowDrop;
         },
         [&edgeBar, &start] { edgeBar = carveAndBack("Left", "Right", start.gameRate); },
-        static_cast<int>(kRegainSpeedMs / start.gameRate), start.gameRate);
+        static_cast<int>(kRegainSpeedMs / start.gameRate),
+        [&drop](const std::string& log) {
+            float below = 0;
+            return qbtest::e2e::heightRidden(log, 0, drop.y, below) && below >= kBrakeBelowDrop;
+        },
+        start.gameRate);
     if (HasFatalFailure())
         return;
     EXPECT_GT(edgeBar, 0.0) << "no edge bar while carving";

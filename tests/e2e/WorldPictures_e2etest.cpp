@@ -243,11 +243,12 @@ struct Heading {
 bool headingNow(qbtest::GameProcess& game, Heading& h)
 {
     std::vector<Pick> line;
-    for (int y : {310, 320, 345, 380, 430, 490, 560}) {
-        Pick p;
-        if (pickAt(game, {400, y}, p) && p.hit)
-            line.push_back(p);
-    }
+    std::vector<ScreenPoint> column;
+    for (int y : {310, 320, 345, 380, 430, 490, 560})
+        column.push_back({400, y});
+    for (const Looked& l : sweep(game, column))
+        if (l.pick.hit)
+            line.push_back(l.pick);
     // The highest pick on the screen lies farthest along the heading.
     for (std::size_t far = 0; far < line.size(); ++far)
         for (std::size_t near = line.size(); near-- > far + 1;) {
@@ -315,8 +316,10 @@ constexpr int kLookRounds = 10;
 // rotor change some); how many seconds a picture waits for that at most.
 constexpr double kResting = 0.03;
 constexpr int kRestLooks = 30;
-// The helicopter's cruising speed (m/s).
-constexpr float kCruise = 20.0f;
+// The slowest helicopter's cruising speed (m/s), and the line a helicopter prints once it hovers at
+// the end of a flight.
+constexpr float kSlowestCruise = 16.0f;
+constexpr const char* kArrived = "heli arrived at ";
 constexpr int kViewWidth = 800, kViewHeight = 600;
 // How many of the best points are clicked before a round gives up, and how near a refused point
 // (metres) the view's points are left out.
@@ -346,6 +349,11 @@ bool judgeMove(const Scout& s, const Pick& p, const Spot& place, float wanted, M
     m.off =
         turnDegrees((hover.x - s.heli.x) / flight, (hover.z - s.heli.z) / flight, place.x - hover.x, place.z - hover.z);
     m.away = distance(hover.x, hover.z, place.x, place.z);
+    // A flight that ends nearer the place than the wanted distance allows cannot be mended: every
+    // flight the view offers from there leads on toward the place or past it (from 209 m the
+    // helicopter went on to 76 m and wandered round the forest until the rounds ran out).
+    if (wanted > 0.0f && m.away < wanted * (1.0f - kDistanceSlack))
+        return false;
     m.cost = viewCost(m.off, m.away, wanted);
     // A flight that leaves the place in view with room for one more flight toward it sets up that
     // last flight along the line to it, which will end looking straight at it.
@@ -356,13 +364,15 @@ bool judgeMove(const Scout& s, const Pick& p, const Spot& place, float wanted, M
     return true;
 }
 
-// Calls look for the eight screen points step pixels around centre.
-template <typename Look> void around(const ScreenPoint& centre, int step, Look&& look)
+// The eight screen points step pixels around centre.
+std::vector<ScreenPoint> around(const ScreenPoint& centre, int step)
 {
+    std::vector<ScreenPoint> points;
     for (int dy : {-step, 0, step})
         for (int dx : {-step, 0, step})
             if (dx != 0 || dy != 0)
-                look(ScreenPoint{centre.x + dx, centre.y + dy});
+                points.push_back({centre.x + dx, centre.y + dy});
+    return points;
 }
 
 // The flights the view offers, the one that shows the place best first: points over the whole
@@ -373,10 +383,9 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std
     std::vector<Move> moves;
     std::vector<Pick> seen;
     const auto byCost = [](const Move& a, const Move& b) { return a.cost < b.cost; };
-    const auto consider = [&](const ScreenPoint& at) {
-        Pick p;
+    const auto consider = [&](const Pick& p) {
         Move m;
-        if (at.x < 0 || at.x >= kViewWidth || at.y < 0 || at.y >= kViewHeight || !pickAt(s.game, at, p) || !p.hit)
+        if (!p.hit)
             return;
         for (const Pick& r : refused)
             if (distance(p.x, p.z, r.x, r.z) < kRefusedReach)
@@ -385,9 +394,23 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std
         if (judgeMove(s, p, place, wanted, m))
             moves.push_back(m);
     };
+    // The points of the window among these, looked at in one sweep, in order.
+    const auto look = [&](const std::vector<ScreenPoint>& points) {
+        std::vector<ScreenPoint> inside;
+        for (const ScreenPoint& at : points)
+            if (at.x >= 0 && at.x < kViewWidth && at.y >= 0 && at.y < kViewHeight)
+                inside.push_back(at);
+        std::vector<Pick> picks;
+        for (const Looked& l : sweep(s.game, inside))
+            picks.push_back(l.pick);
+        return picks;
+    };
+    std::vector<ScreenPoint> grid;
     for (int y : {210, 260, 320, 350, 390, 420, 470, 560})
         for (int x : {20, 130, 240, 345, 400, 455, 560, 670, 780})
-            consider({x, y});
+            grid.push_back({x, y});
+    for (const Pick& p : look(grid))
+        consider(p);
     // The point to hover over for the last flight lies on the line to the place, at the wanted
     // distance from it: the pointer closes in on it from the nearest point seen.
     const float d = distance(s.heli.x, s.heli.z, place.x, place.z);
@@ -399,12 +422,12 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std
                                          [&](const Pick& a, const Pick& b) { return missBy(a) < missBy(b); });
         for (int step = 40, looks = 0; step >= 5 && looks < kClosingLooks; ++looks) {
             const ScreenPoint centre = nearest.at;
-            around(centre, step, [&](const ScreenPoint& at) {
+            for (const Pick& p : look(around(centre, step))) {
                 const std::size_t before = seen.size();
-                consider(at);
+                consider(p);
                 if (seen.size() > before && missBy(seen.back()) < missBy(nearest))
                     nearest = seen.back();
-            });
+            }
             if (nearest.at.x == centre.x && nearest.at.y == centre.y)
                 step /= 2;
         }
@@ -412,7 +435,8 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std
     for (int step : {40, 20, 10}) {
         if (moves.empty())
             break;
-        around(std::min_element(moves.begin(), moves.end(), byCost)->pick.at, step, consider);
+        for (const Pick& p : look(around(std::min_element(moves.begin(), moves.end(), byCost)->pick.at, step)))
+            consider(p);
     }
     std::sort(moves.begin(), moves.end(), byCost);
     return moves;
@@ -424,19 +448,30 @@ bool flyTo(Scout& s, const Move& m)
 {
     // The pointer looks again: the click takes the point under it now.
     Pick p;
+    const std::size_t mark = s.game.outputSize();
     if (!pickAt(s.game, m.pick.at, p) || !p.hit || distance(p.x, p.z, m.pick.x, m.pick.z) > 5.0f || !sendTo(s, p))
         return false;
-    // The game logs no arrival: the flight's length at cruising speed, then the view at rest.
-    sleepMs(int(distance(s.heli.x, s.heli.z, m.hover.x, m.hover.z) / kCruise * 1000.0f));
-    waitUntilTheViewRests(s.game);
-    waitUntilTheViewRests(s.game);
+    // The helicopter says when it hovers at the flight's end (the flight, at the slowest
+    // helicopter's cruising speed, with room for a loaded machine); then the view swings in behind
+    // it until it rests.
+    const float flight = distance(s.heli.x, s.heli.z, m.hover.x, m.hover.z);
+    if (!waitForOutput(s.game, kArrived, 2.0 * flight / kSlowestCruise + kSwitchSeconds, mark))
+        std::printf("  no arrival told after the flight of %.0f m\n", flight);
     s.heli = m.hover;
     if (s.questionOpen) {
+        // The right button wants the helicopter hovering, not the view at rest: the view comes to
+        // rest after the close-up's way there and back, and the next reading of the heading waits
+        // for that.
         rightButtonInScout(s.game);
         s.questionOpen = false;
+    } else {
+        waitUntilTheViewRests(s.game);
+        waitUntilTheViewRests(s.game);
     }
     return true;
 }
+
+void turnToward(Scout& s, const Spot& place);
 
 // Flies the scout until the view's middle looks within kAim degrees of the place, from about the
 // wanted distance (0: from wherever it is), a flight at a time to the point of the view from which
@@ -458,8 +493,15 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
         const float away = distance(s.heli.x, s.heli.z, place.x, place.z);
         std::printf("look at %.0f %.0f: from %.0f %.0f heading %.3f %.3f, %.1f degrees off, %.0f m away\n", place.x,
                     place.z, s.heli.x, s.heli.z, h.ux, h.uz, off, away);
-        if (std::fabs(off) < kAim && viewCost(off, away, wanted) - std::fabs(off) < 0.01f)
+        const bool atTheDistance = viewCost(off, away, wanted) - std::fabs(off) < 0.01f;
+        if (std::fabs(off) < kAim && atTheDistance)
             return true;
+        // From the right distance with the place a little off the middle, another flight would
+        // only carry the view past it: the helicopter turns where it hovers instead.
+        if (atTheDistance && std::fabs(off) < kInView) {
+            turnToward(s, place);
+            continue;
+        }
         const std::vector<Move> moves = bestMoves(s, place, wanted, refused);
         const auto tried = moves.begin() + std::ptrdiff_t(std::min(moves.size(), kTries));
         const auto flown = std::find_if(moves.begin(), tried, [&](const Move& m) {
@@ -529,14 +571,19 @@ void tiltDownInCloseUp(qbtest::GameProcess& game)
 }
 
 // Turns the hovering helicopter in the close-up until the place lies within kAim degrees of the
-// view's middle: a first turn of kFirstTurnSteps shows which way and how far a step turns (it
-// depends on the frame's length), then each turn takes the steps the rest needs; the heading is
-// read back after each turn.
+// view's middle: the first turn takes the steps the whole turn needs at kStepDegrees a step, then
+// each turn takes the steps the rest needs at the rate the turn before showed (a step's turn
+// depends a little on the frame's length); the heading is read back after each turn. A first turn
+// of a fixed twenty steps only to measure the rate cost a close-up there and back (some 17 s on a
+// loaded machine) where the typical rate mostly turns the place into view at once.
 void turnToward(Scout& s, const Spot& place)
 {
-    constexpr int kMostTurns = 6, kFirstTurnSteps = 20, kMostSteps = 120;
+    // Degrees a rightward step turns the place's bearing by, as measured over whole turns (1.08 to
+    // 1.15 on the shared machine).
+    constexpr float kStepDegrees = 1.1f;
+    constexpr int kMostTurns = 6, kMostSteps = 120;
     bool rightward = true;
-    float lastOff = 0, degreesPerStep = 0;
+    float lastOff = 0, degreesPerStep = kStepDegrees;
     int lastSteps = 0;
     for (int turn = 0; turn < kMostTurns; ++turn) {
         Heading h;
@@ -552,12 +599,9 @@ void turnToward(Scout& s, const Spot& place)
             if (std::fabs(perStep) > 0.01f)
                 degreesPerStep = perStep;
         }
-        int steps = kFirstTurnSteps;
-        if (degreesPerStep != 0.0f) {
-            const float wanted = -off / degreesPerStep;
-            rightward = wanted > 0.0f;
-            steps = std::min(kMostSteps, std::max(1, int(std::lround(std::fabs(wanted)))));
-        }
+        const float wanted = -off / degreesPerStep;
+        rightward = wanted > 0.0f;
+        const int steps = std::min(kMostSteps, std::max(1, int(std::lround(std::fabs(wanted)))));
         lastOff = off;
         lastSteps = steps;
         turnInCloseUp(s.game, rightward, steps);
@@ -575,13 +619,16 @@ bool shootFromTheScout(Scout& s, const std::string& name, qbtest::Picture& p, bo
     if (clearTexts)
         rightButtonInScout(s.game);
     onWindow("mousemove --window %1 795 8");
+    // The looks for rest read the window straight from the display (ImageMagick took a second or
+    // more a picture); the picture kept is taken as before.
+    const unsigned long window = qbtest::findWindow();
     qbtest::Picture before;
-    if (qbtest::windowPicture(name + ".png", before))
+    if (qbtest::grabWindow(window, before))
         for (int look = 0; look < kRestLooks; ++look) {
             // Rest is seen only in the pictures: one a second.
             sleepMs(1000);
             qbtest::Picture now;
-            if (!qbtest::windowPicture(name + ".png", now))
+            if (!qbtest::grabWindow(window, now))
                 break;
             const double changed = qbtest::changedShare(before, now);
             if (changed < kResting) {

@@ -256,6 +256,31 @@ TEST_F(HeliStatesTest, PullingTheTargetInStopsTheFlight)
     EXPECT_EQ(heli->getVelocity().magsquared(), 0.0f); // hovering, as the game flow reads it
 }
 
+// The end of a flight is told once, when the helicopter has come to hover: a far target after
+// the slow approach, a target within the hold radius at once, and never while it is under way.
+TEST_F(HeliStatesTest, AFlightTellsItsEndOnceTheHelicopterHovers)
+{
+    struct Case {
+        float distance;
+        int quietTicks, arrivedBy; // ticks without the line, ticks by which it came
+    } cases[] = {{200.0f, 1000, 1500}, {5.0f, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        fly("SDP");
+        ground = [](float, float) { return 50.0f; };
+        heli->setDropTarget(0.0f, 0.0f, c.distance);
+        std::string out = quietTicks(1 + c.quietTicks);
+        EXPECT_EQ(out.find("heli arrived at"), std::string::npos);
+        out = quietTicks(c.arrivedBy);
+        const std::size_t arrived = out.find("heli arrived at");
+        EXPECT_NE(arrived, std::string::npos);
+        EXPECT_EQ(out.find("heli arrived at", arrived + 1), std::string::npos) << out;
+        EXPECT_EQ(heli->getVelocity().magsquared(), 0.0f); // hovering, as the game flow reads it
+        out = quietTicks(200);
+        EXPECT_EQ(out.find("heli arrived at"), std::string::npos);
+    }
+}
+
 // ---- "FreerideInsertion" ----
 
 TEST_F(HeliStatesTest, TheInsertionDescendsUntilTheGroundTriggersAndHolds)

@@ -1,6 +1,7 @@
 #include "support/E2eDriver.h"
 
 #include "support/ScriptedPlayer.h"
+#include "support/WindowPointer.h"
 
 #include "ui/hud/ControlLayouts.h"
 #include "ui/hud/GuiProduct.h"
@@ -23,6 +24,8 @@ constexpr double kSkipSeconds = 30.0;
 // The lift-off's line once space has skipped it (standard output).
 const char* const kLiftedOff = "SelectDropPoint_LiftOff: heli lifted off";
 constexpr int kDragSteps = 8;
+// How often a wait on the game's standard output looks at it (ms).
+constexpr int kOutputPollMs = 10;
 
 // The height of a layout row: a text's look sets it (headlines are taller), else the element's.
 template <class L> float rowHeight(const LayoutElement<L>& e)
@@ -92,6 +95,14 @@ void onWindow(const std::string& commands)
     runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
 }
 
+void movePointer(int x, int y)
+{
+    // Straight through the display: the scout's sweeps move the pointer hundreds of times, and a
+    // program started for each move took longer than the game's frame that judges it.
+    if (!movePointerOver("Quelby Rider", x, y))
+        onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
+}
+
 void key(const std::string& name)
 {
     onWindow("key --window %1 " + name);
@@ -125,8 +136,10 @@ void drag(int fromX, int fromY, int toX, int toY)
 
 void picture(const std::string& name)
 {
+    // Read straight from the display and written once: ImageMagick's own grab of the window took
+    // a second or more on a loaded machine, and the view moved on meanwhile.
     Picture p;
-    EXPECT_TRUE(windowPicture(name + ".png", p)) << name;
+    EXPECT_TRUE(grabWindow(findWindow(), p) && writePicture(name + ".png", p)) << name;
 }
 
 bool waitForPicture(const std::string& fileName, Picture& picture, const std::function<bool(const Picture&)>& ready,
@@ -197,7 +210,20 @@ void expectInOrder(const std::string& text, const std::vector<std::string>& part
 
 bool waitForOutput(const GameProcess& game, const std::string& text, double seconds, std::size_t from)
 {
-    return pollUntil([&] { return game.output().find(text, from) != std::string::npos; }, seconds);
+    // Each look reads only what came since the one before (and the text's length before that, for
+    // a text written across the two), so the output is looked at often: the scout answers a
+    // pointer move within a frame, and a sweep waits for hundreds of answers.
+    std::size_t at = from;
+    return pollUntil(
+        [&] {
+            const std::string part = game.output(at);
+            if (part.find(text) != std::string::npos)
+                return true;
+            if (part.size() >= text.size())
+                at += part.size() - text.size() + 1;
+            return false;
+        },
+        seconds, kOutputPollMs);
 }
 
 bool waitFor(GameProcess& game, const std::string& state, double seconds)
@@ -319,7 +345,8 @@ bool reachScout(GameProcess& game, const std::string& prefix)
 bool questionShown()
 {
     qbtest::Picture p;
-    if (!qbtest::windowPicture("e2e_question_probe.png", p) || p.width < 660 || p.height < 356)
+    // Read straight from the display: a poll through ImageMagick took a second or more a look.
+    if (!qbtest::grabWindow(qbtest::findWindow(), p) || p.width < 660 || p.height < 356)
         return false;
     double r = 0, g = 0, b = 0;
     int n = 0;

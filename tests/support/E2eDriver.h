@@ -53,6 +53,9 @@ void sleepMs(int ms);
 
 // An xdotool command line on the game's window ("%1" names it).
 void onWindow(const std::string& commands);
+// Moves the pointer to a point of the game's window straight through the display (xdotool's
+// "mousemove --window" without a program started for it).
+void movePointer(int x, int y);
 // Presses and releases one key (an X key name: "space", "Left", "KP_6", ...).
 void key(const std::string& name);
 // Moves the mouse to the point, waits for the game to see it there, and clicks the left button.

@@ -243,6 +243,18 @@ std::string GameProcess::output() const
     return readFile(root_.path() + "/output.txt");
 }
 
+std::string GameProcess::output(std::size_t from) const
+{
+    return readFrom(root_.path() + "/output.txt", from);
+}
+
+std::size_t GameProcess::outputSize() const
+{
+    std::error_code ec;
+    const auto size = fs::file_size(root_.path() + "/output.txt", ec);
+    return ec ? 0 : static_cast<std::size_t>(size);
+}
+
 std::string runCommand(const std::string& command)
 {
     std::string out;

@@ -47,6 +47,10 @@ class GameProcess {
 
     std::string log() const;    // bin/quelbyrider.log
     std::string output() const; // captured stdout + stderr
+    // What stands in the output after its first `from` characters, and the output's length: a
+    // wait that looks many times a second reads only what is new.
+    std::string output(std::size_t from) const;
+    std::size_t outputSize() const;
     int pid() const { return pid_; }
 
   private:

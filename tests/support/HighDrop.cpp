@@ -24,6 +24,15 @@ constexpr const char* kStdbufLibrary = "/usr/libexec/coreutils/libstdbuf.so";
 // The scout prints the pick of every pointer position it judges; its last line ends a pick.
 constexpr const char* kImpact = "impact: ";
 constexpr const char* kPickEnd = "max heli height";
+// The scout's line before the pick lines of each pointer position it judges (in parts of the
+// window's width and height).
+constexpr const char* kPointerAt = "SelectDropPoint_Scout: pointer at ";
+constexpr int kViewWidth = 800, kViewHeight = 600;
+// How long a pick may take (a frame of a loaded machine, and then some), how often the output is
+// read meanwhile (ms), and how many pointer positions go to the scout at a time.
+constexpr double kPickSeconds = 1.5;
+constexpr int kPickPollMs = 10;
+constexpr std::size_t kBatch = 16;
 // The scout's rules: the playable square's half side, the first camp's helicopter ceiling and the
 // steepest droppable slope (degrees, truncated).
 constexpr float kSquare = 3400.0f;
@@ -157,22 +166,67 @@ std::vector<std::string> lineBufferedOutput()
     return {std::string("LD_PRELOAD=") + kStdbufLibrary, "_STDBUF_O=L"};
 }
 
+namespace {
+
+// The scout's judgements in a stretch of its output, in order: each runs from its pointer line to
+// the next one, and holds the pick and, when the panel offered the snow, the panel's line.
+struct Judged {
+    ScreenPoint at{0, 0};
+    bool picked = false, ready = false;
+    float x = 0, y = 0, z = 0;
+};
+
+std::vector<Judged> judgedIn(const std::string& out)
+{
+    std::vector<Judged> judged;
+    const std::string marker = kPointerAt;
+    for (std::size_t at = out.find(marker); at != std::string::npos;) {
+        const std::size_t next = out.find(marker, at + marker.size());
+        const std::string block = out.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        at = next;
+        float nx = 0, ny = 0;
+        if (std::sscanf(block.c_str() + marker.size(), "%f %f", &nx, &ny) != 2)
+            continue;
+        Judged j;
+        j.at = {int(std::lround(nx * kViewWidth)), int(std::lround(ny * kViewHeight))};
+        const std::size_t end = block.find(kPickEnd);
+        const std::size_t line = end == std::string::npos ? std::string::npos : block.rfind(kImpact, end);
+        j.picked = line != std::string::npos &&
+                   std::sscanf(block.c_str() + line + std::string(kImpact).size(), "%f %f %f", &j.x, &j.y, &j.z) == 3;
+        j.ready = j.picked && block.find(kReady, end) != std::string::npos;
+        judged.push_back(j);
+    }
+    return judged;
+}
+
+bool same(const ScreenPoint& a, const ScreenPoint& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// Whether the output after mark holds the whole pick of the point (its pointer line, then its pick).
+bool pickedAfter(const GameProcess& game, std::size_t mark, const ScreenPoint& at)
+{
+    const std::vector<Judged> judged = judgedIn(game.output(mark));
+    return std::any_of(judged.begin(), judged.end(), [&at](const Judged& j) { return j.picked && same(j.at, at); });
+}
+
+} // namespace
+
 bool pickAt(GameProcess& game, const ScreenPoint& at, Pick& pick)
 {
     pick = Pick{at};
-    const std::size_t mark = game.output().size();
-    onWindow("mousemove --window %1 " + std::to_string(at.x) + " " + std::to_string(at.y));
-    if (!waitForOutput(game, kPickEnd, 1.5, mark))
+    const std::size_t mark = game.outputSize();
+    movePointer(at.x, at.y);
+    if (!pollUntil([&] { return pickedAfter(game, mark, at); }, kPickSeconds, kPickPollMs))
         return false;
-    const std::string out = game.output();
-    const std::size_t end = out.find(kPickEnd, mark);
-    const std::size_t line = out.rfind(kImpact, end);
-    if (line == std::string::npos || line < mark)
-        return false;
-    if (std::sscanf(out.c_str() + line + std::string(kImpact).size(), "%f %f %f", &pick.x, &pick.y, &pick.z) != 3)
-        return false;
-    pick.hit = std::fabs(pick.x) + std::fabs(pick.y) + std::fabs(pick.z) > 0.1f;
-    return true;
+    for (const Judged& j : judgedIn(game.output(mark)))
+        if (j.picked && same(j.at, at)) {
+            pick.x = j.x, pick.y = j.y, pick.z = j.z;
+            pick.hit = std::fabs(pick.x) + std::fabs(pick.y) + std::fabs(pick.z) > 0.1f;
+            return true;
+        }
+    return false;
 }
 
 ScoutClick scoutClick(GameProcess& game, const ScreenPoint& at)
@@ -199,20 +253,36 @@ ScoutClick scoutClick(GameProcess& game, const ScreenPoint& at)
 std::vector<Looked> sweep(GameProcess& game, const std::vector<ScreenPoint>& points)
 {
     std::vector<Looked> looked;
-    std::vector<std::size_t> marks;
-    for (const ScreenPoint& at : points) {
-        Looked l;
-        marks.push_back(game.output().size());
-        if (!pickAt(game, at, l.pick))
-            l.pick.hit = false;
-        looked.push_back(l);
+    for (const ScreenPoint& at : points)
+        looked.push_back(Looked{Pick{at}, false});
+    const std::size_t from = game.outputSize();
+    // The scout judges every pointer position the display reports, several in one frame: the
+    // pointer goes over a batch of points, and the next batch waits until the last is judged (the
+    // frames, not the moves, are what a sweep waits for on a loaded machine).
+    for (std::size_t first = 0; first < points.size(); first += kBatch) {
+        const std::size_t end = std::min(points.size(), first + kBatch);
+        const std::size_t mark = game.outputSize();
+        for (std::size_t i = first; i < end; ++i)
+            movePointer(points[i].x, points[i].y);
+        pollUntil([&] { return pickedAfter(game, mark, points[end - 1]); }, kPickSeconds * 2, kPickPollMs);
     }
-    // The panel's line for the last pick may follow its pick line by a frame.
+    // The panel's line for the last pick may follow its pick line by a moment.
     sleepMs(300);
-    marks.push_back(game.output().size());
-    const std::string out = game.output();
-    for (std::size_t i = 0; i < looked.size(); ++i)
-        looked[i].ready = out.substr(marks[i], marks[i + 1] - marks[i]).find(kReady) != std::string::npos;
+    // Each judgement goes to the next point of that position, in order; a point the scout did not
+    // judge keeps no pick.
+    std::size_t next = 0;
+    for (const Judged& j : judgedIn(game.output(from))) {
+        std::size_t i = next;
+        while (i < looked.size() && !same(looked[i].pick.at, j.at))
+            ++i;
+        if (i == looked.size() || !j.picked)
+            continue;
+        Pick& p = looked[i].pick;
+        p.x = j.x, p.y = j.y, p.z = j.z;
+        p.hit = std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) > 0.1f;
+        looked[i].ready = j.ready;
+        next = i + 1;
+    }
     return looked;
 }
 
