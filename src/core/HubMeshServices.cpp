@@ -5,15 +5,29 @@
 #include "mesh/AnimManager.h"
 #include "mesh/MeshServices.h"
 #include "physic/PhysicEngine.h"
+#include "services/GameClock.h"
 
 namespace hub {
 
 namespace {
 
+constexpr double kMsPerSecond = 1000.0;
+
 MeshServices makeMeshServices()
 {
     MeshServices s = ownMeshServices();
     // A copy may outlive the hub: each answer checks that it still runs.
+    //
+    // The animations follow the game's time, the sum of the updates' lengths, not the wall clock:
+    // the rider's hands reach the snow and the ragdoll is pulled after the animated bones, so a
+    // pose that depended on how the wall time of a slow frame fell onto its updates would steer
+    // the ride differently in a replay of the same ticks. Every model is updated once per update,
+    // so each step is that update's length.
+    s.now = [] {
+        if (!GameEngine::exists())
+            return GameClock::systemCounter() / GameClock::kSystemFrequency;
+        return static_cast<double>(GameEngine::instance()->getClock().gameTimeMs()) / kMsPerSecond;
+    };
     s.tickLengthMs = [] { return static_cast<float>(updateIntervalMs()); };
     s.physicsDebugFlag = [] {
         PhysicEngine* physics = GameEngine::exists() ? GameEngine::instance()->getPhysicEngine() : nullptr;
