@@ -10,8 +10,7 @@
 // starts from the fixture's idle state with the game's random generator at a fixed seed (the
 // camp's hour and weather, the snowfall, the film grain's offsets) and the clocks that would read
 // the wall read scripted ones instead: the time of day, the sky's recolouring and the character
-// models' animation step (the game's time in the hub, which updates run here without the main
-// loop's clock do not move) read a wall time that moves 8 ms with each update, and the grain's
+// models' animation step read a wall time that moves 8 ms with each update, and the grain's
 // redraw (new offsets when the clock's millisecond is even, which also moves the random stream
 // the snowfall draws from) reads a clock one millisecond further at each reading, so that the
 // offsets change every other update, as a player's clock has them on average. So the same code
