@@ -5,8 +5,8 @@
 // running resource engine (media folder, textures; "../Media/" without one), the scene's entity
 // look-up, the monotonic clock, the settings, the hub's update interval (8 ms without a hub), the
 // effect registry and the hub's debug flags (false without a hub); the hub installs its
-// answers while it runs (installMeshServices), its game time for the clock among them; tests and
-// tools replace single entries.
+// answers while it runs (installMeshServices), for the clock the time of the updates that moved
+// its world; tests and tools replace single entries.
 
 #include <functional>
 #include <string>
