@@ -13,6 +13,9 @@ namespace hub {
 GameEngine* running();
 // The running hub's update interval in whole milliseconds; 8 without a hub.
 int updateIntervalMs();
+// The character models' clock while a hub runs: the sum of the lengths of the updates that moved
+// the world (paused ones do not). The hub adds each such update before the scene's.
+void addModelTime(int ms);
 
 // Installs every adapter below (done once before main) and takes them out again.
 void installServices();

@@ -228,7 +228,7 @@ class Cal3DObject : public Frost::SlotHolder, public Resource {
     float m_RenderScale = 1.0f;
     Matrix4 m_WorldMatrix;
     Matrix4 m_WorldRotation;
-    float m_LastUpdateTime = 0.0f;
+    double m_LastUpdateTime = 0.0;
     float m_LodOverride = 1.0f;
     bool m_bRagdollPose = false;
     bool m_bRagdollBlend = false;

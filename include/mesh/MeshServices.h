@@ -5,7 +5,8 @@
 // running resource engine (media folder, textures; "../Media/" without one), the scene's entity
 // look-up, the monotonic clock, the settings, the hub's update interval (8 ms without a hub), the
 // effect registry and the hub's debug flags (false without a hub); the hub installs its
-// answers while it runs (installMeshServices); tests and tools replace single entries.
+// answers while it runs (installMeshServices), for the clock the time of the updates that moved
+// its world; tests and tools replace single entries.
 
 #include <functional>
 #include <string>
@@ -19,8 +20,9 @@ struct MeshServices {
     std::function<std::string()> mediaDir;
     // The scene's entity of that name, or null.
     std::function<AbstractEntity*(const std::string& name)> findEntity;
-    // Seconds of a monotonic clock.
-    std::function<float()> now;
+    // Seconds of the clock the animations follow: monotonic, and only differences are used. A
+    // double, so that an 8 ms step comes out the same after hours on the clock.
+    std::function<double()> now;
     // The setting "mesh_geometric_detail" (1.0 when unset).
     std::function<float()> geometricDetail;
     // The engine's current update interval in milliseconds.

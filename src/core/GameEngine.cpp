@@ -477,6 +477,7 @@ void GameEngine::FrameMove()
     }
     if (!isPaused()) {
         QB_PROFILE("GameEngine_gfx_fm");
+        hub::addModelTime(static_cast<int>(getUpdateInterval()));
         graphicsEngine_->update();
         // After the scene updated the camera, so the spots are measured against this tick's view.
         trackAdverts();

@@ -352,8 +352,8 @@ void Cal3DObject::Update(const float* worldMatrix)
 
     // The time step (known before the pose action, which is held short of the end of its
     // fade-in by it).
-    const float now = meshServices().now();
-    float dt = now - m_LastUpdateTime;
+    const double now = meshServices().now();
+    float dt = static_cast<float>(now - m_LastUpdateTime);
     m_LastUpdateTime = now;
     dt = std::min(std::max(dt, 0.0f), kMaxUpdateStep);
     if (s_ToggleCALIK && m_bRagdollPose && m_pCalModel && m_RagdollAnimId >= 0) {

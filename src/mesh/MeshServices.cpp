@@ -29,7 +29,7 @@ MeshServices ownMeshServices()
         return engine ? engine->getMediaPath() : std::string("../Media/");
     };
     s.findEntity = [](const std::string& name) { return EntityFactory::instance()->findEntity(name.c_str()); };
-    s.now = [] { return static_cast<float>(GameClock::systemCounter() / GameClock::kSystemFrequency); };
+    s.now = [] { return GameClock::systemCounter() / GameClock::kSystemFrequency; };
     s.geometricDetail = [] {
         float lod = kDefaultDetail;
         if (Settings* settings = Settings::instance())

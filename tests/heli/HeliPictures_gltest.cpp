@@ -87,7 +87,7 @@ struct HeliPictures : TerrainGLTest {
     std::vector<RefPtr<HelicopterEntity>> helis;
     helitest::HeliFrames frames{kW, kH, camera};
     float siteX = 0.0f, siteZ = 0.0f; // where the middle one hovers
-    std::function<float()> savedNow;
+    std::function<double()> savedNow;
 
     void SetUp() override
     {

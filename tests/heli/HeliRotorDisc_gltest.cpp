@@ -81,7 +81,7 @@ struct HeliRotorDisc : terraintest::TerrainGLTest, ::testing::WithParamInterface
     RefPtr<FirstRender3DObject> passes;
     RefPtr<HelicopterEntity> heli;
     helitest::HeliFrames frames{kDiscW, kDiscH, camera};
-    std::function<float()> savedNow;
+    std::function<double()> savedNow;
 
     void SetUp() override
     {

@@ -15,9 +15,9 @@
 // the snowfall draws from) reads a clock one millisecond further at each reading, so that the
 // offsets change every other update, as a player's clock has them on average. So the same code
 // draws the same pictures in every run of the program. The camp's reference is its picture with
-// the test bed's case disabled (see there); after that case the camp differs a little (a mean of
-// 0.4 of 255, worst block 6, within the limits): some of the sky's state outlives a case (the
-// wind follows the count of every update since the program started).
+// the camp's case alone; after the test bed's case the camp differs a little (a mean of 0.75 of
+// 255, worst block 4.8, within the limits): some of the sky's state outlives a case (the wind
+// follows the count of every update since the program started).
 // QB_UPDATE_REFERENCE_PICTURES=1 takes new references after a change meant to alter a picture.
 
 #include "core/GameEngine.h"
@@ -34,6 +34,7 @@
 #include "support/PictureCheck.h"
 #include "support/Pictures.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -54,6 +55,9 @@ constexpr uint32_t kSeed = 1;
 constexpr uint32_t kWallStartMs = 1000;
 // The camp's morning light, where the game's own clock starts.
 constexpr float kTimeOfDay = 10.0f;
+// Where the game draws its pointer in the references: the middle of a fresh 1280 x 1024 display,
+// where the window's top left corner lies at the display's.
+constexpr Uint16 kPointerX = 640, kPointerY = 512;
 
 struct GamePictureCheck : ::testing::Test {
     static void SetUpTestSuite() { GameFlow::useFirstStartVideoOptions(); }
@@ -71,7 +75,7 @@ struct GamePictureCheck : ::testing::Test {
     // The wall time the scripted clocks read: kUpdateMs further after each update play() runs.
     static uint32_t wallMs;
     // The character models' own clock, put back after the last case.
-    static std::function<float()> modelClock;
+    static std::function<double()> modelClock;
 
     // The same start for every case, whichever ran before: the scripted clocks, the time of day
     // and the seed. The sky's clocks measure differences from their last reading, so the time of
@@ -93,6 +97,11 @@ struct GamePictureCheck : ::testing::Test {
         ASSERT_NE(hub.getUI(), nullptr);
         hub.getUI()->setGrainClock([grainReads] { return ++*grainReads; });
         qb::srand(kSeed);
+        // The game draws its pointer where the display's is, and a program or test before this
+        // one may have left it anywhere (every run then failed on the pointer's block). Moved
+        // here, its motion reaches the game in the next update, the state's first.
+        SDL_WarpMouse(kPointerX, kPointerY);
+        SDL_PumpEvents();
     }
 
     // frames frames, each after kUpdatesPerFrame updates; the last is read back.
@@ -120,21 +129,15 @@ struct GamePictureCheck : ::testing::Test {
     }
 };
 uint32_t GamePictureCheck::wallMs = kWallStartMs;
-std::function<float()> GamePictureCheck::modelClock;
+std::function<double()> GamePictureCheck::modelClock;
 
 // The physics test bed: the rider dropped onto the plane, pushed along its nose and sliding
 // away under the chase camera; the picture is the last of two seconds of that slide, the rider
-// whole in the middle of the view.
-//
-// Disabled: about one run in four draws the rider's head and shoulders in another pose (a mean
-// of 0.1 of 255, worst block 65 about the head), under CTest beside other tests and alone on a
-// private display alike, also with the game's pointer moves switched off and the pointer warped
-// to the middle first. Later, ten runs in a row on two displays under a load of 20-30 (seven
-// with the off-screen frame, three with the drawing before it) all drew the other pose, the head
-// turned away: the reference may hold the rarer pose. Some part of the rider's update still
-// follows the machine's timing; the case stays as the place to check once that is found. It
-// still runs first when enabled: the camp's case expects it before it.
-TEST_F(GamePictureCheck, DISABLED_ARiderOnThePhysicsTestBed)
+// whole in the middle of the view. The ragdoll pulls the head and shoulders after the animated
+// bones, and whether the head ends up turned toward the camera or away from it tips on the
+// smallest difference in the animation's steps: the models' clock is scripted with the others.
+// It runs first: the camp's case expects it before it.
+TEST_F(GamePictureCheck, ARiderOnThePhysicsTestBed)
 {
     GameFlow& f = flow();
     f.leaveToIdle();
