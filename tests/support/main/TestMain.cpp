@@ -1,8 +1,8 @@
 // main() of every test executable. The environment a test kind needs is set here rather than
 // through CTest properties, so that running a test executable by hand behaves the same:
-// gl tests draw on the shared test Xvfb, end-to-end cases on a private one each (see
-// OwnDisplay), both with Mesa's software renderer; sound uses OpenAL Soft's null output.
-// Values already in the environment win.
+// gl tests draw on the shared test Xvfb (those CTest marks draw on one of their own), end-to-end
+// cases on a private one each (see OwnDisplay), all with Mesa's software renderer; sound uses
+// OpenAL Soft's null output. Values already in the environment win.
 #include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
 
@@ -53,9 +53,12 @@ int main(int argc, char** argv)
         setenv("GALLIUM_DRIVER", "llvmpipe", 0);
     }
     ::testing::InitGoogleTest(&argc, argv);
-    if (e2e) {
+    if (e2e)
         qbtest::setOutputFolderPerCase(true);
+    // A gl program whose cases must not share the display (CTest sets QB_TEST_OWN_DISPLAY for it)
+    // draws on an Xvfb of its own as well.
+    const char* own = std::getenv("QB_TEST_OWN_DISPLAY");
+    if (e2e || (gl && own && *own && std::strcmp(own, "0") != 0))
         ::testing::AddGlobalTestEnvironment(new OwnDisplay);
-    }
     return RUN_ALL_TESTS();
 }
