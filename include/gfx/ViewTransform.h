@@ -17,6 +17,11 @@ struct ViewTransform {
     bool project(const Point3D& world, Point3D& window) const;
     // Window point -> world point, as gluUnProject. Always true.
     bool unproject(const Point3D& window, Point3D& world) const;
+    // The unit direction from the window point at depth 0 to the same point at depth `depth`,
+    // taken before either point is rounded to float: a few thousand metres from the origin, two
+    // rounded points a tenth of a metre apart give a direction only to a milliradian or so, and
+    // a pick a few hundred metres off then moves in steps of metres as the view glides.
+    Point3D unprojectDirection(float x, float y, float depth) const;
 };
 
 // Projects a world point with the current GL matrices; y is measured from the top.

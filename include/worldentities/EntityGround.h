@@ -66,4 +66,7 @@ struct EntityCameraView {
     Point3D project(const Point3D& world) const;
     // Window point (y from the bottom, z the depth 0..1) -> world point, as gluUnProject.
     Point3D unproject(const Point3D& window) const;
+    // The unit direction of the view ray through a window point (y from the bottom), exact to
+    // float precision however far the camera is from the origin.
+    Point3D rayDirection(float windowX, float windowY) const;
 };

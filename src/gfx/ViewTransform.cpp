@@ -5,6 +5,8 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include <cmath>
+
 void ViewTransform::setMatrices(const Matrix4& modelviewMatrix, const Matrix4& projectionMatrix)
 {
     modelview = modelviewMatrix;
@@ -57,6 +59,20 @@ bool ViewTransform::unproject(const Point3D& window, Point3D& world) const
     gluUnProject(window.x, window.y, window.z, in.model, in.proj, in.view, &x, &y, &z);
     world.set(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     return true;
+}
+
+Point3D ViewTransform::unprojectDirection(float x, float y, float depth) const
+{
+    const GluInputs in = gluInputs(*this);
+    GLdouble n[3] = {0, 0, 0}, f[3] = {0, 0, 0};
+    gluUnProject(x, y, 0.0, in.model, in.proj, in.view, &n[0], &n[1], &n[2]);
+    gluUnProject(x, y, depth, in.model, in.proj, in.view, &f[0], &f[1], &f[2]);
+    const double d[3] = {f[0] - n[0], f[1] - n[1], f[2] - n[2]};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(length > 0.0))
+        return Point3D();
+    return Point3D(static_cast<float>(d[0] / length), static_cast<float>(d[1] / length),
+                   static_cast<float>(d[2] / length));
 }
 
 void ProjectToScreen(Point3D p, float& x, float& y)

@@ -74,3 +74,8 @@ Point3D EntityCameraView::unproject(const Point3D& window) const
     transformOf(*this).unproject(window, out);
     return out;
 }
+
+Point3D EntityCameraView::rayDirection(float windowX, float windowY) const
+{
+    return transformOf(*this).unprojectDirection(windowX, windowY, 0.1f);
+}

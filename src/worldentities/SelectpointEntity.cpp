@@ -140,10 +140,7 @@ bool SelectpointEntity::getScreenRay(float x, float y, Point3D& origin, Point3D&
     EntityCameraView view;
     const bool haveView = worldEntityServices().cameraView(view);
     const float w = static_cast<float>(view.viewport[2]), h = static_cast<float>(view.viewport[3]);
-    const Point3D window(x * w, h - y * h, 0.0f);
-    const Point3D nearPoint = view.unproject(window);
-    const Point3D farPoint = view.unproject(Point3D(window.x, window.y, 0.1f));
-    direction = (farPoint - nearPoint).unit();
+    direction = view.rayDirection(x * w, h - y * h);
     origin = view.eye + (Point3D() - view.back).unit();
     return haveView;
 }

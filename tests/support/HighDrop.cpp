@@ -104,6 +104,10 @@ const HeightField* shippedField()
 
 void waitUntilTheViewRests(GameProcess& game)
 {
+    // The scout's view glides to rest behind the helicopter over some 20 s, the last metres of a
+    // far pick slowly: a second's move under this (metres) is rest, and the same click then
+    // picks the same snow within a few centimetres in any game.
+    constexpr float kRestMetres = 0.25f;
     const ScreenPoint at{770, 560}, aside{769, 559};
     Pick before, now;
     bool have = pickAt(game, at, before);
@@ -114,8 +118,8 @@ void waitUntilTheViewRests(GameProcess& game)
         pickAt(game, aside, now);
         if (!pickAt(game, at, now))
             continue;
-        const bool same = now.hit ? before.hit && distanceTo(now.x, now.z, before.x, before.z) < 1.5f &&
-                                        std::fabs(now.y - before.y) < 1.5f
+        const bool same = now.hit ? before.hit && distanceTo(now.x, now.z, before.x, before.z) < kRestMetres &&
+                                        std::fabs(now.y - before.y) < kRestMetres
                                   : !before.hit;
         if (have && same)
             return;

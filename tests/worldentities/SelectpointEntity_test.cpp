@@ -84,6 +84,32 @@ TEST_F(SelectpointTest, PlayableSquareIncludesItsEdge)
     EXPECT_FALSE(SelectpointEntity::checkDropImpact(0.5f, 0.5f));
 }
 
+// The ray under the pointer points the same way wherever the camera stands: a camera some
+// thousand metres from the origin once gave directions only to a milliradian, and a pick a few
+// hundred metres off jumped by metres as the view glided.
+TEST_F(SelectpointTest, ThePointersRayDoesNotDependOnWhereTheCameraStands)
+{
+    // Turned 35 degrees about the vertical and tilted 20 degrees down, like the scout's view.
+    Matrix4 turned;
+    Matrix4::fromEuler(turned, -20.0f * float(M_PI) / 180.0f, 35.0f * float(M_PI) / 180.0f, 0.0f);
+    const float pointers[][2] = {{0.5f, 0.5f}, {0.325f, 0.8667f}, {0.9625f, 0.9333f}, {0.01f, 0.2f}};
+    for (const auto& at : pointers) {
+        Point3D atOrigin, far, origin;
+        scope.view.camera = turned;
+        scope.view.eye = Point3D();
+        SelectpointEntity::getScreenRay(at[0], at[1], origin, atOrigin);
+        for (const Point3D eye : {Point3D(-1696.5f, 767.5f, -1295.1f), Point3D(3390.0f, 1800.0f, 3390.0f)}) {
+            scope.view.camera = turned;
+            scope.view.camera.m[12] = eye.x, scope.view.camera.m[13] = eye.y, scope.view.camera.m[14] = eye.z;
+            scope.view.eye = eye;
+            SelectpointEntity::getScreenRay(at[0], at[1], origin, far);
+            // A hundred-thousandth of a radian is 3 mm at 300 m.
+            EXPECT_LT(std::sqrt((far - atOrigin).magsquared()), 1e-5f)
+                << "pointer " << at[0] << " " << at[1] << ", camera at " << eye.x << " " << eye.y << " " << eye.z;
+        }
+    }
+}
+
 TEST_F(SelectpointTest, DistanceClassesIncludeBothBounds)
 {
     const struct {
