@@ -17,9 +17,12 @@ namespace {
 // End-to-end cases run side by side (CTest -j), each in its own process: each process starts an
 // Xvfb of its own when QB_TEST_OWN_DISPLAY is set (CTest sets it) or no display is given, and
 // stops it after its cases. With DISPLAY set by hand and no QB_TEST_OWN_DISPLAY, the cases draw
-// there.
+// there. A gl program keeps its window and GL context until its static objects go, after the
+// cases: its server stays until the process ends (the server's death signal ends it then), as a
+// server gone first ends the program with an X I/O error.
 class OwnDisplay : public ::testing::Environment {
   public:
+    explicit OwnDisplay(bool untilExit) : untilExit_(untilExit) {}
     void SetUp() override
     {
         const char* own = std::getenv("QB_TEST_OWN_DISPLAY");
@@ -31,9 +34,14 @@ class OwnDisplay : public ::testing::Environment {
         std::printf("private display %s\n", display_.name().c_str());
         std::fflush(stdout);
     }
-    void TearDown() override { display_.stop(); }
+    void TearDown() override
+    {
+        if (!untilExit_)
+            display_.stop();
+    }
 
   private:
+    const bool untilExit_;
     qbtest::PrivateDisplay display_;
 };
 
@@ -59,6 +67,6 @@ int main(int argc, char** argv)
     // draws on an Xvfb of its own as well.
     const char* own = std::getenv("QB_TEST_OWN_DISPLAY");
     if (e2e || (gl && own && *own && std::strcmp(own, "0") != 0))
-        ::testing::AddGlobalTestEnvironment(new OwnDisplay);
+        ::testing::AddGlobalTestEnvironment(new OwnDisplay(!e2e));
     return RUN_ALL_TESTS();
 }
