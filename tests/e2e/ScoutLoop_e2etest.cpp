@@ -101,9 +101,15 @@ bool gameOver(const std::string& log, std::size_t from)
 bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake,
                   const std::function<bool(const std::string&)>& brakeWhen = {})
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    int restarts = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::minutes(5);
+    int restarts = 0, bails = 0;
     bool braking = false;
+    // How the ride went, for a case that passed slowly.
+    const auto report = [&](const char* end) {
+        std::printf("ride %s after %.0f s (%d restarts, space pressed %d times in bails)\n", end,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), restarts, bails);
+    };
     const auto holdBrake = [&braking](bool hold) {
         if (hold != braking)
             onWindow(std::string(hold ? "keydown" : "keyup") + " --window %1 d");
@@ -114,6 +120,7 @@ bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake,
         const std::string log = game.log();
         if (log.find(kEndOfRun, from) != std::string::npos) {
             holdBrake(false);
+            report("ended");
             return true;
         }
         if (gameOver(log, from) && restarts < 3) {
@@ -125,6 +132,7 @@ bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake,
             continue;
         }
         if (bailing(log.substr(from))) {
+            ++bails;
             onWindow("keydown --window %1 space");
             // Space held for a few ticks: the game reads the jump button's ramp, not one event.
             sleepMs(250);
@@ -141,6 +149,7 @@ bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake,
         sleepMs(500);
     }
     holdBrake(false);
+    report("did not end");
     return false;
 }
 

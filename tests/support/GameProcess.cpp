@@ -77,6 +77,7 @@ bool GameProcess::start(const std::vector<std::string>& extraEnv, const std::vec
     // and for its log: the first game's lines must not answer a wait on the second's.
     fs::remove(binDir() + "/quelbyrider.log", ec);
     ended_ = false;
+    keptFiles_ = false;
     status_ = -1;
     pid_ = fork();
     if (pid_ < 0)
@@ -225,13 +226,23 @@ std::string lastLines(const std::string& text, int count)
 
 void GameProcess::kill()
 {
-    if (pid_ <= 0 || ended_)
+    if (pid_ <= 0 || keptFiles_)
         return;
-    ::kill(pid_, SIGTERM);
-    if (wait(3.0) == -1) {
-        ::kill(pid_, SIGKILL);
-        wait(3.0);
+    if (!ended_) {
+        ::kill(pid_, SIGTERM);
+        if (wait(3.0) == -1) {
+            ::kill(pid_, SIGKILL);
+            wait(3.0);
+        }
     }
+    // The game's log and output outlive its runtime folder, beside the case's pictures: a case that
+    // passed slowly or failed once is read from them afterwards.
+    keptFiles_ = true;
+    static int games = 0;
+    const std::string name = outputDir() + "game" + std::to_string(++games);
+    std::error_code ec;
+    fs::copy_file(binDir() + "/quelbyrider.log", name + ".log", fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(root_.path() + "/output.txt", name + "_output.txt", fs::copy_options::overwrite_existing, ec);
 }
 
 std::string GameProcess::log() const

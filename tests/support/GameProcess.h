@@ -42,7 +42,8 @@ class GameProcess {
     // first.
     ::testing::AssertionResult waitForLine(const std::string& pattern, double timeoutSeconds, Lines lines = Lines::Log,
                                            std::size_t from = 0, std::string* matched = nullptr);
-    // Sends SIGTERM, then SIGKILL after a grace period.
+    // Sends SIGTERM, then SIGKILL after a grace period; the game's log and output are then kept in
+    // the output folder as game<n>.log and game<n>_output.txt.
     void kill();
 
     std::string log() const;    // bin/quelbyrider.log
@@ -58,6 +59,8 @@ class GameProcess {
     int pid_ = -1;
     int status_ = -1;
     bool ended_ = false;
+    // The log and output of the last start are kept in the output folder (once, by kill()).
+    bool keptFiles_ = false;
 };
 
 // The standard output of a shell command line (test tools such as xdotool).
