@@ -29,8 +29,10 @@ bool PostFXMotionBlur::Init()
     std::fflush(stdout);
     if (!motion_->Init())
         return false;
-    // The off-screen frame's own format: copied out of that frame, it is a plain memory copy.
-    previous_ = new Texture2(size, size, gfx::TF_RGBA8);
+    // The off-screen frame's own format and byte order (the window's): copied out of that frame it
+    // is a plain memory copy, and a software renderer lays it over the frame on its fast path.
+    previous_ = new Texture2;
+    previous_->SetWindowOrderImage(nullptr, size, size);
     // The copy is drawn back texel for pixel: a filter would give the same texels, but a software
     // renderer pays for choosing between two filters at every pixel of this full-screen pass.
     previous_->SetMinFilter(Texture::Nearest);
@@ -72,7 +74,7 @@ void PostFXMotionBlur::Render()
     const float fade = blurIntensity_ * blur;
     if (fade > 0.0f) {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
         motion_->Begin();
         motion_->SetFadeFactor(fade);
         DrawTextureToScreen(previous_.get(), 0.0f);
