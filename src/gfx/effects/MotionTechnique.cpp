@@ -39,7 +39,8 @@ void MotionTechnique::Begin()
 
 void MotionTechnique::SetFadeFactor(float f)
 {
-    glBlendColor(0.0f, 0.0f, 0.0f, std::clamp(f, 0.0f, 1.0f));
+    const auto blendColour = GLEW_VERSION_1_4 ? glBlendColor : glBlendColorEXT;
+    blendColour(0.0f, 0.0f, 0.0f, std::clamp(f, 0.0f, 1.0f));
     fadeFactor_ = f;
 }
 

@@ -19,7 +19,9 @@ PostFXMotionBlur::PostFXMotionBlur() : PostEffect("PostFXMotionBlur"), motion_(s
 
 bool PostFXMotionBlur::IsSupported()
 {
-    return GLEW_ARB_shading_language_100 && GLEW_EXT_framebuffer_object && GLEW_ARB_depth_texture;
+    // The fade is the blend's constant alpha.
+    return GLEW_ARB_shading_language_100 && GLEW_EXT_framebuffer_object && GLEW_ARB_depth_texture &&
+           (GLEW_VERSION_1_4 || GLEW_EXT_blend_color);
 }
 
 bool PostFXMotionBlur::Init()
