@@ -15,6 +15,9 @@ class PostEffect : public Referenced {
     virtual bool Init() = 0;
     virtual void Render() = 0;
     virtual bool IsSupported() = 0;
+    // Whether Render reads or tests the scene's depth (the frame may otherwise drop its depth
+    // buffer before the chain runs).
+    virtual bool ReadsDepth() const { return false; }
 
     const std::string& GetName() const { return name_; }
     bool IsEnabled() const { return enabled_; }

@@ -76,6 +76,11 @@ class Texture2 : public Texture {
     // the size. Invalid is fatal.
     void SetImage(const void* data, int width, int height, int format, int pixelType, int level = 0);
     void SetSubImage(int x, int y, int width, int height, int format, int pixelType, const void* data, int level = 0);
+    // Allocates level 0 as 8-bit RGBA stored in the window's byte order (blue, green, red, alpha)
+    // and uploads bgra (may be null: blue, green, red, alpha bytes per texel, rows packed). A
+    // software renderer copies between such a texture, a frame buffer of the same order and the
+    // window as plain memory, and draws it on its fast path for simple textured passes.
+    void SetWindowOrderImage(const void* bgra, int width, int height);
     // Deletes its own GL texture and adopts the given one, reading size and format of level 0
     // back (Invalid when the internal format is not in the table).
     void AttachGLTexture(unsigned int glName);

@@ -515,6 +515,10 @@ void GameEngine::Render()
     getScreenSize(w, h);
     const bool offscreen = offscreenFrame_ && motionBlur_->IsEnabled() && offscreenFrame_->begin(w, h);
     graphicsEngine_->render();
+    if (offscreen && std::none_of(postEffects_.begin(), postEffects_.end(), [](const RefPtr<PostEffect>& effect) {
+            return effect->IsEnabled() && effect->ReadsDepth();
+        }))
+        offscreenFrame_->dropDepth();
     renderPostEffects();
     if (ui_) {
         ui_->setOffscreenFrame(offscreen ? offscreenFrame_.get() : nullptr);

@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -23,6 +24,66 @@ void main()
 }
 )";
 
+// The texture as it is. Not the fixed-function REPLACE: llvmpipe takes only a program this plain
+// onto its fast path (the fixed-function one costs 13 times as much there).
+const char* kCopyProgram = R"(
+uniform sampler2D picture;
+void main()
+{
+    gl_FragColor = texture2D(picture, gl_TexCoord[0].st);
+}
+)";
+
+unsigned int buildFragmentProgram(const char* text, const char* what)
+{
+    const GLhandleARB shader = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
+    glShaderSourceARB(shader, 1, &text, nullptr);
+    glCompileShaderARB(shader);
+    const GLhandleARB program = glCreateProgramObjectARB();
+    glAttachObjectARB(program, shader);
+    glLinkProgramARB(program);
+    glDeleteObjectARB(shader);
+    GLint linked = 0;
+    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+    if (!linked) {
+        std::printf("OffscreenFrame: the %s program does not build\n", what);
+        std::fflush(stdout);
+        glDeleteObjectARB(program);
+        return 0;
+    }
+    return static_cast<unsigned int>(program);
+}
+
+// A colour texture of the frame's size, texel for pixel, in the window's byte order.
+unsigned int newColourTexture(int width, int height)
+{
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    // Unsized, so the GL keeps the upload's order (blue first), the window's own.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // Drawn back texel for pixel: no filter to choose between at every pixel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return tex;
+}
+
+// A frame buffer drawing into the texture alone; whether it is complete.
+bool colourOnlyFramebuffer(unsigned int texture, unsigned int& framebuffer)
+{
+    GLuint fb = 0;
+    glGenFramebuffersEXT(1, &fb);
+    framebuffer = fb;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fb);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+    const bool complete = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    return complete;
+}
+
 } // namespace
 
 OffscreenFrame::~OffscreenFrame()
@@ -32,22 +93,27 @@ OffscreenFrame::~OffscreenFrame()
 
 void OffscreenFrame::release()
 {
-    if (framebuffer_) {
-        GLuint fb = framebuffer_;
-        glDeleteFramebuffersEXT(1, &fb);
+    for (unsigned int name : {framebuffer_, colourOnly_, upsideDownFramebuffer_}) {
+        GLuint fb = name;
+        if (fb)
+            glDeleteFramebuffersEXT(1, &fb);
     }
     if (depth_) {
         GLuint rb = depth_;
         glDeleteRenderbuffersEXT(1, &rb);
     }
-    if (colour_) {
-        GLuint tex = colour_;
-        glDeleteTextures(1, &tex);
+    for (unsigned int name : {colour_, upsideDown_}) {
+        GLuint tex = name;
+        if (tex)
+            glDeleteTextures(1, &tex);
     }
-    if (grainProgram_)
-        glDeleteObjectARB(static_cast<GLhandleARB>(grainProgram_));
-    framebuffer_ = depth_ = colour_ = grainProgram_ = 0;
-    programTried_ = false;
+    for (unsigned int program : {grainProgram_, copyProgram_})
+        if (program)
+            glDeleteObjectARB(static_cast<GLhandleARB>(program));
+    framebuffer_ = colourOnly_ = upsideDownFramebuffer_ = depth_ = colour_ = upsideDown_ = 0;
+    grainProgram_ = copyProgram_ = 0;
+    programTried_ = copyTried_ = false;
+    upsideDownComplete_ = colourOnlyComplete_ = false;
     width_ = height_ = 0;
 }
 
@@ -61,17 +127,9 @@ bool OffscreenFrame::begin(int width, int height)
         refused_ = false;
         width_ = width;
         height_ = height;
-        GLuint tex = 0, rb = 0, fb = 0;
-        glGenTextures(1, &tex);
+        GLuint rb = 0, fb = 0;
+        const GLuint tex = newColourTexture(width, height);
         colour_ = tex;
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        // Drawn back texel for pixel: no filter to choose between at every pixel.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
         glGenRenderbuffersEXT(1, &rb);
         depth_ = rb;
         glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, rb);
@@ -90,12 +148,42 @@ bool OffscreenFrame::begin(int width, int height)
             std::fflush(stdout);
             refused_ = true;
         }
+        colourOnlyComplete_ = colourOnlyFramebuffer(colour_, colourOnly_);
+        upsideDown_ = newColourTexture(width, height);
+        upsideDownComplete_ = colourOnlyFramebuffer(upsideDown_, upsideDownFramebuffer_);
     }
     if (refused_)
         return false;
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_);
     pending_ = true;
     return true;
+}
+
+void OffscreenFrame::dropDepth()
+{
+    if (pending_ && colourOnlyComplete_)
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, colourOnly_);
+}
+
+unsigned int OffscreenFrame::copyProgram()
+{
+    if (copyTried_)
+        return copyProgram_;
+    copyTried_ = true;
+    if (!GLEW_ARB_shading_language_100 || !GLEW_ARB_fragment_shader)
+        return 0;
+    copyProgram_ = buildFragmentProgram(kCopyProgram, "copy");
+    if (copyProgram_) {
+        glUseProgramObjectARB(static_cast<GLhandleARB>(copyProgram_));
+        glUniform1iARB(glGetUniformLocationARB(static_cast<GLhandleARB>(copyProgram_), "picture"), 0);
+        glUseProgramObjectARB(0);
+    }
+    return copyProgram_;
+}
+
+bool OffscreenFrame::canPresentByBlit()
+{
+    return upsideDownComplete_ && GLEW_EXT_framebuffer_blit && copyProgram() != 0;
 }
 
 unsigned int OffscreenFrame::grainProgram()
@@ -105,20 +193,10 @@ unsigned int OffscreenFrame::grainProgram()
     programTried_ = true;
     if (!GLEW_ARB_shading_language_100 || !GLEW_ARB_fragment_shader)
         return 0;
-    const GLhandleARB shader = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
-    const GLcharARB* source = kGrainProgram;
-    glShaderSourceARB(shader, 1, &source, nullptr);
-    glCompileShaderARB(shader);
-    const GLhandleARB program = glCreateProgramObjectARB();
-    glAttachObjectARB(program, shader);
-    glLinkProgramARB(program);
-    glDeleteObjectARB(shader);
-    GLint linked = 0;
-    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
-    if (!linked) {
-        std::printf("OffscreenFrame: the grain program does not build; the texture units multiply instead\n");
+    const GLhandleARB program = static_cast<GLhandleARB>(buildFragmentProgram(kGrainProgram, "grain"));
+    if (!program) {
+        std::printf("OffscreenFrame: the texture units multiply by the grain instead\n");
         std::fflush(stdout);
-        glDeleteObjectARB(program);
         return 0;
     }
     grainProgram_ = static_cast<unsigned int>(program);
@@ -135,16 +213,14 @@ void OffscreenFrame::present(const Grain* grain)
     if (!pending_)
         return;
     pending_ = false;
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    const bool byBlit = canPresentByBlit();
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, byBlit ? upsideDownFramebuffer_ : 0);
 
     GLint previousProgram = 0, activeUnit = GL_TEXTURE0_ARB;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
     glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &activeUnit);
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgramObjectARB(0);
-    // What is drawn over the frame in the window is drawn without the scene's depth.
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
@@ -154,11 +230,108 @@ void OffscreenFrame::present(const Grain* grain)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+
+    // The grain's own multiply needs it as large as the frame (one texel a pixel) and no tint.
+    const bool grainAlone = grain && grain->tint <= 0.0f && grain->texture && grain->texture->GetWidth() == width_ &&
+                            grain->texture->GetHeight() == height_;
+    if (byBlit && (!grain || grainAlone)) {
+        // The frame as it is, upside down: y runs up from the top row of the window's picture.
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(0.0, width_, 0.0, height_, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glUseProgramObjectARB(static_cast<GLhandleARB>(copyProgram_));
+        glActiveTextureARB(GL_TEXTURE1_ARB);
+        glDisable(GL_TEXTURE_2D);
+        glActiveTextureARB(GL_TEXTURE0_ARB);
+        glBindTexture(GL_TEXTURE_2D, colour_);
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(0.0f, h);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(w, h);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(w, 0.0f);
+        glEnd();
+        if (grain)
+            multiplyByGrain(*grain);
+    } else {
+        drawUnderGrain(grain, byBlit);
+    }
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    glActiveTextureARB(static_cast<GLenum>(activeUnit));
+    glUseProgramObjectARB(static_cast<GLhandleARB>(previousProgram));
+
+    if (byBlit) {
+        // Rows reversed once more on the way: the window's picture, copied as it lies in memory.
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, upsideDownFramebuffer_);
+        glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, 0);
+        glBlitFramebufferEXT(0, height_, width_, 0, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    }
+    // What is drawn over the frame in the window is drawn without the scene's depth.
+    glPushAttrib(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glPopAttrib();
+}
+
+void OffscreenFrame::multiplyByGrain(const Grain& grain)
+{
+    // The grain texel a pixel shows: column (x + k) mod w, and, counted from the bottom, row
+    // (h - 1 - r - m) mod h for the pixel r rows below the top; k and m are the offsets rounded
+    // to whole texels as a nearest-filtered pass over the repeating grain rounds them. Split at
+    // the seams, every quad's coordinates stay within the texture: llvmpipe's fast path refuses
+    // coordinates that wrap.
+    const int w = width_, h = height_;
+    const int k = ((static_cast<int>(std::floor(grain.u * w + 0.5f)) % w) + w) % w;
+    const int m = ((static_cast<int>(std::ceil(grain.v * h - 0.5f)) % h) + h) % h;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    grain.texture->Bind();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    glBegin(GL_QUADS);
+    const int xs[3] = {0, w - k, w}, rs[3] = {0, h - m, h};
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const int x0 = xs[i], x1 = xs[i + 1], r0 = rs[j], r1 = rs[j + 1];
+            if (x0 == x1 || r0 == r1)
+                continue;
+            const float s0 = static_cast<float>(x0 + k - i * w) / fw, s1 = static_cast<float>(x1 + k - i * w) / fw;
+            const float t0 = static_cast<float>((j + 1) * h - m - r0) / fh;
+            const float t1 = static_cast<float>((j + 1) * h - m - r1) / fh;
+            glTexCoord2f(s0, t0);
+            glVertex2i(x0, r0);
+            glTexCoord2f(s0, t1);
+            glVertex2i(x0, r1);
+            glTexCoord2f(s1, t1);
+            glVertex2i(x1, r1);
+            glTexCoord2f(s1, t0);
+            glVertex2i(x1, r0);
+        }
+    }
+    glEnd();
+}
+
+void OffscreenFrame::drawUnderGrain(const Grain* grain, bool upsideDown)
+{
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    glMatrixMode(GL_PROJECTION);
+    if (upsideDown)
+        glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+    else
+        glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
 
     const unsigned int program = grain ? grainProgram() : 0;
     // With the program: the frame on unit 0, the grain on unit 1. Without: the grain plus the
@@ -201,12 +374,4 @@ void OffscreenFrame::present(const Grain* grain)
         glVertex2f(c[0] * w, c[1] * h);
     }
     glEnd();
-
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-    glActiveTextureARB(static_cast<GLenum>(activeUnit));
-    glUseProgramObjectARB(static_cast<GLhandleARB>(previousProgram));
 }

@@ -169,6 +169,21 @@ void Texture2::SetSubImage(int x, int y, int width, int height, int format, int 
     glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, info->pixelFormat, pixelTypeEnum(pixelType), data);
 }
 
+void Texture2::SetWindowOrderImage(const void* bgra, int width, int height)
+{
+    Bind();
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // The unsized internal format lets the GL store the texels in the order they come in; a sized
+    // GL_RGBA8 is stored red first whatever the upload's order.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    format_ = gfx::TF_RGBA8;
+    width_ = width;
+    height_ = height;
+}
+
 void Texture2::AttachGLTexture(unsigned int glName)
 {
     if (name_ && name_ != glName) {

@@ -27,7 +27,8 @@ Pixel grainAt(int x, int y)
 
 // The frame drawn off screen reaches the window only when presented: as it is, or multiplied by
 // the grain plus the tint (clamped at 1), the grain shifted by its offset and repeating, through
-// the program or, where there is none, through two texture units.
+// the program or, where there is none, through two texture units; or, from a grain in the window's
+// byte order with no tint, by the grain's own multiply. The frame may drop its depth before.
 TEST_F(OffscreenFrameGLTest, TheFrameReachesTheWindowAsItIsOrUnderTheGrain)
 {
     ASSERT_TRUE(GLEW_EXT_framebuffer_object && GLEW_ARB_texture_non_power_of_two);
@@ -41,18 +42,34 @@ TEST_F(OffscreenFrameGLTest, TheFrameReachesTheWindowAsItIsOrUnderTheGrain)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     grainTexture->SetSubImage(0, 0, w, h, gfx::TF_RGB8, Texture::UnsignedByte, texels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    grainTexture->SetMinFilter(Texture::Nearest);
-    grainTexture->SetMagFilter(Texture::Nearest);
-    grainTexture->SetWrapMode(Texture::Repeat);
+    // The same grain in the window's byte order.
+    std::vector<unsigned char> bgra(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+        for (int c = 0; c < 3; ++c)
+            bgra[i * 4 + 2 - c] = texels[i * 3 + c];
+        bgra[i * 4 + 3] = 255;
+    }
+    RefPtr<Texture2> windowOrderGrain(new Texture2);
+    windowOrderGrain->SetWindowOrderImage(bgra.data(), w, h);
+    for (Texture2* t : {grainTexture.get(), windowOrderGrain.get()}) {
+        t->SetMinFilter(Texture::Nearest);
+        t->SetMagFilter(Texture::Nearest);
+        t->SetWrapMode(Texture::Repeat);
+    }
 
     const Pixel frameColour{204, 153, 102, 255};
     struct Case {
         const char* name;
         bool grain;
         bool program;
+        bool windowOrder; // the grain in the window's byte order, no tint
+        bool dropDepth;
     };
-    for (const Case& c : {Case{"as it is", false, true}, Case{"grain, program", true, true},
-                          Case{"grain, texture units", true, false}}) {
+    for (const Case& c :
+         {Case{"as it is", false, true, false, false}, Case{"grain, program", true, true, false, false},
+          Case{"grain, texture units", true, false, false, false}, Case{"grain alone", true, true, true, false},
+          Case{"grain alone, depth dropped", true, true, true, true},
+          Case{"as it is, depth dropped", false, true, false, true}}) {
         SCOPED_TRACE(c.name);
         const GLboolean fragmentShaders = __GLEW_ARB_fragment_shader;
         if (!c.program)
@@ -78,18 +95,34 @@ TEST_F(OffscreenFrameGLTest, TheFrameReachesTheWindowAsItIsOrUnderTheGrain)
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         EXPECT_TRUE(near(readPixel(3, 3), Pixel{0, 0, 0, 255})) << "the window holds nothing yet";
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(offscreen));
+        if (c.dropDepth) {
+            frame.dropDepth();
+            EXPECT_NE(boundFramebuffer(), 0);
+            EXPECT_TRUE(near(readPixel(3, 3), frameColour)) << "the same colour, without the depth";
+        }
 
-        const float tint = 0.3f;
-        const OffscreenFrame::Grain grain{grainTexture.get(), 0.5f, 0.0f, tint};
+        const float tint = c.windowOrder ? 0.0f : 0.3f;
+        const OffscreenFrame::Grain grain{c.windowOrder ? windowOrderGrain.get() : grainTexture.get(), 0.5f, 0.25f,
+                                          tint};
         frame.present(c.grain ? &grain : nullptr);
         __GLEW_ARB_fragment_shader = fragmentShaders;
         EXPECT_FALSE(frame.pending());
         EXPECT_EQ(boundFramebuffer(), 0);
-        for (const auto& at : {std::array<int, 2>{0, 0}, {3, 2}, {w / 2 + 4, h / 3}, {w - 1, h - 1}}) {
+        for (const auto& at : {std::array<int, 2>{0, 0},
+                               {1, 1},
+                               {3, 2},
+                               {5, 7},
+                               {w / 2 - 1, h / 2 + 1},
+                               {w / 2 + 4, h / 3},
+                               {w - 1, h * 3 / 4 - 1},
+                               {w - 2, h * 3 / 4},
+                               {w - 1, h - 1}}) {
             Pixel expected = frameColour;
             if (c.grain) {
-                // Half the grain's width along: the window's left half shows its right half.
-                const Pixel g = grainAt((at[0] + w / 2) % w, at[1]);
+                // Half the grain's width along: the window's left half shows its right half; a
+                // quarter of its height down: the window's top row shows the grain's row a
+                // quarter of its height below its top.
+                const Pixel g = grainAt((at[0] + w / 2) % w, (at[1] + h - h / 4) % h);
                 for (int i = 0; i < 3; ++i)
                     expected[i] = static_cast<int>(std::lround(frameColour[i] * std::min(1.0f, g[i] / 255.0f + tint)));
             }

@@ -1,9 +1,9 @@
 #pragma once
 // The program of the motion-blur post effect ("Motionblur_.glsl", "Motionblur_PS_.glsl";
 // priority 30, supported with GLSL). The post effect calls Init once and per frame Begin,
-// SetFadeFactor, its own screen-quad drawing and End: the quad's texture (unit 0, the previous
-// frame) is laid over the frame with alpha = the fade factor. It is never part of an effect;
-// Render draws nothing.
+// SetFadeFactor, its own screen-quad drawing and End: the program draws the quad's texture (unit 0,
+// the previous frame) as it is, and the post effect lays it over the frame blending with the
+// constant alpha = the fade factor. It is never part of an effect; Render draws nothing.
 
 #include "gfx/Effect.h"
 
@@ -22,7 +22,7 @@ class MotionTechnique : public Technique {
     bool IsSupported() override;
     const char* GetName() const override { return "MotionTechnique"; }
 
-    // "fade_factor" = f (the program must be current, i.e. between Begin and End).
+    // The blend's constant colour: alpha = f clamped to 0..1.
     void SetFadeFactor(float f);
     float GetFadeFactor() const { return fadeFactor_; }
     GLhandleARB GetProgram() const { return program_; }

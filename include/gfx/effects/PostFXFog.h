@@ -42,6 +42,8 @@ class PostFXFog : public PostEffect {
     bool IsSupported() override;
     // The same test on a renderer string.
     static bool rendererAllowsFog(const char* renderer);
+    // It copies the scene's depth.
+    bool ReadsDepth() const override { return true; }
 
     Texture2* GetColourTexture() const { return colour_.get(); }
     Texture2* GetDepthTexture() const { return depth_.get(); }

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class LoaderAdSpot;
 class OffscreenFrame;
@@ -163,6 +164,13 @@ class UI3DObject {
     // The grain picture stretched once to the screen's size, made again when the size changes;
     // the picture itself where the GL has no textures of any size.
     const Texture* stretchedNoise() const;
+    // The stretched grain plus level / 255 (clamped at 1), stored in the window's byte order for
+    // the off-screen frame's cheapest multiply; made at the first need of each level and again
+    // when the size changes. Null where the grain cannot be stretched.
+    const Texture* tintedNoise(int level) const;
+    // The stretched grain's texels (RGB, bottom row first) at the screen's size, kept for the
+    // tinted copies; empty where it cannot be stretched.
+    const std::vector<unsigned char>& stretchedNoiseTexels() const;
     void renderCursor() const;
     void loadLoaderAdvert(const char* name);
     Frost::Font::GLTextRenderer* textRenderer(const std::string& fontFile, int size);
@@ -185,6 +193,11 @@ class UI3DObject {
     int width_ = 0, height_ = 0;
     RefPtr<Texture> noise_;
     mutable RefPtr<Texture2> stretchedNoise_;
+    mutable std::vector<unsigned char> stretchedTexels_;
+    mutable int stretchedTexelsWidth_ = 0, stretchedTexelsHeight_ = 0;
+    // The tint's whole 0..255 steps that the grain's jitter reaches (tint 0 to 0.01).
+    static constexpr int kTintLevels = 4;
+    mutable std::array<RefPtr<Texture2>, kTintLevels> tintedNoise_;
     std::array<RefPtr<Texture>, kCursorKinds> cursors_;
 
     // The loader: its pictures, its advertising spot and its panel.

@@ -2,6 +2,8 @@
 
 #include "EffectSupport.h"
 
+#include <algorithm>
+
 MotionTechnique::MotionTechnique() : Technique(30) {}
 
 MotionTechnique::~MotionTechnique()
@@ -12,7 +14,7 @@ MotionTechnique::~MotionTechnique()
 
 bool MotionTechnique::IsSupported()
 {
-    return GLEW_ARB_shading_language_100;
+    return GLEW_ARB_shading_language_100 && (GLEW_VERSION_1_4 || GLEW_EXT_blend_color);
 }
 
 bool MotionTechnique::Init()
@@ -37,7 +39,8 @@ void MotionTechnique::Begin()
 
 void MotionTechnique::SetFadeFactor(float f)
 {
-    glUniform1fARB(uniforms_[FadeFactor], f);
+    const auto blendColour = GLEW_VERSION_1_4 ? glBlendColor : glBlendColorEXT;
+    blendColour(0.0f, 0.0f, 0.0f, std::clamp(f, 0.0f, 1.0f));
     fadeFactor_ = f;
 }
 

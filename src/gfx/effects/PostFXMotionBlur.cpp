@@ -19,7 +19,9 @@ PostFXMotionBlur::PostFXMotionBlur() : PostEffect("PostFXMotionBlur"), motion_(s
 
 bool PostFXMotionBlur::IsSupported()
 {
-    return GLEW_ARB_shading_language_100 && GLEW_EXT_framebuffer_object && GLEW_ARB_depth_texture;
+    // The fade is the blend's constant alpha.
+    return GLEW_ARB_shading_language_100 && GLEW_EXT_framebuffer_object && GLEW_ARB_depth_texture &&
+           (GLEW_VERSION_1_4 || GLEW_EXT_blend_color);
 }
 
 bool PostFXMotionBlur::Init()
@@ -29,8 +31,10 @@ bool PostFXMotionBlur::Init()
     std::fflush(stdout);
     if (!motion_->Init())
         return false;
-    // The off-screen frame's own format: copied out of that frame, it is a plain memory copy.
-    previous_ = new Texture2(size, size, gfx::TF_RGBA8);
+    // The off-screen frame's own format and byte order (the window's): copied out of that frame it
+    // is a plain memory copy, and a software renderer lays it over the frame on its fast path.
+    previous_ = new Texture2;
+    previous_->SetWindowOrderImage(nullptr, size, size);
     // The copy is drawn back texel for pixel: a filter would give the same texels, but a software
     // renderer pays for choosing between two filters at every pixel of this full-screen pass.
     previous_->SetMinFilter(Texture::Nearest);
@@ -72,7 +76,7 @@ void PostFXMotionBlur::Render()
     const float fade = blurIntensity_ * blur;
     if (fade > 0.0f) {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
         motion_->Begin();
         motion_->SetFadeFactor(fade);
         DrawTextureToScreen(previous_.get(), 0.0f);

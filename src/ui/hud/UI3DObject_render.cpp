@@ -12,6 +12,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -163,36 +164,76 @@ void UI3DObject::renderOverlays() const
     }
 }
 
-const Texture* UI3DObject::stretchedNoise() const
+const std::vector<unsigned char>& UI3DObject::stretchedNoiseTexels() const
 {
+    if (!stretchedTexels_.empty() && stretchedTexelsWidth_ == width_ && stretchedTexelsHeight_ == height_)
+        return stretchedTexels_;
+    stretchedTexels_.clear();
+    stretchedTexelsWidth_ = width_;
+    stretchedTexelsHeight_ = height_;
     // Textures of any size are needed for a screen-sized picture that repeats.
-    if (!GLEW_ARB_texture_non_power_of_two || width_ < 1 || height_ < 1)
-        return noise_.get();
-    if (stretchedNoise_ && stretchedNoise_->GetWidth() == width_ && stretchedNoise_->GetHeight() == height_)
-        return stretchedNoise_.get();
+    if (!noise_ || !GLEW_ARB_texture_non_power_of_two || width_ < 1 || height_ < 1)
+        return stretchedTexels_;
     noise_->Bind();
     GLint tw = 0, th = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
     if (tw < 1 || th < 1)
-        return noise_.get();
+        return stretchedTexels_;
     std::vector<unsigned char> texels(static_cast<std::size_t>(tw) * th * 3);
-    GLint packAlignment = 4, unpackAlignment = 4;
+    GLint packAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-    const std::vector<unsigned char> stretched = stretchGrain(texels, tw, th, width_, height_);
-    stretchedNoise_ = new Texture2(width_, height_, gfx::TF_RGB8);
-    stretchedNoise_->SetSubImage(0, 0, width_, height_, gfx::TF_RGB8, Texture::UnsignedByte, stretched.data());
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    stretchedTexels_ = stretchGrain(texels, tw, th, width_, height_);
+    return stretchedTexels_;
+}
+
+const Texture* UI3DObject::stretchedNoise() const
+{
+    if (stretchedNoise_ && stretchedNoise_->GetWidth() == width_ && stretchedNoise_->GetHeight() == height_)
+        return stretchedNoise_.get();
+    const std::vector<unsigned char>& stretched = stretchedNoiseTexels();
+    if (stretched.empty())
+        return noise_.get();
+    stretchedNoise_ = new Texture2(width_, height_, gfx::TF_RGB8);
+    GLint unpackAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    stretchedNoise_->SetSubImage(0, 0, width_, height_, gfx::TF_RGB8, Texture::UnsignedByte, stretched.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
     stretchedNoise_->SetMinFilter(Texture::Nearest);
     stretchedNoise_->SetMagFilter(Texture::Nearest);
     stretchedNoise_->SetWrapMode(Texture::Repeat);
     glBindTexture(GL_TEXTURE_2D, 0);
     return stretchedNoise_.get();
+}
+
+const Texture* UI3DObject::tintedNoise(int level) const
+{
+    if (level < 0 || level >= kTintLevels)
+        return nullptr;
+    RefPtr<Texture2>& tinted = tintedNoise_[static_cast<std::size_t>(level)];
+    if (tinted && tinted->GetWidth() == width_ && tinted->GetHeight() == height_)
+        return tinted.get();
+    const std::vector<unsigned char>& stretched = stretchedNoiseTexels();
+    if (stretched.empty())
+        return nullptr;
+    const std::size_t texels = stretched.size() / 3;
+    std::vector<unsigned char> bgra(texels * 4);
+    for (std::size_t i = 0; i < texels; ++i) {
+        for (int c = 0; c < 3; ++c)
+            bgra[i * 4 + 2 - c] = static_cast<unsigned char>(std::min(255, stretched[i * 3 + c] + level));
+        bgra[i * 4 + 3] = 255;
+    }
+    tinted = new Texture2;
+    tinted->SetWindowOrderImage(bgra.data(), width_, height_);
+    tinted->SetMinFilter(Texture::Nearest);
+    tinted->SetMagFilter(Texture::Nearest);
+    tinted->SetWrapMode(Texture::Repeat);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return tinted.get();
 }
 
 void UI3DObject::renderNoise() const
@@ -221,8 +262,17 @@ void UI3DObject::presentFrame() const
         offscreenFrame_->present(nullptr);
         return;
     }
-    // The same product as the grain's own pass: (grain + (1 - amount)) times the frame.
-    const OffscreenFrame::Grain grain{stretchedNoise(), noiseU_, noiseV_, 1.0f - noiseAmount_};
+    // The same product as the grain's own pass: (grain + (1 - amount)) times the frame. The tint
+    // (0 to 0.01) is rounded to whole steps of 1/255 and taken from a grain that holds it, which
+    // the frame's cheapest multiply needs; the rounding moves a pixel by half a step at most.
+    const float tint = 1.0f - noiseAmount_;
+    const int level = static_cast<int>(std::lround(tint * 255.0f));
+    if (const Texture* tinted = tintedNoise(level)) {
+        const OffscreenFrame::Grain grain{tinted, noiseU_, noiseV_, 0.0f};
+        offscreenFrame_->present(&grain);
+        return;
+    }
+    const OffscreenFrame::Grain grain{stretchedNoise(), noiseU_, noiseV_, tint};
     offscreenFrame_->present(&grain);
 }
 

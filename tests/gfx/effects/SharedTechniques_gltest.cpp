@@ -298,7 +298,12 @@ TEST_F(SharedTechniquesGLTest, MotionTechniqueSetsItsUnitsAndFadeFactor)
     EXPECT_EQ(uniformInt(motion.GetProgram(), motion.GetUniformLocation(MotionTechnique::ScreenTex)), 0);
     motion.SetFadeFactor(0.4f);
     EXPECT_FLOAT_EQ(motion.GetFadeFactor(), 0.4f);
-    EXPECT_FLOAT_EQ(uniform4(motion.GetProgram(), motion.GetUniformLocation(MotionTechnique::FadeFactor))[0], 0.4f);
+    GLfloat blendColour[4] = {};
+    glGetFloatv(GL_BLEND_COLOR, blendColour);
+    EXPECT_FLOAT_EQ(blendColour[3], 0.4f) << "the blend's constant alpha";
+    motion.SetFadeFactor(1.5f);
+    glGetFloatv(GL_BLEND_COLOR, blendColour);
+    EXPECT_FLOAT_EQ(blendColour[3], 1.0f) << "clamped";
     motion.End();
     GLint current = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);

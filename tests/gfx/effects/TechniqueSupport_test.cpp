@@ -15,13 +15,15 @@ namespace {
 
 struct Flags {
     bool glsl, vertexPrograms, multitexture, fbo, depthTexture, quirk;
+    bool blendColour = true; // GL 1.4 and EXT_blend_color both
 };
 
 class InjectedFlags {
   public:
     explicit InjectedFlags(const Flags& f)
         : saved_{__GLEW_ARB_shading_language_100, __GLEW_ARB_vertex_program, __GLEW_ARB_multitexture,
-                 __GLEW_EXT_framebuffer_object, __GLEW_ARB_depth_texture},
+                 __GLEW_EXT_framebuffer_object,   __GLEW_ARB_depth_texture,  __GLEW_VERSION_1_4,
+                 __GLEW_EXT_blend_color},
           quirk_(isMobilityRadeon9000)
     {
         __GLEW_ARB_shading_language_100 = f.glsl;
@@ -29,6 +31,8 @@ class InjectedFlags {
         __GLEW_ARB_multitexture = f.multitexture;
         __GLEW_EXT_framebuffer_object = f.fbo;
         __GLEW_ARB_depth_texture = f.depthTexture;
+        __GLEW_VERSION_1_4 = f.blendColour;
+        __GLEW_EXT_blend_color = f.blendColour;
         isMobilityRadeon9000 = f.quirk;
     }
     ~InjectedFlags()
@@ -38,11 +42,13 @@ class InjectedFlags {
         __GLEW_ARB_multitexture = saved_[2];
         __GLEW_EXT_framebuffer_object = saved_[3];
         __GLEW_ARB_depth_texture = saved_[4];
+        __GLEW_VERSION_1_4 = saved_[5];
+        __GLEW_EXT_blend_color = saved_[6];
         isMobilityRadeon9000 = quirk_;
     }
 
   private:
-    GLboolean saved_[5];
+    GLboolean saved_[7];
     bool quirk_;
 };
 
@@ -79,19 +85,20 @@ TEST(TechniqueSupport, TerrainVertexProgramTechniques)
     }
 }
 
-TEST(TechniqueSupport, MotionBlurNeedsGLSLFramebuffersAndDepthTextures)
+// The fade is the blend's constant alpha: without a blend colour there is no blur.
+TEST(TechniqueSupport, MotionBlurNeedsGLSLFramebuffersDepthTexturesAndABlendColour)
 {
     const struct {
         Flags flags;
         bool supported;
     } cases[] = {
-        {{true, false, false, true, true, false}, true},
-        {{false, false, false, true, true, false}, false},
-        {{true, false, false, false, true, false}, false},
-        {{true, false, false, true, false, false}, false},
+        {{true, false, false, true, true, false}, true},         {{false, false, false, true, true, false}, false},
+        {{true, false, false, false, true, false}, false},       {{true, false, false, true, false, false}, false},
+        {{true, false, false, true, true, false, false}, false},
     };
     for (const auto& c : cases) {
         InjectedFlags flags(c.flags);
         EXPECT_EQ(PostFXMotionBlur().IsSupported(), c.supported);
+        EXPECT_EQ(MotionTechnique().IsSupported(), c.flags.glsl && c.flags.blendColour);
     }
 }

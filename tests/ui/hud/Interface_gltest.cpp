@@ -7,6 +7,7 @@
 
 #include "frostgui/GLTestSupport.h"
 
+#include "gfx/OffscreenFrame.h"
 #include "gfx/Texture.h"
 #include "io/ImageLoader.h"
 #include "services/ResourceEngine.h"
@@ -186,7 +187,8 @@ TEST_F(InterfaceGLTest, ATransitionStartsFullWhiteAndLeavesNothingWhenDone)
 // random offset while the eye moves, plus the small tint of the amount left: the frame drawn
 // with the grain is held against that product worked out here from the picture's texels with
 // the GL's bilinear filter, by the picture check's limits. Offsets that fall between pixels
-// show a grain drawn at the wrong scale, offset or filter.
+// show a grain drawn at the wrong scale, offset or filter. The frame drawn off screen meets the
+// same product on its way to the window, its tint rounded to whole steps of 1/255.
 TEST_F(InterfaceGLTest, TheGrainMultipliesTheFrameByTheStretchedGrainPicture)
 {
     const struct {
@@ -195,84 +197,98 @@ TEST_F(InterfaceGLTest, TheGrainMultipliesTheFrameByTheStretchedGrainPicture)
     } screens[] = {{1280, 768, 3}, {800, 600, 11}, {1024, 768, 29}};
     Settings withGrain; // the fixture's settings turn the grain off, and the first value stays
     withGrain.set("enable_fs_noise", true);
-    for (const auto& s : screens) {
-        UI3DObject& root = makeRoot(s.w, s.h);
-        root.setCursor(UI3DObject::Cursor_None);
-        qb::globalRandom().seed(s.seed);
-        services.eyeMoved = 0.5f;
-        services.ms = 2000;
-        root.FrameMove();
-        ASSERT_TRUE(root.isNoiseOn());
-        const UI3DObject::Grain grain = root.grain();
-        ASSERT_GT(grain.u, 0.0f);
-        ASSERT_GT(grain.v, 0.0f);
+    for (const auto& s : screens)
+        for (const bool offscreen : {false, true}) {
+            UI3DObject& root = makeRoot(s.w, s.h);
+            root.setCursor(UI3DObject::Cursor_None);
+            qb::globalRandom().seed(s.seed);
+            services.eyeMoved = 0.5f;
+            services.ms = 2000;
+            root.FrameMove();
+            ASSERT_TRUE(root.isNoiseOn());
+            const UI3DObject::Grain grain = root.grain();
+            ASSERT_GT(grain.u, 0.0f);
+            ASSERT_GT(grain.v, 0.0f);
 
-        // The frame under the grain: a smooth blend of four colours.
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glBegin(GL_QUADS);
-        glColor3f(0.9f, 0.5f, 0.2f);
-        glVertex2f(-1, -1);
-        glColor3f(0.3f, 0.8f, 0.9f);
-        glVertex2f(1, -1);
-        glColor3f(1.0f, 1.0f, 1.0f);
-        glVertex2f(1, 1);
-        glColor3f(0.6f, 0.6f, 0.7f);
-        glVertex2f(-1, 1);
-        glEnd();
-        glColor4f(1, 1, 1, 1);
-        const qbtest::RgbPicture frame = qbtest::readBackBuffer(s.w, s.h);
-        root.Render();
-        const qbtest::RgbPicture drawn = qbtest::readBackBuffer(s.w, s.h);
-
-        // The grain picture as the GL holds it (bottom row first).
-        Texture* picture =
-            dynamic_cast<Texture*>(ResourceEngine::instance()->getResourceWithArgs("/whitenoise.png", 0, 0, ""));
-        ASSERT_NE(picture, nullptr);
-        picture->Bind();
-        GLint tw = 0, th = 0;
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
-        ASSERT_GT(tw * th, 0);
-        std::vector<unsigned char> texels(std::size_t(tw) * th * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-        glBindTexture(GL_TEXTURE_2D, 0);
-        const auto texel = [&](int x, int y, int c) {
-            x = ((x % tw) + tw) % tw;
-            y = ((y % th) + th) % th;
-            return texels[(std::size_t(y) * tw + x) * 3 + c] / 255.0;
-        };
-        const double tint = 1.0 - grain.amount;
-        qbtest::RgbPicture expected(frame.size());
-        for (int r = 0; r < s.h; ++r)
-            for (int col = 0; col < s.w; ++col) {
-                // The quad runs from u to u + 1 left to right and from -v to 1 - v bottom to top.
-                const double fs = (grain.u + (col + 0.5) / s.w) * tw - 0.5;
-                const double ft = (-grain.v + (r + 0.5) / s.h) * th - 0.5;
-                const int i = static_cast<int>(std::floor(fs)), j = static_cast<int>(std::floor(ft));
-                const double a = fs - i, b = ft - j;
-                for (int c = 0; c < 3; ++c) {
-                    const double g = (1 - a) * (1 - b) * texel(i, j, c) + a * (1 - b) * texel(i + 1, j, c) +
-                                     (1 - a) * b * texel(i, j + 1, c) + a * b * texel(i + 1, j + 1, c);
-                    const std::size_t at = (std::size_t(r) * s.w + col) * 3 + c;
-                    expected[at] = static_cast<unsigned char>(std::lround(frame[at] * std::min(1.0, g + tint)));
-                }
+            // The frame under the grain: a smooth blend of four colours.
+            const auto drawFrame = [] {
+                glMatrixMode(GL_PROJECTION);
+                glLoadIdentity();
+                glMatrixMode(GL_MODELVIEW);
+                glLoadIdentity();
+                glDisable(GL_TEXTURE_2D);
+                glDisable(GL_BLEND);
+                glDisable(GL_DEPTH_TEST);
+                glBegin(GL_QUADS);
+                glColor3f(0.9f, 0.5f, 0.2f);
+                glVertex2f(-1, -1);
+                glColor3f(0.3f, 0.8f, 0.9f);
+                glVertex2f(1, -1);
+                glColor3f(1.0f, 1.0f, 1.0f);
+                glVertex2f(1, 1);
+                glColor3f(0.6f, 0.6f, 0.7f);
+                glVertex2f(-1, 1);
+                glEnd();
+                glColor4f(1, 1, 1, 1);
+            };
+            drawFrame();
+            const qbtest::RgbPicture frame = qbtest::readBackBuffer(s.w, s.h);
+            OffscreenFrame offscreenFrame;
+            if (offscreen) {
+                ASSERT_TRUE(offscreenFrame.begin(s.w, s.h));
+                drawFrame();
+                root.setOffscreenFrame(&offscreenFrame);
             }
-        const std::string view = "grain " + std::to_string(s.w) + "x" + std::to_string(s.h);
-        const qbtest::PictureCheckResult r = qbtest::comparePictures(drawn, expected, s.w, s.h, view);
-        EXPECT_TRUE(r.matches) << r.failure;
-        std::printf("%s: mean difference %.2f %.2f %.2f, worst block %.1f\n", view.c_str(), r.meanDifference[0],
-                    r.meanDifference[1], r.meanDifference[2], r.worstBlock);
-        EXPECT_FALSE(qbtest::comparePictures(drawn, frame, s.w, s.h, view).matches) << "the grain darkens the frame";
-        if (s.w == 1280)
-            save("interface_grain");
-    }
+            root.Render();
+            EXPECT_FALSE(offscreenFrame.pending()) << "presented";
+            root.setOffscreenFrame(nullptr);
+            const qbtest::RgbPicture drawn = qbtest::readBackBuffer(s.w, s.h);
+
+            // The grain picture as the GL holds it (bottom row first).
+            Texture* picture =
+                dynamic_cast<Texture*>(ResourceEngine::instance()->getResourceWithArgs("/whitenoise.png", 0, 0, ""));
+            ASSERT_NE(picture, nullptr);
+            picture->Bind();
+            GLint tw = 0, th = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+            ASSERT_GT(tw * th, 0);
+            std::vector<unsigned char> texels(std::size_t(tw) * th * 3);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+            glBindTexture(GL_TEXTURE_2D, 0);
+            const auto texel = [&](int x, int y, int c) {
+                x = ((x % tw) + tw) % tw;
+                y = ((y % th) + th) % th;
+                return texels[(std::size_t(y) * tw + x) * 3 + c] / 255.0;
+            };
+            const double tint = 1.0 - grain.amount;
+            qbtest::RgbPicture expected(frame.size());
+            for (int r = 0; r < s.h; ++r)
+                for (int col = 0; col < s.w; ++col) {
+                    // The quad runs from u to u + 1 left to right and from -v to 1 - v bottom to top.
+                    const double fs = (grain.u + (col + 0.5) / s.w) * tw - 0.5;
+                    const double ft = (-grain.v + (r + 0.5) / s.h) * th - 0.5;
+                    const int i = static_cast<int>(std::floor(fs)), j = static_cast<int>(std::floor(ft));
+                    const double a = fs - i, b = ft - j;
+                    for (int c = 0; c < 3; ++c) {
+                        const double g = (1 - a) * (1 - b) * texel(i, j, c) + a * (1 - b) * texel(i + 1, j, c) +
+                                         (1 - a) * b * texel(i, j + 1, c) + a * b * texel(i + 1, j + 1, c);
+                        const std::size_t at = (std::size_t(r) * s.w + col) * 3 + c;
+                        expected[at] = static_cast<unsigned char>(std::lround(frame[at] * std::min(1.0, g + tint)));
+                    }
+                }
+            const std::string view = std::string(offscreen ? "off-screen " : "") + "grain " + std::to_string(s.w) +
+                                     "x" + std::to_string(s.h);
+            const qbtest::PictureCheckResult r = qbtest::comparePictures(drawn, expected, s.w, s.h, view);
+            EXPECT_TRUE(r.matches) << r.failure;
+            std::printf("%s: mean difference %.2f %.2f %.2f, worst block %.1f\n", view.c_str(), r.meanDifference[0],
+                        r.meanDifference[1], r.meanDifference[2], r.worstBlock);
+            EXPECT_FALSE(qbtest::comparePictures(drawn, frame, s.w, s.h, view).matches)
+                << "the grain darkens the frame";
+            if (s.w == 1280 && !offscreen)
+                save("interface_grain");
+        }
 }
 
 TEST_F(InterfaceGLTest, TheCursorKindsAndTheToggle)
