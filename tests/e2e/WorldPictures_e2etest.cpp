@@ -527,7 +527,8 @@ void turnToward(Scout& s, const Spot& place, float aim = kAim);
 
 // Flies the scout until the view's middle looks within kAim degrees of the place, from about the
 // wanted distance (0: from wherever it is), a flight at a time to the point of the view from which
-// the place looks best. The heading is read back after every flight.
+// the place looks best. The heading after a flight is the flight's own way (the helicopter faces
+// the way it flew); after a turn it is read back from the view.
 bool lookAt(Scout& s, const Spot& place, float wanted)
 {
     std::vector<Pick> refused;
@@ -676,8 +677,8 @@ void turnToward(Scout& s, const Spot& place, float aim)
         if (turn > 0) {
             // A step rightward turns the place's bearing by the same amount each time.
             const float perStep = (off - lastOff) / float(rightward ? lastSteps : -lastSteps);
-            // A turn of a few steps may be lost whole (the close-up takes the first motions as the
-            // pointer's jump in): the same turn again would be lost again.
+            // A turn that did not turn the helicopter at all (motions the close-up never read)
+            // would not turn it if made again: the caller goes on from the heading there is.
             if (std::fabs(off - lastOff) < kLostTurn) {
                 std::printf("  the turn of %d steps did not turn the helicopter\n", lastSteps);
                 return;
