@@ -27,6 +27,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -71,6 +72,16 @@ Look look(const qbtest::Picture& p)
 constexpr float kForestAway = 300.0f;
 // How long the scout's cameras may take to switch (with room for a loaded machine).
 constexpr double kSwitchSeconds = 15.0;
+
+// Prints the seconds since the case's start with each phase it reaches, so a slow case shows
+// where its time went.
+std::chrono::steady_clock::time_point phaseStart = std::chrono::steady_clock::now();
+void phase(const char* reached)
+{
+    std::printf("%6.1f s: %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - phaseStart).count(),
+                reached);
+    std::fflush(stdout);
+}
 
 bool shoot(const std::string& name, qbtest::Picture& p)
 {
@@ -211,6 +222,12 @@ struct Scout {
     qbtest::GameProcess& game;
     Spot heli;
     bool questionOpen = false;
+    // The way the helicopter faces, when known since it last turned: read from the view at rest,
+    // or the way its last flight went (it faces the way it flew).
+    bool headingKnown = false;
+    float headingX = 0, headingZ = 0;
+    // Whether the view has come to rest since the helicopter last moved.
+    bool viewRests = false;
 };
 
 // Clicks a point of the view; true when the helicopter turned toward it and set off (a click on
@@ -309,7 +326,7 @@ constexpr float kAim = 4.0f;
 // costs kStageCost plus kStageTurnWeight per degree of it and kStageFlightWeight per metre of the
 // last flight it leaves (the nearer the better: from far off the snow before the place may lie
 // behind a rise).
-constexpr float kInView = 30.0f, kStageRoom = 30.0f, kStageCost = 5.0f, kStageTurnWeight = 0.1f;
+constexpr float kInView = 30.0f, kStageRoom = 30.0f, kStageCost = 5.0f, kStageTurnWeight = 0.5f;
 constexpr float kStageFlightWeight = 0.02f;
 constexpr int kLookRounds = 10;
 // A view rests when a second changes fewer than this share of its pixels (falling snow and the
@@ -324,6 +341,9 @@ constexpr int kViewWidth = 800, kViewHeight = 600;
 // How many of the best points are clicked before a round gives up, and how near a refused point
 // (metres) the view's points are left out.
 constexpr std::size_t kTries = 8;
+// How far a point may lie from where it was judged when it is clicked: metres, or a share of its
+// distance from the helicopter.
+constexpr float kSamePoint = 5.0f, kSamePointShare = 0.02f;
 constexpr float kRefusedReach = 10.0f;
 // How many rounds of eight looks the pointer takes at most to close in on a point.
 constexpr int kClosingLooks = 12;
@@ -411,6 +431,11 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std
             grid.push_back({x, y});
     for (const Pick& p : look(grid))
         consider(p);
+    // A rise close ahead may hide the snow beyond it from the coarse grid's points (after a short
+    // flight toward the forest none of them took the helicopter): the whole view is looked at finely.
+    if (moves.empty())
+        for (const Looked& l : sweep(s.game, false))
+            consider(l.pick);
     // The point to hover over for the last flight lies on the line to the place, at the wanted
     // distance from it: the pointer closes in on it from the nearest point seen.
     const float d = distance(s.heli.x, s.heli.z, place.x, place.z);
@@ -446,70 +471,126 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std
 // point asked is taken back there. False when the click did not send it.
 bool flyTo(Scout& s, const Move& m)
 {
-    // The pointer looks again: the click takes the point under it now.
+    // The pointer looks again: the click takes the point under it now, which must lie where it
+    // was judged (a far point on snow seen at a grazing angle moves some metres with the least
+    // sway of the view).
     Pick p;
     const std::size_t mark = s.game.outputSize();
-    if (!pickAt(s.game, m.pick.at, p) || !p.hit || distance(p.x, p.z, m.pick.x, m.pick.z) > 5.0f || !sendTo(s, p))
+    const float reach = std::max(kSamePoint, kSamePointShare * distance(s.heli.x, s.heli.z, m.pick.x, m.pick.z));
+    if (!pickAt(s.game, m.pick.at, p) || !p.hit) {
+        std::printf("  no pick at %d %d\n", m.pick.at.x, m.pick.at.y);
+        return false;
+    }
+    if (distance(p.x, p.z, m.pick.x, m.pick.z) > reach) {
+        std::printf("  the point at %d %d moved %.0f m\n", m.pick.at.x, m.pick.at.y,
+                    distance(p.x, p.z, m.pick.x, m.pick.z));
+        return false;
+    }
+    if (!sendTo(s, p))
         return false;
     // The helicopter says when it hovers at the flight's end (the flight, at the slowest
     // helicopter's cruising speed, with room for a loaded machine); then the view swings in behind
     // it until it rests.
     const float flight = distance(s.heli.x, s.heli.z, m.hover.x, m.hover.z);
+    const Spot from = s.heli;
+    s.heli = m.hover;
+    s.headingKnown = false;
+    s.viewRests = false;
+    Spot arrived;
     if (!waitForOutput(s.game, kArrived, 2.0 * flight / kSlowestCruise + kSwitchSeconds, mark))
         std::printf("  no arrival told after the flight of %.0f m\n", flight);
-    s.heli = m.hover;
+    else if (pointAfter(s.game.output(mark), kArrived, arrived.x, arrived.y, arrived.z)) {
+        // The helicopter turned to face the clicked point before it set off and flew straight
+        // there: it faces the way from where it hovered to where it arrived. Reading that way back
+        // from the view waited for the view's slow swing in behind the helicopter, some ten seconds
+        // a flight.
+        const float flown = distance(from.x, from.z, arrived.x, arrived.z);
+        s.heli = arrived;
+        s.headingKnown = flown > kShortestFlight / 2;
+        if (s.headingKnown) {
+            s.headingX = (arrived.x - from.x) / flown;
+            s.headingZ = (arrived.z - from.z) / flown;
+        }
+    }
+    phase("arrived");
+    // The right button wants the helicopter hovering, not the view at rest. The view swings in
+    // behind the helicopter after the flight: the next flight waits until it rests, the picture
+    // after the last flight waits for a rest of its own.
     if (s.questionOpen) {
-        // The right button wants the helicopter hovering, not the view at rest: the view comes to
-        // rest after the close-up's way there and back, and the next reading of the heading waits
-        // for that.
         rightButtonInScout(s.game);
         s.questionOpen = false;
-    } else {
-        waitUntilTheViewRests(s.game);
-        waitUntilTheViewRests(s.game);
     }
     return true;
 }
 
-void turnToward(Scout& s, const Spot& place);
+void turnToward(Scout& s, const Spot& place, float aim = kAim);
 
 // Flies the scout until the view's middle looks within kAim degrees of the place, from about the
 // wanted distance (0: from wherever it is), a flight at a time to the point of the view from which
-// the place looks best. The heading is read back after every flight.
+// the place looks best. The heading after a flight is the flight's own way (the helicopter faces
+// the way it flew); after a turn it is read back from the view.
 bool lookAt(Scout& s, const Spot& place, float wanted)
 {
     std::vector<Pick> refused;
+    bool lookedAgain = false;
     for (int round = 0; round < kLookRounds; ++round) {
-        Heading h;
-        if (!settledHeading(s.game, h)) {
-            std::printf("look at %.0f %.0f: the heading could not be read\n", place.x, place.z);
-            return false;
+        Heading h{s.headingX, s.headingZ, s.heli.x, s.heli.z};
+        if (!s.headingKnown) {
+            if (!settledHeading(s.game, h)) {
+                std::printf("look at %.0f %.0f: the heading could not be read\n", place.x, place.z);
+                return false;
+            }
+            // The helicopter hovers on the heading's line.
+            const float along = (s.heli.x - h.x) * h.ux + (s.heli.z - h.z) * h.uz;
+            s.heli.x = h.x + h.ux * along;
+            s.heli.z = h.z + h.uz * along;
+            s.headingKnown = s.viewRests = true;
+            s.headingX = h.ux;
+            s.headingZ = h.uz;
         }
-        // The helicopter hovers on the heading's line.
-        const float along = (s.heli.x - h.x) * h.ux + (s.heli.z - h.z) * h.uz;
-        s.heli.x = h.x + h.ux * along;
-        s.heli.z = h.z + h.uz * along;
         const float off = turnDegrees(h.ux, h.uz, place.x - s.heli.x, place.z - s.heli.z);
         const float away = distance(s.heli.x, s.heli.z, place.x, place.z);
+        phase("heading read");
         std::printf("look at %.0f %.0f: from %.0f %.0f heading %.3f %.3f, %.1f degrees off, %.0f m away\n", place.x,
                     place.z, s.heli.x, s.heli.z, h.ux, h.uz, off, away);
         const bool atTheDistance = viewCost(off, away, wanted) - std::fabs(off) < 0.01f;
         if (std::fabs(off) < kAim && atTheDistance)
             return true;
-        // From the right distance with the place a little off the middle, another flight would
-        // only carry the view past it: the helicopter turns where it hovers instead.
-        if (atTheDistance && std::fabs(off) < kInView) {
+        // From the right distance another flight would only carry the view past the place (or
+        // round it: flights from 230 m of the forest with it 30 degrees off wandered round it until
+        // the rounds ran out): the helicopter turns where it hovers instead.
+        if (atTheDistance && (wanted > 0.0f || std::fabs(off) < kInView)) {
             turnToward(s, place);
             continue;
         }
+        // The flights are looked for in the view at rest: points judged while it swings in behind
+        // the helicopter lie elsewhere when clicked.
+        if (!s.viewRests)
+            waitUntilTheViewRests(s.game);
+        s.viewRests = true;
         const std::vector<Move> moves = bestMoves(s, place, wanted, refused);
+        phase("flights judged");
+        if (!moves.empty())
+            std::printf("  %zu flights, the best to %.0f %.0f: %.1f degrees off, %.0f m away\n", moves.size(),
+                        moves[0].hover.x, moves[0].hover.z, moves[0].off, moves[0].away);
         const auto tried = moves.begin() + std::ptrdiff_t(std::min(moves.size(), kTries));
+        const std::size_t refusedBefore = refused.size();
         const auto flown = std::find_if(moves.begin(), tried, [&](const Move& m) {
             if (flyTo(s, m))
                 return true;
             refused.push_back(m.pick);
             return false;
         });
+        if (flown == tried && !lookedAgain) {
+            // The points may have moved with a view still swinging: the round is looked at again
+            // once it rests, its points given another chance.
+            std::printf("look at %.0f %.0f: no point took the helicopter; again at rest\n", place.x, place.z);
+            refused.resize(refusedBefore);
+            s.viewRests = false;
+            lookedAgain = true;
+            continue;
+        }
+        lookedAgain = false;
         if (flown == tried) {
             std::printf("look at %.0f %.0f: no point of the view takes the helicopter\n", place.x, place.z);
             return false;
@@ -521,33 +602,28 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
 }
 
 // Turns the hovering helicopter as a player does: the right button for the close-up camera, where
-// every motion of the pointer turns the helicopter a little (by at most kTurnStepPixels' worth), the
-// pointer moved steps times by that much, rightward or leftward (at the window's edge back to the
-// start outside the window, where the game sees no motion but the one jump back in), and the right
-// button back to the scout's view.
-constexpr int kTurnStepPixels = 40, kTurnRowY = 300, kOutsideY = 700;
+// every motion of the pointer turns the helicopter a little (by at most kTurnStepPixels' worth),
+// the pointer moved steps times by that much, rightward or leftward, and the right button back to
+// the scout's view where the pointer stands. The close-up holds the pointer in the window and
+// reads motions as steps from the last position; a pointer within a few pixels of the window's
+// edge is set back to its middle, where the right button left it. So the steps start from the
+// middle and the tenth reaches the edge (one more step's worth), after which they start from the
+// middle again: every motion turns the same way. (Steps across the whole window, wrapped from edge
+// to edge, turned back three steps a wrap, and a turn of a few steps leftward did not turn at all.)
+constexpr int kTurnStepPixels = 40, kTurnRowY = 300, kStepsToTheEdge = 10;
 void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps)
 {
     if (!enterCloseUp(game))
         return;
-    const int from = rightward ? 0 : kViewWidth - 1, to = rightward ? kViewWidth - 1 : 0;
     const int step = rightward ? kTurnStepPixels : -kTurnStepPixels;
-    const auto moveTo = [](int x, int y) {
-        onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
-    };
-    moveTo(from, kOutsideY);
-    for (int x = from, done = 0; done < steps; ++done) {
-        moveTo(x, kTurnRowY);
+    for (int done = 0; done < steps; ++done) {
+        const int x = kViewWidth / 2 + step * (done % kStepsToTheEdge + 1);
+        movePointer(std::clamp(x, 0, kViewWidth - 1), kTurnRowY);
         // One motion a frame or so: the game turns the helicopter once per motion it reads.
         sleepMs(20);
-        x += step;
-        if (rightward ? x > to : x < to) {
-            moveTo(to, kOutsideY);
-            moveTo(from, kOutsideY);
-            x = from;
-        }
     }
-    leaveCloseUp(game);
+    // A move back to the middle would turn the helicopter back a step.
+    leaveCloseUp(game, true);
 }
 
 // Tilts the scout's view down as a player does: in the close-up every downward motion of the
@@ -563,7 +639,7 @@ void tiltDownInCloseUp(qbtest::GameProcess& game)
     if (!enterCloseUp(game))
         return;
     for (int step = 1; step <= kTiltSteps; ++step) {
-        onWindow("mousemove --window %1 400 " + std::to_string(300 + step * kTurnStepPixels));
+        movePointer(kViewWidth / 2, kTurnRowY + step * kTurnStepPixels);
         // One motion a frame or so: the game reads each motion it is sent.
         sleepMs(20);
     }
@@ -576,12 +652,14 @@ void tiltDownInCloseUp(qbtest::GameProcess& game)
 // depends a little on the frame's length); the heading is read back after each turn. A first turn
 // of a fixed twenty steps only to measure the rate cost a close-up there and back (some 17 s on a
 // loaded machine) where the typical rate mostly turns the place into view at once.
-void turnToward(Scout& s, const Spot& place)
+void turnToward(Scout& s, const Spot& place, float aim)
 {
-    // Degrees a rightward step turns the place's bearing by, as measured over whole turns (1.08 to
-    // 1.15 on the shared machine).
-    constexpr float kStepDegrees = 1.1f;
+    // Degrees a rightward step turns the place's bearing by, as measured over whole turns (1.35
+    // on the shared machine).
+    constexpr float kStepDegrees = 1.35f;
     constexpr int kMostTurns = 6, kMostSteps = 120;
+    // Degrees below which a turn's change of the bearing is only the reading's noise.
+    constexpr float kLostTurn = 0.2f;
     bool rightward = true;
     float lastOff = 0, degreesPerStep = kStepDegrees;
     int lastSteps = 0;
@@ -589,13 +667,22 @@ void turnToward(Scout& s, const Spot& place)
         Heading h;
         if (!settledHeading(s.game, h))
             return;
+        s.headingKnown = s.viewRests = true;
+        s.headingX = h.ux;
+        s.headingZ = h.uz;
         const float off = turnDegrees(h.ux, h.uz, place.x - s.heli.x, place.z - s.heli.z);
         std::printf("turn toward %.0f %.0f: heading %.3f %.3f, %.1f degrees off\n", place.x, place.z, h.ux, h.uz, off);
-        if (std::fabs(off) < kAim)
+        if (std::fabs(off) < aim)
             return;
         if (turn > 0) {
             // A step rightward turns the place's bearing by the same amount each time.
             const float perStep = (off - lastOff) / float(rightward ? lastSteps : -lastSteps);
+            // A turn that did not turn the helicopter at all (motions the close-up never read)
+            // would not turn it if made again: the caller goes on from the heading there is.
+            if (std::fabs(off - lastOff) < kLostTurn) {
+                std::printf("  the turn of %d steps did not turn the helicopter\n", lastSteps);
+                return;
+            }
             if (std::fabs(perStep) > 0.01f)
                 degreesPerStep = perStep;
         }
@@ -604,7 +691,10 @@ void turnToward(Scout& s, const Spot& place)
         const int steps = std::min(kMostSteps, std::max(1, int(std::lround(std::fabs(wanted)))));
         lastOff = off;
         lastSteps = steps;
+        phase("heading read");
         turnInCloseUp(s.game, rightward, steps);
+        s.headingKnown = s.viewRests = false;
+        phase("turned");
     }
 }
 
@@ -651,9 +741,11 @@ struct WorldPictures : ::testing::Test {
 
     void scoutFromTheCamp()
     {
+        phaseStart = std::chrono::steady_clock::now();
         ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
         ASSERT_TRUE(game.start(lineBufferedOutput(), {"--state", "Game"}));
         ASSERT_TRUE(reachCamp(game));
+        phase("at the camp");
         ASSERT_TRUE(reachScout(game));
         ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) << game.log();
         ASSERT_TRUE(pointAfter(game.output(), kHeliStart, camp.x, camp.y, camp.z)) << game.output();
@@ -674,11 +766,16 @@ TEST_F(WorldPictures, TheForestNearestTheCampSeenFromTheScout)
         return;
     Scout scout{game, camp};
     qbtest::Picture forest;
-    turnToward(scout, forestPlace);
+    phase("the scout's control given");
+    // The flights toward the forest end facing it: the turn only brings it into the view.
+    turnToward(scout, forestPlace, kInView / 2);
+    phase("turned toward the forest");
     EXPECT_TRUE(lookAt(scout, forestPlace, kForestAway));
+    phase("flown to the forest");
     // The forest lies low on the slope below, under the level view's lower edge: the view is
     // tilted down.
     tiltDownInCloseUp(game);
+    phase("tilted down");
     // The tilt's way through the close-up took the texts away; another would level the view again.
     if (shootFromTheScout(scout, "world_forest_e2e", forest, false)) {
         expectRelief(forest, "forest");
@@ -688,6 +785,7 @@ TEST_F(WorldPictures, TheForestNearestTheCampSeenFromTheScout)
         // in some frames); a view without trees has none of these pixels.
         EXPECT_GT(trees, 0.002) << "no trees in view";
     }
+    phase("pictured");
     game.kill();
 }
 
