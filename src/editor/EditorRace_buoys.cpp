@@ -7,6 +7,8 @@
 #include "editor/EditorMessages.h"
 #include "world/WorldEntities.h"
 
+#include <cstdio>
+
 namespace {
 
 // Axes of RaceEditorServices::placeOnTerrain.
@@ -53,6 +55,8 @@ bool RaceEditor::insertBuoy(const Matrix4& transform)
     courses->getCourseSummary(currentRace_, name, buoys);
     if (raceWindow_)
         raceWindow_->setBuoyCount(name, buoys);
+    std::printf("Race editor: buoy %d placed\n", buoys);
+    std::fflush(stdout);
     // Every press of Add Buoy places exactly one buoy.
     addBuoyArmed_ = false;
     services_->setBuoyDropMode(false);

@@ -293,11 +293,22 @@ bool EditorDriver::placeBuoys(const std::string& raceName, int count, int x, int
     for (int buoy = first + 1; buoy <= first + count; ++buoy) {
         bool placed = false;
         for (const auto& d : around) {
-            click(raceWindowX() + kAddBuoyX, raceWindowY() + kAddBuoyY, 500);
-            click(x + d[0], y + d[1]);
+            // Each click waits for the editor's word: a loaded machine's frame can outlast any
+            // fixed pause, and a click on the snow before Add Buoy was taken places nothing.
+            const std::size_t armedFrom = game_.outputSize();
+            click(raceWindowX() + kAddBuoyX, raceWindowY() + kAddBuoyY, 0);
+            if (!e2e::waitForOutput(game_, "Race editor: Add Buoy armed", kWindowSeconds, armedFrom))
+                continue;
+            const std::size_t placedFrom = game_.outputSize();
+            click(x + d[0], y + d[1], 0);
+            // A click the snow did not take says nothing: the next place is tried after a while.
+            constexpr double kPlacedSeconds = 20.0;
+            if (!e2e::waitForOutput(game_, "Race editor: buoy " + std::to_string(buoy) + " placed", kPlacedSeconds,
+                                    placedFrom))
+                continue;
             saveRace();
             // Save writes the file on the tick that takes the click (a loaded machine may be
-            // seconds behind); a buoy the snow's click missed never shows in it.
+            // seconds behind).
             if (e2e::pollUntil([&] { return savedBuoys(game_, raceName) == buoy; }, 10.0)) {
                 x += d[0];
                 y += d[1];

@@ -14,6 +14,8 @@
 
 #include "frostgui/core/WindowManager.h"
 
+#include <cstdio>
+
 namespace editorui {
 
 namespace {
@@ -266,6 +268,9 @@ void RaceEditorHUD::onAddBuoy()
     editor_->setAddBuoyArmed(true);
     editor_->setDropMode(true);
     editor_->setSelectMode(false);
+    // The next click on the snow places the buoy: said, as nothing on screen changes before it.
+    std::printf("Race editor: Add Buoy armed\n");
+    std::fflush(stdout);
 }
 
 void RaceEditorHUD::onAddBonus()
