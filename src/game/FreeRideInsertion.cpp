@@ -180,6 +180,7 @@ void FreeRide_Insertion::startDrop()
     dropCountdown_ = kDropCountdownMs;
     acceptRequested_ = false;
     dropStarted_ = true;
+    logMessage(LOG_PROGRESS, "FreeRide_Insertion: the drop countdown begins");
     callScreen(infoLine(), kInfoLine, [](Info1LinerHUD& line) { line.hide(); });
     if (HelicopterEntity* heli0 = heli()) {
         Point3D at = heli0->getPosition();

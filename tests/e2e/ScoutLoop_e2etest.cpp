@@ -42,8 +42,11 @@ constexpr float kBrakeBelowDrop = 125.0f;
 constexpr float kGentleSlope = 12.0f;
 // The pick-up question's "Look for another drop zone", its last button.
 constexpr int kAnotherDropZoneX = 400, kAnotherDropZoneY = 555;
-// How long the end of a run takes to fade its screen in over the view before it is pictured.
-constexpr int kEndFadeMs = 2500;
+// The scout's panel at the top left, which tells the snow under the pointer.
+constexpr ScreenArea kScoutPanel{0, 0, 600, 90};
+// A press the lift-off has not answered within this is pressed again (a frame or two after it
+// begins it reads keys; an answered press skips it on the next frame).
+constexpr double kLiftOffRetrySeconds = 0.5;
 constexpr const char* kStatistics = "End of run: First Descent Successful | Statistics: | Heightmeters: ";
 constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
 constexpr const char* kRunBegins = "entering state: FreeRide_Run";
@@ -51,6 +54,11 @@ constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
 constexpr const char* kBailEnded = "exiting state: FreeRide_OnBail";
 constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
 constexpr const char* kControl = "SelectDropPoint_Scout: the helicopter control is given";
+constexpr const char* kScoutEntered = "GameStateManager: entering state: SelectDropPoint_Scout";
+constexpr const char* kReady = "SelectDropPoint_Scout: panel: Drop zone ready...";
+// The rider let go below the helicopter: the camera's change to the chase view begins (standard
+// output).
+constexpr const char* kReleased = "dst cam: 1\n";
 
 // Droppable snow where a braked ride soon comes to rest.
 bool gentleAt(float x, float y, float z)
@@ -71,16 +79,21 @@ const HeightField* field()
 bool waitAfter(const qbtest::GameProcess& game, const std::string& text, std::size_t from, double seconds,
                bool output = false)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        const std::string now = output ? game.output() : game.log();
-        if (now.size() > from && now.find(text, from) != std::string::npos)
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        // A poll of the log: the line is looked for again a tenth of a second later.
-        sleepMs(100);
-    }
+    return pollUntil(
+        [&] {
+            const std::string now = output ? game.output() : game.log();
+            return now.size() > from && now.find(text, from) != std::string::npos;
+        },
+        seconds);
+}
+
+// The scout's cinema bars gone after its last entry (they leave once the helicopter control is
+// given), before a picture of its view.
+bool waitForBarsGone(const qbtest::GameProcess& game)
+{
+    const std::string log = game.log();
+    const std::size_t entered = log.rfind(kScoutEntered);
+    return waitAfter(game, kCinemaBarsGone, entered == std::string::npos ? 0 : entered, 30.0);
 }
 
 bool bailing(const std::string& log)
@@ -102,7 +115,6 @@ bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake,
                   const std::function<bool(const std::string&)>& brakeWhen = {})
 {
     const auto start = std::chrono::steady_clock::now();
-    const auto deadline = start + std::chrono::minutes(5);
     int restarts = 0, bails = 0;
     bool braking = false;
     // How the ride went, for a case that passed slowly.
@@ -116,26 +128,24 @@ bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake,
         braking = hold;
     };
     holdBrake(brake);
-    while (std::chrono::steady_clock::now() < deadline) {
+    // A look at the ride, twice a second, for five minutes at most; true once it has ended.
+    const auto look = [&] {
         const std::string log = game.log();
-        if (log.find(kEndOfRun, from) != std::string::npos) {
-            holdBrake(false);
-            report("ended");
+        if (log.find(kEndOfRun, from) != std::string::npos)
             return true;
-        }
         if (gameOver(log, from) && restarts < 3) {
             ++restarts;
             const std::size_t mark = log.size();
             holdBrake(brake);
             key("F1");
             waitAfter(game, kRunBegins, mark, 10.0);
-            continue;
+            return false;
         }
         if (bailing(log.substr(from))) {
             ++bails;
             onWindow("keydown --window %1 space");
             // Space held for a few ticks: the game reads the jump button's ramp, not one event.
-            sleepMs(250);
+            sleepMs(250); // a hold of the key, timed by the hand
             onWindow("keyup --window %1 space");
         } else if (!braking && brakeWhen && brakeWhen(log)) {
             std::printf("the ride has shown what it had to: the brake until it ends\n");
@@ -145,12 +155,12 @@ bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake,
             // game time): the key goes down again at every look while the brake is held.
             onWindow("keydown --window %1 d");
         }
-        // A poll of the ride: its state is looked at twice a second.
-        sleepMs(500);
-    }
+        return false;
+    };
+    const bool ended = pollUntil(look, 5 * 60.0, 500);
     holdBrake(false);
-    report("did not end");
-    return false;
+    report(ended ? "ended" : "did not end");
+    return ended;
 }
 
 // The scout after a pick-up: once its helicopter control is given, the pointer over the view
@@ -173,11 +183,20 @@ void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom
     std::printf("%s: %zu pointer positions, %d on snow inside the square, %s\n", stage.c_str(), looked.size(), inside,
                 ready ? "snow offered" : "no snow offered");
     if (ready) {
-        onWindow("mousemove --window %1 " + std::to_string(ready->pick.at.x) + " " + std::to_string(ready->pick.at.y));
-        // The panel and the marker follow the pointer within a few frames before the picture.
-        sleepMs(1200);
+        // The pointer back over the offered snow (by way of a point beside it, as the scout judges
+        // only a pointer that moves): once the scout has judged it there and its panel has said so,
+        // the panel and the marker are pictured as they stand still.
+        Pick again;
+        pickAt(game, {ready->pick.at.x + 1, ready->pick.at.y + 1}, again);
+        const std::size_t before = game.outputSize();
+        if (pickAt(game, ready->pick.at, again))
+            waitForOutput(game, kReady, 5.0, before);
+        pictureWhen(
+            "scout_loop_e2e_" + stage + "_ready",
+            [](const qbtest::Picture& b, const qbtest::Picture& now) { return areaStill(b, now, kScoutPanel); }, 10.0);
+    } else {
+        shot(stage + "_ready");
     }
-    shot(stage + "_ready");
     ASSERT_NE(ready, nullptr) << "no \"Drop zone ready...\" in the scout after the pick-up\n"
                               << game.output().substr(out);
     // The helicopter has not moved since: the look over the view stands for the scout's first. The
@@ -192,8 +211,8 @@ void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom
     ASSERT_TRUE(s.chosen) << game.output().substr(out);
     std::printf("%s: chosen %.1f %.1f %.1f in %d clicks\n", stage.c_str(), s.x, s.y, s.z, s.clicks);
     // The chosen point's question window opens over the view before the picture.
-    sleepMs(1500);
-    shot(stage + "_chosen");
+    EXPECT_TRUE(pictureOfWindow("scout_loop_e2e_" + stage + "_chosen", kFlyToRow, kFlyToQuestion, 30.0))
+        << "the fly-to question never showed";
 }
 
 // The lift-off, skipped with space, and the scout until its helicopter control is given.
@@ -203,9 +222,8 @@ void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom
         return ::testing::AssertionFailure() << "no lift-off";
     const std::size_t out = game.output().size();
     // Space skips the lift-off once its state reads keys, a frame or two after it begins (a
-    // lift-off not skipped ends by itself a little later).
-    sleepMs(300);
-    key("space");
+    // lift-off not skipped ends by itself a little later, and the scout follows all the same).
+    skipLiftOff(game, kLiftOffRetrySeconds);
     return game.waitForLine(kControl, 90.0, qbtest::GameProcess::Lines::Output, out);
 }
 
@@ -226,8 +244,7 @@ void firstRideToThePickUp(qbtest::GameProcess& game)
     const std::size_t ride1 = game.log().size();
     ASSERT_TRUE(rideToTheEnd(game, ride1, true)) << game.log().substr(ride1);
     // The end of the run fades the pick-up question in over the view before it is pictured.
-    sleepMs(kEndFadeMs);
-    shot("first_pickup_question");
+    EXPECT_TRUE(pictureEndOfRun(game, ride1, "scout_loop_e2e_first_pickup_question")) << game.log().substr(ride1);
 }
 
 } // namespace
@@ -246,7 +263,7 @@ TEST(ScoutLoop, FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
     float campX = 0, campY = 0, campZ = 0;
     ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
     // The cinema bars leave the scout's view after its control is given, before the picture.
-    sleepMs(2000);
+    EXPECT_TRUE(waitForBarsGone(game)) << game.log();
     shot("first_scout");
 
     const Scouted first = scoutForSnowWorthRiding(game, campX, campY, campZ, kMostClicks);
@@ -258,8 +275,8 @@ TEST(ScoutLoop, FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
     EXPECT_LE(snow.slope, kMostSlope);
     EXPECT_GE(snow.fall, kLeastFall);
     // The chosen point's question window opens over the view before the picture.
-    sleepMs(1500);
-    shot("first_chosen");
+    EXPECT_TRUE(pictureOfWindow("scout_loop_e2e_first_chosen", kFlyToRow, kFlyToQuestion, 30.0))
+        << "the fly-to question never showed";
 
     // ---- the first ride, unsteered down the fall line until it has passed the speed and gone well
     // past the height the run must show, then braked to its end
@@ -282,8 +299,7 @@ TEST(ScoutLoop, FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
                 log1.substr(stats, log1.find('\n', stats) - stats).c_str());
     EXPECT_GT(height, 100);
     EXPECT_GT(top1, kFastKmh);
-    sleepMs(kEndFadeMs);
-    shot("first_end_of_run");
+    EXPECT_TRUE(pictureEndOfRun(game, ride1, "scout_loop_e2e_first_end_of_run")) << log1.substr(ride1);
 
     game.kill();
 }
@@ -314,8 +330,7 @@ TEST(ScoutLoop, TwoRidesInOneGameThroughLookForAnotherDropZone)
     const std::size_t ride2 = game.log().size();
     // The brake from the start: this ride only has to end.
     ASSERT_TRUE(rideToTheEnd(game, ride2, true)) << game.log().substr(ride2);
-    sleepMs(kEndFadeMs);
-    shot("second_end_of_run");
+    EXPECT_TRUE(pictureEndOfRun(game, ride2, "scout_loop_e2e_second_end_of_run")) << game.log().substr(ride2);
     EXPECT_EQ(qbtest::countOf(game.log(), "PopState() FreeRide_Extraction.."), 1);
     game.kill();
 }
@@ -338,8 +353,16 @@ TEST(ScoutLoop, ASecondDropThroughF3)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(dropIntoRun(game, "scout_loop_e2e_f3_"));
-    // The rider drops from the helicopter's door for a moment before the ride is pictured.
-    sleepMs(3000);
+    const std::size_t dropOutput = game.outputSize(), dropLog = game.log().rfind(kRidingBegins);
+    // The rider drops from the helicopter's door for a moment before the ride is pictured: until
+    // the rider is let go below it and the camera turns to the chase view, or a bail comes first
+    // and takes the camera to the fallen rider.
+    pollUntil(
+        [&] {
+            return game.output(dropOutput).find(kReleased) != std::string::npos ||
+                   game.log().find(kBailed, dropLog) != std::string::npos;
+        },
+        30.0);
     shot("f3_ride");
     EXPECT_EQ(qbtest::countOf(game.log(), "PopState() FreeRide_Extraction.."), 1);
     game.kill();

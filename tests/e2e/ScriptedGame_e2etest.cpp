@@ -18,6 +18,7 @@
 // bar.
 // Pictures: scripted_game_e2e_<stage>.png for every stage.
 #include "mesh/MeshConfigObject.h"
+#include "ui/hud/UI3DObject.h"
 
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
@@ -40,6 +41,7 @@ namespace {
 
 using qbtest::e2e::clickAt;
 using qbtest::e2e::kBarY;
+using qbtest::e2e::kCinemaBarsGone;
 using qbtest::e2e::kExitY;
 using qbtest::e2e::key;
 using qbtest::e2e::kHeliStart;
@@ -47,8 +49,12 @@ using qbtest::e2e::kLoadSeconds;
 using qbtest::e2e::kMainMenuX;
 using qbtest::e2e::kMenuX;
 using qbtest::e2e::kStartGameY;
+using qbtest::e2e::kTransitionOver;
 using qbtest::e2e::onWindow;
+using qbtest::e2e::overlayFadedIn;
+using qbtest::e2e::pictureOfWindow;
 using qbtest::e2e::pointAfter;
+using qbtest::e2e::pollUntil;
 using qbtest::e2e::pressUntilRiding;
 using qbtest::e2e::rightClickUntilQuestion;
 using qbtest::e2e::sleepMs;
@@ -80,7 +86,6 @@ constexpr const char* kRunLeft = "onLeave GAMESTATE: FreeRide_Run";
 constexpr const char* kRunResumed = "RESUMING GAMESTATE: FreeRide_Run";
 // How closely the run's time follows the wall time of the ride (less what the clock's cap dropped).
 constexpr double kRunTimeTolerance = 0.05;
-constexpr const char* kLiftOffSkipped = "SelectDropPoint_LiftOff: heli lifted off";
 constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
 constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
 constexpr const char* kSlow = "set iRiderSpeedRangeCriticalLowTimeout_";
@@ -116,6 +121,19 @@ constexpr float kBrakeBelowDrop = 125.0f;
 constexpr const char* kRecording = "scripted_game";
 constexpr const char* kReleased = "dst cam: 1\n";
 constexpr const char* kChaseView = "set new camID: 1\n";
+constexpr const char* kControl = "SelectDropPoint_Scout: the helicopter control is given";
+constexpr const char* kScoutEntered = "GameStateManager: entering state: SelectDropPoint_Scout";
+constexpr const char* kCountdown = "FreeRide_Insertion: the drop countdown begins";
+// A press the lift-off has not answered within this is pressed again (a frame or two after it
+// begins it reads keys; an answered press skips it on the next frame).
+constexpr double kLiftOffRetrySeconds = 0.5;
+// The camp's menu on the 800 x 600 window and its first text row (the hour and the weather); the
+// announcement a freeze shows and its empty third row; the settings bar of the pause.
+constexpr qbtest::e2e::ScreenArea kCampMenu{175, 352, 450, 166}, kCampMenuRow{183, 393, 434, 14};
+constexpr qbtest::e2e::ScreenArea kFreezeWindow{125, 283, 550, 168}, kFreezeRow{132, 374, 536, 14};
+constexpr qbtest::e2e::ScreenArea kSettingsBar{0, 0, 800, 45};
+// A band of the view that the upper cinema bar (60 rows when fully in) covers from 0.9 of its way in.
+constexpr qbtest::e2e::ScreenArea kBarsBand{0, 46, 800, 8};
 
 void picture(const std::string& stage)
 {
@@ -125,16 +143,46 @@ void picture(const std::string& stage)
 // Waits until the log (or the standard output) holds text after position from.
 bool waitAfter(qbtest::GameProcess& game, const std::string& text, size_t from, double seconds, bool output = false)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        const std::string now = output ? game.output() : game.log();
-        if (now.size() > from && now.find(text, from) != std::string::npos)
-            return true;
-        if (std::chrono::steady_clock::now() > deadline || game.wait(0) != -1)
-            return false;
-        // A poll: the text is looked for again 50 ms later.
-        sleepMs(50);
-    }
+    bool found = false;
+    pollUntil(
+        [&] {
+            const std::string now = output ? game.output() : game.log();
+            found = now.size() > from && now.find(text, from) != std::string::npos;
+            return found || game.wait(0) != -1;
+        },
+        seconds, 50);
+    return found;
+}
+
+// Where the log's last line holding text begins (the log's end when there is none): the start of
+// a stage whose later lines are waited for.
+size_t lastInLog(const qbtest::GameProcess& game, const std::string& text)
+{
+    const std::string log = game.log();
+    const size_t at = log.rfind(text);
+    return at == std::string::npos ? log.size() : at;
+}
+
+// The camp's menu shown after the mark with its title faded in, pictured once the menu has faded
+// in and stands still.
+bool pictureCamp(qbtest::GameProcess& game, size_t mark, const std::string& stage)
+{
+    return qbtest::e2e::waitForCampMenu(game, mark, 30.0) &&
+           game.waitForLine(overlayFadedIn(UI3DObject::FadeLogo_MainTitle), 30.0, qbtest::GameProcess::Lines::Log,
+                            mark) &&
+           pictureOfWindow("scripted_game_e2e_" + stage, kCampMenuRow, kCampMenu, 30.0);
+}
+
+// Whether the cinema bars have come in: the top rows of the view are their plain dark grey.
+bool cinemaBarsIn(const qbtest::Picture& p)
+{
+    if (p.width < 1 || p.height < kBarsBand.top + kBarsBand.height)
+        return false;
+    double sum = 0;
+    for (int y = kBarsBand.top; y < kBarsBand.top + kBarsBand.height; ++y)
+        for (int x = 0; x < p.width; x += 4)
+            sum += p.at(x, y)[0] + p.at(x, y)[1] + p.at(x, y)[2];
+    return sum / (3.0 * kBarsBand.height * ((p.width + 3) / 4)) < 100.0;
 }
 
 // The game started with a line-buffered standard output, so the scout's picks are read as made;
@@ -158,25 +206,26 @@ void pictureIf(bool pictures, const std::string& stage)
 void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& campY, float& campZ)
 {
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    const size_t out = game.output().size();
+    const size_t out = game.output().size(), camp = lastInLog(game, qbtest::kCampEntered);
     key("space");
     ASSERT_TRUE(waitAfter(game, kAccepted, out, 30.0, true)) << game.output();
-    // The intro's last frames give way to the camp's view before the picture.
-    sleepMs(1000);
-    pictureIf(pictures, "camp");
+    // The intro's last frames give way to the camp's view and menu before the picture (and the
+    // click).
+    if (pictures) {
+        EXPECT_TRUE(pictureCamp(game, camp, "camp")) << game.log();
+    } else {
+        ASSERT_TRUE(qbtest::e2e::waitForCampMenu(game, camp, 30.0)) << game.log();
+    }
     clickAt(kMenuX, kStartGameY);
     ASSERT_TRUE(waitFor(game, "SelectDropPoint_LiftOff", 30.0)) << game.log();
     // Space skips the lift-off only until the helicopter is 40 units above the ground, a few
     // seconds of game time, and game time keeps pace with the wall clock: the key goes at once,
     // before anything slow such as a picture. The picture comes after the skip: the title over the
     // snow between the cinema bars while the screen changes to the scout.
-    const size_t beforeSkip = game.output().size();
-    // The lift-off reads keys a frame or two after it begins.
-    sleepMs(300);
-    key("space");
-    ASSERT_TRUE(waitAfter(game, kLiftOffSkipped, beforeSkip, 30.0, true)) << game.output();
+    ASSERT_TRUE(qbtest::e2e::skipLiftOff(game, kLiftOffRetrySeconds)) << game.output();
     pictureIf(pictures, "liftoff");
     ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
+    const size_t scout = lastInLog(game, kScoutEntered);
     ASSERT_TRUE(waitAfter(game, kHeliStart, 0, 10.0, true)) << game.output();
     ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
     // The helicopter control comes 2 s after the scout begins: the first pointer position the
@@ -188,7 +237,9 @@ void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& 
     }
     ASSERT_TRUE(control) << game.output();
     // The cinema bars leave the view after the control is given, before the picture.
-    sleepMs(500);
+    if (pictures) {
+        EXPECT_TRUE(game.waitForLine(kCinemaBarsGone, 30.0, qbtest::GameProcess::Lines::Log, scout));
+    }
     pictureIf(pictures, "scout");
 }
 
@@ -197,28 +248,51 @@ void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& 
 // space there), the countdown with the rider in the door and the change into riding.
 void chosenToRide(qbtest::GameProcess& game, bool pictures)
 {
+    const size_t zoom = game.log().size();
     key("space");
     ASSERT_TRUE(waitFor(game, "SelectDropPoint_Zoom_Freeride", 30.0)) << game.log();
-    // The zoom is pictured part way down to the drop point.
-    sleepMs(1500);
+    // The zoom is pictured part way down to the drop point, once its "get ready" has faded in (half
+    // a second of game time before the insertion).
+    if (pictures) {
+        EXPECT_TRUE(game.waitForLine(overlayFadedIn(UI3DObject::FadeLogo_GetReady), 30.0,
+                                     qbtest::GameProcess::Lines::Log, zoom));
+    }
     pictureIf(pictures, "zoom");
     ASSERT_TRUE(waitFor(game, "FreeRide_Insertion", 60.0)) << game.log();
     ASSERT_TRUE(waitForQuestion(true, 60.0)) << "the insertion's question never showed";
     pictureIf(pictures, "insertion");
+    size_t mark = game.log().size();
     ASSERT_TRUE(rightClickUntilQuestion(false)) << "the right button never left the question";
-    // The close-up's camera swings round to the door before the picture.
-    sleepMs(1000);
+    // The close-up's camera comes round to the door under a white transition; pictured once it is
+    // over.
+    if (pictures) {
+        EXPECT_TRUE(game.waitForLine(kTransitionOver, 30.0, qbtest::GameProcess::Lines::Log, mark));
+    }
     pictureIf(pictures, "door");
     ASSERT_TRUE(rightClickUntilQuestion(true)) << "the right button never brought the question back";
     // The close-up again: space there drops the rider.
+    mark = game.log().size();
     ASSERT_TRUE(rightClickUntilQuestion(false)) << "the right button never left the question again";
-    // Space counts only once the close-up's camera has arrived (a press too early is repeated below).
-    sleepMs(1000);
-    key("space");
+    // Space counts only once the close-up's camera has arrived, at the transition's end; a press
+    // the close-up does not take yet is pressed again.
+    EXPECT_TRUE(game.waitForLine(kTransitionOver, 30.0, qbtest::GameProcess::Lines::Log, mark));
+    mark = game.log().size();
+    const bool counting = pollUntil(
+        [&] {
+            key("space");
+            return waitAfter(game, kCountdown, mark, 2.0);
+        },
+        20.0, 1);
+    EXPECT_TRUE(counting) << "space never began the drop's countdown\n" << game.log().substr(mark);
     // The 2000 ms countdown: the rider in the door in its drop pose, the snow 10 m below; the
-    // picture comes within it.
-    sleepMs(700);
-    pictureIf(pictures, "countdown");
+    // picture shows the first frame drawn after the countdown began.
+    if (pictures)
+        qbtest::e2e::pictureWhen(
+            "scripted_game_e2e_countdown",
+            [](const qbtest::Picture& before, const qbtest::Picture& now) {
+                return before.width > 0 && qbtest::changedShare(before, now) > 0.0;
+            },
+            1.0);
     ASSERT_TRUE(pressUntilRiding(game)) << game.log();
     ASSERT_TRUE(waitFor(game, "FreeRide_Run", 10.0)) << game.log();
 }
@@ -241,7 +315,7 @@ bool gameOver(const std::string& log)
 void pressSpace(int holdMs)
 {
     onWindow("keydown --window %1 space");
-    sleepMs(holdMs);
+    sleepMs(holdMs); // a hold of the key, timed by the hand: the game reads the button's ramp
     onWindow("keyup --window %1 space");
 }
 
@@ -273,7 +347,6 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce,
     using Clock = std::chrono::steady_clock;
     const double stretch = 1.0 / std::clamp(gameRate, 0.1, 1.0);
     const auto wall = [stretch](int gameMs) { return std::chrono::milliseconds(static_cast<int>(gameMs * stretch)); };
-    const auto deadline = Clock::now() + wall(4 * 60 * 1000);
     auto tryBegan = Clock::now(), slowMatters = tryBegan + wall(kStartingMs);
     int restarts = 0, downMs = 0;
     bool braking = brakeAtOnce, brakeHeld = false, ended = false, midRideDone = !midRide;
@@ -282,41 +355,51 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce,
             onWindow(std::string(hold ? "keydown" : "keyup") + " --window %1 d");
         brakeHeld = hold;
     };
-    while (!ended && Clock::now() < deadline) {
-        ASSERT_EQ(game.wait(0), -1) << "the game ended during the ride\n" << game.output();
+    // One look at the ride, every kLookEveryMs; true once the ride has ended or cannot go on
+    // (failure then says why).
+    std::string failure;
+    const auto look = [&]() -> bool {
+        if (game.wait(0) != -1) {
+            failure = "the game ended during the ride\n" + game.output();
+            return true;
+        }
         const std::string log = game.log();
         if (log.find(kEndOfRun) != std::string::npos) {
             ended = true;
-            break;
+            return true;
         }
         if (gameOver(log) || downMs >= kLongestBailMs * stretch) {
-            ASSERT_LT(restarts, kMostRestarts) << "the rider never got through the run\n" << log;
+            if (restarts >= kMostRestarts) {
+                failure = "the rider never got through the run\n" + log;
+                return true;
+            }
             ++restarts;
             holdBrake(false);
             braking = brakeAtOnce;
             std::printf("the rider %s: F1 restarts the run\n", gameOver(log) ? "had too much" : "stays down");
             key("F1");
-            ASSERT_TRUE(waitAfter(game, kRunBegins, log.size(), 10.0)) << game.log();
+            if (!waitAfter(game, kRunBegins, log.size(), 10.0)) {
+                failure = "the run did not begin again\n" + game.log();
+                return true;
+            }
             tryBegan = Clock::now();
             slowMatters = tryBegan + wall(kStartingMs);
             downMs = 0;
-            continue;
+            return false;
         }
         if (bailing(log)) {
             holdBrake(false);
             const int holdMs = static_cast<int>(kSpaceHoldMs * stretch);
             pressSpace(holdMs);
-            // A poll of the ride, every kLookEveryMs.
-            sleepMs(kLookEveryMs);
             downMs += kLookEveryMs + holdMs;
-            continue;
+            return false;
         }
         downMs = 0;
         if (!midRideDone && !braking && midRideWhen(log)) {
             midRide();
             midRideDone = true;
             slowMatters = std::max(slowMatters, Clock::now() + std::chrono::milliseconds(graceMs));
-            continue;
+            return false;
         }
         if (!braking && Clock::now() >= slowMatters && tooSlow(log))
             braking = true;
@@ -325,10 +408,12 @@ void rideToTheEnd(qbtest::GameProcess& game, bool brakeAtOnce,
             braking = true;
         }
         holdBrake(braking);
-        // A poll of the ride, every kLookEveryMs.
-        sleepMs(kLookEveryMs);
-    }
+        return false;
+    };
+    // Four minutes of game time for the whole ride.
+    pollUntil(look, 4 * 60 * stretch, kLookEveryMs);
     holdBrake(false);
+    ASSERT_TRUE(failure.empty()) << failure;
     ASSERT_TRUE(ended) << game.log();
     ASSERT_TRUE(game.waitForLog("End of run: ", 10.0)) << game.log();
 }
@@ -399,7 +484,7 @@ RideStart rideStartPictured(qbtest::GameProcess& game, size_t releasedAt, double
     };
     key("Left");
     // The two arrows a little apart, as a player taps them.
-    sleepMs(600);
+    sleepMs(600); // the time between two taps of the hand, not a wait on the game
     key("Right");
     const double chaseSeconds = 2.0 * kFlyingStartMs / gameRate / 1000.0 + 2.0;
     RideStart start{gameRate, 0};
@@ -432,28 +517,31 @@ double carveAndBack(const std::string& arrow, const std::string& back, double ga
     const auto turnBegan = Clock::now();
     onWindow("keydown --window %1 " + arrow);
     // The carve's keys are timed in game time: the steer first, then the drift's ramp.
-    sleepMs(wallMs(kSteerFirstMs));
+    sleepMs(wallMs(kSteerFirstMs)); // a hold of the steer alone, timed by the hand
     onWindow("keydown --window %1 a");
     const auto driftBegan = Clock::now();
     sleepMs(wallMs(kCarveFirstLookMs)); // the drift's ramp rises before the first look
     double fill = -1;
     int looks = 0, firstLook = -1, lastLook = -1;
     qbtest::Picture p;
-    while (fill < 0 && since(driftBegan) < kCarveHoldMs) {
-        lastLook = since(driftBegan);
-        if (firstLook < 0)
-            firstLook = lastLook;
-        ++looks;
-        EXPECT_TRUE(qbtest::grabWindow(window, p)) << "the window could not be read";
-        fill = edgeBarFill(p);
-        if (fill < 0)
-            sleepMs(wallMs(kCarveLookEveryMs)); // the next look at the bar
-    }
+    pollUntil(
+        [&] {
+            if (since(driftBegan) >= kCarveHoldMs)
+                return true;
+            lastLook = since(driftBegan);
+            if (firstLook < 0)
+                firstLook = lastLook;
+            ++looks;
+            EXPECT_TRUE(qbtest::grabWindow(window, p)) << "the window could not be read";
+            fill = edgeBarFill(p);
+            return fill >= 0;
+        },
+        wallMs(kCarveHoldMs) / 1000.0, std::max(1, wallMs(kCarveLookEveryMs)));
     onWindow("keyup --window %1 a " + arrow);
     const int held = since(driftBegan), turned = since(turnBegan);
     onWindow("keydown --window %1 " + back);
     // The way back is held as long as the way out, in game time.
-    sleepMs(wallMs(turned + turned / 8));
+    sleepMs(wallMs(turned + turned / 8)); // a hold of the key, timed by the hand
     onWindow("keyup --window %1 " + back);
     std::printf("carve: %d looks from %d to %d game ms after the drift key, held %d game ms: edge bar fill %.2f\n",
                 looks, firstLook, lastLook, held, fill);
@@ -494,12 +582,12 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     const qbtest::e2e::Scouted drop = qbtest::e2e::scoutForSnowWorthRiding(game, campX, campY, campZ, kScoutClicks);
     ASSERT_TRUE(drop.chosen) << "no snow worth riding chosen in " << kScoutClicks << " clicks";
     // The chosen point's question window opens over the view before the picture.
-    sleepMs(1500);
-    picture("chosen");
+    EXPECT_TRUE(pictureOfWindow("scripted_game_e2e_chosen", qbtest::e2e::kFlyToRow, qbtest::e2e::kFlyToQuestion, 30.0))
+        << "the fly-to question never showed";
     chosenToRide(game, true);
     if (HasFatalFailure())
         return;
-    const size_t runOutput = game.output().size();
+    const size_t runOutput = game.output().size(), runLog = game.log().size();
     const auto runBegan = std::chrono::steady_clock::now();
     const double gameRate = waitForRelease(game, runOutput, runBegan);
     ASSERT_GT(gameRate, 0.0) << "the rider was never released\n" << game.output();
@@ -527,8 +615,7 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     std::printf("the carve began %.0f m under the drop point; top speed %.0f km/h\n", carvedBelow,
                 qbtest::e2e::topSpeedKmh(game.log(), 0));
     // The end of the run fades its screen in over the view before the picture.
-    sleepMs(2500);
-    picture("end_of_run");
+    EXPECT_TRUE(qbtest::e2e::pictureEndOfRun(game, runLog, "scripted_game_e2e_end_of_run")) << game.log();
     // More than 100 height metres show the statistics.
     const std::string endLog = game.log();
     const auto stats = endLog.find(kStatistics);
@@ -568,30 +655,38 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
 
     // The scout's entry after the pick-up is looked for from here: the pick-up flight's 3000 ms of
     // game time may be over while its picture is taken.
-    const size_t back = game.log().size();
+    const size_t back = game.log().size(), backOutput = game.output().size();
     key("F3");
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_EndOfRun..CallHeliPickup", 10.0)) << game.log();
     // The pick-up flight is pictured under way.
-    sleepMs(1500);
+    sleepMs(1500); // the flight's middle is not announced: part way through its 3000 ms of game time
     picture("extraction");
     // A loaded machine, whose frames take longer than the clock's cap, stretches the pick-up flight.
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_Extraction..", 30.0)) << game.log();
-    ASSERT_TRUE(waitAfter(game, "GameStateManager: entering state: SelectDropPoint_Scout", back, 30.0)) << game.log();
-    // The scout's view swings in behind the helicopter before the picture.
-    sleepMs(2000);
+    ASSERT_TRUE(waitAfter(game, kScoutEntered, back, 30.0)) << game.log();
+    // The scout's view swings in behind the helicopter before the picture, by the time the scout
+    // gives the helicopter control.
+    EXPECT_TRUE(waitAfter(game, kControl, backOutput, 30.0, true)) << game.output().substr(backOutput);
     picture("scout_again");
 
     // ---- back to the camp and out
     key("Escape");
     ASSERT_TRUE(waitFor(game, "Paused", 10.0)) << game.log();
     // The settings bar slides in before the picture and takes clicks once in place.
-    sleepMs(1000);
-    picture("settings_bar");
+    EXPECT_TRUE(qbtest::e2e::pictureWhen(
+        "scripted_game_e2e_settings_bar",
+        [](const qbtest::Picture& before, const qbtest::Picture& now) {
+            return qbtest::edgeShare(now, kSettingsBar.left, kSettingsBar.top, kSettingsBar.width,
+                                     kSettingsBar.height) > 0.01 &&
+                   qbtest::e2e::areaStill(before, now, kSettingsBar);
+        },
+        30.0))
+        << "no settings bar";
+    const size_t leaving = game.log().size();
     clickAt(kMainMenuX, kBarY);
     ASSERT_TRUE(game.waitForLog("GameStateManager::pushState(MainMenu)", 15.0)) << game.log();
     // The camp's view and menu fade in before the picture and the click on "Exit".
-    sleepMs(2000);
-    picture("camp_again");
+    EXPECT_TRUE(pictureCamp(game, leaving, "camp_again")) << game.log();
     clickAt(kMenuX, kExitY);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 
@@ -639,22 +734,28 @@ TEST(ScriptedGame, PastFifteenHundredMetresTheRideFreezesForTheScienceBase)
 
     ASSERT_TRUE(waitFor(game, "FreeRide_FreezeEvent", 30.0)) << game.log();
     // Braked to a halt, the announcement shows: pictured once it has faded in.
-    sleepMs(3000);
-    picture("freeze");
+    EXPECT_TRUE(qbtest::e2e::pictureWhen(
+        "scripted_game_e2e_freeze",
+        [](const qbtest::Picture& before, const qbtest::Picture& now) {
+            return qbtest::e2e::textRowShown(now, kFreezeRow) && qbtest::e2e::areaStill(before, now, kFreezeWindow) &&
+                   cinemaBarsIn(now);
+        },
+        30.0))
+        << "the announcement never showed";
     const size_t mark = game.log().size();
     key("space");
     ASSERT_TRUE(waitAfter(game, "RESUMING GAMESTATE: FreeRide_Run", mark, 20.0)) << game.log();
     EXPECT_NE(game.output().find("S I N G L E P L A Y E R  P R O G R E S S  T R I G G E R E D"), std::string::npos);
-    // The ride is pictured once it has moved on from the announcement.
-    sleepMs(2000);
+    // The ride is pictured once it has moved on from the announcement, its cinema bars gone.
+    EXPECT_TRUE(game.waitForLine(kCinemaBarsGone, 30.0, qbtest::GameProcess::Lines::Log, mark));
     picture("freeze_ride_on");
+    const size_t ride = game.log().size();
     rideToTheEnd(game, true);
     if (HasFatalFailure())
         return;
     // The pick-up question's last button calls the helicopter, as F3 does; it is clicked once the
     // end of the run has faded its screen in.
-    sleepMs(2500);
-    picture("run_over");
+    EXPECT_TRUE(qbtest::e2e::pictureEndOfRun(game, ride, "scripted_game_e2e_run_over")) << game.log();
     const size_t pickup = game.log().size();
     clickAt(kMenuX, kAnotherDropZoneY);
     ASSERT_TRUE(waitAfter(game, "GameStateManager::changeState(FreeRide_Extraction)", pickup, 10.0)) << game.log();

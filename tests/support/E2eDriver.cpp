@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
+#include <utility>
 
 namespace qbtest::e2e {
 
@@ -19,13 +21,16 @@ namespace {
 // The camp's menu camera, which takes over when the intro is skipped (standard output).
 const char* const kMenuCamera = "set new camID: 4\n";
 const char* const kMenuShown = "MainMenu: menu shown";
-const char* const kWhiteOver = "UI3DObject: white transition over";
 constexpr double kSkipSeconds = 30.0;
 // The lift-off's line once space has skipped it (standard output).
 const char* const kLiftedOff = "SelectDropPoint_LiftOff: heli lifted off";
 constexpr int kDragSteps = 8;
 // How often a wait on the game's standard output looks at it (ms).
 constexpr int kOutputPollMs = 10;
+// How often a wait on a picture grabs the window (ms): a grab takes a few milliseconds.
+constexpr int kGrabPeriodMs = 100;
+// The pick-up question at the end of a run, and its first text row.
+constexpr ScreenArea kPickUpQuestion{226, 434, 348, 140}, kPickUpRow{232, 475, 336, 14};
 
 // The height of a layout row: a text's look sets it (headlines are taller), else the element's.
 template <class L> float rowHeight(const LayoutElement<L>& e)
@@ -172,6 +177,89 @@ bool waitForStillPicture(const std::string& fileName, Picture& picture, double m
         seconds);
 }
 
+bool textRowShown(const Picture& p, const ScreenArea& row)
+{
+    if (p.width < row.left + row.width || p.height < row.top + row.height)
+        return false;
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = row.top; y < row.top + row.height; ++y)
+        for (int x = row.left; x < row.left + row.width; x += 2, ++n) {
+            const unsigned char* px = p.at(x, y);
+            r += px[0];
+            g += px[1];
+            b += px[2];
+        }
+    r /= n;
+    g /= n;
+    b /= n;
+    // A shown row averages some (30, 40, 60) with its white text; over snow a window at 85 % of
+    // its strength is still paler than this.
+    return r < 60 && g < 70 && b > r + 15;
+}
+
+bool areaStill(const Picture& before, const Picture& now, const ScreenArea& area)
+{
+    if (before.width != now.width || before.height != now.height || now.width < area.left + area.width ||
+        now.height < area.top + area.height)
+        return false;
+    int changed = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x) {
+            const unsigned char* a = before.at(x, y);
+            const unsigned char* c = now.at(x, y);
+            changed += std::abs(a[0] - c[0]) + std::abs(a[1] - c[1]) + std::abs(a[2] - c[2]) > 60 ? 1 : 0;
+        }
+    // The film grain and a snowflake drawn over a window are no move of it.
+    return changed <= area.width * area.height / 100;
+}
+
+bool pictureWhen(const std::string& name, const std::function<bool(const Picture& before, const Picture& now)>& ready,
+                 double seconds)
+{
+    const unsigned long window = findWindow();
+    Picture before, now;
+    const bool shown = pollUntil(
+        [&] {
+            before = std::move(now);
+            now = Picture{};
+            return grabWindow(window, now) && ready(before, now);
+        },
+        seconds, kGrabPeriodMs);
+    EXPECT_TRUE(now.width > 0 && writePicture(name + ".png", now)) << name;
+    return shown;
+}
+
+bool pictureOfWindow(const std::string& name, const ScreenArea& row, const ScreenArea& window, double seconds)
+{
+    return pictureWhen(
+        name,
+        [&](const Picture& before, const Picture& now) {
+            return textRowShown(now, row) && areaStill(before, now, window);
+        },
+        seconds);
+}
+
+std::string overlayFadedIn(int overlay)
+{
+    return "UI3DObject: overlay " + std::to_string(overlay) + " faded in";
+}
+
+bool pictureEndOfRun(GameProcess& game, std::size_t from, const std::string& name)
+{
+    const char* const endOfRun = "End of run: ";
+    if (!game.waitForLine(endOfRun, 30.0, GameProcess::Lines::Log, from))
+        return false;
+    // A headline ("First Descent Successful", a record won or lost) comes with its overlay, which
+    // fades in over a second or so; a run too short for one shows only the pick-up question.
+    const std::string log = game.log();
+    const std::size_t at = log.find(endOfRun, from) + std::string(endOfRun).size();
+    const bool headline = log.compare(at, 3, " | ") != 0;
+    if (headline && !game.waitForLine("UI3DObject: overlay [0-9]+ faded in", 30.0, GameProcess::Lines::Log, from))
+        return false;
+    return pictureOfWindow(name, kPickUpRow, kPickUpQuestion, 30.0);
+}
+
 bool pointAfter(const std::string& text, const std::string& marker, float& x, float& y, float& z)
 {
     const auto at = text.rfind(marker);
@@ -242,8 +330,8 @@ bool waitForCampMenu(GameProcess& game, std::size_t mark, double seconds)
         return false;
     // The intro's white fade runs on after a skip; it ends once per intro.
     const std::string log = game.log();
-    if (log.find("MainMenu: camp view from") != std::string::npos && countOf(log, kWhiteOver) == 0)
-        return static_cast<bool>(game.waitForLine(kWhiteOver, seconds));
+    if (log.find("MainMenu: camp view from") != std::string::npos && countOf(log, kTransitionOver) == 0)
+        return static_cast<bool>(game.waitForLine(kTransitionOver, seconds));
     return true;
 }
 
@@ -303,15 +391,15 @@ bool startGame(GameProcess& game)
     return false;
 }
 
-bool skipLiftOff(GameProcess& game)
+bool skipLiftOff(GameProcess& game, double retrySeconds)
 {
     const std::size_t mark = game.output().size();
     // A press is taken on the next frame or not at all, and only until the helicopter has lifted
-    // off by itself (some 6 s): one not answered within two seconds is pressed again.
+    // off by itself (some 6 s): one not answered in time is pressed again.
     return pollUntil(
         [&] {
             key("space");
-            return waitForOutput(game, kLiftedOff, 2.0, mark);
+            return waitForOutput(game, kLiftedOff, retrySeconds, mark);
         },
         10.0, 1);
 }

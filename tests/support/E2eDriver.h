@@ -75,6 +75,36 @@ bool waitForWindowInArea(const std::string& fileName, Picture& picture, int left
 // a fade has ended); the later one stays in the file.
 bool waitForStillPicture(const std::string& fileName, Picture& picture, double maxChange, double seconds);
 
+// An area of the game's window.
+struct ScreenArea {
+    int left, top, width, height;
+};
+// Whether the area is a text row of a window at full strength: the dark navy behind the row's text,
+// which neither a window still fading in nor snow, sky or forest shows.
+bool textRowShown(const Picture& picture, const ScreenArea& row);
+// Whether the area looks the same in both pictures (a fade or a slide there has ended).
+bool areaStill(const Picture& before, const Picture& now, const ScreenArea& area);
+// Grabs the window straight from the display every tenth of a second until ready says yes of a grab
+// (given the grab before it, empty for the first), and writes that grab as <name>.png in the test
+// output folder; on time-out the last grab is written all the same and false returned.
+bool pictureWhen(const std::string& name, const std::function<bool(const Picture& before, const Picture& now)>& ready,
+                 double seconds);
+// The picture once a window has faded in and stands still: its text row shown, the window's area
+// as in the grab before.
+bool pictureOfWindow(const std::string& name, const ScreenArea& row, const ScreenArea& window, double seconds);
+
+// What the interface root logs: the end of a white screen transition (a camera change made under
+// it has arrived), the cinema bars gone from the view, and an overlay (by its number) fully in.
+constexpr const char* kTransitionOver = "UI3DObject: white transition over";
+constexpr const char* kCinemaBarsGone = "UI3DObject: cinema bars gone";
+std::string overlayFadedIn(int overlay);
+// The fly-to question a chosen drop point shows, and its GPS row.
+constexpr ScreenArea kFlyToQuestion{175, 400, 450, 118}, kFlyToRow{182, 467, 436, 16};
+// The end of a run (its log line after `from`) pictured as <name>.png once it has faded in: the
+// overlay its headline brings, when it brings one, fully in, and the pick-up question ("Freeride
+// Run Over") shown and still. False when that never came.
+bool pictureEndOfRun(GameProcess& game, std::size_t from, const std::string& name);
+
 // Fails the test unless every part occurs in text, each after the one before it.
 void expectInOrder(const std::string& text, const std::vector<std::string>& parts);
 
@@ -117,8 +147,8 @@ bool reachCamp(GameProcess& game, const std::string& prefix = "");
 // Clicks "Start Game" until the lift-off begins (a loaded machine may show the menu late).
 bool startGame(GameProcess& game);
 // Space in the lift-off until the helicopter says it has lifted off (a press the lift-off does
-// not take yet is pressed again).
-bool skipLiftOff(GameProcess& game);
+// not take yet, unanswered within retrySeconds, is pressed again).
+bool skipLiftOff(GameProcess& game, double retrySeconds = 2.0);
 // "Start Game", the lift-off, space, and the scout until its helicopter control is given.
 bool reachScout(GameProcess& game, const std::string& prefix = "");
 // The insertion's question: whether it shows; waiting until it shows (or has gone); the right

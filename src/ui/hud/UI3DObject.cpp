@@ -144,6 +144,7 @@ void UI3DObject::FrameMove()
         cinemaAmount_ = 0.0f;
         cinemaRate_ = 0.0f;
         services_.leaveCinemaMode();
+        logMessage(LOG_PROGRESS, "UI3DObject: cinema bars gone");
     }
 
     for (int kind = 0; kind < kOverlayCount; ++kind) {
@@ -152,6 +153,7 @@ void UI3DObject::FrameMove()
         if (alpha > 1.0f) {
             alpha = 1.0f;
             fadeRates_[kind] = 0.0f;
+            logMessage(LOG_PROGRESS, "UI3DObject: overlay %d faded in", kind);
             if (kind == FadeLogo_MainTitle) {
                 std::printf("IN fFadeLogoAlpha_[FadeLogo_MainTitle] %g\n", alpha);
                 std::fflush(stdout);

@@ -4,6 +4,7 @@
 #include "InterfaceTestSupport.h"
 
 #include "services/Settings.h"
+#include "support/LogCapture.h"
 #include "ui/hud/UI3DObject.h"
 #include "utils/Random.h"
 
@@ -111,6 +112,30 @@ TEST_F(UI3DObjectTimingTest, CinemaBarsTellTheHudWhenTheyStartAndWhenTheyAreGone
     EXPECT_NEAR(shownAfter, 0.9f / 0.8f, 0.01f);
     secondsUntil([&] { return !ui.areCinemaBarsMoving(); });
     EXPECT_EQ(ui.cinemaAmount(), 1.0f);
+}
+
+// The ends a player waits for are logged once each: an overlay fully faded in (by its number) and
+// the cinema bars gone.
+TEST_F(UI3DObjectTimingTest, TheLogSaysWhenAnOverlayIsInAndWhenTheBarsAreGone)
+{
+    qbtest::LogCapture log;
+    ui.fadeInOverlay(UI3DObject::FadeLogo_FirstDescent);
+    secondsUntil([&] { return ui.isOverlayShown(UI3DObject::FadeLogo_FirstDescent); });
+    ui.fadeOutOverlay(UI3DObject::FadeLogo_FirstDescent);
+    secondsUntil([&] { return ui.isOverlayHidden(UI3DObject::FadeLogo_FirstDescent); });
+    ui.setCinemaBarsShown();
+    ui.hideCinemaBars();
+    secondsUntil([] { return false; }, 400);
+    const std::string text = log.text();
+    const auto count = [&text](const std::string& line) {
+        int n = 0;
+        for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("UI3DObject: overlay 5 faded in"), 1) << text;
+    EXPECT_EQ(count("faded in"), 1) << "a fade out says nothing\n" << text;
+    EXPECT_EQ(count("UI3DObject: cinema bars gone"), 1) << text;
 }
 
 TEST_F(UI3DObjectTimingTest, ATransitionEndsAfterItsDuration)
