@@ -177,14 +177,17 @@ bool waitForStillPicture(const std::string& fileName, Picture& picture, double m
         seconds);
 }
 
-bool textRowShown(const Picture& p, const ScreenArea& row)
+namespace {
+
+// The area's mean colour over every second column; false when the picture does not hold it.
+bool meanColour(const Picture& p, const ScreenArea& a, double& r, double& g, double& b)
 {
-    if (p.width < row.left + row.width || p.height < row.top + row.height)
+    if (a.width < 1 || a.height < 1 || p.width < a.left + a.width || p.height < a.top + a.height)
         return false;
-    double r = 0, g = 0, b = 0;
+    r = g = b = 0;
     int n = 0;
-    for (int y = row.top; y < row.top + row.height; ++y)
-        for (int x = row.left; x < row.left + row.width; x += 2, ++n) {
+    for (int y = a.top; y < a.top + a.height; ++y)
+        for (int x = a.left; x < a.left + a.width; x += 2, ++n) {
             const unsigned char* px = p.at(x, y);
             r += px[0];
             g += px[1];
@@ -193,6 +196,16 @@ bool textRowShown(const Picture& p, const ScreenArea& row)
     r /= n;
     g /= n;
     b /= n;
+    return true;
+}
+
+} // namespace
+
+bool textRowShown(const Picture& p, const ScreenArea& row)
+{
+    double r = 0, g = 0, b = 0;
+    if (!meanColour(p, row, r, g, b))
+        return false;
     // A shown row averages some (30, 40, 60) with its white text; over snow a window at 85 % of
     // its strength is still paler than this.
     return r < 60 && g < 70 && b > r + 15;
@@ -434,20 +447,9 @@ bool questionShown()
 {
     qbtest::Picture p;
     // Read straight from the display: a poll through ImageMagick took a second or more a look.
-    if (!qbtest::grabWindow(qbtest::findWindow(), p) || p.width < 660 || p.height < 356)
-        return false;
     double r = 0, g = 0, b = 0;
-    int n = 0;
-    for (int y = 340; y < 356; ++y)
-        for (int x = 140; x < 660; x += 2, ++n) {
-            const unsigned char* px = p.at(x, y);
-            r += px[0];
-            g += px[1];
-            b += px[2];
-        }
-    r /= n;
-    g /= n;
-    b /= n;
+    if (!qbtest::grabWindow(qbtest::findWindow(), p) || !meanColour(p, {140, 340, 520, 16}, r, g, b))
+        return false;
     return r < 110 && g < 130 && b > r + 25;
 }
 
