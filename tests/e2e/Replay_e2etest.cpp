@@ -62,18 +62,21 @@ bool waitForGameTime(const qbtest::GameProcess& game, int ms)
     return pollUntil([&] { return lastPlaceMs(game.log()) >= ms; }, kLongestSteerSeconds);
 }
 
-// The arrow keys alone: left, right, left, 2 s of game time each. The picture is taken while the
-// last arrow still holds the board on its edge (the ride screens show the edge bar then).
+// The arrow keys alone: left, right, left, each held for the first of its 2 s of game time, so the
+// board changes edge without turning across the slope (held through, the last turn braked the
+// rider to a stop and the run ended before the sixth second). The picture is taken while the last
+// arrow still holds the board on its edge (the ride screens show the edge bar then).
 bool steerWithArrows(const qbtest::GameProcess& game, const std::string& pictureName)
 {
     const std::string arrows[] = {"Left", "Right", "Left"};
+    constexpr int kSegmentMs = kSteerMs / 3, kHoldMs = kSegmentMs / 2;
     for (int i = 0; i < 3; ++i) {
         onWindow("keydown --window %1 " + arrows[i]);
-        const bool reached = waitForGameTime(game, (i + 1) * kSteerMs / 3);
-        if (reached && i == 2)
+        const bool held = waitForGameTime(game, i * kSegmentMs + kHoldMs);
+        if (held && i == 2)
             picture(pictureName);
         onWindow("keyup --window %1 " + arrows[i]);
-        if (!reached)
+        if (!held || !waitForGameTime(game, (i + 1) * kSegmentMs))
             return false;
     }
     return true;
@@ -97,14 +100,15 @@ bool campToScout(qbtest::GameProcess& game, float& campX, float& campY, float& c
     return true;
 }
 
-// From the camp to the ride from a drop point on snow worth riding, so that the rider keeps going
-// through the steered seconds; the scout's clicks are kept for a game that rides the same way.
+// From the camp to the ride from a drop point on snow steep enough that the rider keeps going
+// through the steered seconds, its edges changed twice; the scout's clicks are kept for a game
+// that rides the same way.
 bool rideFromCamp(qbtest::GameProcess& game, const std::string& prefix, Scouted& scouted)
 {
     float campX = 0, campY = 0, campZ = 0;
     if (!campToScout(game, campX, campY, campZ))
         return false;
-    scouted = scoutForSnowWorthRiding(game, campX, campY, campZ, 8);
+    scouted = scoutForSnowWorthRiding(game, campX, campY, campZ, 8, carvingRideAt, carvingRideAt);
     return scouted.chosen && dropIntoRun(game, prefix);
 }
 

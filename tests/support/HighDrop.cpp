@@ -44,6 +44,9 @@ constexpr float kMaxSlope = 25.0f;
 constexpr float kLeastSlope = 15.0f, kMostSlope = 25.0f, kLeastFall = 150.0f;
 // A long fall line: a ride from there gathers speed, turns and carves and still ends far below.
 constexpr float kLongFall = 300.0f;
+// Snow a steered ride keeps going on: a rider carving from edge to edge from a standstill on 19
+// degrees slowed until the run ended for want of speed; on 21-22 degrees it kept going.
+constexpr float kLeastCarvingSlope = 20.5f;
 constexpr float kHoldSlope = 8.0f, kSlopeWindow = 24.0f, kFallReach = 2000.0f;
 // A board set down from a standstill must start sliding: over the first kStartRun metres down the
 // fall line the snow falls every kStartStep metres by at least kHoldSlope degrees' worth. A drop
@@ -334,6 +337,11 @@ bool longRideAt(float x, float y, float z)
     return y < kCeiling - 10.0f && worthRiding(snowAt(x, z), kSlopeMargin, kLongFall - kLeastFall + kFallMargin);
 }
 
+bool carvingRideAt(float x, float y, float z)
+{
+    return longRideAt(x, y, z) && snowAt(x, z).slope >= kLeastCarvingSlope;
+}
+
 bool anyDroppable(float, float, float)
 {
     return true;
@@ -462,7 +470,8 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
     return s;
 }
 
-Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, float campZ, int mostClicks)
+Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, float campZ, int mostClicks,
+                                bool (*good)(float, float, float), bool (*fallback)(float, float, float))
 {
     // The first look covers the whole view: no question is shown yet. The goal, printed and headed
     // for when no snow with a long fall line is offered, is the nearest such snow near what the
@@ -480,7 +489,7 @@ Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, flo
     std::printf("camp %.0f %.0f %.0f; the nearest snow with a long fall line at %.0f %.0f (%.0f m away: %.1f degrees, "
                 "%.0f m of fall line)\n",
                 campX, campY, campZ, goalX, goalZ, distanceTo(goalX, goalZ, campX, campZ), goal.slope, goal.fall);
-    const Scouted s = scout(game, mostClicks, longRideAt, goalX, goalZ, worthRidingAt, &firstLook);
+    const Scouted s = scout(game, mostClicks, good, goalX, goalZ, fallback, &firstLook);
     if (s.chosen) {
         const Snow snow = snowAt(s.x, s.z);
         std::printf("drop point %.1f %.1f %.1f after %d clicks: slope %.1f degrees (the panel's figure %.0f), fall "

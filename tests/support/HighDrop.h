@@ -85,6 +85,8 @@ bool worthRidingAt(float x, float y, float z);
 // The same with a long fall line below (300 m or more): room for a ride that gathers speed, turns
 // and carves and still has height to lose.
 bool longRideAt(float x, float y, float z);
+// The same on snow steep enough that a rider carving from edge to edge keeps going.
+bool carvingRideAt(float x, float y, float z);
 // Any droppable point will do.
 bool anyDroppable(float x, float y, float z);
 // The nearest snow worth riding on the map from a point, inside the square and under the ceiling,
@@ -116,8 +118,11 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
 // The scout from the camp (campX, campZ) to snow worth riding, in at most mostClicks clicks: the
 // first look covers the whole view, and of the snow with a long fall line the panel offers the
 // longest is chosen; without any offered, it heads for the nearest such snow near the first view.
-// The last click takes any snow worth riding. The goal is printed with the camp.
-Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, float campZ, int mostClicks);
+// The last click takes any snow worth riding. The goal is printed with the camp. Other rules for
+// what is chosen (good) and what the last click takes (fallback) may be given.
+Scouted scoutForSnowWorthRiding(GameProcess& game, float campX, float campY, float campZ, int mostClicks,
+                                bool (*good)(float, float, float) = longRideAt,
+                                bool (*fallback)(float, float, float) = worthRidingAt);
 
 // The clicks of an earlier scout made again, each once the view rests, in a game that started as
 // that one did: the helicopter flies the same way and the last click chooses the same point.
