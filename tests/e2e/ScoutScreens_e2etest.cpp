@@ -117,10 +117,10 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
     ASSERT_TRUE(scouting) << game.log();
     const std::size_t scoutEntered = game.log().size();
     ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) << game.output();
-    onWindow("mousemove --window %1 " + std::to_string(kNear[0].x) + " " + std::to_string(kNear[0].y));
-    // The cinema bars leave over game time after the control is given; then the pointer's snow is
-    // judged and its panel shown.
+    // The cinema bars leave over game time after the control is given; the scout judges no pointer
+    // move before they have gone. Then the pointer's snow is judged and its panel shown.
     EXPECT_TRUE(game.waitForLine(kCinemaBarsGone, 30.0, qbtest::GameProcess::Lines::Log, scoutEntered)) << game.log();
+    onWindow("mousemove --window %1 " + std::to_string(kNear[0].x) + " " + std::to_string(kNear[0].y));
     EXPECT_TRUE(pollUntil([&] { return pointerJudgedAt(game, kNear[0]); }, 30.0)) << game.output();
     const std::string beamOn = std::string("Try to switch beam onoff 1 buoy") + kCourse;
     EXPECT_NE(game.output().find(beamOn), std::string::npos) << game.output();
