@@ -57,7 +57,7 @@ using qbtest::e2e::pointAfter;
 using qbtest::e2e::pollUntil;
 using qbtest::e2e::pressUntilRiding;
 using qbtest::e2e::rightClickUntilQuestion;
-using qbtest::e2e::sleepMs;
+using qbtest::e2e::sleepMs; // the hand's key holds and taps below
 using qbtest::e2e::waitFor;
 using qbtest::e2e::waitForQuestion;
 

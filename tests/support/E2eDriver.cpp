@@ -83,7 +83,7 @@ ScreenPoint campMenuButton(int button, int screenWidth, int screenHeight)
 
 void sleepMs(int ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms)); // the fixed pause a caller asks for, with its reason
 }
 
 namespace {

@@ -49,7 +49,7 @@ constexpr int kRounds = 5;
 using qbtest::pollUntil;
 // A pause of fixed wall time, for the few waits on something the game does not tell (each caller
 // says why).
-void sleepMs(int ms);
+void sleepMs(int ms); // only where the game says nothing: key holds, a held view
 
 // An xdotool command line on the game's window ("%1" names it).
 void onWindow(const std::string& commands);
@@ -192,7 +192,7 @@ inline void dragGame(int fromX, int fromY, int toX, int toY)
     e2e::drag(fromX, fromY, toX, toY);
 }
 using e2e::skipCampIntro;
-using e2e::sleepMs;
+using e2e::sleepMs; // the camp cases' name of the fixed pause
 using e2e::startAtCamp;
 using e2e::waitForLogCount;
 using e2e::waitForWindowInArea;
