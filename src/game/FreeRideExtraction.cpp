@@ -25,7 +25,10 @@ void FreeRide_Extraction::onEnter(const std::string&)
 
 void FreeRide_Extraction::onUpdate()
 {
+    const int before = elapsed_;
     elapsed_ += static_cast<int>(engine().getUpdateInterval());
+    if (before < kFlightMs / 2 && elapsed_ >= kFlightMs / 2)
+        logMessage(LOG_PROGRESS, "FreeRide_Extraction: the pick-up flight is half way");
     if (HUDManager* screens = engine().getHUDManager())
         screens->update();
     // Taken off the queue unanswered, so escape opens no pause.

@@ -170,6 +170,7 @@ void JukeboxEngine::stop()
         sndlib::library().stopStream(stream_);
     playing_ = false;
     position_ = 0;
+    logMessage(LOG_PROGRESS, "JukeboxEngine: stopped");
 }
 
 void JukeboxEngine::selectTrack(int position)

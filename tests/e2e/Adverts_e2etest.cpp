@@ -27,8 +27,9 @@ TEST(Adverts, TheDefaultWorldsAdvertsAndBonusesComeUpWithTheSeededContent)
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    // A picture of the camp's first seconds for a person to look at; the checks read the log.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // A picture of the camp's first seconds (once its music has started, 2 s into the intro) for a
+    // person to look at; the checks read the log.
+    EXPECT_TRUE(game.waitForLog(qbtest::e2e::kNowPlaying, 30.0)) << game.log();
     qbtest::Picture picture;
     const bool pictured = qbtest::windowPicture("adverts_e2e.png", picture);
     // Escape at the camp opens the pause; the window system's quit ends the game.

@@ -69,8 +69,7 @@ TEST(CampStates, EscapePausesTheCampAndEscapeReturns)
         30.0))
         << "the pause's screens\n"
         << game.log();
-    // The held view is compared over a second of wall time: that it holds is what is tested.
-    qbtest::sleepMs(1000);
+    qbtest::sleepMs(1000); // the held view is compared over a second of wall time: that it holds is tested
     ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_pause_later.png", stillPaused));
     EXPECT_GT(qbtest::edgeShare(paused, 0, 0, 800, 50), 0.01) << "the settings bar";
     EXPECT_GT(qbtest::edgeShare(paused, 100, 105, 600, 390), 0.01) << "the rider's report";

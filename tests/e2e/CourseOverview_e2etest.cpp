@@ -30,6 +30,8 @@ constexpr double kOverviewLoadSeconds = 120.0;
 // area.
 constexpr int kOverviewRowX = 400, kOverviewRowY = 98;
 constexpr int kBarColumn1 = 555, kBarRow0 = 308, kBarColumn0 = 400, kBarRow1 = 333;
+// The left margin of the action bar's second button, beside its text.
+constexpr qbtest::e2e::ScreenArea kActionButtonEdge{484, 302, 10, 14};
 constexpr int kListLeft = 320, kListTop = 20, kListWidth = 254, kListHeight = 272;
 constexpr int kScoresLeft = 15, kScoresTop = 20, kScoresWidth = 300, kScoresHeight = 300;
 
@@ -103,8 +105,15 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
 
     // The first course, then "Show Highscores" (second slot) for it.
     clickOnce(kOverviewRowX, kOverviewRowY);
-    // The action bar fills with the course's actions on a later frame, unannounced.
-    qbtest::sleepMs(800);
+    // The action bar fills with the course's actions on a later frame: its buttons' blue where its
+    // empty panel showed the camp through.
+    qbtest::e2e::pictureWhen(
+        "courses_e2e_actions",
+        [](const qbtest::Picture&, const qbtest::Picture& now) {
+            double r = 0, g = 0, b = 0;
+            return qbtest::e2e::meanColour(now, kActionButtonEdge, r, g, b) && r < 110 && b > r + 40;
+        },
+        30.0);
     clickOnce(kBarColumn1, kBarRow0);
     qbtest::Picture scores;
     ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("courses_e2e_highscores.png", scores, kScoresLeft, kScoresTop,

@@ -38,9 +38,9 @@ TEST(Forest, TheOpeningViewShowsTheTreePackagesForest)
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    // A few seconds of ticks: the impostors of the far cells render in the first of them (the
-    // forest tells nothing of having drawn them).
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // The view once the intro's white fade is over (5 s of ticks): the impostors of the far cells
+    // render in the first of them.
+    EXPECT_TRUE(game.waitForLog(qbtest::e2e::kTransitionOver, 30.0)) << game.log();
     qbtest::Picture picture;
     const bool pictured = qbtest::windowPicture("forest_e2e.png", picture);
     // Escape at the camp opens the pause; the window system's quit ends the game.

@@ -1,7 +1,7 @@
 // The scripted game in the running program: the player of the setup record starts in "Game",
 // the world loads behind the loading screen and the base camp opens with the intro flight under
 // cinema bars; space skips to the camp with its parked helicopter, where the music plays.
-// Pictures: game_flow_e2e_intro.png (3 s into the flight), game_flow_e2e_camp.png (after space).
+// Pictures: game_flow_e2e_intro.png (the flight once its bars stand out), game_flow_e2e_camp.png (after space).
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
@@ -25,8 +25,6 @@ using qbtest::e2e::kNowPlaying;
 using qbtest::e2e::kLoadSeconds;
 
 using qbtest::e2e::key;
-
-using qbtest::e2e::sleepMs;
 
 // Mean brightness (0..255) of the picture's rows [from, to).
 double brightness(const qbtest::Picture& p, int from, int to)
@@ -57,13 +55,18 @@ TEST(GameFlow, TheGameLoadsTheWorldAndOpensTheCamp)
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
 
-    // 3 s into the flight: the view of the camp from afar between the cinema bars. (The game marks
-    // no moment inside its intro, and game time keeps pace with the wall clock.)
-    sleepMs(3000);
+    // The flight: the view of the camp from afar between the cinema bars. The bars are black under
+    // the white of the intro's first seconds, which fades over them too: the earlier the picture,
+    // the closer the bars come to the middle's brightness. Pictures until they stand out (the bars
+    // leave 10 s into the flight).
     qbtest::Picture intro;
-    ASSERT_TRUE(qbtest::windowPicture("game_flow_e2e_intro.png", intro));
-    // The bars are black under the white of the intro's first seconds, which still fades over
-    // them too: the earlier the picture, the closer the bars come to the middle's brightness.
+    const auto barsStandOut = [](const qbtest::Picture& p) {
+        const int rows = p.height / 12;
+        const double middle = brightness(p, p.height / 3, 2 * p.height / 3);
+        return brightness(p, 0, rows) < middle - 25 && brightness(p, p.height - rows, p.height) < middle - 25;
+    };
+    EXPECT_TRUE(qbtest::e2e::waitForPicture("game_flow_e2e_intro.png", intro, barsStandOut, 15.0));
+    ASSERT_GT(intro.height, 0);
     const int bar = intro.height / 12;
     const double top = brightness(intro, 0, bar), bottom = brightness(intro, intro.height - bar, intro.height);
     const double middle = brightness(intro, intro.height / 3, 2 * intro.height / 3);

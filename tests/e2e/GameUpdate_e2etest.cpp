@@ -121,8 +121,11 @@ TEST(GameUpdate, LauncherEndsUpdaterInstallsAndTheGameStartsUpToDate)
 
     std::vector<pid_t> restarted;
     ASSERT_TRUE(waitFor([&] { return !(restarted = gameChildren()).empty(); }, 10.0));
-    // The connected state reaches the window on a later frame, unannounced.
-    qbtest::sleepMs(2000);
+    // The connected state reaches the window with the next frame. (The first game has ended, so
+    // its tree's log, which the restarted game writes again, is polled here.)
+    EXPECT_TRUE(waitFor(
+        [&] { return game.log().find("SetupClient: the launcher shows connected") != std::string::npos; }, 60.0))
+        << game.log();
     qbtest::Picture picture;
     EXPECT_TRUE(qbtest::windowPicture("launcher_after_update.png", picture, "Quelby Rider"));
     EXPECT_EQ(endAdoptedGame(restarted.front()), 0);
@@ -152,10 +155,14 @@ TEST(EditorSelfTest, UnitTestButtonLeavesThePlayersFolderAndTheServiceAlone)
     EXPECT_TRUE(qbtest::e2e::waitForPicture(
         "editor_options.png", picture, [&](const qbtest::Picture& p) { return qbtest::changedShare(bar, p) > 0.005; },
         30.0));
-    onWindow("mousemove --window %1 560 139 click 1");
-    // Nothing is to come; a few seconds show that nothing did.
-    qbtest::sleepMs(5000);
+    const std::size_t beforePress = game.log().size();
+    qbtest::e2e::clickAt(560, 139);
+    ASSERT_TRUE(game.waitForLine("EditorMenu: Unit Test pressed", 30.0, qbtest::GameProcess::Lines::Log, beforePress));
     EXPECT_TRUE(qbtest::windowPicture("editor_after_unit_test_button.png", picture, "Quelby Rider"));
+    // The editor still answers: it ends normally on request. What the press might have started
+    // would have shown by the end of the game's frames after it.
+    ::kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(60.0), 0) << game.output();
 
     const std::string out = game.output();
     EXPECT_EQ(out.find("Editor Unit Test Started"), std::string::npos) << out;
@@ -165,7 +172,4 @@ TEST(EditorSelfTest, UnitTestButtonLeavesThePlayersFolderAndTheServiceAlone)
         courseFiles += entry.path().filename().string().rfind("overandover_edi_EUT_", 0) == 0;
     EXPECT_EQ(courseFiles, 0);
     EXPECT_EQ(qbtest::countOf(server.requestLogText(), "Server.putCourseFiles"), 0);
-    // The editor still answers: it ends normally on request.
-    ::kill(game.pid(), SIGTERM);
-    EXPECT_EQ(game.wait(60.0), 0) << game.output();
 }

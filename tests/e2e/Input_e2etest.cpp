@@ -23,8 +23,6 @@ using qbtest::e2e::kNowPlaying;
 
 using qbtest::countOf;
 
-using qbtest::e2e::sleepMs;
-
 // Types keys into the game's window.
 void keys(const std::string& names)
 {
@@ -66,11 +64,13 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
     keys("KP_6");
     ASSERT_TRUE(qbtest::e2e::waitForLogCount(game, kNowPlaying, 2, 10.0)) << game.log();
 
-    keys("KP_5");
-    // A key that changes nothing leaves no line: a second of wall time for it to have been read.
-    sleepMs(1000);
+    // A key that changes nothing leaves no line: the stop of keypad 0 after it tells that it has
+    // been read (keys are taken in order).
+    const std::size_t beforeStop = game.log().size();
+    keys("KP_5 KP_0");
+    ASSERT_TRUE(game.waitForLine("JukeboxEngine: stopped", 10.0, qbtest::GameProcess::Lines::Log, beforeStop));
     EXPECT_EQ(countOf(game.log(), kNowPlaying), 2) << "keypad 5 leaves a playing track alone";
-    keys("KP_0 KP_5");
+    keys("KP_5");
     ASSERT_TRUE(qbtest::e2e::waitForLogCount(game, kNowPlaying, 3, 10.0)) << game.log();
     // Stopping goes back to the first track, so the restart names the track of the start.
     const std::string log = game.log();
@@ -114,9 +114,14 @@ TEST(Input, TerminationSignalEndsTheGame)
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog("Main loop started", 60.0)) << game.output();
+    // The keys reach the game before the signal does. While it loads, the game takes them into its
+    // queue at each step's look for a quit; two more steps logged (or the camp's first lines) tell
+    // that one such look came after the keys.
+    const char* const step = "^(Loading: |GameStateManager|UI3DObject|JukeboxEngine)";
+    std::size_t mark = game.log().size();
     keys("Escape F6 space");
-    // The keys reach the game before the signal does (the keys while it loads leave no line).
-    sleepMs(500);
+    for (int lines = 0; lines < 2; ++lines, mark = game.log().size())
+        EXPECT_TRUE(game.waitForLine(step, 30.0, qbtest::GameProcess::Lines::Log, mark));
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);

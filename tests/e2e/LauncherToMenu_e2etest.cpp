@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -92,6 +93,21 @@ int barCaptionSpan(const qbtest::Picture& p, const Screen& s, int column)
     return textSpan(p, centre - 120, 8, 240, 26);
 }
 
+// The share of an area's pixels that differ clearly between two pictures of the same size.
+double audioAreaChanged(const qbtest::Picture& a, const qbtest::Picture& b, int left, int top, int width, int height)
+{
+    if (a.width != b.width || a.height != b.height || a.width < left + width || a.height < top + height)
+        return 0.0;
+    int changed = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const unsigned char* p = a.at(x, y);
+            const unsigned char* q = b.at(x, y);
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60 ? 1 : 0;
+        }
+    return static_cast<double>(changed) / (width * height);
+}
+
 } // namespace
 
 TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
@@ -160,8 +176,14 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
     qbtest::Picture dragged;
     ASSERT_TRUE(qbtest::windowPicture("menus_e2e_audio_dragged.png", dragged, kGamePattern));
     qbtest::clickGame(screen.audioLeft() + kAudioOkX, screen.audioTop() + kAudioOkY);
-    // The audio window closes on the next frame, unannounced; a click before then would land on it.
-    qbtest::sleepMs(500);
+    // The audio window closes on the next frame; a click before then would land on it. Its going
+    // shows the camp where its navy stood.
+    qbtest::e2e::pictureWhen(
+        "menus_e2e_audio_closed",
+        [&](const qbtest::Picture&, const qbtest::Picture& now) {
+            return audioAreaChanged(dragged, now, screen.audioLeft(), screen.audioTop(), 400, 210) > 0.3;
+        },
+        30.0);
     const std::size_t beforeBack = game.log().size();
     qbtest::clickGame(screen.barColumn() * 3 + screen.barColumn() / 2, kBarY);
     ASSERT_TRUE(game.waitForLog(kPauseLeft, 10.0)) << game.log();

@@ -33,6 +33,8 @@ using qbtest::e2e::kMenuX;
 using qbtest::e2e::kStartGameY;
 constexpr int kBoxX = 251, kBoxY = 405;
 constexpr int kContinueX = 400, kContinueY = 430;
+// The lesson's page on the 800 x 600 screen and its first text row.
+constexpr qbtest::e2e::ScreenArea kLessonPage{75, 232, 650, 218}, kLessonRow{82, 275, 636, 14};
 
 using qbtest::e2e::clickAt;
 
@@ -69,10 +71,9 @@ TEST(Lessons, TheScoutingFlightTeachesTheHelicopterControlsOnce)
     ASSERT_NO_FATAL_FAILURE(writeRider(game, {}));
     ASSERT_NO_FATAL_FAILURE(startScouting(game));
     ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: Tutorial", 60.0)) << game.log();
-    // The lesson's page fades in over game time, unannounced.
-    qbtest::sleepMs(1500);
-    qbtest::Picture page;
-    EXPECT_TRUE(qbtest::windowPicture("lessons_e2e_helicopter.png", page));
+    // The lesson's page fades in over game time: pictured once its first text row is whole and
+    // the page stands still.
+    EXPECT_TRUE(qbtest::e2e::pictureOfWindow("lessons_e2e_helicopter", kLessonRow, kLessonPage, 30.0));
 
     clickAt(kBoxX, kBoxY);
     clickAt(kContinueX, kContinueY);

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 using namespace qbtest::e2e;
@@ -28,6 +29,11 @@ constexpr double kBrowserLauncherSeconds = 60.0;
 constexpr int kRefreshX = 130, kRefreshY = 553;
 constexpr int kBrowserRowX = 300, kBrowserRowY = 148;
 constexpr int kActionX = kBrowserRowX + 75, kActionY = kBrowserRowY + 13;
+
+// The browser's whole window, the first row's first cell (navy while the list is empty, brown
+// when it lists a course, light when chosen), an empty part of the list, and the action bar.
+constexpr ScreenArea kBrowser{50, 40, 700, 540}, kFirstCell{60, 143, 120, 14}, kEmptyList{60, 300, 120, 16},
+    kActionBar{305, 170, 140, 80};
 
 const char* const kCheckAnswered = "SERVER COURSE LOADED ";
 const char* const kDownloaded = " DOWNLOAD SUCCESSFULL ";
@@ -51,6 +57,32 @@ bool clickUntil(const qbtest::GameProcess& game, int x, int y, const std::string
     return false;
 }
 
+// The browser pictured as <name>.png (and kept in *shot) once it stands still and shows what
+// `shows` looks for: the stages below are drawn some frames after the lines that announce them.
+// The pictures are for a person; the checks read the output and the files.
+void pictureBrowser(const std::string& name, const std::function<bool(const qbtest::Picture&)>& shows,
+                    qbtest::Picture* shot = nullptr)
+{
+    pictureWhen(
+        name,
+        [&](const qbtest::Picture& before, const qbtest::Picture& now) {
+            return shows(now) && areaStill(before, now, kBrowser);
+        },
+        15.0, shot);
+}
+
+// The first cell listing a course (brown: red over blue) and lit as the chosen row (pale).
+bool firstRowListed(const qbtest::Picture& p)
+{
+    double r = 0, g = 0, b = 0;
+    return meanColour(p, kFirstCell, r, g, b) && r > b + 15;
+}
+bool firstRowLit(const qbtest::Picture& p)
+{
+    double r = 0, g = 0, b = 0;
+    return meanColour(p, kFirstCell, r, g, b) && r > 120 && b > r;
+}
+
 } // namespace
 
 TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
@@ -69,8 +101,8 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
     ASSERT_TRUE(game.start()) << game.output();
     ASSERT_TRUE(launchertest::waitForWindow(launchertest::kLauncherPattern, kBrowserLauncherSeconds)) << game.output();
     ASSERT_TRUE(waitForOutput(game, "Client Is Up To Date", kBrowserLauncherSeconds)) << game.output();
-    // The launcher reads keys a moment after it is up to date, and tells nothing of it.
-    sleepMs(1000);
+    // The launcher's buttons take keys once it shows the connection's outcome.
+    ASSERT_TRUE(game.waitForLog("SetupClient: the launcher shows connected", kBrowserLauncherSeconds)) << game.log();
     const int before = coursesInFolder(game.binDir());
 
     // "Start Game" (the launcher's first button), the camp, the lift-off, the scout.
@@ -81,16 +113,14 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
     // F5: the challenge browser over the scout.
     key("F5");
     ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Browser: onEnter", 20.0)) << game.output();
-    // The browser's windows slide in over game time, unannounced (this picture is for a person).
-    sleepMs(1500);
-    picture("net_browser_e2e_open");
+    // The browser's windows slide in over game time; the empty list is navy once they are in.
+    pictureBrowser("net_browser_e2e_open", [](const qbtest::Picture& p) { return textRowShown(p, kEmptyList); });
 
     // "Refresh All": the service's course list, the courses of this world listed.
     std::size_t mark = game.output().size();
     ASSERT_TRUE(clickUntil(game, kRefreshX, kRefreshY, kCheckAnswered, mark)) << game.output().substr(mark);
-    // The list is drawn a few frames after the answer is read (for the picture only).
-    sleepMs(2000);
-    picture("net_browser_e2e_listed");
+    // The list is drawn a few frames after the answer is read: its first row brown.
+    pictureBrowser("net_browser_e2e_listed", firstRowListed);
     const std::string listed = game.output().substr(mark);
     EXPECT_NE(listed.find(kCheckAnswered + qbtest::ReferenceServer::seededCourseNames().front()), std::string::npos)
         << listed;
@@ -99,13 +129,13 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
     mark = game.output().size();
     clickAt(kBrowserRowX, kBrowserRowY);
     ASSERT_TRUE(waitForOutput(game, "TEMP from_server_ 1", 10.0, mark)) << game.output().substr(mark);
-    // The row lights on a later frame (for the picture only).
-    sleepMs(800);
-    picture("net_browser_e2e_chosen");
+    // The row lights on a later frame.
+    qbtest::Picture chosen;
+    pictureBrowser("net_browser_e2e_chosen", firstRowLit, &chosen);
     ASSERT_TRUE(clickUntil(game, kActionX, kActionY, kDownloaded, mark)) << game.output().substr(mark);
-    // The browser shows the download's end on a later frame (for the picture only).
-    sleepMs(1500);
-    picture("net_browser_e2e_downloaded");
+    // The browser shows the download's end on a later frame: the action bar gone from the list.
+    pictureBrowser("net_browser_e2e_downloaded",
+                   [&chosen](const qbtest::Picture& p) { return !areaStill(chosen, p, kActionBar); });
     EXPECT_EQ(coursesInFolder(game.binDir()), before + 1) << game.output().substr(mark);
     EXPECT_GE(qbtest::countOf(server.requestLogText(), "Server.getBinaryCourseFiles"), 1);
     EXPECT_EQ(game.output().find(server.sessionKey()), std::string::npos);

@@ -47,7 +47,7 @@ TEST(NetClientLauncher, ShowsConnectedWithTheServiceCounts)
     ASSERT_TRUE(waitForRequest(server, "Server.getClientVersion", kLauncherSeconds)) << game.output();
     // The answer reaches the launcher's window at its next frames.
     ASSERT_TRUE(qbtest::e2e::waitForOutput(game, "Client Is Up To Date", kLauncherSeconds)) << game.output();
-    qbtest::sleepMs(2000);
+    ASSERT_TRUE(game.waitForLog("SetupClient: the launcher shows connected", kLauncherSeconds)) << game.log();
     qbtest::Picture picture;
     EXPECT_TRUE(qbtest::windowPicture("launcher_online.png", picture, "Quelby Rider"));
     leaveLauncher();
@@ -66,8 +66,9 @@ TEST(NetClientLauncher, WithoutAServiceNothingIsSent)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start()) << game.output();
-    // Time in which a launcher with a service would have asked it; no line tells of an absence.
-    qbtest::sleepMs(4000);
+    // A launcher with a service asks it once it is shown; this one has none to ask.
+    ASSERT_TRUE(game.waitForLog("SetupClient: launcher shown", kLauncherSeconds)) << game.log();
+    EXPECT_NE(game.log().find("SetupClient: no online service set up"), std::string::npos) << game.log();
     leaveLauncher();
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     const std::string out = game.output();

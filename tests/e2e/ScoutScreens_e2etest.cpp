@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -25,8 +26,26 @@ constexpr const char* kCourse = "Lawinenhang";
 // Snow by the camp of base 0 in the default world, below the hovering helicopter: whichever way
 // it turns, the scout's view keeps it near the middle of the screen.
 constexpr float kBuoyX = -2660.0f, kBuoyY = 461.4f, kBuoyZ = 2072.0f;
-// The progress report's "LET'S GO" on the 800 x 600 screen.
+// The progress report's "LET'S GO" on the 800 x 600 screen, the report's window and a row of its
+// navy without text.
 constexpr int kLetsGoX = 250, kLetsGoY = 473;
+constexpr ScreenArea kReport{100, 105, 600, 390}, kReportRow{110, 140, 180, 10};
+
+// The scout's line for the pointer at a point of the 800 x 600 window.
+std::string pointerLine(const ScreenPoint& p)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "SelectDropPoint_Scout: pointer at %.4f %.4f", p.x / 800.0, p.y / 600.0);
+    return text;
+}
+
+// Whether the scout's last judged pointer position is the point.
+bool pointerJudgedAt(const qbtest::GameProcess& game, const ScreenPoint& p)
+{
+    const std::string out = game.output();
+    const std::size_t at = out.rfind("SelectDropPoint_Scout: pointer at ");
+    return at != std::string::npos && out.compare(at, pointerLine(p).size(), pointerLine(p)) == 0;
+}
 
 // A free-ride course of two buoys with one highscore, written by the course library's writer
 // into the game's userdata/.
@@ -82,9 +101,8 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
     // The lift-off shows the progress report after 6 s of game time, its button reading "LET'S GO".
     ASSERT_TRUE(startGame(game));
     ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_LiftOff: the progress report is offered", 60.0)) << game.output();
-    // The report fades in over game time after it is offered; nothing tells when it is whole.
-    sleepMs(1500);
-    picture("scout_screens_e2e_liftoff_report");
+    // The report fades in over game time after it is offered: pictured once whole and still.
+    pictureOfWindow("scout_screens_e2e_liftoff_report", kReportRow, kReport, 15.0);
 
     // The scout: the information panel while hovering, the drop-point panel over the snow under
     // the pointer, and the course label over its start buoy with the beam on.
@@ -97,10 +115,13 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
         scouting = waitFor(game, "SelectDropPoint_Scout", 15.0);
     }
     ASSERT_TRUE(scouting) << game.log();
+    const std::size_t scoutEntered = game.log().size();
     ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) << game.output();
+    // The cinema bars leave over game time after the control is given; the scout judges no pointer
+    // move before they have gone. Then the pointer's snow is judged and its panel shown.
+    EXPECT_TRUE(game.waitForLine(kCinemaBarsGone, 30.0, qbtest::GameProcess::Lines::Log, scoutEntered)) << game.log();
     onWindow("mousemove --window %1 " + std::to_string(kNear[0].x) + " " + std::to_string(kNear[0].y));
-    // The cinema bars leave over game time after the control is given, unannounced.
-    sleepMs(4000);
+    EXPECT_TRUE(pollUntil([&] { return pointerJudgedAt(game, kNear[0]); }, 30.0)) << game.output();
     const std::string beamOn = std::string("Try to switch beam onoff 1 buoy") + kCourse;
     EXPECT_NE(game.output().find(beamOn), std::string::npos) << game.output();
     picture("scout_screens_e2e_scout");
@@ -112,8 +133,8 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
     for (int round = 0; round < kRounds && !chosen; ++round)
         for (const ScreenPoint& p : kNear) {
             onWindow("mousemove --window %1 " + std::to_string(p.x) + " " + std::to_string(p.y));
-            // The drop-point panel follows the pointer on the next frames; no line tells.
-            sleepMs(800);
+            // The drop-point panel follows the pointer in the frame that judges it.
+            pollUntil([&] { return pointerJudgedAt(game, p); }, 5.0, 50);
             const std::string hover = qbtest::outputDir() + "scout_screens_e2e_pointer.png";
             std::filesystem::remove(hover);
             picture("scout_screens_e2e_pointer");
@@ -129,10 +150,15 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
             }
         }
     ASSERT_TRUE(chosen) << game.log();
-    // The question to fly there fades in over game time, unannounced.
-    sleepMs(1500);
+    // The question to fly there fades in over game time: pictured once whole and still.
     qbtest::Picture flyTo;
-    ASSERT_TRUE(qbtest::windowPicture("scout_screens_e2e_fly_to.png", flyTo));
+    EXPECT_TRUE(pictureWhen(
+        "scout_screens_e2e_fly_to",
+        [](const qbtest::Picture& before, const qbtest::Picture& now) {
+            return textRowShown(now, kFlyToRow) && areaStill(before, now, kFlyToQuestion);
+        },
+        30.0, &flyTo));
+    ASSERT_GT(flyTo.width, 0);
 
     // F4: the time and weather window over the view (500 x 240 at (150, 50) on 800 wide).
     key("F4");

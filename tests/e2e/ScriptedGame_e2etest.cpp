@@ -57,7 +57,7 @@ using qbtest::e2e::pointAfter;
 using qbtest::e2e::pollUntil;
 using qbtest::e2e::pressUntilRiding;
 using qbtest::e2e::rightClickUntilQuestion;
-using qbtest::e2e::sleepMs;
+using qbtest::e2e::sleepMs; // the hand's key holds and taps below
 using qbtest::e2e::waitFor;
 using qbtest::e2e::waitForQuestion;
 
@@ -658,8 +658,9 @@ TEST(ScriptedGame, FromTheCampThroughARunBackToTheCampAndOut)
     const size_t back = game.log().size(), backOutput = game.output().size();
     key("F3");
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_EndOfRun..CallHeliPickup", 10.0)) << game.log();
-    // The pick-up flight is pictured under way.
-    sleepMs(1500); // the flight's middle is not announced: part way through its 3000 ms of game time
+    // The pick-up flight is pictured under way, from its middle on.
+    EXPECT_TRUE(game.waitForLine("FreeRide_Extraction: the pick-up flight is half way", 30.0,
+                                 qbtest::GameProcess::Lines::Log, back));
     picture("extraction");
     // A loaded machine, whose frames take longer than the clock's cap, stretches the pick-up flight.
     ASSERT_TRUE(game.waitForLog("PopState() FreeRide_Extraction..", 30.0)) << game.log();

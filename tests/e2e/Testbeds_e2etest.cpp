@@ -202,10 +202,15 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     press("F6");
     ASSERT_TRUE(waitFor(game, false, "Action: ToggleFreeCam", 1, 10.0)) << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 2\n", 2, 10.0)) << game.output();
-    // The free camera takes a second F6 only on a later frame; nothing tells when.
-    qbtest::sleepMs(500);
-    press("F6");
-    ASSERT_TRUE(waitFor(game, false, "Action: ToggleFreeCam", 2, 10.0)) << game.output();
+    // The free camera takes a second F6 only on a later frame, and loses one pressed before it:
+    // pressed again until the game takes one.
+    ASSERT_TRUE(qbtest::e2e::pollUntil(
+        [&] {
+            press("F6");
+            return waitFor(game, false, "Action: ToggleFreeCam", 2, 2.0);
+        },
+        10.0, 1))
+        << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 1\n", 3, 10.0)) << game.output();
 
     press("Escape");

@@ -21,6 +21,8 @@ namespace {
 // The camp's menu camera, which takes over when the intro is skipped (standard output).
 const char* const kMenuCamera = "set new camID: 4\n";
 const char* const kMenuShown = "MainMenu: menu shown";
+// The insertion's door close-up camera taking over (standard output).
+const char* const kDoorCamera = "set new camID: 24\n";
 constexpr double kSkipSeconds = 30.0;
 // The lift-off's line once space has skipped it (standard output).
 const char* const kLiftedOff = "SelectDropPoint_LiftOff: heli lifted off";
@@ -79,21 +81,20 @@ ScreenPoint campMenuButton(int button, int screenWidth, int screenHeight)
     return {0, 0};
 }
 
-bool pollUntil(const std::function<bool()>& done, double seconds, int periodMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(periodMs)); // the polling period
-    }
-    return done();
-}
-
 void sleepMs(int ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms)); // the fixed pause a caller asks for, with its reason
 }
+
+namespace {
+
+// A frame's time for the game to take a pointer move: the interface logs no pointer moves.
+void pointerFrame()
+{
+    sleepMs(150); // the game says nothing of the widget under the pointer
+}
+
+} // namespace
 
 void onWindow(const std::string& commands)
 {
@@ -113,13 +114,15 @@ void key(const std::string& name)
     onWindow("key --window %1 " + name);
 }
 
-void clickAt(int x, int y)
+void clickAt(int x, int y, const std::string& namePattern)
 {
-    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
+    const std::string on = "xdotool search --name '" + namePattern + "' mousemove --window %1 " + std::to_string(x) +
+                           " " + std::to_string(y);
+    runCommand(on + " >/dev/null 2>&1");
     // The interface lights the widget under the pointer on its next frame; a click before that
-    // frame goes to what lay under the pointer before (the game logs no pointer moves).
-    sleepMs(150);
-    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    // frame goes to what lay under the pointer before.
+    pointerFrame();
+    runCommand(on + " click 1 >/dev/null 2>&1");
 }
 
 void drag(int fromX, int fromY, int toX, int toY)
@@ -127,7 +130,7 @@ void drag(int fromX, int fromY, int toX, int toY)
     const auto moveTo = [](int x, int y) {
         onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
         // As in clickAt: the game takes each pointer position on a frame of its own.
-        sleepMs(150);
+        pointerFrame();
     };
     moveTo(fromX, fromY);
     // The button through the display's input (as "click" does): a press sent to the window
@@ -177,9 +180,6 @@ bool waitForStillPicture(const std::string& fileName, Picture& picture, double m
         seconds);
 }
 
-namespace {
-
-// The area's mean colour over every second column; false when the picture does not hold it.
 bool meanColour(const Picture& p, const ScreenArea& a, double& r, double& g, double& b)
 {
     if (a.width < 1 || a.height < 1 || p.width < a.left + a.width || p.height < a.top + a.height)
@@ -198,8 +198,6 @@ bool meanColour(const Picture& p, const ScreenArea& a, double& r, double& g, dou
     b /= n;
     return true;
 }
-
-} // namespace
 
 bool textRowShown(const Picture& p, const ScreenArea& row)
 {
@@ -227,30 +225,54 @@ bool areaStill(const Picture& before, const Picture& now, const ScreenArea& area
     return changed <= area.width * area.height / 100;
 }
 
-bool pictureWhen(const std::string& name, const std::function<bool(const Picture& before, const Picture& now)>& ready,
-                 double seconds)
+namespace {
+
+using GrabReady = std::function<bool(const Picture& before, const Picture& now)>;
+
+// Grabs the window every kGrabPeriodMs until ready says yes of a grab (given the one before it);
+// the last grab stays in now.
+bool grabUntil(const GrabReady& ready, double seconds, Picture& now)
 {
     const unsigned long window = findWindow();
-    Picture before, now;
-    const bool shown = pollUntil(
+    Picture before;
+    return pollUntil(
         [&] {
             before = std::move(now);
             now = Picture{};
             return grabWindow(window, now) && ready(before, now);
         },
         seconds, kGrabPeriodMs);
+}
+
+// A window faded in and standing still: its text row shown, the window's area as in the grab before.
+GrabReady windowStands(const ScreenArea& row, const ScreenArea& window)
+{
+    return [row, window](const Picture& before, const Picture& now) {
+        return textRowShown(now, row) && areaStill(before, now, window);
+    };
+}
+
+} // namespace
+
+bool pictureWhen(const std::string& name, const GrabReady& ready, double seconds, Picture* shot)
+{
+    Picture now;
+    const bool shown = grabUntil(ready, seconds, now);
     EXPECT_TRUE(now.width > 0 && writePicture(name + ".png", now)) << name;
+    if (shot)
+        *shot = std::move(now);
     return shown;
 }
 
 bool pictureOfWindow(const std::string& name, const ScreenArea& row, const ScreenArea& window, double seconds)
 {
-    return pictureWhen(
-        name,
-        [&](const Picture& before, const Picture& now) {
-            return textRowShown(now, row) && areaStill(before, now, window);
-        },
-        seconds);
+    return pictureWhen(name, windowStands(row, window), seconds);
+}
+
+bool windowShown(const ScreenArea& row, const ScreenArea& window, double seconds)
+{
+    Picture now;
+    return grabUntil(windowStands(row, window), seconds, now);
 }
 
 std::string overlayFadedIn(int overlay)
@@ -430,13 +452,16 @@ bool reachScout(GameProcess& game, const std::string& prefix)
         ADD_FAILURE() << "no scout\n" << game.log();
         return false;
     }
+    // The scout shows its cinema bars on entry and lets them go with the helicopter control.
+    const std::size_t entered = game.log().size();
     if (!waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) {
         ADD_FAILURE() << "no helicopter control\n" << game.output();
         return false;
     }
-    // The cinema bars leave and the scout's camera settles over game time after the control is
-    // given, unannounced.
-    sleepMs(3500);
+    if (!game.waitForLine(kCinemaBarsGone, 30.0, GameProcess::Lines::Log, entered)) {
+        ADD_FAILURE() << "the scout's cinema bars stayed\n" << game.log();
+        return false;
+    }
     stagePicture(prefix, "scout");
     return true;
 }
@@ -486,8 +511,11 @@ bool pressUntilRiding(GameProcess& game)
 
 bool dropIntoRun(GameProcess& game, const std::string& prefix)
 {
-    // The fly-to question takes space once it has faded in; no line tells when.
-    sleepMs(1500);
+    // Space goes to the fly-to question once it has faded in.
+    if (!windowShown(kFlyToRow, kFlyToQuestion, 30.0)) {
+        ADD_FAILURE() << "the fly-to question never showed\n" << game.log();
+        return false;
+    }
     key("space");
     if (!waitFor(game, "SelectDropPoint_Zoom_Freeride", 30.0) || !waitFor(game, "FreeRide_Insertion", 60.0)) {
         ADD_FAILURE() << "no zoom into the insertion\n" << game.log();
@@ -498,13 +526,17 @@ bool dropIntoRun(GameProcess& game, const std::string& prefix)
         return false;
     }
     stagePicture(prefix, "insertion");
+    const std::size_t beforeDoor = game.outputSize();
     if (!rightClickUntilQuestion(false)) {
         ADD_FAILURE() << "the right button never left the question\n" << game.log();
         return false;
     }
-    // The door close-up's camera is still on its way; space before it arrives is pressed again
-    // below, this saves most of those.
-    sleepMs(1000);
+    // Space drops the rider only from the door close-up, and that camera is switched to with the
+    // question's going (standard output).
+    if (!waitForOutput(game, kDoorCamera, 30.0, beforeDoor)) {
+        ADD_FAILURE() << "no door close-up\n" << game.output().substr(beforeDoor);
+        return false;
+    }
     key("space");
     if (!pressUntilRiding(game)) {
         ADD_FAILURE() << "no ride\n" << game.log();

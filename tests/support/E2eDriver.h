@@ -6,6 +6,7 @@
 // are left only where the game says nothing, each with its reason.
 
 #include "support/GameProcess.h"
+#include "support/PollUntil.h"
 #include "support/WindowPicture.h"
 
 #include <cstddef>
@@ -44,12 +45,11 @@ constexpr const char* kHeliStart = "SelectDropPoint: the helicopter starts at ba
 constexpr ScreenPoint kNear[] = {{760, 520}, {700, 520}, {760, 470}, {700, 470}, {760, 420}, {700, 420}};
 constexpr int kRounds = 5;
 
-// The one polling primitive: asks done() every periodMs until it says yes or the seconds are up
-// (then once more); true when it said yes.
-bool pollUntil(const std::function<bool()>& done, double seconds, int periodMs = 100);
+// The support's one polling primitive (support/PollUntil.h), under the driver's name too.
+using qbtest::pollUntil;
 // A pause of fixed wall time, for the few waits on something the game does not tell (each caller
 // says why).
-void sleepMs(int ms);
+void sleepMs(int ms); // only where the game says nothing: key holds, a held view
 
 // An xdotool command line on the game's window ("%1" names it).
 void onWindow(const std::string& commands);
@@ -58,8 +58,9 @@ void onWindow(const std::string& commands);
 void movePointer(int x, int y);
 // Presses and releases one key (an X key name: "space", "Left", "KP_6", ...).
 void key(const std::string& name);
-// Moves the mouse to the point, waits for the game to see it there, and clicks the left button.
-void clickAt(int x, int y);
+// Moves the mouse to the point, waits for the game to see it there, and clicks the left button
+// (on the first window whose name matches the pattern).
+void clickAt(int x, int y, const std::string& namePattern = "Quelby Rider");
 // The left button pressed at one window point, moved in steps to another and released there.
 void drag(int fromX, int fromY, int toX, int toY);
 // Saves the game window as <name>.png in the test output folder; a failure is a test failure.
@@ -82,16 +83,22 @@ struct ScreenArea {
 // Whether the area is a text row of a window at full strength: the dark navy behind the row's text,
 // which neither a window still fading in nor snow, sky or forest shows.
 bool textRowShown(const Picture& picture, const ScreenArea& row);
+// The area's mean colour (0..255 a channel, over every second column); false when the picture
+// does not hold the area.
+bool meanColour(const Picture& picture, const ScreenArea& area, double& r, double& g, double& b);
 // Whether the area looks the same in both pictures (a fade or a slide there has ended).
 bool areaStill(const Picture& before, const Picture& now, const ScreenArea& area);
 // Grabs the window straight from the display every tenth of a second until ready says yes of a grab
 // (given the grab before it, empty for the first), and writes that grab as <name>.png in the test
-// output folder; on time-out the last grab is written all the same and false returned.
+// output folder (and kept in *shot when given); on time-out the last grab is written all the same
+// and false returned.
 bool pictureWhen(const std::string& name, const std::function<bool(const Picture& before, const Picture& now)>& ready,
-                 double seconds);
+                 double seconds, Picture* shot = nullptr);
 // The picture once a window has faded in and stands still: its text row shown, the window's area
 // as in the grab before.
 bool pictureOfWindow(const std::string& name, const ScreenArea& row, const ScreenArea& window, double seconds);
+// The same wait without a picture kept: true once the window has faded in and stands still.
+bool windowShown(const ScreenArea& row, const ScreenArea& window, double seconds);
 
 // What the interface root logs: the end of a white screen transition (a camera change made under
 // it has arrived), the cinema bars gone from the view, and an overlay (by its number) fully in.
@@ -185,7 +192,7 @@ inline void dragGame(int fromX, int fromY, int toX, int toY)
     e2e::drag(fromX, fromY, toX, toY);
 }
 using e2e::skipCampIntro;
-using e2e::sleepMs;
+using e2e::sleepMs; // the camp cases' name of the fixed pause
 using e2e::startAtCamp;
 using e2e::waitForLogCount;
 using e2e::waitForWindowInArea;

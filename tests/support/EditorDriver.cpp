@@ -53,10 +53,9 @@ bool waitForCount(const std::function<std::string()>& read, const std::string& t
     return e2e::pollUntil([&] { return countOf(read(), text) >= count; }, seconds);
 }
 
-// The field takes typed keys a frame after they arrive and tells nothing.
 void settleTyping()
 {
-    e2e::sleepMs(300);
+    e2e::sleepMs(300); // the field takes typed keys a frame after they arrive and tells nothing
 }
 
 void onGame(const std::string& commands)
@@ -104,13 +103,9 @@ void onGame(const std::string& commands)
 
 void EditorDriver::click(int x, int y, int settleMs)
 {
-    const std::string at = std::to_string(x) + " " + std::to_string(y);
-    onGame("mousemove --window %1 " + at);
-    // The interface lights the widget under the pointer on its next frame (no line tells).
-    e2e::sleepMs(200);
-    onGame("mousemove --window %1 " + at + " click 1");
-    // A click that opens or closes no window leaves no line (clickWindows waits for the others).
-    e2e::sleepMs(settleMs);
+    // The driver's click, which lets the interface light the widget under the pointer first.
+    e2e::clickAt(x, y, kGamePattern);
+    e2e::sleepMs(settleMs); // a click that opens or closes no window leaves no line (clickWindows waits for those)
 }
 
 bool EditorDriver::untilWindowsChange(const std::function<void()>& input, const std::string& change)

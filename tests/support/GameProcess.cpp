@@ -1,5 +1,7 @@
 #include "GameProcess.h"
 
+#include "PollUntil.h"
+
 #include "data/ArchiveFile.h"
 #include "services/SetupData.h"
 
@@ -112,32 +114,20 @@ int GameProcess::wait(double timeoutSeconds)
     if (pid_ <= 0)
         return -1;
     // Looked at least once, so that wait(0) tells whether the game has ended.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    do {
-        int st = 0;
-        pid_t r = waitpid(pid_, &st, WNOHANG);
-        if (r == pid_) {
-            ended_ = true;
-            status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -2;
-            return status_;
-        }
-        if (timeoutSeconds > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
-    } while (std::chrono::steady_clock::now() < deadline);
-    return -1;
+    int st = 0;
+    if (!pollUntil([&] { return waitpid(pid_, &st, WNOHANG) == pid_; }, timeoutSeconds, 20))
+        return -1;
+    ended_ = true;
+    status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -2;
+    return status_;
 }
 
 bool GameProcess::waitForLog(const std::string& text, double timeoutSeconds)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (log().find(text) != std::string::npos)
-            return true;
-        if (wait(0) != -1)
-            return log().find(text) != std::string::npos;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the polling period
-    }
-    return false;
+    bool found = false;
+    // A game that has ended writes no more: its log is looked at once after the end.
+    pollUntil([&] { return (found = log().find(text) != std::string::npos) || wait(0) != -1; }, timeoutSeconds, 50);
+    return found || log().find(text) != std::string::npos;
 }
 
 namespace {
@@ -203,17 +193,17 @@ std::string lastLines(const std::string& text, int count)
         return false;
     };
     const auto began = std::chrono::steady_clock::now();
-    const auto deadline = began + std::chrono::duration<double>(timeoutSeconds);
-    bool ended = false;
-    while (true) {
-        // A game that has ended writes no more: its last, unfinished line counts too.
-        ended = wait(0) != -1;
-        if (scan(ended))
-            return ::testing::AssertionSuccess();
-        if (ended || std::chrono::steady_clock::now() >= deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the polling period
-    }
+    bool ended = false, found = false;
+    pollUntil(
+        [&] {
+            // A game that has ended writes no more: its last, unfinished line counts too.
+            ended = wait(0) != -1;
+            found = scan(ended);
+            return found || ended;
+        },
+        timeoutSeconds, 50);
+    if (found)
+        return ::testing::AssertionSuccess();
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     auto failure = ::testing::AssertionFailure();
     failure << "no " << (lines == Lines::Log ? "log" : "output") << " line matched /" << pattern << "/ ";
@@ -297,8 +287,7 @@ std::string profilerReport(const GameProcess& game, const std::string& zone)
     for (int press = 0; press < 4 && text.find(zone) == std::string::npos; ++press) {
         if (std::system("xdotool search --name 'Quelby Rider' key --window %1 F12 >/dev/null 2>&1") != 0) {
         }
-        for (int poll = 0; poll < 40 && (text = readFile(report)).find(zone) == std::string::npos; ++poll)
-            std::this_thread::sleep_for(std::chrono::milliseconds(250)); // the polling period
+        pollUntil([&] { return (text = readFile(report)).find(zone) != std::string::npos; }, 10.0, 250);
     }
     return text.find(zone) == std::string::npos ? std::string() : text;
 }

@@ -1,5 +1,6 @@
 #include "PrivateDisplay.h"
 
+#include "PollUntil.h"
 #include "TestSupport.h"
 
 #include <cerrno>
@@ -20,15 +21,13 @@ namespace {
 // waitpid with a time limit; true once the child has been reaped.
 bool reap(int pid, double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    do {
-        int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid || (r < 0 && errno == ECHILD))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
+    return pollUntil(
+        [pid] {
+            int status = 0;
+            const pid_t r = waitpid(pid, &status, WNOHANG);
+            return r == pid || (r < 0 && errno == ECHILD);
+        },
+        seconds, 20);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "ReferenceServer.h"
 
+#include "PollUntil.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -198,9 +200,7 @@ int ReferenceServer::stop()
     ::kill(pid_, SIGTERM);
     int status = 0;
     pid_t done = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kStopGraceSeconds);
-    while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
+    pollUntil([&] { return (done = waitpid(pid_, &status, WNOHANG)) != 0; }, kStopGraceSeconds, 20);
     if (done == 0) {
         ::kill(pid_, SIGKILL);
         waitpid(pid_, &status, 0);

@@ -1,5 +1,7 @@
 #include "support/TimedLines.h"
 
+#include "support/PollUntil.h"
+
 #include <cstdlib>
 
 namespace qbtest {
@@ -7,10 +9,14 @@ namespace qbtest {
 TimedLines::TimedLines(std::function<std::string()> source) : source_(std::move(source))
 {
     thread_ = std::thread([this] {
-        while (!stop_.load()) {
-            poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
-        }
+        pollUntil(
+            [this] {
+                if (stop_.load())
+                    return true;
+                poll();
+                return false;
+            },
+            kPollForever, 20);
     });
 }
 
@@ -49,14 +55,7 @@ bool TimedLines::seen(const std::string& text, Clock::time_point& at, std::size_
 
 bool TimedLines::waitFor(const std::string& text, double seconds, Clock::time_point& at, std::size_t after) const
 {
-    const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (!seen(text, at, after)) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
-    }
-    return true;
+    return pollUntil([&] { return seen(text, at, after); }, seconds, 20);
 }
 
 double TimedLines::msBetween(const std::string& begins, const std::vector<std::string>& ends) const

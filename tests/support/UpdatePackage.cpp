@@ -1,5 +1,6 @@
 #include "UpdatePackage.h"
 
+#include "PollUntil.h"
 #include "TestSupport.h"
 
 #include <openssl/evp.h>
@@ -145,15 +146,9 @@ std::string updaterProgram()
 
 std::vector<std::string> stubRecord(const std::string& program, double timeoutSeconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     const std::string record = program + ".argv";
-    for (;;) {
-        if (::access(record.c_str(), F_OK) == 0)
-            break;
-        if (std::chrono::steady_clock::now() >= end)
-            return {};
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
-    }
+    if (!pollUntil([&] { return ::access(record.c_str(), F_OK) == 0; }, timeoutSeconds, 20))
+        return {};
     std::vector<std::string> lines;
     std::ifstream in(record);
     std::string line;
@@ -211,8 +206,7 @@ int runOrphaned(const std::string& program, const std::vector<std::string>& argu
         if (child == 0) {
             if (parent.kind == Parent::kEndedFirst) {
                 // Handed to this test (the subreaper) before the program's first instruction.
-                while (::getppid() == self)
-                    ::usleep(1000); // the polling period
+                pollUntil([self] { return ::getppid() != self; }, kPollForever, 1);
             }
             execInPlace();
         }
@@ -226,8 +220,7 @@ int runOrphaned(const std::string& program, const std::vector<std::string>& argu
         // Returns when the program's exec closed the pipe.
         while (::read(execPipe[0], &byte, 1) < 0 && errno == EINTR) {
         }
-        // Time for the program to note this process as its parent before it ends.
-        ::usleep(300 * 1000);
+        ::usleep(300 * 1000); // time for the program to note this process as its parent before it ends
         ::_exit(0);
     }
     ::close(pidPipe[1]);
@@ -239,20 +232,12 @@ int runOrphaned(const std::string& program, const std::vector<std::string>& argu
     ::waitpid(first, &status, 0);
     if (child <= 0)
         return -1;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int result = -1;
-    for (;;) {
-        const pid_t done = ::waitpid(child, &status, WNOHANG);
-        if (done == child) {
-            result = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= end) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the polling period
+    if (pollUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, timeoutSeconds, 20)) {
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    } else {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
     }
     if (stderrOut)
         *stderrOut = readFile(errPath);

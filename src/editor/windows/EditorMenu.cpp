@@ -5,6 +5,7 @@
 #include "editor/EditorMessages.h"
 #include "services/MessageQueue.h"
 #include "states/GameStateManager.h"
+#include "utils/Log.h"
 
 #include "frostgui/core/WindowManager.h"
 
@@ -291,6 +292,7 @@ void EditorMenu::unitTestPressed()
     // The button does nothing. The course self-test it once started writes 50 courses into the
     // player's folder, uploads them and can wait for Enter on the terminal, all on the editor's
     // thread; it is run from its own tests instead.
+    logMessage(LOG_PROGRESS, "EditorMenu: Unit Test pressed; the course self-test is not run from here");
 }
 
 void EditorMenu::hideHelpPressed()

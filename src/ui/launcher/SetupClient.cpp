@@ -102,8 +102,10 @@ std::unique_ptr<NetClient> SetupClient::makeNetClient()
     if (settings->getString("online_session_key", key) && !key.empty())
         parts.sessionKey = key;
     own.reset();
-    if (!parts.config.enabled())
+    if (!parts.config.enabled()) {
+        logMessage(&LOG_PROGRESS, "SetupClient: no online service set up; the launcher stays offline");
         return std::make_unique<OfflineNetClient>();
+    }
     if (!netHost_)
         netHost_ = std::make_unique<NetHost>(*this);
     parts.host = netHost_.get();
@@ -393,6 +395,8 @@ void SetupClient::setConnected(bool connected)
     onMainThread([this, connected] {
         if (mainWindow_)
             mainWindow_->setConnected(connected ? 1 : 0);
+        // Its buttons take keys from here on.
+        logMessage(&LOG_PROGRESS, "SetupClient: the launcher shows %s", connected ? "connected" : "not connected");
     });
 }
 

@@ -38,7 +38,7 @@ int startThenEnd(char** argv)
     ::close(pidFd);
     if (lifeMs >= 0) {
         // The stand-in ends when the test asked it to (before or after the program it started).
-        std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs)); // the life the test gave it
         return 0;
     }
     siginfo_t info;
