@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -115,8 +114,7 @@ void waitUntilTheViewRests(GameProcess& game)
     Pick before, now;
     bool have = pickAt(game, at, before);
     for (int i = 0; i < 20; ++i) {
-        // The view's rest is read from picks a second apart: the game logs no end of a flight.
-        sleepMs(1000);
+        sleepMs(1000); // the view's rest is read from picks a second apart: the game logs no end of its glide
         // The pointer must move for the scout to judge it again.
         pickAt(game, aside, now);
         if (!pickAt(game, at, now))
@@ -245,11 +243,7 @@ ScoutClick scoutClick(GameProcess& game, const ScreenPoint& at)
     c.flies = c.reported && c.r.hit && c.r.zone == 1 && c.r.inside && c.r.below && c.r.slope < kMaxSlope;
     // The choice is logged by the same click's handling, right after its report.
     if (c.flies) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (!c.chosen && std::chrono::steady_clock::now() < deadline) {
-            c.chosen = game.log().find(kChosen, mark) != std::string::npos;
-            sleepMs(50); // a poll of the log
-        }
+        c.chosen = pollUntil([&] { return game.log().find(kChosen, mark) != std::string::npos; }, 1.0, 50);
     }
     std::printf("click %d %d: hit %d zone %d inside %d below %d slope %.0f at %.1f %.1f %.1f%s\n", at.x, at.y, c.r.hit,
                 c.r.zone, c.r.inside, c.r.below, c.r.slope, c.r.x, c.r.y, c.r.z,
@@ -273,8 +267,7 @@ std::vector<Looked> sweep(GameProcess& game, const std::vector<ScreenPoint>& poi
             movePointer(points[i].x, points[i].y);
         pollUntil([&] { return pickedAfter(game, mark, points[end - 1]); }, kPickSeconds * 2, kPickPollMs);
     }
-    // The panel's line for the last pick may follow its pick line by a moment.
-    sleepMs(300);
+    sleepMs(300); // the panel's line for the last pick may follow its pick line by a moment, or not come
     // Each judgement goes to the next point of that position, in order; a point the scout did not
     // judge keeps no pick.
     std::size_t next = 0;
