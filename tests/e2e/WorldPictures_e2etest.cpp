@@ -2,10 +2,11 @@
 //   world_opening_e2e.png    the camp's opening view, before its intro is skipped
 //   world_basecamp_e2e.png   the base camp once space skipped the intro
 //   world_freecam_a_e2e.png, world_freecam_b_e2e.png
-//                            the free camera (F6) circling the camp, seconds apart
+//                            the free camera (F6) circling the camp, once its circle has moved on
 // and, each in its own game from the camp, from the scouting helicopter as a player flies it: turned
 // toward the place in the close-up, then sent by clicks to points from which the place lies ahead
-// (the scout's view follows behind the helicopter, looking where it heads):
+// or at the distance wanted, and turned toward it there (the scout's view follows behind the
+// helicopter, looking where it heads):
 //   world_forest_e2e.png     the forest nearest the camp, on the slope below the helicopter
 //   world_mountain_e2e.png   the massif's summit
 //   world_dropzone_e2e.png   the highest drop zone's ridge, seen from over the camp
@@ -103,13 +104,12 @@ void expectRelief(const qbtest::Picture& p, const char* name)
     EXPECT_GT(l.snowShare, 0.05) << name << ": no snow";
 }
 
-// Whether the camp shows through the opening's white: the middle of the view, between the cinema
-// bars, is neither one flat colour (white, or black before the first frame) nor near white.
-bool showsThroughTheWhite(const qbtest::Picture& p)
+// The mean brightness of the picture's rows from top to bottom, and its standard deviation.
+Look rows(const qbtest::Picture& p, int top, int bottom, double& mean)
 {
     double sum = 0, sum2 = 0;
     long n = 0;
-    for (int y = p.height / 3; y < 2 * p.height / 3; ++y)
+    for (int y = std::max(0, top); y < std::min(p.height, bottom); ++y)
         for (int x = 0; x < p.width; ++x) {
             const unsigned char* c = p.at(x, y);
             const double luma = 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
@@ -117,10 +117,29 @@ bool showsThroughTheWhite(const qbtest::Picture& p)
             sum2 += luma * luma;
             ++n;
         }
-    if (n == 0)
-        return false;
-    const double mean = sum / double(n);
-    return mean < 235.0 && std::sqrt(std::max(0.0, sum2 / double(n) - mean * mean)) > 8.0;
+    Look l;
+    mean = n > 0 ? sum / double(n) : 0.0;
+    if (n > 0)
+        l.lumaSpread = std::sqrt(std::max(0.0, sum2 / double(n) - mean * mean));
+    return l;
+}
+
+// Whether the opening shows part way through its fade-in from white: the cinema bars above and
+// below the view are even and no longer white, and the view between them is brighter than they
+// are and not one flat colour. The loading screen before it (white, with a title and a progress
+// line where the bars come) and the black of the first frames are not.
+bool openingFadesIn(const qbtest::Picture& p)
+{
+    // The bars' rows on the 600 high window, inside their edges, and the limits of the look.
+    constexpr int kBarRows = 45, kBarInset = 5;
+    constexpr double kEvenBar = 8.0, kWhiteBar = 230.0, kBrighterView = 10.0, kFlatView = 4.0;
+    double topMean = 0, bottomMean = 0, viewMean = 0;
+    const Look top = rows(p, kBarInset, kBarInset + kBarRows, topMean);
+    const Look bottom = rows(p, p.height - kBarInset - kBarRows, p.height - kBarInset, bottomMean);
+    const Look view = rows(p, p.height / 3, 2 * p.height / 3, viewMean);
+    return p.height > 0 && top.lumaSpread < kEvenBar && bottom.lumaSpread < kEvenBar && topMean < kWhiteBar &&
+           bottomMean < kWhiteBar && viewMean > std::max(topMean, bottomMean) + kBrighterView &&
+           view.lumaSpread > kFlatView;
 }
 
 // How much of the free camera's view its circle changes before the second picture (a share of
@@ -324,6 +343,9 @@ struct Move {
 // kDistanceWeight degrees per wanted distance beyond a slack of kDistanceSlack of it; a flight
 // counts kFlightWeight degrees a metre.
 constexpr float kDistanceWeight = 60.0f, kDistanceSlack = 0.25f, kFlightWeight = 0.005f;
+// A flight is planned with a smaller slack: where the helicopter comes to hover lies some tens of
+// metres off the point judged for it at times (364 m judged, 395 m flown: one flight more).
+constexpr float kPlanSlack = 0.15f;
 // The scout sends the helicopter only to snow beyond some hundred metres from its camera, which
 // trails the helicopter: nearer points are left out (metres from the helicopter).
 constexpr float kShortestFlight = 120.0f;
@@ -343,6 +365,8 @@ constexpr float kStageFlightWeight = 0.02f;
 // last one and another to mend its angle took some 40 s more).
 constexpr float kEndTurnWeight = 0.1f;
 constexpr int kLookRounds = 10;
+// How many times a round is looked at again when the view moved under the pointer.
+constexpr int kMostLooksAgain = 3;
 // A view rests when a second changes fewer than this share of its pixels (falling snow and the
 // rotor change some); how many seconds a picture waits for that at most.
 constexpr double kResting = 0.03;
@@ -362,11 +386,11 @@ constexpr float kRefusedReach = 10.0f;
 // How many rounds of eight looks the pointer takes at most to close in on a point.
 constexpr int kClosingLooks = 12;
 
-float viewCost(float off, float away, float wanted, float offWeight = 1.0f)
+float viewCost(float off, float away, float wanted, float offWeight = 1.0f, float slack = kDistanceSlack)
 {
     float cost = std::fabs(off) * offWeight;
     if (wanted > 0.0f)
-        cost += std::max(0.0f, std::fabs(away - wanted) / wanted - kDistanceSlack) * kDistanceWeight;
+        cost += std::max(0.0f, std::fabs(away - wanted) / wanted - slack) * kDistanceWeight;
     return cost;
 }
 
@@ -388,11 +412,13 @@ bool judgeMove(const Scout& s, const Pick& p, const Spot& place, float wanted, b
     // helicopter went on to 76 m and wandered round the forest until the rounds ran out).
     if (wanted > 0.0f && m.away < wanted * (1.0f - kDistanceSlack))
         return false;
-    m.cost = viewCost(m.off, m.away, wanted, turnsAtTheEnd && wanted > 0.0f ? kEndTurnWeight : 1.0f);
+    m.cost = viewCost(m.off, m.away, wanted, turnsAtTheEnd && wanted > 0.0f ? kEndTurnWeight : 1.0f, kPlanSlack);
     // A flight that leaves the place in view with room for one more flight toward it sets up that
     // last flight along the line to it, which will end looking straight at it.
     const float lastFlight = m.away - wanted - kShortestFlight - kStageRoom;
-    if (wanted > 0.0f && std::fabs(m.off) < kInView && lastFlight > 0.0f)
+    // (Not when the last close-up turns anyway: a flight from the camp to set up another one
+    // cost a round of looks and a flight more than one to the distance off the line.)
+    if (wanted > 0.0f && !turnsAtTheEnd && std::fabs(m.off) < kInView && lastFlight > 0.0f)
         m.cost = std::min(m.cost, kStageCost + std::fabs(m.off) * kStageTurnWeight + lastFlight * kStageFlightWeight);
     m.cost += flight * kFlightWeight;
     return true;
@@ -452,9 +478,11 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, bool turn
         for (const Looked& l : sweep(s.game, false))
             consider(l.pick);
     // The point to hover over for the last flight lies on the line to the place, at the wanted
-    // distance from it: the pointer closes in on it from the nearest point seen.
+    // distance from it: the pointer closes in on it from the nearest point seen. (When the last
+    // close-up turns anyway, any point at the distance will do, and the grid's best is looked at
+    // finely below; from the camp the snow on the line lay hidden behind a rise.)
     const float d = distance(s.heli.x, s.heli.z, place.x, place.z);
-    if (wanted > 0.0f && d > wanted + kShortestFlight && !seen.empty()) {
+    if (wanted > 0.0f && !turnsAtTheEnd && d > wanted + kShortestFlight && !seen.empty()) {
         const float ideaX = place.x + (s.heli.x - place.x) / d * wanted;
         const float ideaZ = place.z + (s.heli.z - place.z) / d * wanted;
         const auto missBy = [&](const Pick& p) { return distance(p.x, p.z, ideaX, ideaZ); };
@@ -482,9 +510,44 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, bool turn
     return moves;
 }
 
+// Waits (some twenty seconds at most) until the scout's view rests for picking: a point low in
+// the view and one in its middle pick the same ground twice a second apart, each within a small
+// share of its distance from the helicopter. (The shared wait, which also takes two misses for
+// rest, came early after a close-up, while the view rose from below the helicopter.)
+void waitUntilPicksRest(Scout& s)
+{
+    constexpr double kMostSeconds = 20.0;
+    constexpr int kLookMs = 1000;
+    // A flight's click takes its point some seconds after the look, within 2 % of its distance.
+    constexpr float kRestShare = 0.005f, kRestMetres = 0.25f;
+    // Each point with a neighbour before it: the pointer must move for the scout to judge it again.
+    const std::vector<ScreenPoint> points{{769, 559}, {770, 560}, {399, 449}, {400, 450}};
+    std::vector<Pick> before;
+    const bool rests = pollUntil(
+        [&] {
+            std::vector<Pick> now;
+            const std::vector<Looked> looked = sweep(s.game, points);
+            for (std::size_t i = 1; i < looked.size(); i += 2)
+                now.push_back(looked[i].pick);
+            bool same = before.size() == now.size();
+            for (std::size_t i = 0; same && i < now.size(); ++i) {
+                const float reach =
+                    std::max(kRestMetres, kRestShare * distance(s.heli.x, s.heli.z, now[i].x, now[i].z));
+                same = now[i].hit && before[i].hit && distance(now[i].x, now[i].z, before[i].x, before[i].z) < reach &&
+                       std::fabs(now[i].y - before[i].y) < reach;
+            }
+            before = now;
+            return same;
+        },
+        kMostSeconds, kLookMs);
+    if (!rests)
+        std::printf("  the view did not rest for picking within %.0f s\n", kMostSeconds);
+}
+
 // Sends the helicopter on the move and waits until it hovers at its end; a question the clicked
-// point asked is taken back there. False when the click did not send it.
-bool flyTo(Scout& s, const Move& m)
+// point asked is taken back there. False when the click did not send it; moved is set when the
+// point under the pointer was no longer the one judged.
+bool flyTo(Scout& s, const Move& m, bool& moved)
 {
     // The pointer looks again: the click takes the point under it now, which must lie where it
     // was judged (a far point on snow seen at a grazing angle moves some metres with the least
@@ -499,6 +562,7 @@ bool flyTo(Scout& s, const Move& m)
     if (distance(p.x, p.z, m.pick.x, m.pick.z) > reach) {
         std::printf("  the point at %d %d moved %.0f m\n", m.pick.at.x, m.pick.at.y,
                     distance(p.x, p.z, m.pick.x, m.pick.z));
+        moved = true;
         return false;
     }
     if (!sendTo(s, p))
@@ -551,7 +615,7 @@ bool readHeading(Scout& s);
 bool lookAt(Scout& s, const Spot& place, float wanted, bool tiltDown = false)
 {
     std::vector<Pick> refused;
-    bool lookedAgain = false;
+    int looksAgain = 0;
     for (int round = 0; round < kLookRounds; ++round) {
         if (!s.headingKnown && !readHeading(s)) {
             std::printf("look at %.0f %.0f: the heading could not be read\n", place.x, place.z);
@@ -575,7 +639,7 @@ bool lookAt(Scout& s, const Spot& place, float wanted, bool tiltDown = false)
         // The flights are looked for in the view at rest: points judged while it swings in behind
         // the helicopter lie elsewhere when clicked.
         if (!s.viewRests)
-            waitUntilTheViewRests(s.game);
+            waitUntilPicksRest(s);
         s.viewRests = true;
         const std::vector<Move> moves = bestMoves(s, place, wanted, tiltDown, refused);
         s.textsClear = false;
@@ -585,22 +649,28 @@ bool lookAt(Scout& s, const Spot& place, float wanted, bool tiltDown = false)
                         moves[0].hover.x, moves[0].hover.z, moves[0].off, moves[0].away);
         const auto tried = moves.begin() + std::ptrdiff_t(std::min(moves.size(), kTries));
         const std::size_t refusedBefore = refused.size();
-        const auto flown = std::find_if(moves.begin(), tried, [&](const Move& m) {
-            if (flyTo(s, m))
-                return true;
-            refused.push_back(m.pick);
-            return false;
-        });
-        if (flown == tried && !lookedAgain) {
-            // The points may have moved with a view still swinging: the round is looked at again
-            // once it rests, its points given another chance.
-            std::printf("look at %.0f %.0f: no point took the helicopter; again at rest\n", place.x, place.z);
+        // A point that moved shows a view still swinging in behind the helicopter (after a close-up
+        // the pick-based rest came early at times): the points after it are no better off, and
+        // the near ones among them, which a swing moves least, only hop short of the place.
+        bool moved = false;
+        auto flown = tried;
+        for (auto m = moves.begin(); m != tried && !moved; ++m) {
+            if (flyTo(s, *m, moved)) {
+                flown = m;
+                break;
+            }
+            refused.push_back(m->pick);
+        }
+        if (flown == tried && (moved ? looksAgain < kMostLooksAgain : looksAgain == 0)) {
+            // The round is looked at again once the view rests, its points given another chance.
+            std::printf("look at %.0f %.0f: no point took the helicopter%s; again at rest\n", place.x, place.z,
+                        moved ? " (the view moved)" : "");
             refused.resize(refusedBefore);
             s.viewRests = false;
-            lookedAgain = true;
+            ++looksAgain;
             continue;
         }
-        lookedAgain = false;
+        looksAgain = 0;
         if (flown == tried) {
             std::printf("look at %.0f %.0f: no point of the view takes the helicopter\n", place.x, place.z);
             return false;
@@ -890,13 +960,13 @@ TEST_F(WorldPictures, TheCampAndTheCirclingFreeCamera)
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
     ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: MainMenu", kLoadSeconds)) << game.output();
     qbtest::Picture opening, camp, circleA, circleB;
-    // The opening fades in from white behind the cinema bars: pictured part way through, once the
-    // camp shows through the white; saved, not checked.
+    // The opening fades in from white behind the cinema bars: pictured part way through; saved, not
+    // checked.
     pictureWhen(
         "world_opening_e2e",
         [&](const qbtest::Picture&, const qbtest::Picture& now) {
             opening = now;
-            return showsThroughTheWhite(now);
+            return openingFadesIn(now);
         },
         kSwitchSeconds);
 
