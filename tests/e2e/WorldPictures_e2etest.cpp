@@ -214,13 +214,26 @@ std::string arrivedAt(int camera)
     return "set new camID: " + std::to_string(camera) + "\n";
 }
 
-// The right button over the hovering helicopter, for its close-up; false (with a failure) when
-// the close-up never came.
+// The right button over the hovering helicopter, for its close-up; false when the close-up
+// never came. A press is ignored while the helicopter still settles at the end of a flight (right
+// after its arrival line) and while the cameras switch: it is pressed again (five times at most)
+// until the switch starts, then the switch is waited for.
+bool pressForCloseUp(qbtest::GameProcess& game)
+{
+    constexpr int kMostPresses = 5;
+    const std::size_t mark = game.output().size();
+    for (int press = 0; press < kMostPresses; ++press) {
+        onWindow("mousemove --window %1 400 300 click 3");
+        if (waitForOutput(game, transitionTo(CAM_DROPPOINT_CLOSEUP), 2.0, mark))
+            return waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark);
+    }
+    return false;
+}
+
+// The same, with a failure when the close-up never came.
 bool enterCloseUp(qbtest::GameProcess& game)
 {
-    const std::size_t mark = game.output().size();
-    onWindow("mousemove --window %1 400 300 click 3");
-    if (!waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark)) {
+    if (!pressForCloseUp(game)) {
         ADD_FAILURE() << "the close-up camera never came";
         return false;
     }
@@ -250,15 +263,8 @@ void leaveCloseUp(qbtest::GameProcess& game, bool pointerWhereItStands = false)
 // each press waits for the end of the switch before it.
 void rightButtonInScout(qbtest::GameProcess& game)
 {
-    const std::size_t mark = game.output().size();
-    onWindow("mousemove --window %1 400 300 click 3");
-    if (!waitForOutput(game, transitionTo(CAM_DROPPOINT_CLOSEUP), 3.0, mark))
-        return;
-    if (!waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark)) {
-        ADD_FAILURE() << "the close-up camera never came";
-        return;
-    }
-    leaveCloseUp(game);
+    if (enterCloseUp(game))
+        leaveCloseUp(game);
 }
 
 // The scouting helicopter as the test flies it: where it hovers (the last point it flew to; it
