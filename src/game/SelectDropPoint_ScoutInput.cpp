@@ -249,6 +249,16 @@ void SelectDropPoint_Scout::onRightClick()
     UI3DObject* ui = dropPointUI();
     if (cam.isTransitionRunning())
         return;
+    if (heli) {
+        // Where the helicopter hovers and the way it faces as the player enters or leaves the
+        // close-up, where the pointer turns it: the scout's view swings round behind it only over
+        // many seconds.
+        heli->updateAxes();
+        const Point3D& p = heli->getPosition();
+        const Point3D& f = heli->getForward();
+        sayLine("SelectDropPoint_Scout: the helicopter at %.1f %.1f %.1f faces %.4f %.4f %.4f", p.x, p.y, p.z, f.x, f.y,
+                f.z);
+    }
     if (cam.getCamID() == CAM_SELECT_DROPPOINT) {
         if (heli)
             heli->pullDropTargetIn();

@@ -2,10 +2,11 @@
 //   world_opening_e2e.png    the camp's opening view, before its intro is skipped
 //   world_basecamp_e2e.png   the base camp once space skipped the intro
 //   world_freecam_a_e2e.png, world_freecam_b_e2e.png
-//                            the free camera (F6) circling the camp, seconds apart
+//                            the free camera (F6) circling the camp, once its circle has moved on
 // and, each in its own game from the camp, from the scouting helicopter as a player flies it: turned
 // toward the place in the close-up, then sent by clicks to points from which the place lies ahead
-// (the scout's view follows behind the helicopter, looking where it heads):
+// or at the distance wanted, and turned toward it there (the scout's view follows behind the
+// helicopter, looking where it heads):
 //   world_forest_e2e.png     the forest nearest the camp, on the slope below the helicopter
 //   world_mountain_e2e.png   the massif's summit
 //   world_dropzone_e2e.png   the highest drop zone's ridge, seen from over the camp
@@ -30,7 +31,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace qbtest::e2e;
@@ -101,6 +104,48 @@ void expectRelief(const qbtest::Picture& p, const char* name)
     EXPECT_GT(l.snowShare, 0.05) << name << ": no snow";
 }
 
+// The mean brightness of the picture's rows from top to bottom, and its standard deviation.
+Look rows(const qbtest::Picture& p, int top, int bottom, double& mean)
+{
+    double sum = 0, sum2 = 0;
+    long n = 0;
+    for (int y = std::max(0, top); y < std::min(p.height, bottom); ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* c = p.at(x, y);
+            const double luma = 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
+            sum += luma;
+            sum2 += luma * luma;
+            ++n;
+        }
+    Look l;
+    mean = n > 0 ? sum / double(n) : 0.0;
+    if (n > 0)
+        l.lumaSpread = std::sqrt(std::max(0.0, sum2 / double(n) - mean * mean));
+    return l;
+}
+
+// Whether the opening shows part way through its fade-in from white: the cinema bars above and
+// below the view are even and no longer white, and the view between them is brighter than they
+// are and not one flat colour. The loading screen before it (white, with a title and a progress
+// line where the bars come) and the black of the first frames are not.
+bool openingFadesIn(const qbtest::Picture& p)
+{
+    // The bars' rows on the 600 high window, inside their edges, and the limits of the look.
+    constexpr int kBarRows = 45, kBarInset = 5;
+    constexpr double kEvenBar = 8.0, kWhiteBar = 230.0, kBrighterView = 10.0, kFlatView = 4.0;
+    double topMean = 0, bottomMean = 0, viewMean = 0;
+    const Look top = rows(p, kBarInset, kBarInset + kBarRows, topMean);
+    const Look bottom = rows(p, p.height - kBarInset - kBarRows, p.height - kBarInset, bottomMean);
+    const Look view = rows(p, p.height / 3, 2 * p.height / 3, viewMean);
+    return p.height > 0 && top.lumaSpread < kEvenBar && bottom.lumaSpread < kEvenBar && topMean < kWhiteBar &&
+           bottomMean < kWhiteBar && viewMean > std::max(topMean, bottomMean) + kBrighterView &&
+           view.lumaSpread > kFlatView;
+}
+
+// How much of the free camera's view its circle changes before the second picture (a share of
+// the pixels), and how long that may take.
+constexpr double kCircledOn = 0.05, kCircleSeconds = 20.0;
+
 // The share of tree pixels: dark green, greener than red and at least as green as blue. Snow,
 // its blue shadows, rock, the sky and the camp's huts and tanks have none of them.
 double treeShare(const qbtest::Picture& p)
@@ -169,13 +214,26 @@ std::string arrivedAt(int camera)
     return "set new camID: " + std::to_string(camera) + "\n";
 }
 
-// The right button over the hovering helicopter, for its close-up; false (with a failure) when
-// the close-up never came.
+// The right button over the hovering helicopter, for its close-up; false when the close-up
+// never came. A press is ignored while the helicopter still settles at the end of a flight (right
+// after its arrival line) and while the cameras switch: it is pressed again (five times at most)
+// until the switch starts, then the switch is waited for.
+bool pressForCloseUp(qbtest::GameProcess& game)
+{
+    constexpr int kMostPresses = 5;
+    const std::size_t mark = game.output().size();
+    for (int press = 0; press < kMostPresses; ++press) {
+        onWindow("mousemove --window %1 400 300 click 3");
+        if (waitForOutput(game, transitionTo(CAM_DROPPOINT_CLOSEUP), 2.0, mark))
+            return waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark);
+    }
+    return false;
+}
+
+// The same, with a failure when the close-up never came.
 bool enterCloseUp(qbtest::GameProcess& game)
 {
-    const std::size_t mark = game.output().size();
-    onWindow("mousemove --window %1 400 300 click 3");
-    if (!waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark)) {
+    if (!pressForCloseUp(game)) {
         ADD_FAILURE() << "the close-up camera never came";
         return false;
     }
@@ -205,15 +263,8 @@ void leaveCloseUp(qbtest::GameProcess& game, bool pointerWhereItStands = false)
 // each press waits for the end of the switch before it.
 void rightButtonInScout(qbtest::GameProcess& game)
 {
-    const std::size_t mark = game.output().size();
-    onWindow("mousemove --window %1 400 300 click 3");
-    if (!waitForOutput(game, transitionTo(CAM_DROPPOINT_CLOSEUP), 3.0, mark))
-        return;
-    if (!waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark)) {
-        ADD_FAILURE() << "the close-up camera never came";
-        return;
-    }
-    leaveCloseUp(game);
+    if (enterCloseUp(game))
+        leaveCloseUp(game);
 }
 
 // The scouting helicopter as the test flies it: where it hovers (the last point it flew to; it
@@ -228,6 +279,15 @@ struct Scout {
     float headingX = 0, headingZ = 0;
     // Whether the view has come to rest since the helicopter last moved.
     bool viewRests = false;
+    // Whether the last close-up tilted the view down (the scout's view keeps that tilt).
+    bool tilted = false;
+    // Whether the pointer has judged no point of the view since the right button last took the
+    // texts of a pick away.
+    bool textsClear = false;
+    // Degrees a rightward step in the close-up turns a place's bearing by, as the last turn showed
+    // (a step's turn depends a little on the frame's length); first as measured over whole turns
+    // on the shared machine.
+    float degreesPerStep = 1.35f;
 };
 
 // Clicks a point of the view; true when the helicopter turned toward it and set off (a click on
@@ -248,57 +308,30 @@ bool sendTo(Scout& s, const Pick& p)
     return true;
 }
 
-// The direction the scout's view looks in. The view trails behind the helicopter, level with it,
-// looking at it over its heading, so the screen's middle column shows the vertical plane through
-// the heading: two ground points picked in that column, one far and one near, give the heading
-// and a point on its line.
-struct Heading {
-    float ux = 0, uz = 0; // unit direction
-    float x = 0, z = 0;   // a ground point on the line
-};
+// The line the scout prints at each right button press that switches its cameras: where the
+// helicopter is and the way its forward axis points. The scout's view, once it has swung in behind
+// the helicopter, looks the opposite way.
+constexpr const char* kHeliAt = "SelectDropPoint_Scout: the helicopter at ";
+constexpr const char* kFaces = " faces ";
 
-bool headingNow(qbtest::GameProcess& game, Heading& h)
+// The helicopter's place and the view's heading as the last such line after the mark tells them;
+// false without one.
+bool loggedHeading(const qbtest::GameProcess& game, std::size_t mark, Spot& heli, float& ux, float& uz)
 {
-    std::vector<Pick> line;
-    std::vector<ScreenPoint> column;
-    for (int y : {310, 320, 345, 380, 430, 490, 560})
-        column.push_back({400, y});
-    for (const Looked& l : sweep(game, column))
-        if (l.pick.hit)
-            line.push_back(l.pick);
-    // The highest pick on the screen lies farthest along the heading.
-    for (std::size_t far = 0; far < line.size(); ++far)
-        for (std::size_t near = line.size(); near-- > far + 1;) {
-            const float d = distance(line[far].x, line[far].z, line[near].x, line[near].z);
-            if (d > 30.0f) {
-                h = {(line[far].x - line[near].x) / d, (line[far].z - line[near].z) / d, line[near].x, line[near].z};
-                return true;
-            }
-        }
-    std::printf("  the view's middle column showed %zu ground points\n", line.size());
-    return false;
-}
-
-// The heading once the view has come round behind a finished turn: two readings a second and a
-// half apart agree within half a degree.
-bool settledHeading(qbtest::GameProcess& game, Heading& h)
-{
-    waitUntilTheViewRests(game);
-    Heading before;
-    bool have = headingNow(game, before);
-    for (int i = 0; i < 10; ++i) {
-        // The view's swing behind the helicopter is read from the picks, not logged: look again later.
-        sleepMs(1500);
-        if (!headingNow(game, h)) {
-            have = false;
-            continue;
-        }
-        if (have && std::fabs(turnDegrees(before.ux, before.uz, h.ux, h.uz)) < 0.5f)
-            return true;
-        before = h;
-        have = true;
-    }
-    return false;
+    const std::string out = game.output(mark);
+    const std::size_t at = out.rfind(kHeliAt);
+    if (at == std::string::npos)
+        return false;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    float fx = 0, fy = 0, fz = 0;
+    if (!pointAfter(line, kHeliAt, heli.x, heli.y, heli.z) || !pointAfter(line, kFaces, fx, fy, fz))
+        return false;
+    const float level = std::hypot(fx, fz);
+    if (level < 0.1f)
+        return false;
+    ux = -fx / level;
+    uz = -fz / level;
+    return true;
 }
 
 // A flight the test may send the helicopter on: the point clicked, where the helicopter then hovers
@@ -316,6 +349,9 @@ struct Move {
 // kDistanceWeight degrees per wanted distance beyond a slack of kDistanceSlack of it; a flight
 // counts kFlightWeight degrees a metre.
 constexpr float kDistanceWeight = 60.0f, kDistanceSlack = 0.25f, kFlightWeight = 0.005f;
+// A flight is planned with a smaller slack: where the helicopter comes to hover lies some tens of
+// metres off the point judged for it at times (364 m judged, 395 m flown: one flight more).
+constexpr float kPlanSlack = 0.15f;
 // The scout sends the helicopter only to snow beyond some hundred metres from its camera, which
 // trails the helicopter: nearer points are left out (metres from the helicopter).
 constexpr float kShortestFlight = 120.0f;
@@ -328,11 +364,19 @@ constexpr float kAim = 4.0f;
 // behind a rise).
 constexpr float kInView = 30.0f, kStageRoom = 30.0f, kStageCost = 5.0f, kStageTurnWeight = 0.5f;
 constexpr float kStageFlightWeight = 0.02f;
+// When the view is to be tilted down at the end, the close-up that tilts it turns the helicopter
+// too, for the few seconds a camera switch there and back takes anyway: a flight's end is judged
+// by its distance from the place, its degrees counting only this much (a flight from the camp to
+// 380 m of the forest with it 42 degrees off, turned there, made do where a flight to set up the
+// last one and another to mend its angle took some 40 s more).
+constexpr float kEndTurnWeight = 0.1f;
 constexpr int kLookRounds = 10;
+// How many times a round is looked at again when the view moved under the pointer.
+constexpr int kMostLooksAgain = 3;
 // A view rests when a second changes fewer than this share of its pixels (falling snow and the
 // rotor change some); how many seconds a picture waits for that at most.
 constexpr double kResting = 0.03;
-constexpr int kRestLooks = 30;
+constexpr double kRestSeconds = 30.0;
 // The slowest helicopter's cruising speed (m/s), and the line a helicopter prints once it hovers at
 // the end of a flight.
 constexpr float kSlowestCruise = 16.0f;
@@ -348,15 +392,15 @@ constexpr float kRefusedReach = 10.0f;
 // How many rounds of eight looks the pointer takes at most to close in on a point.
 constexpr int kClosingLooks = 12;
 
-float viewCost(float off, float away, float wanted)
+float viewCost(float off, float away, float wanted, float offWeight = 1.0f, float slack = kDistanceSlack)
 {
-    float cost = std::fabs(off);
+    float cost = std::fabs(off) * offWeight;
     if (wanted > 0.0f)
-        cost += std::max(0.0f, std::fabs(away - wanted) / wanted - kDistanceSlack) * kDistanceWeight;
+        cost += std::max(0.0f, std::fabs(away - wanted) / wanted - slack) * kDistanceWeight;
     return cost;
 }
 
-bool judgeMove(const Scout& s, const Pick& p, const Spot& place, float wanted, Move& m)
+bool judgeMove(const Scout& s, const Pick& p, const Spot& place, float wanted, bool turnsAtTheEnd, Move& m)
 {
     Spot hover;
     if (!droppableSpot(p) || !hoverOver(p.x, p.z, hover.x, hover.z))
@@ -374,11 +418,13 @@ bool judgeMove(const Scout& s, const Pick& p, const Spot& place, float wanted, M
     // helicopter went on to 76 m and wandered round the forest until the rounds ran out).
     if (wanted > 0.0f && m.away < wanted * (1.0f - kDistanceSlack))
         return false;
-    m.cost = viewCost(m.off, m.away, wanted);
+    m.cost = viewCost(m.off, m.away, wanted, turnsAtTheEnd && wanted > 0.0f ? kEndTurnWeight : 1.0f, kPlanSlack);
     // A flight that leaves the place in view with room for one more flight toward it sets up that
     // last flight along the line to it, which will end looking straight at it.
     const float lastFlight = m.away - wanted - kShortestFlight - kStageRoom;
-    if (wanted > 0.0f && std::fabs(m.off) < kInView && lastFlight > 0.0f)
+    // (Not when the last close-up turns anyway: a flight from the camp to set up another one
+    // cost a round of looks and a flight more than one to the distance off the line.)
+    if (wanted > 0.0f && !turnsAtTheEnd && std::fabs(m.off) < kInView && lastFlight > 0.0f)
         m.cost = std::min(m.cost, kStageCost + std::fabs(m.off) * kStageTurnWeight + lastFlight * kStageFlightWeight);
     m.cost += flight * kFlightWeight;
     return true;
@@ -398,7 +444,8 @@ std::vector<ScreenPoint> around(const ScreenPoint& centre, int step)
 // The flights the view offers, the one that shows the place best first: points over the whole
 // view, then finer steps around the best of them. Points a click did not send the helicopter to
 // (snow too steep near it) are left out.
-std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std::vector<Pick>& refused)
+std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, bool turnsAtTheEnd,
+                            const std::vector<Pick>& refused)
 {
     std::vector<Move> moves;
     std::vector<Pick> seen;
@@ -411,7 +458,7 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std
             if (distance(p.x, p.z, r.x, r.z) < kRefusedReach)
                 return;
         seen.push_back(p);
-        if (judgeMove(s, p, place, wanted, m))
+        if (judgeMove(s, p, place, wanted, turnsAtTheEnd, m))
             moves.push_back(m);
     };
     // The points of the window among these, looked at in one sweep, in order.
@@ -437,9 +484,11 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std
         for (const Looked& l : sweep(s.game, false))
             consider(l.pick);
     // The point to hover over for the last flight lies on the line to the place, at the wanted
-    // distance from it: the pointer closes in on it from the nearest point seen.
+    // distance from it: the pointer closes in on it from the nearest point seen. (When the last
+    // close-up turns anyway, any point at the distance will do, and the grid's best is looked at
+    // finely below; from the camp the snow on the line lay hidden behind a rise.)
     const float d = distance(s.heli.x, s.heli.z, place.x, place.z);
-    if (wanted > 0.0f && d > wanted + kShortestFlight && !seen.empty()) {
+    if (wanted > 0.0f && !turnsAtTheEnd && d > wanted + kShortestFlight && !seen.empty()) {
         const float ideaX = place.x + (s.heli.x - place.x) / d * wanted;
         const float ideaZ = place.z + (s.heli.z - place.z) / d * wanted;
         const auto missBy = [&](const Pick& p) { return distance(p.x, p.z, ideaX, ideaZ); };
@@ -467,9 +516,44 @@ std::vector<Move> bestMoves(Scout& s, const Spot& place, float wanted, const std
     return moves;
 }
 
+// Waits (some twenty seconds at most) until the scout's view rests for picking: a point low in
+// the view and one in its middle pick the same ground twice a second apart, each within a small
+// share of its distance from the helicopter. (The shared wait, which also takes two misses for
+// rest, came early after a close-up, while the view rose from below the helicopter.)
+void waitUntilPicksRest(Scout& s)
+{
+    constexpr double kMostSeconds = 20.0;
+    constexpr int kLookMs = 1000;
+    // A flight's click takes its point some seconds after the look, within 2 % of its distance.
+    constexpr float kRestShare = 0.005f, kRestMetres = 0.25f;
+    // Each point with a neighbour before it: the pointer must move for the scout to judge it again.
+    const std::vector<ScreenPoint> points{{769, 559}, {770, 560}, {399, 449}, {400, 450}};
+    std::vector<Pick> before;
+    const bool rests = pollUntil(
+        [&] {
+            std::vector<Pick> now;
+            const std::vector<Looked> looked = sweep(s.game, points);
+            for (std::size_t i = 1; i < looked.size(); i += 2)
+                now.push_back(looked[i].pick);
+            bool same = before.size() == now.size();
+            for (std::size_t i = 0; same && i < now.size(); ++i) {
+                const float reach =
+                    std::max(kRestMetres, kRestShare * distance(s.heli.x, s.heli.z, now[i].x, now[i].z));
+                same = now[i].hit && before[i].hit && distance(now[i].x, now[i].z, before[i].x, before[i].z) < reach &&
+                       std::fabs(now[i].y - before[i].y) < reach;
+            }
+            before = now;
+            return same;
+        },
+        kMostSeconds, kLookMs);
+    if (!rests)
+        std::printf("  the view did not rest for picking within %.0f s\n", kMostSeconds);
+}
+
 // Sends the helicopter on the move and waits until it hovers at its end; a question the clicked
-// point asked is taken back there. False when the click did not send it.
-bool flyTo(Scout& s, const Move& m)
+// point asked is taken back there. False when the click did not send it; moved is set when the
+// point under the pointer was no longer the one judged.
+bool flyTo(Scout& s, const Move& m, bool& moved)
 {
     // The pointer looks again: the click takes the point under it now, which must lie where it
     // was judged (a far point on snow seen at a grazing angle moves some metres with the least
@@ -484,6 +568,7 @@ bool flyTo(Scout& s, const Move& m)
     if (distance(p.x, p.z, m.pick.x, m.pick.z) > reach) {
         std::printf("  the point at %d %d moved %.0f m\n", m.pick.at.x, m.pick.at.y,
                     distance(p.x, p.z, m.pick.x, m.pick.z));
+        moved = true;
         return false;
     }
     if (!sendTo(s, p))
@@ -518,41 +603,35 @@ bool flyTo(Scout& s, const Move& m)
     // after the last flight waits for a rest of its own.
     if (s.questionOpen) {
         rightButtonInScout(s.game);
-        s.questionOpen = false;
+        s.questionOpen = s.tilted = false;
+        s.textsClear = true;
     }
     return true;
 }
 
-void turnToward(Scout& s, const Spot& place, float aim = kAim);
+void turnToward(Scout& s, const Spot& place, float aim = kAim, bool tiltDown = false);
+bool readHeading(Scout& s);
 
 // Flies the scout until the view's middle looks within kAim degrees of the place, from about the
 // wanted distance (0: from wherever it is), a flight at a time to the point of the view from which
 // the place looks best. The heading after a flight is the flight's own way (the helicopter faces
-// the way it flew); after a turn it is read back from the view.
-bool lookAt(Scout& s, const Spot& place, float wanted)
+// the way it flew); after a turn it is the one the close-up's right button logged. A turn made
+// here tilts the view down too when asked (a close-up of its own for the tilt took a camera switch
+// there and back).
+bool lookAt(Scout& s, const Spot& place, float wanted, bool tiltDown = false)
 {
     std::vector<Pick> refused;
-    bool lookedAgain = false;
+    int looksAgain = 0;
     for (int round = 0; round < kLookRounds; ++round) {
-        Heading h{s.headingX, s.headingZ, s.heli.x, s.heli.z};
-        if (!s.headingKnown) {
-            if (!settledHeading(s.game, h)) {
-                std::printf("look at %.0f %.0f: the heading could not be read\n", place.x, place.z);
-                return false;
-            }
-            // The helicopter hovers on the heading's line.
-            const float along = (s.heli.x - h.x) * h.ux + (s.heli.z - h.z) * h.uz;
-            s.heli.x = h.x + h.ux * along;
-            s.heli.z = h.z + h.uz * along;
-            s.headingKnown = s.viewRests = true;
-            s.headingX = h.ux;
-            s.headingZ = h.uz;
+        if (!s.headingKnown && !readHeading(s)) {
+            std::printf("look at %.0f %.0f: the heading could not be read\n", place.x, place.z);
+            return false;
         }
-        const float off = turnDegrees(h.ux, h.uz, place.x - s.heli.x, place.z - s.heli.z);
+        const float off = turnDegrees(s.headingX, s.headingZ, place.x - s.heli.x, place.z - s.heli.z);
         const float away = distance(s.heli.x, s.heli.z, place.x, place.z);
         phase("heading read");
         std::printf("look at %.0f %.0f: from %.0f %.0f heading %.3f %.3f, %.1f degrees off, %.0f m away\n", place.x,
-                    place.z, s.heli.x, s.heli.z, h.ux, h.uz, off, away);
+                    place.z, s.heli.x, s.heli.z, s.headingX, s.headingZ, off, away);
         const bool atTheDistance = viewCost(off, away, wanted) - std::fabs(off) < 0.01f;
         if (std::fabs(off) < kAim && atTheDistance)
             return true;
@@ -560,37 +639,44 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
         // round it: flights from 230 m of the forest with it 30 degrees off wandered round it until
         // the rounds ran out): the helicopter turns where it hovers instead.
         if (atTheDistance && (wanted > 0.0f || std::fabs(off) < kInView)) {
-            turnToward(s, place);
+            turnToward(s, place, kAim, tiltDown);
             continue;
         }
         // The flights are looked for in the view at rest: points judged while it swings in behind
         // the helicopter lie elsewhere when clicked.
         if (!s.viewRests)
-            waitUntilTheViewRests(s.game);
+            waitUntilPicksRest(s);
         s.viewRests = true;
-        const std::vector<Move> moves = bestMoves(s, place, wanted, refused);
+        const std::vector<Move> moves = bestMoves(s, place, wanted, tiltDown, refused);
+        s.textsClear = false;
         phase("flights judged");
         if (!moves.empty())
             std::printf("  %zu flights, the best to %.0f %.0f: %.1f degrees off, %.0f m away\n", moves.size(),
                         moves[0].hover.x, moves[0].hover.z, moves[0].off, moves[0].away);
         const auto tried = moves.begin() + std::ptrdiff_t(std::min(moves.size(), kTries));
         const std::size_t refusedBefore = refused.size();
-        const auto flown = std::find_if(moves.begin(), tried, [&](const Move& m) {
-            if (flyTo(s, m))
-                return true;
-            refused.push_back(m.pick);
-            return false;
-        });
-        if (flown == tried && !lookedAgain) {
-            // The points may have moved with a view still swinging: the round is looked at again
-            // once it rests, its points given another chance.
-            std::printf("look at %.0f %.0f: no point took the helicopter; again at rest\n", place.x, place.z);
+        // A point that moved shows a view still swinging in behind the helicopter (after a close-up
+        // the pick-based rest came early at times): the points after it are no better off, and
+        // the near ones among them, which a swing moves least, only hop short of the place.
+        bool moved = false;
+        auto flown = tried;
+        for (auto m = moves.begin(); m != tried && !moved; ++m) {
+            if (flyTo(s, *m, moved)) {
+                flown = m;
+                break;
+            }
+            refused.push_back(m->pick);
+        }
+        if (flown == tried && (moved ? looksAgain < kMostLooksAgain : looksAgain == 0)) {
+            // The round is looked at again once the view rests, its points given another chance.
+            std::printf("look at %.0f %.0f: no point took the helicopter%s; again at rest\n", place.x, place.z,
+                        moved ? " (the view moved)" : "");
             refused.resize(refusedBefore);
             s.viewRests = false;
-            lookedAgain = true;
+            ++looksAgain;
             continue;
         }
-        lookedAgain = false;
+        looksAgain = 0;
         if (flown == tried) {
             std::printf("look at %.0f %.0f: no point of the view takes the helicopter\n", place.x, place.z);
             return false;
@@ -601,134 +687,182 @@ bool lookAt(Scout& s, const Spot& place, float wanted)
     return false;
 }
 
-// Turns the hovering helicopter as a player does: the right button for the close-up camera, where
-// every motion of the pointer turns the helicopter a little (by at most kTurnStepPixels' worth),
-// the pointer moved steps times by that much, rightward or leftward, and the right button back to
-// the scout's view where the pointer stands. The close-up holds the pointer in the window and
+// The close-up camera, where the pointer turns the hovering helicopter and tilts the view, as a
+// player uses it: every motion of the pointer turns the helicopter a little (by at most
+// kTurnStepPixels' worth), rightward or leftward. The close-up holds the pointer in the window and
 // reads motions as steps from the last position; a pointer within a few pixels of the window's
 // edge is set back to its middle, where the right button left it. So the steps start from the
 // middle and the tenth reaches the edge (one more step's worth), after which they start from the
 // middle again: every motion turns the same way. (Steps across the whole window, wrapped from edge
 // to edge, turned back three steps a wrap, and a turn of a few steps leftward did not turn at all.)
 constexpr int kTurnStepPixels = 40, kTurnRowY = 300, kStepsToTheEdge = 10;
-void turnInCloseUp(qbtest::GameProcess& game, bool rightward, int steps)
+
+// The pointer's motions in the close-up, one a frame or so: the game turns the helicopter (or
+// tilts the view) once per motion it reads.
+void closeUpMotions(const std::vector<ScreenPoint>& points)
 {
-    if (!enterCloseUp(game))
-        return;
+    for (const ScreenPoint& at : points) {
+        movePointer(at.x, at.y);
+        sleepMs(20); // the close-up reads motions once a frame and logs none of them
+    }
+}
+
+// The motions of a turn of that many steps; x is set to the column where the pointer then stands.
+std::vector<ScreenPoint> turnMotions(bool rightward, int steps, int& x)
+{
     const int step = rightward ? kTurnStepPixels : -kTurnStepPixels;
-    for (int done = 0; done < steps; ++done) {
-        const int x = kViewWidth / 2 + step * (done % kStepsToTheEdge + 1);
-        movePointer(std::clamp(x, 0, kViewWidth - 1), kTurnRowY);
-        // One motion a frame or so: the game turns the helicopter once per motion it reads.
-        sleepMs(20);
-    }
-    // A move back to the middle would turn the helicopter back a step.
-    leaveCloseUp(game, true);
+    std::vector<ScreenPoint> points;
+    for (int done = 0; done < steps; ++done)
+        points.push_back(
+            {std::clamp(kViewWidth / 2 + step * (done % kStepsToTheEdge + 1), 0, kViewWidth - 1), kTurnRowY});
+    // After a tenth step the pointer stands at the window's middle again.
+    x = kViewWidth / 2 + step * (steps % kStepsToTheEdge);
+    return points;
 }
 
-// Tilts the scout's view down as a player does: in the close-up every downward motion of the
-// pointer raises the camera over the helicopter a little, and the scout's view keeps the raise when
-// the right button brings it back. The close-up starts level each time, and the game takes any
-// motion the pointer makes, a jump back up included: so the pointer only goes down, in kTiltSteps
-// steps from the middle of the window, where the right button left it, and the right button is
-// pressed again where the pointer stands. Half the window's height raises the camera by about half
-// of the most it may.
+// The motions that tilt the view down, in the pointer's column: in the close-up every downward
+// motion of the pointer raises the camera over the helicopter a little, and the scout's view keeps
+// the raise when the right button brings it back. The close-up starts level each time, and the game
+// takes any motion the pointer makes, a jump back up included: so the pointer only goes down, in
+// kTiltSteps steps from the row the turn left it in, and the right button is pressed again where
+// the pointer stands. Half the window's height raises the camera by about half of the most it may.
 constexpr int kTiltSteps = 7;
-void tiltDownInCloseUp(qbtest::GameProcess& game)
+std::vector<ScreenPoint> tiltMotions(int x)
 {
-    if (!enterCloseUp(game))
-        return;
-    for (int step = 1; step <= kTiltSteps; ++step) {
-        movePointer(kViewWidth / 2, kTurnRowY + step * kTurnStepPixels);
-        // One motion a frame or so: the game reads each motion it is sent.
-        sleepMs(20);
-    }
-    leaveCloseUp(game, true);
+    std::vector<ScreenPoint> points;
+    for (int step = 1; step <= kTiltSteps; ++step)
+        points.push_back({x, kTurnRowY + step * kTurnStepPixels});
+    return points;
 }
 
-// Turns the hovering helicopter in the close-up until the place lies within kAim degrees of the
-// view's middle: the first turn takes the steps the whole turn needs at kStepDegrees a step, then
-// each turn takes the steps the rest needs at the rate the turn before showed (a step's turn
-// depends a little on the frame's length); the heading is read back after each turn. A first turn
-// of a fixed twenty steps only to measure the rate cost a close-up there and back (some 17 s on a
-// loaded machine) where the typical rate mostly turns the place into view at once.
-void turnToward(Scout& s, const Spot& place, float aim)
+// The heading as the right button logs it, read by a trip to the close-up and back (a few seconds
+// where reading it from the view waited for the view to swing in behind the helicopter and stand).
+bool readHeading(Scout& s)
 {
-    // Degrees a rightward step turns the place's bearing by, as measured over whole turns (1.35
-    // on the shared machine).
-    constexpr float kStepDegrees = 1.35f;
-    constexpr int kMostTurns = 6, kMostSteps = 120;
+    const std::size_t mark = s.game.outputSize();
+    if (!enterCloseUp(s.game))
+        return false;
+    leaveCloseUp(s.game, true);
+    s.viewRests = s.tilted = false;
+    s.textsClear = true;
+    s.headingKnown = loggedHeading(s.game, mark, s.heli, s.headingX, s.headingZ);
+    return s.headingKnown;
+}
+
+// Turns the hovering helicopter in the close-up until the place lies within aim degrees of the
+// view's middle, and tilts the view down there when asked. The right button logs the heading as
+// it enters the close-up and as it leaves it, so each turn is judged at once and takes the steps
+// the rest needs at the rate the turn before showed. A close-up starts level: the tilt is made
+// again in each.
+void turnToward(Scout& s, const Spot& place, float aim, bool tiltDown)
+{
+    constexpr int kMostTurns = 5, kMostSteps = 120;
     // Degrees below which a turn's change of the bearing is only the reading's noise.
     constexpr float kLostTurn = 0.2f;
-    bool rightward = true;
-    float lastOff = 0, degreesPerStep = kStepDegrees;
-    int lastSteps = 0;
+    const auto offNow = [&] { return turnDegrees(s.headingX, s.headingZ, place.x - s.heli.x, place.z - s.heli.z); };
+    if (s.headingKnown && std::fabs(offNow()) < aim && !tiltDown)
+        return;
     for (int turn = 0; turn < kMostTurns; ++turn) {
-        Heading h;
-        if (!settledHeading(s.game, h))
+        std::size_t mark = s.game.outputSize();
+        if (!enterCloseUp(s.game))
             return;
-        s.headingKnown = s.viewRests = true;
-        s.headingX = h.ux;
-        s.headingZ = h.uz;
-        const float off = turnDegrees(h.ux, h.uz, place.x - s.heli.x, place.z - s.heli.z);
-        std::printf("turn toward %.0f %.0f: heading %.3f %.3f, %.1f degrees off\n", place.x, place.z, h.ux, h.uz, off);
-        if (std::fabs(off) < aim)
+        s.viewRests = s.tilted = false;
+        if (!loggedHeading(s.game, mark, s.heli, s.headingX, s.headingZ)) {
+            ADD_FAILURE() << "the close-up logged no heading";
+            leaveCloseUp(s.game);
             return;
-        if (turn > 0) {
-            // A step rightward turns the place's bearing by the same amount each time.
-            const float perStep = (off - lastOff) / float(rightward ? lastSteps : -lastSteps);
-            // A turn that did not turn the helicopter at all (motions the close-up never read)
-            // would not turn it if made again: the caller goes on from the heading there is.
-            if (std::fabs(off - lastOff) < kLostTurn) {
-                std::printf("  the turn of %d steps did not turn the helicopter\n", lastSteps);
-                return;
-            }
-            if (std::fabs(perStep) > 0.01f)
-                degreesPerStep = perStep;
         }
-        const float wanted = -off / degreesPerStep;
-        rightward = wanted > 0.0f;
-        const int steps = std::min(kMostSteps, std::max(1, int(std::lround(std::fabs(wanted)))));
-        lastOff = off;
-        lastSteps = steps;
-        phase("heading read");
-        turnInCloseUp(s.game, rightward, steps);
-        s.headingKnown = s.viewRests = false;
+        s.headingKnown = true;
+        const float off = offNow();
+        std::printf("turn toward %.0f %.0f: heading %.3f %.3f, %.1f degrees off\n", place.x, place.z, s.headingX,
+                    s.headingZ, off);
+        int steps = 0;
+        bool rightward = true;
+        if (std::fabs(off) >= aim) {
+            const float wanted = -off / s.degreesPerStep;
+            rightward = wanted > 0.0f;
+            steps = std::min(kMostSteps, std::max(1, int(std::lround(std::fabs(wanted)))));
+        }
+        int x = kViewWidth / 2;
+        closeUpMotions(turnMotions(rightward, steps, x));
+        if (tiltDown)
+            closeUpMotions(tiltMotions(x));
+        mark = s.game.outputSize();
+        // A move back to the middle would turn the helicopter back a step.
+        leaveCloseUp(s.game, true);
+        s.tilted = tiltDown;
+        s.textsClear = true;
+        s.headingKnown = loggedHeading(s.game, mark, s.heli, s.headingX, s.headingZ);
         phase("turned");
+        if (!s.headingKnown) {
+            ADD_FAILURE() << "leaving the close-up logged no heading";
+            return;
+        }
+        const float now = offNow();
+        std::printf("  %d steps %s: %.1f degrees off\n", steps, rightward ? "rightward" : "leftward", now);
+        // A step rightward turns the place's bearing by the same amount each time: the rate is
+        // kept for the next turn, in this place or after a flight.
+        const float perStep = steps > 0 ? (now - off) / float(rightward ? steps : -steps) : 0.0f;
+        if (std::fabs(now - off) >= kLostTurn && std::fabs(perStep) > 0.01f)
+            s.degreesPerStep = perStep;
+        if (std::fabs(now) < aim)
+            return;
+        // A turn that did not turn the helicopter at all (motions the close-up never read) would
+        // not turn it if made again: the caller goes on from the heading there is.
+        if (std::fabs(now - off) < kLostTurn) {
+            std::printf("  the turn of %d steps did not turn the helicopter\n", steps);
+            return;
+        }
     }
+}
+
+// The picture once the scout's view rests: a second changes fewer than kResting of its pixels. The
+// view comes back from below the helicopter after a close-up and swings in behind it; the window is
+// read straight from the display every tenth of a second.
+bool restingPicture(const std::string& name, qbtest::Picture& p)
+{
+    using Clock = std::chrono::steady_clock;
+    std::deque<std::pair<Clock::time_point, qbtest::Picture>> looks;
+    double changed = 1.0;
+    const bool rests = pictureWhen(
+        name,
+        [&](const qbtest::Picture&, const qbtest::Picture& now) {
+            const Clock::time_point t = Clock::now();
+            // The oldest look kept is the latest one a second or more ago.
+            while (looks.size() > 1 && t - looks[1].first >= std::chrono::seconds(1))
+                looks.pop_front();
+            const bool aSecond = !looks.empty() && t - looks.front().first >= std::chrono::seconds(1);
+            if (aSecond)
+                changed = qbtest::changedShare(looks.front().second, now);
+            looks.emplace_back(t, now);
+            p = now;
+            return aSecond && changed < kResting;
+        },
+        kRestSeconds);
+    if (rests)
+        std::printf("%s: the view rests (%.1f %% of the pixels changed in a second)\n", name.c_str(), changed * 100.0);
+    if (p.width <= 0)
+        return false;
+    const Look l = look(p);
+    std::printf("%s: snow %.2f, brightness spread %.1f\n", name.c_str(), l.snowShare, l.lumaSpread);
+    return true;
 }
 
 // Takes the pointer off the scout's view before a picture. The texts of the last pick (its panel,
 // a warning over the sky) and its marker stay until the pointer judges far snow or the right
-// button takes them away: the right button, pressed twice over the hovering helicopter (to the
-// close-up and back), clears them; then the pointer goes to the clock in the corner, which the scout
-// leaves alone (the game draws the pointer itself, so it stays in the picture). The scout's view
-// comes back from below the helicopter and swings in behind it: the picture waits until it rests.
-bool shootFromTheScout(Scout& s, const std::string& name, qbtest::Picture& p, bool clearTexts = true)
+// button takes them away: unless a close-up has taken them away since the pointer last judged a
+// point, the right button is pressed twice over the hovering helicopter (to the close-up and back),
+// which levels the view too; then the pointer goes to the clock in the corner, which the scout
+// leaves alone (the game draws the pointer itself, so it stays in the picture).
+bool shootFromTheScout(Scout& s, const std::string& name, qbtest::Picture& p)
 {
-    if (clearTexts)
+    if (!s.textsClear) {
         rightButtonInScout(s.game);
+        s.tilted = false;
+        s.textsClear = true;
+    }
     onWindow("mousemove --window %1 795 8");
-    // The looks for rest read the window straight from the display (ImageMagick took a second or
-    // more a picture); the picture kept is taken as before.
-    const unsigned long window = qbtest::findWindow();
-    qbtest::Picture before;
-    if (qbtest::grabWindow(window, before))
-        for (int look = 0; look < kRestLooks; ++look) {
-            // Rest is seen only in the pictures: one a second.
-            sleepMs(1000);
-            qbtest::Picture now;
-            if (!qbtest::grabWindow(window, now))
-                break;
-            const double changed = qbtest::changedShare(before, now);
-            if (changed < kResting) {
-                std::printf("%s: the view rests (%.1f %% of the pixels changed in a second)\n", name.c_str(),
-                            changed * 100.0);
-                break;
-            }
-            before = now;
-        }
-    return shoot(name, p);
+    return restingPicture(name, p);
 }
 
 } // namespace
@@ -770,14 +904,15 @@ TEST_F(WorldPictures, TheForestNearestTheCampSeenFromTheScout)
     // The flights toward the forest end facing it: the turn only brings it into the view.
     turnToward(scout, forestPlace, kInView / 2);
     phase("turned toward the forest");
-    EXPECT_TRUE(lookAt(scout, forestPlace, kForestAway));
-    phase("flown to the forest");
     // The forest lies low on the slope below, under the level view's lower edge: the view is
-    // tilted down.
-    tiltDownInCloseUp(game);
+    // tilted down on it, in the last turn's close-up when there is one.
+    EXPECT_TRUE(lookAt(scout, forestPlace, kForestAway, true));
+    phase("flown to the forest");
+    if (!scout.tilted)
+        turnToward(scout, forestPlace, kAim, true);
     phase("tilted down");
-    // The tilt's way through the close-up took the texts away; another would level the view again.
-    if (shootFromTheScout(scout, "world_forest_e2e", forest, false)) {
+    // The way through the close-up took the texts away; another would level the view again.
+    if (shootFromTheScout(scout, "world_forest_e2e", forest)) {
         expectRelief(forest, "forest");
         const double trees = treeShare(forest);
         std::printf("world_forest_e2e: %.2f %% tree pixels\n", trees * 100.0);
@@ -814,11 +949,12 @@ TEST_F(WorldPictures, TheHighestDropZonesRidgeSeenFromTheScout)
         return;
     Scout scout{game, camp};
     qbtest::Picture ridge;
-    turnToward(scout, dropZone);
-    EXPECT_TRUE(lookAt(scout, dropZone, 0.0f));
     // The zone lies below the camp: the view is tilted down on it, which also takes the texts away.
-    tiltDownInCloseUp(game);
-    if (shootFromTheScout(scout, "world_dropzone_e2e", ridge, false))
+    turnToward(scout, dropZone, kAim, true);
+    EXPECT_TRUE(lookAt(scout, dropZone, 0.0f, true));
+    if (!scout.tilted)
+        turnToward(scout, dropZone, kAim, true);
+    if (shootFromTheScout(scout, "world_dropzone_e2e", ridge))
         expectRelief(ridge, "drop zone");
     game.kill();
 }
@@ -829,33 +965,46 @@ TEST_F(WorldPictures, TheCampAndTheCirclingFreeCamera)
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(game.start({}, {"--state", "Game"})) << game.output();
     ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: MainMenu", kLoadSeconds)) << game.output();
-    // The opening is pictured part way through its fade-in from white.
-    sleepMs(2000);
     qbtest::Picture opening, camp, circleA, circleB;
-    // The opening fades in from white behind the cinema bars: saved, not checked.
-    shoot("world_opening_e2e", opening);
+    // The opening fades in from white behind the cinema bars: pictured part way through; saved, not
+    // checked.
+    pictureWhen(
+        "world_opening_e2e",
+        [&](const qbtest::Picture&, const qbtest::Picture& now) {
+            opening = now;
+            return openingFadesIn(now);
+        },
+        kSwitchSeconds);
 
-    key("space");
-    // The intro's skip flies the view to the camp before the picture.
-    sleepMs(3000);
+    // Space skips the intro: the view flies to the camp, the menu shows and the white fade ends.
+    ASSERT_TRUE(skipCampIntro(game)) << game.log();
     if (shoot("world_basecamp_e2e", camp))
         expectRelief(camp, "base camp");
 
     // The free camera circles the camp: two views some seconds apart look different.
+    std::size_t mark = game.outputSize();
     key("F6");
-    // The free camera takes over and starts its circle before the first picture.
-    sleepMs(2500);
+    EXPECT_TRUE(waitForOutput(game, arrivedAt(CAM_FREEMOVE), kSwitchSeconds, mark)) << "no free camera";
     const bool a = shoot("world_freecam_a_e2e", circleA);
-    // The circle moves on for some seconds between the two pictures.
-    sleepMs(6000);
-    const bool b = shoot("world_freecam_b_e2e", circleB);
-    if (a && b) {
+    // The second picture once the circle has moved the view on.
+    const bool b = a && pictureWhen(
+                            "world_freecam_b_e2e",
+                            [&](const qbtest::Picture&, const qbtest::Picture& now) {
+                                circleB = now;
+                                return qbtest::changedShare(circleA, now) > kCircledOn;
+                            },
+                            kCircleSeconds);
+    if (a) {
         expectRelief(circleA, "free camera");
-        EXPECT_GT(qbtest::changedShare(circleA, circleB), 0.05) << "the free camera stood still";
+        EXPECT_TRUE(b) << "the free camera stood still";
+        std::printf("world_freecam_b_e2e: %.1f %% of the pixels changed\n",
+                    qbtest::changedShare(circleA, circleB) * 100.0);
     }
-    key("F6");
     // The camp's own camera comes back before the game is asked to end.
-    sleepMs(1500);
+    mark = game.outputSize();
+    key("F6");
+    EXPECT_TRUE(waitForOutput(game, arrivedAt(CAM_MAIN_MENU), kSwitchSeconds, mark))
+        << "the camp's camera never came back";
 
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(60.0), 0);
