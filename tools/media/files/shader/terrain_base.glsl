@@ -5,17 +5,22 @@
 // Vertex attributes of a terrain chunk: position, normal, secondary colour (horizon layer 1,
 // horizon layer 0, morph delta), texture set 0 (position on the whole field, 0..1).
 // Textures: 0 surface map of the sun's side (the normal's x and z as n * 0.5 + 0.5, the horizon
-// towards the sun, rock factor: 1 - rock share on rock, else 1), 2 light-band gradient, 3 surface
-// gradient (rock colour and share below 0.5; its rock colour is the same for every pixel of a
+// towards the sun, rock factor: 1 - rock share on rock, else 1), 3 surface gradient (rock colour and share below 0.5; its rock colour is the same for every pixel of a
 // frame and comes as the uniform rockTint instead of a lookup per pixel), 5 rock. One lookup of
 // the surface map serves the normal, the shadow and the rock share: the up component of the
 // normal is rebuilt from x and z (the ground's normals all point up), and the horizon away from
 // the sun is never needed.
+// The light bands are three colours with hard edges (the band gradient's texels, read nearest):
+// they come as the darkest colour, the two steps up and the light at which each step begins, so
+// a pixel picks its band with two compares instead of a texture lookup.
 // The atmosphere comes per vertex as what the surface colour is multiplied by (extinction, less
 // the fog's share) and what is added to it (in-scattering and fog colour by the fog's share), so
 // a pixel needs one multiply-add for it.
-// Built twice: with SNOW_ONLY defined it draws the cells whose maps show no rock, where the rock
-// share is 0 at every pixel, without the rock lookups.
+// Built four times: with SNOW_ONLY defined it draws the cells whose maps show no rock, where the
+// rock share is 0 at every pixel, without the rock lookups; with POWDER defined it also lays the
+// loose powder over the patches near the eye, multiplying the pixel by the grain texture faded
+// with the distance and weighted by the hollows (the vertex colour), as the powder pass would
+// over the finished ground, without drawing those patches a second time.
 
 [Vertex Shader]
 uniform vec3 lightDir;          // towards the sun
@@ -35,6 +40,11 @@ varying vec3 vExtinction;
 varying vec3 vInscatter;
 
 uniform vec4 snowColorParams;
+
+#ifdef POWDER
+uniform vec2 powderFade;        // the squared distance where the powder starts to fade, 1 / the fade's squared length
+varying float vPowder;
+#endif
 
 // World units are metres; the fog densities are per kilometre.
 const float kFogScale = 0.025;
@@ -68,6 +78,13 @@ void main()
     vec3 fogColour = snowColorParams.rgb * vec3(0.86, 0.89, 0.94);
     vInscatter = mix(vInscatter, fogColour, fog);
     vExtinction *= 1.0 - fog;
+
+#ifdef POWDER
+    // From the unmorphed vertex, clamped as a vertex colour is.
+    vec3 fromEye = gl_Vertex.xyz - eyePos.xyz;
+    float fade = 1.0 - clamp((dot(fromEye, fromEye) - powderFade.x) * powderFade.y, 0.0, 1.0);
+    vPowder = clamp(gl_Color.r * fade, 0.0, 1.0);
+#endif
 }
 
 [Fragment Shader]
@@ -75,9 +92,11 @@ uniform vec3 lightDir;
 uniform vec3 thetaSun;          // 1 - sun elevation / 90 degrees in the slot of its side (+x, -x), -1 in the other
 uniform vec4 snowColorParams;   // daylight colour, snow softness
 uniform vec4 horizonParams;     // shadow softness, horizon scale
-uniform vec3 gouraudColor;
 uniform sampler2D surfaceMap;
-uniform sampler1D celTex;
+uniform vec3 lightBand;         // the darkest band's colour
+uniform vec3 bandRise1;         // what the middle band adds to it
+uniform vec3 bandRise2;         // what the lightest band adds to the middle one
+uniform vec2 bandStarts;        // the light at which the middle and the lightest band begin
 uniform sampler1D celTypeTex;
 uniform sampler2D rockMap;
 uniform vec3 rockTint;          // the surface gradient's rock colour (one value a frame)
@@ -86,6 +105,11 @@ varying vec2 vField;
 varying vec3 vWorld;
 varying vec3 vExtinction;
 varying vec3 vInscatter;
+
+#ifdef POWDER
+uniform sampler2D powderGrain;
+varying float vPowder;
+#endif
 
 void main()
 {
@@ -102,11 +126,11 @@ void main()
     float softness = snowColorParams.w;
     float lambert = clamp((dot(n, lightDir) + softness) / (1.0 + softness), 0.0, 1.0);
     float light = lambert * mix(0.35, 1.0, sunlit);
-    vec3 band = texture1D(celTex, 0.05 + light * 0.9).rgb;
+    vec3 band = lightBand + bandRise1 * step(bandStarts.x, light) + bandRise2 * step(bandStarts.y, light);
 
     vec3 snow = mix(vec3(0.84, 0.88, 0.98), vec3(1.0, 1.0, 0.99), light);
 #ifdef SNOW_ONLY
-    vec3 surface = snow * band * gouraudColor;
+    vec3 surface = snow * band;
 #else
     // Rock where the surface says so and on faces too steep to hold snow.
     float rockShare = clamp((0.8 - surfaceTexel.a) * 2.5, 0.0, 1.0);
@@ -114,8 +138,14 @@ void main()
     vec3 rockA = texture2D(rockMap, vWorld.xz * 0.04).rgb;
     vec3 rockB = texture2D(rockMap, vWorld.xz * 0.0113 + vec2(0.37, 0.61)).rgb;
     vec3 rock = (rockA * 0.6 + rockB * 0.4) * (0.55 + 0.6 * rockTint);
-    vec3 surface = mix(snow, rock, rockShare) * band * gouraudColor;
+    vec3 surface = mix(snow, rock, rockShare) * band;
 #endif
 
+#ifdef POWDER
+    // The framebuffer would have held the ground clamped before the powder multiplied it.
+    vec3 ground = clamp(surface * vExtinction + vInscatter, 0.0, 1.0);
+    gl_FragColor = vec4(ground * mix(vec3(1.0), texture2D(powderGrain, vField).rgb, vPowder), 1.0);
+#else
     gl_FragColor = vec4(surface * vExtinction + vInscatter, 1.0);
+#endif
 }
