@@ -41,7 +41,6 @@ constexpr int kCloudCentre = 31;     // Point3D
 constexpr int kTerrainSnowOnly = 31; // bool: the terrain patch shows no rock (false when empty)
 constexpr int kCloudRange = 32;      // Point3D: minimum and maximum
 constexpr int kTerrainPowder = 32;   // bool: the terrain patch lies in the powder's reach (false when empty)
-constexpr int kTerrainFinest = 33;   // bool: the terrain patch's vertices stand one map texel apart (false when empty)
 constexpr int kCloudTransform = 33;  // matrix_t
 constexpr int kCloudAdditive = 34;   // bool
 constexpr int kAdditive = 35;        // bool, cel and plastic: additive blending

@@ -35,18 +35,6 @@ class EffectTools {
     // it as a uniform instead of a texture lookup per pixel. Set with the texture; white until then.
     void SetTerrainRockTint(const Point3D& tint) { rockTint_ = tint; }
     const Point3D& GetTerrainRockTint() const { return rockTint_; }
-    // The cel texture's light bands: three colours, darkest first, each filling the texels from
-    // its start (the first from 0) to the next band's start. The per-pixel terrain program picks
-    // a pixel's band from these instead of a lookup (the texture is read nearest, so its bands
-    // have hard edges). Set with the texture, as the texels hold them; white until then.
-    static constexpr int kLightBandStarts[2] = {6, 20};
-    void SetTerrainLightBands(const Point3D& dark, const Point3D& middle, const Point3D& light)
-    {
-        lightBands_[0] = dark;
-        lightBands_[1] = middle;
-        lightBands_[2] = light;
-    }
-    const Point3D& GetTerrainLightBand(int band) const { return lightBands_[band]; }
 
     // 0 without a terrain.
     float GetHeight(float x, float z) const;
@@ -70,7 +58,6 @@ class EffectTools {
     unsigned int celTexture_ = 0;
     unsigned int celTypeTexture_ = 0;
     Point3D rockTint_ = Point3D(1.0f, 1.0f, 1.0f);
-    Point3D lightBands_[3] = {Point3D(1.0f, 1.0f, 1.0f), Point3D(1.0f, 1.0f, 1.0f), Point3D(1.0f, 1.0f, 1.0f)};
     const EffectTerrain* terrain_ = nullptr;
     Matrix4 matrix_;
     RefPtr<Referenced> object_;

@@ -258,8 +258,6 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     // The shade ramp's first texel as the texture holds it (8 bits a channel): the rock tint the
     // terrain program reads.
     Point3D rockTint_ = Point3D(1.0f, 1.0f, 1.0f);
-    // The light bands' colours as the cel texture holds them, darkest first.
-    Point3D lightBands_[3] = {Point3D(1.0f, 1.0f, 1.0f), Point3D(1.0f, 1.0f, 1.0f), Point3D(1.0f, 1.0f, 1.0f)};
     RefPtr<AlphaGradient> alpha_[2];
     RefPtr<Texture2> grain_;
     Effect* baseEffect_ = nullptr;

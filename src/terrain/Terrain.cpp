@@ -8,7 +8,6 @@
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectParams.h"
 #include "gfx/EffectSlots.h"
-#include "gfx/EffectTools.h"
 #include "gfx/Gradient.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
@@ -38,12 +37,6 @@
 QB_REGISTER_ENTITY(Terrain, "Terrain")
 
 namespace {
-
-// What an 8-bit texel holds of a colour channel (the nearest byte), back in 0..1.
-float storedByte(float v)
-{
-    return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f;
-}
 
 // The world manager builds its terrain through this.
 AbstractEntity* makeTerrain(const std::string& instanceName)
@@ -331,18 +324,13 @@ void Terrain::fillLightBands()
 {
     float light[9];
     Enviro::instance()->getLightColors(light);
-    const int* starts = EffectTools::kLightBandStarts;
-    cel_[1]->fill([&light, starts](float& r, float& g, float& b, int i, int) {
-        const float* c = i < starts[0] ? &light[6] : (i < starts[1] ? &light[3] : &light[0]);
+    cel_[1]->fill([&light](float& r, float& g, float& b, int i, int) {
+        const float* c = i < 6 ? &light[6] : (i < 20 ? &light[3] : &light[0]);
         r = c[0];
         g = c[1];
         b = c[2];
     });
     glBindTexture(GL_TEXTURE_1D, 0);
-    for (int band = 0; band < 3; ++band) {
-        const float* c = &light[6 - 3 * band];
-        lightBands_[band] = Point3D(storedByte(c[0]), storedByte(c[1]), storedByte(c[2]));
-    }
 }
 
 void Terrain::fillShadeRamp()
@@ -360,8 +348,11 @@ void Terrain::fillShadeRamp()
             r = g = b = 1.0f;
             a = 0.0f;
         }
-        if (i == 0)
-            rockTint_ = Point3D(storedByte(r), storedByte(g), storedByte(b));
+        if (i == 0) {
+            // What the 8-bit texel holds (the nearest byte).
+            const auto stored = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; };
+            rockTint_ = Point3D(stored(r), stored(g), stored(b));
+        }
     });
 }
 

@@ -218,7 +218,6 @@ void Terrain::Render()
                     continue;
                 setMaps(part->params_);
                 part->params_.Set(EffectSlot::kTerrainPowder, powderInGround && inPowderReach(item));
-                part->params_.Set(EffectSlot::kTerrainFinest, chunk->isFinest);
                 baseEffect_->SetParams(part->params_);
                 baseEffect_->Render(part);
                 glDepthMask(GL_TRUE);

@@ -130,7 +130,7 @@ class PerPixel_GLSL_Technique : public Technique {
         GLint uniforms[NumUniforms] = {};
     };
     // The variants by their flags; the full program without powder is program_ and uniforms_.
-    enum Variant { kFull = 0, kSnowOnly = 1, kPowder = 2, kVertexSurface = 4, kVariants = 8 };
+    enum Variant { kFull = 0, kSnowOnly = 1, kPowder = 2, kVariants = 4 };
     GLhandleARB program_ = 0;
     GLint uniforms_[NumUniforms] = {};
     Program variants_[kVariants];

@@ -85,13 +85,10 @@ bool PerPixel_GLSL_Technique::Init()
     // Without the snow-only variants every patch takes the full program; without the powder
     // variants the powder has a pass of its own.
     for (int v = kSnowOnly; v < kVariants; ++v) {
-        if ((v & kVertexSurface) && !(v & kSnowOnly))
-            continue; // the rock's lookups need the surface map per pixel anyway
         const std::string powder = (v & kPowder) ? "#define POWDER\n" : "";
         const std::string snowOnly = (v & kSnowOnly) ? "#define SNOW_ONLY\n" : "";
-        const std::string vertexSurface = (v & kVertexSurface) ? "#define VERTEX_SURFACE\n" : "";
-        variants_[v].program = fxsupport::buildFromSectionedFile(GetName(), "terrain_base.glsl", powder + vertexSurface,
-                                                                 snowOnly + powder + vertexSurface);
+        variants_[v].program =
+            fxsupport::buildFromSectionedFile(GetName(), "terrain_base.glsl", powder, snowOnly + powder);
         if (variants_[v].program)
             lookup(variants_[v].program, variants_[v].uniforms);
     }
@@ -224,13 +221,10 @@ void PerPixel_GLSL_Technique::Render(GeoChunk* chunk)
     if (!chunk)
         return;
     // A patch whose maps show no rock is drawn without the rock lookups: the same picture.
-    bool snowOnly = false, powder = false, finest = false;
+    bool snowOnly = false, powder = false;
     params_->Get(EffectSlot::kTerrainSnowOnly, snowOnly);
     params_->Get(EffectSlot::kTerrainPowder, powder);
-    params_->Get(EffectSlot::kTerrainFinest, finest);
-    int v = (snowOnly ? kSnowOnly : 0) | (powder ? kPowder : 0) | (snowOnly && finest ? kVertexSurface : 0);
-    if (!variants_[v].program)
-        v &= ~kVertexSurface;
+    int v = (snowOnly ? kSnowOnly : 0) | (powder ? kPowder : 0);
     if (!variants_[v].program)
         v &= ~kSnowOnly;
     const GLhandleARB program = variants_[v].program;

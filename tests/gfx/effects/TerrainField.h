@@ -6,7 +6,6 @@
 #include "EffectsGLTest.h"
 
 #include "gfx/EffectSlots.h"
-#include "gfx/EffectTools.h"
 #include "gfx/IndexBuffer.h"
 #include "gfx/Texture.h"
 #include "terrain/HeightField.h"
@@ -113,10 +112,12 @@ class TerrainField : public EffectTerrain {
     {
         std::vector<float> bands, surface;
         for (int i = 0; i < 32; ++i) {
-            const Point3D& c = bandColours[i < EffectTools::kLightBandStarts[0]   ? 0
-                                           : i < EffectTools::kLightBandStarts[1] ? 1
-                                                                                  : 2];
-            bands.insert(bands.end(), {c.x, c.y, c.z, 1.0f});
+            if (i < 6)
+                bands.insert(bands.end(), {0.52f, 0.58f, 0.74f, 1.0f});
+            else if (i < 20)
+                bands.insert(bands.end(), {0.8f, 0.83f, 0.92f, 1.0f});
+            else
+                bands.insert(bands.end(), {1.0f, 0.99f, 0.95f, 1.0f});
             if (31.0f * 0.5f > static_cast<float>(i))
                 surface.insert(surface.end(), {0.62f, 0.55f, 0.48f, 0.5f});
             else
@@ -200,8 +201,6 @@ class TerrainField : public EffectTerrain {
     RefPtr<Texture2> horizonMap;
     RefPtr<Texture2> surfaceMaps[2];
     RefPtr<Texture1> celBands;
-    // The light bands' colours, darkest first (what celBands holds).
-    Point3D bandColours[3] = {Point3D(0.52f, 0.58f, 0.74f), Point3D(0.8f, 0.83f, 0.92f), Point3D(1.0f, 0.99f, 0.95f)};
     RefPtr<Texture1> celSurface;
 };
 

@@ -20,9 +20,7 @@
 // rock share is 0 at every pixel, without the rock lookups; with POWDER defined it also lays the
 // loose powder over the patches near the eye, multiplying the pixel by the grain texture faded
 // with the distance and weighted by the hollows (the vertex colour), as the powder pass would
-// over the finished ground, without drawing those patches a second time. With VERTEX_SURFACE
-// (snow only, on patches whose vertices stand one texel apart) the surface map is read at the
-// vertices and interpolated across the triangles instead of read at every pixel.
+// over the finished ground, without drawing those patches a second time.
 
 [Vertex Shader]
 uniform vec3 lightDir;          // towards the sun
@@ -42,11 +40,6 @@ varying vec3 vExtinction;
 varying vec3 vInscatter;
 
 uniform vec4 snowColorParams;
-
-#ifdef VERTEX_SURFACE
-uniform sampler2D surfaceMap;
-varying vec3 vSurface;
-#endif
 
 #ifdef POWDER
 uniform vec2 powderFade;        // the squared distance where the powder starts to fade, 1 / the fade's squared length
@@ -86,10 +79,6 @@ void main()
     vInscatter = mix(vInscatter, fogColour, fog);
     vExtinction *= 1.0 - fog;
 
-#ifdef VERTEX_SURFACE
-    vSurface = texture2DLod(surfaceMap, vField, 0.0).rgb;
-#endif
-
 #ifdef POWDER
     // From the unmorphed vertex, clamped as a vertex colour is.
     vec3 fromEye = gl_Vertex.xyz - eyePos.xyz;
@@ -117,10 +106,6 @@ varying vec3 vWorld;
 varying vec3 vExtinction;
 varying vec3 vInscatter;
 
-#ifdef VERTEX_SURFACE
-varying vec3 vSurface;
-#endif
-
 #ifdef POWDER
 uniform sampler2D powderGrain;
 varying float vPowder;
@@ -128,11 +113,7 @@ varying float vPowder;
 
 void main()
 {
-#ifdef VERTEX_SURFACE
-    vec4 surfaceTexel = vec4(vSurface, 1.0);
-#else
     vec4 surfaceTexel = texture2D(surfaceMap, vField);
-#endif
     vec2 nxz = surfaceTexel.rg * 2.0 - 1.0;
     vec3 n = vec3(nxz.x, sqrt(max(1.0 - dot(nxz, nxz), 0.0)), nxz.y);
 
