@@ -172,7 +172,6 @@ void Terrain::Render()
         tools->SetTerrainCelTexture(getCelGradientTexture(2));
         tools->SetTerrainCelTypeTexture(getCelGradientTexture(3));
         tools->SetTerrainRockTint(rockTint_);
-        tools->SetTerrainLightBands(lightBands_[0], lightBands_[1], lightBands_[2]);
     }
     glDepthMask(GL_TRUE);
     const TerrainRenderPasses passes = terrainRenderPasses(terrainSwitches());

@@ -7,7 +7,6 @@
 #include "gfx/EffectSlots.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
-#include "gfx/Gradient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +32,6 @@ namespace {
 // The texture unit of the powder's grain (the programs' others: 0 surface map, 3 surface
 // gradient, 5 rock).
 constexpr int kPowderUnit = 4;
-
-// Where the light bands' lookup puts a light of 0 and how far a light of 1 reaches past it: the
-// darkest and lightest texels are never read at their edge.
-constexpr float kBandOffset = 0.05f;
-constexpr float kBandScale = 0.9f;
 
 void uniform3(GLint location, const Point3D& v)
 {
@@ -68,16 +62,13 @@ bool PerPixel_GLSL_Technique::Init()
     if (!program_)
         return false;
     const auto lookup = [](GLhandleARB program, GLint* out) {
-        fxsupport::lookupUniforms(program, {"lightDir",         "eyePos",           "sunColorIntensity",
-                                            "betaRayleigh",     "betaDashRayleigh", "betaMie",
-                                            "betaDashMie",      "betaRayleighMie",  "oneOverBetaRayMie",
-                                            "henyeyGreenstein", "celTypeTex",       "thetaSun",
-                                            "volFog",           "surfaceMap",       "rockMap",
-                                            "snowColorParams",  "horizonParams",    "morph_factor",
-                                            "rockTint",         "lightBand",        "bandRise1",
-                                            "bandRise2",        "bandStarts",       "powderGrain",
-                                            "powderFade"},
-                                  out);
+        fxsupport::lookupUniforms(
+            program, {"lightDir",   "eyePos",      "sunColorIntensity", "betaRayleigh",      "betaDashRayleigh",
+                      "betaMie",    "betaDashMie", "betaRayleighMie",   "oneOverBetaRayMie", "henyeyGreenstein",
+                      "celTex",     "celTypeTex",  "thetaSun",          "gouraudColor",      "volFog",
+                      "surfaceMap", "rockMap",     "snowColorParams",   "horizonParams",     "morph_factor",
+                      "rockTint",   "powderGrain", "powderFade"},
+            out);
     };
     lookup(program_, uniforms_);
     variants_[kFull].program = program_;
@@ -119,17 +110,6 @@ void PerPixel_GLSL_Technique::Begin()
     }
     const float t = 1.0f - std::asin(std::clamp(qy, -1.0f, 1.0f)) / fxsupport::kHalfPi;
     static_assert(HenyeyGreenstein - SunColorIntensity == 7, "the scattering uniforms stand together");
-    // The light bands without their texture: a pixel of light l reads the cel texture at
-    // kBandOffset + kBandScale * l, nearest, so band b begins at the light whose coordinate
-    // reaches its first texel.
-    const Point3D white(1.0f, 1.0f, 1.0f);
-    const Point3D bands[3] = {tools ? tools->GetTerrainLightBand(0) : white,
-                              tools ? tools->GetTerrainLightBand(1) : white,
-                              tools ? tools->GetTerrainLightBand(2) : white};
-    float bandStarts[2];
-    for (int b = 0; b < 2; ++b)
-        bandStarts[b] =
-            (float(EffectTools::kLightBandStarts[b]) / float(CelGradient::kTexels) - kBandOffset) / kBandScale;
     const auto upload = [&](GLhandleARB program, GLint* u) {
         glUseProgramObjectARB(program);
         glUniform4fARB(u[SnowColorParams], D.x, D.y, D.z, snowSoftness_);
@@ -144,12 +124,10 @@ void PerPixel_GLSL_Technique::Begin()
         glUniform4fARB(u[EyePos], E.x, E.y, E.z, 0.0f);
         fxsupport::uploadScattering(sky, &u[SunColorIntensity]);
         glUniform1iARB(u[SurfaceMap], 0);
+        glUniform1iARB(u[CelTex], 2);
         glUniform1iARB(u[CelTypeTex], 3);
         glUniform1iARB(u[RockMap], 5);
-        uniform3(u[LightBand], bands[0]);
-        uniform3(u[BandRise1], bands[1] - bands[0]);
-        uniform3(u[BandRise2], bands[2] - bands[1]);
-        glUniform2fARB(u[BandStarts], bandStarts[0], bandStarts[1]);
+        glUniform3fARB(u[GouraudColor], 1.0f, 1.0f, 1.0f);
         glUniform1iARB(u[PowderGrain], kPowderUnit);
         glUniform2fARB(u[PowderFade], powderfade::kStart * powderfade::kStart,
                        1.0f / (powderfade::kLength * powderfade::kLength));
@@ -175,6 +153,7 @@ void PerPixel_GLSL_Technique::Begin()
     // for the sun's side (the same side ThetaSun names).
     const unsigned int surfaceMap = params_->Value(
         qx > 0.0f ? EffectSlot::kTerrainSurfacePlusX : EffectSlot::kTerrainSurfaceMinusX, 0u, "TerrainBase");
+    const unsigned int cel = tools ? tools->GetTerrainCelTexture() : 0;
     const unsigned int celType = tools ? tools->GetTerrainCelTypeTexture() : 0;
     const struct {
         GLenum unit;
@@ -189,7 +168,7 @@ void PerPixel_GLSL_Technique::Begin()
     const struct {
         GLenum unit;
         unsigned int texture;
-    } gradients[] = {{GL_TEXTURE3_ARB, celType}};
+    } gradients[] = {{GL_TEXTURE2_ARB, cel}, {GL_TEXTURE3_ARB, celType}};
     for (const auto& gradient : gradients) {
         glActiveTextureARB(gradient.unit);
         glEnable(GL_TEXTURE_1D);

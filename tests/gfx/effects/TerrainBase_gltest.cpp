@@ -143,8 +143,6 @@ TEST_F(TerrainGLTest, GLSLUniformsAtTheDefaultSky)
     effect->GetParams().Set(6, 0u);
 
     EffectTools::instance()->SetTerrainRockTint(Point3D(0.25f, 0.5f, 0.75f));
-    EffectTools::instance()->SetTerrainLightBands(Point3D(0.5f, 0.25f, 0.125f), Point3D(0.75f, 0.5f, 0.25f),
-                                                  Point3D(1.0f, 0.875f, 0.5f));
     effect->Begin();
     near4(value(T::HenyeyGreenstein), 0.36f, 1.64f, 1.6f, 25.0f);
     near4(value(T::SunColorIntensity), 25.0f, 25.0f, 25.0f, 3.7f);
@@ -157,12 +155,7 @@ TEST_F(TerrainGLTest, GLSLUniformsAtTheDefaultSky)
     near4(value(T::VolFog), 0.0048f, 0.0395f, 0.0f, 1.0f);
     near4(value(T::SnowColorParams), 1.0f, 1.0f, 1.0f, 0.2f);
     near4(value(T::HorizonParams), 0.1f, 1.5f, 0.0f, 0.0f);
-    // The light bands come as colours: the darkest, the steps up to the next two, and the light
-    // at which the lookup they replace reaches texels 6 and 20 of 32 ((t / 32 - 0.05) / 0.9).
-    near4(value(T::LightBand), 0.5f, 0.25f, 0.125f, 0.0f);
-    near4(value(T::BandRise1), 0.25f, 0.25f, 0.125f, 0.0f);
-    near4(value(T::BandRise2), 0.25f, 0.375f, 0.25f, 0.0f);
-    near4(value(T::BandStarts), 0.1375f / 0.9f, 0.575f / 0.9f, 0.0f, 0.0f);
+    near4(value(T::GouraudColor), 1.0f, 1.0f, 1.0f, 0.0f);
     EXPECT_EQ(uniformInt(p, glsl->GetUniformLocation(T::RockMap)), 5);
     // The cel-type texture is read at one coordinate for every pixel: its colour there comes as
     // the rock tint, and the program samples the texture no more (its sampler is gone).
@@ -284,8 +277,6 @@ TEST_F(TerrainGLTest, GeneratedMountainWithEveryTechnique)
         EffectTools::instance()->SetTerrainCelTexture(terrain.celBands->GetName());
         EffectTools::instance()->SetTerrainCelTypeTexture(terrain.celSurface->GetName());
         EffectTools::instance()->SetTerrainRockTint(Point3D(158, 140, 122) * (1.0f / 255.0f));
-        EffectTools::instance()->SetTerrainLightBands(terrain.bandColours[0], terrain.bandColours[1],
-                                                      terrain.bandColours[2]);
         glViewport(0, 0, w, h);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();

@@ -5,14 +5,12 @@
 // Vertex attributes of a terrain chunk: position, normal, secondary colour (horizon layer 1,
 // horizon layer 0, morph delta), texture set 0 (position on the whole field, 0..1).
 // Textures: 0 surface map of the sun's side (the normal's x and z as n * 0.5 + 0.5, the horizon
-// towards the sun, rock factor: 1 - rock share on rock, else 1), 3 surface gradient (rock colour and share below 0.5; its rock colour is the same for every pixel of a
+// towards the sun, rock factor: 1 - rock share on rock, else 1), 2 light-band gradient, 3 surface
+// gradient (rock colour and share below 0.5; its rock colour is the same for every pixel of a
 // frame and comes as the uniform rockTint instead of a lookup per pixel), 5 rock. One lookup of
 // the surface map serves the normal, the shadow and the rock share: the up component of the
 // normal is rebuilt from x and z (the ground's normals all point up), and the horizon away from
 // the sun is never needed.
-// The light bands are three colours with hard edges (the band gradient's texels, read nearest):
-// they come as the darkest colour, the two steps up and the light at which each step begins, so
-// a pixel picks its band with two compares instead of a texture lookup.
 // The atmosphere comes per vertex as what the surface colour is multiplied by (extinction, less
 // the fog's share) and what is added to it (in-scattering and fog colour by the fog's share), so
 // a pixel needs one multiply-add for it.
@@ -92,11 +90,9 @@ uniform vec3 lightDir;
 uniform vec3 thetaSun;          // 1 - sun elevation / 90 degrees in the slot of its side (+x, -x), -1 in the other
 uniform vec4 snowColorParams;   // daylight colour, snow softness
 uniform vec4 horizonParams;     // shadow softness, horizon scale
+uniform vec3 gouraudColor;
 uniform sampler2D surfaceMap;
-uniform vec3 lightBand;         // the darkest band's colour
-uniform vec3 bandRise1;         // what the middle band adds to it
-uniform vec3 bandRise2;         // what the lightest band adds to the middle one
-uniform vec2 bandStarts;        // the light at which the middle and the lightest band begin
+uniform sampler1D celTex;
 uniform sampler1D celTypeTex;
 uniform sampler2D rockMap;
 uniform vec3 rockTint;          // the surface gradient's rock colour (one value a frame)
@@ -126,11 +122,11 @@ void main()
     float softness = snowColorParams.w;
     float lambert = clamp((dot(n, lightDir) + softness) / (1.0 + softness), 0.0, 1.0);
     float light = lambert * mix(0.35, 1.0, sunlit);
-    vec3 band = lightBand + bandRise1 * step(bandStarts.x, light) + bandRise2 * step(bandStarts.y, light);
+    vec3 band = texture1D(celTex, 0.05 + light * 0.9).rgb;
 
     vec3 snow = mix(vec3(0.84, 0.88, 0.98), vec3(1.0, 1.0, 0.99), light);
 #ifdef SNOW_ONLY
-    vec3 surface = snow * band;
+    vec3 surface = snow * band * gouraudColor;
 #else
     // Rock where the surface says so and on faces too steep to hold snow.
     float rockShare = clamp((0.8 - surfaceTexel.a) * 2.5, 0.0, 1.0);
@@ -138,7 +134,7 @@ void main()
     vec3 rockA = texture2D(rockMap, vWorld.xz * 0.04).rgb;
     vec3 rockB = texture2D(rockMap, vWorld.xz * 0.0113 + vec2(0.37, 0.61)).rgb;
     vec3 rock = (rockA * 0.6 + rockB * 0.4) * (0.55 + 0.6 * rockTint);
-    vec3 surface = mix(snow, rock, rockShare) * band;
+    vec3 surface = mix(snow, rock, rockShare) * band * gouraudColor;
 #endif
 
 #ifdef POWDER
