@@ -22,6 +22,7 @@ constexpr int kNormalMap = 17;     // bump, terrain
 // horizon towards that side, rock factor).
 constexpr int kTerrainSurfaceMinusX = 18;
 constexpr int kTerrainSurfacePlusX = 19;
+constexpr int kTerrainPowderGrain = 5; // terrain: the powder's grain texture (the base effect's)
 constexpr int kCubeMap0 = EffectParams::CubeMap0;
 constexpr int kGradient = 25;            // cel-shading and flag 1-D gradient, cloud colour gradient
 constexpr int kRockShade = 25;           // rock
@@ -39,6 +40,7 @@ constexpr int kRockNormal = 30;      // Point3D
 constexpr int kCloudCentre = 31;     // Point3D
 constexpr int kTerrainSnowOnly = 31; // bool: the terrain patch shows no rock (false when empty)
 constexpr int kCloudRange = 32;      // Point3D: minimum and maximum
+constexpr int kTerrainPowder = 32;   // bool: the terrain patch lies in the powder's reach (false when empty)
 constexpr int kCloudTransform = 33;  // matrix_t
 constexpr int kCloudAdditive = 34;   // bool
 constexpr int kAdditive = 35;        // bool, cel and plastic: additive blending

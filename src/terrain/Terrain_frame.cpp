@@ -4,7 +4,9 @@
 
 #include "gfx/Effect.h"
 #include "gfx/EffectParams.h"
+#include "gfx/EffectSlots.h"
 #include "gfx/Texture.h"
+#include "gfx/effects/TerrainBase.h"
 #include "services/Settings.h"
 #include "sound/SoundLogic.h"
 #include "terrain/ChunkLODTerrain.h"
@@ -184,9 +186,20 @@ void Terrain::Render()
         params.Set(EffectSlot::kTerrainSurfacePlusX, surfaceMaps[1]);
     };
 
+    // The ground's programs lay the powder themselves where they can: the patches in its reach are
+    // then drawn once instead of twice (the powder pass multiplied the finished ground, at the
+    // cost of rasterising, depth testing and blending those patches again).
+    const auto* perPixel =
+        dynamic_cast<const terrainshader::PerPixel_GLSL_Technique*>(baseEffect_->GetCurrentTechnique());
+    const bool powderInGround = passes.snow && passes.powder && grain_ && perPixel && perPixel->DrawsPowder();
+    const auto inPowderReach = [](const DrawItem& item) {
+        return item.distance < kPowderReach && item.chunk->isFinest;
+    };
+
     if (passes.snow) {
         QB_PROFILE("Terrain_Render_SnowFXPass");
         setMaps(baseEffect_->GetParams());
+        baseEffect_->GetParams().Set(EffectSlot::kTerrainPowderGrain, powderInGround ? grain_->GetName() : 0u);
         baseEffect_->Begin();
         // Each patch in two parts: the cells that show no rock with the snow-only program, then
         // the rest. Rock is a small share of the mountain, and the rock texture's two lookups
@@ -203,6 +216,7 @@ void Terrain::Render()
                 if (part->first_ == part->last_)
                     continue;
                 setMaps(part->params_);
+                part->params_.Set(EffectSlot::kTerrainPowder, powderInGround && inPowderReach(item));
                 baseEffect_->SetParams(part->params_);
                 baseEffect_->Render(part);
                 glDepthMask(GL_TRUE);
@@ -211,7 +225,7 @@ void Terrain::Render()
         baseEffect_->End();
     }
 
-    if (passes.powder) {
+    if (passes.powder && !powderInGround) {
         QB_PROFILE("Terrain_Render_PowderFXPass");
         powderEffect_->GetParams().Set(kPowderTextureSlot, grain_ ? grain_->GetName() : 0u);
         powderEffect_->Begin();
@@ -222,7 +236,7 @@ void Terrain::Render()
                 break; // the rest lie farther
             QB_ASSERT(item.chunk);
             QB_ASSERT(item.chunk->vb_.valid());
-            if (item.chunk->isFinest)
+            if (inPowderReach(item))
                 powderEffect_->Render(item.chunk->terrainGeo_.get());
         }
         powderEffect_->End();

@@ -6,6 +6,7 @@
 #include "data/TerrainStruct.h"
 #include "gfx/Effect.h"
 #include "gfx/Texture.h"
+#include "gfx/effects/TerrainBase.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightFieldCache.h"
 #include "world/Scene3D.h"
@@ -122,8 +123,16 @@ TEST_F(TerrainFrame, SelectsChunksForTheCameraAndRepeatsHarmlessly)
     unsigned int gradient = 0, grain = 0;
     EXPECT_TRUE(ice->GetParams().Get(26, gradient));
     EXPECT_EQ(gradient, t->getCelGradientTexture(2));
-    EXPECT_TRUE(powder->GetParams().Get(5, grain));
-    EXPECT_EQ(grain, t->getGrainTexture()->GetName());
+    // The per-pixel ground lays the powder itself (the picture check shows it there): the powder
+    // pass is then not drawn and its effect is handed nothing.
+    const auto* perPixel =
+        dynamic_cast<const terrainshader::PerPixel_GLSL_Technique*>(t->getBaseEffect()->GetCurrentTechnique());
+    if (perPixel && perPixel->DrawsPowder()) {
+        EXPECT_FALSE(powder->GetParams().IsSet(5));
+    } else {
+        EXPECT_TRUE(powder->GetParams().Get(5, grain));
+        EXPECT_EQ(grain, t->getGrainTexture()->GetName());
+    }
     s = saved;
     GLboolean depthWrites = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);

@@ -91,6 +91,8 @@ class PerPixel_GLSL_Technique : public Technique {
         HorizonParams,
         MorphFactor,
         RockTint,
+        PowderGrain,
+        PowderFade,
         NumUniforms
     };
 
@@ -114,16 +116,22 @@ class PerPixel_GLSL_Technique : public Technique {
     float hrzFactor_ = 1.5f;
 
     // The same program built with SNOW_ONLY: drawn for patches marked EffectSlot::kTerrainSnowOnly.
-    GLhandleARB GetSnowOnlyProgram() const { return snowOnly_.program; }
+    GLhandleARB GetSnowOnlyProgram() const { return variants_[kSnowOnly].program; }
+    // Whether the ground lays the powder itself (its programs with POWDER built): then patches
+    // marked EffectSlot::kTerrainPowder are drawn with the grain of EffectSlot::kTerrainPowderGrain
+    // (the base effect's) multiplied in, and need no powder pass.
+    bool DrawsPowder() const { return variants_[kPowder].program && variants_[kSnowOnly | kPowder].program; }
 
   private:
     struct Program {
         GLhandleARB program = 0;
         GLint uniforms[NumUniforms] = {};
     };
+    // The variants by their flags; the full program without powder is program_ and uniforms_.
+    enum Variant { kFull = 0, kSnowOnly = 1, kPowder = 2, kVariants = 4 };
     GLhandleARB program_ = 0;
     GLint uniforms_[NumUniforms] = {};
-    Program snowOnly_;
+    Program variants_[kVariants];
     GLhandleARB current_ = 0;
     RefPtr<Texture2> rock_;
     TweakableOwner tweakables_;

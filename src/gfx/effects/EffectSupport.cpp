@@ -37,12 +37,18 @@ GLhandleARB buildFromSectionedFile(const char* what, const char* file, const Att
 
 GLhandleARB buildFromSectionedFile(const char* what, const char* file, const std::string& fragmentPrefix)
 {
+    return buildFromSectionedFile(what, file, std::string(), fragmentPrefix);
+}
+
+GLhandleARB buildFromSectionedFile(const char* what, const char* file, const std::string& vertexPrefix,
+                                   const std::string& fragmentPrefix)
+{
     std::string vs, fs;
     if (!loadGLSLProgramFile(file, vs, fs)) {
         logMessage(&LOG_ERROR, "%s: shader file \"%s\" not found; the technique is not supported", what, file);
         return 0;
     }
-    return buildGLSLProgram(vs, fragmentPrefix + fs, {}, what);
+    return buildGLSLProgram(vertexPrefix + vs, fragmentPrefix + fs, {}, what);
 }
 
 Texture2* loadTexture(const char* what, const char* name)

@@ -34,6 +34,9 @@ GLhandleARB buildFromSectionedFile(const char* what, const char* file,
                                    const AttributeBindings& attributes = AttributeBindings());
 // The same with fragmentPrefix (a #define that picks a variant) put before the fragment source.
 GLhandleARB buildFromSectionedFile(const char* what, const char* file, const std::string& fragmentPrefix);
+// The same with a prefix before each of the two sources.
+GLhandleARB buildFromSectionedFile(const char* what, const char* file, const std::string& vertexPrefix,
+                                   const std::string& fragmentPrefix);
 
 // A picture of the media tree through the resource engine (origin upper left, mipmaps), or null
 // (logged for `what`) when there is no resource engine or the file cannot be loaded.

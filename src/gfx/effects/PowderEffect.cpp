@@ -3,6 +3,7 @@
 // second pass.
 
 #include "EffectHelpers.h"
+#include "PowderFade.h"
 
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
@@ -13,10 +14,8 @@
 
 namespace powdereffect {
 
-// Powder fades out between kFadeStart and about kFadeStart + kFadeLength / 2 (the program fades
-// over (d^2 - F^2) / G^2).
-constexpr float kFadeStart = 50.0f;
-constexpr float kFadeLength = 50.0f;
+constexpr float kFadeStart = powderfade::kStart;
+constexpr float kFadeLength = powderfade::kLength;
 
 class ARBvp1_Technique : public Technique {
   public:

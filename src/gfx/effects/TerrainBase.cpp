@@ -1,6 +1,7 @@
 #include "gfx/effects/TerrainBase.h"
 
 #include "EffectSupport.h"
+#include "PowderFade.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectSlots.h"
@@ -28,6 +29,10 @@ namespace terrainshader {
 
 namespace {
 
+// The texture unit of the powder's grain (the programs' others: 0 surface map, 3 surface
+// gradient, 5 rock).
+constexpr int kPowderUnit = 4;
+
 void uniform3(GLint location, const Point3D& v)
 {
     glUniform3fARB(location, v.x, v.y, v.z);
@@ -36,10 +41,11 @@ void uniform3(GLint location, const Point3D& v)
 
 PerPixel_GLSL_Technique::~PerPixel_GLSL_Technique()
 {
+    for (int v = kSnowOnly; v < kVariants; ++v)
+        if (variants_[v].program)
+            glDeleteObjectARB(variants_[v].program);
     if (program_)
         glDeleteObjectARB(program_);
-    if (snowOnly_.program)
-        glDeleteObjectARB(snowOnly_.program);
 }
 
 bool PerPixel_GLSL_Technique::IsSupported()
@@ -61,15 +67,22 @@ bool PerPixel_GLSL_Technique::Init()
                       "betaMie",    "betaDashMie", "betaRayleighMie",   "oneOverBetaRayMie", "henyeyGreenstein",
                       "celTex",     "celTypeTex",  "thetaSun",          "gouraudColor",      "volFog",
                       "surfaceMap", "rockMap",     "snowColorParams",   "horizonParams",     "morph_factor",
-                      "rockTint"},
+                      "rockTint",   "powderGrain", "powderFade"},
             out);
     };
     lookup(program_, uniforms_);
-    // Without it every patch takes the full program.
-    snowOnly_.program =
-        fxsupport::buildFromSectionedFile(GetName(), "terrain_base.glsl", std::string("#define SNOW_ONLY\n"));
-    if (snowOnly_.program)
-        lookup(snowOnly_.program, snowOnly_.uniforms);
+    variants_[kFull].program = program_;
+    std::copy(uniforms_, uniforms_ + NumUniforms, variants_[kFull].uniforms);
+    // Without the snow-only variants every patch takes the full program; without the powder
+    // variants the powder has a pass of its own.
+    for (int v = kSnowOnly; v < kVariants; ++v) {
+        const std::string powder = (v & kPowder) ? "#define POWDER\n" : "";
+        const std::string snowOnly = (v & kSnowOnly) ? "#define SNOW_ONLY\n" : "";
+        variants_[v].program =
+            fxsupport::buildFromSectionedFile(GetName(), "terrain_base.glsl", powder, snowOnly + powder);
+        if (variants_[v].program)
+            lookup(variants_[v].program, variants_[v].uniforms);
+    }
     tweakables_.add("dens decay", &densDecay_, -1.0f, 1.0f, 0.001f, "TerrainBase");
     tweakables_.add("dens ground", &densGround_, -1.0f, 1.0f, 0.001f, "TerrainBase");
     tweakables_.add("snow softness", &snowSoftness_, 0.0f, 10.0f, 0.01f, "TerrainBase");
@@ -115,13 +128,17 @@ void PerPixel_GLSL_Technique::Begin()
         glUniform1iARB(u[CelTypeTex], 3);
         glUniform1iARB(u[RockMap], 5);
         glUniform3fARB(u[GouraudColor], 1.0f, 1.0f, 1.0f);
+        glUniform1iARB(u[PowderGrain], kPowderUnit);
+        glUniform2fARB(u[PowderFade], powderfade::kStart * powderfade::kStart,
+                       1.0f / (powderfade::kLength * powderfade::kLength));
         // The cel-type texture at the rock coordinate is one colour for the whole frame.
         uniform3(u[RockTint], tools ? tools->GetTerrainRockTint() : Point3D(1.0f, 1.0f, 1.0f));
         const float d = E.y - h0;
         glUniform4fARB(u[VolFog], densDecay_, densGround_, d, std::exp(-densDecay_ * d));
     };
-    if (snowOnly_.program)
-        upload(snowOnly_.program, snowOnly_.uniforms);
+    for (int v = kSnowOnly; v < kVariants; ++v)
+        if (variants_[v].program)
+            upload(variants_[v].program, variants_[v].uniforms);
     upload(program_, uniforms_);
     current_ = program_;
 
@@ -158,8 +175,12 @@ void PerPixel_GLSL_Technique::Begin()
         glDisable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_1D, gradient.texture);
     }
-    glActiveTextureARB(GL_TEXTURE4_ARB);
+    glActiveTextureARB(GL_TEXTURE0_ARB + kPowderUnit);
     glEnable(GL_TEXTURE_2D);
+    // Only the patches in the powder's reach read it (the terrain marks them only with a grain).
+    unsigned int grain = 0;
+    params_->Get(EffectSlot::kTerrainPowderGrain, grain);
+    glBindTexture(GL_TEXTURE_2D, grain);
     glActiveTextureARB(GL_TEXTURE5_ARB);
     glEnable(GL_TEXTURE_2D);
     rock_->Bind();
@@ -179,17 +200,25 @@ void PerPixel_GLSL_Technique::Render(GeoChunk* chunk)
     if (!chunk)
         return;
     // A patch whose maps show no rock is drawn without the rock lookups: the same picture.
-    bool snowOnly = false;
+    bool snowOnly = false, powder = false;
     params_->Get(EffectSlot::kTerrainSnowOnly, snowOnly);
-    const GLhandleARB program = snowOnly && snowOnly_.program ? snowOnly_.program : program_;
+    params_->Get(EffectSlot::kTerrainPowder, powder);
+    int v = (snowOnly ? kSnowOnly : 0) | (powder ? kPowder : 0);
+    if (!variants_[v].program)
+        v &= ~kSnowOnly;
+    const GLhandleARB program = variants_[v].program;
+    if (!program)
+        return; // a powder patch when the ground cannot lay it: Terrain asks DrawsPowder() first
     if (program != current_) {
         glUseProgramObjectARB(program);
         current_ = program;
     }
-    const GLint* u = program == program_ ? uniforms_ : snowOnly_.uniforms;
+    const GLint* u = variants_[v].uniforms;
     glUniform1fARB(u[MorphFactor], fxsupport::floatSlot(*params_, EffectSlot::kTerrainMorph));
+    // The powder is weighted by the vertex colour (the hollows).
     DrawGeoChunk(*chunk, VertexComponent::PositionBit | VertexComponent::NormalBit |
-                             VertexComponent::SecondaryColourBit | VertexComponent::TexCoord0Bit);
+                             VertexComponent::SecondaryColourBit | VertexComponent::TexCoord0Bit |
+                             (powder ? VertexComponent::ColourBit : 0));
 }
 
 void PerPixel_GLSL_Technique::End()

@@ -161,6 +161,8 @@ TEST_F(TerrainGLTest, GLSLUniformsAtTheDefaultSky)
     // the rock tint, and the program samples the texture no more (its sampler is gone).
     near4(value(T::RockTint), 0.25f, 0.5f, 0.75f, 0.0f);
     EXPECT_EQ(glsl->GetUniformLocation(T::CelTypeTex), -1);
+    // The powder variants build here: the terrain lays the powder with the ground.
+    EXPECT_TRUE(glsl->DrawsPowder());
 
     // The morph factor: a float slot, else 0.
     RefPtr<GeoChunk> chunk = makeQuad();

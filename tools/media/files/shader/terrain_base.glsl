@@ -14,8 +14,11 @@
 // The atmosphere comes per vertex as what the surface colour is multiplied by (extinction, less
 // the fog's share) and what is added to it (in-scattering and fog colour by the fog's share), so
 // a pixel needs one multiply-add for it.
-// Built twice: with SNOW_ONLY defined it draws the cells whose maps show no rock, where the rock
-// share is 0 at every pixel, without the rock lookups.
+// Built four times: with SNOW_ONLY defined it draws the cells whose maps show no rock, where the
+// rock share is 0 at every pixel, without the rock lookups; with POWDER defined it also lays the
+// loose powder over the patches near the eye, multiplying the pixel by the grain texture faded
+// with the distance and weighted by the hollows (the vertex colour), as the powder pass would
+// over the finished ground, without drawing those patches a second time.
 
 [Vertex Shader]
 uniform vec3 lightDir;          // towards the sun
@@ -35,6 +38,11 @@ varying vec3 vExtinction;
 varying vec3 vInscatter;
 
 uniform vec4 snowColorParams;
+
+#ifdef POWDER
+uniform vec2 powderFade;        // the squared distance where the powder starts to fade, 1 / the fade's squared length
+varying float vPowder;
+#endif
 
 // World units are metres; the fog densities are per kilometre.
 const float kFogScale = 0.025;
@@ -68,6 +76,13 @@ void main()
     vec3 fogColour = snowColorParams.rgb * vec3(0.86, 0.89, 0.94);
     vInscatter = mix(vInscatter, fogColour, fog);
     vExtinction *= 1.0 - fog;
+
+#ifdef POWDER
+    // From the unmorphed vertex, clamped as a vertex colour is.
+    vec3 fromEye = gl_Vertex.xyz - eyePos.xyz;
+    float fade = 1.0 - clamp((dot(fromEye, fromEye) - powderFade.x) * powderFade.y, 0.0, 1.0);
+    vPowder = clamp(gl_Color.r * fade, 0.0, 1.0);
+#endif
 }
 
 [Fragment Shader]
@@ -86,6 +101,11 @@ varying vec2 vField;
 varying vec3 vWorld;
 varying vec3 vExtinction;
 varying vec3 vInscatter;
+
+#ifdef POWDER
+uniform sampler2D powderGrain;
+varying float vPowder;
+#endif
 
 void main()
 {
@@ -117,5 +137,11 @@ void main()
     vec3 surface = mix(snow, rock, rockShare) * band * gouraudColor;
 #endif
 
+#ifdef POWDER
+    // The framebuffer would have held the ground clamped before the powder multiplied it.
+    vec3 ground = clamp(surface * vExtinction + vInscatter, 0.0, 1.0);
+    gl_FragColor = vec4(ground * mix(vec3(1.0), texture2D(powderGrain, vField).rgb, vPowder), 1.0);
+#else
     gl_FragColor = vec4(surface * vExtinction + vInscatter, 1.0);
+#endif
 }
