@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/MainMenuState.h"
 #include "physic/PhysicEngine.h"
+#include "services/ModelConfig.h"
 #include "services/SetupData.h"
 #include "sound/layer/SoundLibrary.h"
 #include "states/GameStateManager.h"
@@ -75,8 +76,32 @@ void RecordingMenuScreen::hide()
 
 struct GameFlow::Parts {
     TempDir logDir;
+    // The models' outfit caches of this program (see the constructor).
+    TempDir models;
     RecordingSoundLibrary sound;
 };
+
+namespace {
+
+// Gives the models a cache folder of the program's own, holding the outfits of the generated
+// media. The camp's outfit figure saves the player's outfit into the cache of the in-game rider
+// model when it goes: in the shared media tree, a program that left the camp would dress the
+// riders of every program started after it (the test bed's rider in the picture check wore
+// another outfit about the head whenever a camp test had run before it).
+void useOwnModelCaches(const TempDir& dir)
+{
+    const std::filesystem::path from = std::filesystem::path(mediaDir()) / "cache";
+    const std::filesystem::path to = std::filesystem::path(dir.path()) / "cache";
+    std::error_code ec;
+    std::filesystem::create_directories(to, ec);
+    for (const auto& entry : std::filesystem::directory_iterator(from, ec))
+        if (entry.path().extension() == ".smc")
+            std::filesystem::copy_file(entry.path(), to / entry.path().filename(), ec);
+    if (ModelConfig* config = ModelConfig::instance())
+        config->setMediaDir(dir.path() + "/");
+}
+
+} // namespace
 
 std::vector<std::string> GameFlow::defaultPackages()
 {
@@ -88,6 +113,11 @@ GameFlow& GameFlow::get()
     if (!g_flow)
         g_flow = new GameFlow;
     return *g_flow;
+}
+
+std::string GameFlow::modelCacheFolder() const
+{
+    return parts_->models.path() + "/cache/";
 }
 
 void GameFlow::useFirstStartVideoOptions()
@@ -128,6 +158,7 @@ GameFlow::GameFlow() : parts_(std::make_unique<Parts>())
         video.volumeFogEnabled = firstStart.volumeFogEnabled;
     }
     engine->startup(video);
+    useOwnModelCaches(parts_->models);
 
     // The menu's screen, recorded: wraps the real one when the menus provide it.
     std::unique_ptr<MainMenuScreen> real = makeMainMenuScreen();

@@ -58,6 +58,10 @@ class GameFlow {
     // start (shadows and motion blur on) instead of the cheaper ones the flow tests need, so
     // that its pictures show every pass a player sees.
     static void useFirstStartVideoOptions();
+
+    // The folder of this program's own model outfit caches ("<name>.smc"), filled from the
+    // generated media when the hub starts; the camp's outfit figure saves into it.
+    std::string modelCacheFolder() const;
     // Ends the game and the hub (the test program's global tear-down calls it).
     static void shutdown();
 

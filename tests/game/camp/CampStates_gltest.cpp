@@ -34,6 +34,7 @@
 #include "support/GameFlow.h"
 #include "support/GameProcess.h"
 #include "support/Pictures.h"
+#include "support/TestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -287,6 +289,13 @@ TEST(CampStates, RiderConfigPlacesTheFigureAtTheScienceStation)
     EXPECT_NE(again, held.get()) << "a new figure each entry";
     f.states().changeState("MainMenu");
     f.update();
+
+    // The figure that went saved the outfit into the program's own model caches: in the media the
+    // test programs share, it would dress the riders of every program run after this one.
+    EXPECT_TRUE(std::filesystem::exists(f.modelCacheFolder() + "jorry.smc"));
+    EXPECT_EQ(qbtest::readFile(qbtest::gameWorkingDir() + "/../Media/cache/jorry.smc"),
+              qbtest::readFile(qbtest::mediaDir() + "cache/jorry.smc"))
+        << "the shared media's outfit of the in-game rider is the generated one";
 }
 
 // Without the figure's type the configurator still runs: it says so once, ticks, flies the free

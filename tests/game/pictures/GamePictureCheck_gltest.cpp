@@ -136,14 +136,9 @@ std::function<double()> GamePictureCheck::modelClock;
 // whole in the middle of the view. The ragdoll pulls the head and shoulders after the animated
 // bones, and whether the head ends up turned toward the camera or away from it tips on the
 // smallest difference in the animation's steps: the models' clock is scripted with the others.
-// It runs first: the camp's case expects it before it.
-//
-// Disabled again: with the models' clock scripted, the pointer warped to the references' place and
-// the program on a display of its own, it passed every run alone and three runs in a row under
-// CTest, then drew the head turned the other way (worst block 65 about the head) in a full run
-// beside the other tests at a load of 10-15. Some part of the rider's update still follows the
-// machine's timing.
-TEST_F(GamePictureCheck, DISABLED_ARiderOnThePhysicsTestBed)
+// The rider wears the generated outfit: the fixture's model caches are the program's own, so an
+// outfit a camp test saved does not dress it. It runs first: the camp's case expects it before it.
+TEST_F(GamePictureCheck, ARiderOnThePhysicsTestBed)
 {
     GameFlow& f = flow();
     f.leaveToIdle();
