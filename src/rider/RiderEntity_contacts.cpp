@@ -187,8 +187,14 @@ void RiderEntity::processContacts()
     // 5: riding onto rock is a bail.
     int kind = 0;
     float share = 0.0f;
-    if (surfaceAt(p.x, p.z, kind, share) && kind == kRock && share > kRockShare)
-        params->crash().bail();
+    if (surfaceAt(p.x, p.z, kind, share) && kind == kRock && share > kRockShare) {
+        CrashParams& crash = params->crash();
+        // Said once, as the other bail reasons are: the rock is asked about every tick.
+        if (crash.state == CrashParams::kRiding && !crash.dead)
+            logMessage(LOG_PROGRESS, "bailed because of: rock under the board (%.0f %% rock at %.1f %.1f)",
+                       share * 100.0f, p.x, p.z);
+        crash.bail();
+    }
 
     // 6-7: the edge points on the ground.
     if (isNan(right) || isNan(left)) {
