@@ -110,18 +110,24 @@ void waitUntilTheViewRests(GameProcess& game)
     // far pick slowly: a second's move under this (metres) is rest, and the same click then
     // picks the same snow within a few centimetres in any game.
     constexpr float kRestMetres = 0.25f;
+    // A view whose corner pick misses the ground is at rest only once it has missed for this many
+    // looks in a row: while the camera still swings in after the scout begins, the pick missed
+    // twice, was taken for rest, and the click that followed hit nothing.
+    constexpr int kMissesAtRest = 5;
     const ScreenPoint at{770, 560}, aside{769, 559};
     Pick before, now;
     bool have = pickAt(game, at, before);
+    int misses = have && !before.hit ? 1 : 0;
     for (int i = 0; i < 20; ++i) {
         sleepMs(1000); // the view's rest is read from picks a second apart: the game logs no end of its glide
         // The pointer must move for the scout to judge it again.
         pickAt(game, aside, now);
         if (!pickAt(game, at, now))
             continue;
+        misses = now.hit ? 0 : misses + 1;
         const bool same = now.hit ? before.hit && distanceTo(now.x, now.z, before.x, before.z) < kRestMetres &&
                                         std::fabs(now.y - before.y) < kRestMetres
-                                  : !before.hit;
+                                  : misses >= kMissesAtRest;
         if (have && same)
             return;
         before = now;
@@ -237,9 +243,21 @@ bool pickAt(GameProcess& game, const ScreenPoint& at, Pick& pick)
 ScoutClick scoutClick(GameProcess& game, const ScreenPoint& at)
 {
     ScoutClick c;
-    const std::size_t mark = game.log().size(), outMark = game.output().size();
+    const std::size_t mark = game.log().size();
+    std::size_t outMark = game.output().size();
     clickAt(at.x, at.y);
     c.reported = waitForOutput(game, kClick, 10.0, outMark) && lastClick(game.output(), outMark, c.r);
+    if (!c.reported) {
+        // Once, on a loaded machine, neither the pointer's move nor the click reached the game
+        // (it reported neither). Unreported, the click did nothing, so it is made again, after a
+        // move beside the point that the scout is seen to judge.
+        std::printf("click %d %d: not reported by the game; once more\n", at.x, at.y);
+        Pick beside;
+        pickAt(game, {at.x + 1, at.y + 1}, beside);
+        outMark = game.output().size();
+        clickAt(at.x, at.y);
+        c.reported = waitForOutput(game, kClick, 10.0, outMark) && lastClick(game.output(), outMark, c.r);
+    }
     c.flies = c.reported && c.r.hit && c.r.zone == 1 && c.r.inside && c.r.below && c.r.slope < kMaxSlope;
     // The choice is logged by the same click's handling, right after its report.
     if (c.flies) {
