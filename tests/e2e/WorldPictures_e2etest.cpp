@@ -43,14 +43,16 @@ namespace {
 struct Look {
     double snowShare = 0;  // bright, nearly grey pixels
     double lumaSpread = 0; // standard deviation of the brightness
+    double lumaMean = 0;
 };
 
-Look look(const qbtest::Picture& p)
+// The look of the picture's rows from top to bottom.
+Look rows(const qbtest::Picture& p, int top, int bottom)
 {
     Look l;
     double sum = 0, sum2 = 0;
     long snow = 0, n = 0;
-    for (int y = 0; y < p.height; ++y)
+    for (int y = std::max(0, top); y < std::min(p.height, bottom); ++y)
         for (int x = 0; x < p.width; ++x) {
             const unsigned char* c = p.at(x, y);
             const double luma = 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
@@ -61,11 +63,16 @@ Look look(const qbtest::Picture& p)
             snow += lo > 150 && hi - lo < 60;
         }
     if (n > 0) {
-        const double mean = sum / double(n);
-        l.lumaSpread = std::sqrt(std::max(0.0, sum2 / double(n) - mean * mean));
+        l.lumaMean = sum / double(n);
+        l.lumaSpread = std::sqrt(std::max(0.0, sum2 / double(n) - l.lumaMean * l.lumaMean));
         l.snowShare = double(snow) / double(n);
     }
     return l;
+}
+
+Look look(const qbtest::Picture& p)
+{
+    return rows(p, 0, p.height);
 }
 
 // How far the helicopter stays from the forest it looks at (a quarter more or less will do). Much
@@ -104,26 +111,6 @@ void expectRelief(const qbtest::Picture& p, const char* name)
     EXPECT_GT(l.snowShare, 0.05) << name << ": no snow";
 }
 
-// The mean brightness of the picture's rows from top to bottom, and its standard deviation.
-Look rows(const qbtest::Picture& p, int top, int bottom, double& mean)
-{
-    double sum = 0, sum2 = 0;
-    long n = 0;
-    for (int y = std::max(0, top); y < std::min(p.height, bottom); ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const unsigned char* c = p.at(x, y);
-            const double luma = 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
-            sum += luma;
-            sum2 += luma * luma;
-            ++n;
-        }
-    Look l;
-    mean = n > 0 ? sum / double(n) : 0.0;
-    if (n > 0)
-        l.lumaSpread = std::sqrt(std::max(0.0, sum2 / double(n) - mean * mean));
-    return l;
-}
-
 // Whether the opening shows part way through its fade-in from white: the cinema bars above and
 // below the view are even and no longer white, and the view between them is brighter than they
 // are and not one flat colour. The loading screen before it (white, with a title and a progress
@@ -133,12 +120,11 @@ bool openingFadesIn(const qbtest::Picture& p)
     // The bars' rows on the 600 high window, inside their edges, and the limits of the look.
     constexpr int kBarRows = 45, kBarInset = 5;
     constexpr double kEvenBar = 8.0, kWhiteBar = 230.0, kBrighterView = 10.0, kFlatView = 4.0;
-    double topMean = 0, bottomMean = 0, viewMean = 0;
-    const Look top = rows(p, kBarInset, kBarInset + kBarRows, topMean);
-    const Look bottom = rows(p, p.height - kBarInset - kBarRows, p.height - kBarInset, bottomMean);
-    const Look view = rows(p, p.height / 3, 2 * p.height / 3, viewMean);
-    return p.height > 0 && top.lumaSpread < kEvenBar && bottom.lumaSpread < kEvenBar && topMean < kWhiteBar &&
-           bottomMean < kWhiteBar && viewMean > std::max(topMean, bottomMean) + kBrighterView &&
+    const Look top = rows(p, kBarInset, kBarInset + kBarRows);
+    const Look bottom = rows(p, p.height - kBarInset - kBarRows, p.height - kBarInset);
+    const Look view = rows(p, p.height / 3, 2 * p.height / 3);
+    return p.height > 0 && top.lumaSpread < kEvenBar && bottom.lumaSpread < kEvenBar && top.lumaMean < kWhiteBar &&
+           bottom.lumaMean < kWhiteBar && view.lumaMean > std::max(top.lumaMean, bottom.lumaMean) + kBrighterView &&
            view.lumaSpread > kFlatView;
 }
 
