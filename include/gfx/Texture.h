@@ -11,8 +11,9 @@ using gfx::TextureFormat;
 
 class Texture : public Resource {
   public:
-    // Filter: 0 nearest, 1 linear, 2 linear-mipmap-linear, 3 linear-mipmap-nearest.
-    enum Filter { Nearest = 0, Linear = 1, LinearMipmapLinear = 2, LinearMipmapNearest = 3 };
+    // Filter: 0 nearest, 1 linear, 2 linear-mipmap-linear, 3 linear-mipmap-nearest,
+    // 4 nearest-mipmap-nearest.
+    enum Filter { Nearest = 0, Linear = 1, LinearMipmapLinear = 2, LinearMipmapNearest = 3, NearestMipmapNearest = 4 };
     // Wrap: 0 repeat, 1 clamp to edge, 2 mirrored repeat.
     enum Wrap { Repeat = 0, ClampToEdge = 1, MirroredRepeat = 2 };
     // Pixel type: 0 unsigned byte, 1 float.

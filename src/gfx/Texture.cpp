@@ -5,12 +5,13 @@
 #include <GL/glew.h>
 
 namespace {
-const GLenum kFilters[] = {GL_NEAREST, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_NEAREST};
+const GLenum kFilters[] = {GL_NEAREST, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_NEAREST,
+                           GL_NEAREST_MIPMAP_NEAREST};
 const GLenum kWraps[] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT};
 
 GLenum filterEnum(int filter)
 {
-    QB_ASSERT(filter >= 0 && filter < 4);
+    QB_ASSERT(filter >= 0 && filter < int(sizeof(kFilters) / sizeof(kFilters[0])));
     return kFilters[filter];
 }
 

@@ -47,6 +47,10 @@ TEST_F(TextureGLTest, SamplingStateRoundTrips)
     RefPtr<Texture2> t(new Texture2(4, 4, gfx::TF_RGB8));
     t->SetMinFilter(Texture::LinearMipmapNearest);
     EXPECT_EQ(t->GetMinFilter(), 0);
+    t->SetMinFilter(Texture::NearestMipmapNearest);
+    GLint min = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+    EXPECT_EQ(min, GL_NEAREST_MIPMAP_NEAREST);
     t->SetMinFilter(Texture::LinearMipmapLinear);
     EXPECT_EQ(t->GetMinFilter(), 2);
     t->SetMagFilter(Texture::Nearest);

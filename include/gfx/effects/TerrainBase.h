@@ -90,9 +90,11 @@ class PerPixel_GLSL_Technique : public Technique {
         SnowColorParams,
         HorizonParams,
         MorphFactor,
-        RockTint,
+        RockShade,
         PowderGrain,
         PowderFade,
+        LightFold,
+        LambertFold,
         NumUniforms
     };
 

@@ -67,7 +67,7 @@ bool PerPixel_GLSL_Technique::Init()
                       "betaMie",    "betaDashMie", "betaRayleighMie",   "oneOverBetaRayMie", "henyeyGreenstein",
                       "celTex",     "celTypeTex",  "thetaSun",          "gouraudColor",      "volFog",
                       "surfaceMap", "rockMap",     "snowColorParams",   "horizonParams",     "morph_factor",
-                      "rockTint",   "powderGrain", "powderFade"},
+                      "rockShade",  "powderGrain", "powderFade",        "lightFold",         "lambertFold"},
             out);
     };
     lookup(program_, uniforms_);
@@ -121,6 +121,14 @@ void PerPixel_GLSL_Technique::Begin()
             glUniform3fARB(u[ThetaSun], -1.0f, t, -1.0f);
 
         uniform3(u[LightDir], -L);
+        // What a pixel's light takes of the uniforms above, worked out once: the clearance
+        // without the horizon (1 - the sun's term), the horizon scale and the shadow edge's slope
+        // (the smoothstep over -softness..softness as clamp(clearance * slope + 0.5)); the
+        // direction to the sun and the snow's softness as one multiply-add for Lambert's light.
+        const float slope = hrzSoft_ > 0.0f ? 0.5f / hrzSoft_ : 1.0e6f;
+        glUniform4fARB(u[LightFold], 1.0f - t, hrzFactor_, slope, 0.0f);
+        const float soft = 1.0f / (1.0f + snowSoftness_);
+        glUniform4fARB(u[LambertFold], -L.x * soft, -L.y * soft, -L.z * soft, snowSoftness_ * soft);
         glUniform4fARB(u[EyePos], E.x, E.y, E.z, 0.0f);
         fxsupport::uploadScattering(sky, &u[SunColorIntensity]);
         glUniform1iARB(u[SurfaceMap], 0);
@@ -131,8 +139,10 @@ void PerPixel_GLSL_Technique::Begin()
         glUniform1iARB(u[PowderGrain], kPowderUnit);
         glUniform2fARB(u[PowderFade], powderfade::kStart * powderfade::kStart,
                        1.0f / (powderfade::kLength * powderfade::kLength));
-        // The cel-type texture at the rock coordinate is one colour for the whole frame.
-        uniform3(u[RockTint], tools ? tools->GetTerrainRockTint() : Point3D(1.0f, 1.0f, 1.0f));
+        // What the rock texture is multiplied by: 0.55 + 0.6 x the cel-type texture's rock colour,
+        // which is the same for every pixel of a frame.
+        const Point3D tint = tools ? tools->GetTerrainRockTint() : Point3D(1.0f, 1.0f, 1.0f);
+        uniform3(u[RockShade], Point3D(0.55f + 0.6f * tint.x, 0.55f + 0.6f * tint.y, 0.55f + 0.6f * tint.z));
         const float d = E.y - h0;
         glUniform4fARB(u[VolFog], densDecay_, densGround_, d, std::exp(-densDecay_ * d));
     };
@@ -184,9 +194,11 @@ void PerPixel_GLSL_Technique::Begin()
     glActiveTextureARB(GL_TEXTURE5_ARB);
     glEnable(GL_TEXTURE_2D);
     rock_->Bind();
-    // One mip level per lookup: the two rock lookups are a third of the pixel's work on the
-    // software renderer, and blending two levels of the noisy rock texture shows no difference.
-    rock_->SetMinFilter(Texture::LinearMipmapNearest);
+    // Seen smaller than its texture, the rock is read at one texel of one mip level: its two
+    // lookups are most of a rock pixel's work on the software renderer, and at the level taken
+    // a texel of the noisy rock texture is about a pixel wide, so blending four of them changes
+    // the picture by less than a level of 255 on average. Seen larger, it is filtered.
+    rock_->SetMinFilter(Texture::NearestMipmapNearest);
     rock_->SetMagFilter(Texture::Linear);
     glActiveTextureARB(GL_TEXTURE6_ARB);
     glEnable(GL_TEXTURE_2D);

@@ -148,18 +148,22 @@ TEST_F(TerrainGLTest, GLSLUniformsAtTheDefaultSky)
     near4(value(T::SunColorIntensity), 25.0f, 25.0f, 25.0f, 3.7f);
     near4(value(T::BetaRayleighMie), 1.0f, 2.0f, 4.0f, 0.0f);
     near4(value(T::OneOverBetaRayMie), 1.0f, 0.5f, 0.25f, 0.0f);
-    // The default sun stands overhead, on the plane x = 0: the second form.
-    near4(value(T::ThetaSun), -1.0f, 0.0f, -1.0f, 0.0f);
     near4(value(T::LightDir), 0.0f, 1.0f, 0.0f, 0.0f);
     near4(value(T::EyePos), 5.0f, 12.0f, 7.0f, 0.0f);
     near4(value(T::VolFog), 0.0048f, 0.0395f, 0.0f, 1.0f);
     near4(value(T::SnowColorParams), 1.0f, 1.0f, 1.0f, 0.2f);
-    near4(value(T::HorizonParams), 0.1f, 1.5f, 0.0f, 0.0f);
     near4(value(T::GouraudColor), 1.0f, 1.0f, 1.0f, 0.0f);
+    // What a pixel's light takes of the sun, the horizon and the snow, folded once a frame:
+    // 1 - the sun's term (the default sun stands overhead: term 0), the horizon scale (1.5),
+    // 0.5 / the shadow's softness (0.1); the direction to the sun over 1 + the snow's softness
+    // (0.2), and the softness over the same.
+    near4(value(T::LightFold), 1.0f, 1.5f, 5.0f, 0.0f);
+    near4(value(T::LambertFold), 0.0f, 1.0f / 1.2f, 0.0f, 0.2f / 1.2f);
     EXPECT_EQ(uniformInt(p, glsl->GetUniformLocation(T::RockMap)), 5);
     // The cel-type texture is read at one coordinate for every pixel: its colour there comes as
-    // the rock tint, and the program samples the texture no more (its sampler is gone).
-    near4(value(T::RockTint), 0.25f, 0.5f, 0.75f, 0.0f);
+    // the rock's shade, 0.55 + 0.6 x that colour, and the program samples the texture no more
+    // (its sampler is gone).
+    near4(value(T::RockShade), 0.7f, 0.85f, 1.0f, 0.0f);
     EXPECT_EQ(glsl->GetUniformLocation(T::CelTypeTex), -1);
     // The powder variants build here: the terrain lays the powder with the ground.
     EXPECT_TRUE(glsl->DrawsPowder());
@@ -178,12 +182,12 @@ TEST_F(TerrainGLTest, GLSLUniformsAtTheDefaultSky)
     }
     effect->End();
 
-    // With the sun towards +x and 30 degrees up: the first form, 1 - 30/90.
+    // With the sun towards +x and 30 degrees up: its term is 1 - 30/90.
     sky.sunPosition[0] = 4900.0f * std::cos(0.5235988f);
     sky.sunPosition[1] = 4900.0f * std::sin(0.5235988f);
     camera.eye.set(0.0f, 112.0f, 0.0f);
     effect->Begin();
-    near4(value(T::ThetaSun), 2.0f / 3.0f, -1.0f, -1.0f, 0.0f);
+    near4(value(T::LightFold), 1.0f / 3.0f, 1.5f, 5.0f, 0.0f);
     near4(value(T::VolFog), 0.0048f, 0.0395f, 100.0f, std::exp(-0.48f));
     effect->End();
     EffectTools::instance()->SetTerrain(nullptr);

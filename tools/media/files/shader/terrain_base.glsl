@@ -7,18 +7,24 @@
 // Textures: 0 surface map of the sun's side (the normal's x and z as n * 0.5 + 0.5, the horizon
 // towards the sun, rock factor: 1 - rock share on rock, else 1), 2 light-band gradient, 3 surface
 // gradient (rock colour and share below 0.5; its rock colour is the same for every pixel of a
-// frame and comes as the uniform rockTint instead of a lookup per pixel), 5 rock. One lookup of
-// the surface map serves the normal, the shadow and the rock share: the up component of the
-// normal is rebuilt from x and z (the ground's normals all point up), and the horizon away from
-// the sun is never needed.
+// frame and comes as the uniform rockShade, 0.55 + 0.6 x that colour, instead of a lookup per
+// pixel), 5 rock. One lookup of the surface map serves the normal, the shadow and the rock
+// share: the up component of the normal is rebuilt from x and z (the ground's normals all point
+// up), and the horizon away from the sun is never needed.
 // The atmosphere comes per vertex as what the surface colour is multiplied by (extinction, less
-// the fog's share) and what is added to it (in-scattering and fog colour by the fog's share), so
-// a pixel needs one multiply-add for it.
+// the fog's share, and the ground's tint gouraudColor) and what is added to it (in-scattering and
+// fog colour by the fog's share), so a pixel needs one multiply-add for it. What the light takes
+// of the sun, the horizon and the snow's softness comes folded per frame: lightFold (1 - the
+// sun's elevation term, the horizon scale, the slope of the shadow's soft edge) and lambertFold
+// (the direction to the sun and the softness, for one multiply-add).
 // Built four times: with SNOW_ONLY defined it draws the cells whose maps show no rock, where the
 // rock share is 0 at every pixel, without the rock lookups; with POWDER defined it also lays the
 // loose powder over the patches near the eye, multiplying the pixel by the grain texture faded
 // with the distance and weighted by the hollows (the vertex colour), as the powder pass would
-// over the finished ground, without drawing those patches a second time.
+// over the finished ground, without drawing those patches a second time. The grain covers the
+// whole field once (texels 64 m wide) and the powder lies only on the finest patches (vertices
+// 4 m apart), so what multiplies the pixel is worked out per vertex: between two vertices the
+// grain changes too little for interpolating it to show.
 
 [Vertex Shader]
 uniform vec3 lightDir;          // towards the sun
@@ -38,10 +44,12 @@ varying vec3 vExtinction;
 varying vec3 vInscatter;
 
 uniform vec4 snowColorParams;
+uniform vec3 gouraudColor;      // the ground's tint
 
 #ifdef POWDER
 uniform vec2 powderFade;        // the squared distance where the powder starts to fade, 1 / the fade's squared length
-varying float vPowder;
+uniform sampler2D powderGrain;
+varying vec3 vPowderTint;       // what the powder multiplies the ground by
 #endif
 
 // World units are metres; the fog densities are per kilometre.
@@ -75,27 +83,26 @@ void main()
     float fog = clamp(1.0 - exp(-max(depth, 0.0)), 0.0, 1.0);
     vec3 fogColour = snowColorParams.rgb * vec3(0.86, 0.89, 0.94);
     vInscatter = mix(vInscatter, fogColour, fog);
-    vExtinction *= 1.0 - fog;
+    // The ground's tint multiplies the surface colour as the extinction does: it rides along.
+    vExtinction *= (1.0 - fog) * gouraudColor;
 
 #ifdef POWDER
     // From the unmorphed vertex, clamped as a vertex colour is.
     vec3 fromEye = gl_Vertex.xyz - eyePos.xyz;
     float fade = 1.0 - clamp((dot(fromEye, fromEye) - powderFade.x) * powderFade.y, 0.0, 1.0);
-    vPowder = clamp(gl_Color.r * fade, 0.0, 1.0);
+    float powder = clamp(gl_Color.r * fade, 0.0, 1.0);
+    vPowderTint = mix(vec3(1.0), texture2DLod(powderGrain, gl_MultiTexCoord0.xy, 0.0).rgb, powder);
 #endif
 }
 
 [Fragment Shader]
-uniform vec3 lightDir;
-uniform vec3 thetaSun;          // 1 - sun elevation / 90 degrees in the slot of its side (+x, -x), -1 in the other
-uniform vec4 snowColorParams;   // daylight colour, snow softness
-uniform vec4 horizonParams;     // shadow softness, horizon scale
-uniform vec3 gouraudColor;
 uniform sampler2D surfaceMap;
 uniform sampler1D celTex;
 uniform sampler1D celTypeTex;
 uniform sampler2D rockMap;
-uniform vec3 rockTint;          // the surface gradient's rock colour (one value a frame)
+uniform vec3 rockShade;         // what the rock texture is multiplied by (one value a frame)
+uniform vec4 lightFold;         // 1 - the sun's term, horizon scale, 0.5 / shadow softness
+uniform vec4 lambertFold;       // towards the sun / (1 + softness), softness / (1 + softness)
 
 varying vec2 vField;
 varying vec3 vWorld;
@@ -103,8 +110,7 @@ varying vec3 vExtinction;
 varying vec3 vInscatter;
 
 #ifdef POWDER
-uniform sampler2D powderGrain;
-varying float vPowder;
+varying vec3 vPowderTint;
 #endif
 
 void main()
@@ -113,34 +119,34 @@ void main()
     vec2 nxz = surfaceTexel.rg * 2.0 - 1.0;
     vec3 n = vec3(nxz.x, sqrt(max(1.0 - dot(nxz, nxz), 0.0)), nxz.y);
 
-    // In shadow where the terrain towards the sun rises above it (the sun's side holds its
-    // elevation term, the other -1).
-    float clearance = 1.0 - max(thetaSun.x, thetaSun.y) - surfaceTexel.b * horizonParams.y;
-    float sunlit = smoothstep(-horizonParams.x, horizonParams.x, clearance);
+    // In shadow where the terrain towards the sun rises above it, softly over its edge (a
+    // smoothstep from -softness to +softness).
+    float clearance = lightFold.x - surfaceTexel.b * lightFold.y;
+    float edge = clamp(clearance * lightFold.z + 0.5, 0.0, 1.0);
+    float sunlit = edge * edge * (3.0 - 2.0 * edge);
 
     // Snow takes the light softly around its edge; the bands give the colours of the day.
-    float softness = snowColorParams.w;
-    float lambert = clamp((dot(n, lightDir) + softness) / (1.0 + softness), 0.0, 1.0);
+    float lambert = clamp(dot(n, lambertFold.xyz) + lambertFold.w, 0.0, 1.0);
     float light = lambert * mix(0.35, 1.0, sunlit);
     vec3 band = texture1D(celTex, 0.05 + light * 0.9).rgb;
 
     vec3 snow = mix(vec3(0.84, 0.88, 0.98), vec3(1.0, 1.0, 0.99), light);
 #ifdef SNOW_ONLY
-    vec3 surface = snow * band * gouraudColor;
+    vec3 surface = snow * band;
 #else
     // Rock where the surface says so and on faces too steep to hold snow.
     float rockShare = clamp((0.8 - surfaceTexel.a) * 2.5, 0.0, 1.0);
     rockShare = max(rockShare, smoothstep(0.62, 0.4, n.y));
     vec3 rockA = texture2D(rockMap, vWorld.xz * 0.04).rgb;
     vec3 rockB = texture2D(rockMap, vWorld.xz * 0.0113 + vec2(0.37, 0.61)).rgb;
-    vec3 rock = (rockA * 0.6 + rockB * 0.4) * (0.55 + 0.6 * rockTint);
-    vec3 surface = mix(snow, rock, rockShare) * band * gouraudColor;
+    vec3 rock = (rockA * 0.6 + rockB * 0.4) * rockShade;
+    vec3 surface = mix(snow, rock, rockShare) * band;
 #endif
 
 #ifdef POWDER
     // The framebuffer would have held the ground clamped before the powder multiplied it.
     vec3 ground = clamp(surface * vExtinction + vInscatter, 0.0, 1.0);
-    gl_FragColor = vec4(ground * mix(vec3(1.0), texture2D(powderGrain, vField).rgb, vPowder), 1.0);
+    gl_FragColor = vec4(ground * vPowderTint, 1.0);
 #else
     gl_FragColor = vec4(surface * vExtinction + vInscatter, 1.0);
 #endif
