@@ -121,12 +121,13 @@ void PerPixel_GLSL_Technique::Begin()
             glUniform3fARB(u[ThetaSun], -1.0f, t, -1.0f);
 
         uniform3(u[LightDir], -L);
-        // What a pixel's light takes of the uniforms above, worked out once: the clearance
-        // without the horizon (1 - the sun's term), the horizon scale and the shadow edge's slope
-        // (the smoothstep over -softness..softness as clamp(clearance * slope + 0.5)); the
-        // direction to the sun and the snow's softness as one multiply-add for Lambert's light.
+        // What a pixel's light takes of the uniforms above, worked out once. The shadow's soft
+        // edge, a smoothstep over -softness..softness of the clearance (1 - the sun's term - the
+        // horizon times its scale), is s * s * (3 - 2 s) with s = clamp(x - horizon * y) for
+        // x = (1 - the sun's term) * slope + 0.5 and y = scale * slope, slope = 0.5 / softness;
+        // Lambert's light with the snow's softness is one multiply-add.
         const float slope = hrzSoft_ > 0.0f ? 0.5f / hrzSoft_ : 1.0e6f;
-        glUniform4fARB(u[LightFold], 1.0f - t, hrzFactor_, slope, 0.0f);
+        glUniform4fARB(u[LightFold], (1.0f - t) * slope + 0.5f, hrzFactor_ * slope, 0.0f, 0.0f);
         const float soft = 1.0f / (1.0f + snowSoftness_);
         glUniform4fARB(u[LambertFold], -L.x * soft, -L.y * soft, -L.z * soft, snowSoftness_ * soft);
         glUniform4fARB(u[EyePos], E.x, E.y, E.z, 0.0f);

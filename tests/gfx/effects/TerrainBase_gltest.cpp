@@ -153,11 +153,11 @@ TEST_F(TerrainGLTest, GLSLUniformsAtTheDefaultSky)
     near4(value(T::VolFog), 0.0048f, 0.0395f, 0.0f, 1.0f);
     near4(value(T::SnowColorParams), 1.0f, 1.0f, 1.0f, 0.2f);
     near4(value(T::GouraudColor), 1.0f, 1.0f, 1.0f, 0.0f);
-    // What a pixel's light takes of the sun, the horizon and the snow, folded once a frame:
-    // 1 - the sun's term (the default sun stands overhead: term 0), the horizon scale (1.5),
-    // 0.5 / the shadow's softness (0.1); the direction to the sun over 1 + the snow's softness
-    // (0.2), and the softness over the same.
-    near4(value(T::LightFold), 1.0f, 1.5f, 5.0f, 0.0f);
+    // What a pixel's light takes of the sun, the horizon and the snow, folded once a frame: the
+    // shadow edge's offset (1 - the sun's term) * 5 + 0.5 (the default sun stands overhead: term
+    // 0; 5 = 0.5 / the shadow's softness 0.1) and the horizon's weight 1.5 * 5 (its scale 1.5);
+    // the direction to the sun over 1 + the snow's softness (0.2), and the softness over the same.
+    near4(value(T::LightFold), 5.5f, 7.5f, 0.0f, 0.0f);
     near4(value(T::LambertFold), 0.0f, 1.0f / 1.2f, 0.0f, 0.2f / 1.2f);
     EXPECT_EQ(uniformInt(p, glsl->GetUniformLocation(T::RockMap)), 5);
     // The cel-type texture is read at one coordinate for every pixel: its colour there comes as
@@ -187,7 +187,7 @@ TEST_F(TerrainGLTest, GLSLUniformsAtTheDefaultSky)
     sky.sunPosition[1] = 4900.0f * std::sin(0.5235988f);
     camera.eye.set(0.0f, 112.0f, 0.0f);
     effect->Begin();
-    near4(value(T::LightFold), 1.0f / 3.0f, 1.5f, 5.0f, 0.0f);
+    near4(value(T::LightFold), 5.0f / 3.0f + 0.5f, 7.5f, 0.0f, 0.0f);
     near4(value(T::VolFog), 0.0048f, 0.0395f, 100.0f, std::exp(-0.48f));
     effect->End();
     EffectTools::instance()->SetTerrain(nullptr);

@@ -14,9 +14,9 @@
 // The atmosphere comes per vertex as what the surface colour is multiplied by (extinction, less
 // the fog's share, and the ground's tint gouraudColor) and what is added to it (in-scattering and
 // fog colour by the fog's share), so a pixel needs one multiply-add for it. What the light takes
-// of the sun, the horizon and the snow's softness comes folded per frame: lightFold (1 - the
-// sun's elevation term, the horizon scale, the slope of the shadow's soft edge) and lambertFold
-// (the direction to the sun and the softness, for one multiply-add).
+// of the sun, the horizon and the snow's softness comes folded per frame: lightFold (the shadow's
+// soft edge as one multiply-add of the horizon) and lambertFold (the direction to the sun and the
+// softness, for one multiply-add).
 // Built four times: with SNOW_ONLY defined it draws the cells whose maps show no rock, where the
 // rock share is 0 at every pixel, without the rock lookups; with POWDER defined it also lays the
 // loose powder over the patches near the eye, multiplying the pixel by the grain texture faded
@@ -101,7 +101,7 @@ uniform sampler1D celTex;
 uniform sampler1D celTypeTex;
 uniform sampler2D rockMap;
 uniform vec3 rockShade;         // what the rock texture is multiplied by (one value a frame)
-uniform vec4 lightFold;         // 1 - the sun's term, horizon scale, 0.5 / shadow softness
+uniform vec4 lightFold;         // the shadow edge: its offset, the horizon's weight in it
 uniform vec4 lambertFold;       // towards the sun / (1 + softness), softness / (1 + softness)
 
 varying vec2 vField;
@@ -121,8 +121,7 @@ void main()
 
     // In shadow where the terrain towards the sun rises above it, softly over its edge (a
     // smoothstep from -softness to +softness).
-    float clearance = lightFold.x - surfaceTexel.b * lightFold.y;
-    float edge = clamp(clearance * lightFold.z + 0.5, 0.0, 1.0);
+    float edge = clamp(lightFold.x - surfaceTexel.b * lightFold.y, 0.0, 1.0);
     float sunlit = edge * edge * (3.0 - 2.0 * edge);
 
     // Snow takes the light softly around its edge; the bands give the colours of the day.
@@ -144,8 +143,9 @@ void main()
 #endif
 
 #ifdef POWDER
-    // The framebuffer would have held the ground clamped before the powder multiplied it.
-    vec3 ground = clamp(surface * vExtinction + vInscatter, 0.0, 1.0);
+    // The framebuffer would have held the ground clamped before the powder multiplied it (to 1:
+    // every term is at least 0).
+    vec3 ground = min(surface * vExtinction + vInscatter, 1.0);
     gl_FragColor = vec4(ground * vPowderTint, 1.0);
 #else
     gl_FragColor = vec4(surface * vExtinction + vInscatter, 1.0);
