@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     states->setStartState(options.state);
     engine->startup(video);
     logMessage(&LOG_PROGRESS, "Main loop started");
-    engine->runMainLoop();
+    engine->runMainLoop(options.frameDelayMs);
     logMessage(&LOG_PROGRESS, "Main loop ended");
     // Before the engine goes: from here on no worker posts into its queue.
     const bool left = !launcher->stopNetWorkers(kNetQuitWaitMs);

@@ -54,8 +54,9 @@ class GameEngine {
     void FrameMove();
     void Render();
     // The main loop, until the game-state manager's quit flag is set: each pass one update wrapped
-    // around its physics step, or one frame (the clock decides).
-    void runMainLoop();
+    // around its physics step, or one frame (the clock decides). frameDelayMs > 0 spends that much
+    // more wall time after every drawn frame (a slow machine, as tests make it).
+    void runMainLoop(int frameDelayMs = 0);
 
     // ---- clock ----
     void advanceClock() { clock_.advanceClock(); }

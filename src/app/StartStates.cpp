@@ -9,7 +9,15 @@
 #include "game/Testbed.h"
 #include "states/GameStateManager.h"
 
-const char* const kStartUsage = "usage: quelbyrider [--state <name>] [--record-replay <name> | --play-replay <name>]";
+#include <cstdlib>
+
+namespace {
+// Longer frames than this would only make a test wait; nothing is learnt from them.
+constexpr long kMaxFrameDelayMs = 2000;
+} // namespace
+
+const char* const kStartUsage =
+    "usage: quelbyrider [--state <name>] [--record-replay <name> | --play-replay <name>] [--frame-delay <ms>]";
 
 bool parseStartOptions(const std::vector<std::string>& args, StartOptions& options)
 {
@@ -26,6 +34,12 @@ bool parseStartOptions(const std::vector<std::string>& args, StartOptions& optio
         } else if ((option == "--record-replay" || option == "--play-replay") && options.recordReplay.empty() &&
                    options.playReplay.empty() && isSafeDataName(value)) {
             (option == "--record-replay" ? options.recordReplay : options.playReplay) = value;
+        } else if (option == "--frame-delay" && options.frameDelayMs == 0) {
+            char* end = nullptr;
+            const long ms = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || ms < 1 || ms > kMaxFrameDelayMs)
+                return false;
+            options.frameDelayMs = static_cast<int>(ms);
         } else {
             return false;
         }

@@ -12,7 +12,10 @@ namespace {
 // The hub's engines as the main loop drives them.
 class HubLoopWork : public MainLoopWork {
   public:
-    explicit HubLoopWork(GameEngine& hub) : hub_(hub), physics_(*hub.getPhysicEngine()) {}
+    HubLoopWork(GameEngine& hub, int frameDelayMs)
+        : hub_(hub), physics_(*hub.getPhysicEngine()), frameDelayMs_(frameDelayMs)
+    {
+    }
     bool physicsRunning() override { return physics_.isSimulating(); }
     void fetchPhysics() override { physics_.FetchResults(); }
     void update() override { hub_.FrameMove(); }
@@ -22,20 +25,23 @@ class HubLoopWork : public MainLoopWork {
         SDL_GL_SwapBuffers();
         hub_.Render();
         physics_.DrawDebug();
+        if (frameDelayMs_ > 0)
+            SDL_Delay(static_cast<Uint32>(frameDelayMs_));
     }
 
   private:
     GameEngine& hub_;
     PhysicEngine& physics_;
+    const int frameDelayMs_;
 };
 
 } // namespace
 
 // Each update is wrapped around a physics step: the step started after one update runs while
 // frames are drawn and is fetched (its reports handed out) just before the next update.
-void GameEngine::runMainLoop()
+void GameEngine::runMainLoop(int frameDelayMs)
 {
-    HubLoopWork work(*this);
+    HubLoopWork work(*this, frameDelayMs);
     advanceClock();
     physicEngine_->Simulate();
     FrameMove();

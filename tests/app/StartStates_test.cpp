@@ -15,6 +15,7 @@ TEST(StartStates, CommandLineTable)
         bool ok;
         std::string state;
         std::string record = "", play = "";
+        int frameDelayMs = 0;
     };
     const Case table[] = {
         {{}, true, "Game"},
@@ -34,6 +35,13 @@ TEST(StartStates, CommandLineTable)
         {{"--record-replay", "../x"}, false, ""},
         {{"--play-replay", ".hidden"}, false, ""},
         {{"--play-replay", "a/b"}, false, ""},
+        {{"--frame-delay", "250"}, true, "Game", "", "", 250},
+        {{"--state", "Game", "--frame-delay", "2000"}, true, "Game", "", "", 2000},
+        {{"--frame-delay", "0"}, false, ""},
+        {{"--frame-delay", "2001"}, false, ""},
+        {{"--frame-delay", "12ms"}, false, ""},
+        {{"--frame-delay", "-5"}, false, ""},
+        {{"--frame-delay", "5", "--frame-delay", "6"}, false, ""},
     };
     for (const Case& c : table) {
         StartOptions options;
@@ -46,6 +54,7 @@ TEST(StartStates, CommandLineTable)
             EXPECT_EQ(options.skipLauncher, named) << "only a named state skips the launcher";
             EXPECT_EQ(options.recordReplay, c.record);
             EXPECT_EQ(options.playReplay, c.play);
+            EXPECT_EQ(options.frameDelayMs, c.frameDelayMs);
         }
     }
 }
