@@ -7,9 +7,9 @@
 #include "physic/BoardPhysicModel.h"
 #include "physic/PhysicEngine.h"
 #include "physic/RiderPhysicOwner.h"
-#include "physic/TerrainPhysicModel.h"
 #include "physic/runtime/NxPhysics.h"
 #include "terrain/HeightField.h"
+#include "terrain/TerrainPhysicModel.h"
 
 #include "support/RollingGround.h"
 

@@ -4,7 +4,7 @@
 #include "physic/PhysicEngine.h"
 #include "physic/RiderRagdoll.h"
 #include "physic/RiderTriggerPhysicModel.h"
-#include "physic/TerrainPhysicModel.h"
+#include "terrain/TerrainPhysicModel.h"
 
 #include "support/FakeSkeleton.h"
 #include "support/RecordingRider.h"

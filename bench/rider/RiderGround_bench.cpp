@@ -12,11 +12,11 @@
 #include "mesh/Cal3DObject.h"
 #include "physic/BoardPhysicModel.h"
 #include "physic/PhysicEngine.h"
-#include "physic/TerrainPhysicModel.h"
 #include "rider/RiderEntity.h"
 #include "rider/RiderGamePlayParams.h"
 #include "rider/RiderServices.h"
 #include "terrain/HeightField.h"
+#include "terrain/TerrainPhysicModel.h"
 #include "utils/Log.h"
 
 #include <benchmark/benchmark.h>

@@ -5,10 +5,10 @@
 
 #include "support/BenchModels.h"
 
+#include "gfx/SceneView.h"
 #include "sky/Cloud.h"
 #include "sky/CloudManager.h"
 #include "sky/CloudShape.h"
-#include "world/SceneView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,11 +10,11 @@
 #include "gfx/EffectTools.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
-#include "physic/TerrainPhysicModel.h"
 #include "physic/runtime/NxPhysics.h"
 #include "terrain/HeightField.h"
 #include "terrain/NxTerrainBlock.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainPhysicModel.h"
 #include "terrain/TerrainProjection.h"
 
 #include "support/BenchGL.h"

@@ -21,12 +21,12 @@
 #include "terrain/Terrain.h"
 #include "utils/Log.h"
 
+#include "services/StatusCallback.h"
 #include "support/BenchToolkit.h"
 #include "support/BenchUIServices.h"
 #include "support/QuietStdout.h"
 #include "ui/hud/LoadScreen.h"
 #include "ui/hud/UI3DObject.h"
-#include "world/StatusCallback.h"
 #include <GL/glew.h>
 #include <IL/il.h>
 #include <IL/ilu.h>

@@ -5,12 +5,12 @@
 // models): run them with DISPLAY set; without one they are skipped.
 
 #include "core/GameEngine.h"
-#include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
 #include "entity/EntityFactory.h"
 #include "gfx/EffectFactory.h"
 #include "gfx/EffectTools.h"
 #include "physic/PhysicEngine.h"
+#include "services/DataDirectory.h"
 #include "services/ResourceEngine.h"
 #include "utils/Log.h"
 #include "world/WorldEntities.h"

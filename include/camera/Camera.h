@@ -10,7 +10,7 @@
 // is current: the frustum is exact at tick time, whatever another pass left in GL, and testable
 // without a window.
 
-#include "world/SceneView.h"
+#include "gfx/SceneView.h"
 
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"

@@ -12,11 +12,11 @@
 // groups four consecutive cells of that order (usually four neighbours within one row) rather
 // than a square block; its box is still exact because it is the union of its children's boxes.
 
+#include "gfx/SceneView.h"
 #include "utils/Assert.h"
 #include "utils/Math3D.h"
 #include "utils/Profiler.h"
 #include "utils/Referenced.h"
-#include "world/SceneView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "app/StartStates.h"
 
-#include "data/DataDirectory.h"
 #include "editor/Editor.h"
 #include "editor/EditorHost.h"
+#include "services/DataDirectory.h"
 
 #include "game/Game.h"
 #include "game/PhysikTestbed.h"

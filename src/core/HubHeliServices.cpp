@@ -2,11 +2,11 @@
 #include "core/HubServices.h"
 
 #include "core/GameEngine.h"
+#include "gfx/SceneView.h"
 #include "heli/HeliServices.h"
 #include "mesh/Cal3DObject.h"
 #include "physic/PhysicEngine.h"
 #include "terrain/Terrain.h"
-#include "world/SceneView.h"
 
 namespace hub {
 

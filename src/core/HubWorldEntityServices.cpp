@@ -8,6 +8,7 @@
 #include "core/GameEngine.h"
 #include "data/GameInfo.h"
 #include "frostgui/core/FrameWindow.h"
+#include "gfx/SceneView.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
 #include "physic/PhysicEngine.h"
@@ -20,7 +21,6 @@
 #include "ui/hud/LineMessageBoxes.h"
 #include "world/GraphicsEngine.h"
 #include "world/Scene3D.h"
-#include "world/SceneView.h"
 #include "worldentities/BuoyEntity.h"
 #include "worldentities/DropZoneLabel.h"
 

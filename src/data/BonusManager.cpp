@@ -1,7 +1,7 @@
 #include "data/BonusManager.h"
 
-#include "data/DataDirectory.h"
 #include "data/RecordWorld.h"
+#include "services/DataDirectory.h"
 
 void BonusManager::setCourseName(const std::string& name)
 {

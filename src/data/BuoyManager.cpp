@@ -1,7 +1,7 @@
 #include "data/BuoyManager.h"
 
-#include "data/DataDirectory.h"
 #include "data/RecordWorld.h"
+#include "services/DataDirectory.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include "data/Course.h"
 
-#include "data/DataDirectory.h"
 #include "data/RecordWorld.h"
 #include "platform/FolderListing.h"
+#include "services/DataDirectory.h"
 #include "services/SetupData.h"
 #include "utils/Log.h"
 

@@ -1,8 +1,8 @@
 #include "data/CourseIO.h"
 
-#include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
 #include "platform/FolderListing.h"
+#include "services/DataDirectory.h"
 #include "utils/Log.h"
 
 #include <boost/filesystem.hpp>

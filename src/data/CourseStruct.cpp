@@ -1,7 +1,7 @@
 #include "data/CourseStruct.h"
 
-#include "data/ArchiveFile.h"
-#include "data/DataDirectory.h"
+#include "services/ArchiveFile.h"
+#include "services/DataDirectory.h"
 #include "utils/Log.h"
 
 #include <boost/filesystem/operations.hpp>

@@ -1,7 +1,7 @@
 #include "data/DetailNoiseStruct.h"
 
-#include "data/ArchiveFile.h"
-#include "data/DataDirectory.h"
+#include "services/ArchiveFile.h"
+#include "services/DataDirectory.h"
 
 #include <cstdio>
 #include <iostream>

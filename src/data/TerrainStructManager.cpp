@@ -1,7 +1,7 @@
 #include "data/TerrainStructManager.h"
 
-#include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
+#include "services/DataDirectory.h"
 #include "utils/Log.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "data/WorldStruct.h"
 
-#include "data/ArchiveFile.h"
 #include "data/CourseStruct.h"
-#include "data/DataDirectory.h"
+#include "services/ArchiveFile.h"
+#include "services/DataDirectory.h"
 #include "utils/Log.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "data/WorldStructManager.h"
 
-#include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
 #include "data/RecordWorld.h"
+#include "services/DataDirectory.h"
 #include "utils/Log.h"
 
 namespace {

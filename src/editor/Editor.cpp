@@ -2,7 +2,6 @@
 
 #include "camera/Camera.h"
 #include "data/CourseIO.h"
-#include "data/DataDirectory.h"
 #include "data/TerrainStructManager.h"
 #include "editor/DropGuard.h"
 #include "editor/EditorComponents.h"
@@ -10,6 +9,7 @@
 #include "editor/EditorMessages.h"
 #include "input/InputEngine.h"
 #include "net/EditorUnitTest.h"
+#include "services/DataDirectory.h"
 #include "ui/hud/UI3DObject.h"
 #include "utils/Log.h"
 

@@ -1,6 +1,6 @@
 #include "editor/EditorFileIO.h"
 
-#include "data/DataDirectory.h"
+#include "services/DataDirectory.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "editor/EditorMeshConfig.h"
 
 #include "core/GameEngine.h"
-#include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
 #include "mesh/MeshConfigManager.h"
 #include "rider/BoardSpecs.h"
+#include "services/DataDirectory.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
 #include "states/GameStateManager.h"

@@ -3,7 +3,7 @@
 #include "editor/RaceEditor.h"
 
 #include "data/CourseIO.h"
-#include "data/DataDirectory.h"
+#include "services/DataDirectory.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/NewDialog.h"

@@ -3,8 +3,8 @@
 #include "editor/RaceEditor.h"
 
 #include "data/CourseIO.h"
-#include "data/DataDirectory.h"
 #include "editor/EditorMessages.h"
+#include "services/DataDirectory.h"
 #include "world/WorldEntities.h"
 
 #include <cstdio>

@@ -2,10 +2,10 @@
 
 #include "editor/EditorDetailNoise.h"
 
-#include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
 #include "data/TerrainStruct.h"
 #include "data/TerrainStructManager.h"
+#include "services/DataDirectory.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/NewDialog.h"

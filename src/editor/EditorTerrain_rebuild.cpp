@@ -1,9 +1,9 @@
 // The terrain-set editor's rebuilds of the live terrain, its Save and its detail-noise type table.
 #include "editor/EditorTerrain.h"
 
-#include "data/DataDirectory.h"
 #include "data/TerrainStruct.h"
 #include "data/TerrainStructManager.h"
+#include "services/DataDirectory.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "editor/WorldEditor.h"
 
-#include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
 #include "editor/EditorAsset.h"
 #include "editor/EditorWorldServices.h"
+#include "services/DataDirectory.h"
 #include "services/GlobalMessageDatabase.h"
 #include "sky/Enviro.h"
 #include "ui/dialogs/MasterListBox.h"

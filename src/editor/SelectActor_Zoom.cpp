@@ -1,10 +1,10 @@
 #include "camera/Camera.h"
-#include "data/DataDirectory.h"
 #include "editor/DropGuard.h"
 #include "editor/Editor.h"
 #include "editor/EditorComponents.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorMessages.h"
+#include "services/DataDirectory.h"
 
 SelectActor_Zoom::SelectActor_Zoom(EditorHost& host) : GameState(kName), host_(host) {}
 

@@ -6,13 +6,13 @@
 #include "gfx/Effect.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
+#include "gfx/SceneView.h"
 #include "gfx/VertexDescription.h"
 #include "physic/PhysicEngine.h"
 #include "services/Settings.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

@@ -7,13 +7,13 @@
 
 #include "gfx/BillboardVertex.h"
 #include "gfx/RenderTarget.h"
+#include "gfx/SceneView.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureFormat.h"
 #include "gfx/VertexBuffer.h"
 #include "utils/Assert.h"
 #include "utils/Profiler.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

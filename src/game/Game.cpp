@@ -5,7 +5,6 @@
 #include "camera/Camera.h"
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
-#include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
 #include "entity/EntityFactory.h"
 #include "game/CreditsState.h"
@@ -19,8 +18,10 @@
 #include "input/InputEngine.h"
 #include "net/NetClient.h"
 #include "particles/SnowGlitter3DObject.h"
+#include "services/DataDirectory.h"
 #include "services/ResourceEngine.h"
 #include "services/SetupData.h"
+#include "services/StatusCallback.h"
 #include "sky/Clouds.h"
 #include "sky/Enviro.h"
 #include "sky/SkyDome.h"
@@ -32,7 +33,6 @@
 #include "ui/launcher/SetupClient.h"
 #include "ui/menus/GeneralRaceMenu.h"
 #include "utils/Log.h"
-#include "world/StatusCallback.h"
 #include "world/WorldManager.h"
 
 #include <chrono>

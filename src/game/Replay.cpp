@@ -1,7 +1,7 @@
 #include "game/Replay.h"
 
-#include "data/ArchiveFile.h"
 #include "input/AbstractController.h"
+#include "services/ArchiveFile.h"
 #include "services/GameClock.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"

@@ -1,12 +1,12 @@
 #include "game/RunBooking.h"
 
-#include "data/ArchiveFile.h"
 #include "data/Course.h"
 #include "data/CourseIO.h"
-#include "data/DataDirectory.h"
 #include "data/GameInfo.h"
 #include "mesh/MeshConfigObject.h"
 #include "net/NetClient.h"
+#include "services/ArchiveFile.h"
+#include "services/DataDirectory.h"
 #include "terrain/SnowTrack.h"
 #include "utils/Log.h"
 

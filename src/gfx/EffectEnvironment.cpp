@@ -1,6 +1,6 @@
 #include "gfx/EffectEnvironment.h"
 
-#include "world/SceneView.h"
+#include "gfx/SceneView.h"
 
 namespace {
 const SkyShaderState* g_sky = nullptr;

@@ -1,5 +1,6 @@
 #include "heli/HeliServices.h"
 
+#include "gfx/SceneView.h"
 #include "gfx/Texture.h"
 #include "mesh/Cal3DObject.h"
 #include "mesh/MeshServices.h"
@@ -9,7 +10,6 @@
 #include "services/ModelConfig.h"
 #include "terrain/Terrain.h"
 #include "utils/FileKind.h"
-#include "world/SceneView.h"
 
 #include <cstdio>
 #include <fstream>

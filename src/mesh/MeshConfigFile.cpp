@@ -4,9 +4,9 @@
 
 #include "mesh/MeshConfigObject.h"
 
-#include "data/ArchiveFile.h"
-#include "data/DataDirectory.h"
 #include "mesh/CharacterCatalogue.h"
+#include "services/ArchiveFile.h"
+#include "services/DataDirectory.h"
 
 #include <boost/serialization/list.hpp>
 #include <boost/serialization/map.hpp>

@@ -4,8 +4,8 @@
 #include "mesh/MeshConfigManager.h"
 
 #include "MeshConfigPrivate.h"
-#include "data/DataDirectory.h"
 #include "data/EditorFileManager.h"
+#include "services/DataDirectory.h"
 #include "utils/Log.h"
 
 #include <boost/filesystem.hpp>

@@ -1,7 +1,7 @@
 #include "net/ServerInterface.h"
 
 #include "NetInternal.h"
-#include "data/DataDirectory.h"
+#include "services/DataDirectory.h"
 #include "utils/Log.h"
 
 #include <xmlrpcpp/XmlRpcUtil.h>

@@ -2,10 +2,10 @@
 // free-ride updates and course downloads.
 #include "net/ServerInterface.h"
 
-#include "data/ArchiveFile.h"
 #include "data/Course.h"
 #include "net/Base64.h"
 #include "net/NetMessages.h"
+#include "services/ArchiveFile.h"
 #include "utils/Log.h"
 
 #include <xmlrpcpp/XmlRpcValue.h>

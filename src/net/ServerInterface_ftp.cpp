@@ -4,8 +4,8 @@
 
 #include "CurlCommon.h"
 #include "NetInternal.h"
-#include "data/ArchiveFile.h"
 #include "net/NetClient.h"
+#include "services/ArchiveFile.h"
 #include "utils/Log.h"
 
 #include <curl/curl.h>

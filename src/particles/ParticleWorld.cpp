@@ -2,11 +2,11 @@
 // and the terrain, physics, camera and screen the running game supplies.
 #include "particles/ParticleWorld.h"
 
+#include "gfx/SceneView.h"
 #include "physic/PhysicEngine.h"
 #include "physic/PhysicModel.h"
 #include "sky/Enviro.h"
 #include "terrain/Terrain.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

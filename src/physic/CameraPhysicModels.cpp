@@ -1,12 +1,12 @@
 #include "physic/CameraPhysicModels.h"
 
 #include "entity/AbstractEntity.h"
+#include "gfx/SceneView.h"
 #include "physic/PhysicGroups.h"
 #include "physic/PhysicMath.h"
 #include "physic/PhysicView.h"
 #include "physic/runtime/NxPhysics.h"
 #include "utils/Log.h"
-#include "world/SceneView.h"
 
 using namespace nx;
 

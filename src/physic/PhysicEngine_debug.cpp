@@ -1,11 +1,11 @@
 #include "PhysicDebugDrawer.h"
 
+#include "gfx/SceneView.h"
 #include "physic/PhysicEngine.h"
 #include "physic/PhysicView.h"
 #include "physic/runtime/NxPhysics.h"
 #include "utils/MathLib.h"
 #include "utils/Profiler.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

@@ -1,6 +1,6 @@
 #include "services/GlobalMessageDatabase.h"
 
-#include "data/DataDirectory.h"
+#include "services/DataDirectory.h"
 #include "utils/Assert.h"
 #include "utils/FileKind.h"
 #include "utils/Log.h"

@@ -1,6 +1,6 @@
 #include "services/ModelConfig.h"
 
-#include "data/DataDirectory.h"
+#include "services/DataDirectory.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 

@@ -1,7 +1,7 @@
 #include "services/SetupData.h"
 
-#include "data/ArchiveFile.h"
-#include "data/DataDirectory.h"
+#include "services/ArchiveFile.h"
+#include "services/DataDirectory.h"
 #include "utils/FileKind.h"
 #include "utils/Log.h"
 

@@ -1,6 +1,7 @@
 #include "sky/CloudManager.h"
 
 #include "gfx/RenderTarget.h"
+#include "gfx/SceneView.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureFormat.h"
@@ -9,7 +10,6 @@
 #include "utils/Assert.h"
 #include "utils/Noise.h"
 #include "utils/Profiler.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

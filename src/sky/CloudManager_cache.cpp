@@ -4,10 +4,10 @@
 #include "sky/CloudManager.h"
 
 #include "gfx/RenderTarget.h"
+#include "gfx/SceneView.h"
 #include "gfx/VertexBuffer.h"
 #include "utils/Assert.h"
 #include "utils/Profiler.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

@@ -1,12 +1,12 @@
 #include "sky/Clouds.h"
 
 #include "entity/EntityFactory.h"
+#include "gfx/SceneView.h"
 #include "services/SetupData.h"
 #include "sky/CloudShape.h"
 #include "sky/Enviro.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

@@ -1,9 +1,9 @@
 #include "terrain/ChunkLODTerrain.h"
 
+#include "gfx/SceneView.h"
 #include "terrain/HeightField.h"
 #include "utils/Assert.h"
 #include "utils/Profiler.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

@@ -1,8 +1,8 @@
 // Node selection of the level-of-detail renderer (ChunkLODSelector).
+#include "gfx/SceneView.h"
 #include "terrain/ChunkLODSelector.h"
 #include "terrain/QuadTree.h"
 #include "utils/Assert.h"
-#include "world/SceneView.h"
 
 #include <algorithm>
 #include <cmath>

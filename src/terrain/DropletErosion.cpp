@@ -1,9 +1,9 @@
 #include "terrain/DropletErosion.h"
 
+#include "services/StatusCallback.h"
 #include "terrain/HeightField.h"
 #include "terrain/TerrainThreads.h"
 #include "utils/Noise.h"
-#include "world/StatusCallback.h"
 
 #include <algorithm>
 #include <atomic>

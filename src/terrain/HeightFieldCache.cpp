@@ -1,7 +1,7 @@
 #include "terrain/HeightFieldCache.h"
 
-#include "data/DataDirectory.h"
 #include "platform/Platform.h"
+#include "services/DataDirectory.h"
 #include "terrain/HeightField.h"
 #include "utils/Log.h"
 

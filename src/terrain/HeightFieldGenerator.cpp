@@ -1,12 +1,12 @@
 #include "terrain/HeightFieldGenerator.h"
 
 #include "data/TerrainStruct.h"
+#include "services/StatusCallback.h"
 #include "terrain/DropletErosion.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFunctions.h"
 #include "terrain/TerrainThreads.h"
 #include "utils/Log.h"
-#include "world/StatusCallback.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "gfx/Effect.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/SceneView.h"
 #include "utils/Assert.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

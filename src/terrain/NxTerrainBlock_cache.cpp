@@ -2,12 +2,12 @@
 // into a temporary file, renamed when complete), checking it and mapping it.
 #include "terrain/NxTerrainBlock.h"
 
-#include "data/DataDirectory.h"
 #include "physic/NxUtils.h"
 #include "physic/runtime/NxCookedVersion.h"
 #include "platform/Platform.h"
+#include "services/DataDirectory.h"
+#include "services/StatusCallback.h"
 #include "utils/Log.h"
-#include "world/StatusCallback.h"
 
 #include <cstdio>
 #include <cstring>

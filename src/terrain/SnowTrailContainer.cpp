@@ -1,8 +1,8 @@
 #include "terrain/SnowTrailContainer.h"
 
 #include "debug/Tweaker.h"
+#include "gfx/SceneView.h"
 #include "utils/Assert.h"
-#include "world/SceneView.h"
 
 namespace {
 

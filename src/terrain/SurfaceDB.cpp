@@ -1,10 +1,10 @@
 #include "terrain/SurfaceDB.h"
 
+#include "services/StatusCallback.h"
 #include "terrain/HeightField.h"
 #include "terrain/TerrainThreads.h"
 #include "utils/Assert.h"
 #include "utils/Noise.h"
-#include "world/StatusCallback.h"
 
 #include <cmath>
 

@@ -11,9 +11,9 @@
 #include "gfx/Gradient.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
-#include "physic/TerrainPhysicModel.h"
 #include "services/ResourceEngine.h"
 #include "services/SetupData.h"
+#include "services/StatusCallback.h"
 #include "sound/SoundLogic.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightField.h"
@@ -23,11 +23,11 @@
 #include "terrain/SnowTrailContainer.h"
 #include "terrain/SnowTrailManager.h"
 #include "terrain/SurfaceDB.h"
+#include "terrain/TerrainPhysicModel.h"
 #include "terrain/TerrainProjection.h"
 #include "terrain/TerrainServices.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
-#include "world/StatusCallback.h"
 
 #include <GL/glew.h>
 

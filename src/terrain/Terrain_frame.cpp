@@ -5,6 +5,7 @@
 #include "gfx/Effect.h"
 #include "gfx/EffectParams.h"
 #include "gfx/EffectSlots.h"
+#include "gfx/SceneView.h"
 #include "gfx/Texture.h"
 #include "gfx/effects/TerrainBase.h"
 #include "services/Settings.h"
@@ -17,7 +18,6 @@
 #include "terrain/TerrainServices.h"
 #include "utils/Assert.h"
 #include "utils/Profiler.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

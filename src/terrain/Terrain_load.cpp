@@ -5,15 +5,15 @@
 #include "data/TerrainStruct.h"
 #include "gfx/Texture.h"
 #include "physic/PhysicEngine.h"
-#include "physic/TerrainPhysicModel.h"
+#include "services/StatusCallback.h"
 #include "terrain/ChunkLODTerrain.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldCache.h"
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/SurfaceDB.h"
+#include "terrain/TerrainPhysicModel.h"
 #include "terrain/TerrainThreads.h"
 #include "utils/Log.h"
-#include "world/StatusCallback.h"
 
 #include <GL/glew.h>
 

@@ -1,11 +1,11 @@
 #include "world/Scene3D.h"
 
 #include "gfx/RenderQueue.h"
+#include "gfx/SceneView.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/MathLib.h"
 #include "utils/Profiler.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

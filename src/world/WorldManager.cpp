@@ -1,11 +1,11 @@
 #include "world/WorldManager.h"
 
-#include "data/DataDirectory.h"
 #include "data/TerrainStruct.h"
+#include "services/DataDirectory.h"
+#include "services/StatusCallback.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "world/GraphicsEngine.h"
-#include "world/StatusCallback.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 #include "data/CourseIO.h"
-#include "data/DataDirectory.h"
+#include "services/DataDirectory.h"
 
 #include "CourseTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "data/DataDirectory.h"
 #include "data/TerrainStructManager.h"
+#include "services/DataDirectory.h"
 
 #include "support/TestSupport.h"
 

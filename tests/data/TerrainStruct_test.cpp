@@ -1,5 +1,5 @@
-#include "data/DataDirectory.h"
 #include "data/TerrainStruct.h"
+#include "services/DataDirectory.h"
 
 #include "DataFileFixtures.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
-#include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
+#include "services/DataDirectory.h"
 
 #include "support/TestSupport.h"
 #include "support/WorldEntityFakes.h"

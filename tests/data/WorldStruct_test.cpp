@@ -1,6 +1,6 @@
 #include "data/CloudService.h"
-#include "data/DataDirectory.h"
 #include "data/WorldStruct.h"
+#include "services/DataDirectory.h"
 
 #include "DataFileFixtures.h"
 #include "support/TestSupport.h"

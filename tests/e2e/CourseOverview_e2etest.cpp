@@ -6,10 +6,10 @@
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
-#include "data/ArchiveFile.h"
 #include "data/CourseStruct.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The real executable against damaged or hostile files in its working directory: it still
 // starts, says what it found, and opens a window the display can hold.
 
-#include "data/ArchiveFile.h"
 #include "mesh/MeshConfigObject.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 #include "utils/Assert.h"
 

@@ -5,8 +5,8 @@
 // over 100 ms (which the clock reports). The ride's own check (its shown time against the
 // wall time of the ride) is part of the scripted game.
 // Pictures: game_clock_e2e_liftoff_<width>x<height>.png, the lift-off as the report is offered.
-#include "data/ArchiveFile.h"
 #include "game/SelectDropPoint.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include "support/E2eDriver.h"

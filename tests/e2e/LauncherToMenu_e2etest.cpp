@@ -6,7 +6,7 @@
 // new music volume, the size and the language.
 // Pictures: menus_e2e_main.png, menus_e2e_pause.png, menus_e2e_audio.png,
 // menus_e2e_audio_dragged.png, menus_e2e_credits.png, menus_e2e_back.png.
-#include "data/ArchiveFile.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include "support/E2eDriver.h"

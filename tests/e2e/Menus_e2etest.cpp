@@ -6,9 +6,9 @@
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
-#include "data/ArchiveFile.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
-#include "data/ArchiveFile.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 #include "editor/Editor.h"
 
 #include "core/GameEngine.h"
-#include "data/DataDirectory.h"
 #include "editor/DropGuard.h"
 #include "editor/DropTools.h"
 #include "editor/EditorComponents.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorMessages.h"
+#include "services/DataDirectory.h"
 #include "states/GameStateManager.h"
 #include "world/GraphicsEngine.h"
 #include "world/WorldManager.h"

@@ -9,11 +9,11 @@
 #include "DropToolFakes.h"
 
 #include "data/CourseIO.h"
-#include "data/DataDirectory.h"
 #include "editor/DropGuard.h"
 #include "editor/DropTools.h"
 #include "editor/EditorMessages.h"
 #include "editor/RaceEditor.h"
+#include "services/DataDirectory.h"
 #include "services/SetupData.h"
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/NewDialog.h"

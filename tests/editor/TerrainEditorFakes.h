@@ -9,9 +9,9 @@
 #include "editor/EditorTerrain.h"
 #include "editor/EditorWindows.h"
 
-#include "data/DataDirectory.h"
 #include "data/TerrainStruct.h"
 #include "data/TerrainStructManager.h"
+#include "services/DataDirectory.h"
 #include "ui/dialogs/MasterListBox.h"
 
 #include <filesystem>

@@ -4,12 +4,12 @@
 // does to them; and a fixture with a world editor on a temporary data directory.
 
 #include "data/CloudService.h"
-#include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
 #include "editor/EditorAsset.h"
 #include "editor/EditorWorldServices.h"
 #include "editor/WorldEditor.h"
 #include "editor/WorldWindows.h"
+#include "services/DataDirectory.h"
 #include "services/GlobalMessageDatabase.h"
 #include "sky/CloudShape.h"
 #include "sky/Enviro.h"

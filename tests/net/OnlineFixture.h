@@ -2,9 +2,9 @@
 // A reference online service on 127.0.0.1 and a server interface configured for it, with short
 // time limits so that stalls end quickly.
 
-#include "data/ArchiveFile.h"
 #include "data/Course.h"
 #include "net/ServerInterface.h"
+#include "services/ArchiveFile.h"
 #include "support/ReferenceServer.h"
 
 #include <gtest/gtest.h>

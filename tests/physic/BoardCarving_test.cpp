@@ -6,10 +6,10 @@
 #include "data/TerrainStruct.h"
 #include "physic/BoardPhysicModel.h"
 #include "physic/PhysicMath.h"
-#include "physic/TerrainPhysicModel.h"
 #include "support/PhysicFixture.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldGenerator.h"
+#include "terrain/TerrainPhysicModel.h"
 
 #include <boost/filesystem.hpp>
 

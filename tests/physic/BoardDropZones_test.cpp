@@ -7,11 +7,11 @@
 #include "data/TerrainStruct.h"
 #include "data/WorldStruct.h"
 #include "physic/BoardPhysicModel.h"
-#include "physic/TerrainPhysicModel.h"
 #include "support/PhysicFixture.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainPhysicModel.h"
 
 #include <boost/filesystem.hpp>
 

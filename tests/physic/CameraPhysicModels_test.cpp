@@ -1,6 +1,6 @@
+#include "gfx/SceneView.h"
 #include "physic/CameraPhysicModels.h"
 #include "support/PhysicFixture.h"
-#include "world/SceneView.h"
 
 using namespace ptest;
 

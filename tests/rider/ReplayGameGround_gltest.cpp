@@ -9,9 +9,9 @@
 
 #include "data/WorldStruct.h"
 #include "physic/BoardOnGameGround.h"
-#include "physic/TerrainPhysicModel.h"
 #include "services/GameClock.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainPhysicModel.h"
 #include "terrain/TerrainThreads.h"
 
 #include <cmath>

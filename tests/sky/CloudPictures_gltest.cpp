@@ -6,10 +6,10 @@
 #include "terrain/TerrainTestSupport.h"
 
 #include "core/GameEngine.h"
-#include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/SkyShaderState.h"
+#include "services/DataDirectory.h"
 #include "sky/CloudShape.h"
 #include "sky/Clouds.h"
 #include "sky/SkyDome.h"

@@ -4,7 +4,7 @@
 // perspective frustum (six planes from projection x view), so classifyBox answers as the game's
 // camera would. It counts the boxes it was asked about. Call look() after changing the fields.
 
-#include "world/SceneView.h"
+#include "gfx/SceneView.h"
 
 #include <cmath>
 

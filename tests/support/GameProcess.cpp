@@ -2,7 +2,7 @@
 
 #include "PollUntil.h"
 
-#include "data/ArchiveFile.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include <algorithm>

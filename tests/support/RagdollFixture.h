@@ -8,8 +8,8 @@
 #include "RecordingRider.h"
 #include "physic/RiderBodyWorld.h"
 #include "physic/RiderRagdoll.h"
-#include "physic/TerrainPhysicModel.h"
 #include "terrain/HeightField.h"
+#include "terrain/TerrainPhysicModel.h"
 
 #include <memory>
 #include <string>

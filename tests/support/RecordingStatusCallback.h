@@ -2,7 +2,7 @@
 // A StatusCallback that records what it is told, in order: texts and progress values, plus one
 // combined log ("text:..." / "progress:N") for checks of the interleaving.
 
-#include "world/StatusCallback.h"
+#include "services/StatusCallback.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "support/ScriptedPlayer.h"
 
-#include "data/ArchiveFile.h"
 #include "mesh/MeshConfigObject.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include "support/GameProcess.h"

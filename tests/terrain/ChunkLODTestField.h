@@ -2,10 +2,10 @@
 // Height fields for the level-of-detail tests, filled by formula (no generator), and the plain
 // recursive node selection the renderer's selection must match while under its budget.
 
+#include "gfx/SceneView.h"
 #include "terrain/ChunkLODSelector.h"
 #include "terrain/HeightField.h"
 #include "terrain/QuadTree.h"
-#include "world/SceneView.h"
 
 #include <cmath>
 #include <memory>

@@ -5,8 +5,8 @@
 
 #include "gfx/EffectFactory.h"
 #include "gfx/GeoChunk.h"
+#include "gfx/SceneView.h"
 #include "terrain/Map.h"
-#include "world/SceneView.h"
 
 #include "support/RecordingTechnique.h"
 

@@ -8,11 +8,11 @@
 #include "gfx/EffectFactory.h"
 #include "io/ImageLoader.h"
 #include "physic/PhysicEngine.h"
-#include "physic/TerrainPhysicModel.h"
 #include "services/ResourceEngine.h"
 #include "services/Settings.h"
 #include "terrain/HeightField.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainPhysicModel.h"
 #include "utils/Log.h"
 
 #include "support/EnviroFixture.h"

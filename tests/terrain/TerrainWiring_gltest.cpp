@@ -3,10 +3,10 @@
 
 #include "TerrainTestSupport.h"
 
-#include "data/DataDirectory.h"
 #include "entity/EntityFactory.h"
+#include "gfx/SceneView.h"
+#include "services/DataDirectory.h"
 #include "terrain/HeightFieldCache.h"
-#include "world/SceneView.h"
 #include "world/WorldManager.h"
 
 #include <filesystem>

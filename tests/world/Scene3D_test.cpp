@@ -1,7 +1,7 @@
 #include "gfx/EffectFactory.h"
 #include "gfx/RenderQueue.h"
+#include "gfx/SceneView.h"
 #include "world/Scene3D.h"
-#include "world/SceneView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "world/WorldManager.h"
 
 #include "core/GameEngine.h"
-#include "data/DataDirectory.h"
 #include "data/TerrainStruct.h"
+#include "services/DataDirectory.h"
 #include "services/MessageQueue.h"
 
 #include "support/TestSupport.h"

@@ -5,8 +5,8 @@
 // (world_assetswrld.png) and stuffwrld's logs (world_stuffwrld.png).
 
 #include "camera/Camera.h"
-#include "data/DataDirectory.h"
 #include "data/WorldStructManager.h"
+#include "services/DataDirectory.h"
 
 #include "support/Pictures.h"
 

@@ -4,7 +4,7 @@
 // world_icebridge.png (the ice bridge standing beside a small hut, seen from its side). Checked loosely: each
 // picture differs where the entities stand from the same view without them.
 
-#include "world/SceneView.h"
+#include "gfx/SceneView.h"
 
 #include "support/Pictures.h"
 

@@ -1,7 +1,7 @@
 // Writes the setup record scripts/framerate starts the game with: a window of the given size (the
 // record's default is full screen at 800 x 600, which measures nothing comparable).
 //   qb_framerate_record <record path> <width> <height>
-#include "data/ArchiveFile.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include <cstdio>

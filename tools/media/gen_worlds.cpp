@@ -10,9 +10,9 @@
 #include "MediaWriter.h"
 #include "WorldLayout.h"
 
-#include "data/ArchiveFile.h"
 #include "data/TerrainStruct.h"
 #include "data/WorldStruct.h"
+#include "services/ArchiveFile.h"
 #include "terrain/HeightField.h"
 #include "terrain/HeightFieldCache.h"
 #include "terrain/HeightFieldGenerator.h"

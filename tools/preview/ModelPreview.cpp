@@ -4,6 +4,7 @@
 #include "entity/AbstractEntity.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectFactory.h"
+#include "gfx/SceneView.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/SkyShaderState.h"
 #include "io/ImageLoader.h"
@@ -12,7 +13,6 @@
 #include "mesh/MeshServices.h"
 #include "services/ResourceEngine.h"
 #include "sky/Enviro.h"
-#include "world/SceneView.h"
 
 #include <GL/glew.h>
 

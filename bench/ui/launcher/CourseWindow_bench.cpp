@@ -7,8 +7,8 @@
 
 #include "support/QuietStdout.h"
 
-#include "data/ArchiveFile.h"
 #include "data/CourseStruct.h"
+#include "services/ArchiveFile.h"
 #include "utils/Log.h"
 
 #include <benchmark/benchmark.h>

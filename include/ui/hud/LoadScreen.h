@@ -6,8 +6,8 @@
 // report redraws at most every kMinRedrawMs; a new text and progress 100 always redraw.
 // Main thread only.
 
+#include "services/StatusCallback.h"
 #include "utils/Referenced.h"
-#include "world/StatusCallback.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,12 +4,12 @@
 
 #include "core/GameEngine.h"
 #include "data/CourseIO.h"
-#include "data/DataDirectory.h"
 #include "editor/DropGuard.h"
 #include "editor/Editor.h"
 #include "editor/RaceEditor.h"
 #include "editor/windows/FieldText.h"
 #include "editor/windows/FormWindow.h"
+#include "services/DataDirectory.h"
 #include "states/GameStateManager.h"
 
 #include "frostgui/core/WindowManager.h"

@@ -2,7 +2,7 @@
 
 #include "EditorSkin.h"
 
-#include "../../ui/dialogs/DialogSkins.h"
+#include "ui/dialogs/DialogSkins.h"
 
 #include "data/WorldStruct.h"
 #include "editor/windows/FieldText.h"

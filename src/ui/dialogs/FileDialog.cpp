@@ -1,6 +1,6 @@
 #include "ui/dialogs/FileDialog.h"
 
-#include "DialogSkins.h"
+#include "ui/dialogs/DialogSkins.h"
 
 #include "services/GlobalMessageDatabase.h"
 

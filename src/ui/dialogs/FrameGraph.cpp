@@ -1,6 +1,6 @@
 #include "ui/dialogs/FrameGraph.h"
 
-#include "DialogSkins.h"
+#include "ui/dialogs/DialogSkins.h"
 
 #include "services/GlobalMessageDatabase.h"
 #include "utils/Profiler.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/MasterToolBar.h"
 
-#include "DialogSkins.h"
+#include "ui/dialogs/DialogSkins.h"
 
 #include "frostgui/core/WindowManager.h"
 

@@ -2,9 +2,9 @@
 
 #include "LauncherLooks.h"
 #include "data/Course.h"
-#include "data/DataDirectory.h"
 #include "frostgui/core/WindowManager.h"
 #include "net/CourseService.h"
+#include "services/DataDirectory.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/MainThreadTasks.h"
 #include "services/Settings.h"

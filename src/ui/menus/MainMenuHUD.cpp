@@ -1,7 +1,7 @@
 #include "ui/menus/MainMenuHUD.h"
 
-#include "data/DataDirectory.h"
 #include "mesh/MeshConfigManager.h"
+#include "services/DataDirectory.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
 #include "ui/hud/GameStateQueue.h"

@@ -1,6 +1,6 @@
 #include "ui/menus/MeshConfigTopHUD.h"
 
-#include "../dialogs/DialogSkins.h"
+#include "ui/dialogs/DialogSkins.h"
 
 #include "services/GlobalMessageDatabase.h"
 

@@ -3,9 +3,9 @@
 
 #include "data/Course.h"
 #include "data/CourseIO.h"
-#include "data/DataDirectory.h"
 #include "net/NetClient.h"
 #include "net/NetMessages.h"
+#include "services/DataDirectory.h"
 #include "utils/MathLib.h"
 #include "worldentities/DropPointMessages.h"
 

@@ -10,9 +10,9 @@
 #include "gfx/EffectEnvironment.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/Gradient.h"
+#include "gfx/SceneView.h"
 #include "gfx/Texture.h"
 #include "services/ResourceEngine.h"
-#include "world/SceneView.h"
 
 #include <string>
 

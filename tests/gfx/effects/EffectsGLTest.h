@@ -8,10 +8,10 @@
 #include "gfx/EffectEnvironment.h"
 #include "gfx/EffectTools.h"
 #include "gfx/GeoChunk.h"
+#include "gfx/SceneView.h"
 #include "gfx/ShaderPrograms.h"
 #include "support/TestSupport.h"
 #include "utils/Log.h"
-#include "world/SceneView.h"
 
 #include <cmath>
 #include <string>

@@ -4,8 +4,8 @@
 #include "LauncherTestSupport.h"
 #include "PlaylistTestSupport.h"
 
-#include "data/ArchiveFile.h"
 #include "net/CourseService.h"
+#include "services/ArchiveFile.h"
 #include "ui/launcher/SetupClientFileTransHUD.h"
 
 #include <atomic>

@@ -3,8 +3,8 @@
 // player's folder. Screenshots: launcher_playlist_home.png (the picked playlist) and
 // launcher_my_courses.png, in the test output folder.
 
-#include "data/ArchiveFile.h"
 #include "data/CourseStruct.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include "LauncherWindows.h"

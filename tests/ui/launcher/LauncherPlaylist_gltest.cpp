@@ -9,7 +9,7 @@
 
 #include "frostgui/GLTestSupport.h"
 
-#include "data/ArchiveFile.h"
+#include "services/ArchiveFile.h"
 #include "ui/launcher/CustomizePlaylistClient.h"
 #include "ui/launcher/NetConnectionHUD.h"
 #include "ui/launcher/SetupClientFileTransHUD.h"

@@ -4,7 +4,7 @@
 // launcher_video.png (the resolution list open), launcher_language.png (both languages),
 // launcher_fullscreen_game.png (the first game frame in full screen), in the test output folder.
 
-#include "data/ArchiveFile.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include "LauncherWindows.h"

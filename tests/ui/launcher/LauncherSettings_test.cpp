@@ -3,8 +3,8 @@
 
 #include "LauncherTestSupport.h"
 
-#include "data/ArchiveFile.h"
 #include "platform/DisplayModes.h"
+#include "services/ArchiveFile.h"
 #include "ui/launcher/SetupClientLangHUD.h"
 #include "ui/launcher/SetupClientOptionsHUD.h"
 #include "ui/launcher/SetupClientVideoHUD.h"

@@ -3,7 +3,7 @@
 // record safe. Screenshots: launcher_main.png, launcher_setup.png and launcher_game_text.png in
 // the test output folder.
 
-#include "data/ArchiveFile.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include "LauncherWindows.h"

@@ -9,8 +9,8 @@
 #include "support/IdleState.h"
 #include "support/TestSupport.h"
 
-#include "data/DataDirectory.h"
 #include "mesh/MeshConfigManager.h"
+#include "services/DataDirectory.h"
 #include "services/SetupData.h"
 #include "states/GameStateManager.h"
 #include "ui/menus/MenuServices.h"

@@ -1,4 +1,4 @@
-#include "physic/TerrainPhysicModel.h"
+#include "terrain/TerrainPhysicModel.h"
 
 #include "physic/PhysicGroups.h"
 #include "physic/runtime/NxPhysics.h"

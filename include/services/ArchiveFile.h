@@ -7,7 +7,7 @@
 // replaces the caller's record only when the whole file loaded and the record's own check
 // passed; otherwise the record is left exactly as it was.
 
-#include "data/ArchiveStream.h"
+#include "services/ArchiveStream.h"
 
 #include <cstddef>
 #include <exception>

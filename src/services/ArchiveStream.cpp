@@ -1,4 +1,4 @@
-#include "data/ArchiveStream.h"
+#include "services/ArchiveStream.h"
 
 #include <cstdint>
 

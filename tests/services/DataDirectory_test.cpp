@@ -1,4 +1,4 @@
-#include "data/DataDirectory.h"
+#include "services/DataDirectory.h"
 
 #include <gtest/gtest.h>
 

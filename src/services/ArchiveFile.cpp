@@ -1,4 +1,4 @@
-#include "data/ArchiveFile.h"
+#include "services/ArchiveFile.h"
 
 #include "utils/FileKind.h"
 #include "utils/Log.h"

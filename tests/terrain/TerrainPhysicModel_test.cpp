@@ -1,6 +1,6 @@
-#include "physic/TerrainPhysicModel.h"
 #include "support/PhysicFixture.h"
 #include "terrain/HeightField.h"
+#include "terrain/TerrainPhysicModel.h"
 
 #include <cmath>
 #include <memory>
