@@ -1,7 +1,7 @@
 #pragma once
 // The log: printf-style lines to quelbyrider.log (in the working directory) and, prefixed with
 // "(log) ", to standard error. Each line carries a level bit; a line is written only when its
-// level passes the logger's mask (15 = everything).
+// level passes the logger's mask (15 = everything but the trace).
 
 #include <cstdio>
 #include <string>
@@ -11,6 +11,10 @@ extern const int LOG_PROGRESS; // 1
 extern const int LOG_WARNING;  // 2
 extern const int LOG_ERROR;    // 4
 extern const int LOG_PATH;     // 8
+// Lines written on every tick or frame (an action taken, a step of the ride's screens): off
+// unless the environment sets QB_LOG_TRACE=1, since at 60 lines a second they cost frame time
+// and bury the lines a bug report needs.
+extern const int LOG_TRACE; // 16
 
 // Formats into a 4000-byte buffer (longer text is cut to 3999 characters) and writes it.
 // Text that comes from users, files or the network must be an argument, never the format.
@@ -37,6 +41,6 @@ class Logger {
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
-    int mask_ = 15;
+    int mask_;
     std::FILE* file_ = nullptr;
 };

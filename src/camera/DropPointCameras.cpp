@@ -5,6 +5,7 @@
 #include "camera/CameraServices.h"
 #include "camera/CameraSpring.h"
 #include "utils/Assert.h"
+#include "utils/Log.h"
 
 #include "CameraMath.h"
 
@@ -95,7 +96,7 @@ void CamSelectDropPoint::Update()
     const int dt = services.updateInterval();
     if (contactTimer_ > 0) {
         contactTimer_ = std::max(0, contactTimer_ - dt);
-        std::printf("iOnContactTimer_: %d\n", contactTimer_);
+        logMessage(LOG_TRACE, "iOnContactTimer_: %d", contactTimer_);
     }
     CameraTarget heli, target;
     if (!heli_.find(services, camera_names::kHelicopter, heli) ||

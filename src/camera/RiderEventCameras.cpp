@@ -4,6 +4,7 @@
 #include "camera/CameraClearance.h"
 #include "camera/CameraServices.h"
 #include "utils/Assert.h"
+#include "utils/Log.h"
 
 #include "CameraMath.h"
 
@@ -138,7 +139,7 @@ void Cam3rdOutOfBalance::Setup(float, float, float, float, float, float)
     const CameraTarget target = setupTarget(*manager(), v);
     centre_ = target.position;
     if (isResting(v)) {
-        std::printf("no outofbalanceCAM update because of diff.mag() near zero...\n");
+        logMessage(LOG_TRACE, "no outofbalanceCAM update because of diff.mag() near zero...");
         return;
     }
     eye_ = framed(centre_, v, kOutOfBalanceSetup);

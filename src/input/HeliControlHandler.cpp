@@ -1,6 +1,7 @@
 #include "input/HeliControlHandler.h"
 
 #include "input/InputServices.h"
+#include "utils/Log.h"
 
 #include <cstdio>
 
@@ -31,8 +32,7 @@ void HeliControlHandler::onMouseEvent(const SDL_Event& event)
         right_analog_X_axis_ += m.xrel;
         right_analog_Y_axis_ += m.yrel;
         if (m.state == kRightAlone) {
-            std::printf("holding down LMB2..%d %d\n", m.xrel, m.yrel);
-            std::fflush(stdout);
+            logMessage(LOG_TRACE, "holding down LMB2..%d %d", m.xrel, m.yrel);
             services_.postMessage(new MsgHeliControl_RightClickDrag2D(m.xrel, m.yrel));
             services_.setCursor(InputServices::kCursorNone);
         } else {

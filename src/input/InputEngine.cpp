@@ -108,8 +108,7 @@ bool InputEngine::isAction(const std::string& name)
 {
     if (actions_.empty() || actions_.front() != name)
         return false;
-    std::printf("Action: %s\n", name.c_str());
-    std::fflush(stdout);
+    logMessage(LOG_TRACE, "Action: %s", name.c_str());
     actions_.pop_front();
     return true;
 }

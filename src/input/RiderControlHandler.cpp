@@ -4,6 +4,7 @@
 #include "input/InputBackend.h"
 #include "input/InputEngine.h"
 #include "input/InputServices.h"
+#include "utils/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,37 +182,38 @@ void RiderControlHandler::onJoystickEvent(const SDL_Event& event)
         const int code = AbstractKeyMapper::kJoystickButtonBase + event.jbutton.button;
         if (code == drift) {
             setButtonStatus(RiderButtonInput::kDrift, true);
-            std::printf(" pRiderInputHandling_->setButtonStatus(1,true);\n");
+            logMessage(LOG_TRACE, " pRiderInputHandling_->setButtonStatus(1,true);");
         } else if (code == jump) {
             setButtonStatus(RiderButtonInput::kJump, true);
         } else if (code == brake) {
             setButtonStatus(RiderButtonInput::kBrake, true);
-            std::printf(" pRiderInputHandling_->setButtonStatus(3,true);\n");
+            logMessage(LOG_TRACE, " pRiderInputHandling_->setButtonStatus(3,true);");
         }
         break;
     }
     case SDL_JOYBUTTONUP: {
-        std::printf("JoystickButtonEvent.button: %d\n", event.jbutton.button);
-        std::printf("Mapping:1: %d\nMapping:2: %d\nMapping:3: %d\n", drift, jump, brake);
+        logMessage(LOG_TRACE, "JoystickButtonEvent.button: %d", event.jbutton.button);
+        logMessage(LOG_TRACE, "Mapping:1: %d", drift);
+        logMessage(LOG_TRACE, "Mapping:2: %d", jump);
+        logMessage(LOG_TRACE, "Mapping:3: %d", brake);
         if (event.jbutton.which != kFirstJoystick)
             break;
         const int code = AbstractKeyMapper::kJoystickButtonBase + event.jbutton.button;
         if (code == drift) {
             setButtonStatus(RiderButtonInput::kDrift, false);
-            std::printf(" pRiderInputHandling_->setButtonStatus(1,false);\n");
+            logMessage(LOG_TRACE, " pRiderInputHandling_->setButtonStatus(1,false);");
         } else if (code == jump) {
             setButtonStatus(RiderButtonInput::kJump, false);
-            std::printf(" pRiderInputHandling_->setButtonStatus(2,false);\n");
+            logMessage(LOG_TRACE, " pRiderInputHandling_->setButtonStatus(2,false);");
         } else if (code == brake) {
             setButtonStatus(RiderButtonInput::kBrake, false);
-            std::printf(" pRiderInputHandling_->setButtonStatus(3,false;);\n");
+            logMessage(LOG_TRACE, " pRiderInputHandling_->setButtonStatus(3,false;);");
         }
         break;
     }
     default:
         break;
     }
-    std::fflush(stdout);
 }
 
 void RiderControlHandler::onKeyboardEvent(const SDL_Event& event)

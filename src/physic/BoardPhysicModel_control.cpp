@@ -190,7 +190,7 @@ void BoardPhysicModel::Steer()
     if (!actor_)
         return;
     if (actor_->readBodyFlag(NX_BF_KINEMATIC)) {
-        std::printf("refusing steering because of NX_BF_KINEMATIC..\n");
+        logMessage(LOG_TRACE, "refusing steering because of NX_BF_KINEMATIC..");
         return;
     }
     const float steer = input_[BoardControlInput::kSteer];

@@ -9,6 +9,7 @@
 #include "rider/RiderInputHandling.h"
 #include "rider/RiderServices.h"
 #include "utils/Assert.h"
+#include "utils/Log.h"
 
 #include <cstdio>
 
@@ -72,7 +73,7 @@ void RiderEntity_Riding_State::update()
 
 void RiderEntity_Replay_State::update()
 {
-    std::printf("RiderEntity_Replay_State\n");
+    logMessage(LOG_TRACE, "RiderEntity_Replay_State");
     RiderEntity_Riding_State::update();
 }
 

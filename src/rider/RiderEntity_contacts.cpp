@@ -221,10 +221,10 @@ void RiderEntity::processContacts()
         if (!surfaceAt(q->x, q->z, kind, share))
             continue;
         if (kind == kRock && share > kRockShare) {
-            std::printf("rock: no track\n");
+            logMessage(LOG_TRACE, "rock: no track");
             suppressed = true;
         } else if (kind == kIce && share > kIceShare) {
-            std::printf("ice: no track\n");
+            logMessage(LOG_TRACE, "ice: no track");
             suppressed = true;
         }
     }

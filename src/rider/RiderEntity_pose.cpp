@@ -7,6 +7,7 @@
 #include "physic/RiderTriggerPhysicModel.h"
 #include "rider/RiderGamePlayParams.h"
 #include "rider/RiderServices.h"
+#include "utils/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,10 +126,10 @@ void RiderEntity::updateModelPose(bool paused)
     const bool ice = known && kind == kGroundIce && share > kGroundIceShare;
     if (rock) {
         surfaceHardness_ += kRockHardening;
-        std::printf("rock: no sink\n");
+        logMessage(LOG_TRACE, "rock: no sink");
     } else if (ice) {
         surfaceHardness_ += kIceHardening;
-        std::printf("ice: no sink\n");
+        logMessage(LOG_TRACE, "ice: no sink");
     } else if (surfaceHardness_ > 0.0f) {
         surfaceHardness_ -= kSnowSoftening;
     }
@@ -147,7 +148,7 @@ void RiderEntity::updateModelPose(bool paused)
     // 8: the sink depth, smoothed.
     float sample = (1.0f - s) * kStillSink * (1.0f - surfaceHardness_) + sinkBump_;
     if (hitObstacle_)
-        std::printf("HitObstacle? no sink\n");
+        logMessage(LOG_TRACE, "HitObstacle? no sink");
     if (params->crash().state == CrashParams::kLying || hitObstacle_ || onAir)
         sample = 0.0f;
     push(sinkHistory_, sample, kSinkHistory);

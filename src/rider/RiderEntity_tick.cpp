@@ -14,6 +14,7 @@
 #include "sound/SoundLogic.h"
 #include "terrain/TerrainProjection.h"
 #include "utils/Assert.h"
+#include "utils/Log.h"
 #include "utils/MathLib.h"
 #include "utils/Profiler.h"
 
@@ -272,7 +273,7 @@ void RiderEntity::RenderDummyPlane()
 {
     AbstractEntity* rider = lookUp("rider0");
     QB_ASSERT(rider != nullptr);
-    std::printf("RenderDummyPlane\n");
+    logMessage(LOG_TRACE, "RenderDummyPlane");
     const Point3D p = rider->getPosition();
     glColor3f(0.95f, 0.95f, 1.0f);
     glBegin(GL_QUADS);

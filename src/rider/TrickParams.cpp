@@ -3,6 +3,7 @@
 #include "RiderTick.h"
 
 #include "utils/Assert.h"
+#include "utils/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +214,7 @@ void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on, int
     }
     bool expired = false;
     if (delta < kQuietDelta) {
-        std::printf("too less pitchdelta - starting pitchdelta timeout \n");
+        logMessage(LOG_TRACE, "too less pitchdelta - starting pitchdelta timeout ");
         delta = 0.0f;
         // Quiet updates in a row count down, each by its length in milliseconds, so a flip
         // ends about a third of a second after the rider stops turning, well inside a flight.
@@ -245,7 +246,7 @@ void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on, int
     }
     total += delta;
     const float x = float(direction) * (total - offset);
-    std::printf("flip trick active with total pitch:%f pitch:%f\n", x, delta);
+    logMessage(LOG_TRACE, "flip trick active with total pitch:%f pitch:%f", x, delta);
     const int before = level;
     for (int n = kFlipsNamed; n >= 1; --n) {
         if (x >= float(n) * kTrickTwoPi - kFlipEarly) {
@@ -263,7 +264,7 @@ void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on, int
         rider::hud().showTrickText(name(level), kTextTime);
         std::printf("flip1: %s\n", name(level).c_str());
     }
-    std::printf("active flip trick:%d\n", level);
+    logMessage(LOG_TRACE, "active flip trick:%d", level);
 }
 
 int FlipParams::closeFlight(bool bailed)

@@ -5,6 +5,7 @@
 #include "RiderTick.h"
 
 #include "utils/Assert.h"
+#include "utils/Log.h"
 
 #include <cmath>
 #include <cstdio>
@@ -87,7 +88,7 @@ void GrabParams::update(int grabKind, int, int, const float (&angles)[3], int dt
         for (int i = 0; i < 3; ++i)
             currentAngles[i] = angles[i];
         duration += dt;
-        std::printf("continue recording an active grabtrick with duration: %d\n", duration);
+        logMessage(LOG_TRACE, "continue recording an active grabtrick with duration: %d", duration);
         if (show)
             rider::hud().setMessageText(name(kind) + " (" + std::to_string(duration) + ")");
     } else if (kind != grabKind && kind != kNone && grabKind > kNone) {

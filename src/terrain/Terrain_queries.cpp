@@ -264,7 +264,7 @@ Point3D queryMostSteepestDirection(const Terrain* terrain, const Point3D& p, flo
     v.y = 0.0f;
     if (v.mag() < 0.0001f) {
         for (int i = 0; i < 3; ++i)
-            std::printf("queryMostSteepestDirection :: flat terrain!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n");
+            logMessage(LOG_TRACE, "queryMostSteepestDirection :: flat terrain!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
         return Point3D(0.0f, 1.0f, 0.0f);
     }
     return v.unit();

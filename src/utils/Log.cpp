@@ -3,11 +3,14 @@
 #include "utils/Assert.h"
 
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 
 const int LOG_PROGRESS = 1;
 const int LOG_WARNING = 2;
 const int LOG_ERROR = 4;
 const int LOG_PATH = 8;
+const int LOG_TRACE = 16;
 
 namespace {
 
@@ -18,8 +21,13 @@ void fatalToLog(const char* text)
     Logger::instance().write(LOG_ERROR, text);
 }
 
+constexpr int kDefaultMask = 15;
+
 void vlog(int level, const char* format, va_list args)
 {
+    // A trace line that is off costs a test of the mask, not a formatting.
+    if (!(level & Logger::instance().mask()))
+        return;
     char buffer[kLogBuffer];
     std::vsnprintf(buffer, sizeof(buffer), format, args);
     Logger::instance().write(level, buffer);
@@ -35,6 +43,8 @@ Logger& Logger::instance()
 
 Logger::Logger()
 {
+    const char* trace = std::getenv("QB_LOG_TRACE");
+    mask_ = kDefaultMask | (trace && std::strcmp(trace, "1") == 0 ? LOG_TRACE : 0);
     // An earlier run's log is replaced. Without a writable working directory the log goes to
     // stderr only.
     file_ = std::fopen("quelbyrider.log", "w");

@@ -7,6 +7,7 @@
 #include "camera/Camera.h"
 
 #include "CameraTestSupport.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,12 @@ TEST_F(DropPointCameras, TriggerReportsRaiseTheEyeWhileTheTimerRuns)
     EXPECT_NEAR(trail.getSmoothedEye().y, 2.1f, 1e-5f);
 
     // The timer counts down in the updates; once out, the next report restarts without a raise.
-    const std::string down = printed([&] { trail.Update(); });
+    std::string down;
+    {
+        qbtest::TraceLines trace;
+        trail.Update();
+        down = trace.text();
+    }
     EXPECT_EQ(down, "iOnContactTimer_: 92\n");
     updateQuietly(trail, 12);
     EXPECT_EQ(trail.getContactTimer(), 0);

@@ -3,6 +3,7 @@
 #include "input/ConsoleHandler.h"
 #include "input/HeliControlHandler.h"
 #include "support/InputFakes.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +51,12 @@ TEST(HeliControlHandler, MotionMessagesByButtonState)
     };
     for (const Case& c : cases) {
         services.messages.clear();
-        testing::internal::CaptureStdout();
-        heli.onMouseEvent(motion(400, 150, 7, -3, c.mask));
-        const std::string out = testing::internal::GetCapturedStdout();
+        std::string out;
+        {
+            qbtest::TraceLines trace;
+            heli.onMouseEvent(motion(400, 150, 7, -3, c.mask));
+            out = trace.text();
+        }
         EXPECT_EQ(kinds(services.messages), c.messages) << c.mask;
         EXPECT_EQ(out, c.mask == kRight ? "holding down LMB2..7 -3\n" : "") << c.mask;
     }

@@ -1,4 +1,5 @@
 #include "InputTestSupport.h"
+#include "support/LogCapture.h"
 
 #include "input/RiderControlHandler.h"
 
@@ -156,11 +157,11 @@ TEST_F(RiderControlHandlerTest, JoystickTraceLines)
 {
     mapper.setJoystickDefaults();
     rider.setRiderInputHandling(&ride);
-    testing::internal::CaptureStdout();
+    qbtest::TraceLines trace;
     rider.onJoystickEvent(joyButton(false, 2));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "JoystickButtonEvent.button: 2\nMapping:1: 100001\n"
-                                                      "Mapping:2: 100000\nMapping:3: 100002\n"
-                                                      " pRiderInputHandling_->setButtonStatus(3,false;);\n");
+    EXPECT_EQ(trace.text(), "JoystickButtonEvent.button: 2\nMapping:1: 100001\n"
+                            "Mapping:2: 100000\nMapping:3: 100002\n"
+                            " pRiderInputHandling_->setButtonStatus(3,false;);\n");
 }
 
 // In mouse mode the key-state snapshot drives the jump on change only; a jump on a mouse button

@@ -2,6 +2,7 @@
 
 #include "debug/Tweaker.h"
 #include "physic/PhysicMath.h"
+#include "support/LogCapture.h"
 #include "support/PhysicFixture.h"
 #include "support/RecordingRider.h"
 
@@ -119,9 +120,11 @@ TEST_F(BoardTest, AfterInitTheBoardIsAKinematicTenShapeCompound)
     EXPECT_EQ(v.x, 0.0f);
     EXPECT_EQ(v.y, 0.0f);
     EXPECT_EQ(v.z, 0.0f);
-    testing::internal::CaptureStdout();
-    board->Steer();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "refusing steering because of NX_BF_KINEMATIC..\n");
+    {
+        qbtest::TraceLines trace;
+        board->Steer();
+        EXPECT_EQ(trace.text(), "refusing steering because of NX_BF_KINEMATIC..\n");
+    }
     board->SetLinearDampingScaled(3.0f);
     EXPECT_FLOAT_EQ(actor->getLinearDamping(), 0.165f);
 

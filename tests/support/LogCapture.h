@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace qbtest {
 
@@ -21,6 +22,35 @@ class LogCapture {
   private:
     TempDir dir_;
     std::string path_;
+};
+
+// The trace lines (LOG_TRACE: the every-tick lines that are off by default) written while it
+// lives, and nothing else of the log.
+class TraceLines {
+  public:
+    TraceLines() : mask_(Logger::instance().mask()) { Logger::instance().setMask(LOG_TRACE); }
+    ~TraceLines() { Logger::instance().setMask(mask_); }
+    TraceLines(const TraceLines&) = delete;
+    TraceLines& operator=(const TraceLines&) = delete;
+    std::string text() const { return capture_.text(); }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        std::string line;
+        for (char c : capture_.text()) {
+            if (c == '\n') {
+                out.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        return out;
+    }
+
+  private:
+    int mask_;
+    LogCapture capture_;
 };
 
 } // namespace qbtest

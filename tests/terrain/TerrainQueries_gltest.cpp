@@ -2,6 +2,7 @@
 // and the fog of war. Small fields wherever the size does not matter.
 
 #include "TerrainTestSupport.h"
+#include "support/LogCapture.h"
 
 #include "data/TerrainStruct.h"
 #include "terrain/HeightFieldCache.h"
@@ -144,10 +145,10 @@ TEST_F(TerrainQueries, LocalPatchAtACornerWritesOnlyVerticesOnTheField)
 TEST_F(TerrainQueries, SteepestDirection)
 {
     RefPtr<Terrain> flat = small([](unsigned, unsigned) { return 0.0f; });
-    testing::internal::CaptureStdout();
+    qbtest::TraceLines trace;
     const Point3D d = queryMostSteepestDirection(flat.get(), Point3D(0, 0, 0), 1.0f);
     const std::string line = "queryMostSteepestDirection :: flat terrain!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), line + line + line);
+    EXPECT_EQ(trace.text(), line + line + line);
     expectNear(d, Point3D(0, 1, 0), 0.0f);
     expectNear(getAveragedTerrainNormal(flat.get(), Point3D(0, 0, 0), 1.0f), Point3D(0, 1, 0));
     expectNear(getAveragedTerrainNormal(nullptr, Point3D(0, 0, 0), 1.0f), Point3D(0, 1, 0), 0.0f);

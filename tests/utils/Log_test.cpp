@@ -43,3 +43,17 @@ TEST_F(LogFixture, MaskFiltersLevels)
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(contents(), "shown\n");
 }
+
+// The every-tick lines stay out of the log and off stderr until the trace bit is asked for.
+TEST_F(LogFixture, TraceLinesOnlyWhenAsked)
+{
+    Logger::instance().setMask(15); // every level but the trace: the default without QB_LOG_TRACE=1
+    ::testing::internal::CaptureStderr();
+    logMessage(LOG_TRACE, "tick %d", 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    Logger::instance().setMask(15 | LOG_TRACE);
+    ::testing::internal::CaptureStderr();
+    logMessage(LOG_TRACE, "tick %d", 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "(log) tick 2\n");
+    EXPECT_EQ(contents(), "tick 2\n");
+}

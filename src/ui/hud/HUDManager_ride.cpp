@@ -187,8 +187,7 @@ void HUDManager::updateScoreHUD()
 
 void HUDManager::updateBailHUD()
 {
-    std::printf("updateBailHUD\n");
-    std::fflush(stdout);
+    logMessage(LOG_TRACE, "updateBailHUD");
     if (!hasRider("updateBailHUD"))
         return;
     const float impact = rider_->impact().getImpactLevel();

@@ -2,6 +2,7 @@
 // run message and trick lines, the impact indicator, the cinema rule and the rider's HUD lines,
 // all at the normal 8-ms update.
 #include "RideScreenTestSupport.h"
+#include "support/LogCapture.h"
 
 #include "rider/RiderGamePlayParams.h"
 #include "ui/hud/HUDManager.h"
@@ -73,9 +74,9 @@ TEST_F(RideHudStepTest, BeforeSetRiderTheStepsDoNothing)
     hud->showRideInfo();
     hud->showBailIndicator();
     rider->impact().impact = 0.5f;
-    StdoutLines out;
+    qbtest::TraceLines out;
     updates(3);
-    const std::vector<std::string> lines = out.take();
+    const std::vector<std::string> lines = out.lines();
     EXPECT_FALSE(shown(hud->getSpeedHUD()));
     EXPECT_FALSE(shown(hud->getImpactMeterHUD()));
     EXPECT_FALSE(shown(hud->getEdgePressureHUD()));
@@ -198,9 +199,9 @@ TEST_F(RideHudStepTest, TheBailStepShowsTheImpactAndPrintsItsLine)
     hud->setRider(rider.get(), &run);
     hud->showBailIndicator();
     rider->impact().impact = 0.75f;
-    StdoutLines out;
+    qbtest::TraceLines out;
     hud->update();
-    EXPECT_EQ(out.take(), std::vector<std::string>{"updateBailHUD"});
+    EXPECT_EQ(out.lines(), std::vector<std::string>{"updateBailHUD"});
     ASSERT_TRUE(shown(hud->getImpactMeterHUD()));
     EXPECT_FLOAT_EQ(hud->getImpactMeterHUD()->product()->pProgressBar_->value, 75.0f);
     rider->impact().impact = 0.0f;
