@@ -3,7 +3,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
-find_package(Boost 1.74 REQUIRED COMPONENTS serialization filesystem thread system)
+find_package(Boost 1.74 REQUIRED COMPONENTS serialization system)
 
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)
 pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
@@ -34,7 +34,7 @@ target_link_libraries(qb_deps INTERFACE
   PkgConfig::BULLET PkgConfig::OPENAL PkgConfig::SNDFILE PkgConfig::FREETYPE
   PkgConfig::TINYXML PkgConfig::CURL PkgConfig::SQLITE PkgConfig::DEVIL PkgConfig::CAL3D
   PkgConfig::LUA PkgConfig::LUABIND PkgConfig::ERFA PkgConfig::LIBCRYPTO ${XMLRPCPP_LIBRARY}
-  Boost::serialization Boost::filesystem Boost::thread Boost::system
+  Boost::serialization Boost::system
   Threads::Threads ${CMAKE_DL_LIBS})
 # Debian's TinyXML is built with its STL interface.
 target_compile_definitions(qb_deps INTERFACE TIXML_USE_STL)

@@ -8,7 +8,7 @@ set(QB_SOURCE_FOLDERS
   src/physic src/physic/runtime src/physic/collada src/io src/lua
   src/input src/camera src/entity src/ai src/rider src/heli src/avalanche src/worldentities
   src/states src/game src/mesh
-  src/sky src/sky/clouds src/particles
+  src/sky src/particles
   src/sound src/sound/layer
   src/ui src/ui/widgets src/ui/dialogs src/ui/hud src/ui/screens src/ui/menus src/ui/launcher
   src/net src/editor src/editor/windows src/app

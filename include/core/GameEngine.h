@@ -1,7 +1,9 @@
 #pragma once
 // The engine hub: creates every engine and manager in a fixed order, owns them for the whole run,
 // drives them once per game tick (FrameMove) and once per frame (Render), and destroys them in
-// order at the end. Every subsystem reaches the engines through GameEngine::instance().
+// order at the end. Only the hub's own adapters (src/core/Hub*), the game states, the editor and
+// main.cpp reach it through GameEngine::instance(); every other folder is handed what it needs, or
+// reaches it through its own services interface that the hub fills in at start-up.
 //
 // The creation order lives in initialize() and startup(), the per-tick and per-frame order in
 // FrameMove() and Render(), the destruction order in the destructor: an engine that is added to

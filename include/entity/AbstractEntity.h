@@ -8,7 +8,7 @@
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
 
-#include <boost/any.hpp>
+#include <any>
 
 #include <map>
 #include <string>
@@ -19,7 +19,7 @@ class AbstractGamePlayParams;
 class Texture;
 
 // Named creation parameters handed to the factory (valid only inside Init).
-using EntityParams = std::map<std::string, boost::any>;
+using EntityParams = std::map<std::string, std::any>;
 
 class AbstractEntity : public Referenced {
   public:

@@ -5,7 +5,7 @@
 
 #include "utils/Math3D.h"
 
-#include <boost/any.hpp>
+#include <any>
 
 #include <utility>
 #include <vector>
@@ -34,13 +34,13 @@ class EffectParams {
 
     // Stores a value (replacing what the slot held). A slot outside 0..36 is fatal.
     template <class T> void Set(int slot, const T& value) { at(slot) = value; }
-    void Clear(int slot) { at(slot) = boost::any(); }
-    bool IsSet(int slot) const { return !at(slot).empty(); }
+    void Clear(int slot) { at(slot) = std::any(); }
+    bool IsSet(int slot) const { return at(slot).has_value(); }
 
     // False (out untouched) when the slot is empty or holds another type; else writes out.
     template <class T> bool Get(int slot, T& out) const
     {
-        const T* p = boost::any_cast<T>(&at(slot));
+        const T* p = std::any_cast<T>(&at(slot));
         if (!p)
             return false;
         out = *p;
@@ -52,19 +52,19 @@ class EffectParams {
     // logged; nothing is thrown.
     template <class T> T Value(int slot, const T& fallback, const char* reader = "effect") const
     {
-        const T* p = boost::any_cast<T>(&at(slot));
+        const T* p = std::any_cast<T>(&at(slot));
         if (p)
             return *p;
         reportMiss(slot, typeid(T), reader);
         return fallback;
     }
 
-    const boost::any& Raw(int slot) const { return at(slot); }
+    const std::any& Raw(int slot) const { return at(slot); }
 
   private:
-    boost::any& at(int slot);
-    const boost::any& at(int slot) const;
+    std::any& at(int slot);
+    const std::any& at(int slot) const;
     void reportMiss(int slot, const std::type_info& wanted, const char* reader) const;
 
-    boost::any slots_[kNumSlots];
+    std::any slots_[kNumSlots];
 };

@@ -4,7 +4,7 @@
 // and then loiters near the rider during the run. It owns its five models (body, rotor, pilot,
 // the door figure of the rider about to jump, the rider's board), its physics actor, its downwash
 // and its sound logic; it sways gently while hovering, measures its own velocity and lets its
-// current state ("LiftOff", "SDP", "FreerideInsertion", "FreerideRun", "HeliBase", "ChaseCam")
+// current state ("LiftOff", "SDP", "FreerideInsertion", "FreerideRun", "ChaseCam")
 // do the flying. Everything it needs of the game comes through heliServices().
 
 #include "camera/CameraServices.h"

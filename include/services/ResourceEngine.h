@@ -7,14 +7,14 @@
 #include "utils/Assert.h"
 #include "utils/Referenced.h"
 
-#include <boost/any.hpp>
+#include <any>
 
 #include <list>
 #include <map>
 #include <string>
 
 // The optional argument of getResource: named values of any type (e.g. "lod" -> float).
-using ResourceArgument = std::map<std::string, boost::any>;
+using ResourceArgument = std::map<std::string, std::any>;
 
 class Resource : public Referenced {
   public:

@@ -59,9 +59,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 GameEngine* g_engine = nullptr;
@@ -176,10 +177,10 @@ GameEngine::GameEngine()
 
 void GameEngine::determineDirectories()
 {
-    const std::string base = boost::filesystem::initial_path().string();
+    const std::string base = std::filesystem::current_path().string();
     logMessage(&LOG_PATH, "Base Directory: %s", base.c_str());
     std::snprintf(executableDir_, sizeof executableDir_, "%s/", base.c_str());
-    std::string media = (boost::filesystem::path(base) / ".." / "Media").lexically_normal().string();
+    std::string media = (std::filesystem::path(base) / ".." / "Media").lexically_normal().string();
     media += "/";
     std::snprintf(mediaDir_, sizeof mediaDir_, "%s", media.c_str());
     logMessage(&LOG_PATH, "ExecutableDir %s", executableDir_);
@@ -267,8 +268,8 @@ void GameEngine::createAdSpotManager()
     // The content cache lives in the player's folder (created when missing, never emptied); the
     // media generator's seed fills it on first use.
     const std::string userDir = std::string(executableDir_) + "userdata/";
-    boost::system::error_code ec;
-    boost::filesystem::create_directories(userDir, ec);
+    std::error_code ec;
+    std::filesystem::create_directories(userDir, ec);
     adSpotManager_->openCache(userDir + "adcache.db", std::string(mediaDir_) + "ads/");
     adSpotManager_->setScreenSizeSource([this](int& w, int& h) { getScreenSize(w, h); });
     adSpotManager_->setService(AdServiceConfig::fromSettings(settings_.get()));
@@ -293,8 +294,6 @@ void GameEngine::startup(const VideoConfig& setup)
     snd::Init();
     printStep("snd::Init: ", t);
 
-    t = SDL_GetTicks();
-    printStep("registerInputHandlers: ", t);
     t = SDL_GetTicks();
     registerWindowEffects();
     createUI();
@@ -503,7 +502,8 @@ void GameEngine::FrameMove()
         ui_->FrameMove();
     }
     settings_->clearChanged();
-    ProfilerView::instance()->update();
+    // The profiler view is brought up to date once per drawn frame, in Render: a second update
+    // here split each frame's zones in two, and the panel showed only the drawing half.
 }
 
 void GameEngine::Render()

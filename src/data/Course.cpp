@@ -6,13 +6,14 @@
 #include "services/SetupData.h"
 #include "utils/Log.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
+#include <system_error>
 
 #include <atomic>
 #include <cstdio>
 #include <iostream>
 
-namespace fs = boost::filesystem;
+namespace fs = std::filesystem;
 
 namespace {
 std::atomic<RiderTrackStore*> g_trackStore{nullptr};
@@ -32,8 +33,8 @@ RiderTrackStore* getRiderTrackStore()
 
 bool CourseFileList::setDirectory(const std::string& dir)
 {
-    boost::system::error_code ec;
-    directory_ = fs::absolute(fs::path(dir), fs::current_path(ec)).string();
+    std::error_code ec;
+    directory_ = fs::absolute(fs::path(dir), ec).string();
     return fs::exists(directory_, ec);
 }
 

@@ -5,13 +5,14 @@
 #include "services/DataDirectory.h"
 #include "utils/Log.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
+#include <system_error>
 
 #include <atomic>
 #include <cstdio>
 #include <ctime>
 
-namespace fs = boost::filesystem;
+namespace fs = std::filesystem;
 
 namespace {
 std::atomic<CourseIO*> g_library{nullptr};
@@ -59,8 +60,8 @@ bool CourseIO::setDirectory(const std::string& dir)
 {
     Lock lock(mutex_);
     directoryName_ = dir;
-    boost::system::error_code ec;
-    directoryPath_ = fs::absolute(fs::path(dir), fs::current_path(ec)).string();
+    std::error_code ec;
+    directoryPath_ = fs::absolute(fs::path(dir), ec).string();
     return fs::exists(directoryPath_, ec);
 }
 
@@ -299,7 +300,7 @@ bool CourseIO::renameCourse(int i, const std::string& name)
     const std::string oldName = c.course_name;
     if (name == oldName)
         return true;
-    boost::system::error_code ec;
+    std::error_code ec;
     if (!isSafeDataName(courseFileName(name)) || findCourseIndex(name) >= 0 ||
         fs::exists(courseDirectory() + courseFileName(name), ec)) {
         logMessage(LOG_WARNING, "Course %s not renamed: \"%s\" is not usable or already taken", oldName.c_str(),

@@ -4,8 +4,9 @@
 #include "services/DataDirectory.h"
 #include "utils/Log.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 // A full course (10 buoys, 11 bonuses, 100 highscores, a few hundred assets) is a few tens of
@@ -132,8 +133,8 @@ bool writeCourseFile(const CourseStruct& course)
         logMessage(LOG_ERROR, "Course not written: \"%s\" is not a usable file name", course.course_name.c_str());
         return false;
     }
-    boost::system::error_code ec; // an existing folder is fine; a real failure shows at the write
-    boost::filesystem::create_directory(courseDirectory(), ec);
+    std::error_code ec; // an existing folder is fine; a real failure shows at the write
+    std::filesystem::create_directory(courseDirectory(), ec);
     return writeArchiveFile(courseDirectory() + courseFileName(course.course_name), course);
 }
 

@@ -3,19 +3,21 @@
 #include "platform/FolderListing.h"
 #include "utils/Log.h"
 
-#include <boost/filesystem.hpp>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include <atomic>
 #include <cstdio>
 
-namespace fs = boost::filesystem;
+namespace fs = std::filesystem;
 
 namespace {
 std::atomic<EditorFileManager*> g_instance{nullptr};
 
-fs::path complete(const std::string& path, boost::system::error_code& ec)
+fs::path complete(const std::string& path, std::error_code& ec)
 {
-    return fs::absolute(fs::path(path), fs::current_path(ec));
+    return fs::absolute(fs::path(path), ec);
 }
 } // namespace
 
@@ -41,12 +43,12 @@ EditorFileManager& EditorFileManager::instance()
 int EditorFileManager::existsFile(const std::string& path)
 {
     std::printf("EditorFileManager::existsFile %s\n", path.c_str());
-    boost::system::error_code ec;
+    std::error_code ec;
     const fs::path p = complete(path, ec);
     std::printf("EditorFileManager::existsFile %s\n", p.filename().string().c_str());
     if (ec || !fs::exists(p, ec))
         return -1;
-    const boost::uintmax_t size = fs::file_size(p, ec);
+    const std::uintmax_t size = fs::file_size(p, ec);
     if (ec) // a folder, or no rights to look
         return -1;
     return static_cast<int>(size);
@@ -55,7 +57,7 @@ int EditorFileManager::existsFile(const std::string& path)
 bool EditorFileManager::deleteFile(const std::string& path)
 {
     std::printf("deleteFile: %s\n", path.c_str());
-    boost::system::error_code ec;
+    std::error_code ec;
     const fs::path p = complete(path, ec);
     if (ec || !fs::exists(p, ec))
         return false;
@@ -69,7 +71,7 @@ bool EditorFileManager::deleteFile(const std::string& path)
 bool EditorFileManager::listFiles(const std::string& folder, const std::string& extension,
                                   std::vector<std::string>& names)
 {
-    boost::system::error_code ec;
+    std::error_code ec;
     const fs::path p = complete(folder, ec);
     if (ec || !fs::exists(p, ec))
         return false;
@@ -83,7 +85,7 @@ bool EditorFileManager::copyFile(const std::string& from, const std::string& to)
         std::printf("Error File Renam\n");
         return false;
     }
-    boost::system::error_code ec;
+    std::error_code ec;
     if (!fs::exists(from, ec)) {
         std::printf("file does not exists\n");
         return false;
@@ -98,7 +100,7 @@ bool EditorFileManager::copyFile(const std::string& from, const std::string& to)
 
 void EditorFileManager::renameFile(const std::string& from, const std::string& to)
 {
-    boost::system::error_code ec;
+    std::error_code ec;
     if (from.empty() || to.empty())
         std::printf("Error File Renam\n");
     else if (fs::exists(from, ec))

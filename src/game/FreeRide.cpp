@@ -17,7 +17,7 @@
 #include "utils/Profiler.h"
 #include "world/WorldManager.h"
 
-#include <boost/any.hpp>
+#include <any>
 
 #include <cmath>
 

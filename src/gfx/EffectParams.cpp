@@ -7,13 +7,13 @@
 #include <string>
 #include <tuple>
 
-boost::any& EffectParams::at(int slot)
+std::any& EffectParams::at(int slot)
 {
     QB_ASSERT(slot >= 0 && slot < kNumSlots);
     return slots_[slot];
 }
 
-const boost::any& EffectParams::at(int slot) const
+const std::any& EffectParams::at(int slot) const
 {
     QB_ASSERT(slot >= 0 && slot < kNumSlots);
     return slots_[slot];
@@ -27,8 +27,8 @@ void EffectParams::reportMiss(int slot, const std::type_info& wanted, const char
     const std::string who = reader ? reader : "effect";
     if (!reported.emplace(who, slot, wanted.name()).second)
         return;
-    const boost::any& held = slots_[slot];
-    if (held.empty())
+    const std::any& held = slots_[slot];
+    if (!held.has_value())
         logMessage(&LOG_WARNING, "%s: parameter slot %d is empty; its default is used", who.c_str(), slot);
     else
         logMessage(&LOG_WARNING, "%s: parameter slot %d holds %s, not %s; its default is used", who.c_str(), slot,

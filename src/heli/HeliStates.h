@@ -31,15 +31,6 @@ class HeliState : public EntityState {
     HelicopterEntity::PrivImpl* parts_;
 };
 
-// Nothing switches to it; it does nothing.
-class HeliBaseState : public HeliState {
-  public:
-    HeliBaseState(HelicopterEntity* h, HelicopterEntity::PrivImpl* p) : HeliState("HeliBase", h, p) {}
-
-  private:
-    Point3D spare_[2];
-};
-
 // Climbs out of the base camp until the game flow switches on.
 class HeliLiftOffState : public HeliState {
   public:

@@ -199,7 +199,6 @@ void HelicopterEntity::Init(const char* name, float, float, float)
     AddState(new HeliSDPState(this, p));
     AddState(new HeliFreerideInsertionState(this, p));
     AddState(new HeliFreerideRunState(this, p));
-    AddState(new HeliBaseState(this, p));
     AddState(new HeliChaseCamState(this, p));
 
     modelName_ = name ? name : "";

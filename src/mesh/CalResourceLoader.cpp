@@ -2,7 +2,7 @@
 
 #include "mesh/Cal3DObject.h"
 
-#include <boost/any.hpp>
+#include <any>
 
 #include <strings.h>
 
@@ -28,7 +28,7 @@ Resource* CalResourceLoader::load(const std::string& path, const ResourceArgumen
     if (argument) {
         auto it = argument->find("lod");
         if (it != argument->end())
-            if (const float* f = boost::any_cast<float>(&it->second))
+            if (const float* f = std::any_cast<float>(&it->second))
                 lod = *f;
     }
     Cal3DObject* model = new Cal3DObject(name);

@@ -8,7 +8,8 @@
 #include "services/DataDirectory.h"
 #include "utils/Log.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
+#include <system_error>
 
 #include <iostream>
 #include <stdexcept>
@@ -232,8 +233,8 @@ bool MeshConfigManager::saveConfig(int index)
     const MeshConfigObject& config = *configs_.at(static_cast<size_t>(index));
     if (refusedName(config.name_, "saved"))
         return false;
-    boost::system::error_code ec; // an existing folder is fine; a real failure shows at the write
-    boost::filesystem::create_directories(folder_, ec);
+    std::error_code ec; // an existing folder is fine; a real failure shows at the write
+    std::filesystem::create_directories(folder_, ec);
     if (!saveMeshConfigFile(pathOf(config.name_), config)) {
         logMessage(LOG_ERROR, "Rider configuration \"%s\" could not be saved", config.name_.c_str());
         return false;
@@ -304,8 +305,8 @@ void MeshConfigManager::createTestConfig(int /*kind*/)
     removeConfig(current_);
     appendCurrent(config);
     const std::string path = pathOf(kTestFileName);
-    boost::system::error_code ec;
-    boost::filesystem::create_directories(folder_, ec);
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
     if (!saveMeshConfigFile(path, *config))
         logMessage(LOG_ERROR, "Test configuration could not be saved to %s", path.c_str());
     MeshConfigObject scratch(getCategoryCount());

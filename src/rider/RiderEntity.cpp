@@ -22,7 +22,7 @@
 #include "terrain/SnowTrailManager.h"
 #include "utils/Log.h"
 
-#include <boost/any.hpp>
+#include <any>
 
 #include <chrono>
 #include <cmath>
@@ -86,9 +86,9 @@ bool readGhost(const EntityParams* params)
     auto it = params->find("ghost");
     if (it == params->end())
         return false;
-    if (const int* i = boost::any_cast<int>(&it->second))
+    if (const int* i = std::any_cast<int>(&it->second))
         return *i == 1;
-    if (const bool* b = boost::any_cast<bool>(&it->second))
+    if (const bool* b = std::any_cast<bool>(&it->second))
         return *b;
     logMessage(LOG_WARNING, "RiderEntity: creation parameter \"ghost\" has an unexpected type; no ghost");
     return false;

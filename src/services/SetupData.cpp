@@ -5,7 +5,8 @@
 #include "utils/FileKind.h"
 #include "utils/Log.h"
 
-#include <boost/filesystem/operations.hpp>
+#include <filesystem>
+#include <system_error>
 
 #include <cstdio>
 
@@ -87,8 +88,8 @@ bool loadSetupData(setupdata& record, const std::string& name, bool binary)
         return false;
     }
     const std::string path = std::string(kSetupDirectory) + name;
-    boost::system::error_code ec;
-    if (!boost::filesystem::exists(path, ec)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         std::printf(" NO SETUP FILE; CREATE SETUP \n");
         return false;
     }
@@ -109,8 +110,8 @@ bool saveSetupData(const setupdata& record, const std::string& name, bool binary
         logMessage(LOG_ERROR, "Setup file name \"%s\" refused", name.c_str());
         return false;
     }
-    boost::system::error_code ec;
-    boost::filesystem::create_directories(kSetupDirectory, ec);
+    std::error_code ec;
+    std::filesystem::create_directories(kSetupDirectory, ec);
     const std::string path = std::string(kSetupDirectory) + name;
     return binary ? writeArchiveFile<setupdata, DataOArchive>(path, record)
                   : writeArchiveFile<setupdata, DataTextOArchive>(path, record);

@@ -2,7 +2,8 @@
 
 #include "sound/BuiltInTracks.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
+#include <system_error>
 
 #include "utils/FileKind.h"
 #include "utils/Log.h"
@@ -12,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace fs = boost::filesystem;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -33,8 +34,8 @@ const char* const kMediaFolder = "../Media";
 
 std::string JukeboxClient::fullPath(const std::string& name)
 {
-    boost::system::error_code ec;
-    fs::path p = fs::absolute(fs::path(name), fs::current_path(ec));
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(name), ec);
     return p.generic_string();
 }
 
@@ -120,7 +121,7 @@ int JukeboxClient::readLines(const std::string& path, const std::string* folder)
 
 int JukeboxClient::importPlaylist(const std::string& playlistName, const std::string& folderName)
 {
-    boost::system::error_code ec;
+    std::error_code ec;
     const std::string playlist = fullPath(playlistName);
     if (!fs::exists(playlist, ec) || fs::is_directory(playlist, ec)) {
         std::printf("JukeboxClient: given Playlist doesn't exist !\n");
@@ -135,7 +136,7 @@ int JukeboxClient::importPlaylist(const std::string& playlistName, const std::st
 
 bool JukeboxClient::addFile(const std::string& fullPath)
 {
-    boost::system::error_code ec;
+    std::error_code ec;
     fs::path p(fullPath);
     if (!fs::exists(p, ec) || fs::is_directory(p, ec))
         return false;
@@ -209,7 +210,7 @@ bool JukeboxClient::writePlaylist()
             return false;
         }
     }
-    boost::system::error_code ec;
+    std::error_code ec;
     fs::rename(temp, playlistPath_, ec);
     if (ec) {
         std::remove(temp.c_str());

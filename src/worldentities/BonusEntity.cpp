@@ -154,7 +154,7 @@ void BonusEntity::readCreationParams()
         return;
     for (const char* key : {"type", "pattern"}) {
         auto it = params->find(key);
-        if (it != params->end() && !boost::any_cast<int>(&it->second))
+        if (it != params->end() && !std::any_cast<int>(&it->second))
             logMessage(&LOG_ERROR, "BonusEntity: creation parameter \"%s\" of %s is no integer; ignored", key,
                        getName().c_str());
     }

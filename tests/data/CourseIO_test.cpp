@@ -85,7 +85,7 @@ TEST_F(CourseIOTest, CreateWriteRenameDelete)
     EXPECT_EQ(c->course_type, 7);
     EXPECT_FALSE(c->isFromServer());
     const std::string firstName = c->course_name;
-    EXPECT_FALSE(boost::filesystem::exists("userdata/" + firstName + ".qbc"));
+    EXPECT_FALSE(std::filesystem::exists("userdata/" + firstName + ".qbc"));
     EXPECT_TRUE(lib.addBuoy(i, at(0, 100, 0), 0));
     EXPECT_TRUE(lib.addBuoy(i, at(0, 90, 10), 0));
     EXPECT_TRUE(lib.writeCourse(i));
@@ -105,10 +105,10 @@ TEST_F(CourseIOTest, CreateWriteRenameDelete)
     DataDirectory::setDirectory("../Media/worlddata");
     EXPECT_TRUE(lib.renameCourse(i, "Renamed"));
     DataDirectory::setDirectory("./");
-    EXPECT_FALSE(boost::filesystem::exists("userdata/" + firstName + ".qbc"));
-    EXPECT_FALSE(boost::filesystem::exists("userdata/" + firstName + ".qbct"));
-    EXPECT_FALSE(boost::filesystem::exists("userdata/" + firstName + ".qbr"));
-    ASSERT_TRUE(boost::filesystem::exists("userdata/Renamed.qbc"));
+    EXPECT_FALSE(std::filesystem::exists("userdata/" + firstName + ".qbc"));
+    EXPECT_FALSE(std::filesystem::exists("userdata/" + firstName + ".qbct"));
+    EXPECT_FALSE(std::filesystem::exists("userdata/" + firstName + ".qbr"));
+    ASSERT_TRUE(std::filesystem::exists("userdata/Renamed.qbc"));
     CourseStruct onDisk;
     ASSERT_TRUE(readCourseFile("Renamed.qbc", onDisk));
     EXPECT_EQ(onDisk.buoys.getNumBuoys(), 2);
@@ -121,9 +121,9 @@ TEST_F(CourseIOTest, CreateWriteRenameDelete)
     ASSERT_TRUE(qbtest::writeFile("userdata/Renamed.qbr", "replay"));
     ASSERT_TRUE(qbtest::writeFile("outside.qbct", "keep"));
     EXPECT_TRUE(lib.deleteCourseFiles(i));
-    EXPECT_FALSE(boost::filesystem::exists("userdata/Renamed.qbc"));
-    EXPECT_FALSE(boost::filesystem::exists("userdata/Renamed.qbr"));
-    EXPECT_TRUE(boost::filesystem::exists("outside.qbct")); // not a usable name: left alone
+    EXPECT_FALSE(std::filesystem::exists("userdata/Renamed.qbc"));
+    EXPECT_FALSE(std::filesystem::exists("userdata/Renamed.qbr"));
+    EXPECT_TRUE(std::filesystem::exists("outside.qbct")); // not a usable name: left alone
     EXPECT_EQ(lib.getNumLocalCourses(), 0);
     EXPECT_EQ(FakeWorldScope::find("buoyRenamed0"), nullptr);
 }
@@ -166,8 +166,8 @@ TEST_F(CourseIOTest, ACourseFileNamingOtherFilesNeverDeletesThem)
     EXPECT_EQ(qbtest::readFile("userdata/setupdatab"), "setup");
     EXPECT_EQ(qbtest::readFile("userdata/Other.qbc"), otherCourse);
     EXPECT_EQ(qbtest::readFile("userdata/Other.qbct"), "other track");
-    EXPECT_FALSE(boost::filesystem::exists("userdata/Hostile.qbc"));
-    EXPECT_FALSE(boost::filesystem::exists("userdata/Hostile.qbct"));
+    EXPECT_FALSE(std::filesystem::exists("userdata/Hostile.qbc"));
+    EXPECT_FALSE(std::filesystem::exists("userdata/Hostile.qbct"));
 }
 
 TEST_F(CourseIOTest, QueuedDownloadThatDoesNotLoadIsDropped)

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -14,7 +14,7 @@ namespace {
 // Runs each test in a fresh working directory: course files always live in "userdata/".
 struct CourseFileTest : ::testing::Test {
     qbtest::TempDir dir;
-    std::string oldCwd = boost::filesystem::current_path().string();
+    std::string oldCwd = std::filesystem::current_path().string();
     void SetUp() override { ASSERT_EQ(::chdir(dir.path().c_str()), 0); }
     void TearDown() override { ASSERT_EQ(::chdir(oldCwd.c_str()), 0); }
 };
@@ -76,7 +76,7 @@ TEST_F(CourseFileTest, EveryArchivedMemberSurvives)
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(" CourseStruct Version Number: 1\n"), std::string::npos);
     EXPECT_NE(out.find("Filename :Ridge.qbc\n"), std::string::npos);
-    EXPECT_TRUE(boost::filesystem::exists("userdata/Ridge.qbc"));
+    EXPECT_TRUE(std::filesystem::exists("userdata/Ridge.qbc"));
 
     EXPECT_EQ(c.course_id, 77);
     EXPECT_EQ(c.course_name, "Ridge");
@@ -234,7 +234,7 @@ TEST_F(CourseFileTest, UnsafeNamesNeverBecomePaths)
     CourseStruct r;
     EXPECT_FALSE(readCourseFile("../Ridge.qbc", r));
     EXPECT_FALSE(readCourseFile("Missing.qbc", r));
-    EXPECT_FALSE(boost::filesystem::exists("evil.qbc"));
+    EXPECT_FALSE(std::filesystem::exists("evil.qbc"));
 }
 
 TEST(CourseStructCopy, CopyTakesEverythingButTheLabelWindow)

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -31,7 +31,7 @@ struct NullLabel : CourseLabel {
 
 struct CourseFixture : ::testing::Test {
     qbtest::TempDir dir;
-    std::string oldCwd = boost::filesystem::current_path().string();
+    std::string oldCwd = std::filesystem::current_path().string();
     setupdata savedSetup = theSetupData();
     fakeworld::FakeWorldScope scope;
     WorldManager* world = nullptr;
@@ -39,7 +39,7 @@ struct CourseFixture : ::testing::Test {
     void SetUp() override
     {
         ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-        boost::filesystem::create_directory("userdata");
+        std::filesystem::create_directory("userdata");
         theSetupData().worldName = "test7";
         theSetupData().worldId = 7;
         theSetupData().meshConfigName = "Ann";

@@ -239,7 +239,7 @@ TEST_F(CourseTest, FileListSeesOnlyCourseFiles)
 {
     qbtest::writeFile("userdata/a.qbc", "x");
     qbtest::writeFile("userdata/b.txt", "x");
-    boost::filesystem::create_directory("userdata/c.qbc");
+    std::filesystem::create_directory("userdata/c.qbc");
     Course c;
     c.getFileList().listCourseFiles("userdata");
     EXPECT_EQ(c.getFileList().getFileNames(), std::vector<std::string>{"a.qbc"});

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ TEST(EditorFileManager, ExistsFileSizes)
     EXPECT_EQ(&EditorFileManager::instance(), &fm);
     ASSERT_TRUE(qbtest::writeFile(dir.file("empty.cfg"), ""));
     ASSERT_TRUE(qbtest::writeFile(dir.file("five.cfg"), "12345"));
-    boost::filesystem::create_directory(dir.file("folder.cfg"));
+    std::filesystem::create_directory(dir.file("folder.cfg"));
     EXPECT_EQ(fm.existsFile(dir.file("empty.cfg")), 0);
     EXPECT_EQ(fm.existsFile(dir.file("five.cfg")), 5);
     EXPECT_EQ(fm.existsFile(dir.file("missing")), -1);
@@ -28,7 +28,7 @@ TEST(EditorFileManager, ListFilesByExactExtension)
     EditorFileManager fm;
     for (const char* f : {"a.cfg", "b.CFG", "c.txt", "d.cfg.bak", "e.cfg"})
         ASSERT_TRUE(qbtest::writeFile(dir.file(f), "x"));
-    boost::filesystem::create_directory(dir.file("sub.cfg"));
+    std::filesystem::create_directory(dir.file("sub.cfg"));
     std::vector<std::string> names;
     EXPECT_TRUE(fm.listFiles(dir.path(), ".cfg", names));
     std::sort(names.begin(), names.end());

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 // The world data the media generator writes loads with the game's readers.
 TEST(GeneratedWorlds, TerrainSetAndWorldPackagesLoad)
 {
     const std::string dir = qbtest::mediaDir() + "worlddata/";
-    if (!boost::filesystem::exists(dir + "test7.qbt"))
+    if (!std::filesystem::exists(dir + "test7.qbt"))
         GTEST_SKIP() << "media not generated (build the media target)";
     TerrainStruct t;
     ASSERT_TRUE(readTerrainFile(dir + "test7.qbt", t));

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 namespace {
 struct TerrainManagerTest : ::testing::Test {
@@ -28,8 +28,8 @@ TEST_F(TerrainManagerTest, CreateSaveListLoadDelete)
     EXPECT_EQ(m.getCurrentTerrain()->getName(), "Second");
     EXPECT_TRUE(m.saveCurrent());
     EXPECT_TRUE(m.saveCurrentAs("Third"));
-    EXPECT_TRUE(boost::filesystem::exists(dir.file("Second.qbt")));
-    EXPECT_TRUE(boost::filesystem::exists(dir.file("Third.qbt")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Second.qbt")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Third.qbt")));
 
     m.listTerrainFiles(dir.path());
     EXPECT_EQ(m.getNumFiles(), 2);
@@ -45,7 +45,7 @@ TEST_F(TerrainManagerTest, CreateSaveListLoadDelete)
     EXPECT_TRUE(m.deleteTerrainFile("Third.qbt"));
     EXPECT_FALSE(m.deleteTerrainFile("Third.qbt"));
     EXPECT_FALSE(m.deleteTerrainFile("../Second.qbt"));
-    EXPECT_TRUE(boost::filesystem::exists(dir.file("Second.qbt")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Second.qbt")));
 }
 
 TEST_F(TerrainManagerTest, LaterManagerKeepsIndexOverEmptyList)

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 using fakeworld::FakeWorldScope;
 

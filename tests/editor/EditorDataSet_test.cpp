@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <cstdint>
 #include <string>
@@ -34,8 +34,8 @@ class EditorFileTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        oldCwd_ = boost::filesystem::current_path().string();
-        boost::filesystem::create_directories(dir_.file("userdata"));
+        oldCwd_ = std::filesystem::current_path().string();
+        std::filesystem::create_directories(dir_.file("userdata"));
         ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
         ::testing::internal::CaptureStdout();
     }
@@ -63,7 +63,7 @@ TEST_F(EditorFileTest, AnEmptyStandardSetIsTwentyBytes)
     ASSERT_EQ(io.write("set"), 1);
     EXPECT_EQ(bytesOf("set"), le32(1) + text("Standard") + le32(0));
     EXPECT_EQ(bytesOf("set").size(), 20u);
-    EXPECT_FALSE(boost::filesystem::exists(dir_.file("userdata/set.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("userdata/set.tmp")));
 }
 
 TEST_F(EditorFileTest, ParametersAreWrittenByTypeAndATypelessOneIsReadBackAsAbsent)
@@ -171,7 +171,7 @@ TEST_F(EditorFileTest, AFailedWriteReportsFailureAndKeepsTheOldFile)
     io.dataSet().registerSection("new");
 
     // The temporary file cannot be made (a folder stands in its place): nothing is replaced.
-    boost::filesystem::create_directory(dir_.file("userdata/kept.tmp"));
+    std::filesystem::create_directory(dir_.file("userdata/kept.tmp"));
     EXPECT_EQ(io.write("kept"), -1);
     EXPECT_EQ(bytesOf("kept"), before);
 

@@ -173,7 +173,7 @@ struct DeletingRaces : RaceEditorTest {
         hudtest::StdoutLines quiet;
         editor->onRaceChosen(library.findCourseIndex(name));
         EXPECT_FALSE(editor->raceList()->isVisible());
-        EXPECT_FALSE(boost::filesystem::exists("userdata/" + name + ".qbc"));
+        EXPECT_FALSE(std::filesystem::exists("userdata/" + name + ".qbc"));
         EXPECT_EQ(library.findCourseIndex(name), -1);
     }
 };

@@ -18,7 +18,7 @@
 #include "ui/dialogs/MasterListBox.h"
 #include "ui/dialogs/NewDialog.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -135,7 +135,7 @@ class RaceEditorTest : public hudtest::HudTest {
     {
         HudTest::SetUp();
         // The folder stands where the game's working folder stands: "../Media" holds the looks.
-        namespace fs = boost::filesystem;
+        namespace fs = std::filesystem;
         fs::create_directories(dir.path() + "/bin/userdata");
         fs::create_directory_symlink(fs::canonical(qbtest::gameWorkingDir() + "/../Media"), dir.path() + "/Media");
         ASSERT_EQ(::chdir((dir.path() + "/bin").c_str()), 0);
@@ -213,7 +213,7 @@ class RaceEditorTest : public hudtest::HudTest {
     }
 
     qbtest::TempDir dir;
-    std::string oldCwd = boost::filesystem::current_path().string();
+    std::string oldCwd = std::filesystem::current_path().string();
     setupdata savedSetup = theSetupData();
     fakeworld::FakeWorldScope scope;
     WorldManager* world = nullptr;

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <chrono>
 #include <thread>
@@ -28,8 +28,8 @@ constexpr double kRaceLoadSeconds = 180.0;
 // A course of the launcher's world with three buoys, written into the game's userdata/.
 bool writeFixtureCourse(const std::string& binDir, const std::string& name)
 {
-    const std::string previous = boost::filesystem::current_path().string();
-    boost::filesystem::create_directories(binDir + "/userdata");
+    const std::string previous = std::filesystem::current_path().string();
+    std::filesystem::create_directories(binDir + "/userdata");
     if (::chdir(binDir.c_str()) != 0)
         return false;
     CourseStruct course;
@@ -62,6 +62,6 @@ TEST(RaceEditor, EnteringTheEditorLoadsTheLocalCoursesOfUserdata)
     if (status == -1)
         game.kill();
     EXPECT_EQ(status, 0) << game.output();
-    EXPECT_TRUE(boost::filesystem::exists(game.binDir() + "/userdata/Fixture_1700000000.qbc"))
+    EXPECT_TRUE(std::filesystem::exists(game.binDir() + "/userdata/Fixture_1700000000.qbc"))
         << "entering and leaving the editor keeps the user's course";
 }

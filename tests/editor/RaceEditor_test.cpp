@@ -105,13 +105,13 @@ TEST_F(RaceEditorTest, ASaveThatCannotBeWrittenKeepsTheRevisionTheRecordAndTheFi
     current().setPublic();
     current().setCourseType(5);
     // The folder turns into a plain file: nothing can be written below it (root ignores modes).
-    boost::filesystem::rename("userdata", "userdata.kept");
+    std::filesystem::rename("userdata", "userdata.kept");
     ASSERT_TRUE(qbtest::writeFile("userdata", "not a folder"));
     hudtest::StdoutLines out;
     editor->saveRace();
     const std::vector<std::string> lines = out.take();
-    boost::filesystem::remove("userdata");
-    boost::filesystem::rename("userdata.kept", "userdata");
+    std::filesystem::remove("userdata");
+    std::filesystem::rename("userdata.kept", "userdata");
     EXPECT_EQ(current().rev_num, revision);
     EXPECT_TRUE(current().isPublic());
     EXPECT_EQ(current().getCourseType(), 5);
@@ -145,7 +145,7 @@ TEST_F(RaceEditorTest, ANameConflictsOnlyWithTheExactLeafNameOfACourseFileOfTheL
         } else {
             EXPECT_EQ(current().course_name, std::string(c.typed) + "_" + std::to_string(current().birth_day));
             EXPECT_EQ(window().name, current().course_name);
-            EXPECT_FALSE(boost::filesystem::exists("userdata/" + current().course_name + ".qbc"))
+            EXPECT_FALSE(std::filesystem::exists("userdata/" + current().course_name + ".qbc"))
                 << "only Save writes the file";
         }
     }
@@ -268,7 +268,7 @@ TEST_F(RaceEditorTest, WithoutARaceNothingIsPlacedAndTheBonusToolSwitchesOff)
     editor->saveRace();
     editor->showHighscores();
     EXPECT_EQ(editor->highscoreList()->itemCount(), 0);
-    EXPECT_TRUE(boost::filesystem::is_empty("userdata"));
+    EXPECT_TRUE(std::filesystem::is_empty("userdata"));
 }
 
 TEST_F(RaceEditorTest, AnEleventhBonusIsAddedAndATwelfthRefused)

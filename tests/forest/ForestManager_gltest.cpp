@@ -5,7 +5,7 @@
 
 #include "services/ResourceEngine.h"
 
-#include <boost/any.hpp>
+#include <any>
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ class RecordingModelLoader : public ResourceLoader {
             return nullptr;
         float lod = -1.0f;
         if (argument && argument->count("lod"))
-            if (const float* f = boost::any_cast<float>(&argument->at("lod")))
+            if (const float* f = std::any_cast<float>(&argument->at("lod")))
                 lod = *f;
         requests.emplace_back(path, lod);
         return new Resource;

@@ -12,7 +12,7 @@
 #include "services/ResourceEngine.h"
 #include "utils/Log.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include "support/TestSupport.h"
 
@@ -122,7 +122,7 @@ struct EffectQuadGLTest : GLTest {
     {
         GLTest::SetUp();
         setShaderFolder(dir.path() + "/shader");
-        boost::filesystem::create_directories(dir.path() + "/shader/common");
+        std::filesystem::create_directories(dir.path() + "/shader/common");
         ASSERT_TRUE(qbtest::writeFile(dir.path() + "/shader/tint.glsl", kTintShader));
         ASSERT_TRUE(qbtest::writeFile(dir.path() + "/shader/common/passthrough.glsl", kPassthrough));
         ASSERT_TRUE(qbtest::writeFile(dir.path() + "/shader/bad.glsl",

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <string>
 #include <sys/stat.h>
@@ -17,7 +17,7 @@ struct ShaderFilesTest : ::testing::Test {
     void TearDown() override { setShaderFolder(""); }
     void write(const std::string& name, const std::string& text)
     {
-        boost::filesystem::create_directories(boost::filesystem::path(dir.file(name)).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
         ASSERT_TRUE(qbtest::writeFile(dir.file(name), text));
     }
     qbtest::TempDir dir;

@@ -355,10 +355,6 @@ TEST_F(HeliStatesTest, EveryFlyingStateStartsWithAStillSwayAndMotion)
         EXPECT_EQ(heli->getMovement(), 0.0f);
         EXPECT_EQ(heli->getVelocity().magsquared(), 0.0f);
     }
-    make();
-    quietTicks(10);
-    heli->setState("HeliBase");
-    EXPECT_GT(heli->getSwayPhase(), 0.0f);
 }
 
 } // namespace

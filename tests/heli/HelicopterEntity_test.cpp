@@ -36,7 +36,7 @@ TEST_F(HeliTest, TheFactoryMakesAHelicopterWithItsStatesAndVariant)
         EXPECT_EQ(heli->getModelVariant(), c.variant);
         EXPECT_EQ(heli->getParams()->modelVariant, c.variant);
         EXPECT_NE(lastStdout.find("helipos physik init: 1.5 : 80 : -2"), std::string::npos) << lastStdout;
-        for (const char* state : {"LiftOff", "SDP", "FreerideInsertion", "FreerideRun", "HeliBase", "ChaseCam"})
+        for (const char* state : {"LiftOff", "SDP", "FreerideInsertion", "FreerideRun", "ChaseCam"})
             EXPECT_NE(heli->findState(state), nullptr) << state;
         EXPECT_EQ(heli->getCurrentState(), nullptr);
         EXPECT_TRUE(heli->castsShadow());

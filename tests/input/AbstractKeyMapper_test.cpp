@@ -4,7 +4,7 @@
 #include "services/GlobalMessageDatabase.h"
 #include "support/TestSupport.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <array>
 #include <sys/stat.h>
@@ -41,7 +41,7 @@ void keyboardRecord(setupdata& s)
 // Runs the setup files in a fresh working directory.
 struct KeyMapperFileTest : ::testing::Test {
     qbtest::TempDir dir;
-    std::string oldCwd = boost::filesystem::current_path().string();
+    std::string oldCwd = std::filesystem::current_path().string();
     void SetUp() override
     {
         ASSERT_EQ(::chdir(dir.path().c_str()), 0);
@@ -150,8 +150,8 @@ TEST_F(KeyMapperFileTest, SavedMappingWinsAtStartUp)
 
 TEST_F(KeyMapperFileTest, DamagedFileGivesTheMouseDefaults)
 {
-    boost::filesystem::create_directories("userdata");
-    boost::filesystem::create_directories("userdata");
+    std::filesystem::create_directories("userdata");
+    std::filesystem::create_directories("userdata");
     ASSERT_TRUE(qbtest::writeFile("userdata/setupdatab", "22 serialization::archive broken"));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadSetupData(theSetupData(), "setupdatab", true));

@@ -5,7 +5,7 @@
 #include "data/Course.h"
 #include "net/EditorUnitTest.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ TEST_F(EditorUnitTestTest, CoursesGetBuoysHighscoresAndReachTheService)
             ++found;
         }
         EXPECT_EQ(found, highscores * 2);
-        EXPECT_TRUE(boost::filesystem::exists("userdata/" + course->course_name + ".qbc"));
+        EXPECT_TRUE(std::filesystem::exists("userdata/" + course->course_name + ".qbc"));
     }
     // Both uploaded: the service lists them beside its three seeded courses.
     std::vector<CourseStruct> listed;

@@ -5,8 +5,8 @@
 
 #include "support/UpdatePackage.h"
 
-#include <boost/filesystem.hpp>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,10 +31,10 @@ struct GameUpdateTest : NetClientFixture {
     {
         NetClientFixture::SetUp();
         binDir = dir.path() + "/bin";
-        boost::filesystem::create_directories(binDir + "/userdata");
+        std::filesystem::create_directories(binDir + "/userdata");
         ASSERT_EQ(::chdir(binDir.c_str()), 0);
         updater = binDir + "/QuelbyUpdater";
-        boost::filesystem::copy_file(qbtest::updaterStubProgram(), updater);
+        std::filesystem::copy_file(qbtest::updaterStubProgram(), updater);
         keyFile = dir.file("update_key.pem");
         ASSERT_TRUE(signer.writePublicKey(keyFile));
         ASSERT_FALSE(archiveBytes.empty());
@@ -206,7 +206,7 @@ TEST(GameUpdateRules, UpdaterStartsWithAnArgumentVector)
 {
     qbtest::TempDir dir;
     const std::string stub = dir.file("QuelbyUpdater");
-    boost::filesystem::copy_file(qbtest::updaterStubProgram(), stub);
+    std::filesystem::copy_file(qbtest::updaterStubProgram(), stub);
     // A game path with blanks and quotes reaches the updater as one argument, unchanged.
     const std::string game = dir.path() + "/a \"game\" $(x)";
     // A descriptor of the game's (opened without close-on-exec) stays the game's.

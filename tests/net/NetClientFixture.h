@@ -19,7 +19,7 @@ namespace nettest {
 // labels are stand-ins).
 struct NetClientFixture : ::testing::Test {
     qbtest::TempDir dir;
-    std::string oldCwd = boost::filesystem::current_path().string();
+    std::string oldCwd = std::filesystem::current_path().string();
     setupdata savedSetup = theSetupData();
     qbtest::ReferenceServer server{seeded()};
     qbtest::RecordingNetClientHost host{12};
@@ -40,7 +40,7 @@ struct NetClientFixture : ::testing::Test {
     void SetUp() override
     {
         ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-        boost::filesystem::create_directory("userdata");
+        std::filesystem::create_directory("userdata");
         theSetupData().worldName = "test7";
         theSetupData().worldId = 7;
         setCourseLabelFactory([] { return std::unique_ptr<CourseLabel>(new coursetest::NullLabel); });

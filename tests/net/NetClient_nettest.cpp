@@ -4,7 +4,7 @@
 
 #include "net/NetMessages.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -113,8 +113,8 @@ TEST_F(NetClientTest, UploadSendsCourseScoresAndFiles)
         if (*c.unit) {
             EXPECT_GE(countInLog(c.unit), 1);
         }
-        EXPECT_TRUE(boost::filesystem::exists(server.ftpRoot() + "/snowtracks/" + courseTrackFileName(name)));
-        EXPECT_TRUE(boost::filesystem::exists(server.ftpRoot() + "/snowtracks/" + courseReplayFileName(name)));
+        EXPECT_TRUE(std::filesystem::exists(server.ftpRoot() + "/snowtracks/" + courseTrackFileName(name)));
+        EXPECT_TRUE(std::filesystem::exists(server.ftpRoot() + "/snowtracks/" + courseReplayFileName(name)));
         EXPECT_TRUE(view->has("show Upload"));
         EXPECT_TRUE(view->has("hide Upload"));
     }
@@ -144,7 +144,7 @@ TEST_F(NetClientTest, FailedTrackUploadIsShownAsFailed)
     ASSERT_TRUE(server.start()) << server.error();
     makeClient();
     const int index = addLocalCourse("NoTrack", 5);
-    boost::filesystem::remove("userdata/" + courseTrackFileName("NoTrack"));
+    std::filesystem::remove("userdata/" + courseTrackFileName("NoTrack"));
     CapturedOutput out;
     client->startUploadCourse(index);
     settle();
@@ -187,7 +187,7 @@ TEST_F(NetClientTest, FreerideUpdateFollowsTheServiceAnswer)
         EXPECT_EQ(messages.progress().back(), 100.0f);
     }
     // Answer 3 sent the local files.
-    EXPECT_TRUE(boost::filesystem::exists(server.ftpRoot() + "/snowtracks/" + courseTrackFileName("Freeride")));
+    EXPECT_TRUE(std::filesystem::exists(server.ftpRoot() + "/snowtracks/" + courseTrackFileName("Freeride")));
 }
 
 TEST_F(NetClientTest, FreerideUpdateTakesTheServiceCourseWhenItIsBetter)
@@ -238,8 +238,8 @@ TEST_F(NetClientTest, FreerideUpdateFetchesTheServicesFilesWhenItsCourseIsBetter
     // (answer 2) and its files come back.
     const std::string track = "userdata/" + courseTrackFileName("Ridge");
     const std::string ghost = "userdata/" + courseReplayFileName("Ridge");
-    boost::filesystem::remove(track);
-    boost::filesystem::remove(ghost);
+    std::filesystem::remove(track);
+    std::filesystem::remove(ghost);
     library->useCourse(library->getCourseShared(index), [](Course& c) {
         c.height_diff = 1.0f;
         writeCourseFile(c);
@@ -330,7 +330,7 @@ TEST_F(NetClientTest, DownloadWritesTheCourseBeforeItsMessage)
     std::atomic<int> fileAtNotice{-1};
     watch = [&fileAtNotice, name](const GSMessage& m) {
         if (m.is<MsgNET_Notifier>() && static_cast<const MsgNET_Notifier&>(m).value_ == 4)
-            fileAtNotice = boost::filesystem::exists("userdata/" + courseFileName(name)) ? 1 : 0;
+            fileAtNotice = std::filesystem::exists("userdata/" + courseFileName(name)) ? 1 : 0;
     };
     CapturedOutput out;
     client->startDownloadCourse(0);
@@ -380,7 +380,7 @@ TEST_F(NetClientTest, DownloadFailures)
         EXPECT_FALSE(messages.has("notifier 4"));
         EXPECT_NE(out2.out().find(" DOWNLOAD BROKEN "), std::string::npos);
     }
-    EXPECT_FALSE(boost::filesystem::exists("userdata/" + courseFileName(library->getServerCourse(0)->course_name)));
+    EXPECT_FALSE(std::filesystem::exists("userdata/" + courseFileName(library->getServerCourse(0)->course_name)));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "terrain/HeightFieldGenerator.h"
 #include "terrain/TerrainPhysicModel.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "terrain/Terrain.h"
 #include "terrain/TerrainPhysicModel.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <cmath>
 #include <cstdio>

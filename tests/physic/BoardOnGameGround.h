@@ -9,7 +9,7 @@
 
 #include "support/TestSupport.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,7 +23,7 @@ inline std::unique_ptr<HeightField> generateGameField(unsigned size, float heigh
     std::unique_ptr<HeightField> f;
     TerrainStruct set;
     const std::string path = qbtest::mediaDir() + "worlddata/test7.qbt";
-    if (!boost::filesystem::exists(path) || !readTerrainFile(path, set))
+    if (!std::filesystem::exists(path) || !readTerrainFile(path, set))
         return f;
     set.erosion.enabled = true; // as the world manager loads it
     set.fractal.height_scale *= heightFactor;

@@ -103,7 +103,7 @@ TEST_F(RiderDropTest, ADroppedRiderLandsOnItsBoardAndStaysOnTheGround)
 
 TEST_F(RiderDropTest, AGhostShowsNoBodyAndCastsNoShadow)
 {
-    EntityParams params{{"ghost", boost::any(true)}};
+    EntityParams params{{"ghost", std::any(true)}};
     rider = makeRider(Point3D(0.0f, groundHeight(0, 0) + 1.0f, 0.0f), &params);
     ASSERT_NE(rider.get(), nullptr);
     EXPECT_NE(lastStdout.find("///////G/H/O/S/T/R/I/D/E/R///////"), std::string::npos);

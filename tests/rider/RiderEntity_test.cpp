@@ -108,10 +108,10 @@ TEST_F(RiderEntityTest, AConfigurationGivesItsBoardAndMoreProtection)
 TEST_F(RiderEntityTest, GhostsByIntOrBoolHaveNoRagdoll)
 {
     const struct {
-        boost::any value;
+        std::any value;
         bool ghost;
     } cases[] = {
-        {boost::any(1), true}, {boost::any(true), true}, {boost::any(0), false}, {boost::any(std::string("1")), false}};
+        {std::any(1), true}, {std::any(true), true}, {std::any(0), false}, {std::any(std::string("1")), false}};
     for (const auto& c : cases) {
         EntityParams params{{"ghost", c.value}};
         LogCapture log;

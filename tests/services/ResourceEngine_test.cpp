@@ -41,7 +41,7 @@ class FakeLoader : public ResourceLoader {
     {
         std::string lod;
         if (argument && argument->count("lod"))
-            lod = " lod=" + std::to_string(boost::any_cast<float>(argument->at("lod")));
+            lod = " lod=" + std::to_string(std::any_cast<float>(argument->at("lod")));
         g_calls.push_back(id_ + " load " + path + lod);
         if (!loads_)
             return nullptr;

@@ -10,14 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <unistd.h>
 
 TEST(SetupDataFuzz, DamagedRecordsNeitherCrashNorLeaveValuesOutOfRange)
 {
     qbtest::TempDir dir;
-    const std::string oldCwd = boost::filesystem::current_path().string();
+    const std::string oldCwd = std::filesystem::current_path().string();
     ASSERT_EQ(::chdir(dir.path().c_str()), 0);
     qb::Random random(1213);
     Logger::instance().setMask(0);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <cstring>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@ namespace {
 
 struct SetupFileTest : ::testing::Test {
     qbtest::TempDir dir;
-    std::string oldCwd = boost::filesystem::current_path().string();
+    std::string oldCwd = std::filesystem::current_path().string();
     void SetUp() override { ASSERT_EQ(::chdir(dir.path().c_str()), 0); }
     void TearDown() override { ASSERT_EQ(::chdir(oldCwd.c_str()), 0); }
 };
@@ -119,7 +119,7 @@ TEST_F(SetupFileTest, FirstStartCreatesFolderAndFile)
     ASSERT_TRUE(saveSetupData(s, "setupdatab", true));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Ich bin ein hack der was chaeckt...128 / 128\n VersionNUmber 1\n");
-    EXPECT_TRUE(boost::filesystem::exists("userdata/setupdatab"));
+    EXPECT_TRUE(std::filesystem::exists("userdata/setupdatab"));
     setupdata r = unusual();
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(loadSetupData(r, "setupdatab", true));
@@ -205,7 +205,7 @@ TEST_F(SetupFileTest, ABoolByteOtherThanZeroOrOneMarksTheFileDamaged)
 
 TEST_F(SetupFileTest, AFifoInPlaceOfTheSetupOrVersionFileIsTreatedAsMissing)
 {
-    boost::filesystem::create_directories("userdata");
+    std::filesystem::create_directories("userdata");
     ASSERT_EQ(::mkfifo("userdata/setupdatab", 0600), 0);
     ASSERT_EQ(::mkfifo("qbvf", 0600), 0);
     setupdata r = unusual();

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/any.hpp>
+#include <any>
 
 namespace fakeworld {
 
@@ -28,9 +28,9 @@ void RecordingEntity::Init(const char* name, float x, float y, float z)
     if (EntityParams* p = getCreationParams()) {
         hadParams = true;
         if (p->count("type"))
-            paramType = boost::any_cast<int>(p->at("type"));
+            paramType = std::any_cast<int>(p->at("type"));
         if (p->count("pattern"))
-            paramPattern = boost::any_cast<int>(p->at("pattern"));
+            paramPattern = std::any_cast<int>(p->at("pattern"));
     }
     log().push_back("Init " + type_ + " " + getName() + " '" + initName + "'");
 }

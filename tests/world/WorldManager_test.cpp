@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -42,14 +42,14 @@ struct JoinListener : MessageSubscriber {
 // Runs in <temp>/bin so that "../Media/worlddata" is a folder the test controls.
 struct WorldLoadTest : ::testing::Test {
     qbtest::TempDir dir;
-    std::string oldCwd = boost::filesystem::current_path().string();
+    std::string oldCwd = std::filesystem::current_path().string();
     std::string savedDir = DataDirectory::getDirectory();
     void SetUp() override
     {
-        boost::filesystem::create_directories(dir.file("bin"));
-        boost::filesystem::create_directories(dir.file("Media/worlddata"));
+        std::filesystem::create_directories(dir.file("bin"));
+        std::filesystem::create_directories(dir.file("Media/worlddata"));
         // The hub opens the GUI's default font from the media folder.
-        boost::filesystem::create_directory_symlink(qbtest::mediaDir() + "skin", dir.file("Media/skin"));
+        std::filesystem::create_directory_symlink(qbtest::mediaDir() + "skin", dir.file("Media/skin"));
         ASSERT_EQ(::chdir(dir.file("bin").c_str()), 0);
     }
     void TearDown() override

@@ -2,7 +2,7 @@
 // Centred boxes of one, two or three lines for hints and short status lines (camera hints, the
 // start countdown, drop-zone checks, the end of a run). Each wraps an information layout, sizes
 // it to its text and places it vertically. build() makes the layout, hidden at (0, 0) with the
-// placeholder "default text - change me"; owners call setText before setVerticalPosition, so
+// empty text; owners call setText before setVerticalPosition, so
 // that the box is centred at its new width. The destructor shuts the layout down.
 
 #include "ui/hud/InfoLayouts.h"

@@ -29,7 +29,7 @@ class MusicPlayerHUD : public Frost::SlotHolder, public LayoutHolder<IngameInfoH
     static constexpr float kPixelsPerCharacter = 12.0f;
     static constexpr float kBottomGap = 40.0f;
     ~MusicPlayerHUD() override = default;
-    // Hidden at the top centre with "default text - change me".
+    // Hidden at the top centre with an empty line.
     void build();
     // 12 pixels per character of the line, centred, 40 pixels above the bottom.
     void setTitle(const std::string& line);

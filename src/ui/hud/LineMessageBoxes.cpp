@@ -13,7 +13,8 @@ using namespace Frost;
 
 namespace {
 
-const char* const kPlaceholder = "default text - change me";
+// Empty until the owner writes its line: a stand-in text would show if the box were shown first.
+const char* const kPlaceholder = "";
 
 std::string bytePairs(const std::string& text)
 {

@@ -11,7 +11,8 @@ using screens::screenText;
 
 namespace {
 
-const char* const kPlaceholder = "default text - change me";
+// Empty until the screen writes its line: a stand-in text would show if it were shown first.
+const char* const kPlaceholder = "";
 
 template <class Product> void shutDown(RefPtr<Product>& product)
 {

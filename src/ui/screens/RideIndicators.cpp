@@ -10,7 +10,8 @@ using namespace ridescreens;
 
 namespace {
 
-const char* const kIndicatorPlaceholder = "default text - change me";
+// Empty until the ride writes the line: a stand-in text would show if it were shown first.
+const char* const kIndicatorPlaceholder = "";
 
 } // namespace
 

@@ -17,7 +17,7 @@ void MusicPlayerHUD::build()
 {
     IngameInfoHUDMusic& p = makeProduct();
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
-    p.pText0_->setText(screenText("default text - change me"));
+    p.pText0_->setText(screenText(""));
     centreAt(p, 0.0f);
 }
 

@@ -206,7 +206,7 @@ void TimeMiniHUD::build()
 {
     product_ = new IngameInfoHUDWeather;
     product_->build(GuiProduct::kDefaultSkinFile, kWidth);
-    product_->pText0_->setText(screenText("default text - change me"));
+    product_->pText0_->setText(screenText(""));
     product_->window()->setPosition(Vector2(0, 2));
 }
 

@@ -7,7 +7,7 @@
 #include "editor/windows/RaceEditorHUD.h"
 #include "support/TestSupport.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 using namespace racetest;
 using editorui::RaceEditorHUD;
@@ -185,12 +185,12 @@ TEST_F(RaceWindowTest, EachRaceButtonReachesItsCommandsOncePerClick)
 
     // Save acts once per press, before the release.
     const std::string file = "userdata/" + course + ".qbc";
-    boost::filesystem::remove(file);
+    std::filesystem::remove(file);
     pressOn(hud->saveButton());
-    EXPECT_TRUE(boost::filesystem::exists(file));
-    boost::filesystem::remove(file);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
     releaseAt(hud->saveButton());
-    EXPECT_FALSE(boost::filesystem::exists(file)) << "the release saves nothing again";
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the release saves nothing again";
 
     // High Scores shows the list and hides the window; the race stays current.
     const int race = editor->getCurrent();

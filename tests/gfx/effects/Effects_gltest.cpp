@@ -14,7 +14,7 @@
 
 #include "support/TestSupport.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <array>
 #include <cmath>
@@ -512,7 +512,7 @@ TEST_F(EffectFamiliesGLTest, MissingPicturesAndProgramsFallBack)
 {
     qbtest::TempDir dir;
     ASSERT_TRUE(Logger::instance().reopen(dir.file("log.txt")));
-    namespace fs = boost::filesystem;
+    namespace fs = std::filesystem;
 
     // Sky box: one face missing, one of another size; the cube map stays complete.
     fs::create_directories(dir.path() + "/media/skybox");

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ class GameMountain : public ::testing::Test {
     static void SetUpTestSuite()
     {
         const std::string dir = qbtest::mediaDir() + "worlddata/";
-        if (!boost::filesystem::exists(dir + "test7.qbt"))
+        if (!std::filesystem::exists(dir + "test7.qbt"))
             return;
         TerrainStruct set;
         if (!readTerrainFile(dir + "test7.qbt", set))

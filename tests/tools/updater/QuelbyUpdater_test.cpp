@@ -3,7 +3,7 @@
 #include "support/TestSupport.h"
 #include "support/UpdatePackage.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace fs = boost::filesystem;
+namespace fs = std::filesystem;
 
 namespace {
 

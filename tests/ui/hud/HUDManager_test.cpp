@@ -81,7 +81,7 @@ TEST_F(HUDManagerTest, TheInfoLineIsTwelvePixelsPerByteAndCentredBelowTheMiddle)
         setScreen(screen);
         InfoTextHUD info;
         info.build();
-        EXPECT_EQ(info.product()->pText0_->text(), bytePairs("default text - change me"));
+        EXPECT_EQ(info.product()->pText0_->text(), bytePairs(""));
         EXPECT_EQ(info.setText("Keyboard rider-controls ACTIVE"), 720.0f);
         FrameWindow* window = info.product()->window();
         EXPECT_EQ(window->size().x, 720.0f);

@@ -63,7 +63,7 @@ TEST_F(LineMessageBoxTest, BoxesAreCentredAndStartHiddenWithThePlaceholder)
         setScreen(screen);
         Info1LinerHUD box;
         box.build();
-        EXPECT_EQ(box.product()->pText0_->text(), bytePairs("default text - change me"));
+        EXPECT_EQ(box.product()->pText0_->text(), bytePairs(""));
         EXPECT_EQ(box.product()->window()->position(), Vector2(0, 0));
         EXPECT_FALSE(isShown(*box.product()->window()));
         const float width = box.setText(std::string(20, 'x'));
@@ -84,7 +84,7 @@ TEST_F(LineMessageBoxTest, TheTwoAndThreeLinersStartWithThePlaceholderToo)
     Info3LinerHUD three;
     two.build();
     three.build();
-    EXPECT_EQ(two.product()->pText0_->text(), bytePairs("default text - change me"));
-    EXPECT_EQ(three.product()->pText0_->text(), bytePairs("default text - change me"));
+    EXPECT_EQ(two.product()->pText0_->text(), bytePairs(""));
+    EXPECT_EQ(three.product()->pText0_->text(), bytePairs(""));
     EXPECT_EQ(three.product()->window()->size().x, 500.0f);
 }

@@ -11,7 +11,7 @@
 
 #include "support/TestSupport.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -269,9 +269,9 @@ class SettingsFileTest : public SettingsTest {
     void SetUp() override
     {
         SettingsTest::SetUp();
-        oldCwd = boost::filesystem::current_path().string();
+        oldCwd = std::filesystem::current_path().string();
         ASSERT_EQ(::chdir(folder.path().c_str()), 0);
-        boost::filesystem::create_directories("userdata");
+        std::filesystem::create_directories("userdata");
     }
     void TearDown() override
     {
@@ -293,7 +293,7 @@ TEST_F(SettingsFileTest, WhatTheWindowsSetIsSavedAndLoadsBackEqual)
     testing::internal::GetCapturedStdout();
     const std::string saved = recordBytes(scratch);
     ASSERT_TRUE(launcher->saveSetupData("setupdatab", true));
-    EXPECT_FALSE(boost::filesystem::exists("userdata/setupdatab.tmp"));
+    EXPECT_FALSE(std::filesystem::exists("userdata/setupdatab.tmp"));
 
     theSetupData() = setupdata();
     testing::internal::CaptureStdout();

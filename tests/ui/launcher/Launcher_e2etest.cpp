@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <chrono>
 #include <csignal>
@@ -194,7 +194,7 @@ TEST(Launcher, ExitByMouseOverADamagedRecord)
     ASSERT_TRUE(readArchiveFile(record, saved, kRecordBytes));
     EXPECT_EQ(saved.screenWidth, 800);
     int files = 0;
-    for (const auto& entry : boost::filesystem::directory_iterator(game.binDir() + "/userdata")) {
+    for (const auto& entry : std::filesystem::directory_iterator(game.binDir() + "/userdata")) {
         (void)entry;
         ++files;
     }

@@ -10,7 +10,7 @@
 #include "support/TestSupport.h"
 #include "ui/launcher/SetupClientFileTransHUD.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <thread>
 
@@ -145,7 +145,7 @@ TEST_F(LauncherTest, InitRecordSetsTheWorldThePackagesAndTheDefaultsTheFileMayOv
 TEST_F(LauncherTest, EveryPackageIsAWorldFileOfTheMedia)
 {
     const std::string dir = qbtest::mediaDir() + "worlddata/";
-    if (!boost::filesystem::exists(dir + "Baseworld.qbw"))
+    if (!std::filesystem::exists(dir + "Baseworld.qbw"))
         GTEST_SKIP() << "media not generated (build the media target)";
     for (const char* name : SetupClient::kPackageNames) {
         WorldStruct w;

@@ -19,7 +19,7 @@
 
 #include "support/TestSupport.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -127,12 +127,12 @@ class CourseWorkDir {
   public:
     void enter()
     {
-        oldCwd_ = boost::filesystem::current_path().string();
-        const std::string media = boost::filesystem::canonical(qbtest::mediaDir()).string();
-        boost::filesystem::create_directory(dir_.file("bin"));
-        boost::filesystem::create_directory_symlink(media, dir_.file("Media"));
+        oldCwd_ = std::filesystem::current_path().string();
+        const std::string media = std::filesystem::canonical(qbtest::mediaDir()).string();
+        std::filesystem::create_directory(dir_.file("bin"));
+        std::filesystem::create_directory_symlink(media, dir_.file("Media"));
         ASSERT_EQ(::chdir(dir_.file("bin").c_str()), 0);
-        boost::filesystem::create_directory("userdata");
+        std::filesystem::create_directory("userdata");
         savedSetup_ = theSetupData();
         theSetupData().worldName = "test7";
         setCourseLabelFactory([] { return std::unique_ptr<CourseLabel>(new NullLabel); });

@@ -9,7 +9,7 @@
 #include "frostgui/core/ProgressBar.h"
 #include "frostgui/core/StaticText.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <atomic>
 #include <chrono>
@@ -166,7 +166,7 @@ TEST_F(ChallengeBrowserTest, OfflineDisablesTheNetworkWhileLocalActionsWork)
     clickRow(rowOf("12"));
     browser->onDelete();
     EXPECT_EQ(library.getNumLocalCourses(), 1);
-    EXPECT_FALSE(boost::filesystem::exists("userdata/Pine Run.qbc"));
+    EXPECT_FALSE(std::filesystem::exists("userdata/Pine Run.qbc"));
     EXPECT_EQ(list().itemCount(), 3u);
 }
 
@@ -352,8 +352,8 @@ TEST_F(ChallengeBrowserTest, AServerNameThatIsNoFileNameIsNeverDownloaded)
     EXPECT_TRUE(net.calls.empty());
     EXPECT_EQ(browser->getState(), ChallengeBrowser::kIdle);
     EXPECT_FALSE(browser->isBusy());
-    EXPECT_TRUE(boost::filesystem::is_empty("userdata"));
-    EXPECT_FALSE(boost::filesystem::exists("../x.qbc"));
+    EXPECT_TRUE(std::filesystem::is_empty("userdata"));
+    EXPECT_FALSE(std::filesystem::exists("../x.qbc"));
 }
 
 TEST_F(ChallengeBrowserTest, BackTwiceBeforeTheStateChangesPopsOnce)

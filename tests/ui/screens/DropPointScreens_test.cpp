@@ -118,7 +118,7 @@ TEST_F(DropPointScreensTest, ThePanelsLinesAndVisibilityAreTheirOwn)
 {
     SelectDroppointHUD select;
     select.build();
-    EXPECT_EQ(textOf(select.mainPanel()->pText0_), "default text - change me");
+    EXPECT_EQ(textOf(select.mainPanel()->pText0_), "");
     select.setLine1("Drop zone ready...");
     select.setLine2("Too steep...");
     select.setLine3("1800 meter / 31 degrees");

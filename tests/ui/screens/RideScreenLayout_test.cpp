@@ -90,7 +90,7 @@ TEST_F(RideScreenLayoutTest, LinesAreCentredAtTheirWidthsOnBothScreens)
 
         MusicPlayerHUD music;
         music.build();
-        EXPECT_EQ(textOf(music.product()->pText0_), "default text - change me");
+        EXPECT_EQ(textOf(music.product()->pText0_), "");
         EXPECT_EQ(positionOf(music).y, 0.0f);
         music.setTitle(std::string(40, 'x'));
         EXPECT_FLOAT_EQ(sizeOf(music).x, 480.0f);

@@ -41,8 +41,6 @@ TEST_P(TextFitTest, EveryInGameScreenAsBuilt)
 {
     HUDManager hud;
     textfit::Checker c = checker();
-    // The line boxes' stand-in until the game writes its line; the game never shows it.
-    c.ignoreText("default text - change me");
     c.checkAllTopLevel("in-game screens");
     expectFits(c);
 }
