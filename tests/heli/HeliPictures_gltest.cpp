@@ -20,6 +20,7 @@
 
 #include "support/AfternoonSky.h"
 #include "support/FakeCamera.h"
+#include "support/MountainWorld.h"
 #include "support/SavePicture.h"
 
 #include "HeliFrames.h"
@@ -37,34 +38,6 @@ constexpr int kW = 1280;
 constexpr int kH = 720;
 constexpr float kHover = 12.0f; // close enough for the downwash
 
-class MountainWorld : public ParticleWorld {
-  public:
-    Terrain* terrain = nullptr;
-    qbtest::FakeCamera* camera = nullptr;
-    int updateInterval() const override { return 8; }
-    Point3D lightColour() const override { return Point3D(1.0f, 0.97f, 0.9f); }
-    Point3D daylightColour() const override { return Point3D(1.0f, 0.96f, 0.92f); }
-    Point3D windVector() const override { return Point3D(0.6f, 0.0f, 0.2f); }
-    Point3D lightDirection() const override { return Point3D(-0.5f, -0.7f, -0.5f).unit(); }
-    bool groundHeight(float x, float z, float& h) const override { return terrain->getHeight(x, z, h); }
-    bool groundNormal(float x, float z, Point3D& n) const override { return terrain->getNormal(x, z, n); }
-    bool groundRayHit(const Point3D& origin, Point3D& hit) const override
-    {
-        float h = 0.0f;
-        if (!terrain->getHeight(origin.x, origin.z, h))
-            return false;
-        hit.set(origin.x, h, origin.z);
-        return true;
-    }
-    Matrix4 cameraMatrix() const override { return camera->getCameraMatrix(); }
-    Matrix4 viewMatrix() const override { return camera->getViewMatrix(); }
-    void screenSize(int& w, int& h) const override
-    {
-        w = kW;
-        h = kH;
-    }
-};
-
 // Pixels whose colour differs by more than 12 in a channel, inside the rectangle.
 int changed(const Picture& a, const Picture& b, int x0 = 0, int y0 = 0, int x1 = kW, int y1 = kH)
 {
@@ -81,7 +54,7 @@ int changed(const Picture& a, const Picture& b, int x0 = 0, int y0 = 0, int x1 =
 struct HeliPictures : TerrainGLTest {
     qbtest::FakeCamera camera;
     SkyShaderState sky;
-    MountainWorld world;
+    qbtest::MountainWorld world{kW, kH};
     Terrain* terrain = nullptr;
     RefPtr<FirstRender3DObject> passes;
     std::vector<RefPtr<HelicopterEntity>> helis;

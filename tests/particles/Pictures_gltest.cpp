@@ -19,6 +19,7 @@
 
 #include "support/AfternoonSky.h"
 #include "support/FakeCamera.h"
+#include "support/MountainWorld.h"
 #include "support/Pictures.h"
 
 #include <algorithm>
@@ -31,35 +32,6 @@ namespace {
 constexpr int kW = 640;
 constexpr int kH = 480;
 constexpr float kPi = 3.14159265f;
-
-// The mountain as the updaters' ground, the test camera as their view.
-class MountainWorld : public ParticleWorld {
-  public:
-    Terrain* terrain = nullptr;
-    qbtest::FakeCamera* camera = nullptr;
-    int updateInterval() const override { return 8; }
-    Point3D lightColour() const override { return Point3D(1.0f, 0.97f, 0.9f); }
-    Point3D daylightColour() const override { return Point3D(1.0f, 0.96f, 0.92f); }
-    Point3D windVector() const override { return Point3D(0.6f, 0.0f, 0.2f); }
-    Point3D lightDirection() const override { return Point3D(-0.5f, -0.7f, -0.5f).unit(); }
-    bool groundHeight(float x, float z, float& h) const override { return terrain->getHeight(x, z, h); }
-    bool groundNormal(float x, float z, Point3D& n) const override { return terrain->getNormal(x, z, n); }
-    bool groundRayHit(const Point3D& origin, Point3D& hit) const override
-    {
-        float h = 0.0f;
-        if (!terrain->getHeight(origin.x, origin.z, h))
-            return false;
-        hit.set(origin.x, h, origin.z);
-        return true;
-    }
-    Matrix4 cameraMatrix() const override { return camera->getCameraMatrix(); }
-    Matrix4 viewMatrix() const override { return camera->getViewMatrix(); }
-    void screenSize(int& w, int& h) const override
-    {
-        w = kW;
-        h = kH;
-    }
-};
 
 using Picture = qbtest::RgbPicture;
 
@@ -81,7 +53,7 @@ int changed(const Picture& a, const Picture& b)
 struct ParticlePictures : TerrainGLTest {
     qbtest::FakeCamera camera;
     SkyShaderState sky;
-    MountainWorld world;
+    qbtest::MountainWorld world{kW, kH};
     Point3D site; // the ground every picture looks from
 
     void SetUp() override
