@@ -22,6 +22,8 @@ class LuaObject {
     static constexpr long kInstructionBudget = 1000000;
     // The AI script, read from the media directory only.
     static constexpr const char* kScriptFileName = "ai_alien.lua";
+    // The script is about a kilobyte; a larger file is refused unread.
+    static constexpr std::size_t kMaxScriptBytes = 1u << 20;
 
     // Opens the state with the bindings and runs no script. A state that cannot be created is
     // logged and ends the program with exit status 1.

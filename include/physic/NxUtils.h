@@ -12,6 +12,7 @@
 
 #include "physic/runtime/NxStream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -93,8 +94,12 @@ struct ObjMesh {
     std::vector<uint32_t> indices;
 };
 
-// Reads the group of the file: false when the file does not open or has no such group (mesh then
-// untouched). Triangles naming a vertex the file does not have are dropped with a log line.
+// The reference meshes are a few kilobytes; a larger file is refused unread.
+constexpr std::size_t kMaxObjFileBytes = 16u << 20;
+
+// Reads the group of the file: false when the file does not open, is not a regular file, is larger
+// than kMaxObjFileBytes or has no such group (mesh then untouched). Triangles naming a vertex the file does not have
+// are dropped with a log line.
 bool ReadObjMesh(const std::string& file, const std::string& group, float scale, ObjMesh& mesh);
 
 // Reads the group, makes a runtime triangle mesh of it and puts it into the shape description

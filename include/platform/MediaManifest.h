@@ -5,6 +5,7 @@
 // after it matched its line, so a damaged installation stops with a message naming the file
 // instead of crashing inside the library.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,7 +24,9 @@ using Manifest = std::map<std::string, ManifestEntry>;
 
 std::string sha256Hex(const std::string& bytes);
 ManifestEntry entryFor(const std::string& bytes);
-// False (out partly filled) on a line that is not "<hex> <size> <path>".
+// False (out partly filled) on a line that is not "<hex> <size> <path>" with a path inside the
+// folder, on lines out of path order (a repeated path among them) and on a text that does not end
+// with a line feed.
 bool parseManifest(const std::string& text, Manifest& out);
 std::string formatManifest(const Manifest& manifest);
 
@@ -40,12 +43,18 @@ enum class FileCheck {
     Mismatch, // outside the folder, not a regular file, not listed, or other bytes
 };
 
-// Reads path (a regular file only, never blocking) into bytes and checks it against the manifest
-// of mediaDir (read once per folder). why tells what is wrong for Missing and Mismatch.
-FileCheck readCheckedFile(const std::string& mediaDir, const std::string& path, std::string& bytes, std::string& why);
+// The largest media file read whole by default (the biggest generated model file is far below).
+constexpr std::size_t kMaxMediaFileBytes = 16u << 20;
+
+// Reads path (a regular file of at most maxBytes only, never blocking, refused before a byte is
+// read when larger) into bytes and checks it against the manifest of mediaDir (read once per
+// folder). why tells what is wrong for Missing and Mismatch.
+FileCheck readCheckedFile(const std::string& mediaDir, const std::string& path, std::string& bytes, std::string& why,
+                          std::size_t maxBytes = kMaxMediaFileBytes);
 // The same, but a Mismatch stops the program through the fatal assertion with "Media file <path>
 // <why>; <kRegenerateHint>". False for Missing.
-bool readMediaFileOrStop(const std::string& mediaDir, const std::string& path, std::string& bytes, std::string& why);
+bool readMediaFileOrStop(const std::string& mediaDir, const std::string& path, std::string& bytes, std::string& why,
+                         std::size_t maxBytes = kMaxMediaFileBytes);
 
 // Forgets the manifests read so far (tests that write one after a first read).
 void forgetManifests();

@@ -50,7 +50,7 @@ class ModelConfig {
 
   private:
     void applyBuiltInNumbers();
-    bool readCacheFile(const std::string& path);
+    bool readCacheBytes(const std::string& bytes);
 
     std::string name_;
     std::string cachedName_;

@@ -4,6 +4,7 @@
 // readers ask with a typed getter and keep their own default when the key is missing or of
 // another kind. Keys are case-sensitive. Main thread only.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -11,6 +12,8 @@
 class Settings {
   public:
     using Value = std::variant<bool, int, float, std::string>;
+    // A real settings file holds a few hundred short lines; a larger file is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
     // Empty, marked changed, and published as the one instance.
     Settings();
@@ -27,7 +30,8 @@ class Settings {
     //   "..." longer than two characters -> string (the text between the quotes);
     //   contains '.' -> float (atof); true/false in any case -> bool;
     //   only decimal digits -> int; anything else -> the line is ignored.
-    // False (and a level-2 log line) when the file cannot be opened.
+    // False (and a level-2 log line) when the file cannot be opened, is not a regular file or is
+    // larger than kMaxFileBytes.
     bool load(const std::string& fileName);
 
     // Marks the settings changed and stores the pair, unless the key already holds a value:

@@ -27,6 +27,13 @@ bool isReadableFileKind(const std::string& path, const char* what);
 bool openRegularFile(std::ifstream& in, const std::string& path, std::ios::openmode mode, const char* what);
 // The same for C stdio ("rb"); null when not opened. The caller closes it.
 std::FILE* openRegularCFile(const std::string& path, const char* what);
-// The whole of a regular file (opened as openRegularFile does); false when it is not one, cannot
-// be read or holds more than maxBytes (bytes then unspecified).
-bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, const char* what);
+// The whole of a regular file (opened as openRegularFile does) of at most maxBytes: the size is
+// asked of the opened file before a byte is read, and reading stops one byte past maxBytes even
+// when the file grows meanwhile, so a huge or sparse file costs nothing. False when the path is
+// missing (not logged: callers say it in their own words), is not a regular file, is larger than
+// maxBytes or a read fails; each of these but the missing file is logged in one line,
+// "<what> <path> is <reason>; it is ignored", the reason being "not a regular file", "larger
+// than <maxBytes> bytes" or "unreadable". With `why` given nothing is logged and `why` gets the
+// reason instead (empty for a missing file).
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, const char* what,
+                     std::string* why = nullptr);

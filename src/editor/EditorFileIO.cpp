@@ -1,6 +1,7 @@
 #include "editor/EditorFileIO.h"
 
 #include "services/DataDirectory.h"
+#include "utils/FileKind.h"
 
 #include <cstdio>
 #include <cstring>
@@ -142,20 +143,14 @@ bool parse(const std::vector<unsigned char>& bytes, std::vector<ReadSection>& se
     return true;
 }
 
+// Through the capped reader: a FIFO in the data set's place would block a plain open.
 bool readFile(const std::string& path, std::vector<unsigned char>& bytes)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    std::string text;
+    if (!readRegularFile(path, static_cast<std::size_t>(EditorFileIO::kMaxFileSize), text, "Editor data set"))
         return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && size <= EditorFileIO::kMaxFileSize && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    }
-    std::fclose(f);
-    return ok;
+    bytes.assign(text.begin(), text.end());
+    return true;
 }
 
 } // namespace

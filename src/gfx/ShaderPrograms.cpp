@@ -9,7 +9,7 @@
 #include <boost/algorithm/string/trim.hpp>
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -45,14 +45,27 @@ void chompCR(std::string& line)
         line.pop_back();
 }
 
+// A program file is a few kilobytes; a larger one is refused before a byte is read, so a huge
+// file (one endless line included) is never held in memory.
+constexpr size_t kMaxShaderFileBytes = 1u << 20;
+
+// The bytes of a shader file as a stream. False (logged) when the path is not a regular file or
+// is larger than kMaxShaderFileBytes; a missing file is not logged here.
+bool openShaderStream(const std::string& path, std::istringstream& in)
+{
+    std::string bytes;
+    if (!readRegularFile(path, kMaxShaderFileBytes, bytes, "Shader file"))
+        return false;
+    in.str(std::move(bytes));
+    return true;
+}
+
 // Reads a whole text file line by line, each line followed by "\n". False when it cannot be
 // opened.
 bool readLines(const std::string& path, std::string& out)
 {
-    if (!isReadableFileKind(path, "Shader file"))
-        return false;
-    std::ifstream in;
-    if (!openRegularFile(in, path, std::ios::in, "Shader file"))
+    std::istringstream in;
+    if (!openShaderStream(path, in))
         return false;
     out.clear();
     std::string line;
@@ -147,18 +160,15 @@ bool finishExpansion(const std::string& file)
 
 // Opens a file of the shader folder; a FIFO or device (which would block the open) counts as
 // missing.
-bool openShaderFile(const std::string& file, std::ifstream& in)
+bool openShaderFile(const std::string& file, std::istringstream& in)
 {
-    const std::string path = shaderFolder() + file;
-    if (!isReadableFileKind(path, "Shader file"))
-        return false;
-    return openRegularFile(in, path, std::ios::in, "Shader file");
+    return openShaderStream(shaderFolder() + file, in);
 }
 
 bool readGLSL(const std::string& file, std::string& source)
 {
     source.clear();
-    std::ifstream in;
+    std::istringstream in;
     if (!openShaderFile(file, in))
         return false;
     const bool outermost = includeChain().empty();
@@ -308,7 +318,7 @@ bool loadGLSLProgramFile(const std::string& file, std::string& source)
 
 bool loadGLSLProgramFile(const std::string& file, std::string& vertexSource, std::string& fragmentSource)
 {
-    std::ifstream in;
+    std::istringstream in;
     if (!openShaderFile(file, in))
         return false;
     startExpansion();

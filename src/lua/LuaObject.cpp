@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -184,14 +183,12 @@ bool LuaObject::runFile(const std::string& path)
     errorSource_ = path;
     errorLine_ = 0;
     // Read here, not by Lua's own loader: a FIFO in the script's place would block it forever.
-    std::ifstream in;
-    if (!openRegularFile(in, path, std::ios::binary, "Lua script")) {
-        logError(path, 0, "cannot open " + path);
+    std::string code;
+    std::string why;
+    if (!readRegularFile(path, kMaxScriptBytes, code, "Lua script", &why)) {
+        logError(path, 0, why.empty() ? "cannot open " + path : path + " is " + why);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string code = text.str();
     const std::string chunk = "@" + path;
     const int status = luaL_loadbufferx(state_, code.data(), code.size(), chunk.c_str(), "t");
     if (status != LUA_OK) {

@@ -6,16 +6,18 @@
 #include "mesh/Cal3DObject.h"
 
 #include "MeshPrivate.h"
+#include "mesh/CalFileCheck.h"
 #include "mesh/MeshServices.h"
 #include "platform/MediaManifest.h"
 #include "services/ModelConfig.h"
 #include "utils/Assert.h"
 #include "utils/FileKind.h"
+#include "utils/Log.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -77,15 +79,37 @@ const char* const kFxLimitFormat[Cal3DObject::kFxLists] = {
     "::CAL3DERROR:: FLAG FX ID exceeded limit of %i with %i !! QUITTING ..\n",
     "::CAL3DERROR:: BANNERFLAG FX ID exceeded limit of %i with %i !! QUITTING ..\n"};
 
+// A model configuration is a few kilobytes.
+constexpr std::size_t kMaxConfigBytes = 1u << 20;
+
 // Cal3D trusts what it reads: a damaged file crashes or hangs inside it. It gets a file's bytes
-// only after they matched the media manifest (a mismatch stops the game naming the file); false
-// (with the loader's FAILED line) when the file is missing.
-bool readModelFile(const std::string& path, const char* what, std::string& bytes)
+// only after they matched the media manifest (a mismatch stops the game naming the file) and
+// passed the structural check; false (with the loader's FAILED line, and a log line naming the
+// file for a damaged one) when the file is missing or damaged.
+bool readModelFile(const std::string& path, const char* what, std::string& bytes,
+                   const std::function<bool(const std::string&, std::string&)>& check)
 {
     std::string why;
-    if (media::readMediaFileOrStop(meshServices().mediaDir(), path, bytes, why))
+    if (!media::readMediaFileOrStop(meshServices().mediaDir(), path, bytes, why, calcheck::kMaxModelFileBytes)) {
+        std::cout << "::CAL3DERROR:: Loading " << what << " '" << path << "'...FAILED (" << why << ")" << std::endl;
+        return false;
+    }
+    if (check(bytes, why))
         return true;
-    std::cout << "::CAL3DERROR:: Loading " << what << " '" << path << "'...FAILED (" << why << ")" << std::endl;
+    logMessage(&LOG_ERROR, "Model file %s is damaged: %s", path.c_str(), why.c_str());
+    std::cout << "::CAL3DERROR:: Loading " << what << " '" << path << "'...FAILED (damaged: " << why << ")"
+              << std::endl;
+    return false;
+}
+
+// The keys a model configuration may hold; any other line but a comment or a blank one is damage.
+bool knownKey(const std::string& key)
+{
+    static const char* const kKeys[] = {"scale", "skeleton", "animation", "mesh",     "material",
+                                        "info",  "deps",     "fxid",      "HWskinned"};
+    for (const char* k : kKeys)
+        if (key == k)
+            return true;
     return false;
 }
 
@@ -138,20 +162,22 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
     int animCount = 0;
     int totalSubmeshes = 0;
 
-    // 3: the file, read whole; a last line without a line end is not handled.
-    std::ifstream in;
-    if (!openRegularFile(in, path, std::ios::binary, "Model configuration file")) {
-        std::cerr << "::CAL3DERROR:: Failed to open model configuration file '" << path << "'." << std::endl;
-        return false;
+    // 3: the file, read whole, checked against the media manifest like the model files it names.
+    std::string text;
+    {
+        std::string why;
+        const media::FileCheck check =
+            media::readCheckedFile(meshServices().mediaDir(), path, text, why, kMaxConfigBytes);
+        if (check == media::FileCheck::Missing) {
+            std::cerr << "::CAL3DERROR:: Failed to open model configuration file '" << path << "'." << std::endl;
+            return false;
+        }
+        if (check == media::FileCheck::Mismatch) {
+            logMessage(&LOG_ERROR, "Model configuration file %s %s", path.c_str(), why.c_str());
+            std::cerr << "::CAL3DERROR:: Model configuration file '" << path << "' " << why << "." << std::endl;
+            return false;
+        }
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        std::cerr << "::CAL3DERROR:: Error while reading from the model configuration file '" << path << "'."
-                  << std::endl;
-        QB_FATAL("model configuration file unreadable");
-    }
-    const std::string text = buffer.str();
 
     // 4: one core model per object.
     if (m_pCalCoreModel) {
@@ -161,25 +187,39 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
     m_pCalCoreModel = new CalCoreModel(path);
     CalLoader::setLoadingMode(0);
     const std::string calDir = meshServices().mediaDir() + "cal/";
+    // The bones the skeleton line loaded: what the influences and tracks of later files may name.
+    auto boneCount = [this] {
+        CalCoreSkeleton* skeleton = m_pCalCoreModel->getCoreSkeleton();
+        return skeleton ? static_cast<int>(skeleton->getVectorCoreBone().size()) : 0;
+    };
 
     // 5: the lines.
     size_t pos = 0;
     int lineNumber = 0;
     while (pos < text.size()) {
         const size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            break;
-        const std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
+        const bool lastWithoutEnd = end == std::string::npos;
+        const std::string line = text.substr(pos, lastWithoutEnd ? std::string::npos : end - pos);
+        pos = lastWithoutEnd ? text.size() : end + 1;
         ++lineNumber;
-        auto invalid = [&]() {
-            std::cerr << path << "(" << lineNumber << "): Invalid syntax." << std::endl;
+        // One line on standard error and in the log, naming the file and the line.
+        auto invalid = [&](const std::string& reason = std::string()) {
+            std::cerr << path << "(" << lineNumber << "): Invalid syntax." << (reason.empty() ? "" : " ") << reason
+                      << std::endl;
+            logMessage(&LOG_ERROR, "Model configuration file %s, line %d: invalid syntax%s%s", path.c_str(), lineNumber,
+                       reason.empty() ? "" : ": ", reason.c_str());
             return false;
         };
 
         size_t i = line.find_first_not_of(" \t");
         if (i == std::string::npos || line[i] == '#' || line[i] == '\r')
             continue;
+        // A file cut short ends inside a line: "animati" or "material=mate" would name nothing or
+        // another file.
+        if (lastWithoutEnd)
+            return invalid("The line has no line end: the file is cut short.");
+        if (!knownKey(line.substr(i, std::min(line.find_first_of(" =\t\r", i), line.size()) - i)))
+            return invalid("Unknown key.");
         const size_t keyEnd = std::min(line.find_first_of(" =\t\r", i), line.size());
         const std::string key = line.substr(i, keyEnd - i);
         size_t j = keyEnd;
@@ -199,13 +239,17 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
         // anything is opened.
         const bool namesFile = key == "skeleton" || key == "animation" || key == "material";
         if (namesFile && !media::staysInside(value))
-            return invalid();
+            return invalid("The file '" + value + "' lies outside the model folder.");
         std::string bytes;
 
         if (key == "scale") {
             m_Scale = static_cast<float>(std::atof(value.c_str()));
         } else if (key == "skeleton") {
-            if (!readModelFile(valuePath, "skeleton", bytes))
+            int bones = 0;
+            auto check = [&bones](const std::string& b, std::string& why) {
+                return calcheck::checkSkeleton(b, bones, why);
+            };
+            if (!readModelFile(valuePath, "skeleton", bytes, check))
                 return false;
             std::istringstream stream(bytes);
             CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(stream);
@@ -235,7 +279,9 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
                 return invalid();
             }
             int id = -1;
-            if (readModelFile(valuePath, "Animation", bytes)) {
+            if (readModelFile(valuePath, "Animation", bytes, [&](const std::string& b, std::string& why) {
+                    return calcheck::checkAnimation(b, boneCount(), why);
+                })) {
                 std::istringstream stream(bytes);
                 CalCoreAnimationPtr clip = CalLoader::loadCoreAnimation(stream, m_pCalCoreModel->getCoreSkeleton());
                 if (clip)
@@ -264,9 +310,12 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
                 return false;
             }
             if (!media::staysInside(file))
-                return invalid();
+                return invalid("The file '" + file + "' lies outside the model folder.");
             int id = -1;
-            if (m_pCalCoreModel->getCoreSkeleton() && readModelFile(calDir + file, "mesh", bytes)) {
+            if (m_pCalCoreModel->getCoreSkeleton() &&
+                readModelFile(calDir + file, "mesh", bytes, [&](const std::string& b, std::string& why) {
+                    return calcheck::checkMesh(b, boneCount(), why);
+                })) {
                 std::istringstream stream(bytes);
                 CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(stream);
                 if (mesh)
@@ -288,7 +337,7 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
                 m_MatSet_ID[set][m_SubmeshCount[set] - n] = totalSubmeshes - n;
         } else if (key == "material") {
             int id = -1;
-            if (readModelFile(valuePath, "material", bytes)) {
+            if (readModelFile(valuePath, "material", bytes, calcheck::checkMaterial)) {
                 std::istringstream stream(bytes);
                 CalCoreMaterialPtr material = CalLoader::loadCoreMaterial(stream);
                 if (material)
@@ -337,8 +386,6 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
             materialKind[material] = kind;
         } else if (key == "HWskinned") {
             m_bHWSkinned = true;
-        } else {
-            std::cerr << "::CAL3DERROR:: " << path << "(" << lineNumber << "): Invalid syntax." << std::endl;
         }
     }
 

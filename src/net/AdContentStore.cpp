@@ -136,11 +136,14 @@ int AdContentStore::countContent() const
 
 bool AdContentStore::importSeed(const std::string& seedDir)
 {
-    std::ifstream in;
-    if (!openRegularFile(in, seedDir + kSeedFile, std::ios::in, "Advert seed list")) {
+    // The generator's seed list is a few lines; a larger file is refused unread.
+    constexpr std::size_t kMaxSeedListBytes = 1u << 20;
+    std::string bytes;
+    if (!readRegularFile(seedDir + kSeedFile, kMaxSeedListBytes, bytes, "Advert seed list")) {
         logMessage(&LOG_ERROR, "AdContentStore: no seed %s%s; the cache stays empty", seedDir.c_str(), kSeedFile);
         return false;
     }
+    std::istringstream in(std::move(bytes));
     int imported = 0, lineNo = 0;
     std::string line;
     while (std::getline(in, line)) {

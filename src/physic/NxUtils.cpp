@@ -6,7 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 using namespace nx;
 
@@ -70,9 +70,10 @@ std::string groupName(const std::string& line)
 
 bool NxUtils::ReadObjMesh(const std::string& file, const std::string& group, float scale, ObjMesh& mesh)
 {
-    std::ifstream in;
-    if (!openRegularFile(in, file, std::ios::in, "OBJ mesh"))
+    std::string bytes;
+    if (!readRegularFile(file, kMaxObjFileBytes, bytes, "OBJ mesh"))
         return false;
+    std::istringstream in(std::move(bytes));
 
     ObjMesh read;
     bool found = false;

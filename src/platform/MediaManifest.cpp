@@ -16,21 +16,8 @@ namespace media {
 
 namespace {
 
-// The largest media file read whole (the biggest generated model file is far below it).
-constexpr long kMaxFileBytes = 256L << 20;
-
-bool readWhole(std::FILE* f, std::string& bytes)
-{
-    bytes.clear();
-    char buffer[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        bytes.append(buffer, n);
-        if (bytes.size() > static_cast<std::size_t>(kMaxFileBytes))
-            return false;
-    }
-    return !std::ferror(f);
-}
+// The generator's manifest lists a few hundred files in a few dozen kilobytes.
+constexpr std::size_t kMaxManifestBytes = 4u << 20;
 
 struct Manifests {
     std::mutex mutex;
@@ -58,10 +45,7 @@ const Manifest* manifestOf(const std::string& mediaDir, std::string& damaged)
                        kManifestName);
         } else {
             std::string text;
-            std::FILE* f = openRegularCFile(path, "Media manifest");
-            const bool read = f && readWhole(f, text);
-            if (f)
-                std::fclose(f);
+            const bool read = readRegularFile(path, kMaxManifestBytes, text, "Media manifest");
             manifest = std::make_unique<Manifest>();
             if (!read || !parseManifest(text, *manifest))
                 m.damaged[mediaDir] = "the media manifest " + path + " is damaged";
@@ -96,11 +80,15 @@ ManifestEntry entryFor(const std::string& bytes)
 
 bool parseManifest(const std::string& text, Manifest& out)
 {
+    // The generator ends every line with a line feed and sorts the lines by path: a manifest cut
+    // short, with a line repeated, moved or merged with another, or with a path that leaves the
+    // folder is damaged, even where each line alone still reads.
+    if (!text.empty() && text.back() != '\n')
+        return false;
     std::istringstream in(text);
     std::string line;
+    std::string previous;
     while (std::getline(in, line)) {
-        if (line.empty())
-            continue;
         const std::size_t a = line.find(' ');
         const std::size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
         if (a != 64 || b == std::string::npos || b == a + 1 || b + 1 >= line.size())
@@ -113,7 +101,13 @@ bool parseManifest(const std::string& text, Manifest& out)
         if (size.size() > 12 || size.find_first_not_of("0123456789") != std::string::npos)
             return false;
         e.size = std::stoull(size);
-        out[line.substr(b + 1)] = e;
+        std::string path = line.substr(b + 1);
+        if (!out.empty() && path <= previous)
+            return false;
+        if (!staysInside(path) || path.find_first_of("\r\\") != std::string::npos || path.back() == '/')
+            return false;
+        previous = path;
+        out[std::move(path)] = e;
     }
     return true;
 }
@@ -155,28 +149,18 @@ bool staysInside(const std::string& name)
     return true;
 }
 
-FileCheck readCheckedFile(const std::string& mediaDir, const std::string& path, std::string& bytes, std::string& why)
+FileCheck readCheckedFile(const std::string& mediaDir, const std::string& path, std::string& bytes, std::string& why,
+                          std::size_t maxBytes)
 {
     std::string relative;
     if (!relativeMediaPath(mediaDir, path, relative)) {
         why = "lies outside the media folder " + mediaDir;
         return FileCheck::Mismatch;
     }
-    const FileKind kind = fileKind(path);
-    if (kind == FileKind::Missing) {
-        why = "is missing";
-        return FileCheck::Missing;
-    }
-    std::FILE* f = openRegularCFile(path, "Media file");
-    if (!f) {
-        why = kind == FileKind::Other ? "is not a regular file" : "cannot be opened";
-        return kind == FileKind::Other ? FileCheck::Mismatch : FileCheck::Missing;
-    }
-    const bool read = readWhole(f, bytes);
-    std::fclose(f);
-    if (!read) {
-        why = "cannot be read whole";
-        return FileCheck::Mismatch;
+    std::string reason;
+    if (!readRegularFile(path, maxBytes, bytes, "Media file", &reason)) {
+        why = reason.empty() ? "is missing" : "is " + reason;
+        return reason.empty() ? FileCheck::Missing : FileCheck::Mismatch;
     }
     std::lock_guard<std::mutex> lock(manifests().mutex);
     std::string damaged;
@@ -204,9 +188,10 @@ FileCheck readCheckedFile(const std::string& mediaDir, const std::string& path, 
     return FileCheck::Matches;
 }
 
-bool readMediaFileOrStop(const std::string& mediaDir, const std::string& path, std::string& bytes, std::string& why)
+bool readMediaFileOrStop(const std::string& mediaDir, const std::string& path, std::string& bytes, std::string& why,
+                         std::size_t maxBytes)
 {
-    const FileCheck check = readCheckedFile(mediaDir, path, bytes, why);
+    const FileCheck check = readCheckedFile(mediaDir, path, bytes, why, maxBytes);
     if (check == FileCheck::Mismatch) {
         const std::string text = "Media file " + path + " " + why + "; " + kRegenerateHint;
         logMessage(LOG_ERROR, "%s", text.c_str());

@@ -54,37 +54,7 @@ bool writeBytes(const std::string& path, const std::string& bytes)
 bool readBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& why)
 {
     why.clear();
-    switch (fileKind(path)) {
-    case FileKind::Missing:
-        return false; // the callers report it in their own words
-    case FileKind::Other:
-        why = "not a regular file"; // opening a FIFO would wait for a writer forever
-        return false;
-    case FileKind::Regular:
-        break;
-    }
-    std::ifstream in;
-    if (!openRegularFile(in, path, std::ios::binary, "File"))
-        return false; // missing: the callers report it in their own words
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        why = "cannot tell its size";
-        return false;
-    }
-    if (static_cast<unsigned long long>(size) > maxBytes) {
-        why = "larger than " + std::to_string(maxBytes) + " bytes";
-        return false;
-    }
-    in.seekg(0, std::ios::beg);
-    bytes.assign(static_cast<std::size_t>(size), '\0');
-    if (size > 0)
-        in.read(&bytes[0], size);
-    if (!in) {
-        why = "read failed";
-        return false;
-    }
-    return true;
+    return readRegularFile(path, maxBytes, bytes, "File", &why);
 }
 
 void logRefused(const std::string& path, const std::string& why)

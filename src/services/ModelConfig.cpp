@@ -2,12 +2,12 @@
 
 #include "services/DataDirectory.h"
 #include "utils/Assert.h"
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -93,27 +93,29 @@ void ModelConfig::loadCache()
         return;
     }
     const std::string path = cachePath();
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
+    // Read through the capped reader: a FIFO in the cache's place would block the open until a
+    // writer came, and a huge file is refused before a byte of it is read.
+    std::string bytes;
+    std::string why;
+    if (!readRegularFile(path, kMaxFileSize, bytes, "ModelConfig: cache file", &why)) {
+        if (!why.empty())
+            logMessage(&LOG_WARNING, "ModelConfig: cache file %s is %s; using the built-in numbers", path.c_str(),
+                       why.c_str());
         applyBuiltInNumbers(); // no cache yet: the usual case for the shipped models
         return;
     }
-    probe.close();
-    if (!readCacheFile(path)) {
+    if (!readCacheBytes(bytes)) {
         logMessage(&LOG_WARNING, "ModelConfig: cache file %s is damaged; using the built-in numbers", path.c_str());
         applyBuiltInNumbers();
     }
 }
 
-bool ModelConfig::readCacheFile(const std::string& path)
+bool ModelConfig::readCacheBytes(const std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> b(kMaxFileSize + 1);
-    in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    const size_t size = static_cast<size_t>(in.gcount());
+    const std::vector<unsigned char> b(bytes.begin(), bytes.end());
+    const size_t size = b.size();
     if (size > kMaxFileSize || size < 4)
         return false;
-    b.resize(size);
 
     // Check every length against the bytes that are really there before using it.
     const int32_t n = readInt32(b, 0);

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -100,16 +100,18 @@ Settings* Settings::instance()
 
 bool Settings::load(const std::string& fileName)
 {
-    // A FIFO or device would block the open until a writer appears: treated as missing.
-    if (fileKind(fileName) == FileKind::Other) {
-        logMessage(&LOG_WARNING, "Cannot open %s!!! (not a regular file)", fileName.c_str());
+    // A FIFO or device would block the open until a writer appears, and a huge file would be held
+    // in memory a few times over while parsed: both are treated as missing.
+    std::string bytes;
+    std::string why;
+    if (!readRegularFile(fileName, kMaxFileBytes, bytes, "Settings file", &why)) {
+        if (why.empty())
+            logMessage(&LOG_WARNING, "Cannot open %s!!!", fileName.c_str());
+        else
+            logMessage(&LOG_WARNING, "Cannot open %s!!! (%s)", fileName.c_str(), why.c_str());
         return false;
     }
-    std::ifstream in;
-    if (!openRegularFile(in, fileName, std::ios::binary, "Settings file")) {
-        logMessage(&LOG_WARNING, "Cannot open %s!!!", fileName.c_str());
-        return false;
-    }
+    std::istringstream in(bytes);
     // Whole lines: a long value is never cut into fragments that would be read as lines.
     std::string line;
     while (std::getline(in, line)) {

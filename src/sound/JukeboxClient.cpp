@@ -187,15 +187,10 @@ bool JukeboxClient::writePlaylist()
         for (const std::string& f : files_)
             text += lineOf(f) + '\n';
     }
-    {
-        std::ifstream in;
-        if (openRegularFile(in, playlistPath_, std::ios::binary, "Playlist")) {
-            std::ostringstream old;
-            old << in.rdbuf();
-            if (old.str() == text)
-                return true;
-        }
-    }
+    std::string old;
+    std::string why; // a list that cannot be read is simply written anew
+    if (readRegularFile(playlistPath_, kMaxPlaylistBytes, old, "Playlist", &why) && old == text)
+        return true;
     // Written beside and renamed over: a failed write leaves the old playlist whole.
     const std::string temp = playlistPath_ + ".tmp";
     {

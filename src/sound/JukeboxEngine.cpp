@@ -2,6 +2,7 @@
 
 #include "sound/AudioEngine.h"
 #include "sound/GlobalSoundParameters.h"
+#include "sound/JukeboxClient.h"
 #include "sound/SoundServices.h"
 #include "utils/FileKind.h"
 #include "utils/Log.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -31,14 +33,14 @@ JukeboxEngine::~JukeboxEngine()
 
 bool JukeboxEngine::loadPlaylist(const std::string& path)
 {
-    // A FIFO or device would block the open: treated as a missing list.
-    std::ifstream in;
-    if (fileKind(path) != FileKind::Other)
-        openRegularFile(in, path, std::ios::binary, "Playlist");
-    if (!in.is_open()) {
+    // A FIFO or device would block the open, and a huge file (one endless line) would be held in
+    // memory whole: both are treated as a missing list.
+    std::string bytes;
+    if (!readRegularFile(path, JukeboxClient::kMaxPlaylistBytes, bytes, "Playlist")) {
         logMessage(LOG_WARNING, "Invalid playlist file %s", path.c_str());
         return false;
     }
+    std::istringstream in(std::move(bytes));
     std::vector<std::string> files;
     std::string line;
     bool tooMany = false;

@@ -24,13 +24,14 @@ CacheRead readHeightFieldCache(HeightField& field, const std::string& path)
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return CacheRead::Missing;
     const std::size_t expected = field.byteSize();
-    logMessage(LOG_PROGRESS, "Loading %s (%d byte)", path.c_str(), int(expected));
+    logMessage(LOG_PROGRESS, "Loading %s (%zu byte)", path.c_str(), expected);
     const std::uintmax_t length = std::filesystem::file_size(path, ec);
     if (ec)
         return CacheRead::Unreadable;
     if (length != expected) {
-        logMessage(LOG_ERROR, "Invalid file size: %s is %d, but should be %d!", path.c_str(), int(length),
-                   int(expected));
+        // Sizes are logged whole: a file of 2 GiB or more would show as a negative int.
+        logMessage(LOG_ERROR, "Invalid file size: %s is %ju, but should be %zu!", path.c_str(),
+                   static_cast<std::uintmax_t>(length), expected);
         return CacheRead::WrongSize;
     }
     const void* view = mmap_util::map(path.c_str(), expected);

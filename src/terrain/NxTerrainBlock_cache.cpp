@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "services/DataDirectory.h"
 #include "services/StatusCallback.h"
+#include "utils/FileKind.h"
 #include "utils/Log.h"
 
 #include <cstdio>
@@ -167,7 +168,7 @@ bool NxTerrainBlock::load(const std::string& path, StatusCallback* status, bool 
 
 bool NxTerrainBlock::checkAndMap()
 {
-    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    std::FILE* file = openRegularCFile(path_, "Terrain collision cache"); // a FIFO would block fopen
     if (!file)
         return false;
     const size_t blocks = size_t(extentX_) * size_t(extentZ_);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -68,20 +69,60 @@ std::FILE* openRegularCFile(const std::string& path, const char* what)
     return f;
 }
 
-bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, const char* what)
+namespace {
+// The reason a regular file open on f is refused, or empty when it was read whole into bytes.
+std::string readOpenFile(std::FILE* f, std::size_t maxBytes, std::string& bytes)
 {
-    std::FILE* f = openRegularCFile(path, what);
-    if (!f)
-        return false;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0)
+        return "unreadable";
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        return "larger than " + std::to_string(maxBytes) + " bytes";
     bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[1 << 16];
     std::size_t n;
-    bool fits = true;
-    while (fits && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    // Stops one byte past the limit, for a file that grows while it is read.
+    while ((n = std::fread(buffer, 1, std::min(sizeof buffer, maxBytes + 1 - bytes.size()), f)) > 0) {
         bytes.append(buffer, n);
-        fits = bytes.size() <= maxBytes;
+        if (bytes.size() > maxBytes)
+            return "larger than " + std::to_string(maxBytes) + " bytes";
     }
-    const bool ok = fits && !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    return std::ferror(f) ? "unreadable" : "";
+}
+} // namespace
+
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, const char* what,
+                     std::string* why)
+{
+    std::string reason;
+    std::FILE* f = nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            reason = "not a regular file";
+            ::close(fd);
+        } else {
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags >= 0)
+                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+            f = ::fdopen(fd, "rb");
+            if (!f) {
+                ::close(fd);
+                reason = "unreadable";
+            }
+        }
+    }
+    if (f) {
+        reason = readOpenFile(f, maxBytes, bytes);
+        std::fclose(f);
+        if (reason.empty())
+            return true;
+    }
+    if (why)
+        *why = reason;
+    else if (!reason.empty())
+        logMessage(LOG_WARNING, "%s %s is %s; it is ignored", what, path.c_str(), reason.c_str());
+    return false;
 }

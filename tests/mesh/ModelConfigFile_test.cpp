@@ -133,19 +133,41 @@ TEST_F(ConfigFileTest, InfoAndDependencies)
     EXPECT_EQ(model->GetMeshSetDependency(4, 12), Cal3DObject::kNone);
 }
 
-TEST_F(ConfigFileTest, LastLineWithoutLineEndIsNotRead)
+// A file cut short ends inside a line: the file is refused naming that line, in the log too. A
+// last comment or blank line without a line end is still ignored.
+TEST_F(ConfigFileTest, ALineCutShortOrAnUnknownKeyRejectsTheFile)
 {
-    ASSERT_TRUE(load(std::string(kSkeleton) + "# model\nHWskinned = 1"));
-    EXPECT_FALSE(model->m_bHWSkinned);
-    ASSERT_TRUE(load(std::string(kSkeleton) + "# model\nHWskinned = 1\n"));
+    const struct {
+        const char* what;
+        std::string text;
+        int line;
+        const char* reason;
+    } cases[] = {
+        {"a key cut short", std::string(kSkeleton) + "# model\nanimati", 3, "the file is cut short"},
+        {"a value cut short", std::string(kSkeleton) + "material=mate", 2, "the file is cut short"},
+        {"a whole last line without its end", std::string(kSkeleton) + "HWskinned = 1", 2, "the file is cut short"},
+        {"an unknown key", std::string("# x\ncolour = red\n") + kSkeleton, 2, "Unknown key"},
+        {"a key cut short with its line end", std::string(kSkeleton) + "animati\n", 2, "Unknown key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(load(c.text));
+        EXPECT_NE(err.find(media + "cal/t.cfg(" + std::to_string(c.line) + "): Invalid syntax."), std::string::npos)
+            << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find("(log) Model configuration file " + media + "cal/t.cfg, line " + std::to_string(c.line)),
+                  std::string::npos)
+            << err;
+    }
+    ASSERT_TRUE(load(std::string(kSkeleton) + "HWskinned = 1\n# the end"));
     EXPECT_TRUE(model->m_bHWSkinned);
 }
 
-TEST_F(ConfigFileTest, UnknownKeyIsReportedAndSkipped)
+// A file name that leaves the model folder says so.
+TEST_F(ConfigFileTest, ANameOutsideTheModelFolderIsNamed)
 {
-    ASSERT_TRUE(load(std::string("# x\ncolour = red\n") + kSkeleton + "HWskinned = 1\n"));
-    EXPECT_NE(err.find("::CAL3DERROR:: " + media + "cal/t.cfg(2): Invalid syntax."), std::string::npos) << err;
-    EXPECT_TRUE(model->m_bHWSkinned);
+    EXPECT_FALSE(load("skeleton = ../../etc/hostname\n"));
+    EXPECT_NE(err.find("The file '../../etc/hostname' lies outside the model folder."), std::string::npos) << err;
 }
 
 // Values outside the format reject the file with the line's invalid-syntax message.

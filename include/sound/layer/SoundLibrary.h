@@ -58,6 +58,7 @@ enum Error {
     kErrMemory,
     kErrInvalidParam, // stale or unknown handle, bad argument
     kErrChannelAlloc, // every channel is busy
+    kErrNotAFile,     // a folder, FIFO or device in the file's place
     kErrCount
 };
 

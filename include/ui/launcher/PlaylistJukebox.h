@@ -15,6 +15,8 @@ class PlaylistJukebox {
     virtual bool hasEngine() const = 0;
     // The client's playlist file becomes path (its list is read anew from it).
     virtual void setFilelist(const std::string& path) = 0;
+    // Empties the client's list (its file stays as it is).
+    virtual void clearList() = 0;
     // Appends the music of the playlist, its lines taken relative to folder.
     virtual int importPlaylist(const std::string& playlist, const std::string& folder) = 0;
     // Writes the client's list (the nine built-in tracks when it is empty); false on failure.
@@ -30,6 +32,7 @@ class AudioPlaylistJukebox : public PlaylistJukebox {
     bool hasClient() const override;
     bool hasEngine() const override;
     void setFilelist(const std::string& path) override;
+    void clearList() override;
     int importPlaylist(const std::string& playlist, const std::string& folder) override;
     bool writePlaylist() override;
     void loadPlaylist(const std::string& path) override;

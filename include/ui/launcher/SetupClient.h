@@ -147,15 +147,17 @@ class SetupClient {
     void loadKeyMapping();
 
     // ---- the player's music (the game's first state calls this when it is entered)
-    // The folder of the game's playlists and the list the jukebox plays from the launcher's choice.
-    static const char* const kMusicFolder; // "../Media/music/"
-    static const char* const kNewFilelist; // "new_filelist.m3u"
+    // The folder of the list the jukebox plays from the launcher's choice (the player's data, since
+    // the list holds the player's paths), and the list's name.
+    static const char* const kPlaylistFolder; // "userdata/"
+    static const char* const kNewFilelist;    // "new_filelist.m3u"
     // Hands the record's playlist to the audio engine's jukebox; nothing without an audio engine.
     void applyPlaylist();
-    // The same on a given sound side (null: nothing), writing musicFolder + kNewFilelist: the
-    // chosen playlist's music, or the nine built-in tracks when none was chosen or it is gone.
+    // The same on a given sound side (null: nothing), writing playlistFolder + kNewFilelist: the
+    // chosen playlist's music, or the nine built-in tracks when none was chosen or it is gone. The
+    // file is written only when its text changes.
     static void applyPlaylist(PlaylistJukebox* jukebox, const setupdata& record,
-                              const std::string& musicFolder = kMusicFolder);
+                              const std::string& playlistFolder = kPlaylistFolder);
 
     // ---- the online service's course calls (the course window's worker thread)
     // Offline until the online client installs the service (null: offline again). A call

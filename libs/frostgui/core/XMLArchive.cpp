@@ -86,24 +86,13 @@ enum class SkinText { Missing, Refused, Read };
 // is too large or nests too deep is Refused, with the reason in `text`.
 SkinText readSkinText(const std::string& fileName, std::string& text)
 {
-    const FileKind kind = fileKind(fileName);
-    if (kind == FileKind::Missing)
-        return SkinText::Missing;
-    if (kind == FileKind::Other) {
-        text = "it is not a regular file";
-        return SkinText::Refused;
-    }
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        return SkinText::Missing;
     std::string bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxSkinFileBytes) {
-            text = "it is larger than " + std::to_string(kMaxSkinFileBytes) + " bytes";
-            return SkinText::Refused;
-        }
+    std::string why;
+    if (!readRegularFile(fileName, kMaxSkinFileBytes, bytes, "Skin file", &why)) {
+        if (why.empty())
+            return SkinText::Missing;
+        text = "it is " + why;
+        return SkinText::Refused;
     }
     text.clear();
     text.reserve(bytes.size());
@@ -142,20 +131,8 @@ std::map<std::string, ParsedFile>& parsedFiles()
 // between calls); false otherwise.
 bool readSkinBytes(const std::string& fileName, std::string& bytes)
 {
-    if (fileKind(fileName) != FileKind::Regular)
-        return false;
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f)
-        return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && static_cast<unsigned long>(size) <= kMaxSkinFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(size));
-        ok = std::fread(&bytes[0], 1, bytes.size(), f) == bytes.size();
-    }
-    std::fclose(f);
-    return ok;
+    std::string why; // the look load that follows reports the file
+    return readRegularFile(fileName, kMaxSkinFileBytes, bytes, "Skin file", &why);
 }
 
 template <class T> std::string formatNumber(T v)

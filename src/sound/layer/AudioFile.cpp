@@ -16,8 +16,12 @@ bool AudioFile::open(const std::string& fileName, int& error)
 {
     close();
     struct stat st {};
-    if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) {
         error = kErrFileNotFound;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = kErrNotAFile; // a FIFO would block the decoder's open
         return false;
     }
     info_ = SF_INFO{};

@@ -35,6 +35,8 @@ const char* errorString(int code)
         return "An invalid parameter was passed to this function";
     case kErrChannelAlloc:
         return "Failed to allocate a new channel";
+    case kErrNotAFile:
+        return "Not a regular file";
     default:
         return "Unknown error";
     }

@@ -1,5 +1,7 @@
 #include "sound/layer/TagReader.h"
 
+#include "utils/FileKind.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -407,7 +409,8 @@ bool parseFlacComments(const uint8_t* data, size_t size, std::vector<TagField>& 
 std::vector<TagField> readTags(const std::string& fileName)
 {
     std::vector<TagField> fields;
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    // A FIFO named by a player's playlist would block a plain open.
+    std::FILE* f = openRegularCFile(fileName, "Music file");
     if (!f)
         return fields;
     std::vector<uint8_t> head(kMaxTagArea);

@@ -1,7 +1,6 @@
 // The launcher's playlist handed to the game's music, and the course service the launcher's
 // course window calls.
 
-#include "data/EditorFileManager.h"
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxClient.h"
 #include "sound/JukeboxEngine.h"
@@ -11,7 +10,7 @@
 
 #include <cstdio>
 
-const char* const SetupClient::kMusicFolder = "../Media/music/";
+const char* const SetupClient::kPlaylistFolder = "userdata/";
 const char* const SetupClient::kNewFilelist = "new_filelist.m3u";
 
 bool AudioPlaylistJukebox::hasClient() const
@@ -27,6 +26,11 @@ bool AudioPlaylistJukebox::hasEngine() const
 void AudioPlaylistJukebox::setFilelist(const std::string& path)
 {
     engine_.getJukeboxClient()->setFilelist(path);
+}
+
+void AudioPlaylistJukebox::clearList()
+{
+    engine_.getJukeboxClient()->clearList();
 }
 
 int AudioPlaylistJukebox::importPlaylist(const std::string& playlist, const std::string& folder)
@@ -53,27 +57,27 @@ void SetupClient::applyPlaylist()
     applyPlaylist(&jukebox, getSetupData());
 }
 
-void SetupClient::applyPlaylist(PlaylistJukebox* jukebox, const setupdata& record, const std::string& musicFolder)
+void SetupClient::applyPlaylist(PlaylistJukebox* jukebox, const setupdata& record, const std::string& playlistFolder)
 {
     if (!jukebox)
         return;
     std::printf("AUDIO ENGINE: set file m3u %s\n", record.playlistFile.c_str());
     std::printf("AUDIO ENGINE: set dir m3u %s\n", record.playlistDir.c_str());
-    const std::string newList = musicFolder + kNewFilelist;
-    EditorFileManager& files = EditorFileManager::instance();
-    // The list of an earlier game goes first, so the client starts from an empty list.
-    files.deleteFile(newList);
+    // The list holds the player's own paths: it lives with the player's data, never in the media
+    // folder, and it is written only when its text changes.
+    const std::string newList = playlistFolder + kNewFilelist;
     if (!jukebox->hasClient()) {
         std::printf("ERROR: No JukeBox Client\n");
         std::fflush(stdout);
         return;
     }
     jukebox->setFilelist(newList);
+    // The list of an earlier game is not kept: the client starts from an empty list.
+    jukebox->clearList();
     const std::string path = record.playlistDir + record.playlistFile;
     std::printf("AUDIO ENGINE: whats next %s\n", path.c_str());
     std::fflush(stdout);
     jukebox->importPlaylist(path, record.playlistDir);
-    files.deleteFile(newList);
     if (jukebox->writePlaylist()) {
         std::printf("new filelist created\n");
         std::fflush(stdout);

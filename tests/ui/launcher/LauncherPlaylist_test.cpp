@@ -43,6 +43,7 @@ class RecordingJukebox : public PlaylistJukebox {
     bool hasClient() const override { return client_ != nullptr; }
     bool hasEngine() const override { return engine_; }
     void setFilelist(const std::string& path) override { client_->setFilelist(path); }
+    void clearList() override { client_->clearList(); }
     int importPlaylist(const std::string& playlist, const std::string& folder) override
     {
         return client_->importPlaylist(playlist, folder);
