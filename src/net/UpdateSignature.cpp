@@ -1,7 +1,5 @@
 #include "net/UpdateSignature.h"
 
-#include "utils/FileKind.h"
-
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
@@ -16,11 +14,27 @@ namespace {
 // The whole file into out, refusing one larger than limit (checked before reading).
 bool readWhole(const std::string& path, std::uint64_t limit, std::string& out, std::string& why)
 {
-    std::string reason;
-    if (readRegularFile(path, static_cast<std::size_t>(limit), out, "Update file", &reason))
-        return true;
-    why = path + (reason.empty() ? std::string(" cannot be read") : " is " + reason);
-    return false;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        why = path + " cannot be read";
+        return false;
+    }
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        why = path + " cannot be read";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(size) > limit) {
+        why = path + " is larger than " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(&out[0], size)) {
+        why = path + " cannot be read";
+        return false;
+    }
+    return true;
 }
 
 struct KeyFree {
