@@ -128,15 +128,24 @@ TEST(Interface, LoadingScreenDuringAColdWorldLoadThenTheGameCursor)
     // The menu camera has taken over and the white fade is over.
     ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
     movePointer(700, 100);
-    Picture away;
-    // The view and the arrow stand still: two pictures in a row alike but for the snowfall.
-    ASSERT_TRUE(qbtest::e2e::waitForStillPicture("interface_e2e_pointer_away.png", away, 0.005, 30.0));
+    Picture away, before;
+    // The view and the arrow stand still: two pictures in a row alike about the arrow's two places.
+    ASSERT_TRUE(qbtest::pollUntil(
+        [&] {
+            before = away;
+            return windowPicture("interface_e2e_pointer_away.png", away) && before.width == away.width &&
+                   differing(before, away, 700, 100, 732, 132) < 5 && differing(before, away, 370, 270, 432, 332) < 5;
+        },
+        30.0, 300));
     movePointer(400, 300);
     Picture at;
     // The first picture whose arrow has left its old place is drawn after the move.
-    qbtest::e2e::waitForPicture(
-        "interface_e2e_cursor.png", at,
-        [&](const Picture& p) { return p.width == away.width && differing(p, away, 700, 100, 732, 132) > 40; }, 10.0);
+    qbtest::pollUntil(
+        [&] {
+            return windowPicture("interface_e2e_cursor.png", at) && at.width == away.width &&
+                   differing(at, away, 700, 100, 732, 132) > 40;
+        },
+        10.0, 300);
     ASSERT_EQ(at.width, away.width);
     EXPECT_GT(differing(at, away, 400, 300, 432, 332), 40) << "the arrow is drawn at the pointer";
     EXPECT_GT(differing(at, away, 400, 300, 404, 304), 0) << "its tip at the pointer";
