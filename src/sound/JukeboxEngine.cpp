@@ -262,6 +262,9 @@ void JukeboxEngine::handleTrackEnd()
     // A mark for a stream that was already closed is stale: stream ids are never reused.
     if (!ended || ended != stream_)
         return;
+    // Said apart from a key's or a state's change of track: the next track that starts now started
+    // by itself, after the music's own time.
+    logMessage(LOG_PROGRESS, "JukeboxEngine: track %d played to its end", position_ + 1);
     closeStream();
     ++position_;
     playing_ = false;

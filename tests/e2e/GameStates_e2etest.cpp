@@ -20,7 +20,6 @@
 namespace {
 
 using qbtest::e2e::expectInOrder;
-using qbtest::e2e::kNowPlaying;
 using qbtest::e2e::onWindow;
 
 // World loading (a cold start generates the terrain) comes before the first frame.
@@ -184,12 +183,15 @@ TEST(GameStates, F6TogglesTheFreeCameraAtTheCamp)
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kStatesLoadSeconds)) << game.output();
-    qbtest::e2e::waitForLogCount(game, kNowPlaying, 1, 10.0);
-    ASSERT_EQ(qbtest::countOf(game.log(), kNowPlaying), 1) << game.log();
+    // Tracks play in wall time and one that ends starts the next by itself: those the log says
+    // began so are not counted here, only those the camp or a key started.
+    const auto started = [&game] { return static_cast<int>(qbtest::e2e::startedTracks(game.log()).size()); };
+    qbtest::e2e::waitForStartedTracks(game, 1, 10.0);
+    ASSERT_EQ(started(), 1) << game.log();
     ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
 
     // F6: the free camera circles its target; two pictures 4 s apart differ and show snow.
-    const int tracks = qbtest::countOf(game.log(), kNowPlaying);
+    const int tracks = started();
     onWindow("key --window %1 F6");
     ASSERT_TRUE(waitForOutput(game, "set new camID: 2\n", 1, 10.0)) << game.output();
     Picture first, second;
@@ -209,14 +211,14 @@ TEST(GameStates, F6TogglesTheFreeCameraAtTheCamp)
     // Around the camp the circling view takes in its buildings and the sky as well, so at some
     // angles the snow fills less of the view: one of the two views holds the pale snow.
     EXPECT_GT(std::max(paleSnow(first), paleSnow(second)), 0.1);
-    EXPECT_EQ(qbtest::countOf(game.log(), kNowPlaying), tracks) << "console keys are off";
+    EXPECT_EQ(started(), tracks) << "console keys are off";
 
     // F6 again: back to the camp's view, the console keys work again.
     onWindow("key --window %1 F6");
     ASSERT_TRUE(waitForOutput(game, "set new camID: 4\n", 2, 10.0)) << game.output();
     onWindow("key --window %1 KP_6");
-    qbtest::e2e::waitForLogCount(game, kNowPlaying, tracks + 1, 10.0);
-    EXPECT_GT(qbtest::countOf(game.log(), kNowPlaying), tracks) << game.log();
+    qbtest::e2e::waitForStartedTracks(game, tracks + 1, 10.0);
+    EXPECT_GT(started(), tracks) << game.log();
 
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();

@@ -19,8 +19,6 @@
 
 namespace {
 
-using qbtest::e2e::kNowPlaying;
-
 using qbtest::countOf;
 
 // Types keys into the game's window.
@@ -55,31 +53,30 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     // The camp starts the music 2 s into its intro.
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, 240.0)) << game.output();
-    ASSERT_TRUE(qbtest::e2e::waitForLogCount(game, kNowPlaying, 1, 10.0)) << game.log();
+    ASSERT_TRUE(qbtest::e2e::waitForStartedTracks(game, 1, 10.0)) << game.log();
     std::string before;
     EXPECT_TRUE(screenshot("input_e2e_running.png", before));
     qbtest::Picture beforeWindow;
     EXPECT_TRUE(qbtest::windowPicture("input_e2e_running_window.png", beforeWindow));
 
+    // Tracks play in wall time: one that ends meanwhile starts the next by itself, and the log says
+    // so. The tracks counted here are those the keys started.
     keys("KP_6");
-    ASSERT_TRUE(qbtest::e2e::waitForLogCount(game, kNowPlaying, 2, 10.0)) << game.log();
+    ASSERT_TRUE(qbtest::e2e::waitForStartedTracks(game, 2, 10.0)) << game.log();
 
     // A key that changes nothing leaves no line: the stop of keypad 0 after it tells that it has
     // been read (keys are taken in order).
     const std::size_t beforeStop = game.log().size();
     keys("KP_5 KP_0");
     ASSERT_TRUE(game.waitForLine("JukeboxEngine: stopped", 10.0, qbtest::GameProcess::Lines::Log, beforeStop));
-    EXPECT_EQ(countOf(game.log(), kNowPlaying), 2) << "keypad 5 leaves a playing track alone";
+    EXPECT_EQ(qbtest::e2e::startedTracks(game.log()).size(), 2u) << "keypad 5 leaves a playing track alone";
     keys("KP_5");
-    ASSERT_TRUE(qbtest::e2e::waitForLogCount(game, kNowPlaying, 3, 10.0)) << game.log();
+    ASSERT_TRUE(qbtest::e2e::waitForStartedTracks(game, 3, 10.0)) << game.log();
     // Stopping goes back to the first track, so the restart names the track of the start.
-    const std::string log = game.log();
-    const auto line = [&log](size_t at) { return log.substr(at, log.find('\n', at) - at); };
-    const size_t first = log.find(kNowPlaying);
-    const size_t second = log.find(kNowPlaying, first + 1);
-    const size_t third = log.find(kNowPlaying, second + 1);
-    EXPECT_EQ(line(third), line(first));
-    EXPECT_NE(line(second), line(first));
+    const std::vector<std::string> tracks = qbtest::e2e::startedTracks(game.log());
+    ASSERT_EQ(tracks.size(), 3u) << game.log();
+    EXPECT_EQ(tracks[2], tracks[0]);
+    EXPECT_NE(tracks[1], tracks[0]);
 
     // F12 opens the profiler panel, which writes its report.
     const std::string report = game.binDir() + "/test_report.txt";

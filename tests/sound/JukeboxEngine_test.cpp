@@ -1,6 +1,7 @@
 #include "sound/JukeboxEngine.h"
 
 #include "SoundTestFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -147,7 +148,16 @@ TEST_F(Jukebox, AStreamEndingDuringAPauseMovesOnAtTheFirstUpdateAfterIt)
     ASSERT_TRUE(lib.endStream(first));
     EXPECT_EQ(jukebox()->getStream(), first);
     EXPECT_EQ(jukebox()->getPosition(), 0);
-    quiet([&] { engine->update(); });
+    {
+        // The log tells a track that played to its end from one a key or a state changed.
+        qbtest::LogCapture log;
+        quiet([&] { engine->update(); });
+        EXPECT_NE(log.text().find("JukeboxEngine: track 1 played to its end"), std::string::npos) << log.text();
+        quiet([&] { jukebox()->next(); });
+        const std::string text = log.text();
+        EXPECT_EQ(text.find("played to its end"), text.rfind("played to its end")) << "only the track's own end";
+        quiet([&] { jukebox()->previous(); });
+    }
     EXPECT_NE(jukebox()->getStream(), first);
     EXPECT_EQ(jukebox()->getPosition(), 1);
     EXPECT_TRUE(jukebox()->isPlaying());

@@ -359,6 +359,32 @@ bool waitForLogCount(const GameProcess& game, const std::string& line, int count
     return pollUntil([&] { return countOf(game.log(), line) >= count; }, seconds, 200);
 }
 
+std::vector<std::string> startedTracks(const std::string& log)
+{
+    std::vector<std::string> started;
+    bool afterEnd = false;
+    for (std::size_t at = 0; at < log.size();) {
+        std::size_t end = log.find('\n', at);
+        if (end == std::string::npos)
+            end = log.size();
+        const std::string line = log.substr(at, end - at);
+        at = end + 1;
+        if (line.find(kTrackEnded) != std::string::npos && line.find("JukeboxEngine: ") != std::string::npos) {
+            afterEnd = true;
+        } else if (line.find(kNowPlaying) != std::string::npos) {
+            if (!afterEnd)
+                started.push_back(line.substr(line.find(kNowPlaying)));
+            afterEnd = false;
+        }
+    }
+    return started;
+}
+
+bool waitForStartedTracks(const GameProcess& game, int count, double seconds)
+{
+    return pollUntil([&] { return static_cast<int>(startedTracks(game.log()).size()) >= count; }, seconds, 200);
+}
+
 bool waitForCampMenu(GameProcess& game, std::size_t mark, double seconds)
 {
     if (!game.waitForLine(kMenuShown, seconds, GameProcess::Lines::Log, mark))

@@ -117,6 +117,14 @@ void expectInOrder(const std::string& text, const std::vector<std::string>& part
 
 // The jukebox's line for each track it starts.
 constexpr const char* kNowPlaying = "JukeboxEngine: now playing: ";
+// The jukebox's line when a track has played to its end: the track after it starts by itself, on
+// the music's own (wall) time, which a loaded machine lets pass during a case's steps.
+constexpr const char* kTrackEnded = " played to its end";
+// The "now playing" lines of the tracks started by a key or a state, in order: every line the log
+// holds but the first after each track's end.
+std::vector<std::string> startedTracks(const std::string& log);
+// Waits until the log holds at least count of those.
+bool waitForStartedTracks(const GameProcess& game, int count, double seconds);
 
 // The three numbers after the last marker in text (after "<base>, " for the helicopter's start).
 bool pointAfter(const std::string& text, const std::string& marker, float& x, float& y, float& z);

@@ -18,6 +18,10 @@ namespace {
 
 // The bar: 60 high, its buttons' centres 45 from the top.
 constexpr int kBarHeight = 60, kBarButtonY = 45;
+// What the editor's first frame shows: the bar's edges, and the bar and the help line darker
+// than this (the loading screen is a white page).
+constexpr double kBarEdgeShare = 0.01, kDarkBandBrightness = 150.0;
+constexpr int kHelpLineHeight = 40;
 // Panels open 60 from the top with rows 30 apart, the first row's centre 15 below the edge.
 constexpr int kPanelTop = 60, kPanelRow = 30, kFirstRowY = kPanelTop + 15;
 // The world panel stands at x 5, 180 wide; the others are 140 narrower than a bar column and
@@ -91,9 +95,20 @@ void onGame(const std::string& commands)
     if (!game_.waitForLog("GameStateManager::entering state: Editor", kEnterSeconds) ||
         !e2e::waitForOutput(game_, "DROP GUARD ENABLED\n", kEnterSeconds))
         return ::testing::AssertionFailure() << "no editor\n" << game_.output();
-    // The bar's buttons draw edges across the top once the editor's first frame is shown.
+    // The editor's first frame shown: its dark bar with its buttons across the top, and its dark
+    // help line along the bottom. The loading screen stays in the window until then (a frame shows
+    // the one drawn before it), and its title's letters alone give the top edges too: it is
+    // white.
+    const auto darkBand = [](const Picture& p, int top, int height) {
+        const Mean m = meanColour(p, 0, top, p.width, height);
+        return (m.r + m.g + m.b) / 3.0 < kDarkBandBrightness;
+    };
+    const auto editorShown = [&](const Picture& p) {
+        return edgeShare(p, 0, 0, p.width, kBarHeight) > kBarEdgeShare && darkBand(p, 0, kBarHeight) &&
+               darkBand(p, p.height - kHelpLineHeight, kHelpLineHeight);
+    };
     Picture p;
-    if (e2e::waitForWindowInArea("editor_e2e_start.png", p, 0, 0, 1 << 16, kBarHeight, 0.01, 60.0, kGamePattern)) {
+    if (e2e::waitForPicture("editor_e2e_start.png", p, editorShown, 60.0, kGamePattern)) {
         width_ = p.width;
         height_ = p.height;
         return ::testing::AssertionSuccess();
@@ -286,7 +301,13 @@ bool EditorDriver::placeBuoys(const std::string& raceName, int count, int x, int
     const int around[][2] = {{0, 12}, {0, 0}, {12, 12}, {-12, 12}, {0, 24}, {0, -12}};
     const int first = std::max(savedBuoys(game_, raceName), 0);
     for (int buoy = first + 1; buoy <= first + count; ++buoy) {
-        bool placed = false;
+        const std::string placedLine = "Race editor: buoy " + std::to_string(buoy) + " placed";
+        // Every line about this buoy stands after this mark: a click answered only after its wait
+        // (a slow frame) is still seen, and its place is the one tried before.
+        const std::size_t buoyFrom = game_.outputSize();
+        const auto placedSince = [&] { return game_.output(buoyFrom).find(placedLine) != std::string::npos; };
+        const int* placedAt = nullptr;
+        const int* tried = nullptr;
         for (const auto& d : around) {
             // Each click waits for the editor's word: a loaded machine's frame can outlast any
             // fixed pause, and a click on the snow before Add Buoy was taken places nothing.
@@ -294,27 +315,43 @@ bool EditorDriver::placeBuoys(const std::string& raceName, int count, int x, int
             click(raceWindowX() + kAddBuoyX, raceWindowY() + kAddBuoyY, 0);
             if (!e2e::waitForOutput(game_, "Race editor: Add Buoy armed", kWindowSeconds, armedFrom))
                 continue;
-            const std::size_t placedFrom = game_.outputSize();
+            // The game takes clicks in order: the snow's click before this Add Buoy has been
+            // answered by now, when it placed the buoy.
+            if (tried && placedSince()) {
+                placedAt = tried;
+                break;
+            }
             click(x + d[0], y + d[1], 0);
-            // A click the snow did not take says nothing: the next place is tried after a while.
+            tried = d;
+            // A click the snow did not take (too far from the last buoy, or above it) says
+            // nothing: the next place is tried after a while.
             constexpr double kPlacedSeconds = 20.0;
-            if (!e2e::waitForOutput(game_, "Race editor: buoy " + std::to_string(buoy) + " placed", kPlacedSeconds,
-                                    placedFrom))
-                continue;
-            saveRace();
-            // Save writes the file on the tick that takes the click (a loaded machine may be
-            // seconds behind).
-            if (e2e::pollUntil([&] { return savedBuoys(game_, raceName) == buoy; }, 10.0)) {
-                x += d[0];
-                y += d[1];
-                placed = true;
+            if (e2e::pollUntil(placedSince, kPlacedSeconds, 50)) {
+                placedAt = d;
                 break;
             }
         }
-        if (!placed) {
-            ADD_FAILURE() << "buoy " << buoy << " was not placed\n" << game_.output();
+        if (!placedAt && tried && placedSince())
+            placedAt = tried;
+        // Save writes the file on the tick that takes the click.
+        if (placedAt) {
+            saveRace();
+            if (!e2e::pollUntil([&] { return savedBuoys(game_, raceName) == buoy; }, 20.0)) {
+                ADD_FAILURE() << "buoy " << buoy << " was placed but Save did not write it (the file holds "
+                              << savedBuoys(game_, raceName) << ")\n"
+                              << game_.output(buoyFrom);
+                return false;
+            }
+        }
+        if (!placedAt) {
+            ADD_FAILURE() << "buoy " << buoy << " was not placed: no \"" << placedLine << "\" after "
+                          << countOf(game_.output(buoyFrom), "Add Buoy armed") << " armings and clicks on the snow"
+                          << " around (" << x << ", " << y << "); the output since\n"
+                          << game_.output(buoyFrom);
             return false;
         }
+        x += placedAt[0];
+        y += placedAt[1];
         if (afterBuoy)
             afterBuoy(buoy);
     }

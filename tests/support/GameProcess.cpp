@@ -6,7 +6,6 @@
 #include "services/SetupData.h"
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +103,8 @@ bool GameProcess::start(const std::vector<std::string>& extraEnv, const std::vec
         execv(exe.c_str(), argv.data());
         _exit(127);
     }
+    // From here the case's waits are measured in this game's time (support/PollUntil.h).
+    waitClockProcess() = pid_;
     return true;
 }
 
@@ -119,6 +120,8 @@ int GameProcess::wait(double timeoutSeconds)
         return -1;
     ended_ = true;
     status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -2;
+    if (waitClockProcess() == pid_)
+        waitClockProcess() = 0;
     return status_;
 }
 
@@ -192,7 +195,7 @@ std::string lastLines(const std::string& text, int count)
         scanned += std::min(at, text.size());
         return false;
     };
-    const auto began = std::chrono::steady_clock::now();
+    const WaitTime waited;
     bool ended = false, found = false;
     pollUntil(
         [&] {
@@ -204,13 +207,12 @@ std::string lastLines(const std::string& text, int count)
         timeoutSeconds, 50);
     if (found)
         return ::testing::AssertionSuccess();
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     auto failure = ::testing::AssertionFailure();
     failure << "no " << (lines == Lines::Log ? "log" : "output") << " line matched /" << pattern << "/ ";
     if (ended)
-        failure << "before the game ended (status " << status_ << ") after " << waited << " s";
+        failure << "before the game ended (status " << status_ << ") after " << waited.wall() << " s";
     else
-        failure << "within " << timeoutSeconds << " s";
+        failure << "within " << timeoutSeconds << " s of the game's time (" << waited.wall() << " s of wall time)";
     return failure << "; its last lines:\n" << lastLines(readFrom(path, from), 15);
 }
 

@@ -3,19 +3,100 @@
 // line in a file, a child's end, a window drawn) reaches it through nothing it can block on, so
 // it is looked at again and again; every such wait goes through here, and so does its pause.
 // Header only and free of the drivers, so that the lowest support files can use it.
+//
+// A wait's seconds are the running game's own time while a game runs (GameProcess::start names
+// it): the processor time its main thread has had since the wait began. A loaded machine
+// stretches wall time, and a game that gets a fifth of a core does a fifth of its work in each
+// wall second: a wait measured on the wall clock then failed on what the game had not yet had
+// the time to do. The main thread runs the loop (updates, frames, loading); the renderer's and
+// the music's threads are left out, so that the measure never runs ahead of the wall clock. A game
+// that stops running (stopped, blocked, hung) would make such a wait endless: the wall clock
+// counts too, kMaxStretch times slower.
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace qbtest {
+
+// How many wall seconds a second of a wait may stretch to at most (when the game gets no
+// processor time at all): a machine five times over-loaded still shows the game's work in time,
+// and a game that hung fails its wait within five times the wait's length.
+constexpr double kMaxStretch = 5.0;
+
+// The process whose main thread's processor time measures waits (0: the wall clock alone).
+inline int& waitClockProcess()
+{
+    static int pid = 0;
+    return pid;
+}
+
+// Processor seconds (user and system) the process's main thread has had; negative when it is
+// not running (ended, reaped, or no such process).
+inline double mainThreadSeconds(int pid)
+{
+    if (pid <= 0)
+        return -1.0;
+    const std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat";
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f)
+        return -1.0;
+    char buf[1024];
+    const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = '\0';
+    // The command name (field 2) may hold spaces: the fields are counted after its closing ')'.
+    const std::string stat(buf);
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1.0;
+    char state = 0;
+    unsigned long long utime = 0, stime = 0;
+    // Fields 3 (state) .. 15 (stime): utime and stime are the 14th and 15th.
+    if (std::sscanf(stat.c_str() + close + 1, " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &state, &utime,
+                    &stime) != 3 ||
+        state == 'Z' || state == 'X')
+        return -1.0;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The time a wait has taken, from its start (see the top of the file).
+class WaitTime {
+  public:
+    WaitTime()
+        : pid_(waitClockProcess()), wallStart_(std::chrono::steady_clock::now()), runStart_(mainThreadSeconds(pid_))
+    {
+    }
+    // Wall seconds since the start.
+    double wall() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count(); }
+    // The game's seconds since the start (the wall's when no game runs).
+    double seconds() const
+    {
+        if (runStart_ < 0)
+            return wall();
+        const double run = mainThreadSeconds(pid_);
+        const double game = run < 0 ? 0.0 : run - runStart_;
+        // The wall clock's share also covers the game's end within the wait.
+        return game > wall() / kMaxStretch ? game : wall() / kMaxStretch;
+    }
+    // Whether the game's time measures this wait (else the wall clock does).
+    bool gameTime() const { return runStart_ >= 0; }
+
+  private:
+    int pid_;
+    std::chrono::steady_clock::time_point wallStart_;
+    double runStart_;
+};
 
 // Asks done() every periodMs until it says yes or the seconds are up (then once more); true when
 // it said yes. A done() that acts as well as looks (a key pressed, then its answer awaited) is
 // asked as often as the answer may take.
 template <class Done> bool pollUntil(Done&& done, double seconds, int periodMs = 100)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
+    const WaitTime waited;
+    while (waited.seconds() < seconds) {
         if (done())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(periodMs)); // the polling period

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Mesa's software rasterizer threads for each gl program and each game an end-to-end case runs.
+const char* const kRasterizerThreads = "2";
+
 // End-to-end cases run side by side (CTest -j), each in its own process: each process starts an
 // Xvfb of its own when QB_TEST_OWN_DISPLAY is set (CTest sets it) or no display is given, and
 // stops it after its cases. With DISPLAY set by hand and no QB_TEST_OWN_DISPLAY, the cases draw
@@ -59,6 +62,11 @@ int main(int argc, char** argv)
         setenv("SDL_VIDEODRIVER", "x11", 0);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+        // The software renderer starts a rasterizer thread per core by default: eight games side
+        // by side on eight cores then ran 64 of them, each frame's threads waiting on one another
+        // behind the others'. Two a program, and CTest counts an end-to-end case as two cores
+        // (QB_E2E_PROCESSORS in tests/CMakeLists.txt).
+        setenv("LP_NUM_THREADS", kRasterizerThreads, 0);
     }
     ::testing::InitGoogleTest(&argc, argv);
     if (e2e)

@@ -125,16 +125,27 @@ TEST(Interface, LoadingScreenDuringAColdWorldLoadThenTheGameCursor)
     // The camp shows (space skips its intro, which keeps the input grabbed); the game's arrow
     // follows the pointer, its tip at the pointer.
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    qbtest::runCommand("xdotool search --name 'Quelby Rider' key --window %1 space >/dev/null 2>&1");
-    sleepMs(2000);
+    // The menu camera has taken over and the white fade is over.
+    ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
     movePointer(700, 100);
-    sleepMs(1500);
-    Picture away;
-    ASSERT_TRUE(windowPicture("interface_e2e_pointer_away.png", away));
+    Picture away, before;
+    // The view and the arrow stand still: two pictures in a row alike about the arrow's two places.
+    ASSERT_TRUE(qbtest::pollUntil(
+        [&] {
+            before = away;
+            return windowPicture("interface_e2e_pointer_away.png", away) && before.width == away.width &&
+                   differing(before, away, 700, 100, 732, 132) < 5 && differing(before, away, 370, 270, 432, 332) < 5;
+        },
+        30.0, 300));
     movePointer(400, 300);
-    sleepMs(1500);
     Picture at;
-    ASSERT_TRUE(windowPicture("interface_e2e_cursor.png", at));
+    // The first picture whose arrow has left its old place is drawn after the move.
+    qbtest::pollUntil(
+        [&] {
+            return windowPicture("interface_e2e_cursor.png", at) && at.width == away.width &&
+                   differing(at, away, 700, 100, 732, 132) > 40;
+        },
+        10.0, 300);
     ASSERT_EQ(at.width, away.width);
     EXPECT_GT(differing(at, away, 400, 300, 432, 332), 40) << "the arrow is drawn at the pointer";
     EXPECT_GT(differing(at, away, 400, 300, 404, 304), 0) << "its tip at the pointer";

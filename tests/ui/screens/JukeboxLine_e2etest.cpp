@@ -1,6 +1,6 @@
 // The jukebox line in the running game: at the camp, with the cinema bars down, keypad 6 starts
 // the next track and the "now playing" line shows centred in the 40 pixels above the bottom of the
-// window, in the picture taken as soon as the track is logged.
+// window, in the first picture after the track is logged that shows it.
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
@@ -9,28 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
 using qbtest::e2e::onWindow;
 
-const char* const kNowPlaying = "JukeboxEngine: now playing: ";
 constexpr double kLoadSeconds = 180.0;
-
-bool waitForCount(const qbtest::GameProcess& game, const char* text, int count, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (qbtest::countOf(game.log(), text) >= count)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
 
 // Summed colour difference of two pictures over a rectangle.
 double difference(const qbtest::Picture& a, const qbtest::Picture& b, int x0, int y0, int x1, int y1)
@@ -76,29 +62,37 @@ TEST(JukeboxLine, NextTrackShowsNowPlayingAboveTheBottom)
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    ASSERT_TRUE(waitForCount(game, kNowPlaying, 1, 10.0)) << game.log();
-    onWindow("key --window %1 space"); // the intro skipped: the camp's view, no cinema bars
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(qbtest::e2e::waitForStartedTracks(game, 1, 10.0)) << game.log();
+    // The intro skipped: the camp's view, no cinema bars.
+    ASSERT_TRUE(qbtest::e2e::skipCampIntro(game)) << game.output();
     // The camp's menu covers the bottom of the screen; the pause hides it and leaves the line's
-    // place free (its settings bar is at the top).
+    // place free (its settings bar is at the top). The pause shows the line of the track playing.
     onWindow("key --window %1 Escape");
     ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: Paused", 10.0)) << game.log();
-    std::this_thread::sleep_for(std::chrono::seconds(4)); // any earlier line has gone
     qbtest::Picture before, after;
-    ASSERT_TRUE(qbtest::windowPicture("jukebox_line_before.png", before));
+    // The pause's windows faded in: two pictures in a row alike but for the snowfall.
+    ASSERT_TRUE(qbtest::e2e::waitForStillPicture("jukebox_line_before.png", before, 0.01, 30.0));
 
-    const int tracks = qbtest::countOf(game.log(), kNowPlaying);
+    const int tracks = static_cast<int>(qbtest::e2e::startedTracks(game.log()).size());
     onWindow("key --window %1 KP_6");
-    ASSERT_TRUE(waitForCount(game, kNowPlaying, tracks + 1, 10.0)) << game.log();
-    ASSERT_TRUE(qbtest::windowPicture("jukebox_line_now_playing.png", after));
-    ASSERT_EQ(before.width, after.width);
-    const int W = after.width, H = after.height;
+    ASSERT_TRUE(qbtest::e2e::waitForStartedTracks(game, tracks + 1, 10.0)) << game.log();
+    const int W = before.width, H = before.height;
     // The line's band: centred, its top 40 pixels above the bottom. A band of the sky, where only
     // the screen's grain changes between the pictures, measures the noise.
-    const double band = difference(before, after, W / 2 - 150, H - 40, W / 2 + 150, H - 22);
-    const double sky = difference(before, after, W / 2 - 150, 100, W / 2 + 150, 118);
-    std::printf("now-playing band %.1f, sky %.1f\n", band, sky);
-    EXPECT_GT(band, 2.0 * sky + 10.0) << "the line shows";
+    const auto band = [&](const qbtest::Picture& p) {
+        return difference(before, p, W / 2 - 150, H - 40, W / 2 + 150, H - 22);
+    };
+    const auto sky = [&](const qbtest::Picture& p) {
+        return difference(before, p, W / 2 - 150, 100, W / 2 + 150, 118);
+    };
+    // The track starts on an update; the window shows the frame drawn after it one frame later
+    // (a frame shows the one drawn before it): pictures until the line has changed.
+    qbtest::e2e::waitForPicture(
+        "jukebox_line_now_playing.png", after,
+        [&](const qbtest::Picture& p) { return p.width == W && p.height == H && band(p) > 2.0 * sky(p) + 10.0; }, 10.0);
+    ASSERT_EQ(before.width, after.width);
+    std::printf("now-playing band %.1f, sky %.1f\n", band(after), sky(after));
+    EXPECT_GT(band(after), 2.0 * sky(after) + 10.0) << "the line shows";
     // The line's letters: centred on the screen (their extent's middle within a letter's width of
     // the centre), inside the 40 pixels above the bottom, none above them.
     Box letters;
