@@ -25,8 +25,10 @@ constexpr const char* kCreditsEntered = "GameStateManager: entering state: Credi
 constexpr const char* kFreeCamera = "set new camID: 2\n";
 constexpr const char* kMenuCamera = "set new camID: 4\n";
 // Longer than the xdotool line that presses and releases two keys 40 ms apart: both come within
-// one frame, and the game reads them in one look at the window system's queue.
-constexpr const char* kSlowFrameMs = "700";
+// one frame, and the game reads them in one look at the window system's queue. (A frame gives
+// the world at most 100 ms, so the game's time runs at a third of the wall's: the camp's timed
+// fades then still end within the driver's waits.)
+constexpr const char* kSlowFrameMs = "300";
 // The arrow picture's tip stands at the pointer; its body lies below and to the right of it.
 constexpr int kArrowWidth = 12, kArrowHeight = 20;
 // An arrow there: this many of the box's pixels change clearly (the channels' summed difference
@@ -92,6 +94,8 @@ void twoEscapesWithinOneSlowFrame()
 void arrowWhereAClickActsAfterAGrab()
 {
     qbtest::GameProcess game;
+    // A rider of the record's: the camp shows its menu, not the new player's dialog.
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
     ASSERT_TRUE(skipCampIntro(game)) << game.log();
