@@ -3,7 +3,8 @@
 // turns key and mouse-button events into named actions through three binding tables (press,
 // release, hold) and hands every event to the registered handlers, in ascending order of their
 // names. Game states then take actions one at a time with isAction, which only ever looks at the
-// front of the queue. Main thread only.
+// front of the queue; an update carries at most one action of a key or button, so that each
+// press reaches the state that is current when it is taken. Main thread only.
 
 #include <SDL.h>
 
@@ -59,7 +60,8 @@ class InputEngine {
     InputEngine& operator=(const InputEngine&) = delete;
 
     // One engine update's input: empties the action queue, snapshots the key state into the
-    // enabled handlers, dispatches every pending event, then queues the held keys' actions.
+    // enabled handlers, dispatches the pending events up to and including the first that queues
+    // an action (the rest wait for the next update), then queues the held keys' actions.
     void update();
     // True (printing "Action: <name>" and removing it) when the front queued action is name.
     bool isAction(const std::string& name);
@@ -81,8 +83,19 @@ class InputEngine {
     void enableHandler(const std::string& name);
     void disableHandler(const std::string& name);
     void grabInput();
+    // Ends a grab. When the input was grabbed, the window system's pointer is then put where the
+    // game's pointer stands (see pointer()).
     void releaseInput();
     bool isInputGrabbed() const { return inputGrabbed_; }
+
+    // The pointer in window pixels: where the last motion or button event polled put it, whatever
+    // handler was enabled then. The game's arrow is drawn here, and a button event carries the
+    // same position to the interface's hit test, so a click acts where the arrow stands.
+    void pointer(int& x, int& y) const
+    {
+        x = pointerX_;
+        y = pointerY_;
+    }
 
     void enableMouseEvents() { mouseEvents_ = true; }
     void disableMouseEvents() { mouseEvents_ = false; }
@@ -123,6 +136,7 @@ class InputEngine {
     void keyOrButton(int code, bool queueActions, bool down);
     void toEnabledHandlers(void (AbstractInputHandler::*deliver)(const SDL_Event&), const SDL_Event& event);
     void setSystemCursorAfterRelease();
+    void followPointer(const SDL_Event& event);
 
     InputServices& services_;
     InputBackend& backend_;
@@ -134,6 +148,7 @@ class InputEngine {
     CameraControlHandler* cameraHandler_ = nullptr;
     AKMHandler* akmHandler_ = nullptr;
     bool inputGrabbed_ = false;
+    int pointerX_ = 0, pointerY_ = 0;
     bool mouseEvents_ = true;
     bool joystickEvents_ = true;
     bool keyboardEvents_ = true;

@@ -5,7 +5,6 @@
 
 #include "camera/Camera.h"
 #include "core/HubServices.h"
-#include "input/ConsoleHandler.h"
 #include "input/InputEngine.h"
 #include "net/AdSpotManager.h"
 #include "states/GameStateManager.h"
@@ -83,12 +82,18 @@ class HubUIServices : public UIServices {
     }
     bool pointer(float& x, float& y) override
     {
-        InputEngine* input = GameEngine::instance()->getInputEngine();
-        ConsoleHandler* console = input ? input->getConsoleHandler() : nullptr;
-        if (!console)
+        // The input engine's pointer, which the button events carry to the interface too: the
+        // arrow is drawn where a click acts.
+        GameEngine* hub = GameEngine::instance();
+        InputEngine* input = hub->getInputEngine();
+        int width = 0, height = 0;
+        hub->getScreenSize(width, height);
+        if (!input || width <= 0 || height <= 0)
             return false;
-        x = console->getRightX();
-        y = console->getRightY();
+        int px = 0, py = 0;
+        input->pointer(px, py);
+        x = static_cast<float>(px) / static_cast<float>(width);
+        y = static_cast<float>(py) / static_cast<float>(height);
         return true;
     }
     bool isInputGrabbed() override

@@ -12,6 +12,7 @@
 #include "utils/Log.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -90,6 +91,7 @@ InputEngine::InputEngine(InputServices& services, InputBackend& backend, Abstrac
 
     for (const auto& [binding, action] : kDefaultBindings)
         bindAction(binding, action);
+    backend_.mousePosition(pointerX_, pointerY_);
 }
 
 InputEngine::~InputEngine()
@@ -192,7 +194,27 @@ void InputEngine::releaseInput()
 {
     backend_.grabInput(false);
     setSystemCursorAfterRelease();
+    if (inputGrabbed_) {
+        // While grabbed with its cursor hidden, the window system steers by relative motion: it
+        // keeps its own pointer near the window's centre and moves the reported one by the
+        // motion alone. Once released the two part: the arrow stands at the reported pointer,
+        // while the next click or move comes from the window system's own, somewhere else
+        // (the arrow jumped at the first move; a click without a move acted where no arrow was).
+        // Warped to the reported pointer, both are one again.
+        backend_.warpMouse(pointerX_, pointerY_);
+    }
     inputGrabbed_ = false;
+}
+
+void InputEngine::followPointer(const SDL_Event& event)
+{
+    if (event.type == SDL_MOUSEMOTION) {
+        pointerX_ = event.motion.x;
+        pointerY_ = event.motion.y;
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        pointerX_ = event.button.x;
+        pointerY_ = event.button.y;
+    }
 }
 
 void InputEngine::setSystemCursorAfterRelease()
@@ -238,6 +260,9 @@ void InputEngine::update()
     SDL_Event event;
     while (backend_.pollEvent(event)) {
         services_.observeEvent(event);
+        // Before any handler: a disabled console handler (the free camera) must not leave the
+        // arrow where it stood while the clicks act elsewhere.
+        followPointer(event);
         if (dropInput) {
             if (event.type == SDL_QUIT)
                 services_.requestQuit();
@@ -257,7 +282,15 @@ void InputEngine::update()
                 continue;
             }
         }
+        const std::size_t queued = actions_.size();
         dispatch(event);
+        // One action an update: the states take actions in the update they arrive in, and an
+        // action often changes the state, which happens only at the next update. Two presses in
+        // one update (a slow frame, a loading world) gave the second to a state about to go,
+        // or lost it behind the first; the events after an action wait in the queue for the
+        // next update, which comes within the same frame when the world is behind.
+        if (actions_.size() > queued)
+            break;
     }
     if (captured) {
         // The capture swallowed the release of whatever was pressed; the GUI gets a left-button

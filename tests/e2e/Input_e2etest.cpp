@@ -21,13 +21,11 @@ namespace {
 
 using qbtest::countOf;
 
-// Types keys into the game's window.
+// Types keys into the game's window, through the keyboard of the focused window (see
+// e2e::onWindow).
 void keys(const std::string& names)
 {
-    const std::string cmd =
-        "xdotool search --name 'Quelby Rider' key --window %1 --delay 80 " + names + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) {
-    }
+    qbtest::e2e::onWindow("key --window %1 --delay 80 " + names);
 }
 
 // A picture of the whole test display, left for a person to look at; true when a PNG file was
@@ -82,12 +80,8 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
     const std::string report = game.binDir() + "/test_report.txt";
     std::remove(report.c_str());
     std::string text;
-    qbtest::e2e::pollUntil(
-        [&] {
-            keys("F12");
-            return qbtest::e2e::pollUntil([&] { return !(text = qbtest::readFile(report)).empty(); }, 0.5);
-        },
-        10.0, 1);
+    keys("F12");
+    qbtest::e2e::pollUntil([&] { return !(text = qbtest::readFile(report)).empty(); }, 30.0);
     EXPECT_FALSE(text.empty()) << "F12 did not reach the profiler panel";
     std::string withPanel;
     EXPECT_TRUE(screenshot("input_e2e_profiler.png", withPanel));

@@ -40,9 +40,9 @@ TEST(InputEngineSdl, PushedEventsBecomeActionsAndReachHandlers)
     RecordingHandler joystickOnly("off", &log); // disabled: joystick events only
     ASSERT_TRUE(engine.addHandler("Recorder", &joystickOnly));
 
-    push(qbtest::keyDown(SDLK_F6));
     push(qbtest::joyButton(true, 4)); // Xvfb has no joystick: the event is made by hand
     push(qbtest::joyAxis(1, -200));
+    push(qbtest::keyDown(SDLK_F6));
     push(qbtest::keyUp(SDLK_F6));
     engine.update();
     testing::internal::CaptureStdout();
@@ -50,6 +50,10 @@ TEST(InputEngineSdl, PushedEventsBecomeActionsAndReachHandlers)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(log, (std::vector<std::string>{"off joy " + std::to_string(SDL_JOYBUTTONDOWN),
                                              "off joy " + std::to_string(SDL_JOYAXISMOTION)}));
+    // F6's release, behind its action, waits in the queue for the next update.
+    EXPECT_TRUE(engine.isKeyHeld("key:f6"));
+    engine.update();
+    EXPECT_FALSE(engine.isKeyHeld("key:f6"));
 
     // A capture answered through the real queue hands the GUI a left-button release, which the
     // next update dispatches.
@@ -70,8 +74,8 @@ TEST(InputEngineSdl, PushedEventsBecomeActionsAndReachHandlers)
 }
 
 // The main loop asks for a quit on every pass, also when no update comes to poll the queue (a
-// long interval): the question takes nothing out, so the update still sees the quit and the
-// events before it.
+// long interval): the question takes nothing out, so the updates still see the events before the
+// quit and the quit (one update after F6's, which takes the update's one action).
 TEST(InputEngineSdl, APendingQuitIsSeenWithoutTakingItOut)
 {
     SdlQueue sdl;
@@ -93,6 +97,8 @@ TEST(InputEngineSdl, APendingQuitIsSeenWithoutTakingItOut)
     testing::internal::CaptureStdout();
     EXPECT_TRUE(engine.isAction("ToggleFreeCam"));
     testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(sdlQuitPending());
+    engine.update();
     EXPECT_EQ(services.quitRequests, 1);
     EXPECT_FALSE(sdlQuitPending());
 }

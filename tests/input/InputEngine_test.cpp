@@ -80,19 +80,27 @@ TEST_F(InputEngineTest, StartsWithTheFixedHandlersAndPrintsTheMapperLine)
     EXPECT_FALSE(engine->removeHandler("NoSuchHandler"));
 }
 
-// F1 and F3 in one update: the later action is unseen until the earlier one has been taken, and
-// nothing survives into the next update.
-TEST_F(InputEngineTest, ActionsAreTakenOnlyFromTheFront)
+// F1 and F3 in one round of events: each update carries one action, so F3 waits for the update
+// after F1's, whose states may have changed by then; an action nobody took is gone in the next
+// update, and the events after it are taken then, in order.
+TEST_F(InputEngineTest, EachUpdateCarriesOneActionAndTheEventsAfterItWait)
 {
     update({keyDown(SDLK_F1), keyUp(SDLK_F1), keyDown(SDLK_F3)});
     testing::internal::CaptureStdout();
     EXPECT_FALSE(engine->isAction("HeliPickUp"));
     EXPECT_TRUE(engine->isAction("RestartFreerideRun"));
+    EXPECT_FALSE(engine->isAction("HeliPickUp"));
+    EXPECT_TRUE(engine->isKeyHeld("key:f1")) << "F1's release waits with F3";
+    update();
+    EXPECT_FALSE(engine->isKeyHeld("key:f1"));
     EXPECT_TRUE(engine->isAction("HeliPickUp"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Action: RestartFreerideRun\nAction: HeliPickUp\n");
-    EXPECT_FALSE(engine->isAction("HeliPickUp"));
 
     update({keyDown(SDLK_F6), keyDown(SDLK_ESCAPE)});
+    EXPECT_FALSE(engine->isAction("App.Exit"));
+    update();
+    EXPECT_FALSE(engine->isAction("ToggleFreeCam")) << "gone with its update";
+    EXPECT_TRUE(engine->isAction("App.Exit"));
     update();
     EXPECT_EQ(engine->pendingActions(), 0u);
 }
@@ -201,14 +209,24 @@ TEST_F(ClosingWindowTest, APressOnAWindowIsNotAPressInTheView)
     EXPECT_FALSE(console.isPressedInView(7)) << "no such button";
 }
 
+// Every default binding, and the same key twice in one round of events: each press is one
+// action, one update after the other.
 TEST_F(InputEngineTest, DefaultBindingsAndRepeatedPresses)
 {
-    update({keyDown(SDLK_SPACE), keyDown(SDLK_ESCAPE), keyDown(SDLK_F5), keyDown(SDLK_F4), keyDown(SDLK_F2),
-            keyDown(SDLK_F6), keyDown(SDLK_SPACE), keyUp(SDLK_SPACE)});
-    EXPECT_EQ(drain(*engine, {"App.Accept", "App.Exit", "ToggleChallengeBrowser", "ToggleTimeHUD", "ToggleHeliRiderCam",
-                              "ToggleFreeCam"}),
-              (std::vector<std::string>{"App.Accept", "App.Exit", "ToggleChallengeBrowser", "ToggleTimeHUD",
-                                        "ToggleHeliRiderCam", "ToggleFreeCam", "App.Accept"}));
+    const std::vector<std::string> known{"App.Accept", "App.Exit",           "ToggleChallengeBrowser", "ToggleTimeHUD",
+                                         "HeliPickUp", "RestartFreerideRun", "ToggleHeliRiderCam",     "ToggleFreeCam"};
+    backend.queue({keyDown(SDLK_SPACE), keyDown(SDLK_ESCAPE), keyDown(SDLK_F5), keyDown(SDLK_F4), keyDown(SDLK_F3),
+                   keyDown(SDLK_F1), keyDown(SDLK_F2), keyDown(SDLK_F6), keyDown(SDLK_SPACE), keyUp(SDLK_SPACE)});
+    std::vector<std::string> taken;
+    for (int updates = 0; updates < 12; ++updates) {
+        engine->update();
+        const std::vector<std::string> one = drain(*engine, known);
+        EXPECT_LE(one.size(), 1u) << "update " << updates;
+        taken.insert(taken.end(), one.begin(), one.end());
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"App.Accept", "App.Exit", "ToggleChallengeBrowser", "ToggleTimeHUD",
+                                               "HeliPickUp", "RestartFreerideRun", "ToggleHeliRiderCam",
+                                               "ToggleFreeCam", "App.Accept"}));
     // The held state ends as the last event left it.
     EXPECT_FALSE(engine->isKeyHeld("key:space"));
     EXPECT_TRUE(engine->isKeyHeld("key:escape"));
@@ -274,13 +292,13 @@ TEST_F(InputEngineTest, DispatchOrderAndDisabledHandlers)
     ASSERT_TRUE(engine->addHandler("Mike", &off));
 
     backend.press(SDLK_q);
-    update({keyDown(SDLK_SPACE), motion(5, 5, 1, 1), buttonUp(SDL_BUTTON_LEFT), joyButton(true, 2), joyAxis(0, 100)});
+    update({motion(5, 5, 1, 1), buttonUp(SDL_BUTTON_LEFT), joyButton(true, 2), joyAxis(0, 100), keyDown(SDLK_SPACE)});
     const std::string k = std::to_string(SDL_KEYDOWN), m = std::to_string(SDL_MOUSEMOTION),
                       b = std::to_string(SDL_MOUSEBUTTONUP), j = std::to_string(SDL_JOYBUTTONDOWN),
                       a = std::to_string(SDL_JOYAXISMOTION);
-    EXPECT_EQ(log, (std::vector<std::string>{"A key " + k, "Z key " + k, "A mouse " + m, "Z mouse " + m, "A mouse " + b,
-                                             "Z mouse " + b, "A joy " + j, "off joy " + j, "Z joy " + j, "A joy " + a,
-                                             "off joy " + a, "Z joy " + a}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A mouse " + m, "Z mouse " + m, "A mouse " + b, "Z mouse " + b,
+                                             "A joy " + j, "off joy " + j, "Z joy " + j, "A joy " + a, "off joy " + a,
+                                             "Z joy " + a, "A key " + k, "Z key " + k}));
     EXPECT_TRUE(engine->isAction("App.Accept"));
     EXPECT_TRUE(early.keyHeld(SDLK_q));
     EXPECT_FALSE(off.keyHeld(SDLK_q));
@@ -306,15 +324,17 @@ TEST_F(InputEngineTest, ShortKeyStateIsZeroFilled)
     EXPECT_FALSE(engine->getRiderHandler()->keyHeld(SDLK_LEFT));
 }
 
-// The quit event sets the quit flag; the rest of the queue is still dispatched in that update.
+// The quit event sets the quit flag; the rest of the queue is still dispatched (the main loop
+// also looks for a quit on every pass, so one behind an action does not wait for an update).
 TEST_F(InputEngineTest, QuitInTheMiddleOfTheQueue)
 {
-    update({keyDown(SDLK_F1), quitEvent(), keyDown(SDLK_F3)});
+    update({quitEvent(), keyDown(SDLK_F1), keyDown(SDLK_F3)});
     EXPECT_EQ(services.quitRequests, 1);
-    EXPECT_EQ(drain(*engine, {"RestartFreerideRun", "HeliPickUp"}),
-              (std::vector<std::string>{"RestartFreerideRun", "HeliPickUp"}));
+    EXPECT_EQ(drain(*engine, {"RestartFreerideRun", "HeliPickUp"}), (std::vector<std::string>{"RestartFreerideRun"}));
+    update();
+    EXPECT_EQ(drain(*engine, {"RestartFreerideRun", "HeliPickUp"}), (std::vector<std::string>{"HeliPickUp"}));
     // The panels saw every event, the quit included.
-    EXPECT_EQ(services.observed, (std::vector<int>{SDL_KEYDOWN, SDL_QUIT, SDL_KEYDOWN}));
+    EXPECT_EQ(services.observed, (std::vector<int>{SDL_QUIT, SDL_KEYDOWN, SDL_KEYDOWN}));
 }
 
 TEST_F(InputEngineTest, EnablingResetsTheRiderAndCameraControllersOnly)
@@ -358,6 +378,33 @@ TEST_F(InputEngineTest, GrabAndRelease)
     EXPECT_FALSE(backend.cursorShown);
 }
 
+// The pointer follows every motion and button event, also while the console handler (the
+// interface's) is off, as in the free camera; the end of a grab puts the window system's pointer
+// there, and only the end of a grab does.
+TEST_F(InputEngineTest, ThePointerFollowsEveryEventAndAGrabEndsWithTheSystemPointerThere)
+{
+    int x = -1, y = -1;
+    engine->disableHandler("ConsoleControlHandler");
+    engine->grabInput();
+    update({motion(120, 80, 5, 5), motion(130, 90, 10, 10)});
+    engine->pointer(x, y);
+    EXPECT_EQ(x, 130);
+    EXPECT_EQ(y, 90);
+    update({buttonDown(SDL_BUTTON_LEFT, 140, 95)});
+    engine->pointer(x, y);
+    EXPECT_EQ(x, 140);
+    EXPECT_EQ(y, 95);
+
+    backend.warps.clear();
+    engine->enableHandler("ConsoleControlHandler"); // releases the grab
+    ASSERT_EQ(backend.warps.size(), 1u);
+    EXPECT_EQ(backend.warps[0], std::make_pair(140, 95));
+    // No grab to end: the system's pointer is left where the player has it.
+    engine->releaseInput();
+    engine->disableHandler("HeliControlHandler");
+    EXPECT_EQ(backend.warps.size(), 1u);
+}
+
 TEST_F(InputEngineTest, UnknownHandlerNamesAreFatal)
 {
     EXPECT_EXIT(engine->setEnabledHandler("NoSuchHandler", true), testing::ExitedWithCode(qb::kFatalExitCode),
@@ -389,16 +436,18 @@ TEST(InputEngineDecay, ClampsThenDecaysTowardZero)
 }
 
 // F7 and F8 presses raise the test bed's rider requests (push, toggle) as they pass, queue no
-// action, and so leave an escape pressed after them at the front of the queue; releases and
-// other keys raise nothing.
+// action, and so leave an escape pressed after them at the front of the queue (F6's action
+// follows in the next update); releases and other keys raise nothing.
 TEST_F(InputEngineTest, F7AndF8RaiseTheRiderRequestsWithoutQueuingAnAction)
 {
     using Request = InputServices::RiderRequest;
     update(
         {keyDown(SDLK_F7), keyUp(SDLK_F7), keyDown(SDLK_F8), keyDown(SDLK_ESCAPE), keyUp(SDLK_F8), keyDown(SDLK_F6)});
     EXPECT_EQ(services.riderRequests, (std::vector<Request>{Request::Push, Request::Toggle}));
-    EXPECT_EQ(engine->pendingActions(), 2u);
+    EXPECT_EQ(engine->pendingActions(), 1u);
     EXPECT_TRUE(engine->isAction("App.Exit")) << "escape stands at the front";
+    update();
+    EXPECT_EQ(services.riderRequests, (std::vector<Request>{Request::Push, Request::Toggle}));
     EXPECT_TRUE(engine->isAction("ToggleFreeCam"));
     // Each press raises its request again; F7 held down raises nothing further.
     backend.press(SDLK_F7);

@@ -98,7 +98,13 @@ void pointerFrame()
 
 void onWindow(const std::string& commands)
 {
-    runCommand("xdotool search --name 'Quelby Rider' " + commands + " >/dev/null 2>&1");
+    // The window gets the keyboard's focus first: xdotool then types through the test keyboard
+    // (XTEST), whose events carry the server's time as a keyboard's do. Sent to an unfocused
+    // window instead, every key event carried time 0, and the window system's library takes a
+    // release followed by a press of the same key at the same time for the keyboard's own
+    // repeat and drops both: of two presses of a key that the game read in one look (a slow
+    // frame), it saw one.
+    runCommand("xdotool search --name 'Quelby Rider' windowfocus %1 " + commands + " >/dev/null 2>&1");
 }
 
 void movePointer(int x, int y)
@@ -399,17 +405,11 @@ bool waitForCampMenu(GameProcess& game, std::size_t mark, double seconds)
 bool skipCampIntro(GameProcess& game)
 {
     const std::size_t mark = game.log().size();
-    // Space skips the intro only once the camp reads its keys: pressed again until the menu
-    // camera takes over.
-    const bool skipped = pollUntil(
-        [&] {
-            if (game.output().find(kMenuCamera) != std::string::npos)
-                return true;
-            key("space");
-            return waitForOutput(game, kMenuCamera, 2.0);
-        },
-        kSkipSeconds, 1);
-    return skipped && waitForCampMenu(game, mark, kSkipSeconds);
+    // The camp reads its keys from its entry on (the callers wait for that line): one press skips
+    // the intro, however slow the frames.
+    if (game.output().find(kMenuCamera) == std::string::npos)
+        key("space");
+    return waitForOutput(game, kMenuCamera, kSkipSeconds) && waitForCampMenu(game, mark, kSkipSeconds);
 }
 
 bool startAtCamp(GameProcess& game, double loadSeconds)

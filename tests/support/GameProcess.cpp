@@ -283,14 +283,11 @@ std::string profilerReport(const GameProcess& game, const std::string& zone)
     const std::string report = game.binDir() + "/test_report.txt";
     std::remove(report.c_str());
     std::string text;
-    // F12 toggles the panel, and the panel writes the report once when it is first shown. A second
-    // press before a slow frame has taken the first would show the panel and hide it again, so
-    // another press goes only when the last one brought no report within ten seconds.
-    for (int press = 0; press < 4 && text.find(zone) == std::string::npos; ++press) {
-        if (std::system("xdotool search --name 'Quelby Rider' key --window %1 F12 >/dev/null 2>&1") != 0) {
-        }
-        pollUntil([&] { return (text = readFile(report)).find(zone) != std::string::npos; }, 10.0, 250);
+    // F12 toggles the panel, and the panel writes the report once when it is first shown: one
+    // press, typed through the focused window's keyboard (see e2e::onWindow).
+    if (std::system("xdotool search --name 'Quelby Rider' windowfocus %1 key --window %1 F12 >/dev/null 2>&1") != 0) {
     }
+    pollUntil([&] { return (text = readFile(report)).find(zone) != std::string::npos; }, 40.0, 250);
     return text.find(zone) == std::string::npos ? std::string() : text;
 }
 

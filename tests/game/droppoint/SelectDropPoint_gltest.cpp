@@ -462,18 +462,20 @@ TEST(SelectDropPoint, F5OpensAndClosesTheBrowser)
     EXPECT_EQ(scout->getHeliControlDelay(), -1);
     EXPECT_TRUE(heliControl());
 
-    // Two F5 in one update: the scout takes the first and opens the browser once; the input
-    // engine empties its action queue at the next update, before the browser is entered, so the
-    // second never reaches it and the browser stays open until the next F5.
+    // Two F5 before one update (a slow frame): each acts once, in order. The scout opens the
+    // browser with the first; the second waits for the next update, where the browser, entered
+    // by then, takes it and closes again.
+    const size_t twice = flow.mark();
     flow.press(SDLK_F5);
     flow.press(SDLK_F5);
     flow.update();
     flow.update();
     EXPECT_EQ(flow.stack(), kBrowser);
+    EXPECT_TRUE(runUntil(flow, kScout, 100));
+    EXPECT_EQ(qbtest::countOf(flow.since(twice), "entering state: " + std::string(SelectDropPoint_Browser::kName)), 1)
+        << flow.since(twice);
     flow.run(100);
-    EXPECT_EQ(flow.stack(), kBrowser);
-    flow.press(SDLK_F5);
-    EXPECT_TRUE(runUntil(flow, kScout, 50));
+    EXPECT_EQ(flow.stack(), kScout);
     leaveToCamp(flow);
 }
 
