@@ -37,7 +37,9 @@ class ReplaySession {
     // be read is logged and nothing is attached: the devices steer as usual.
     bool runEntered(const Rider& rider, RiderControlHandler& handler, std::function<int()> interval);
     // Logs the rider's place once a second; detaches a player that reached its end or stopped out
-    // of sync.
+    // of sync. A detached player logs the largest distance between the rider and the recorded
+    // places ("Replay <file>: the rider rode at most <m> m from the recorded places (entry <i> of
+    // <n>)").
     void runTick(RiderControlHandler& handler);
     // Stops a recording (writing the file, its end block the rider's world matrix) or detaches a
     // player.

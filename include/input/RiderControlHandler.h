@@ -20,9 +20,25 @@ class RiderButtonInput {
     ~RiderButtonInput() = default;
 };
 
+// One press or release of a ride button (RiderButtonInput::Button) as it reached the ride.
+struct ReplayButtonEvent {
+    int button = 0;
+    bool pressed = false;
+};
+// The ride-button events of one tick: each button's in the order they reached the ride (the
+// buttons act on the ride independently of each other).
+struct ReplayButtonEvents {
+    static constexpr int kMost = 3 * 27; // three buttons, 27 events each in one tick
+    int count = 0;
+    ReplayButtonEvent events[kMost];
+};
+
 // Receives the recorded control values of each tick while a replay is recorded.
 class ReplayFrameRecorder {
   public:
+    // The ride's buttons act on the ride as well as the axes: each press and release that
+    // reaches it is handed over before the tick's frame and recorded with it.
+    virtual void recordButton(int button, bool pressed) = 0;
     virtual void recordFrame(float a, float b, float c) = 0;
 
   protected:
@@ -32,8 +48,9 @@ class ReplayFrameRecorder {
 // Supplies recorded control values while a replay plays back.
 class ReplayFramePlayer {
   public:
-    // The next frame's four axes (left x, left y, right x, right y); false at the end.
-    virtual bool nextFrame(float axes[4], const Point3D& position) = 0;
+    // The next frame's four axes (left x, left y, right x, right y) and the ride-button events
+    // recorded with it; false at the end.
+    virtual bool nextFrame(float axes[4], ReplayButtonEvents& buttons, const Point3D& position) = 0;
     virtual int entryCount() const = 0;
     virtual int currentIndex() const = 0;
     // The recorded length in ms of the tick about to be played (the index is past 0).
@@ -52,7 +69,8 @@ class RiderControlHandler : public AbstractInputHandler, public AbstractControll
 
     RiderControlHandler(InputServices& services, InputBackend& backend, AbstractKeyMapper& mapper);
 
-    // Replay step while replaying, else the live step; always false.
+    // Replay step while replaying (the recorded button events reach the ride, then the recorded
+    // axes are taken), else the live step; always false.
     bool update(Point3D position) override;
     // The base reset plus info timer 0 and the mouse as the announced device.
     void reset() override;

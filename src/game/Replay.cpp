@@ -46,6 +46,34 @@ float floatAt(const std::string& in, std::size_t at)
     return f;
 }
 
+int eventCount(uint32_t word)
+{
+    return static_cast<int>(word & ReplayEntry::kCountMask);
+}
+
+// Whether a button word holds no more events than it has room for, and no bits beyond them.
+bool validButtonWord(uint32_t word)
+{
+    const int n = eventCount(word);
+    if (n > ReplayEntry::kMostButtonEvents)
+        return false;
+    const int used = ReplayEntry::kFirstEventBit + n;
+    return used >= 32 || (word >> used) == 0;
+}
+
+void addButtonEvent(uint32_t& word, bool pressed)
+{
+    uint32_t flags = word >> ReplayEntry::kFirstEventBit;
+    int n = eventCount(word);
+    if (n == ReplayEntry::kMostButtonEvents) {
+        flags >>= 1;
+        --n;
+    }
+    if (pressed)
+        flags |= 1u << n;
+    word = (flags << ReplayEntry::kFirstEventBit) | static_cast<uint32_t>(n + 1);
+}
+
 bool finiteBlock(const float (&block)[ReplayRecord::kBlockWords])
 {
     for (float f : block)
@@ -68,8 +96,8 @@ std::string encodeReplay(const ReplayRecord& record)
     for (const ReplayEntry& e : record.entries) {
         for (float a : e.axes)
             putFloat(out, a);
-        for (int32_t r : e.reserved)
-            putInt(out, r);
+        for (uint32_t b : e.buttons)
+            putWord(out, b);
         putInt(out, e.tickLength);
         putInt(out, e.endMarker);
         putFloat(out, e.x);
@@ -119,11 +147,12 @@ bool decodeReplay(const std::string& bytes, ReplayRecord& record, std::string& w
             at += 4;
         }
         std::memcpy(e.axes, w, sizeof e.axes);
+        for (int b = 0; b < ReplayEntry::kButtonWords; ++b)
+            e.buttons[b] = w[4 + b];
         e.tickLength = static_cast<int32_t>(w[7]);
         e.endMarker = static_cast<int32_t>(w[8]);
         std::memcpy(&e.x, &w[9], 4);
         std::memcpy(&e.z, &w[10], 4);
-        // Words 4-6 hold nothing the game reads; they are kept as zero.
         bool finite = std::isfinite(e.x) && std::isfinite(e.z);
         for (float a : e.axes)
             finite = finite && std::isfinite(a);
@@ -131,6 +160,11 @@ bool decodeReplay(const std::string& bytes, ReplayRecord& record, std::string& w
             why = "entry " + std::to_string(n) + " holds a number that is not finite";
             return false;
         }
+        for (uint32_t b : e.buttons)
+            if (!validButtonWord(b)) {
+                why = "entry " + std::to_string(n) + " has a button word that counts more events than it holds";
+                return false;
+            }
         // The clock takes the recorded length as its next interval: a length the recorder never
         // writes (the clock's interval stays within 1 ms .. its cap) would stall every update.
         if (e.tickLength < 1 || e.tickLength > static_cast<int32_t>(GameClock::kMaxFrameLength)) {
@@ -180,9 +214,17 @@ void ReplayRecorder::start(const float words[ReplayRecord::kBlockWords])
     recording_ = true;
 }
 
+void ReplayRecorder::recordButton(int button, bool pressed)
+{
+    if (button >= 1 && button <= ReplayEntry::kButtonWords)
+        addButtonEvent(pendingButtons_[button - 1], pressed);
+}
+
 void ReplayRecorder::recordFrame(float x, float, float z)
 {
     ReplayEntry e;
+    std::memcpy(e.buttons, pendingButtons_, sizeof e.buttons);
+    std::memset(pendingButtons_, 0, sizeof pendingButtons_);
     if (controller_) {
         e.axes[0] = controller_->getLeftX();
         e.axes[1] = controller_->getLeftY();
@@ -218,6 +260,8 @@ ReplayPlayer::ReplayPlayer(void* owner, const std::string& fileName, std::functi
 void ReplayPlayer::start(float words[ReplayRecord::kBlockWords])
 {
     index_to_vector_position_ = 0;
+    largestDistance_ = 0.0f;
+    largestDistanceEntry_ = -1;
     std::memcpy(words, record_.start, sizeof record_.start);
     forcedStop_ = false;
 }
@@ -260,12 +304,25 @@ bool ReplayPlayer::nextFrame(ReplayEntry& entry)
     return true;
 }
 
-bool ReplayPlayer::nextFrame(float axes[4], const Point3D&)
+bool ReplayPlayer::nextFrame(float axes[4], ReplayButtonEvents& buttons, const Point3D& position)
 {
+    const unsigned played = index_to_vector_position_;
     ReplayEntry e;
     if (!nextFrame(e))
         return false;
+    const float distance = std::hypot(position.x - e.x, position.z - e.z);
+    if (largestDistanceEntry_ < 0 || distance > largestDistance_) {
+        largestDistance_ = distance;
+        largestDistanceEntry_ = static_cast<int>(played);
+    }
     std::memcpy(axes, e.axes, sizeof e.axes);
+    buttons.count = 0;
+    for (int b = 0; b < ReplayEntry::kButtonWords; ++b)
+        for (int i = 0; i < eventCount(e.buttons[b]); ++i) {
+            ReplayButtonEvent& event = buttons.events[buttons.count++];
+            event.button = b + 1;
+            event.pressed = (e.buttons[b] >> (ReplayEntry::kFirstEventBit + i)) & 1u;
+        }
     return true;
 }
 

@@ -79,6 +79,10 @@ bool ReplaySession::runEntered(const Rider& rider, RiderControlHandler& handler,
 
 void ReplaySession::detachPlayer(RiderControlHandler& handler)
 {
+    if (player_->largestDistanceEntry() >= 0)
+        logMessage(LOG_PROGRESS, "Replay %s: the rider rode at most %.3f m from the recorded places (entry %d of %d)",
+                   playPath_.c_str(), player_->largestDistance(), player_->largestDistanceEntry(),
+                   player_->getEntryCount());
     handler.setReplaying(false);
     handler.setPlayer(nullptr);
     player_.reset();

@@ -64,7 +64,12 @@ bool RiderControlHandler::update(Point3D position)
 {
     if (isReplaying()) {
         float axes[4];
-        if (player_ && player_->nextFrame(axes, position)) {
+        ReplayButtonEvents buttons;
+        if (player_ && player_->nextFrame(axes, buttons, position)) {
+            // First the buttons, as in the recorded tick: a jump's press centres the stick, and
+            // the recorded axes are those after it.
+            for (int i = 0; i < buttons.count; ++i)
+                setButtonStatus(buttons.events[i].button, buttons.events[i].pressed);
             left_analog_X_axis_ = axes[0];
             left_analog_Y_axis_ = axes[1];
             right_analog_X_axis_ = axes[2];
@@ -118,8 +123,11 @@ void RiderControlHandler::liveStep()
 
 void RiderControlHandler::setButtonStatus(int button, bool pressed)
 {
-    if (pRiderInputHandling_)
-        pRiderInputHandling_->setButtonStatus(button, pressed);
+    if (!pRiderInputHandling_)
+        return;
+    pRiderInputHandling_->setButtonStatus(button, pressed);
+    if (recorder_)
+        recorder_->recordButton(button, pressed);
 }
 
 void RiderControlHandler::onMouseEvent(const SDL_Event& event)
@@ -218,6 +226,9 @@ void RiderControlHandler::onJoystickEvent(const SDL_Event& event)
 
 void RiderControlHandler::onKeyboardEvent(const SDL_Event& event)
 {
+    // While a replay plays, the ride's buttons come from its record.
+    if (isReplaying())
+        return;
     if (!pRiderInputHandling_) {
         std::printf("WARNING:: pRiderInputHandling_ not set..\n");
         std::fflush(stdout);

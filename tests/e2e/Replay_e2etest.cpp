@@ -2,11 +2,14 @@
 // with the arrow keys alone for 6 s of game time (a loaded machine stretches them), then escape
 // and the settings bar's "Main Menu" end the ride: userdata/e2e.rpl holds the 132-byte head and
 // 44 bytes per tick. A second game with "--play-replay e2e" (the file copied into its userdata/)
-// is scouted with the first game's clicks to the same drop point, rides the recording from its
-// start without a forced stop, and the rider's places, logged once a second in both games, stay
-// within 1 m of each other for those 6 s. "--play-replay nosuch" and a damaged replay, each ridden
-// from the first point the scout offers, log the refusal and ride with no player.
-// Pictures: replay_e2e_<game>_<stage>.png.
+// rides the recording from its start without a forced stop, and the rider's places, logged once a
+// second in both games and measured by the player entry by entry, stay within a few centimetres
+// of each other. One game of each pair draws every frame 120 ms late ("--frame-delay"): a ride
+// recorded at the normal frame rate is played with slow frames, and the other way round. A slow
+// game rides from the first point its scout is offered (the player sets the rider on the
+// recorded start), and a slow recording may end early when that snow runs out of speed. "--play-replay nosuch" and a
+// damaged replay, each ridden from the first point the scout offers, log the refusal and ride with no player. Pictures:
+// replay_e2e_<game>_<stage>.png.
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/HighDrop.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace qbtest::e2e;
 
@@ -29,6 +34,8 @@ namespace {
 
 constexpr const char* kPlace = "Replay: rider at ";
 constexpr int kSteerMs = 6000;
+// A slow machine's frame: every drawn frame this much longer ("--frame-delay").
+constexpr int kSlowFrameMs = 120;
 // A loaded machine stretches the steered seconds of game time; it is given this long.
 constexpr int kLongestSteerSeconds = 90;
 
@@ -82,10 +89,16 @@ bool steerWithArrows(const qbtest::GameProcess& game, const std::string& picture
     return true;
 }
 
-// The game with the replay option, its standard output line-buffered for the scout's picks.
-bool startWith(qbtest::GameProcess& game, const std::string& option, const std::string& name)
+// The game with the replay option, its standard output line-buffered for the scout's picks; with
+// a frame delay every drawn frame is made that much longer.
+bool startWith(qbtest::GameProcess& game, const std::string& option, const std::string& name, int frameDelayMs = 0)
 {
-    return game.start(lineBufferedOutput(), {"--state", "Game", option, name});
+    std::vector<std::string> arguments = {"--state", "Game", option, name};
+    if (frameDelayMs > 0) {
+        arguments.push_back("--frame-delay");
+        arguments.push_back(std::to_string(frameDelayMs));
+    }
+    return game.start(lineBufferedOutput(), arguments);
 }
 
 // From the camp to the scout, its helicopter control given; false (with a failure) otherwise.
@@ -138,23 +151,48 @@ bool rideFromAnyPoint(qbtest::GameProcess& game, const std::string& prefix)
            dropIntoRun(game, prefix);
 }
 
-} // namespace
-
-TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
+// The largest distance the played game's player measured between the rider and the recorded
+// places, over every played entry; -1 when the game logged none.
+constexpr const char* kLargest = "the rider rode at most ";
+float largestPlayedDistance(const std::string& log)
 {
-    std::string recordedLog;
+    const std::size_t at = log.find(kLargest);
+    float metres = -1.0f;
+    if (at == std::string::npos || std::sscanf(log.c_str() + at + std::string(kLargest).size(), "%f", &metres) != 1)
+        return -1.0f;
+    return metres;
+}
+
+// A ride recorded in one game and played back in another, each with its own frame delay.
+struct RecordedAndPlayed {
+    std::string recordedLog, playedLog;
+};
+void recordAndPlay(int recordDelayMs, int playDelayMs, const std::string& tag, RecordedAndPlayed& out)
+{
     std::filesystem::path file;
     Scouted scouted;
     qbtest::GameProcess recording;
     {
         ASSERT_TRUE(qbtest::writeScriptedPlayer(recording));
-        ASSERT_TRUE(startWith(recording, "--record-replay", "e2e"));
-        ASSERT_TRUE(rideFromCamp(recording, "replay_e2e_record_", scouted));
-        ASSERT_TRUE(steerWithArrows(recording, "replay_e2e_record_ride")) << recording.log();
-        ASSERT_TRUE(backToCamp(recording));
-        recordedLog = recording.log();
+        ASSERT_TRUE(startWith(recording, "--record-replay", "e2e", recordDelayMs));
+        // The scout's flight is its own case; with slow frames its view rests elsewhere, so a slow
+        // game rides from the first point offered.
+        if (recordDelayMs > 0)
+            ASSERT_TRUE(rideFromAnyPoint(recording, "replay_e2e_" + tag + "_record_"));
+        else
+            ASSERT_TRUE(rideFromCamp(recording, "replay_e2e_" + tag + "_record_", scouted));
+        if (!steerWithArrows(recording, "replay_e2e_" + tag + "_record_ride")) {
+            // Any point may be flatter than the rider needs for six seconds: a run that ran out of
+            // speed ends on its own, and its recording with it.
+            onWindow("keyup --window %1 Left keyup --window %1 Right");
+            ASSERT_TRUE(recordDelayMs > 0 && recording.waitForLog("writting to disc #entries:", 30.0))
+                << recording.log();
+        } else {
+            ASSERT_TRUE(backToCamp(recording));
+        }
+        out.recordedLog = recording.log();
         file = recording.binDir() + "/userdata/e2e.rpl";
-        ASSERT_TRUE(std::filesystem::exists(file)) << recordedLog;
+        ASSERT_TRUE(std::filesystem::exists(file)) << out.recordedLog;
         const auto size = std::filesystem::file_size(file);
         EXPECT_GT(size, 132u);
         EXPECT_EQ((size - 132u) % 44u, 0u) << size;
@@ -166,33 +204,69 @@ TEST(Replay, ARecordedRideIsRiddenAgainWithinAMetre)
     qbtest::GameProcess playing;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(playing));
     std::filesystem::copy_file(file, playing.binDir() + "/userdata/e2e.rpl");
-    ASSERT_TRUE(startWith(playing, "--play-replay", "e2e"));
-    ASSERT_TRUE(rideAgain(playing, "replay_e2e_play_", scouted));
+    ASSERT_TRUE(startWith(playing, "--play-replay", "e2e", playDelayMs));
+    if (playDelayMs > 0 || recordDelayMs > 0)
+        ASSERT_TRUE(rideFromAnyPoint(playing, "replay_e2e_" + tag + "_play_"));
+    else
+        ASSERT_TRUE(rideAgain(playing, "replay_e2e_" + tag + "_play_", scouted));
     ASSERT_TRUE(playing.waitForLog("Replay userdata/e2e.rpl plays ", 10.0)) << playing.log();
-    // The places of the recorded seconds.
-    ASSERT_TRUE(waitForGameTime(playing, lastPlaceMs(recordedLog))) << playing.log();
-    picture("replay_e2e_play_ride");
-    const std::string playedLog = playing.log();
+    // The whole record played: the player, detached at its end, reports how far it strayed.
+    ASSERT_TRUE(pollUntil([&] { return playing.log().find(kLargest) != std::string::npos; }, kLongestSteerSeconds))
+        << playing.log();
+    picture("replay_e2e_" + tag + "_play_ride");
+    out.playedLog = playing.log();
     playing.kill();
-    EXPECT_EQ(playedLog.find("Forced Stop of Replay"), std::string::npos) << playedLog;
-    EXPECT_EQ(playedLog.find("frametime out of sync"), std::string::npos) << playedLog;
+}
 
-    // The recording's places against the played ones of the same game time: the played ticks
-    // follow the recorded lengths.
-    const std::map<int, Place> recorded = placesOf(recordedLog), played = placesOf(playedLog);
+// Within this distance the played ride keeps to the recorded one, entry by entry, whatever the
+// frame rates of the two games. Measured on a loaded machine: identical to the centimetre for the
+// first five seconds, 5.2 cm at most near the end of a 442-tick ride (4.5 cm in the places logged
+// once a second). FIXME: what moves it those last centimetres is not found yet.
+constexpr float kSameLine = 0.1f;
+
+// The recording's places against the played ones of the same game time, and the player's own
+// measure over every entry; both within kSameLine.
+void expectTheSameLine(const RecordedAndPlayed& r, int leastPlaces)
+{
+    EXPECT_EQ(r.playedLog.find("Forced Stop of Replay"), std::string::npos) << r.playedLog;
+    EXPECT_EQ(r.playedLog.find("frametime out of sync"), std::string::npos) << r.playedLog;
+    const std::map<int, Place> recorded = placesOf(r.recordedLog), played = placesOf(r.playedLog);
     int compared = 0;
-    for (const auto& [ms, r] : recorded) {
-        auto p = played.lower_bound(ms - 50);
-        ASSERT_TRUE(p != played.end() && p->first <= ms + 50) << "no place after " << ms << " ms in the played ride\n"
-                                                              << playedLog;
-        const float d = std::hypot(p->second.x - r.x, p->second.z - r.z);
-        std::printf("after %d ms: recorded %.2f %.2f, played (%d ms) %.2f %.2f, %.3f m apart\n", ms, r.x, r.z, p->first,
-                    p->second.x, p->second.z, d);
-        EXPECT_LE(d, 1.0f) << "after " << ms << " ms";
+    float largest = 0.0f;
+    for (const auto& [ms, p] : recorded) {
+        // The played ticks follow the recorded lengths: the same game times are logged.
+        auto q = played.find(ms);
+        ASSERT_TRUE(q != played.end()) << "no place after " << ms << " ms in the played ride\n" << r.playedLog;
+        const float d = std::hypot(q->second.x - p.x, q->second.z - p.z);
+        std::printf("after %d ms: recorded %.2f %.2f, played %.2f %.2f, %.3f m apart\n", ms, p.x, p.z, q->second.x,
+                    q->second.z, d);
+        EXPECT_LE(d, kSameLine) << "after " << ms << " ms";
+        largest = std::max(largest, d);
         ++compared;
     }
+    EXPECT_GE(compared, leastPlaces) << r.recordedLog;
+    const float entryLargest = largestPlayedDistance(r.playedLog);
+    std::printf("largest distance: %.3f m once a second, %.3f m over every entry\n", largest, entryLargest);
+    EXPECT_GE(entryLargest, 0.0f);
+    EXPECT_LE(entryLargest, kSameLine);
+}
+
+} // namespace
+
+TEST(Replay, ARideRecordedAtTheNormalFrameRateIsRiddenAgainOnTheSameLineWithSlowFrames)
+{
+    RecordedAndPlayed r;
+    ASSERT_NO_FATAL_FAILURE(recordAndPlay(0, kSlowFrameMs, "normal_slow", r));
     // The rider rides down from the high drop point through the six steered seconds.
-    EXPECT_GE(compared, kSteerMs / 1000) << recordedLog;
+    expectTheSameLine(r, kSteerMs / 1000);
+}
+
+TEST(Replay, ARideRecordedWithSlowFramesIsRiddenAgainOnTheSameLineAtTheNormalFrameRate)
+{
+    RecordedAndPlayed r;
+    ASSERT_NO_FATAL_FAILURE(recordAndPlay(kSlowFrameMs, 0, "slow_normal", r));
+    // From the first point offered the ride may run out of speed after a few seconds.
+    expectTheSameLine(r, 2);
 }
 
 // A replay that cannot be used is refused at load with one log line, and the ride goes on under

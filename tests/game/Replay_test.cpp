@@ -1,5 +1,6 @@
 // Replays on file and in play: the file's layout, the player's end and sync rules, damaged files,
-// and the rider control handler and engine clock driven by a player.
+// the rider control handler and engine clock driven by a player, the ride's buttons and the
+// player's measure of its distance from the recorded places.
 #include "game/Replay.h"
 
 #include "input/AbstractKeyMapper.h"
@@ -15,6 +16,8 @@
 #include <filesystem>
 #include <limits>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 using namespace qbtest;
 
@@ -206,6 +209,9 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithOneLine)
         {"tick length just past the cap", withWord(132 + 28, 101u), "outside 1 .. 100 ms"},
         {"tick length 0", withWord(132 + 28, 0u), "entry 0 has a tick length of 0 ms"},
         {"negative tick length", withWord(132 + 28, 0xffffffffu), "entry 0 has a tick length of -1 ms"},
+        // A button word's count beyond its room, or event bits beyond its count.
+        {"28 drift events", withWord(132 + 16, 28u), "entry 0 has a button word that counts more"},
+        {"a jump event past the count", withWord(132 + 44 + 20, 0x41u), "entry 1 has a button word"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,4 +316,118 @@ TEST(ReplayPlayer, DrivesTheRiderHandlerAndTheEngineClock)
     EXPECT_NE(testing::internal::GetCapturedStdout().find("it's over"), std::string::npos);
     EXPECT_FLOAT_EQ(rider.getLeftX(), 0.25f) << "the ending call applies nothing";
     EXPECT_FALSE(player.isForcedStop());
+}
+
+namespace {
+
+// The ride control's side, noting "<button>+" and "<button>-".
+class NotedRide : public RiderButtonInput {
+  public:
+    void setButtonStatus(int button, bool pressed) override
+    {
+        calls.push_back(std::to_string(button) + (pressed ? "+" : "-"));
+    }
+    std::vector<std::string> calls;
+};
+
+SDL_Event keyEvent(int sym, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = static_cast<SDLKey>(sym);
+    return event;
+}
+
+} // namespace
+
+// The ride's buttons act on the ride as the axes do: each press and release that reaches it is
+// recorded with the tick it acts in and reaches the ride again in that tick of the playback, in
+// its order; a jump pressed and released between two ticks is two events although the button is
+// up at both ticks. While the replay plays, the devices' buttons do not reach the ride.
+TEST(ReplayPlayer, TheRideButtonsPressedWhileRecordingReachTheRideAgainInTheirTicks)
+{
+    TempDir dir;
+    RecordingInputServices services;
+    ScriptedInputBackend backend;
+    AbstractKeyMapper mapper{[](int) { return std::string(); }};
+    mapper.setKeyboardDefaults();
+    const int jump = mapper.getActionKey("AKM_Jump"), drift = mapper.getActionKey("AKM_Drift"),
+              brake = mapper.getActionKey("AKM_Brake");
+    // Per tick, the keys that go down (+) or up (-) before it.
+    const std::vector<std::vector<std::pair<int, bool>>> script = {
+        {},
+        {{drift, true}},
+        {{jump, true}, {jump, false}},
+        {},
+        {{drift, false}, {brake, true}, {jump, true}},
+        {{brake, false}, {jump, false}},
+        {},
+        {},
+    };
+    const std::vector<std::vector<std::string>> expected = {
+        {}, {"1+"}, {"2+", "2-"}, {}, {"1-", "2+", "3+"}, {"2-", "3-"},
+    };
+    {
+        RiderControlHandler handler(services, backend, mapper);
+        NotedRide ride;
+        handler.setRiderInputHandling(&ride);
+        ReplayRecorder recorder(&handler, dir.file("buttons.rpl"), [] { return 8; });
+        float words[16] = {};
+        recorder.start(words);
+        handler.setRecorder(&recorder);
+        for (const auto& keys : script) {
+            for (const auto& [sym, down] : keys)
+                handler.onKeyboardEvent(keyEvent(sym, down));
+            handler.update(Point3D());
+            handler.recordReplayFrame(0, 0, 0);
+        }
+        ASSERT_TRUE(recorder.stop(words));
+        EXPECT_EQ(recorder.record().entries[2].buttons[1], 0x22u) << "two jump events, the first a press";
+    }
+
+    RiderControlHandler handler(services, backend, mapper);
+    NotedRide ride;
+    handler.setRiderInputHandling(&ride);
+    ReplayPlayer player(&handler, dir.file("buttons.rpl"), [] { return 8; });
+    ASSERT_TRUE(player.isLoaded());
+    float words[16];
+    player.start(words);
+    handler.setPlayer(&player);
+    handler.setReplaying(true);
+    testing::internal::CaptureStdout();
+    // Of the eight entries the first six are played.
+    for (std::size_t tick = 0; tick < expected.size(); ++tick) {
+        ride.calls.clear();
+        handler.onKeyboardEvent(keyEvent(jump, true)); // the devices' buttons wait for the end
+        handler.update(Point3D());
+        EXPECT_EQ(ride.calls, expected[tick]) << "tick " << tick;
+    }
+    testing::internal::GetCapturedStdout();
+}
+
+// The player notes how far the rider strays from the recorded places, entry by entry.
+TEST(ReplayPlayer, KeepsTheLargestDistanceFromTheRecordedPlaces)
+{
+    TempDir dir;
+    ReplayRecord record;
+    record.entries.resize(5);
+    for (std::size_t i = 0; i < record.entries.size(); ++i) {
+        record.entries[i].tickLength = 8;
+        record.entries[i].x = float(i);
+        record.entries[i].z = -float(i);
+    }
+    record.entries.back().endMarker = -1;
+    ASSERT_TRUE(writeReplayFile(dir.file("places.rpl"), record));
+    ReplayPlayer player(nullptr, dir.file("places.rpl"), [] { return 8; });
+    float words[16], axes[4];
+    player.start(words);
+    EXPECT_EQ(player.largestDistanceEntry(), -1);
+    ReplayButtonEvents buttons;
+    const Point3D ridden[] = {{0, 5, 0}, {1.03f, 7, -1.04f}, {2, 0, -2.01f}};
+    for (const Point3D& p : ridden)
+        EXPECT_TRUE(player.nextFrame(axes, buttons, p));
+    EXPECT_NEAR(player.largestDistance(), 0.05f, 1e-4f) << "y is not compared";
+    EXPECT_EQ(player.largestDistanceEntry(), 1);
+    player.start(words);
+    EXPECT_EQ(player.largestDistanceEntry(), -1) << "a new start measures afresh";
 }

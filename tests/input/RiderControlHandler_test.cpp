@@ -22,7 +22,7 @@ class RecordingRideControl : public RiderButtonInput {
 
 class FixedReplay : public ReplayFramePlayer {
   public:
-    bool nextFrame(float axes[4], const Point3D&) override
+    bool nextFrame(float axes[4], ReplayButtonEvents&, const Point3D&) override
     {
         for (int i = 0; i < 4; ++i)
             axes[i] = 0.1f * static_cast<float>(i + 1);

@@ -1,8 +1,9 @@
 #pragma once
 // A ride recorded and played back: the whole rider on a ground, steered by the player's control
-// handler from scripted keys (steer and lean, no buttons) for kTicks ticks; a fresh world then
-// plays the file back from its start block. The state after a tick (world matrix, board
-// velocities, score) is kept as exact bits. A test may give its own ground, start and ticks.
+// handler from scripted keys (steer and lean held, drift, jump and brake pressed and released)
+// for kTicks ticks; a fresh world then plays the file back from its start block. The state
+// after a tick (world matrix, board velocities, score) is kept as exact bits. A test may give its
+// own ground, start and ticks.
 #include "RiderGroundTest.h"
 
 #include "game/Replay.h"
@@ -39,6 +40,23 @@ class ReplayRideTest : public RiderGroundTest {
         if (i >= 900 && i < 1000)
             hold("AKM_Down");
         handler.setKeyState(state);
+        // The buttons reach the ride as events, as the input engine hands them over before the
+        // tick: drift held for 150 ticks, a jump pressed and released between two ticks, then a
+        // short brake.
+        auto button = [&](const char* action, bool down) {
+            SDL_Event event{};
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.keysym.sym = static_cast<SDLKey>(mapper.getActionKey(action));
+            handler.onKeyboardEvent(event);
+        };
+        if (i == 1050 || i == 1200)
+            button("AKM_Drift", i == 1050);
+        if (i == 1250) {
+            button("AKM_Jump", true);
+            button("AKM_Jump", false);
+        }
+        if (i == 1300 || i == 1340)
+            button("AKM_Brake", i == 1300);
     }
 
     // The state after the tick: world matrix, board velocities and score, as exact bits.
@@ -106,7 +124,7 @@ class ReplayRideTest : public RiderGroundTest {
         testing::internal::CaptureStdout();
         bool attached = !recording, started = false;
         for (int i = 0; i < ticks; ++i) {
-            scriptKeys(recording ? i : 0); // in playback the keys stay up
+            scriptKeys(recording ? i : 0); // in playback the keys stay up, no button is touched
             rideTick();
             if (i == at)
                 result = snapshot();

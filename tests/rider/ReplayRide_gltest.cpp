@@ -1,5 +1,5 @@
 // A ride recorded and played back: the whole rider on a sloped ground, steered by the player's
-// control handler from scripted keys (steer and lean, no buttons) for 1500 ticks; a fresh world
+// control handler from scripted keys (steer and lean, drift, jump and brake) for 1500 ticks; a fresh world
 // then plays the file back from its start block. After the last applied entry the rider's
 // transform, board velocities and score are the same bit for bit.
 #include "ReplayRideFixture.h"
@@ -23,6 +23,11 @@ TEST_F(ReplayRideTest, APlayedBackRideEndsWhereTheRecordedOneDid)
     for (const ReplayEntry& e : record.entries)
         steer = std::max(steer, std::fabs(e.axes[2]));
     EXPECT_GT(steer, 0.3f) << "the keys steered";
+    int buttonEvents = 0;
+    for (const ReplayEntry& e : record.entries)
+        for (uint32_t word : e.buttons)
+            buttonEvents += static_cast<int>(word & ReplayEntry::kCountMask);
+    EXPECT_EQ(buttonEvents, 6) << "drift, jump and brake pressed and released";
 
     // A fresh world: the physics and the ground made again.
     TearDown();
