@@ -1030,11 +1030,12 @@ TEST(SelectDropPoint, OneTimeOfDayFromTheCampThroughTheLiftOffToTheScout)
     const float camp = clockHours(flow.menuScreen().infoText);
     ASSERT_GE(camp, 0.0f) << flow.menuScreen().infoText;
     const Uint32 campTicks = SDL_GetTicks();
-    // A minute of rounding: each line shows whole minutes.
+    // Each line shows whole minutes (a minute either way), and the camp's line was written as the
+    // camp began, a little before this case read it (a minute more at most).
     constexpr float kMinute = 1.0f / 60.0f;
     const auto expectCampTimePlusPassed = [&](float hours, const char* where) {
         EXPECT_GE(hours, camp - kMinute) << where;
-        EXPECT_LE(hours, camp + hoursSince(campTicks) + kMinute) << where;
+        EXPECT_LE(hours, camp + hoursSince(campTicks) + 2.0f * kMinute) << where;
     };
     startGame(flow);
     flow.run(1000);
