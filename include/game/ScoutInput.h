@@ -32,6 +32,7 @@ struct DropPointPick {
     float heading = 0.0f; // of the fall line at P
     int zone = 2;         // 0 too near, 1 droppable distance, 2 too far (or no hit)
     bool slopeDroppable = false;
+    bool rocky = false; // more rock under the board than a rider rides on: no drop zone
     bool onHeli = false;
     float difficulty = 0.0f; // 0 easy .. 1 hard
     std::string label;       // the terrain's difficulty label

@@ -26,6 +26,13 @@ class EntityGround {
     virtual bool localPatch(float x, float z, int n, Point3D* out) const = 0;
     // 0 snow, 1 rock, 2 ice; false off the field.
     virtual bool surfaceKind(float x, float z, std::uint8_t& kind) const = 0;
+    // The kind with the share (0..1) of that kind around (x, z); a ground that keeps no shares
+    // answers the whole neighbourhood as that kind.
+    virtual bool surface(float x, float z, std::uint8_t& kind, float& share) const
+    {
+        share = 1.0f;
+        return surfaceKind(x, z, kind);
+    }
     // Puts p on the ground and returns the frame whose third axis points downhill.
     virtual Matrix4 slopeFrame(Point3D& p) const = 0;
 };
@@ -41,6 +48,7 @@ class TerrainGround : public EntityGround {
     Point3D averagedNormal(const Point3D& p, float spacing) const override;
     bool localPatch(float x, float z, int n, Point3D* out) const override;
     bool surfaceKind(float x, float z, std::uint8_t& kind) const override;
+    bool surface(float x, float z, std::uint8_t& kind, float& share) const override;
     Matrix4 slopeFrame(Point3D& p) const override;
 
   private:

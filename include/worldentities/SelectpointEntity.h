@@ -11,6 +11,7 @@
 
 #include "entity/AbstractEntity.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,9 @@ class SelectpointEntity : public AbstractEntity {
     static constexpr float kPlayArea = 3400.0f;        // half side of the playable square
     static constexpr float kNearDistance = 100.0f;     // classifyPickDistance: class 0 below
     static constexpr float kFarDistance = 1000.0f;     // class 2 beyond
-    static constexpr int kMaxDropSlope = 25;           // degrees, truncated steepness must be below
+    static constexpr int kMaxDropSlope = 25;           // steepness measure (below), must stay below
+    static constexpr float kMostRockShare = 0.5f;      // more rock around the board bails the rider
+    static constexpr std::uint8_t kSurfaceRock = 1;    // the ground's surface kinds: 0 snow, 1 rock
     static constexpr float kDefaultCeiling = 500.0f;   // base camps other than 0..2, or none
     static constexpr float kHeliPickRange = 4.2f;      // a helicopter hit this near "heli0"
     static constexpr size_t kMaxPlayerNameLength = 32; // of the best player in the challenge text
@@ -41,6 +44,8 @@ class SelectpointEntity : public AbstractEntity {
     bool checkHeliMaxHeight(float x, float y) const;
     static int classifyPickDistance(float x, float y);
     static bool checkDropSlope(float x, float y);
+    // Whether a rider set down on the point rides off without a bail for rock under the board.
+    static bool checkDropGround(float x, float y);
     bool getDropPointInfo(float x, float y, Point3D& point, float& angle, float& heading) const;
     static bool checkHeliDropArea(float x, float y);
     bool isCursorOnHeli(float x, float y) const;
@@ -68,8 +73,15 @@ class SelectpointEntity : public AbstractEntity {
     static bool isInsidePlayArea(const Point3D& p);
     // 0, 1 or 2 by the distance from the eye.
     static int distanceClass(float distance);
-    // asin(1 - n.y) in degrees, truncated toward zero.
+    // The slope under the normal in whole degrees from the horizontal (acos(n.y), truncated):
+    // what the panel shows.
+    static int slopeDegrees(const Point3D& normal);
+    // asin(1 - n.y) in degrees, truncated toward zero: the steepness measure the drop rule reads.
+    // Below kMaxDropSlope it admits real slopes up to 54.7 degrees.
     static int steepnessAngle(const Point3D& normal);
+    // Whether ground of that kind with that share around it keeps a rider on the board: rock
+    // bails the rider where more than kMostRockShare of the neighbourhood is rock.
+    static bool isRideableGround(std::uint8_t kind, float share);
     // The helicopter's ceiling for a base camp (-1: no rider configuration).
     static float heliCeiling(int baseCamp);
     // The rating 0..1 for an averaged normal difference and its label.

@@ -9,12 +9,16 @@
 #include <system_error>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A height difference read from a course file beyond this is no height (and no int).
+constexpr float kMostLabelMetres = 1.0e6f;
 std::atomic<CourseIO*> g_library{nullptr};
 using Lock = std::lock_guard<std::recursive_mutex>;
 } // namespace
@@ -440,9 +444,11 @@ void CourseIO::showCourseTracks(bool beams, bool hud)
             c.enableBeams(0);
         else
             c.disableBeams(0);
-        char height[64];
-        std::snprintf(height, sizeof height, "%f", c.height_diff);
-        c.buoys.setLabelText(c.best_playername + " " + height);
+        // Whole metres, as the challenge offer over the buoy counts them ("Ann 321", not
+        // "Ann 321.500000").
+        const float h = c.height_diff;
+        const int metres = std::isfinite(h) && std::fabs(h) < kMostLabelMetres ? static_cast<int>(h) : 0;
+        c.buoys.setLabelText(c.best_playername + " " + std::to_string(metres));
         c.buoys.enableHud(hud);
         c.storeBuoysAfterFirst();
     }

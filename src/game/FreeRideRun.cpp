@@ -70,6 +70,9 @@ void FreeRide_Run::onEnter(const std::string&)
         return;
     }
     const Matrix4 start = info->startTransform_;
+    // A restart is a new ride from the drop point: its statistics count its own time, not the
+    // attempts before it (a minute's ride once read "Time: 2 min 17 sec").
+    info->runTime_ = 0;
     if (!info->getCourseName().empty() && info->courseHeightDiff_ != -1)
         if (CourseIO* courses = CourseIO::instance())
             if (Course* course = courses->findCourse(info->getCourseName())) {
@@ -137,7 +140,12 @@ void FreeRide_Run::onUpdate()
 
     if (!flyingStartDone_) {
         if (elapsed_ < kFlyingStartMs) {
-            showInfoLine(flyingStartText(elapsed_), kFlyingStartAt);
+            // The out-of-speed warning ends the run: while it stands, the countdown to the
+            // flying start gives way, one message at a time.
+            if (warningShown_)
+                hideInfoLine();
+            else
+                showInfoLine(flyingStartText(elapsed_), kFlyingStartAt);
         } else {
             flyingStartDone_ = true;
             Camera* camera = engine().getCamera();

@@ -25,6 +25,7 @@ void FreeRide_Run::updateOutOfSpeed(RiderEntity&, RiderGamePlayParams& params)
     if (!runEnded_ && v > 0.0f && !expired) {
         hideRideScreens();
         hideTwoLines();
+        hideInfoLine();
         warningShown_ = true;
     }
     if (warningShown_ && !expired && !runEnded_) {

@@ -15,6 +15,7 @@ class MarkerProbe : public DropPointProbe {
         p.hit = marker_.getDropPointInfo(x, y, p.point, p.slope, p.heading);
         p.zone = SelectpointEntity::classifyPickDistance(x, y);
         p.slopeDroppable = SelectpointEntity::checkDropSlope(x, y);
+        p.rocky = p.hit && !SelectpointEntity::checkDropGround(x, y);
         p.onHeli = marker_.isCursorOnHeli(x, y);
         p.difficulty = marker_.rateDropDifficulty(x, y, p.label);
         p.inside = SelectpointEntity::checkDropImpact(x, y);

@@ -26,6 +26,7 @@ namespace {
 
 const char* const kRestricted = "RESTRICTED AREA KEEP OUT";
 const char* const kHeliHint = "Hint: press RMB for closeup camera";
+const char* const kTooRocky = "Too much rock...";
 
 Camera& camera()
 {
@@ -158,10 +159,14 @@ void SelectDropPoint_Scout::onPointer(float x, float y)
         hideOneLiner();
     }
     const bool plain = p.hit && !p.onHeli && !p.challenge;
-    if (plain && p.zone == 1 && p.slopeDroppable) {
+    if (plain && p.zone == 1 && p.slopeDroppable && !p.rocky) {
         marker->showMarker(p.point, p.difficulty, 1.0f - p.difficulty, 0.0f);
         showPanel("Drop zone ready...", p.label, dropHeightText(p.point, p.slope));
     }
+    // Rock the rider would bail on at once is no drop zone, however gentle: the panel says why,
+    // as a marker and a choice there began the ride in a bail that F1 only repeated.
+    if (plain && p.zone == 1 && p.slopeDroppable && p.rocky)
+        showPanel("No Drop possible", kTooRocky, dropHeightText(p.point, p.slope));
     // A steep point at a droppable distance leaves the panel as it was.
     if (plain && p.zone == 2 && !p.slopeDroppable)
         showPanel("No Drop possible", "Too steep...", dropHeightText(p.point, p.slope));
@@ -190,9 +195,10 @@ void SelectDropPoint_Scout::onLeftClick(float x, float y)
     if (camera().getCamID() != CAM_SELECT_DROPPOINT)
         return;
     const DropPointPick p = marker->pick(x, y);
-    sayLine("SelectDropPoint_Scout: click at %.3f %.3f: hit %d zone %d inside %d below %d slope %.0f at %.1f %.1f %.1f",
-            x, y, p.hit ? 1 : 0, p.zone, p.inside ? 1 : 0, p.belowCeiling ? 1 : 0, p.slope, p.point.x, p.point.y,
-            p.point.z);
+    sayLine("SelectDropPoint_Scout: click at %.3f %.3f: hit %d zone %d inside %d below %d rock %d slope %.0f at %.1f "
+            "%.1f %.1f",
+            x, y, p.hit ? 1 : 0, p.zone, p.inside ? 1 : 0, p.belowCeiling ? 1 : 0, p.rocky ? 1 : 0, p.slope, p.point.x,
+            p.point.y, p.point.z);
     if (p.challenge) {
         // A course starts even while a free-ride point is chosen.
         marker->postChallenge(x, y);
@@ -201,7 +207,7 @@ void SelectDropPoint_Scout::onLeftClick(float x, float y)
     if (!p.inside || !p.belowCeiling)
         return;
     HelicopterEntity* heli = SelectDropPoint::findHeli();
-    const bool good = p.hit && p.zone == 1 && p.slopeDroppable;
+    const bool good = p.hit && p.zone == 1 && p.slopeDroppable && !p.rocky;
     if (p.zone == 2 && !bTargetChosen_) {
         // Too far to judge: the helicopter comes closer and the player clicks again.
         if (noPoint(p.point))

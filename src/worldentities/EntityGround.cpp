@@ -39,6 +39,13 @@ bool TerrainGround::surfaceKind(float x, float z, std::uint8_t& kind) const
     return terrain_ ? terrain_->getSurfaceType(x, z, kind) : true;
 }
 
+bool TerrainGround::surface(float x, float z, std::uint8_t& kind, float& share) const
+{
+    kind = 0;
+    share = 1.0f;
+    return terrain_ ? terrain_->getSurfaceType(x, z, kind, share) : true;
+}
+
 Matrix4 TerrainGround::slopeFrame(Point3D& p) const
 {
     return getSlopeFrame(terrain_, p);

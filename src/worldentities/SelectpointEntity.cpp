@@ -9,6 +9,7 @@
 #include "worldentities/HudEntity.h"
 #include "worldentities/WorldEntityServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -25,6 +26,7 @@ constexpr int kDifficultyPatchHalf = 2; // 4 x 4 vertices
 constexpr float kDifficultyCap = 0.25f;
 constexpr float kMinDropNormalY = 0.35f;
 constexpr float kRadiusMargin = 100.0f;
+constexpr std::uint8_t kSurfaceSnow = 0;
 
 const EntityGround& ground()
 {
@@ -80,9 +82,19 @@ int SelectpointEntity::distanceClass(float d)
     return d <= kFarDistance ? 1 : 2;
 }
 
+int SelectpointEntity::slopeDegrees(const Point3D& n)
+{
+    return static_cast<int>(std::acos(std::clamp(n.y, -1.0f, 1.0f)) * 180.0f / 3.1415927f);
+}
+
 int SelectpointEntity::steepnessAngle(const Point3D& n)
 {
     return static_cast<int>(std::asin(1.0f - n.y) * 180.0f / 3.1415927f);
+}
+
+bool SelectpointEntity::isRideableGround(std::uint8_t kind, float share)
+{
+    return !(kind == kSurfaceRock && share > kMostRockShare);
 }
 
 float SelectpointEntity::heliCeiling(int baseCamp)
@@ -196,10 +208,22 @@ bool SelectpointEntity::checkDropSlope(float x, float y)
     return steepnessAngle(ground().averagedNormal(p, kSlopeNormalSpacing)) < kMaxDropSlope;
 }
 
+bool SelectpointEntity::checkDropGround(float x, float y)
+{
+    Point3D p;
+    if (!pickPoint(x, y, p))
+        return false;
+    std::uint8_t kind = kSurfaceSnow;
+    float share = 1.0f;
+    if (!ground().surface(p.x, p.z, kind, share))
+        return false;
+    return isRideableGround(kind, share);
+}
+
 bool SelectpointEntity::getDropPointInfo(float x, float y, Point3D& point, float& angle, float& heading) const
 {
     const bool hit = pickPoint(x, y, point);
-    angle = static_cast<float>(steepnessAngle(ground().averagedNormal(point, kSlopeNormalSpacing)));
+    angle = static_cast<float>(slopeDegrees(ground().averagedNormal(point, kSlopeNormalSpacing)));
     Point3D onGround = point;
     heading = dropHeading(onGround);
     return hit;
@@ -214,7 +238,7 @@ bool SelectpointEntity::checkHeliDropArea(float x, float y)
     if (!pickPoint(x, y, p))
         return false;
     std::uint8_t kind = 0;
-    if (!ground().surfaceKind(p.x, p.z, kind) || kind != 0)
+    if (!ground().surfaceKind(p.x, p.z, kind) || kind != kSurfaceSnow)
         return false;
     const Point3D n = ground().averagedNormal(p, kSlopeNormalSpacing);
     float ceiling = 0.0f, radius = 0.0f;

@@ -64,8 +64,8 @@ TEST_F(CourseIOTest, LoadsOnlyCoursesOfTheSelectedWorld)
     EXPECT_NE(FakeWorldScope::find("buoyHere0_hud"), nullptr);
     const coursetest::NullLabel* label = static_cast<coursetest::NullLabel*>(lib.getCourse(0)->buoys.getLabel());
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text, "Ann 321.500000");
-    EXPECT_FALSE(label->visible); // hud off
+    EXPECT_EQ(label->text, "Ann 321"); // whole metres
+    EXPECT_FALSE(label->visible);      // hud off
     lib.storeStartBuoys();
     EXPECT_EQ(FakeWorldScope::find("buoyHere0"), nullptr);
 }

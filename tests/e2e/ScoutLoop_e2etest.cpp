@@ -9,6 +9,8 @@
 // standard output, line-buffered); the test measures the snow at a point on the default world's
 // field as the game loads it. Positions of the ride come from the replay recorder's report.
 // Pictures: scout_loop_e2e_<stage>.png.
+#include "ReliefSurvey.h"
+
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/HighDrop.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -51,6 +54,10 @@ constexpr const char* kStatistics = "End of run: First Descent Successful | Stat
 constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
 constexpr const char* kRunBegins = "entering state: FreeRide_Run";
 constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
+constexpr const char* kRockBail = "bailed because of: rock under the board";
+// The ground's rock kind, and the share of rock around a vertex beyond which the rider bails.
+constexpr std::uint8_t kRockKind = 1;
+constexpr float kMostRock = 0.5f;
 constexpr const char* kBailEnded = "exiting state: FreeRide_OnBail";
 constexpr const char* kGameOver = "FreeRide_GameOver::onEnter";
 constexpr const char* kControl = "SelectDropPoint_Scout: the helicopter control is given";
@@ -64,6 +71,20 @@ constexpr const char* kReleased = "dst cam: 1\n";
 bool gentleAt(float x, float y, float z)
 {
     return y < kCeiling - 10.0f && snowAt(x, z).slope < kGentleSlope;
+}
+
+// Whether a rider set down at (x, z) of the default world meets more rock under the board than
+// it rides on (more than half of the nearest vertex's neighbourhood); with the share found.
+bool rockUnderTheBoard(float x, float z, float& share)
+{
+    share = 0.0f;
+    const HeightField* f = shippedField();
+    if (!f)
+        return false;
+    int col = 0, row = 0;
+    qb::survey::worldToVertex(*f, x, z, col, row);
+    const std::uint8_t kind = f->getSurfaceType(static_cast<unsigned>(col), static_cast<unsigned>(row), share);
+    return kind == kRockKind && share > kMostRock;
 }
 
 void shot(const std::string& stage)
@@ -166,7 +187,8 @@ bool rideToTheEnd(qbtest::GameProcess& game, std::size_t from, bool brake,
 // The scout after a pick-up: once its helicopter control is given, the pointer over the view
 // finds snow the panel offers ("Drop zone ready...", pictured) and no "RESTRICTED AREA KEEP OUT"
 // inside the square; then a point is chosen.
-void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom, const std::string& stage)
+void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom, const std::string& stage,
+                Scouted* chosen = nullptr)
 {
     ASSERT_TRUE(waitAfter(game, "GameStateManager: entering state: SelectDropPoint_Scout", from, 60.0)) << game.log();
     ASSERT_TRUE(waitAfter(game, kControl, outFrom, 30.0, true)) << game.output().substr(outFrom);
@@ -210,6 +232,8 @@ void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom
     const Scouted s = scout(game, 8, anyDroppable, 0.0f, 0.0f, nullptr, gentle.empty() ? &looked : &gentle);
     ASSERT_TRUE(s.chosen) << game.output().substr(out);
     std::printf("%s: chosen %.1f %.1f %.1f in %d clicks\n", stage.c_str(), s.x, s.y, s.z, s.clicks);
+    if (chosen)
+        *chosen = s;
     // The chosen point's question window opens over the view before the picture.
     EXPECT_TRUE(pictureOfWindow("scout_loop_e2e_" + stage + "_chosen", kFlyToRow, kFlyToQuestion, 30.0))
         << "the fly-to question never showed";
@@ -274,6 +298,8 @@ TEST(ScoutLoop, FromTheCampsFirstViewToSnowWorthRidingWithinFiveClicks)
     EXPECT_GE(snow.slope, kLeastSlope);
     EXPECT_LE(snow.slope, kMostSlope);
     EXPECT_GE(snow.fall, kLeastFall);
+    // The panel's figure is the slope in degrees, as measured on the field.
+    EXPECT_NEAR(first.panelSlope, snow.slope, 1.0f) << "the panel's figure for the drop point";
     // The chosen point's question window opens over the view before the picture.
     EXPECT_TRUE(pictureOfWindow("scout_loop_e2e_first_chosen", kFlyToRow, kFlyToQuestion, 30.0))
         << "the fly-to question never showed";
@@ -323,13 +349,22 @@ TEST(ScoutLoop, TwoRidesInOneGameThroughLookForAnotherDropZone)
         called = waitAfter(game, "PopState() FreeRide_EndOfRun..CallHeliPickup", mark, 10.0);
     }
     ASSERT_TRUE(called) << game.log().substr(mark);
-    scoutAgain(game, mark, outMark, "second_scout");
+    Scouted second;
+    scoutAgain(game, mark, outMark, "second_scout", &second);
     if (HasFatalFailure())
         return;
+    // The scout offers only ground a rider rides on: the second drop lands on snow (it once met
+    // 56 % rock and began in a bail loop).
+    float rock = 0.0f;
+    EXPECT_FALSE(rockUnderTheBoard(second.x, second.z, rock))
+        << "the second drop point " << second.x << " " << second.z << " lies on " << rock * 100 << " % rock";
     ASSERT_TRUE(dropIntoRun(game, "scout_loop_e2e_second_"));
     const std::size_t ride2 = game.log().size();
     // The brake from the start: this ride only has to end.
     ASSERT_TRUE(rideToTheEnd(game, ride2, true)) << game.log().substr(ride2);
+    const std::string ridden = game.log().substr(ride2);
+    EXPECT_EQ(ridden.find(kRockBail), std::string::npos) << rideTrace(game.log(), ride2);
+    EXPECT_EQ(qbtest::countOf(ridden, kBailed), 0) << "the second ride bailed\n" << rideTrace(game.log(), ride2);
     EXPECT_TRUE(pictureEndOfRun(game, ride2, "scout_loop_e2e_second_end_of_run")) << game.log().substr(ride2);
     EXPECT_EQ(qbtest::countOf(game.log(), "PopState() FreeRide_Extraction.."), 1);
     game.kill();

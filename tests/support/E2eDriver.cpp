@@ -323,8 +323,8 @@ bool lastClick(const std::string& log, std::size_t from, ClickReport& r)
         return false;
     float sx = 0, sy = 0;
     return std::sscanf(log.c_str() + at + std::string(kClick).size(),
-                       "%f %f: hit %d zone %d inside %d below %d slope %f at %f %f %f", &sx, &sy, &r.hit, &r.zone,
-                       &r.inside, &r.below, &r.slope, &r.x, &r.y, &r.z) == 10;
+                       "%f %f: hit %d zone %d inside %d below %d rock %d slope %f at %f %f %f", &sx, &sy, &r.hit,
+                       &r.zone, &r.inside, &r.below, &r.rock, &r.slope, &r.x, &r.y, &r.z) == 11;
 }
 
 void expectInOrder(const std::string& text, const std::vector<std::string>& parts)

@@ -129,9 +129,10 @@ bool waitForStartedTracks(const GameProcess& game, int count, double seconds);
 // The three numbers after the last marker in text (after "<base>, " for the helicopter's start).
 bool pointAfter(const std::string& text, const std::string& marker, float& x, float& y, float& z);
 
-// The scout's report of the last click (standard output): zone, inside, below the ceiling and the point.
+// The scout's report of the last click (standard output): zone, inside, below the ceiling, too much
+// rock, the slope and the point.
 struct ClickReport {
-    int hit = 0, zone = 2, inside = 0, below = 0;
+    int hit = 0, zone = 2, inside = 0, below = 0, rock = 0;
     float slope = 0, x = 0, y = 0, z = 0;
 };
 // The last click report after the offset from in the log; false when there is none.

@@ -33,6 +33,7 @@ struct FakeGround : EntityGround {
     Point3D storedNormal{0.0f, 1.0f, 0.0f};
     Point3D averaged{0.0f, 1.0f, 0.0f};
     std::uint8_t kind = 0;
+    float share = 1.0f; // of the kind around the point
     // When set, answers every pick instead of the plane.
     std::function<bool(const Point3D& origin, const Point3D& direction, Point3D& hit)> pick;
     // When set, the stored normal at (x, z).
@@ -71,6 +72,12 @@ struct FakeGround : EntityGround {
     bool surfaceKind(float, float, std::uint8_t& k) const override
     {
         k = kind;
+        return true;
+    }
+    bool surface(float, float, std::uint8_t& k, float& s) const override
+    {
+        k = kind;
+        s = share;
         return true;
     }
     Matrix4 slopeFrame(Point3D& p) const override

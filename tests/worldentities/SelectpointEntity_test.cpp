@@ -139,9 +139,62 @@ TEST_F(SelectpointTest, SlopeAngleIsTruncatedAndMustStayBelowTwentyFive)
     EXPECT_EQ(
         SelectpointEntity::steepnessAngle(Point3D(0.0f, static_cast<float>(1.0 - std::sin(24.9 * M_PI / 180.0)), 0.0f)),
         24);
+    // In real degrees from the horizontal the rule admits slopes up to 54.7 degrees.
+    for (const auto& c : {std::pair<double, bool>{54.6, true}, {54.8, false}}) {
+        const double a = c.first * M_PI / 180.0;
+        scope.ground.averaged = Point3D(static_cast<float>(std::sin(a)), static_cast<float>(std::cos(a)), 0.0f);
+        EXPECT_EQ(SelectpointEntity::checkDropSlope(0.5f, 0.5f), c.second) << c.first;
+    }
     pickNothing();
     scope.ground.averaged = Point3D(0.0f, 1.0f, 0.0f);
     EXPECT_FALSE(SelectpointEntity::checkDropSlope(0.5f, 0.5f));
+}
+
+// The panel's figure is the slope in whole degrees from the horizontal, read from the same
+// averaged normal (the steepness measure read "3" on a slope of 20.6 degrees).
+TEST_F(SelectpointTest, ThePointsSlopeIsInWholeDegrees)
+{
+    create();
+    pickAt(Point3D(5.0f, 0.0f, 5.0f));
+    const struct {
+        double degrees;
+        int shown;
+    } cases[] = {{0.0, 0}, {15.0, 15}, {20.6, 20}, {39.0, 39}, {52.0, 52}, {89.5, 89}};
+    for (const auto& c : cases) {
+        const double a = c.degrees * M_PI / 180.0;
+        const Point3D n(static_cast<float>(std::sin(a)), static_cast<float>(std::cos(a)), 0.0f);
+        // Trunc of a float a hair under a whole angle lands one below: the figure is within a degree.
+        EXPECT_NEAR(SelectpointEntity::slopeDegrees(n), c.shown, c.degrees == std::floor(c.degrees) ? 1 : 0)
+            << c.degrees;
+        scope.ground.averaged = n;
+        Point3D point;
+        float angle = -1.0f, heading = 0.0f;
+        ASSERT_TRUE(select->getDropPointInfo(0.5f, 0.5f, point, angle, heading));
+        EXPECT_FLOAT_EQ(angle, static_cast<float>(SelectpointEntity::slopeDegrees(n))) << c.degrees;
+    }
+    // A normal a rounding past unit length is no NaN.
+    EXPECT_EQ(SelectpointEntity::slopeDegrees(Point3D(0.0f, 1.0000001f, 0.0f)), 0);
+}
+
+// Ground under the board that would bail a rider (more than half rock around the nearest vertex)
+// is no drop ground; snow, ice and ground half rock or less are.
+TEST_F(SelectpointTest, DropGroundIsGroundTheRiderDoesNotBailOn)
+{
+    pickAt(Point3D(5.0f, 100.0f, 5.0f));
+    const struct {
+        std::uint8_t kind;
+        float share;
+        bool rideable;
+    } cases[] = {{0, 1.0f, true},   {0, 0.3f, true},  {2, 1.0f, true}, {1, 0.5f, true},
+                 {1, 0.52f, false}, {1, 0.6f, false}, {1, 1.0f, false}};
+    for (const auto& c : cases) {
+        scope.ground.kind = c.kind;
+        scope.ground.share = c.share;
+        EXPECT_EQ(SelectpointEntity::checkDropGround(0.5f, 0.5f), c.rideable) << int(c.kind) << " " << c.share;
+    }
+    pickNothing();
+    scope.ground.kind = 0;
+    EXPECT_FALSE(SelectpointEntity::checkDropGround(0.5f, 0.5f));
 }
 
 TEST_F(SelectpointTest, CeilingFollowsTheBaseCampAndMissesFail)

@@ -30,7 +30,9 @@
 #include "ui/ScreenMessages.h"
 #include "ui/hud/UI3DObject.h"
 #include "world/WorldManager.h"
+#include "worldentities/EntityGround.h"
 #include "worldentities/SelectpointEntity.h"
+#include "worldentities/WorldEntityServices.h"
 
 #include "support/GameFlow.h"
 #include "support/GameProcess.h"
@@ -41,6 +43,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -997,5 +1000,202 @@ TEST(SelectDropPoint, PointerAndClickRules)
     EXPECT_EQ(flow.top(), SelectDropPoint_Scout::kName);
 
     scout->setProbe(nullptr);
+    leaveToCamp(flow);
+}
+
+namespace {
+
+// The clock as the camp's line and the scout's panel write it ("10:40 AM ..."): hours of the day.
+float clockHours(const std::string& text)
+{
+    int hours = -1, minutes = -1;
+    if (std::sscanf(text.c_str(), "%d:%d", &hours, &minutes) != 2)
+        return -1.0f;
+    return static_cast<float>(hours) + static_cast<float>(minutes) / 60.0f;
+}
+
+// Real milliseconds, which the time of day follows (one game hour per hour).
+float hoursSince(Uint32 ticks)
+{
+    return static_cast<float>(SDL_GetTicks() - ticks) / 3600000.0f;
+}
+
+} // namespace
+
+// One time of day from the camp through the lift-off to the scout: each clock reads the camp's time
+// plus the time that passed since, never an hour drawn afresh (the scout once read 10:28 a minute
+// after the camp's 10:40).
+TEST(SelectDropPoint, OneTimeOfDayFromTheCampThroughTheLiftOffToTheScout)
+{
+    GameFlow& flow = atCamp("SdpClockRider", 0);
+    const Enviro& sky = hub().getEnviro();
+    const float camp = clockHours(flow.menuScreen().infoText);
+    ASSERT_GE(camp, 0.0f) << flow.menuScreen().infoText;
+    const Uint32 campTicks = SDL_GetTicks();
+    // Each line shows whole minutes (a minute either way), and the camp's line was written as the
+    // camp began, a little before this case read it (a minute more at most).
+    constexpr float kMinute = 1.0f / 60.0f;
+    const auto expectCampTimePlusPassed = [&](float hours, const char* where) {
+        EXPECT_GE(hours, camp - kMinute) << where;
+        EXPECT_LE(hours, camp + hoursSince(campTicks) + 2.0f * kMinute) << where;
+    };
+    startGame(flow);
+    flow.run(1000);
+    ASSERT_EQ(flow.stack(), kLiftOff);
+    expectCampTimePlusPassed(sky.getTimeOfDay(), "the lift-off");
+    skipToScout(flow);
+    flow.run(2500);
+    ASSERT_GT(g_panel.infoShows, 0) << "the scout's information panel never showed";
+    expectCampTimePlusPassed(clockHours(g_panel.line1), g_panel.line1.c_str());
+    expectCampTimePlusPassed(sky.getTimeOfDay(), "the scout");
+    leaveToCamp(flow);
+}
+
+namespace {
+
+// A point of the default world's field and how a rider set down there meets the ground.
+struct GroundSample {
+    Point3D at;
+    std::uint8_t kind = 0;
+    float share = 0.0f;
+    float slope = 0.0f; // degrees, from the averaged normal the scout reads
+};
+
+// The first vertex (in a coarse sweep over the playable square below the first camp's ceiling)
+// whose ground fits.
+bool findGround(const Terrain& terrain, const std::function<bool(const GroundSample&)>& fits, GroundSample& found)
+{
+    constexpr float kStep = 20.0f, kReach = 3300.0f, kBelowCeiling = 990.0f;
+    for (float z = -kReach; z <= kReach; z += kStep)
+        for (float x = -kReach; x <= kReach; x += kStep) {
+            GroundSample g;
+            if (!terrain.getHeight(x, z, g.at.y) || g.at.y > kBelowCeiling)
+                continue;
+            g.at.x = x, g.at.z = z;
+            if (!terrain.getSurfaceType(x, z, g.kind, g.share))
+                continue;
+            const Point3D n = getAveragedTerrainNormal(&terrain, g.at, 1.0f);
+            g.slope = std::acos(std::min(1.0f, n.y)) * 180.0f / static_cast<float>(M_PI);
+            if (fits(g)) {
+                found = g;
+                return true;
+            }
+        }
+    return false;
+}
+
+// A perspective projection as gluPerspective builds it.
+Matrix4 scoutProjection(float fovDegrees, float aspect, float zNear, float zFar)
+{
+    Matrix4 p;
+    const float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);
+    for (float& v : p.m)
+        v = 0.0f;
+    p.m[0] = f / aspect;
+    p.m[5] = f;
+    p.m[10] = (zFar + zNear) / (zNear - zFar);
+    p.m[11] = -1.0f;
+    p.m[14] = 2.0f * zFar * zNear / (zNear - zFar);
+    return p;
+}
+
+// The scout's view straight down onto p from 300 m (a droppable distance), as the last frame's
+// camera.
+void viewDownOnto(const Point3D& p, EntityCameraView& v)
+{
+    constexpr float kAbove = 300.0f;
+    v.viewport[2] = GameFlow::kWidth;
+    v.viewport[3] = GameFlow::kHeight;
+    v.projection = scoutProjection(60.0f, float(GameFlow::kWidth) / GameFlow::kHeight, 1.0f, 10000.0f);
+    // Turned to look down: the camera's -z along -y, its up along -z.
+    Matrix4::fromEuler(v.camera, static_cast<float>(-M_PI / 2.0), 0.0f, 0.0f);
+    v.eye = p + Point3D(0.0f, kAbove, 0.0f);
+    v.camera.m[12] = v.eye.x, v.camera.m[13] = v.eye.y, v.camera.m[14] = v.eye.z;
+    v.back = Point3D(0.0f, 1.0f, 0.0f);
+    v.up = Point3D(0.0f, 0.0f, -1.0f);
+}
+
+} // namespace
+
+// Over points of the default world the scout offers a drop zone ("Drop zone ready...", a marker, a
+// click that chooses) only where a rider set down rides off without a bail for rock under the
+// board (more than half rock around the nearest vertex); rock under a droppable slope says "No Drop
+// possible". The panel's figure is the slope in whole degrees.
+TEST(SelectDropPoint, DropZonesOnlyWhereTheRiderLandsWithoutABail)
+{
+    GameFlow& flow = atCamp("SdpGroundRider", 0);
+    startGame(flow);
+    skipToScout(flow);
+    flow.run(2500);
+    ASSERT_EQ(camera().getCamID(), CAM_SELECT_DROPPOINT);
+    auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
+    ASSERT_NE(scout, nullptr);
+    Frost::WindowManager& windows = *Frost::WindowManager::instance();
+    for (int y = GameFlow::kHeight / 2; y < GameFlow::kHeight && windows.windowUnderMouse(); y += 10)
+        for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20)
+            windows.onMouseMove(x, y);
+    ASSERT_EQ(windows.windowUnderMouse(), nullptr);
+    const Terrain* terrain = hub().getTerrain();
+    ASSERT_NE(terrain, nullptr);
+
+    const auto rock = [](const GroundSample& g) { return g.kind == SelectpointEntity::kSurfaceRock; };
+    // Steeper than this the slope rule alone refuses the drop (54.7 degrees), with a margin.
+    constexpr float kSteepest = 53.5f;
+    struct Case {
+        const char* name;
+        std::function<bool(const GroundSample&)> fits;
+    } const cases[] = {
+        {"snow", [](const GroundSample& g) { return g.kind == 0 && g.share > 0.9f && g.slope > 15 && g.slope < 25; }},
+        {"flat snow", [](const GroundSample& g) { return g.kind == 0 && g.share > 0.9f && g.slope < 5; }},
+        {"steep snow", [](const GroundSample& g) { return g.kind == 0 && g.slope > 35 && g.slope < kSteepest; }},
+        {"rock", [rock](const GroundSample& g) { return rock(g) && g.share > 0.8f && g.slope < kSteepest; }},
+        {"mixed, mostly rock",
+         [rock](const GroundSample& g) { return rock(g) && g.share > 0.52f && g.share < 0.7f && g.slope < kSteepest; }},
+        {"mixed, mostly snow",
+         [rock](const GroundSample& g) { return rock(g) && g.share <= 0.5f && g.slope < kSteepest; }},
+        {"mixed, snow vertex",
+         [](const GroundSample& g) { return g.kind == 0 && g.share < 0.7f && g.slope < kSteepest; }},
+    };
+    WorldEntityServices saved = worldEntityServices();
+    for (const Case& c : cases) {
+        GroundSample g;
+        if (!findGround(*terrain, c.fits, g)) {
+            ADD_FAILURE() << "no " << c.name << " on the default world";
+            continue;
+        }
+        EntityCameraView view;
+        viewDownOnto(g.at, view);
+        worldEntityServices().cameraView = [view](EntityCameraView& v) {
+            v = view;
+            return true;
+        };
+        // How a rider set down there meets the ground: the rider's own rule, the kind and share of
+        // the terrain under the board.
+        std::uint8_t kind = 0;
+        float share = 0.0f;
+        ASSERT_TRUE(terrain->getSurfaceType(g.at.x, g.at.z, kind, share));
+        const bool bails = kind == 1 && share > 0.5f;
+        g_panel = Panel();
+        scout->onPointer(0.5f, 0.5f);
+        const std::string where = std::string(c.name) + " at " + std::to_string(g.at.x) + " " + std::to_string(g.at.z) +
+                                  ": kind " + std::to_string(kind) + " share " + std::to_string(share) + " slope " +
+                                  std::to_string(g.slope);
+        EXPECT_EQ(g_panel.title == "Drop zone ready...", !bails) << where;
+        if (bails) {
+            EXPECT_EQ(g_panel.title, "No Drop possible") << where;
+        } else {
+            // Whole degrees of the slope the panel reads: truncated, so at most a degree under.
+            EXPECT_NE(g_panel.third.find(" meter / "), std::string::npos) << where;
+            const float shown = static_cast<float>(std::atof(g_panel.third.c_str() + g_panel.third.find(" / ") + 3));
+            EXPECT_NEAR(shown, g.slope, 1.0f) << where << ", the panel: " << g_panel.third;
+        }
+        // A click there chooses only a drop zone (all these lie under the first camp's ceiling).
+        scout->onLeftClick(0.5f, 0.5f);
+        EXPECT_EQ(scout->isTargetChosen(), !bails) << where;
+        if (scout->isTargetChosen())
+            scout->onLeftClick(0.5f, 0.5f); // a click on good snow while chosen drops the choice
+        ASSERT_FALSE(scout->isTargetChosen());
+    }
+    worldEntityServices() = saved;
     leaveToCamp(flow);
 }

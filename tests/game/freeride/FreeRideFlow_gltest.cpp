@@ -100,16 +100,28 @@ using qbtest::countIn;
 using qbtest::hub;
 using qbtest::snowAt;
 
-// The run's one-line info box as the player sees it: shown and not fading out.
+// A message box of the run as the player sees it: shown and not fading out.
+template <class Box> bool boxShown(const Box* box)
+{
+    if (!box || !box->product())
+        return false;
+    const Frost::FrameWindow& frame = *box->product()->window();
+    const Frost::CWindowAnimation* animation = frame.animation();
+    return frame.isVisible() && !(animation && animation->isFadingOut());
+}
+
+// The run's one-line info box (the flying start's countdown).
 bool infoLineShown()
 {
     HUDManager* screens = hub().getHUDManager();
-    Info1LinerHUD* line = screens ? screens->getInfo1LinerHUD() : nullptr;
-    if (!line || !line->product())
-        return false;
-    const Frost::FrameWindow& frame = *line->product()->window();
-    const Frost::CWindowAnimation* animation = frame.animation();
-    return frame.isVisible() && !(animation && animation->isFadingOut());
+    return boxShown(screens ? screens->getInfo1LinerHUD() : nullptr);
+}
+
+// The run's two-line info box (the out-of-speed warning).
+bool twoLinesShown()
+{
+    HUDManager* screens = hub().getHUDManager();
+    return boxShown(screens ? screens->getInfo2LinerHUD() : nullptr);
 }
 
 class FreeRideFlow : public testing::Test {
@@ -559,6 +571,8 @@ TEST_F(FreeRideFlow, RidingPushesOneStateATickAndRestarts)
     EXPECT_EQ(f.stack(), kRiding);
     EXPECT_NE(f.since(restart).find("GameStateManager::changeState(FreeRide_Run)"), std::string::npos);
     EXPECT_NEAR(rider->getPosition().y, record->startTransform_.m[13], 1.0f);
+    // The restarted ride's statistics count its own time, from 0 again.
+    EXPECT_LE(record->runTime_, 2 * static_cast<int>(hub().getUpdateInterval())) << "before the restart: " << before;
 }
 
 // Tree hits add the update interval each (from idle -1); the contact decays by a fifth of the
@@ -612,6 +626,29 @@ TEST_F(FreeRideFlow, TheFlyingStartLineGoesUnderAPushedStateAndReturnsAfterIt)
     ASSERT_EQ(f.stack(), kRiding);
     f.update();
     EXPECT_TRUE(infoLineShown());
+}
+
+// The out-of-speed warning, which ends the run, takes the flying start countdown's place: the two
+// never stand together ("Flying Start in 2 seconds" over "this run ends in 824 ms").
+TEST_F(FreeRideFlow, TheOutOfSpeedWarningTakesTheFlyingStartsPlace)
+{
+    rideOff();
+    GameFlow& f = GameFlow::get();
+    f.run(300);
+    ASSERT_TRUE(infoLineShown());
+    SpeedParams& speed = rider->getParams()->speed();
+    int warned = 0;
+    // About a second and a half, well inside the three seconds of the flying start.
+    for (int tick = 0; tick < 100; ++tick) {
+        speed.criticalLow = false;
+        speed.criticalLowTimeout = 2500; // the countdown runs, as on slow snow
+        f.update();
+        if (!twoLinesShown())
+            continue;
+        ++warned;
+        EXPECT_FALSE(infoLineShown()) << "tick " << tick;
+    }
+    EXPECT_GT(warned, 0);
 }
 
 // The player's cameras in a real ride after the flying start: F2 takes the helicopter's chase view
