@@ -371,6 +371,8 @@ TEST_F(EditorTerrainTest, SaveLeavesAHeightFieldCacheThatMatchesTheSavedSetOrNon
     }
 
     // Save As writes the field as the new name's cache; the old name's cache stays as it was.
+    record.rebuilds.writes = true;
+    record.rebuilds.stamp = 7;
     std::ofstream(cache) << "old field";
     lines([&] {
         editor->buildHeightFieldCache();

@@ -42,8 +42,8 @@ constexpr double kQuitSeconds = 60.0;
 constexpr int kFirstRowX = 100, kFirstRowY = 72;
 constexpr int kDownloadX = 100, kDownloadY = 375;
 constexpr int kCourseExitX = 250, kCourseExitY = 375;
-constexpr int kSetupBackX = 150, kSetupBackY = 303;
-constexpr int kMainExitX = 150, kMainExitY = 197;
+constexpr int kSetupBackX = 150, kSetupBackY = 287;
+constexpr int kMainExitX = 150, kMainExitY = 186;
 
 // The launcher's line for each window it shows (the setup menu 1, the main window 0).
 std::string shownLine(int index)
