@@ -9,7 +9,8 @@ LauncherWorker::~LauncherWorker()
     if (!thread_.joinable())
         return;
     if (running()) {
-        logMessage(&LOG_WARNING, "LauncherWorker: a call of the course window is still running; it is left to end alone");
+        logMessage(&LOG_WARNING,
+                   "LauncherWorker: a call of the course window is still running; it is left to end alone");
         thread_.detach();
         return;
     }

@@ -5,8 +5,8 @@
 #include "PlaylistTestSupport.h"
 
 #include "data/ArchiveFile.h"
-#include "support/LogCapture.h"
 #include "net/CourseService.h"
+#include "support/LogCapture.h"
 #include "ui/launcher/SetupClientFileTransHUD.h"
 
 #include <atomic>
