@@ -16,6 +16,7 @@
 
 #include "frostgui/core/Signal.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,8 +44,12 @@ class TerrainRebuilds {
     virtual void regenerateFiltering(const TerrainStruct& set) = 0;
     // Stamps the noises in order, then rebuilds once.
     virtual void regenerateNoises(const std::vector<DetailNoiseStruct>& noises) = 0;
-    // Generates the whole field from the set and writes it to path; false when not written.
-    virtual bool generateAndSave(const std::string& path, const TerrainStruct& set) = 0;
+    // Generates the whole field from the set. The live terrain only: no file is written.
+    virtual void generate(const TerrainStruct& set) = 0;
+    // Writes the live field as a height-field cache file; false (logged) when not written.
+    virtual bool writeCache(const std::string& path) = 0;
+    // A hash of the live field's heights and surface kinds: equal stamps, the same field.
+    virtual std::uint64_t fieldStamp() = 0;
 };
 
 // The passes on a real terrain; during each the terrain reports to progress (null: silent), and
@@ -160,8 +165,14 @@ class TerrainSetEditor : public EditorTerrain, public Frost::SlotHolder {
     std::unique_ptr<EditorDetailNoise> detailNoiseEditor_;
     int mode_ = 0;
     std::vector<std::string> files_;
-    // "Global B." wrote the set's height-field cache and no apply changed the set since.
-    bool cacheMatchesSet_ = false;
+    // Makes the saved set's height-field cache match it: the live field when it is the full
+    // generation of exactly the saved parameters, else no cache (the game generates one).
+    void settleHeightFieldCache();
+
+    // The set's parameters (archive bytes, name left out) that "Global B." last generated the
+    // live field from, and the field's stamp then; empty when none ran.
+    std::string generatedFrom_;
+    std::uint64_t generatedStamp_ = 0;
 };
 
 // Makes the Editor state build this editor (called once at start-up).

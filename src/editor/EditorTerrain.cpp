@@ -225,7 +225,7 @@ void TerrainSetEditor::onNameEntered(std::string guiName)
         if (!isSafeDataName(name))
             std::printf("Terrain set not saved: \"%s\" is not a usable name\n", name.c_str());
         else if (currentTerrain() && manager && manager->saveCurrentAs(name))
-            cacheMatchesSet_ = false;
+            settleHeightFieldCache();
         if (terrainWindow_)
             terrainWindow_->enable();
         mode_ = kNothing;
@@ -254,7 +254,6 @@ bool TerrainSetEditor::createTerrainSet(const std::string& name)
     }
     if (manager->newTerrain(name) >= 0) {
         hasCurrent_ = true;
-        cacheMatchesSet_ = false;
         return true;
     }
     hasCurrent_ = false;
@@ -265,7 +264,6 @@ bool TerrainSetEditor::createTerrainSet(const std::string& name)
 bool TerrainSetEditor::loadTerrainSet(const std::string& fileName)
 {
     hasCurrent_ = false;
-    cacheMatchesSet_ = false;
     TerrainStructManager* manager = TerrainStructManager::instance();
     if (manager && manager->loadTerrain(fileName) >= 0) {
         hasCurrent_ = true;
@@ -332,7 +330,6 @@ template <class Record, class Window> void TerrainSetEditor::apply(Window& windo
         return;
     }
     (set->*part)() = (trial.*part)();
-    cacheMatchesSet_ = false;
     window.setVisible(false);
 }
 

@@ -7,6 +7,8 @@
 #include "core/GameEngine.h"
 #include "entity/AbstractEntity.h"
 #include "entity/EntityFactory.h"
+#include "terrain/HeightField.h"
+#include "terrain/HeightFieldCache.h"
 #include "terrain/Terrain.h"
 #include "ui/hud/LoadScreen.h"
 #include "ui/hud/UI3DObject.h"
@@ -16,6 +18,8 @@
 #include "world/WorldManager.h"
 
 #include "frostgui/core/WindowManager.h"
+
+#include <cstring>
 
 namespace {
 
@@ -35,11 +39,33 @@ class TerrainRebuildsOnTerrain : public TerrainRebuilds {
     {
         run("Detail noises", [&] { terrain_.regenerate(noises); });
     }
-    bool generateAndSave(const std::string& path, const TerrainStruct& set) override
+    void generate(const TerrainStruct& set) override
     {
-        bool written = false;
-        run("Generate", [&] { written = terrain_.generateAndSave(path, set); });
-        return written;
+        run("Generate", [&] { terrain_.generate(set); });
+    }
+    bool writeCache(const std::string& path) override
+    {
+        const HeightField* field = terrain_.getHeightField();
+        return field && qb::terrain::writeHeightFieldCache(*field, path);
+    }
+    std::uint64_t fieldStamp() override
+    {
+        const HeightField* field = terrain_.getHeightField();
+        if (!field)
+            return 0;
+        const std::size_t n = std::size_t(field->getWidth()) * field->getHeight();
+        // FNV-1a over the 32-bit words of the heights, then the kinds.
+        std::uint64_t h = 1469598103934665603ull;
+        const float* heights = field->heights();
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &heights[i], sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        const std::uint8_t* kinds = field->surfaceKinds();
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ kinds[i]) * 1099511628211ull;
+        return h;
     }
 
   private:

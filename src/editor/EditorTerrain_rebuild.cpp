@@ -3,16 +3,30 @@
 
 #include "data/TerrainStruct.h"
 #include "data/TerrainStructManager.h"
+#include "services/ArchiveFile.h"
 #include "services/DataDirectory.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <system_error>
 
 namespace {
 
 // Where the user's copy of the caches lives when the media folder cannot be written.
 const char* const kUserCacheFolder = "userdata/cache/";
+
+// What a full generation depends on: every archived parameter of the set but its name (a
+// Save As keeps the field). Empty when the archive library fails.
+std::string parameterBytes(const TerrainStruct& set)
+{
+    TerrainStruct parameters = set;
+    parameters.setName("");
+    std::string bytes;
+    if (!archiveBytes(parameters, bytes, "terrain set parameters"))
+        bytes.clear();
+    return bytes;
+}
 
 } // namespace
 
@@ -26,16 +40,20 @@ void TerrainSetEditor::rebuildContour()
 {
     TerrainStruct* set = currentTerrain();
     TerrainRebuilds* terrain = services_->terrain();
-    if (set && terrain)
+    if (set && terrain) {
         terrain->regenerateContour(*set);
+        generatedFrom_.clear();
+    }
 }
 
 void TerrainSetEditor::rebuildPostProcess()
 {
     TerrainStruct* set = currentTerrain();
     TerrainRebuilds* terrain = services_->terrain();
-    if (set && terrain)
+    if (set && terrain) {
         terrain->regenerateFiltering(*set);
+        generatedFrom_.clear();
+    }
 }
 
 void TerrainSetEditor::applyDetailNoises()
@@ -55,8 +73,10 @@ void TerrainSetEditor::applyDetailNoises()
             noise.apply_pending = 0;
         }
     }
-    if (!changed.empty())
+    if (!changed.empty()) {
         terrain->regenerateNoises(changed);
+        generatedFrom_.clear();
+    }
 }
 
 void TerrainSetEditor::buildHeightFieldCache()
@@ -65,11 +85,11 @@ void TerrainSetEditor::buildHeightFieldCache()
     TerrainRebuilds* terrain = services_->terrain();
     if (!set || !terrain)
         return;
-    if (!isSafeDataName(set->getName())) {
-        std::printf("Height-field cache not built: \"%s\" is not a usable name\n", set->getName().c_str());
-        return;
-    }
-    cacheMatchesSet_ = terrain->generateAndSave(cachePath(".hf"), *set);
+    // Only the live terrain: the game's cache keeps matching the saved set until the player
+    // saves this one (Save then writes this field as the cache).
+    terrain->generate(*set);
+    generatedFrom_ = parameterBytes(*set);
+    generatedStamp_ = terrain->fieldStamp();
 }
 
 void TerrainSetEditor::buildCollisionCache()
@@ -89,15 +109,33 @@ void TerrainSetEditor::save()
         return;
     if (!manager->saveCurrent())
         return;
-    // A cache written from older parameters would bring the old field back with this set.
-    if (cacheMatchesSet_ || !isSafeDataName(set->getName()))
+    settleHeightFieldCache();
+}
+
+void TerrainSetEditor::settleHeightFieldCache()
+{
+    const TerrainStruct* set = currentTerrain();
+    if (!set || !isSafeDataName(set->getName()))
         return;
-    for (const std::string& folder : {services_->mediaDir() + "cache/", std::string(kUserCacheFolder)}) {
-        std::error_code ec;
-        const std::string path = folder + set->getName() + ".hf";
+    const std::string mediaCache = cachePath(".hf");
+    const std::string userCache = kUserCacheFolder + set->getName() + ".hf";
+    TerrainRebuilds* terrain = services_->terrain();
+    // The live field is this set's only while it is the generation of these very parameters
+    // and nothing (another pass, another world loaded) changed it since.
+    const bool fieldIsTheSets = terrain && !generatedFrom_.empty() && generatedFrom_ == parameterBytes(*set) &&
+                                terrain->fieldStamp() == generatedStamp_;
+    std::error_code ec;
+    if (fieldIsTheSets && terrain->writeCache(mediaCache)) {
+        std::printf("Wrote the height-field cache %s\n", mediaCache.c_str());
+        std::fflush(stdout);
+        std::filesystem::remove(userCache, ec);
+        return;
+    }
+    // A cache built from other parameters would bring another mountain with this set.
+    for (const std::string& path : {mediaCache, userCache})
         if (std::filesystem::remove(path, ec))
             std::printf("Removed the outdated height-field cache %s\n", path.c_str());
-    }
+    std::fflush(stdout);
 }
 
 // ---- detail-noise type table ----

@@ -35,6 +35,7 @@
 #include "utils/Log.h"
 #include "world/WorldManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -47,6 +48,8 @@ const char* const kMainMenu = "MainMenu";
 constexpr float kStartHour = 10.3f;
 constexpr const char* kCloudsName = "clouds";
 constexpr float kCloudParticleSize = 90.0f;
+// The loading screen's progress after each world package.
+constexpr int kProgressPerPackage = 10;
 
 void hideScreens()
 {
@@ -176,8 +179,9 @@ void Game::loadWorlds(const std::string& directory)
             worlds->addCurrentClouds();
             worlds->addCurrentAssets();
         }
+        // Ten per package, held at full from the eleventh on: twelve packages made "110 %".
         if (loadScreen_)
-            loadScreen_->setProgress(10 * static_cast<int>(i));
+            loadScreen_->setProgress(std::min(kProgressPerPackage * static_cast<int>(i), LoadScreen::kFullProgress));
         if (loadingStopped())
             break;
     }

@@ -1,5 +1,6 @@
 // The terrain-set editor's passes on a real terrain: "Global B." reports every generation step to
-// the progress sink in order and ends at 100 %, writing the full height-field cache; the changed
+// the progress sink in order and ends at 100 %, writing no file; its field then writes as the full
+// height-field cache, and the field's stamp tells a changed field from the same one; the changed
 // detail noises stamped as one list give the same field as stamping them one by one; after each
 // of the editor's rebuilds the surface database and the physics ground are those of the new field.
 #include "../terrain/TerrainTestSupport.h"
@@ -48,7 +49,7 @@ std::uint64_t fieldHash(const HeightField& f)
     return h;
 }
 
-TEST_F(EditorTerrainRebuild, GlobalBuildReportsTheGenerationStepsInOrderAndWritesTheWholeCache)
+TEST_F(EditorTerrainRebuild, GlobalBuildReportsTheGenerationStepsInOrderAndItsFieldWritesAsTheWholeCache)
 {
     RefPtr<Terrain> t = terrain(Terrain::kFieldSize);
     qbtest::RecordingStatusCallback progress;
@@ -58,10 +59,15 @@ TEST_F(EditorTerrainRebuild, GlobalBuildReportsTheGenerationStepsInOrderAndWrite
     const std::string path = media.path() + "/cache/test7.hf";
     fs::create_directories(media.path() + "/cache");
     std::unique_ptr<TerrainRebuilds> rebuilds = makeTerrainRebuilds(*t, &progress);
+    const std::uint64_t before = rebuilds->fieldStamp();
     testing::internal::CaptureStdout();
-    const bool written = rebuilds->generateAndSave(path, set);
+    rebuilds->generate(set);
     testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(written);
+    EXPECT_FALSE(fs::exists(path)) << "the rebuild writes no file";
+    const std::uint64_t generated = rebuilds->fieldStamp();
+    EXPECT_NE(generated, before);
+    EXPECT_EQ(makeTerrainRebuilds(*t, nullptr)->fieldStamp(), generated) << "the same field, the same stamp";
+    ASSERT_TRUE(rebuilds->writeCache(path));
     EXPECT_EQ(fs::file_size(path), 29388807u);
     EXPECT_EQ(t->getStatusCallback(), nullptr); // the terrain's own sink is back
 
@@ -126,14 +132,13 @@ TEST_F(EditorTerrainRebuild, EveryRebuildLeavesTheSurfaceDatabaseAndThePhysicsGr
     noise.top_radius = 400.0f;
     noise.amplitude = 4000.0f;
     fs::create_directories(media.path() + "/cache");
-    const std::string path = media.path() + "/cache/rebuilt.hf";
 
     struct Case {
         const char* pass;
         std::function<void(TerrainRebuilds&)> run;
     };
     const std::vector<Case> cases = {
-        {"Global B. (steep)", [&](TerrainRebuilds& r) { EXPECT_TRUE(r.generateAndSave(path, steep)); }},
+        {"Global B. (steep)", [&](TerrainRebuilds& r) { r.generate(steep); }},
         {"Contour B. (flat)", [&](TerrainRebuilds& r) { r.regenerateContour(flat); }},
         {"BDetailNoise (bumps)", [&](TerrainRebuilds& r) { r.regenerateNoises({noise}); }},
     };

@@ -288,7 +288,7 @@ TEST_F(EditorTerrainTest, DetailNoisesButtonDumpsEveryNoiseAndAppliesOnlyTheChan
     EXPECT_TRUE(record.rebuilds.calls.empty());
 }
 
-TEST_F(EditorTerrainTest, RebuildButtonsNeedASetAndATerrainAndUseTheMediaCacheFolder)
+TEST_F(EditorTerrainTest, RebuildButtonsNeedASetAndATerrainAndWriteNoCache)
 {
     lines([&] {
         editor->rebuildContour();
@@ -307,35 +307,80 @@ TEST_F(EditorTerrainTest, RebuildButtonsNeedASetAndATerrainAndUseTheMediaCacheFo
         editor->buildHeightFieldCache();
         editor->buildCollisionCache();
     });
-    EXPECT_EQ(record.rebuilds.calls,
-              (std::vector<std::string>{"contour test7", "filter test7", "generate " + media + "cache/test7.hf"}));
+    // "Global B." rebuilds the live terrain only: the game's cache is the saved set's.
+    EXPECT_EQ(record.rebuilds.calls, (std::vector<std::string>{"contour test7", "filter test7", "generate test7"}));
+    EXPECT_FALSE(std::filesystem::exists(media + "cache/test7.hf"));
 }
 
-TEST_F(EditorTerrainTest, SaveWritesTheTypeTableFirstAndDropsAStaleHeightFieldCache)
+// What Save leaves as the set's height-field cache after each way of getting there: the live
+// field only when it is the full generation of exactly the saved parameters, else no cache (the
+// game then generates it from the saved set). A rebuild that is not saved leaves the cache alone.
+TEST_F(EditorTerrainTest, SaveLeavesAHeightFieldCacheThatMatchesTheSavedSetOrNone)
 {
     lines([&] { editor->newTerrainSet(); });
     enterName("cached");
     const std::string cache = media + "cache/cached.hf";
+    const auto cacheText = [&] {
+        if (!std::filesystem::exists(cache))
+            return std::string("(none)");
+        std::ifstream in(cache);
+        std::string text;
+        std::getline(in, text);
+        return text;
+    };
     std::ofstream(cache) << "old field";
+    lines([&] { editor->buildHeightFieldCache(); });
+    EXPECT_EQ(cacheText(), "old field") << "an unsaved rebuild leaves the game's cache as it was";
 
     std::vector<std::string> out = lines([&] { editor->save(); });
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out[0], "WRITE");
     EXPECT_TRUE(std::filesystem::exists(kDetailNoiseTypesFile));
     EXPECT_TRUE(std::filesystem::exists(DataDirectory::makeTerrainFileName("cached")));
-    EXPECT_FALSE(std::filesystem::exists(cache));
+    EXPECT_EQ(cacheText(), "field 7") << "the rebuilt field of the saved parameters";
 
-    // Written by "Global B." from this very set: kept; a later apply makes it stale again.
-    lines([&] { editor->buildHeightFieldCache(); });
-    std::ofstream(cache) << "new field";
-    lines([&] { editor->save(); });
-    EXPECT_TRUE(std::filesystem::exists(cache));
+    struct Case {
+        const char* between; // what happens between "Global B." and Save
+        std::function<void()> act;
+        const char* cache; // the cache after Save
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, "field 7"},
+        {"a parameter changed", [&] { editor->currentTerrain()->fractal.H += 0.1; }, "(none)"},
+        {"a parameter changed and changed back",
+         [&] {
+             editor->currentTerrain()->fractal.H += 0.5;
+             editor->currentTerrain()->fractal.H -= 0.5;
+         },
+         "field 7"},
+        {"a detail noise added", [&] { editor->currentTerrain()->addDefaultDetailNoise(); }, "(none)"},
+        {"Contour B.", [&] { editor->rebuildContour(); }, "(none)"},
+        {"PostProc B.", [&] { editor->rebuildPostProcess(); }, "(none)"},
+        {"the field changed elsewhere (another world loaded)", [&] { record.rebuilds.stamp = 8; }, "(none)"},
+        {"the cache cannot be written", [&] { record.rebuilds.writes = false; }, "(none)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        std::ofstream(cache) << "stale field";
+        record.rebuilds.writes = true;
+        record.rebuilds.stamp = 7;
+        lines([&] { editor->buildHeightFieldCache(); });
+        lines(c.act);
+        lines([&] { editor->save(); });
+        EXPECT_EQ(cacheText(), c.cache);
+    }
+
+    // Save As writes the field as the new name's cache; the old name's cache stays as it was.
+    record.rebuilds.writes = true;
+    record.rebuilds.stamp = 7;
+    std::ofstream(cache) << "old field";
     lines([&] {
-        editor->openFilter();
-        editor->applyFilter();
-        editor->save();
+        editor->buildHeightFieldCache();
+        editor->saveAs();
     });
-    EXPECT_FALSE(std::filesystem::exists(cache));
+    enterName("copied");
+    EXPECT_TRUE(std::filesystem::exists(media + "cache/copied.hf"));
+    EXPECT_EQ(cacheText(), "old field");
 }
 
 TEST_F(EditorTerrainTest, TypeTableKeepsTheFirstEntryOfANameAndListsNamesInOrder)

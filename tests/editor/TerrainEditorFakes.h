@@ -31,14 +31,21 @@ struct FakeRebuilds : TerrainRebuilds {
         calls.push_back("noises " + std::to_string(list.size()));
         noises = list;
     }
-    bool generateAndSave(const std::string& path, const TerrainStruct&) override
+    void generate(const TerrainStruct& set) override { calls.push_back("generate " + set.getName()); }
+    // Writes a small stand-in file when writes is set.
+    bool writeCache(const std::string& path) override
     {
-        calls.push_back("generate " + path);
+        calls.push_back("write " + path);
+        if (writes)
+            std::ofstream(path) << "field " << stamp;
         return writes;
     }
+    std::uint64_t fieldStamp() override { return stamp; }
     std::vector<std::string> calls;
     std::vector<DetailNoiseStruct> noises;
     bool writes = true;
+    // The live field's stamp: a test changes it to stand for a field changed behind the editor.
+    std::uint64_t stamp = 7;
 };
 
 struct Shape {

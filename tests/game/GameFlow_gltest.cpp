@@ -390,20 +390,27 @@ TEST(GameFlow, WorldWithoutPackages)
 }
 
 // A package that does not load is reported and skipped; the next one loads; each reports its
-// share of the progress.
+// share of the progress, which stays at 100 past the tenth package (the setup record names
+// twelve).
 TEST(GameFlow, APackageThatDoesNotLoadIsSkipped)
 {
     GameFlow& flow = GameFlow::get();
     const size_t mark = flow.mark();
+    std::vector<std::string> packages = {"bad", "s11clouds1"};
+    for (int i = 0; i < 10; ++i)
+        packages.push_back("gone" + std::to_string(i));
     testing::internal::CaptureStdout();
-    flow.enterGame({"bad", "s11clouds1"});
+    flow.enterGame(packages);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string log = flow.since(mark);
     const size_t bad = out.find("START LOADING WORLD: bad.qbw\nWorld bad.qbw could not be loaded\n");
     EXPECT_NE(bad, std::string::npos) << out;
     EXPECT_NE(out.find("START LOADING WORLD: s11clouds1.qbw", bad), std::string::npos) << out;
     EXPECT_EQ(out.find("World s11clouds1.qbw could not be loaded"), std::string::npos) << out;
-    EXPECT_EQ(progressAfter(log, "Creating entities"), (std::vector<int>{0, 10, 0, 10, 100, 10, 70, 80, 100})) << log;
+    // Equal values follow each other unlogged.
+    EXPECT_EQ(progressAfter(log, "Creating entities"),
+              (std::vector<int>{0, 10, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 10, 70, 80, 100}))
+        << log;
     EXPECT_EQ(DataDirectory::getDirectory(), "userdata/");
     EXPECT_EQ(flow.stack(), kAtCamp);
 }

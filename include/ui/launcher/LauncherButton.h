@@ -15,6 +15,15 @@ class LauncherButton : public HudButton {
     // A highlighted button that is not held draws its roll-over look; otherwise as usual.
     void draw() override;
 
+    // Enables the button, or disables it once no press of it is under way. A button disabled
+    // while the mouse button is held on it never sees the release: it would keep the pointer
+    // captured and take every later click, anywhere, as another press of its own.
+    void setUsable(bool usable);
+    // As the skin's button; then a disabling put off by setUsable takes effect once the press
+    // has ended.
+    bool processMessage(const Frost::Message& message) override;
+
   private:
     bool highlighted_ = false;
+    bool disableWhenReleased_ = false;
 };

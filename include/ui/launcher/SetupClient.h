@@ -30,6 +30,7 @@ class LauncherWindow;
 class CourseService;
 class NetClient;
 class PlaylistJukebox;
+class LauncherWorker;
 class SetupClientFileTransHUD;
 class SetupClientHUD;
 
@@ -138,10 +139,14 @@ class SetupClient {
     void setConnected(bool connected);
     void setButtonsEnabled(bool enabled);
     NetClient* getNetClient() const { return netClient_.get(); }
-    // For quitting: stops the online client's workers, waiting at most timeoutMs. True when
-    // none is left; otherwise each one left running is logged and false is returned (the
-    // program must then end without destroying the client, which they still use).
+    // For quitting: stops the online client's workers and waits for them and for the course
+    // window's call, all within timeoutMs. True when none is left; otherwise each one left
+    // running is logged and false is returned (the program must then end without destroying the
+    // client, which they still use).
     bool stopNetWorkers(int timeoutMs);
+    // The thread of the course window's service calls; it outlives the windows, so that a call
+    // still running at quit is waited for only within stopNetWorkers' bound.
+    LauncherWorker& courseWorker() { return *courseWorker_; }
 
     // The key mapper takes its control mode and codes from the record.
     void loadKeyMapping();
@@ -251,6 +256,8 @@ class SetupClient {
     // Declared before the client, which uses it until its workers have ended.
     std::unique_ptr<NetHost> netHost_;
     std::unique_ptr<NetClient> netClient_;
+    // After the client: it goes first (a call it left running uses the client's service).
+    std::unique_ptr<LauncherWorker> courseWorker_;
     bool connectionStarted_ = false;
     std::shared_ptr<CourseService> courseService_;
     std::atomic<std::int32_t> courseCount_{-1};

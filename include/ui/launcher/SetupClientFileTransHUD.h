@@ -8,9 +8,11 @@
 // of the course folder with their figures and highscores; it sends nothing (courses are uploaded
 // from the course overview menu).
 //
-// Service calls run one at a time on a worker thread; the bar's buttons stay disabled until the
-// answer is back on the main thread (through the main-thread task queue), so frames go on. Only
-// course names that pass the data-name rule are listed or downloaded.
+// Service calls run one at a time on the launcher's course worker; the bar's buttons stay disabled
+// (from the release of the press that started the call) until the answer is back on the main
+// thread (through the main-thread task queue), so frames go on. The launcher, not the window,
+// waits for a call still running, within the quit's bound for network workers. Only course
+// names that pass the data-name rule are listed or downloaded.
 
 #include "data/CourseStruct.h"
 #include "frostgui/core/ListWindow.h"
@@ -19,7 +21,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 class Course;
@@ -36,7 +37,7 @@ class SetupClientFileTransHUD : public LauncherWindow {
 
     // Builds the four windows over the launcher's window size, registers them hidden.
     explicit SetupClientFileTransHUD(SetupClient* owner);
-    // Waits for a running call, then the windows go.
+    // The windows go; the answer of a call still running is dropped.
     ~SetupClientFileTransHUD() override;
 
     void setMode(int mode) { mode_ = mode; }
@@ -108,7 +109,6 @@ class SetupClientFileTransHUD : public LauncherWindow {
     Frost::StaticText *pServerLabel_ = nullptr, *pCourseLabel_ = nullptr, *pSelectedLabel_ = nullptr;
     std::vector<CourseStruct> serverCourses_;
     bool busy_ = false;
-    std::thread worker_;
     // Answers handed to the main thread check that the window still lives.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };

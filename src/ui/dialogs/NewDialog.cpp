@@ -13,6 +13,8 @@ namespace {
 constexpr int kTitleText = 9;
 constexpr int kOkText = 1412;
 constexpr int kCancelText = 1413;
+// The gap between the name dialog's buttons: this share of its width.
+constexpr float kButtonGapShare = 20.0f;
 
 // Both dialogs sit at the same place: the centre of the screen less (100, 50), in whole pixels.
 Vector2 centredPosition()
@@ -79,7 +81,11 @@ NewDialog::NewDialog() : FrameWindow(Rectangle(), nullptr, "")
     nameField->loadLook(kDefaultSkin, "EDITFIELD");
     nameField->returnPressed.connect(this, &NewDialog::returnName);
 
-    setGrid(*panel, {2 * contentWidth / 5, contentWidth / 5, 2 * contentWidth / 5}, {rowHeight, rowHeight});
+    // The two buttons share the row but for a narrow gap: at two fifths of it each, German's
+    // "Abbrechen" ran out of its button.
+    const float gap = contentWidth / kButtonGapShare;
+    const float button = (contentWidth - gap) / 2;
+    setGrid(*panel, {button, gap, button}, {rowHeight, rowHeight});
     panel->addChildWindow(nameField.get(), ComplexGridCellInfo::at(0, 0, 3));
     panel->addChildWindow(confirmButton.get(), ComplexGridCellInfo::at(0, 1));
     panel->addChildWindow(cancelButton.get(), ComplexGridCellInfo::at(2, 1));

@@ -18,3 +18,25 @@ void LauncherButton::draw()
     Renderer::setColor(Color(1, 1, 1, 1));
     Renderer::disableClipping();
 }
+
+void LauncherButton::setUsable(bool usable)
+{
+    disableWhenReleased_ = false;
+    if (usable)
+        enable();
+    else if (pressCount() > 0)
+        disableWhenReleased_ = true;
+    else
+        disable();
+}
+
+bool LauncherButton::processMessage(const Message& message)
+{
+    const auto alive = aliveFlag();
+    const bool handled = HudButton::processMessage(message);
+    if (*alive && disableWhenReleased_ && pressCount() == 0) {
+        disableWhenReleased_ = false;
+        disable();
+    }
+    return handled;
+}

@@ -7,6 +7,7 @@
 #include "net/OnlineNetClient.h"
 #include "services/MainThreadTasks.h"
 #include "services/Settings.h"
+#include "ui/launcher/LauncherWorker.h"
 #include "ui/launcher/OfflineCourseService.h"
 #include "ui/launcher/OfflineNetClient.h"
 #include "ui/launcher/SetupClientFileTransHUD.h"
@@ -20,6 +21,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 using Frost::WindowManager;
@@ -119,9 +122,15 @@ std::unique_ptr<NetClient> SetupClient::makeNetClient()
 
 bool SetupClient::stopNetWorkers(int timeoutMs)
 {
-    if (!netClient_)
-        return true;
-    const std::vector<std::string> left = netClient_->stopWorkers(timeoutMs);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::vector<std::string> left;
+    if (netClient_)
+        left = netClient_->stopWorkers(timeoutMs);
+    // The course window's call gets what is left of the same bound.
+    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (!courseWorker_->waitFor(static_cast<int>(std::max<long long>(rest, 0))))
+        left.emplace_back("the course window");
     for (const std::string& operation : left)
         logMessage(&LOG_WARNING, "SetupClient: leaving the network worker of %s running at exit; its result is dropped",
                    operation.c_str());
@@ -135,7 +144,7 @@ SetupClient* SetupClient::instance()
 }
 
 SetupClient::SetupClient(LauncherPlatform& platform)
-    : platform_(platform), mainThread_(std::this_thread::get_id()),
+    : platform_(platform), mainThread_(std::this_thread::get_id()), courseWorker_(std::make_unique<LauncherWorker>()),
       courseService_(std::make_shared<OfflineCourseService>())
 {
 }
@@ -334,6 +343,8 @@ LauncherWindow* SetupClient::window(int index) const
 
 void SetupClient::showWindow(int index)
 {
+    // Clicks and keys are taken on a frame and tell nothing; the window they lead to does.
+    logMessage(&LOG_PROGRESS, "SetupClient: window %d shown", index);
     if (transferWindow_ && (index == kUploadWindow || index == kDownloadWindow))
         transferWindow_->setMode(index == kUploadWindow ? SetupClientFileTransHUD::kUploadMode
                                                         : SetupClientFileTransHUD::kDownloadMode);

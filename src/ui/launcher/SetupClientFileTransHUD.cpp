@@ -8,6 +8,7 @@
 #include "services/GlobalMessageDatabase.h"
 #include "services/MainThreadTasks.h"
 #include "services/Settings.h"
+#include "ui/launcher/LauncherWorker.h"
 #include "ui/launcher/SetupClient.h"
 
 #include <cstdio>
@@ -142,8 +143,8 @@ SetupClientFileTransHUD::SetupClientFileTransHUD(SetupClient* owner)
 
 SetupClientFileTransHUD::~SetupClientFileTransHUD()
 {
-    if (worker_.joinable())
-        worker_.join();
+    // A call still running is the launcher's to wait for (within the quit's bound); its answer
+    // finds the window gone and is dropped.
     deleteLocalCourses();
 }
 
@@ -368,15 +369,8 @@ void SetupClientFileTransHUD::onDownload()
 
 bool SetupClientFileTransHUD::runOnWorker(std::function<std::function<void()>()> work)
 {
-    if (busy_) {
-        sayFileTrans("SetupClientFileTransHUD: the service is still answering");
-        return false;
-    }
-    if (worker_.joinable())
-        worker_.join(); // finished: its answer has been handed over
-    setBusy(true);
     std::weak_ptr<int> life = lifeToken_;
-    worker_ = std::thread([this, work, life] {
+    const bool started = !busy_ && pOwner_->courseWorker().start([this, work, life] {
         std::function<void()> done = work();
         MainThreadTasks::instance().post([this, done, life] {
             if (!life.lock())
@@ -385,23 +379,25 @@ bool SetupClientFileTransHUD::runOnWorker(std::function<std::function<void()>()>
             done();
         });
     });
+    if (!started) {
+        sayFileTrans("SetupClientFileTransHUD: the service is still answering");
+        return false;
+    }
+    setBusy(true);
     return true;
 }
 
 void SetupClientFileTransHUD::setBusy(bool busy)
 {
     busy_ = busy;
-    for (LauncherButton* button : {pDownloadButton_, pExitButton_}) {
-        if (busy)
-            button->disable();
-        else
-            button->enable();
-    }
+    // The button that started the call is still held down: it is disabled once released, or it
+    // would keep the pointer and take every later click as another press of its own.
+    for (LauncherButton* button : {pDownloadButton_, pExitButton_})
+        button->setUsable(!busy);
 }
 
 void SetupClientFileTransHUD::waitForService()
 {
-    if (worker_.joinable())
-        worker_.join();
+    pOwner_->courseWorker().wait();
     MainThreadTasks::instance().drain();
 }

@@ -118,12 +118,8 @@ void SetupClientHUD::setConnected(std::int32_t state)
 void SetupClientHUD::setButtonsEnabled(bool on)
 {
     buttonsEnabled_ = on;
-    for (LauncherButton* b : {pSetupButton_, pStartButton_, pExitButton_}) {
-        if (on)
-            b->enable();
-        else
-            b->disable();
-    }
+    for (LauncherButton* b : {pSetupButton_, pStartButton_, pExitButton_})
+        b->setUsable(on);
 }
 
 void SetupClientHUD::showServerInfo(std::int32_t courses, std::int32_t users, std::int32_t serverVersion,

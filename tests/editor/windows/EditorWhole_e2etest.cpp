@@ -1,13 +1,14 @@
 // The whole editor in the running program, as a level designer uses it. The launcher's "Setup"
 // and "Editor" open the editor; "Select Terrain" opens test7, whose fractal H is changed and
 // rebuilt with "Global B." while the loading screen's lines show the progress; the tool bar's
-// "Save" writes the set. "Select World" opens StandardWorld, where "Add Asset" places an Iglo on
-// the snow and the world window's "Save" writes it; "New Race" with three buoys is saved too, and
-// "Exit" ends with status 0. A second start of the editor in the same tree loads the changed
-// terrain from its rebuilt cache (not generating it again), lists the race as a local course and
-// shows the world's asset. The saved files are read back with the game's own readers.
-// Screenshots: e2e_whole_entered.png, e2e_whole_toolbar.png, e2e_whole_rebuild_progress.png,
-// e2e_whole_rebuilt.png, e2e_whole_asset.png, e2e_whole_race.png, e2e_whole_second_start.png,
+// "Save" writes the set and, with it, the rebuilt field as the set's cache. "Select World" opens
+// StandardWorld, where "Add Asset" places an Iglo on the snow and the world window's "Save"
+// writes it; "New Race" with three buoys is saved too, and "Exit" ends with status 0. A second
+// start of the editor in the same tree loads the changed terrain from its rebuilt cache (not
+// generating it again), lists the race as a local course and shows the world's asset. The saved
+// files are read back with the game's own readers. Screenshots: e2e_whole_entered.png,
+// e2e_whole_toolbar.png, e2e_whole_rebuild_progress.png, e2e_whole_rebuilt.png,
+// e2e_whole_asset.png, e2e_whole_race.png, e2e_whole_second_start.png,
 // e2e_whole_asset_list.png, e2e_whole_world_loaded.png, e2e_whole_world_shown.png,
 // e2e_whole_race_reopened.png.
 #include "support/EditorDriver.h"
@@ -130,12 +131,15 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     const double mountainChanged = changedShareIn(toolbar, rebuilt, 0, 60, w / 2, h - 60);
     std::printf("rebuilt mountain changed %.3f\n", mountainChanged);
     EXPECT_GT(mountainChanged, 0.02) << "the rebuilt mountain looks different";
-    const std::unique_ptr<HeightField> regenerated = readCache(game);
-    ASSERT_TRUE(regenerated);
-    EXPECT_GT(changedHeights(*entered, *regenerated), 0.1) << "Global B. wrote the new field";
+    const std::unique_ptr<HeightField> unsaved = readCache(game);
+    ASSERT_TRUE(unsaved);
+    EXPECT_EQ(changedHeights(*entered, *unsaved), 0.0) << "the game's cache waits for the set to be saved";
     editor.toolBar(ToolBar::Save, 0);
     ASSERT_TRUE(editor.waitForOutput("WRITE\n")) << game.output();
-    EXPECT_TRUE(std::filesystem::exists(cacheFile(game))) << "the cache matches the saved set and stays";
+    ASSERT_TRUE(editor.waitForOutput("Wrote the height-field cache ")) << game.output();
+    const std::unique_ptr<HeightField> regenerated = readCache(game);
+    ASSERT_TRUE(regenerated);
+    EXPECT_GT(changedHeights(*entered, *regenerated), 0.1) << "Save wrote the rebuilt field as the cache";
     editor.toolBar(ToolBar::Close);
 
     // The world: an Iglo placed on the snow, the world saved.

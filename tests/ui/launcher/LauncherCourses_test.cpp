@@ -6,6 +6,7 @@
 
 #include "net/CourseService.h"
 #include "services/ArchiveFile.h"
+#include "support/LogCapture.h"
 #include "ui/launcher/SetupClientFileTransHUD.h"
 
 #include <atomic>
@@ -51,6 +52,10 @@ class ScriptedService : public CourseService {
     int getBinaryCourseFiles(const std::string& folder, const std::vector<std::string>& names, const std::string&,
                              int) override
     {
+        {
+            std::unique_lock<std::mutex> lock(gateMutex);
+            gateChanged.wait(lock, [this] { return downloadGateOpen; });
+        }
         std::lock_guard<std::mutex> lock(mutex);
         downloads.push_back(folder + (names.empty() ? std::string("?") : names[0]));
         return downloadResult;
@@ -69,11 +74,24 @@ class ScriptedService : public CourseService {
         gateOpen = open;
         gateChanged.notify_all();
     }
+    // While closed, downloads wait.
+    void setDownloadGate(bool open)
+    {
+        std::lock_guard<std::mutex> lock(gateMutex);
+        downloadGateOpen = open;
+        gateChanged.notify_all();
+    }
+    std::size_t downloadCount()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return downloads.size();
+    }
 
   private:
     std::mutex gateMutex;
     std::condition_variable gateChanged;
     bool gateOpen = true;
+    bool downloadGateOpen = true;
 };
 
 std::vector<std::string> rows(Frost::ListBox& list)
@@ -97,6 +115,7 @@ class CourseWindowTest : public LauncherTest {
     void TearDown() override
     {
         service->setGate(true);
+        service->setDownloadGate(true);
         window().waitForService();
         LauncherTest::TearDown();
     }
@@ -212,6 +231,84 @@ TEST_F(CourseWindowTest, ASlowServiceLeavesFramesGoingAndTheButtonsDisabled)
     EXPECT_TRUE(window().downloadButton().isEnabled());
     EXPECT_TRUE(window().exitButton().isEnabled());
     EXPECT_EQ(rows(window().courseList()), std::vector<std::string>{"Powder Bowl"});
+}
+
+// "Download" pressed and released while the download still runs (a click on a slow service):
+// one click is one download, and the pointer is free again for the window's other buttons and
+// for the launcher's other windows.
+TEST_F(CourseWindowTest, AClickedDownloadIsOneDownloadAndLeavesTheMouseToTheOtherButtons)
+{
+    service->courses = {record("Powder Bowl")};
+    open(SetupClient::kDownloadWindow);
+    window().courseList().setSelectedIndex(0);
+    service->setDownloadGate(false);
+    platform.click(window().downloadButton());
+    capturedOutput([&] { pump(); });
+    EXPECT_TRUE(window().isBusy());
+    EXPECT_EQ(Frost::WindowManager::instance()->captureWindow(), nullptr) << "the release reached the button";
+    EXPECT_FALSE(window().downloadButton().isEnabled()) << "disabled once released";
+    EXPECT_FALSE(window().exitButton().isEnabled());
+
+    // Clicks while it runs start nothing.
+    platform.click(window().downloadButton());
+    platform.click(window().detailsWindow());
+    capturedOutput([&] { pump(); });
+    service->setDownloadGate(true);
+    const std::string done = capturedOutput([&] { window().waitForService(); });
+    EXPECT_NE(done.find(" DOWNLOAD SUCCESSFUL "), std::string::npos) << done;
+    EXPECT_EQ(done.find(" DOWNLOAD SUCCESSFUL "), done.rfind(" DOWNLOAD SUCCESSFUL ")) << done;
+    EXPECT_TRUE(window().downloadButton().isEnabled());
+    EXPECT_TRUE(window().exitButton().isEnabled());
+
+    // Clicks elsewhere are no downloads; Exit and the setup menu's Back lead to the main window.
+    platform.click(window().detailsWindow());
+    platform.click(window().listWindow());
+    capturedOutput([&] { pump(); });
+    platform.click(window().exitButton());
+    capturedOutput([&] { pump(); });
+    EXPECT_FALSE(window().isVisible());
+    ASSERT_TRUE(menu().isVisible());
+    platform.click(menu().backButton());
+    capturedOutput([&] { pump(); });
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_FALSE(menu().isVisible());
+    capturedOutput([&] { window().waitForService(); });
+    EXPECT_EQ(service->downloadCount(), 1u);
+
+    // A second download takes a second click.
+    capturedOutput([&] {
+        launcher->showWindow(SetupClient::kDownloadWindow);
+        window().waitForService();
+    });
+    window().courseList().setSelectedIndex(0);
+    platform.click(window().downloadButton());
+    capturedOutput([&] {
+        pump();
+        window().waitForService();
+    });
+    EXPECT_EQ(service->downloadCount(), 2u);
+}
+
+// A service that stopped answering while the window asks it: quitting waits for the call only
+// within the network workers' bound, names it, and the launcher can go.
+TEST_F(CourseWindowTest, QuittingDuringACallThatNeverEndsWaitsOnlyWithinTheBound)
+{
+    service->setGate(false);
+    capturedOutput([&] { launcher->showWindow(SetupClient::kDownloadWindow); });
+    ASSERT_TRUE(window().isBusy());
+    bool none = true;
+    {
+        qbtest::LogCapture log;
+        capturedOutput([&] { none = launcher->stopNetWorkers(50); });
+        EXPECT_NE(log.text().find("leaving the network worker of the course window running"), std::string::npos)
+            << log.text();
+    }
+    EXPECT_FALSE(none);
+
+    // Once the service answers, nothing is left.
+    service->setGate(true);
+    capturedOutput([&] { none = launcher->stopNetWorkers(30000); });
+    EXPECT_TRUE(none);
 }
 
 TEST_F(CourseWindowTest, UploadModeShowsTheLocalCoursesFiguresAndHighscores)

@@ -10,6 +10,7 @@
 #include "game/RunBooking.h"
 #include "input/AbstractKeyMapper.h"
 #include "mesh/MeshConfigObject.h"
+#include "ui/dialogs/NewDialog.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/launcher/LauncherWindow.h"
 #include "ui/launcher/SetupClientFileTransHUD.h"
@@ -241,6 +242,18 @@ TEST_P(TextFitTest, TheBaseCampMenus)
         c.checkAllTopLevel("rider configurator");
         guitest::resetWindowManager();
     }
+    expectFits(c);
+}
+
+// The name dialog as the course renaming and the editors show it, with its caption table's texts.
+TEST_P(TextFitTest, TheNameDialog)
+{
+    Checker c = checker();
+    NewDialog dialog;
+    wm->addWindow(&dialog);
+    dialog.show();
+    c.checkAllTopLevel("name dialog");
+    guitest::resetWindowManager();
     expectFits(c);
 }
 
