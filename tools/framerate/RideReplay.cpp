@@ -29,7 +29,7 @@ RideStart defaultRideStart()
     s.x = -1439.0f;
     s.z = -2166.9f;
     s.headingOffset = 0.0f;
-    s.seconds = 45.0f;
+    s.seconds = 60.0f;
     s.steer = 0.35f;
     s.turnPeriod = 5.0f;
     return s;
