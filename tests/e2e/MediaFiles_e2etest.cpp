@@ -2,7 +2,7 @@
 // blocks "Start Game", and a start with the player's own playlist writes nothing into the media
 // folder (the jukebox's list of the player's tracks lives with the player's data).
 
-#include "data/ArchiveFile.h"
+#include "services/ArchiveFile.h"
 #include "platform/MediaManifest.h"
 #include "services/SetupData.h"
 

@@ -1,9 +1,9 @@
-// The picture check of two views of the running game, drawn by the real hub with the video
+// The picture check of three views of the running game, drawn by the real hub with the video
 // options of a player's first start (shadows and motion blur on): the camp's flight over the
-// default world once its white fade is over, and a rider sliding over the physics test bed's
-// plane. Each is compared with its reference picture in tests/reference_pictures/ (limits in
-// support/PictureCheck.h), so that a change meant to make the drawing cheaper is seen to leave the
-// picture as it was.
+// default world once its white fade is over, a rider sliding over the physics test bed's
+// plane, and the ride scripts/framerate --ride measures. Each is compared with its reference picture in
+// tests/reference_pictures/ (limits in support/PictureCheck.h), so that a change meant to make the drawing cheaper is
+// seen to leave the picture as it was.
 //
 // The game's updates follow the wall clock when the main loop drives them; here every update is
 // one tick of 8 ms and a frame is drawn after every fifth, whatever the machine's speed. Each case
@@ -21,23 +21,34 @@
 // QB_UPDATE_REFERENCE_PICTURES=1 takes new references after a change meant to alter a picture.
 
 #include "core/GameEngine.h"
+#include "data/GameInfo.h"
+#include "game/FreeRideInsertion.h"
+#include "game/Game.h"
 #include "game/PhysikTestbed.h"
+#include "game/ReplaySession.h"
 #include "mesh/MeshServices.h"
 #include "rider/RiderEntity.h"
 #include "sky/Enviro.h"
 #include "sky/SkyDome.h"
 #include "states/GameStateManager.h"
+#include "ui/ScreenMessages.h"
 #include "ui/hud/UI3DObject.h"
 #include "utils/Random.h"
+#include "world/WorldManager.h"
 
+#include "RideReplay.h"
 #include "support/GameFlow.h"
+#include "support/HighDrop.h"
 #include "support/PictureCheck.h"
 #include "support/Pictures.h"
+#include "support/RunFlow.h"
+#include "support/TestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,6 +180,53 @@ TEST_F(GamePictureCheck, TheCampsFlightAfterItsFade)
     f.enterGame(GameFlow::defaultPackages());
     ASSERT_EQ(f.top(), "MainMenu");
     check(play(100), "game_camp_flight");
+}
+
+// The ride scripts/framerate --ride measures: its replay made from the default world's field,
+// ridden by a rider who has learned every lesson, from a drop over the replay's start (the replay
+// sets the rider on its start at rest when the run begins). The picture is the tenth second of
+// the ride: the rider in a turn on open snow above the forest, its shadow, the board's spray and trail.
+// It runs last: it enters "Game" a second time, with a rider.
+TEST_F(GamePictureCheck, TheRideSceneInItsTenthSecond)
+{
+    constexpr const char* kRider = "PictureRider";
+    constexpr float kDropHeight = 25.0f;
+    constexpr int kRideFrames = 250; // 10 s at five 8 ms updates a frame
+    const HeightField* field = qbtest::e2e::shippedField();
+    ASSERT_NE(field, nullptr);
+    const qb::framerate::RideStart start = qb::framerate::defaultRideStart();
+    ReplayRecord replay;
+    ASSERT_TRUE(qb::framerate::rideReplay(*field, start, replay));
+    qbtest::TempDir folder;
+    ASSERT_TRUE(writeReplayFile(folder.path() + "/ride.rpl", replay));
+
+    GameFlow& f = flow();
+    f.leaveToIdle();
+    ASSERT_TRUE(GameFlow::writeRider(kRider, 0, {1, 2, 3, 4, 5, 6, 7, 8}));
+    f.enterGame(GameFlow::defaultPackages(), kRider);
+    GameFlow::removeRider(kRider);
+    restart();
+    CurrentGameInfo* info = f.game().getCurrentGameInfo();
+    ASSERT_NE(info, nullptr);
+    info->dropPosition_ = Point3D(start.x, qbtest::snowAt(start.x, start.z) + kDropHeight, start.z);
+    qbtest::ensureHeli(*f.game().getWorldManager(), info->dropPosition_);
+    ReplaySession::instance().configure("", "ride", folder.path());
+    f.states().changeState("FreeRide");
+    f.update();
+    auto* insertion = dynamic_cast<FreeRide_Insertion*>(f.states().getState("FreeRide_Insertion"));
+    ASSERT_NE(insertion, nullptr);
+    for (int i = 0; i < 2000 && !insertion->isQuestionShown(); ++i)
+        f.update();
+    const std::size_t mark = f.mark();
+    f.post(new MsgSDP_AcceptDropPt);
+    for (int i = 0; i < 2000 && f.since(mark).find("Replay " + folder.path()) == std::string::npos; ++i)
+        f.update();
+    const std::string played = f.since(mark);
+    ASSERT_NE(played.find(" plays "), std::string::npos) << played;
+    const qbtest::RgbPicture picture = play(kRideFrames);
+    ReplaySession::instance().configure("", "", "");
+    f.returnToCamp();
+    check(picture, "game_ride_scene");
 }
 
 } // namespace
