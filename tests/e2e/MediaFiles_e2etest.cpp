@@ -2,8 +2,8 @@
 // blocks "Start Game", and a start with the player's own playlist writes nothing into the media
 // folder (the jukebox's list of the player's tracks lives with the player's data).
 
-#include "services/ArchiveFile.h"
 #include "platform/MediaManifest.h"
+#include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
 #include "support/E2eDriver.h"
