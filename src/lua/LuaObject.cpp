@@ -184,9 +184,8 @@ bool LuaObject::runFile(const std::string& path)
     errorLine_ = 0;
     // Read here, not by Lua's own loader: a FIFO in the script's place would block it forever.
     std::string code;
-    std::string why;
-    if (!readRegularFile(path, kMaxScriptBytes, code, "Lua script", &why)) {
-        logError(path, 0, why.empty() ? "cannot open " + path : path + " is " + why);
+    if (!readRegularFile(path, kMaxScriptBytes, code, "Lua script")) {
+        logError(path, 0, "cannot open " + path);
         return false;
     }
     const std::string chunk = "@" + path;

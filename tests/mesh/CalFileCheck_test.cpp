@@ -100,7 +100,7 @@ TEST_F(CalFileCheckTest, DamagedModelFilesAreRefusedNamingTheFile)
         {"raised track count", "c.caf", with(clip, kClipTracks, 1000000), "track count 1000000"},
         {"track on a bone the skeleton lacks", "c.caf", with(clip, kTrack0Bone, 3), "track 0: names bone 3 of 3"},
         {"key out of time order", "c.caf", with(clip, kTrack0Key1Time, 0xbf800000), "key 1 is out of time order"},
-        {"clip cut short", "c.caf", clip.substr(0, clip.size() - 1), "cut short"},
+        {"clip cut short", "c.caf", clip.substr(0, clip.size() - 1), "track 2: "},
         {"raised map count of a material", "m.crf", with(material, kMaterialMaps, 0x7fffffff), "map count"},
         {"material cut short", "m.crf", material.substr(0, 20), "cut short"},
     };

@@ -6,6 +6,7 @@
 #include "lua/LuaObject.h"
 #include "physic/NxUtils.h"
 #include "platform/MediaManifest.h"
+#include "services/ModelConfig.h"
 #include "services/Settings.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
@@ -130,6 +131,38 @@ TEST(ReaderLimits, FifosFoldersAndOversizedFilesAreRefusedAtOnceAFileAtItsLimitI
         EXPECT_TRUE(r.read(path));
         fs::remove(path);
     }
+}
+
+// The outfit cache is read when "Start Game" makes the helicopter: a FIFO in its place (which froze
+// the game) or a huge file is named and the built-in numbers are used at once.
+TEST(ReaderLimits, AFifoOrAHugeFileAsAnOutfitCacheGivesTheBuiltInNumbers)
+{
+    qbtest::TempDir dir;
+    const std::string cache = dir.file("cache/board.smc");
+    fs::create_directories(dir.file("cache"));
+    ModelConfig reference;
+    reference.setMediaDir(dir.path() + "/");
+    reference.init("board"); // no cache: the built-in numbers
+    for (int kind = 0; kind < 2; ++kind) {
+        fs::remove(cache);
+        if (kind == 0) {
+            ASSERT_EQ(::mkfifo(cache.c_str(), 0600), 0);
+        } else {
+            ASSERT_TRUE(qbtest::writeFile(cache, ""));
+            fs::resize_file(cache, 2ull << 30);
+        }
+        qbtest::LogCapture log;
+        ModelConfig config;
+        config.setMediaDir(dir.path() + "/");
+        config.init("board");
+        for (int slot = 0; slot < ModelConfig::kSlots; ++slot)
+            EXPECT_EQ(config.getValue(slot), reference.getValue(slot)) << slot;
+        EXPECT_NE(
+            log.text().find("cache/board.smc is " + std::string(kind == 0 ? "not a regular file" : "larger than")),
+            std::string::npos)
+            << log.text();
+    }
+    fs::remove(cache);
 }
 
 } // namespace readerlimits_test
