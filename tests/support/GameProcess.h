@@ -24,7 +24,8 @@ class GameProcess {
 
     // Starts the game with the command-line arguments (after the program name) and the extra
     // environment entries ("NAME=value"). Without a setup record in bin/userdata a windowed one
-    // (the defaults otherwise) is written first.
+    // (the defaults otherwise) is written first. From then on until it ends, the seconds of every
+    // wait are this game's own (support/PollUntil.h), those below included.
     bool start(const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& arguments = {});
     // Waits up to timeoutSeconds for the process to end; returns its exit status, or -1 on time-out
     // (the process is then left running) and -2 when it died from a signal.
