@@ -1,4 +1,5 @@
 #include "InputTestSupport.h"
+#include "support/LogCapture.h"
 
 #include "input/CameraControlHandler.h"
 #include "input/ConsoleHandler.h"
@@ -85,11 +86,13 @@ TEST_F(InputEngineTest, StartsWithTheFixedHandlersAndPrintsTheMapperLine)
 TEST_F(InputEngineTest, ActionsAreTakenOnlyFromTheFront)
 {
     update({keyDown(SDLK_F1), keyUp(SDLK_F1), keyDown(SDLK_F3)});
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(engine->isAction("HeliPickUp"));
-    EXPECT_TRUE(engine->isAction("RestartFreerideRun"));
-    EXPECT_TRUE(engine->isAction("HeliPickUp"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Action: RestartFreerideRun\nAction: HeliPickUp\n");
+    {
+        qbtest::TraceLines trace;
+        EXPECT_FALSE(engine->isAction("HeliPickUp"));
+        EXPECT_TRUE(engine->isAction("RestartFreerideRun"));
+        EXPECT_TRUE(engine->isAction("HeliPickUp"));
+        EXPECT_EQ(trace.text(), "Action: RestartFreerideRun\nAction: HeliPickUp\n");
+    }
     EXPECT_FALSE(engine->isAction("HeliPickUp"));
 
     update({keyDown(SDLK_F6), keyDown(SDLK_ESCAPE)});
