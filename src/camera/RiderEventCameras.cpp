@@ -4,7 +4,6 @@
 #include "camera/CameraClearance.h"
 #include "camera/CameraServices.h"
 #include "utils/Assert.h"
-#include "utils/Log.h"
 
 #include "CameraMath.h"
 
@@ -139,7 +138,7 @@ void Cam3rdOutOfBalance::Setup(float, float, float, float, float, float)
     const CameraTarget target = setupTarget(*manager(), v);
     centre_ = target.position;
     if (isResting(v)) {
-        logMessage(LOG_TRACE, "no outofbalanceCAM update because of diff.mag() near zero...");
+        std::printf("no outofbalanceCAM update because of diff.mag() near zero...\n");
         return;
     }
     eye_ = framed(centre_, v, kOutOfBalanceSetup);

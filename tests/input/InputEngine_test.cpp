@@ -1,4 +1,5 @@
 #include "InputTestSupport.h"
+#include "support/LogCapture.h"
 
 #include "input/CameraControlHandler.h"
 #include "input/ConsoleHandler.h"
@@ -86,15 +87,17 @@ TEST_F(InputEngineTest, StartsWithTheFixedHandlersAndPrintsTheMapperLine)
 TEST_F(InputEngineTest, EachUpdateCarriesOneActionAndTheEventsAfterItWait)
 {
     update({keyDown(SDLK_F1), keyUp(SDLK_F1), keyDown(SDLK_F3)});
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(engine->isAction("HeliPickUp"));
-    EXPECT_TRUE(engine->isAction("RestartFreerideRun"));
-    EXPECT_FALSE(engine->isAction("HeliPickUp"));
-    EXPECT_TRUE(engine->isKeyHeld("key:f1")) << "F1's release waits with F3";
-    update();
-    EXPECT_FALSE(engine->isKeyHeld("key:f1"));
-    EXPECT_TRUE(engine->isAction("HeliPickUp"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Action: RestartFreerideRun\nAction: HeliPickUp\n");
+    {
+        qbtest::TraceLines trace;
+        EXPECT_FALSE(engine->isAction("HeliPickUp"));
+        EXPECT_TRUE(engine->isAction("RestartFreerideRun"));
+        EXPECT_FALSE(engine->isAction("HeliPickUp"));
+        EXPECT_TRUE(engine->isKeyHeld("key:f1")) << "F1's release waits with F3";
+        update();
+        EXPECT_FALSE(engine->isKeyHeld("key:f1"));
+        EXPECT_TRUE(engine->isAction("HeliPickUp"));
+        EXPECT_EQ(trace.text(), "Action: RestartFreerideRun\nAction: HeliPickUp\n");
+    }
 
     update({keyDown(SDLK_F6), keyDown(SDLK_ESCAPE)});
     EXPECT_FALSE(engine->isAction("App.Exit"));

@@ -98,6 +98,9 @@ bool GameProcess::start(const std::vector<std::string>& extraEnv, const std::vec
             dup2(fd, 2);
             close(fd);
         }
+        // The cases wait on the actions the game takes ("Action: App.Accept"), which it writes
+        // only with its trace on.
+        setenv("QB_LOG_TRACE", "1", 1);
         for (const auto& kv : extraEnv)
             putenv(const_cast<char*>(kv.c_str()));
         execv(exe.c_str(), argv.data());
