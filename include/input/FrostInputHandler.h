@@ -16,6 +16,9 @@ class FrostInputHandler {
     static void initGui();
     // True when the pointer is over a GUI window (a click there is not a click into the world).
     static bool isMouseOverGui();
+    // True when a pointer at (x, y) would be over a GUI window: for a button event, judged at the
+    // event's own place rather than where the interface last saw the pointer.
+    static bool isGuiAt(int x, int y);
 
     // The toolkit key code of a key: arrows, page up/down, home, end and insert map to
     // 100..108, every other key to 0.

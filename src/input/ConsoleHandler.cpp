@@ -16,8 +16,12 @@ ConsoleHandler::ConsoleHandler(InputServices& services) : services_(services)
 
 void ConsoleHandler::onMouseEvent(const SDL_Event& event)
 {
-    // Asked before the GUI sees the press, which may close the window under the pointer.
-    const bool overGui = FrostInputHandler::isMouseOverGui();
+    // Asked before the GUI sees the press, which may close the window under the pointer, and at the
+    // press's own place: the interface's idea of the pointer may still be where the last frame
+    // left it when the move and the press arrive together.
+    const bool overGui = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP
+                             ? FrostInputHandler::isGuiAt(event.button.x, event.button.y)
+                             : FrostInputHandler::isMouseOverGui();
     FrostInputHandler::handleEvent(event);
     switch (event.type) {
     case SDL_MOUSEMOTION: {

@@ -21,6 +21,12 @@ bool FrostInputHandler::isMouseOverGui()
     return WindowManager::instance()->windowUnderMouse() != nullptr;
 }
 
+bool FrostInputHandler::isGuiAt(int x, int y)
+{
+    return WindowManager::instance()->windowAtPoint(Frost::Vector2(static_cast<float>(x), static_cast<float>(y))) !=
+           nullptr;
+}
+
 uint16_t FrostInputHandler::translateKey(SDLKey key)
 {
     switch (key) {

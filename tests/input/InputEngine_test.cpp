@@ -201,6 +201,14 @@ TEST_F(ClosingWindowTest, APressOnAWindowIsNotAPressInTheView)
         {"press on the view", false, {motion(500, 50, 0, 0), buttonDown(SDL_BUTTON_LEFT, 500, 50)}, true},
         {"still held on the view", false, {}, true},
         {"released", false, {buttonUp(SDL_BUTTON_LEFT, 500, 50)}, false},
+        // The interface last saw the pointer on the view; the press comes without its move.
+        {"press on the window before any move there",
+         true,
+         {buttonDown(SDL_BUTTON_LEFT, 50, 50), buttonUp(SDL_BUTTON_LEFT, 50, 50)},
+         false},
+        {"pointer over the window again", true, {motion(50, 50, 0, 0)}, false},
+        {"press on the view before any move there", true, {buttonDown(SDL_BUTTON_LEFT, 500, 50)}, true},
+        {"released on the view", false, {buttonUp(SDL_BUTTON_LEFT, 500, 50)}, false},
     };
     for (const Case& c : cases) {
         if (c.showWindow)

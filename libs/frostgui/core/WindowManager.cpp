@@ -331,22 +331,23 @@ bool WindowManager::onMouseMove(int x, int y)
 
 void WindowManager::updateWindowUnderMouse()
 {
+    windowUnderMouse_ = windowAtPoint(mousePosition_);
+}
+
+Window* WindowManager::windowAtPoint(const Vector2& point) const
+{
     if (modalWindow) {
-        Window* w = modalWindow->windowAt(mousePosition_);
-        if (w && modalWindow->isOrContains(w)) {
-            windowUnderMouse_ = modalWindow;
-            return;
-        }
+        Window* w = modalWindow->windowAt(point);
+        if (w && modalWindow->isOrContains(w))
+            return modalWindow;
     }
     for (const TopLevelEntry& e : topLevelWindows_) {
         if (!e.window->isVisible())
             continue;
-        if (Window* w = e.window->windowAt(mousePosition_)) {
-            windowUnderMouse_ = w;
-            return;
-        }
+        if (Window* w = e.window->windowAt(point))
+            return w;
     }
-    windowUnderMouse_ = nullptr;
+    return nullptr;
 }
 
 void WindowManager::updateFocusOnClick()

@@ -113,6 +113,9 @@ class WindowManager {
     Window* captureWindow() const { return windowCapture_; }
     Window* windowUnderMouse() const { return windowUnderMouse_; }
     void updateWindowUnderMouse();
+    // The window a pointer at this point would be over (what updateWindowUnderMouse would find
+    // there), without moving the pointer or changing any state.
+    Window* windowAtPoint(const Vector2& point) const;
     const Vector2& mousePosition() const { return mousePosition_; }
 
     // --- services
