@@ -1,5 +1,6 @@
-// The real executable and the media folder: a start with the player's own playlist writes nothing
-// into the media folder (the jukebox's list of the player's tracks lives with the player's data).
+// The real executable and the media folder: a FIFO in place of the board's outfit cache never
+// blocks "Start Game", and a start with the player's own playlist writes nothing into the media
+// folder (the jukebox's list of the player's tracks lives with the player's data).
 
 #include "platform/MediaManifest.h"
 #include "services/ArchiveFile.h"
@@ -8,6 +9,7 @@
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/HighDrop.h"
+#include "support/ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,31 @@ std::map<std::string, std::string> listTree(const std::string& folder)
             tree[name] = kind + "other";
     }
     return tree;
+}
+
+// The outfit cache of the board is read when "Start Game" makes the helicopter: a FIFO in its
+// place (the game's media tree holds links, so the FIFO replaces only this game's link) is named
+// and passed over, and the lift-off, the scout and the ride follow.
+TEST(MediaFiles, AFifoInPlaceOfTheBoardsOutfitCacheDoesNotBlockStartGame)
+{
+    using namespace qbtest::e2e;
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    const std::string cache = game.binDir() + "/../Media/cache/board.smc";
+    fs::remove(cache);
+    ASSERT_EQ(::mkfifo(cache.c_str(), 0600), 0);
+
+    ASSERT_TRUE(game.start(lineBufferedOutput(), {"--state", "Game"}));
+    ASSERT_TRUE(reachCamp(game));
+    ASSERT_TRUE(reachScout(game)) << game.log();
+    EXPECT_NE(game.log().find("board.smc is not a regular file"), std::string::npos) << game.log();
+    float campX = 0, campY = 0, campZ = 0;
+    ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
+    const Scouted drop = scoutForSnowWorthRiding(game, campX, campY, campZ, 8);
+    ASSERT_TRUE(drop.chosen) << "no snow chosen in 8 clicks";
+    ASSERT_TRUE(dropIntoRun(game)) << game.log();
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(60.0), 0) << game.output();
 }
 
 // The player's playlist names a track of their own: the jukebox's list of it is written to

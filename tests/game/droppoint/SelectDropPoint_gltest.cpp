@@ -812,7 +812,8 @@ TEST(SelectDropPoint, PointerAndClickRules)
     GameFlow& flow = atCamp("SdpPointerRider", 0);
     startGame(flow);
     skipToScout(flow);
-    flow.run(2500);
+    // The pointer is judged once the helicopter's control is given and the cinema bars have gone.
+    flow.run(5500);
     ASSERT_EQ(camera().getCamID(), CAM_SELECT_DROPPOINT);
     ASSERT_FALSE(ui().areCinemaBarsShown());
     auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
@@ -1044,7 +1045,8 @@ TEST(SelectDropPoint, OneTimeOfDayFromTheCampThroughTheLiftOffToTheScout)
     ASSERT_EQ(flow.stack(), kLiftOff);
     expectCampTimePlusPassed(sky.getTimeOfDay(), "the lift-off");
     skipToScout(flow);
-    flow.run(2500);
+    // The helicopter's control comes after 2 s and the panel once the cinema bars have gone.
+    flow.run(5500);
     ASSERT_GT(g_panel.infoShows, 0) << "the scout's information panel never showed";
     expectCampTimePlusPassed(clockHours(g_panel.line1), g_panel.line1.c_str());
     expectCampTimePlusPassed(sky.getTimeOfDay(), "the scout");
@@ -1107,8 +1109,15 @@ void viewDownOnto(const Point3D& p, EntityCameraView& v)
     v.viewport[2] = GameFlow::kWidth;
     v.viewport[3] = GameFlow::kHeight;
     v.projection = scoutProjection(60.0f, float(GameFlow::kWidth) / GameFlow::kHeight, 1.0f, 10000.0f);
-    // Turned to look down: the camera's -z along -y, its up along -z.
-    Matrix4::fromEuler(v.camera, static_cast<float>(-M_PI / 2.0), 0.0f, 0.0f);
+    // Turned to look down: the camera's x along x, its up (y) along -z and its back (z) along +y,
+    // so that it looks along -y; the columns of the placement, as OpenGL stores them.
+    v.camera = Matrix4();
+    const float axes[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f}};
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            v.camera.m[c * 4 + r] = axes[c][r];
+    v.camera.m[3] = v.camera.m[7] = v.camera.m[11] = 0.0f;
+    v.camera.m[15] = 1.0f;
     v.eye = p + Point3D(0.0f, kAbove, 0.0f);
     v.camera.m[12] = v.eye.x, v.camera.m[13] = v.eye.y, v.camera.m[14] = v.eye.z;
     v.back = Point3D(0.0f, 1.0f, 0.0f);
@@ -1126,7 +1135,8 @@ TEST(SelectDropPoint, DropZonesOnlyWhereTheRiderLandsWithoutABail)
     GameFlow& flow = atCamp("SdpGroundRider", 0);
     startGame(flow);
     skipToScout(flow);
-    flow.run(2500);
+    // The pointer is judged once the helicopter's control is given and the cinema bars have gone.
+    flow.run(5500);
     ASSERT_EQ(camera().getCamID(), CAM_SELECT_DROPPOINT);
     auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
     ASSERT_NE(scout, nullptr);

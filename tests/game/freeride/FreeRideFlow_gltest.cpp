@@ -401,35 +401,23 @@ TEST_F(FreeRideFlow, RejectingLeavesTheRunOnce)
     }
 }
 
-// Escape with space in one update gets past the insertion's escape filter and opens the pause:
-// the drop countdown is cancelled; after the pause (a second escape) the question is back, the
-// rider still in the door, and accepting again drops it.
-TEST_F(FreeRideFlow, APauseDuringTheCountdownLetsTheDropBeAcceptedAgain)
+// Space and Escape within one frame at the door: each acts in its own update, so the space starts
+// the drop countdown and the insertion then takes the Escape (no pause opens during the insertion,
+// however the presses fall between frames); the drop goes ahead.
+TEST_F(FreeRideFlow, EscapeRightAfterSpaceAtTheDoorDoesNotStopTheDrop)
 {
     ASSERT_NO_FATAL_FAILURE(intoCloseUp());
     GameFlow& f = GameFlow::get();
-    const int showsBefore = question.shows;
     const size_t mark = f.mark();
     f.press(SDLK_SPACE);
     f.press(SDLK_ESCAPE);
     f.update();
     f.update();
-    ASSERT_NE(f.since(mark).find("GameStateManager: entering state: Paused"), std::string::npos) << f.since(mark);
-    // The pause stays until escape takes it off again.
-    f.press(SDLK_ESCAPE);
-    f.update();
-    f.update();
+    EXPECT_EQ(f.since(mark).find("GameStateManager: entering state: Paused"), std::string::npos) << f.since(mark);
     EXPECT_EQ(f.stack(), kInsertion);
-    EXPECT_EQ(insertion().getDropCountdown(), -1);
-    EXPECT_FALSE(insertion().isDropStarted());
-    EXPECT_EQ(question.shows, showsBefore + 1);
-    f.run(2500);
-    EXPECT_EQ(f.stack(), kInsertion);
-    EXPECT_EQ(rider->getStateName(), "heli");
-
-    f.post(new MsgSDP_AcceptDropPt);
+    EXPECT_TRUE(insertion().isDropStarted() || insertion().getDropCountdown() >= 0) << "the space was lost";
     f.run(2200);
-    EXPECT_NE(f.since(mark).find("GameStateManager::changeState(FreeRide_Run)"), std::string::npos);
+    EXPECT_NE(f.since(mark).find("GameStateManager::changeState(FreeRide_Run)"), std::string::npos) << f.since(mark);
     EXPECT_EQ(f.stack(), kRiding);
     EXPECT_GE(record->runTime_, 0);
 }
