@@ -266,17 +266,16 @@ void BuoyEntity::Render()
     QB_PROFILE("BuoyEntity_Render");
     if (inert_ || !flagModel_ || getRenderMode() != kRenderModeNormal)
         return;
-    Matrix4 w = entitymath::swizzled(getWorldMatrix());
-    // The model stands on its origin: scaling about it keeps the pole's foot on the snow.
-    const float scale = screenFloorScale();
-    if (scale != 1.0f)
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < 3; ++row)
-                w.m[column * 4 + row] *= scale;
+    const Matrix4 w = entitymath::swizzled(getWorldMatrix());
     const Matrix4 n = entitymath::swizzled(Matrix4());
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glMultMatrixf(n.element(0));
+    // The chunks draw in the model-view matrix (their own matrix only places the lights). The
+    // model stands on its origin: scaling about it keeps the pole's foot on the snow.
+    const float scale = screenFloorScale();
+    if (scale != 1.0f)
+        glScalef(scale, scale, scale);
     for (const RefPtr<GeoChunk>& source : flagModel_->GetChunks()) {
         if (!source->effect_)
             continue;
