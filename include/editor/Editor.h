@@ -81,6 +81,9 @@ class Editor : public GameState {
     // this height above it: from inside the ground the view shows the slopes from below and no
     // pointer ray meets the snow.
     static constexpr float kEyeClearance = 100.0f;
+    // The least height of a buoy's flag on the screen while the editor runs: from the editor's
+    // camera, far over the slope, a flag of its real size is a pixel or two.
+    static constexpr float kBuoyLeastPixels = 32.0f;
     static constexpr const char* kDataDirectory = "../Media/worlddata";
     // Help lines of the menu.
     static constexpr int kHelpZoomRunning = 1992;

@@ -24,6 +24,8 @@ class BuoyEntity : public AbstractEntity, public BuoyEntityControl {
     static constexpr int kMaxBuoyNumber = 99;
     static constexpr float kBeamHalfWidth = 1.0f;
     static constexpr float kBeamHeight = 30.0f;
+    // The height of the run-flag model (its pole), metres.
+    static constexpr float kFlagHeight = 5.0f;
 
     BuoyEntity();
     ~BuoyEntity() override;
@@ -80,12 +82,25 @@ class BuoyEntity : public AbstractEntity, public BuoyEntityControl {
 
     static const Point3D kStartExtent, kFinishExtent, kMiddleExtent;
 
+    // The least height on the screen, in pixels, that every flag is drawn with (0, the default:
+    // each at its own size). The editor lays out courses from far over the slope, where a flag
+    // of its real size covers a pixel or two; it sets a floor while it runs and takes it away
+    // when it ends, so the ride's flags keep their size.
+    static void setLeastScreenHeight(float pixels);
+    static float leastScreenHeight();
+    // The factor the flag is drawn with (1 or more) so that it stands at least leastPixels high
+    // seen from distance metres, in a projection whose vertical scale is projectionYScale (the
+    // cotangent of half the vertical field of view) on a view viewportHeight pixels high.
+    static float flagScale(float distance, float projectionYScale, int viewportHeight, float leastPixels);
+
   private:
     // The terrain height at (x, z); 0 without a terrain.
     float groundHeight(float x, float z) const;
     // Parses "<course>;<number>"; false for a name the buoy cannot stand for.
     bool parseInitName(const char* name);
     void drawBeam();
+    // flagScale for this buoy seen from the current eye in the current projection and view.
+    float screenFloorScale() const;
     // The scene's rider-track entity; null without one.
     static RiderTrack* riderTrack();
 

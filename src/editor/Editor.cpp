@@ -12,6 +12,7 @@
 #include "services/DataDirectory.h"
 #include "ui/hud/UI3DObject.h"
 #include "utils/Log.h"
+#include "worldentities/BuoyEntity.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +74,7 @@ void Editor::init()
 
 void Editor::onEnter(const std::string&)
 {
+    BuoyEntity::setLeastScreenHeight(kBuoyLeastPixels);
     createWorld();                                         // E1
     initEditorCamera();                                    // E2
     DataDirectory::setDirectory(kDataDirectory);           // E3
@@ -264,6 +266,7 @@ void Editor::destroyMenu()
 
 void Editor::onLeave(const std::string&)
 {
+    BuoyEntity::setLeastScreenHeight(0.0f);
     if (menu_)
         destroyMenu();
     if (worldEditor_) {

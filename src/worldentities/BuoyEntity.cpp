@@ -40,6 +40,9 @@ const Point3D kInitHalfBox(2.0f, 5.0f, 2.0f);
 const Point3D kTickHalfBox(1.0f, 1.0f, 1.0f);
 constexpr float kHundredthsOfPi = static_cast<float>(M_PI) / 100.0f;
 constexpr float kRaceLineStep = 0.25f; // metres between two samples of a race line
+constexpr int kProjectionYScale = 5;   // element of the projection matrix: cot(fov_y / 2)
+
+float g_leastScreenHeight = 0.0f;
 
 } // namespace
 
@@ -226,6 +229,38 @@ void BuoyEntity::FrameMove()
     entitymath::setBoxAround(getBoundingBox(), getPosition(), kTickHalfBox);
 }
 
+void BuoyEntity::setLeastScreenHeight(float pixels)
+{
+    g_leastScreenHeight = pixels > 0.0f ? pixels : 0.0f;
+}
+
+float BuoyEntity::leastScreenHeight()
+{
+    return g_leastScreenHeight;
+}
+
+float BuoyEntity::flagScale(float distance, float projectionYScale, int viewportHeight, float leastPixels)
+{
+    if (!(leastPixels > 0.0f) || !(distance > 0.0f) || !(projectionYScale > 0.0f) || viewportHeight <= 0)
+        return 1.0f;
+    // A height h at distance d covers h * yScale / d of the view's half height.
+    const float pixels = kFlagHeight * projectionYScale / distance * 0.5f * static_cast<float>(viewportHeight);
+    return pixels < leastPixels ? leastPixels / pixels : 1.0f;
+}
+
+float BuoyEntity::screenFloorScale() const
+{
+    Point3D eye;
+    if (!(g_leastScreenHeight > 0.0f) || !worldEntityServices().eyePosition(eye))
+        return 1.0f;
+    GLfloat projection[16];
+    GLint viewport[4];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float distance = std::sqrt((getPosition() - eye).magsquared());
+    return flagScale(distance, projection[kProjectionYScale], viewport[3], g_leastScreenHeight);
+}
+
 void BuoyEntity::Render()
 {
     QB_PROFILE("BuoyEntity_Render");
@@ -236,6 +271,11 @@ void BuoyEntity::Render()
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glMultMatrixf(n.element(0));
+    // The chunks draw in the model-view matrix (their own matrix only places the lights). The
+    // model stands on its origin: scaling about it keeps the pole's foot on the snow.
+    const float scale = screenFloorScale();
+    if (scale != 1.0f)
+        glScalef(scale, scale, scale);
     for (const RefPtr<GeoChunk>& source : flagModel_->GetChunks()) {
         if (!source->effect_)
             continue;

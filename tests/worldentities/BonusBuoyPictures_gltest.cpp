@@ -61,6 +61,31 @@ TEST_F(Pictures, ThreeBuoysWithColouredBeams)
     EXPECT_GT(changedPixels(shown, empty), enough());
 }
 
+// The factor that lifts a flag to the floor: 1 without a floor or where the flag is as high
+// already; else the flag then stands exactly the floor high.
+TEST(FlagScale, LiftsAFlagToTheFloorAndNeverShrinksIt)
+{
+    struct Case {
+        float distance, yScale;
+        int viewHeight;
+        float floor, scale;
+    } cases[] = {
+        {1000.0f, 2.0f, 500, 0.0f, 1.0f},   // no floor: the ride's size
+        {50.0f, 2.0f, 500, 32.0f, 1.0f},    // near: 50 pixels high already
+        {1000.0f, 2.0f, 500, 32.0f, 12.8f}, // far: 2.5 pixels, lifted to 32
+        {1000.0f, 2.0f, 1000, 32.0f, 6.4f}, // a taller view: 5 pixels
+        {0.0f, 2.0f, 500, 32.0f, 1.0f},     // the eye at the foot: no distance to scale for
+        {1000.0f, 2.0f, 0, 32.0f, 1.0f},    // no view
+    };
+    for (const Case& c : cases) {
+        const float s = BuoyEntity::flagScale(c.distance, c.yScale, c.viewHeight, c.floor);
+        EXPECT_NEAR(s, c.scale, 1e-4f) << c.distance << " m, " << c.viewHeight << " px, floor " << c.floor;
+        if (s > 1.0f) {
+            EXPECT_NEAR(BuoyEntity::kFlagHeight * s * c.yScale / c.distance * 0.5f * c.viewHeight, c.floor, 1e-3f);
+        }
+    }
+}
+
 TEST_F(Pictures, ABonusTrailOnTheFallLine)
 {
     const Point3D c = entitytest::slopePoint(terrain());

@@ -1,8 +1,9 @@
 // The race editor in the running program: "Race Editor", "New Race" and a name open the race
 // window; three times Add Buoy and a click on the snow each place one buoy, and the type line
 // then reads "Slalom"; Save writes userdata/<name>_<seconds>.qbc holding the three buoys, each
-// within 60 of the one before and not above it. Screenshots: e2e_race_window_new.png,
-// e2e_race_buoys_two.png, e2e_race_buoys.png.
+// within 60 of the one before and not above it. The placed flags show their red cloth around
+// the clicked place, from the editor's camera far over the slope. Screenshots:
+// e2e_race_window_new.png, e2e_race_buoys_two.png, e2e_race_buoys.png.
 #include "support/E2eDriver.h"
 #include "support/EditorDriver.h"
 
@@ -10,11 +11,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 using namespace qbtest;
 using namespace qbtest::editor;
+
+namespace {
+
+// Pixels of a flag's red cloth (lit or in shade) in the box that the other picture does not show.
+int newRedPixelsIn(const Picture& shown, const Picture& before, int left, int top, int width, int height)
+{
+    const auto red = [](const unsigned char* p) { return p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50; };
+    int n = 0;
+    for (int y = std::max(top, 0); y < std::min(top + height, shown.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + width, shown.width); ++x)
+            n += red(shown.at(x, y)) && !red(before.at(x, y)) ? 1 : 0;
+    return n;
+}
+
+} // namespace
 
 TEST(EditorRace, ThreeClickedBuoysMakeASlalomThatSaveWrites)
 {
@@ -46,6 +63,10 @@ TEST(EditorRace, ThreeClickedBuoysMakeASlalomThatSaveWrites)
     editor.waitForPicture(
         "e2e_race_buoys", three, [&](const Picture& p) { return typeLineChanged(p) > 0.01; }, 30.0);
     EXPECT_GT(typeLineChanged(three), 0.01) << "the type line changed";
+    // Three flags stand within a few pixels of the clicked place (the pole's foot there, the cloth
+    // above it). At their own size they were a red pixel or two each from this far.
+    const int clickX = w * 3 / 8, clickY = h * 4 / 5;
+    EXPECT_GE(newRedPixelsIn(three, opened, clickX - 80, clickY - 120, 160, 160), 40) << "the flags' red cloth";
 
     CourseStruct course;
     ASSERT_TRUE(readCourseFileAt(courseFile(game, "Ridge"), course));
