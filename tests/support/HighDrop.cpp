@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -389,6 +390,9 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
     Scouted s;
     // Screen points whose click neither chose nor flew (too near): not clicked again.
     std::vector<std::pair<int, int>> refused;
+    // The highest screen row a click found too near the helicopter (zone 0): the view's lower rows
+    // lie nearer still, so no spot there is clicked as far snow until the view has moved.
+    int nearRow = std::numeric_limits<int>::max();
     // A chosen point's fly-to question stays low in the middle of the view.
     bool questionShown = false;
     const auto nearerGoal = [goalX, goalZ](const Looked& a, const Looked& b) {
@@ -404,8 +408,10 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
         const auto judge = [&] {
             offered.clear(), far.clear(), spots.clear();
             for (const Looked& l : looked) {
-                if (!droppableSpot(l.pick) || std::find(refused.begin(), refused.end(),
-                                                        std::make_pair(l.pick.at.x, l.pick.at.y)) != refused.end())
+                if (!droppableSpot(l.pick) ||
+                    std::find(refused.begin(), refused.end(), std::make_pair(l.pick.at.x, l.pick.at.y)) !=
+                        refused.end() ||
+                    (!l.ready && l.pick.at.y >= nearRow))
                     continue;
                 spots.push_back(l);
                 if (good(l.pick.x, l.pick.y, l.pick.z))
@@ -468,6 +474,10 @@ Scouted scout(GameProcess& game, int mostClicks, bool (*good)(float, float, floa
         s.clicked.push_back(target.pick.at);
         if (!c.chosen && !c.flies && c.r.zone != 2)
             refused.emplace_back(target.pick.at.x, target.pick.at.y);
+        if (!c.chosen && !c.flies && c.r.zone == 0)
+            nearRow = std::min(nearRow, target.pick.at.y);
+        if (c.flies)
+            nearRow = std::numeric_limits<int>::max();
         if (c.chosen) {
             questionShown = true;
             s.x = c.r.x, s.y = c.r.y, s.z = c.r.z, s.panelSlope = c.r.slope;

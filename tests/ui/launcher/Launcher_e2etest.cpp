@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include <chrono>
@@ -57,6 +59,8 @@ void clickAt(const std::string& id, int x, int y)
 // Shares of a picture: the start button's green, the status strips' pale ground, and bright text.
 struct Shares {
     double green = 0, pale = 0, bright = 0, dark = 0;
+    // Light glyph colours on a dark panel: near white, yellow or light green.
+    double glyph = 0;
 };
 
 Shares shares(const qbtest::Picture& p, int x0, int y0, int x1, int y1)
@@ -73,6 +77,8 @@ Shares shares(const qbtest::Picture& p, int x0, int y0, int x1, int y1)
                 ++s.pale;
             if (px[0] + px[1] + px[2] > 600)
                 ++s.bright;
+            if (px[0] + px[1] + px[2] > 450 && std::max({px[0], px[1], px[2]}) > 200)
+                ++s.glyph;
             if (px[0] + px[1] + px[2] < 150)
                 ++s.dark;
         }
@@ -81,6 +87,7 @@ Shares shares(const qbtest::Picture& p, int x0, int y0, int x1, int y1)
         s.pale /= n;
         s.bright /= n;
         s.dark /= n;
+        s.glyph /= n;
     }
     return s;
 }
@@ -149,8 +156,9 @@ TEST(Launcher, OpensFirstAndStartGameHandsOverToTheGame)
     ASSERT_TRUE(qbtest::windowPicture("launcher_game_text.png", text, kGamePattern));
     const Shares panel = shares(text, 10, 10, 400, 300);
     EXPECT_GT(panel.dark, 0.3) << "the panel's dark rows";
-    EXPECT_GT(panel.bright, 0.01) << "its text";
-    EXPECT_LT(panel.bright, 0.4) << "glyphs, not filled blocks";
+    // The rows' text is yellow or light green (the zones of the frame just drawn).
+    EXPECT_GT(panel.glyph, 0.01) << "its text";
+    EXPECT_LT(panel.glyph, 0.4) << "glyphs, not filled blocks";
 
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
