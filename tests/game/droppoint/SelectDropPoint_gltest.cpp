@@ -690,11 +690,16 @@ TEST(SelectDropPoint, TheWarningOnlyBeyondTheSquare)
     auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
     auto* marker = dynamic_cast<SelectpointEntity*>(EntityFactory::instance()->findEntity("selectpointname"));
     ASSERT_NE(marker, nullptr);
+    // The scout takes no click while the interface's pointer is over a window (the fly-to question
+    // a choice opens among them): the pointer is put where no window is before each click.
     Frost::WindowManager& windows = *Frost::WindowManager::instance();
-    for (int y = GameFlow::kHeight / 2; y < GameFlow::kHeight && windows.windowUnderMouse(); y += 10)
-        for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20)
-            windows.onMouseMove(x, y);
-    ASSERT_EQ(windows.windowUnderMouse(), nullptr);
+    const auto pointerOffWindows = [&windows] {
+        for (int y = GameFlow::kHeight / 2; y < GameFlow::kHeight && windows.windowUnderMouse(); y += 10)
+            for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20)
+                windows.onMouseMove(x, y);
+        return windows.windowUnderMouse() == nullptr;
+    };
+    ASSERT_TRUE(pointerOffWindows());
     qbtest::OneLiner line;
     DropPointScreens screens = dropPointScreens();
     screens.oneLiner = &line;
@@ -1140,11 +1145,16 @@ TEST(SelectDropPoint, DropZonesOnlyWhereTheRiderLandsWithoutABail)
     ASSERT_EQ(camera().getCamID(), CAM_SELECT_DROPPOINT);
     auto* scout = dynamic_cast<SelectDropPoint_Scout*>(flow.states().getState(SelectDropPoint_Scout::kName));
     ASSERT_NE(scout, nullptr);
+    // The scout takes no click while the interface's pointer is over a window (the fly-to question
+    // a choice opens among them): the pointer is put where no window is before each click.
     Frost::WindowManager& windows = *Frost::WindowManager::instance();
-    for (int y = GameFlow::kHeight / 2; y < GameFlow::kHeight && windows.windowUnderMouse(); y += 10)
-        for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20)
-            windows.onMouseMove(x, y);
-    ASSERT_EQ(windows.windowUnderMouse(), nullptr);
+    const auto pointerOffWindows = [&windows] {
+        for (int y = GameFlow::kHeight / 2; y < GameFlow::kHeight && windows.windowUnderMouse(); y += 10)
+            for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20)
+                windows.onMouseMove(x, y);
+        return windows.windowUnderMouse() == nullptr;
+    };
+    ASSERT_TRUE(pointerOffWindows());
     const Terrain* terrain = hub().getTerrain();
     ASSERT_NE(terrain, nullptr);
 
@@ -1200,10 +1210,13 @@ TEST(SelectDropPoint, DropZonesOnlyWhereTheRiderLandsWithoutABail)
             EXPECT_NEAR(shown, g.slope, 1.0f) << where << ", the panel: " << g_panel.third;
         }
         // A click there chooses only a drop zone (all these lie under the first camp's ceiling).
+        ASSERT_TRUE(pointerOffWindows()) << where;
         scout->onLeftClick(0.5f, 0.5f);
         EXPECT_EQ(scout->isTargetChosen(), !bails) << where;
-        if (scout->isTargetChosen())
+        if (scout->isTargetChosen()) {
+            ASSERT_TRUE(pointerOffWindows()) << where;
             scout->onLeftClick(0.5f, 0.5f); // a click on good snow while chosen drops the choice
+        }
         ASSERT_FALSE(scout->isTargetChosen());
     }
     worldEntityServices() = saved;
