@@ -34,10 +34,10 @@ constexpr double kPickSeconds = 1.5;
 constexpr int kPickPollMs = 10;
 constexpr std::size_t kBatch = 16;
 // The scout's rules: the playable square's half side, the first camp's helicopter ceiling and the
-// steepest droppable slope (degrees, truncated).
+// steepest droppable slope (degrees, as the scout's report gives them).
 constexpr float kSquare = 3400.0f;
 constexpr float kCeiling = 1000.0f;
-constexpr float kMaxSlope = 25.0f;
+constexpr float kMaxSlope = 54.7f;
 // What a newcomer's first drop should offer: the real slope of the snow (degrees from the
 // horizontal) and the height its fall line falls before it flattens, as the media generator
 // measures it (flattening under 8 degrees over 24 m).
@@ -259,7 +259,7 @@ ScoutClick scoutClick(GameProcess& game, const ScreenPoint& at)
         clickAt(at.x, at.y);
         c.reported = waitForOutput(game, kClick, 10.0, outMark) && lastClick(game.output(), outMark, c.r);
     }
-    c.flies = c.reported && c.r.hit && c.r.zone == 1 && c.r.inside && c.r.below && c.r.slope < kMaxSlope;
+    c.flies = c.reported && c.r.hit && c.r.zone == 1 && c.r.inside && c.r.below && !c.r.rock && c.r.slope < kMaxSlope;
     // The choice is logged by the same click's handling, right after its report.
     if (c.flies) {
         c.chosen = pollUntil([&] { return game.log().find(kChosen, mark) != std::string::npos; }, 1.0, 50);
