@@ -4,6 +4,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <algorithm>
+
 namespace nx {
 
 namespace {
@@ -77,6 +79,11 @@ class SceneSolver : public btSequentialImpulseConstraintSolver {
                 iterations = std::max(iterations, t->actor->iterations);
         btContactSolverInfo own = info;
         own.m_numIterations = int(iterations);
+        // The island's contacts in an order of their own (see manifoldBefore): Bullet hands them
+        // over in an order that depends on the rest of the world. The joints keep Bullet's order,
+        // that of their making: the ragdoll's joints were tuned in it (sorted by their actors, a
+        // limp ragdoll no longer came to rest on the snow but 11 cm in it).
+        std::sort(manifolds, manifolds + numManifolds, manifoldBefore);
         return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
                                                                numConstraints, own, debugDrawer, dispatcher);
     }

@@ -4,7 +4,9 @@
 #include "RuntimeCore.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace nx {
 
@@ -99,6 +101,45 @@ static void setContactMaterial(btManifoldPoint& cp, const btCollisionObject* o0,
     cp.m_contactPointFlags &= ~BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
 }
 
+namespace {
+
+// 0 for an object without an actor, else the actor's id + 1.
+NxU32 actorKey(const btCollisionObject* o)
+{
+    const ObjectTag* t = o ? tagOf(o) : nullptr;
+    return t && t->actor ? t->actor->id + 1 : 0;
+}
+
+// 0 for no shape, else the shape's id + 1.
+NxU32 shapeKey(const btCollisionObject* o, int index)
+{
+    const ObjectTag* t = o ? tagOf(o) : nullptr;
+    const NxShape::Core* s = t ? shapeAt(*t, index) : nullptr;
+    return s ? s->id + 1 : 0;
+}
+
+std::array<NxU32, 4> manifoldKey(const btPersistentManifold* m)
+{
+    NxU32 a0 = actorKey(m->getBody0()), a1 = actorKey(m->getBody1()), s0 = 0, s1 = 0;
+    if (m->getNumContacts() > 0) {
+        const btManifoldPoint& cp = m->getContactPoint(0);
+        s0 = shapeKey(m->getBody0(), cp.m_index0);
+        s1 = shapeKey(m->getBody1(), cp.m_index1);
+    }
+    if (a0 > a1 || (a0 == a1 && s0 > s1)) {
+        std::swap(a0, a1);
+        std::swap(s0, s1);
+    }
+    return {a0, s0, a1, s1};
+}
+
+} // namespace
+
+bool manifoldBefore(const btPersistentManifold* a, const btPersistentManifold* b)
+{
+    return manifoldKey(a) < manifoldKey(b);
+}
+
 void NxScene::Core::prepareContacts()
 {
     secondFriction.clear();
@@ -135,11 +176,14 @@ void NxScene::Core::prepareContacts()
 void NxScene::Core::recordContacts()
 {
     const NxReal skin = parameter(NX_SKIN_WIDTH);
-    const int count = dispatcher->getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        if (m->getNumContacts() == 0)
-            continue;
+    // A pair's points and impulse sums in the manifolds' own order (manifoldBefore), not in the
+    // order the world happened to make them.
+    std::vector<btPersistentManifold*> touching;
+    for (int i = 0, count = dispatcher->getNumManifolds(); i < count; ++i)
+        if (btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i); m->getNumContacts() > 0)
+            touching.push_back(m);
+    std::sort(touching.begin(), touching.end(), manifoldBefore);
+    for (btPersistentManifold* m : touching) {
         const ObjectTag* t0 = tagOf(m->getBody0());
         const ObjectTag* t1 = tagOf(m->getBody1());
         if (!isContactObject(t0) || !isContactObject(t1))

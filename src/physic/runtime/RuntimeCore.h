@@ -216,6 +216,15 @@ inline NxShape::Core* shapeAt(const ObjectTag& tag, int index)
     return index >= 0 && size_t(index) < children.size() ? children[size_t(index)] : nullptr;
 }
 
+// Bullet keeps its contact manifolds in the order they were made, and the last one takes the
+// place of one that goes, so that order follows everything the world has been through (which
+// pairs came and went where, and when). Solved or summed in it, the same contacts give results
+// that differ in the last bits between two worlds with other histories, and a ride grows that
+// into centimetres within seconds. The solver and the contact reports take the manifolds in this
+// order instead: by the ids of the two actors and of the shapes the first contact point touches
+// (the actor with the lower id first). Ties remain only among manifolds without points.
+bool manifoldBefore(const btPersistentManifold* a, const btPersistentManifold* b);
+
 // ---- scene -------------------------------------------------------------------------------------
 
 class SceneWorld;

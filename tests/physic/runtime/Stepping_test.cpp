@@ -89,3 +89,58 @@ TEST_F(RuntimeTest, RunsAreDeterministic)
     SetUp();
     EXPECT_EQ(run(), first);
 }
+
+// A board-like body (a box with a ball under each corner, one actor) slides and turns over the
+// ground, its shapes touching it at once: its path must not depend on what else the world holds
+// or has held. Before it, other balls come to rest on the ground elsewhere; in one world some of
+// them are taken away while the board already slides, which reorders the runtime's store of
+// contacts. The board's pose after the slide is the same, bit for bit, as in the world where the
+// balls stay.
+TEST_F(RuntimeTest, ABodyRidesTheSameWhateverElseTheWorldHoldsOrHeld)
+{
+    auto ride = [this](bool takeAway) {
+        ground();
+        std::vector<NxActor*> balls;
+        for (int i = 0; i < 8; ++i)
+            balls.push_back(sphere(NxVec3(40.0f + 3.0f * float(i), 0.5f, 0.0f), 0.5f, 1.0f));
+        step(0.016f, 5);
+        NxBodyDesc body;
+        body.mass = 5.0f;
+        body.linearVelocity = NxVec3(4.0f, 0.0f, 1.0f);
+        body.angularVelocity = NxVec3(0.0f, 1.5f, 0.0f);
+        NxBoxShapeDesc deck;
+        deck.dimensions = NxVec3(0.15f, 0.02f, 0.8f);
+        NxSphereShapeDesc corner[4];
+        NxActorDesc a;
+        a.body = &body;
+        a.shapes.push_back(&deck);
+        for (int c = 0; c < 4; ++c) {
+            corner[c].radius = 0.05f;
+            corner[c].localPose.t = NxVec3(c % 2 ? 0.12f : -0.12f, -0.03f, c / 2 ? 0.7f : -0.7f);
+            a.shapes.push_back(&corner[c]);
+        }
+        a.globalPose.t = NxVec3(0.0f, 0.12f, 0.0f);
+        NxActor* board = scene->createActor(a);
+        EXPECT_NE(board, nullptr);
+        step(0.016f, 20);
+        if (takeAway)
+            for (int i : {0, 2, 3, 6})
+                scene->releaseActor(*balls[std::size_t(i)]);
+        step(0.016f, 150);
+        const NxMat34 p = board->getGlobalPose();
+        const NxVec3 v = board->getLinearVelocity();
+        std::vector<float> state = {p.t.x, p.t.y, p.t.z, v.x, v.y, v.z};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                state.push_back(p.M(r, c));
+        while (scene->getNbActors())
+            scene->releaseActor(*scene->getActors()[0]);
+        return state;
+    };
+    const std::vector<float> kept = ride(false);
+    TearDown();
+    SetUp();
+    const std::vector<float> taken = ride(true);
+    EXPECT_GT(kept[0], 1.0f) << "the board slid";
+    EXPECT_EQ(kept, taken);
+}
