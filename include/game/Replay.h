@@ -75,6 +75,10 @@ class ReplayRecorder : public ReplayFrameRecorder {
     // Keeps the end block, marks the last entry as the end and writes the file; false when the
     // file cannot be written (an older file stays whole).
     bool stop(const float words[ReplayRecord::kBlockWords]);
+    // Writes the ride so far as a whole file (its last entry marked as the end, the words as its
+    // end block) and records on: a ride that ends where the game may still be closed is on disk
+    // then, and a ride that goes on after all is written again, longer, when it stops.
+    bool save(const float words[ReplayRecord::kBlockWords]);
 
     bool isRecording() const { return recording_; }
     const ReplayRecord& record() const { return record_; }

@@ -41,6 +41,11 @@ class ReplaySession {
     // places ("Replay <file>: the rider rode at most <m> m from the recorded places (entry <i> of
     // <n>)").
     void runTick(RiderControlHandler& handler);
+    // The run has ended while its state is not left (out of speed, under the end-of-run
+    // screens, where the player may close the game): a recording is written as it stands, its end
+    // block the rider's world matrix, and records on, since the ride may still be continued; the
+    // file is written again when the run is left.
+    void runEnded(const Rider& rider);
     // Stops a recording (writing the file, its end block the rider's world matrix) or detaches a
     // player.
     void runLeft(const Rider& rider, RiderControlHandler& handler);

@@ -6,6 +6,7 @@
 #include "data/WorldStructManager.h"
 #include "game/FreeRideBail.h"
 #include "game/FreeRideInterrupts.h"
+#include "game/ReplaySession.h"
 #include "mesh/MeshConfigManager.h"
 #include "physic/PhysicMessages.h"
 #include "rider/RiderGamePlayParams.h"
@@ -64,6 +65,9 @@ bool FreeRide_Run::pushDueState(RiderEntity& rider0, RiderGamePlayParams& params
         leaving_ = true;
         pushState("FreeRide_EndOfRun");
         rider0.setPausedPose(5);
+        // The run is over unless the player continues it: a recording must not wait for the run
+        // to be left, which closing the game from the end-of-run screens never does.
+        ReplaySession::instance().runEnded(ReplaySession::riderOf(rider0));
         return true;
     }
     if (params.crash().state != CrashParams::kRiding && !bailPushed_) {

@@ -248,6 +248,17 @@ bool ReplayRecorder::stop(const float words[ReplayRecord::kBlockWords])
     return writeReplayFile(fileName_, record_);
 }
 
+bool ReplayRecorder::save(const float words[ReplayRecord::kBlockWords])
+{
+    // A copy carries the end: the record itself goes on without an end marker in its middle.
+    ReplayRecord sofar = record_;
+    std::memcpy(sofar.end, words, sizeof sofar.end);
+    if (!sofar.entries.empty())
+        sofar.entries.back().endMarker = -1;
+    logMessage(LOG_PROGRESS, "writting to disc #entries: %d", static_cast<int>(sofar.entries.size()));
+    return writeReplayFile(fileName_, sofar);
+}
+
 // ---- player ----
 
 ReplayPlayer::ReplayPlayer(void* owner, const std::string& fileName, std::function<int()> interval)

@@ -117,6 +117,15 @@ void ReplaySession::runTick(RiderControlHandler& handler)
     }
 }
 
+void ReplaySession::runEnded(const Rider& rider)
+{
+    if (!recorder_)
+        return;
+    float words[ReplayRecord::kBlockWords];
+    toWords(rider.worldMatrix(), words);
+    recorder_->save(words);
+}
+
 void ReplaySession::runLeft(const Rider& rider, RiderControlHandler& handler)
 {
     rider_ = Rider();

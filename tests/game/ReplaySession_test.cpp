@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace qbtest;
 
 namespace {
@@ -82,6 +84,45 @@ TEST_F(ReplaySessionTest, RecordsARideAndPlaysItBackFromItsStart)
     EXPECT_FALSE(handler.isReplaying()) << "the devices steer again";
     EXPECT_NE(log.text().find("ended; the devices steer again"), std::string::npos);
     session.runLeft(rider.seam(), handler);
+}
+
+// A run that ends out of speed is not left while the end-of-run screens stand, and the player may
+// close the game there: the ride is on disk from the run's end, a whole file. A ride continued
+// after it goes on in the same recording, written whole again when the run is left.
+TEST_F(ReplaySessionTest, ARunThatEndsIsOnDiskBeforeItIsLeftAndAContinuedRideIsWrittenWhole)
+{
+    LogCapture log;
+    session.configure("ride", "", dir.path());
+    session.runEntered(rider.seam(), handler, [] { return 8; });
+    ticks(6, true);
+    rider.world.m[12] = 7.0f;
+    session.runEnded(rider.seam());
+    EXPECT_TRUE(session.isRecording());
+    EXPECT_TRUE(rider.recordFlag) << "the ride may go on";
+    ReplayRecord ended;
+    ASSERT_TRUE(readReplayFile(dir.file("ride.rpl"), ended)) << log.text();
+    ASSERT_EQ(ended.entries.size(), 6u);
+    EXPECT_EQ(ended.entries.back().endMarker, -1);
+    EXPECT_FLOAT_EQ(ended.end[12], 7.0f);
+
+    ticks(3, true);
+    rider.world.m[12] = 9.0f;
+    session.runLeft(rider.seam(), handler);
+    ReplayRecord left;
+    ASSERT_TRUE(readReplayFile(dir.file("ride.rpl"), left));
+    ASSERT_EQ(left.entries.size(), 9u);
+    for (std::size_t i = 0; i < left.entries.size(); ++i)
+        EXPECT_EQ(left.entries[i].endMarker, i + 1 == left.entries.size() ? -1 : 0) << "entry " << i;
+    EXPECT_FLOAT_EQ(left.end[12], 9.0f);
+    EXPECT_EQ(countOf(log.text(), "writting to disc #entries: "), 2);
+
+    // Without a recording the run's end writes nothing.
+    session.configure("", "", dir.path());
+    std::filesystem::remove(dir.file("ride.rpl"));
+    session.runEntered(rider.seam(), handler, [] { return 8; });
+    session.runEnded(rider.seam());
+    session.runLeft(rider.seam(), handler);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("ride.rpl")));
 }
 
 TEST_F(ReplaySessionTest, AMissingReplayAttachesNothing)
