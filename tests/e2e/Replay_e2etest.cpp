@@ -6,7 +6,9 @@
 // start), rides the recording without a forced stop, and the rider's places, logged once a
 // second in both games and measured by the player entry by entry, stay within a few centimetres
 // of each other. One game of each pair draws every frame 120 ms late ("--frame-delay"): a ride
-// recorded at the normal frame rate is played with slow frames, and the other way round.
+// recorded at the normal frame rate is played with slow frames, and the other way round (the
+// slow game rides from the first point offered; a run that runs out of speed there is on disk
+// from its end).
 // "--play-replay nosuch" and a damaged replay, each ridden from the first point the scout
 // offers, log the refusal and ride with no player. Pictures: replay_e2e_<game>_<stage>.png.
 #include "support/E2eDriver.h"
@@ -61,11 +63,23 @@ int lastPlaceMs(const std::string& log)
     return places.empty() ? -1 : places.rbegin()->first;
 }
 
-// Waits until the game has logged the rider's place at least ms into the ride. Game time runs
-// slower than the wall clock on a loaded machine, so the seconds are the game's own.
+// The run ended out of speed: no place is logged after it.
+constexpr const char* kRunEnded = "entering state: FreeRide_EndOfRun";
+
+// Waits until the game has logged the rider's place at least ms into the ride; false at once
+// when the run has ended before. Game time runs slower than the wall clock on a loaded machine,
+// so the seconds are the game's own.
 bool waitForGameTime(const qbtest::GameProcess& game, int ms)
 {
-    return pollUntil([&] { return lastPlaceMs(game.log()) >= ms; }, kLongestSteerSeconds);
+    bool ended = false;
+    pollUntil(
+        [&] {
+            const std::string log = game.log();
+            ended = log.find(kRunEnded) != std::string::npos;
+            return ended || lastPlaceMs(log) >= ms;
+        },
+        kLongestSteerSeconds);
+    return !ended && lastPlaceMs(game.log()) >= ms;
 }
 
 // The arrow keys alone: left, right, left, each held for the first of its 2 s of game time, so the
@@ -164,9 +178,10 @@ void recordAndPlay(int recordDelayMs, int playDelayMs, const std::string& tag, R
             ASSERT_TRUE(rideFromCamp(recording, "replay_e2e_" + tag + "_record_", scouted));
         if (!steerWithArrows(recording, "replay_e2e_" + tag + "_record_ride")) {
             // Any point may be flatter than the rider needs for six seconds: a run that ran out of
-            // speed ends on its own, and its recording with it.
+            // speed ends on its own, and its recording is written then.
             onWindow("keyup --window %1 Left keyup --window %1 Right");
-            ASSERT_TRUE(recordDelayMs > 0 && recording.waitForLog("writting to disc #entries:", 30.0))
+            ASSERT_TRUE(recordDelayMs > 0 && recording.log().find(kRunEnded) != std::string::npos &&
+                        recording.waitForLog("writting to disc #entries:", 30.0))
                 << recording.log();
         } else {
             ASSERT_TRUE(backToCamp(recording));
@@ -198,11 +213,11 @@ void recordAndPlay(int recordDelayMs, int playDelayMs, const std::string& tag, R
 }
 
 // Within this distance the played ride keeps to the recorded one, entry by entry, whatever the
-// frame rates of the two games. Measured on a loaded machine in two runs: the same places to the
-// centimetre for the first five seconds, then at most 5.2 cm and 20.6 cm by the end of the ride.
-// FIXME: what moves the rider off the recorded line after the fifth second is not found yet; the
-// line should hold to a few centimetres.
-constexpr float kSameLine = 0.25f;
+// frame rates of the two games: the places are logged in centimetres, and the played ride is the
+// recorded one to the last bit (the player measured 0.000 m over every entry, with slow frames
+// in either game). It drifted by 5 to 21 cm from the fifth second on while the physics solved a
+// body's contacts in the order the world had made them, which differs between two games.
+constexpr float kSameLine = 0.01f;
 
 // The recording's places against the played ones of the same game time, and the player's own
 // measure over every entry; both within kSameLine.
@@ -241,14 +256,12 @@ TEST(Replay, ARideRecordedAtTheNormalFrameRateIsRiddenAgainOnTheSameLineWithSlow
     expectTheSameLine(r, kSteerMs / 1000);
 }
 
-// FIXME: disabled until a game with slow frames scouts reliably: its scout chose no snow after
-// eight clicks once, and the first point offered to it twice lay so flat that the rider stopped
-// within three seconds and the run ended before the recording was written.
-TEST(Replay, DISABLED_ARideRecordedWithSlowFramesIsRiddenAgainOnTheSameLineAtTheNormalFrameRate)
+TEST(Replay, ARideRecordedWithSlowFramesIsRiddenAgainOnTheSameLineAtTheNormalFrameRate)
 {
     RecordedAndPlayed r;
     ASSERT_NO_FATAL_FAILURE(recordAndPlay(kSlowFrameMs, 0, "slow_normal", r));
-    // From the first point offered the ride may run out of speed after a few seconds.
+    // From the first point offered the ride may run out of speed after a few seconds: the
+    // recording is written when the run ends.
     expectTheSameLine(r, 2);
 }
 
