@@ -55,8 +55,9 @@ bool recordChallengeResult(CourseIO& courses, const std::string& courseName, con
                            int heightMetres, int runTimeMs, const SnowTrack* track);
 
 // A free run becomes a new private free-ride course "<player>_<counter>_<seconds>" with a start
-// buoy at the run's start and a finish buoy at its last position, the rider's highscore and
-// track (written as "<course name>.trl" and named in the course), written and handed to the
-// network client for upload. Returns the course's index, or -1.
+// buoy at the run's start and a finish buoy at its last position (no race line between them: the
+// run's way is its track), the rider's highscore and track (written as "<course name>.trl" and
+// named in the course), written and handed to the network client for upload. Returns the
+// course's index, or -1.
 int createRunCourse(CourseIO& courses, MeshConfigObject& rider, const std::string& riderName,
                     const FreerideGameInfo& run, const SnowTrack* track, NetClient* net);

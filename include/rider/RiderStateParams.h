@@ -90,7 +90,7 @@ class CrashParams {
 
     virtual ~CrashParams() = default;
     void init();
-    // Starts a fall, only while riding and not dead.
+    // Starts a fall, only while riding, not dead and out of grace.
     void bail();
     // Jump pressed while crashed: cancels a fall, or gets up (back on the board in the air).
     void skip(bool inAir);

@@ -254,10 +254,9 @@ void FreeRide_EndOfRun::submitRun()
         const int index = createRunCourse();
         CourseIO* courses = CourseIO::instance();
         if (Course* course = index != -1 && courses ? courses->getCourse(index) : nullptr) {
-            // Every buoy from the second on lays its stretch of the race line from the one
-            // before it. Building from the first buoy alone (buildTrack(0)) lays nothing: the
-            // first buoy has no predecessor, so the new course would show no race line.
-            course->linkBuoys();
+            // The first buoy has no predecessor: building from it lays no race line, so the new
+            // course shows its start buoy's beam and label, and the rider's own track.
+            course->buoys.buildTrack(0);
             course->enableBeams(0);
             course->buoys.enableHud(true);
         }

@@ -169,8 +169,11 @@ int createRunCourse(CourseIO& courses, MeshConfigObject& rider, const std::strin
     course->rating = -1;
     course->track_filename.clear();
     course->replay_filename.clear();
-    courses.addBuoy(index, buoyAt(run.startPosition_), 0.0f);
-    courses.addBuoy(index, buoyAt(run.lastPosition_), 0.0f);
+    // The start and finish buoys go into the world without a race line between them: a free run
+    // did not go straight from one to the other (its way is the rider's track), and a line laid
+    // straight up the mountain from the rider's feet covered the view in a flat blue band.
+    course->addBuoy(buoyAt(run.startPosition_), 0.0f);
+    course->addBuoy(buoyAt(run.lastPosition_), 0.0f);
     if (track) {
         logMessage(LOG_PROGRESS, "BOARD TRAIL ID");
         // The course names its track, so that it is shown with the course and travels with it.

@@ -190,7 +190,7 @@ void RiderEntity::processContacts()
     if (surfaceAt(p.x, p.z, kind, share) && kind == kRock && share > kRockShare) {
         CrashParams& crash = params->crash();
         // Said once, as the other bail reasons are: the rock is asked about every tick.
-        if (crash.state == CrashParams::kRiding && !crash.dead)
+        if (crash.state == CrashParams::kRiding && !crash.dead && !crash.grace)
             logMessage(LOG_PROGRESS, "bailed because of: rock under the board (%.0f %% rock at %.1f %.1f)",
                        share * 100.0f, p.x, p.z);
         crash.bail();

@@ -136,7 +136,10 @@ void CrashParams::init()
 
 void CrashParams::bail()
 {
-    if (state == kRiding && !dead)
+    // Grace holds the crash off, and update() holds a crash's stages while it lasts: a fall begun
+    // under it stood at its first instant for up to 3 s, the bail's full spin on a frictionless
+    // board, and on a steep rock face that flung the body a few hundred metres into the sky.
+    if (state == kRiding && !dead && !grace)
         state = kBailing;
 }
 

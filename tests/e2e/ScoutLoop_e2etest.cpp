@@ -55,9 +55,6 @@ constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
 constexpr const char* kRunBegins = "entering state: FreeRide_Run";
 constexpr const char* kBailed = "FreeRide_OnBail::onEnter";
 constexpr const char* kRockBail = "bailed because of: rock under the board";
-// How far from the drop point the rider's landing reaches (metres): a bail for rock within it is a
-// ride that began on rock.
-constexpr float kDropReach = 25.0f;
 // The ground's rock kind, and the share of rock around a vertex beyond which the rider bails.
 constexpr std::uint8_t kRockKind = 1;
 constexpr float kMostRock = 0.5f;
@@ -225,14 +222,16 @@ void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom
     ASSERT_NE(ready, nullptr) << "no \"Drop zone ready...\" in the scout after the pick-up\n"
                               << game.output().substr(out);
     // The helicopter has not moved since: the look over the view stands for the scout's first. The
-    // ride from there only has to end: of the snow offered, the gentle snow, where the brake soon
-    // brings the rider to rest, is looked at first (on steep snow a braked rider bailed and the
-    // body slid on for minutes).
+    // ride from there only has to end, on snow all the way: of the snow offered whose way down
+    // stays clear of rock, the gentle snow, where the brake soon brings the rider to rest, is
+    // looked at first (on steep snow a braked rider bailed and the body slid on for minutes; a
+    // braked ride from the longest fall line met rock 90 m below its drop).
     std::vector<Looked> gentle;
     for (const Looked& l : looked)
-        if (l.ready && droppableSpot(l.pick) && gentleAt(l.pick.x, l.pick.y, l.pick.z))
+        if (l.ready && droppableSpot(l.pick) && gentleAt(l.pick.x, l.pick.y, l.pick.z) &&
+            snowLineAt(l.pick.x, l.pick.y, l.pick.z))
             gentle.push_back(l);
-    const Scouted s = scout(game, 8, anyDroppable, 0.0f, 0.0f, nullptr, gentle.empty() ? &looked : &gentle);
+    const Scouted s = scout(game, 8, snowLineAt, 0.0f, 0.0f, nullptr, gentle.empty() ? &looked : &gentle);
     ASSERT_TRUE(s.chosen) << game.output().substr(out);
     std::printf("%s: chosen %.1f %.1f %.1f in %d clicks\n", stage.c_str(), s.x, s.y, s.z, s.clicks);
     if (chosen)
@@ -361,23 +360,17 @@ TEST(ScoutLoop, TwoRidesInOneGameThroughLookForAnotherDropZone)
     float rock = 0.0f;
     EXPECT_FALSE(rockUnderTheBoard(second.x, second.z, rock))
         << "the second drop point " << second.x << " " << second.z << " lies on " << rock * 100 << " % rock";
+    EXPECT_TRUE(snowAlongTheFallLine(second.x, second.z, kSnowLineReach))
+        << "the way down from the second drop point crosses rock";
     ASSERT_TRUE(dropIntoRun(game, "scout_loop_e2e_second_"));
     const std::size_t ride2 = game.log().size();
     // The brake from the start: this ride only has to end.
     ASSERT_TRUE(rideToTheEnd(game, ride2, true)) << game.log().substr(ride2);
-    // The ride does not begin in a bail for rock where it was dropped (it once bailed there again
-    // after every getting up). FIXME: the driver takes the offered snow with the longest fall line,
-    // whose way down may cross rock further below; a ride with no bail at all needs the driver to
-    // choose a line that stays on snow.
+    // The ride has no bail at all: not for rock where it was dropped (it once bailed there again
+    // after every getting up), nor for rock further down its way.
     const std::string ridden = game.log().substr(ride2);
-    for (std::size_t at = ridden.find(kRockBail); at != std::string::npos; at = ridden.find(kRockBail, at + 1)) {
-        float x = 0, z = 0;
-        const std::size_t where = ridden.find("% rock at ", at);
-        ASSERT_NE(where, std::string::npos) << ridden.substr(at, 120);
-        ASSERT_EQ(std::sscanf(ridden.c_str() + where + 10, "%f %f", &x, &z), 2) << ridden.substr(at, 120);
-        EXPECT_GT(std::hypot(x - second.x, z - second.z), kDropReach) << "a bail for rock at the drop point\n"
-                                                                      << rideTrace(game.log(), ride2);
-    }
+    EXPECT_EQ(qbtest::countOf(ridden, kBailed), 0) << "the second ride bailed\n" << rideTrace(game.log(), ride2);
+    EXPECT_EQ(ridden.find(kRockBail), std::string::npos) << rideTrace(game.log(), ride2);
     EXPECT_TRUE(pictureEndOfRun(game, ride2, "scout_loop_e2e_second_end_of_run")) << game.log().substr(ride2);
     EXPECT_EQ(qbtest::countOf(game.log(), "PopState() FreeRide_Extraction.."), 1);
     game.kill();

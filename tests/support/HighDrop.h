@@ -89,6 +89,14 @@ bool longRideAt(float x, float y, float z);
 bool carvingRideAt(float x, float y, float z);
 // Any droppable point will do.
 bool anyDroppable(float x, float y, float z);
+// Whether the way down from (x, z) of the default world stays clear of rock the rider bails on
+// (more than half rock around a vertex) for reach metres: the start, the straight line down the
+// start's fall line and the steepest way down, each with the vertices beside them.
+bool snowAlongTheFallLine(float x, float z, float reach);
+// How far (metres) the way down from a drop point is looked along for rock.
+constexpr float kSnowLineReach = 150.0f;
+// A droppable point (under the first camp's ceiling) whose way down stays on snow for that long.
+bool snowLineAt(float x, float y, float z);
 // The nearest snow worth riding on the map from a point, inside the square and under the ceiling,
 // with a long fall line below when longFall, near a droppable pick of inSight when given; false
 // when there is none (or the field could not be read).

@@ -38,6 +38,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ const char* const kRider = "EndRider";
 const std::vector<std::string> kAtCamp = {"Game", "MainMenu"};
 const std::vector<std::string> kRiding = {"Game", "FreeRide", "FreeRide_Run"};
 const std::vector<std::string> kEnded = {"Game", "FreeRide", "FreeRide_Run", "FreeRide_EndOfRun"};
+// How far behind the view a submitted run began (metres, across), and the share of the picture the
+// race line's blue may take after the submit.
+constexpr float kStartBehind = 60.0f;
+constexpr double kMostRaceLineBlue = 0.005;
 
 // The end-of-run screens as the states drive them.
 struct RecordingEndScreens : EndOfRunScreens {
@@ -90,6 +95,20 @@ using qbtest::camera;
 using qbtest::countIn;
 using qbtest::hub;
 using qbtest::snowAt;
+
+// The share of a picture in a race line's blue: (0.4, 0.4, 1.0) laid nearly opaque over the
+// snow. The sky's blue has clearly more green than red, so it does not count.
+double raceLineBlueShare(const qbtest::RgbPicture& p)
+{
+    constexpr int kLeastBlue = 170, kBlueOverRed = 70, kRedGreenApart = 25;
+    size_t blue = 0;
+    for (size_t i = 0; i + 2 < p.size(); i += 3) {
+        const int r = p[i], g = p[i + 1], b = p[i + 2];
+        if (b >= kLeastBlue && b - r >= kBlueOverRed && b - g >= kBlueOverRed && std::abs(r - g) <= kRedGreenApart)
+            ++blue;
+    }
+    return p.empty() ? 0.0 : double(blue) / double(p.size() / 3);
+}
 
 std::string userData(const std::string& name)
 {
@@ -171,11 +190,12 @@ class FreeRideEnd : public testing::Test {
         f.run(600);
     }
 
-    // The run ends with this many height metres and milliseconds.
-    void endRun(float heightMetres, int runTime)
+    // The run ends with this many height metres and milliseconds, having started that far (across)
+    // from where it ends.
+    void endRun(float heightMetres, int runTime, const Point3D& cameFrom = Point3D(-20.0f, 0.0f, -30.0f))
     {
         GameFlow& f = GameFlow::get();
-        record->startPosition_ = record->lastPosition_ + Point3D(-20.0f, heightMetres, -30.0f);
+        record->startPosition_ = record->lastPosition_ + cameFrom + Point3D(0.0f, heightMetres, 0.0f);
         record->runTime_ = runTime;
         record->score_ = 4321;
         f.states().pushState(FreeRide_EndOfRun::kName);
@@ -363,15 +383,28 @@ TEST_F(FreeRideEnd, SubmittingAFreeRunMakesOnePrivateCourse)
     CountingNet net;
     setRunNetClient(&net);
     rideOff();
-    endRun(120.5f, 70000);
+    // The run came down from behind the view, as a real run does under the chase camera: its
+    // start lies beyond the eye, away from the rider.
+    const Point3D eye = camera().getEyePosition(), at = rider->getPosition();
+    Point3D behind(eye.x - at.x, 0.0f, eye.z - at.z);
+    behind = behind.magsquared() > 0.0f ? behind.unit() * kStartBehind : Point3D(0.0f, 0.0f, -kStartBehind);
+    endRun(120.5f, 70000, behind);
     EXPECT_TRUE(screens.submit);
     const int coursesBefore = courses->getNumLocalCourses();
     const int counterBefore = riderFile().GetTrailCounter();
     GameFlow& f = GameFlow::get();
+    const double blueBefore = raceLineBlueShare(f.drawPicture("free_run_before_submit.png"));
     f.post(new MsgFR_FreerideSubmitRun);
     f.update();
     f.post(new MsgFR_FreerideSubmitRun);
     f.update();
+    // The new course stands at the rider's feet with its start buoy's beam; no band of race line
+    // runs from the start down over the view (it once covered the view in a flat blue band).
+    f.run(200);
+    const double blueAfter = raceLineBlueShare(f.drawPicture("free_run_after_submit.png"));
+    std::printf("race line blue: %.2f %% of the picture before the submit, %.2f %% after\n", 100.0 * blueBefore,
+                100.0 * blueAfter);
+    EXPECT_LT(blueAfter, kMostRaceLineBlue) << "before the submit: " << blueBefore;
     ASSERT_EQ(courses->getNumLocalCourses(), coursesBefore + 1);
     ASSERT_EQ(net.uploads.size(), 1u);
     Course* c = courses->getCourse(net.uploads[0]);
