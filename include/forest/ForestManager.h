@@ -184,8 +184,9 @@ class ForestManager : public ForestTreeStore, public TerrainForest {
     // is covered by several updates (up to a dozen with the ride's replay), and only the last
     // one's view is ever drawn: the cull, the near/far split, the impostors (re-rendered into
     // the atlas as the eye moves) and the billboards cost as much as the rest of an update
-    // together, so they wait for the frame. The collision capsules follow the rider on every
-    // tick, as the physics steps between two frames need them.
+    // together, so they wait for the frame (the impostor budget, "Max Updates/Frame", is then
+    // one frame's, as its name says). The collision capsules follow the rider on every tick, as
+    // the physics steps between two frames need them.
     // tick: the capsules as Update moves them; the view (camera kept) is marked out of date.
     void tick(SceneView* camera);
     // Brings the view up to date from the last tick's camera when a tick came since, then render.
@@ -328,8 +329,4 @@ class ForestManager : public ForestTreeStore, public TerrainForest {
     TickedView terrainView_{*this};
     SceneView* viewCamera_ = nullptr;
     bool viewStale_ = false;
-    // Ticks since the view was last brought up to date, less one; the updates the next view
-    // stands for (1 for Update).
-    unsigned staleTicks_ = 0;
-    unsigned viewTicks_ = 1;
 };

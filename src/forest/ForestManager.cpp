@@ -227,7 +227,6 @@ void ForestManager::Update(SceneView* camera)
 void ForestManager::updateView(SceneView* camera)
 {
     viewStale_ = false;
-    staleTicks_ = 0;
     for (LevelStats& s : stats_)
         s.hits = s.accesses = 0;
     nearCount_ = farCount_ = 0;
@@ -291,8 +290,6 @@ void ForestManager::updateCollision()
 void ForestManager::tick(SceneView* camera)
 {
     viewCamera_ = camera;
-    if (viewStale_)
-        ++staleTicks_;
     viewStale_ = true;
     if (!camera)
         return;
@@ -303,11 +300,8 @@ void ForestManager::tick(SceneView* camera)
 
 void ForestManager::renderFrame()
 {
-    if (viewStale_) {
-        viewTicks_ = staleTicks_ + 1;
+    if (viewStale_)
         updateView(viewCamera_);
-        viewTicks_ = 1;
-    }
     render();
 }
 

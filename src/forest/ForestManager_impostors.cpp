@@ -238,9 +238,7 @@ void ForestManager::UpdateCache(SceneView* camera)
         inUse_[L].push_back(slot);
     }
 
-    // The budget is per update the view stands for: a view brought up to date once for several
-    // ticks refreshes as many impostors as the ticks would have, so the far trees keep pace.
-    unsigned budget = toggleLoadBalance ? maxUpdatesPerFrame * viewTicks_ : kUnlimitedBudget;
+    unsigned budget = toggleLoadBalance ? maxUpdatesPerFrame : kUnlimitedBudget;
     bool work = false;
     for (int L = 0; L < kLevels; ++L)
         work = work || !pending_[L].empty() || !fresh[L].empty();
