@@ -179,6 +179,20 @@ class ForestManager : public ForestTreeStore, public TerrainForest {
     // Once per frame: the billboards of the far cells, then the near cells' trees. Leaves depth
     // test, depth writes and back-face culling on (also with "Toggle Render" off).
     void render() override;
+
+    // The terrain's way in: tick on every update, renderFrame once per drawn frame. A slow frame
+    // is covered by several updates (up to a dozen with the ride's replay), and only the last
+    // one's view is ever drawn: the cull, the near/far split, the impostors (re-rendered into
+    // the atlas as the eye moves) and the billboards cost as much as the rest of an update
+    // together, so they wait for the frame (the impostor budget, "Max Updates/Frame", is then
+    // one frame's, as its name says). The collision capsules follow the rider on every tick, as
+    // the physics steps between two frames need them.
+    // tick: the capsules as Update moves them; the view (camera kept) is marked out of date.
+    void tick(SceneView* camera);
+    // Brings the view up to date from the last tick's camera when a tick came since, then render.
+    void renderFrame();
+    // What the terrain calls (init, tick for Update, renderFrame for render).
+    TerrainForest& terrainView() { return terrainView_; }
     // The trees of one cell: the flat shadows (Shadows option), then the models.
     void RenderTreeInNode(Node* node, int detail_level);
     // The cache statistics on standard output.
@@ -247,6 +261,11 @@ class ForestManager : public ForestTreeStore, public TerrainForest {
     static unsigned updateCount;
 
   private:
+    // Update's two halves: the view (cull, split, impostors, billboards; stats and counts
+    // restarted) and the collision capsules.
+    void updateView(SceneView* camera);
+    void updateCollision();
+    void refreshBounds();
     void registerTweakables();
     void readSettings();
     void splitNearFar(SceneView* camera);
@@ -296,4 +315,18 @@ class ForestManager : public ForestTreeStore, public TerrainForest {
     int treeCount_ = 0;
     int nearCount_ = 0, farCount_ = 0;
     TweakableOwner tweakables_;
+
+    class TickedView : public TerrainForest {
+      public:
+        explicit TickedView(ForestManager& m) : m_(m) {}
+        void init(const Point3D& origin, float width, float depth) override { m_.init(origin, width, depth); }
+        void Update(SceneView* camera) override { m_.tick(camera); }
+        void render() override { m_.renderFrame(); }
+
+      private:
+        ForestManager& m_;
+    };
+    TickedView terrainView_{*this};
+    SceneView* viewCamera_ = nullptr;
+    bool viewStale_ = false;
 };

@@ -219,6 +219,14 @@ void ForestManager::splitNearFar(SceneView* camera)
 
 void ForestManager::Update(SceneView* camera)
 {
+    updateView(camera);
+    if (camera)
+        updateCollision();
+}
+
+void ForestManager::updateView(SceneView* camera)
+{
+    viewStale_ = false;
     for (LevelStats& s : stats_)
         s.hits = s.accesses = 0;
     nearCount_ = farCount_ = 0;
@@ -239,11 +247,7 @@ void ForestManager::Update(SceneView* camera)
     QB_PROFILE("ForestManager_Update");
     if (!toggleUpdate)
         return;
-    if (dirty_) {
-        QB_PROFILE("ForestManager_Update_Bounds");
-        dirty_ = false;
-        container_->updateBounds();
-    }
+    refreshBounds();
     readSettings();
     // The setting can switch impostors off, never on where they cannot run.
     distantView_ = services_.distantViewAllowed && services_.distantViewAllowed() && distantViewSetting_ &&
@@ -256,18 +260,49 @@ void ForestManager::Update(SceneView* camera)
     splitNearFar(camera);
     if (distantView_)
         UpdateCache(camera);
-
-    if (physicModel_) {
-        Point3D rider;
-        if (!(services_.riderPosition && services_.riderPosition(rider)))
-            rider = eye_;
-        physicModel_->UpdateNearTrees(*container_, rider);
-    }
     updateBillboardBuffer();
 
     ++updateCount;
     if (toggleStats && updateCount % kStatsInterval == 0)
         printCacheStatistics();
+}
+
+void ForestManager::refreshBounds()
+{
+    if (!dirty_)
+        return;
+    QB_PROFILE("ForestManager_Update_Bounds");
+    dirty_ = false;
+    container_->updateBounds();
+}
+
+void ForestManager::updateCollision()
+{
+    if (!toggleUpdate || !physicModel_)
+        return;
+    refreshBounds();
+    Point3D rider;
+    if (!(services_.riderPosition && services_.riderPosition(rider)))
+        rider = eye_;
+    physicModel_->UpdateNearTrees(*container_, rider);
+}
+
+void ForestManager::tick(SceneView* camera)
+{
+    viewCamera_ = camera;
+    viewStale_ = true;
+    if (!camera)
+        return;
+    // Without a rider the capsules follow the eye: the tick's, as the whole update took it.
+    eye_ = camera->getEyePosition();
+    updateCollision();
+}
+
+void ForestManager::renderFrame()
+{
+    if (viewStale_)
+        updateView(viewCamera_);
+    render();
 }
 
 void ForestManager::render()
@@ -414,7 +449,7 @@ MadeTerrainForest makeForest()
     ForestManager* manager = new ForestManager;
     MadeTerrainForest made;
     made.holder = manager;
-    made.forest = manager;
+    made.forest = &manager->terrainView();
     made.manager = manager;
     return made;
 }

@@ -172,6 +172,46 @@ TEST_F(ForestGLTest, ACellIsNearJustInsideTheSwitchDistanceAndFarFromItOn)
     }
 }
 
+// The terrain ticks its forest on every update and draws it once per frame: the cull and split
+// of a slow frame's several ticks are done once, when the frame draws, from the last tick's eye.
+TEST_F(ForestGLTest, TheTerrainsTicksLeaveTheViewToTheFrameThatDrawsIt)
+{
+    RefPtr<ForestManager> m = make();
+    plant(*m, Point3D(100, 0, 100));
+    TerrainForest& terrainSide = m->terrainView();
+    const unsigned before = ForestManager::updateCount;
+    glViewport(0, 0, 640, 480);
+    camera.lookAt(Point3D(150, 4, 100), Point3D(100, 4, 100)); // near
+    terrainSide.Update(&camera);
+    camera.lookAt(Point3D(400, 4, 100), Point3D(100, 4, 100)); // far
+    terrainSide.Update(&camera);
+    EXPECT_EQ(ForestManager::updateCount, before) << "no view work in a tick";
+    EXPECT_TRUE(m->getNearList().empty());
+    EXPECT_TRUE(m->getFarList().empty());
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(camera.getProjectionMatrix().m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(camera.getViewMatrix().m);
+    terrainSide.render();
+    EXPECT_EQ(ForestManager::updateCount, before + 1);
+    EXPECT_EQ(m->getNearList().size(), 0u);
+    EXPECT_EQ(m->getFarList().size(), 1u) << "the last tick's eye";
+    terrainSide.render(); // a second frame without a tick between draws what it has
+    EXPECT_EQ(ForestManager::updateCount, before + 1);
+
+    camera.lookAt(Point3D(150, 4, 100), Point3D(100, 4, 100));
+    terrainSide.Update(&camera);
+    terrainSide.render();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    EXPECT_EQ(ForestManager::updateCount, before + 2);
+    EXPECT_EQ(m->getNearList().size(), 1u);
+    EXPECT_EQ(m->getFarList().size(), 0u);
+}
+
 TEST_F(ForestGLTest, WithUpdateOffTheListsOfTheLastUpdateStay)
 {
     RefPtr<ForestManager> m = make();
