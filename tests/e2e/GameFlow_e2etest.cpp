@@ -39,11 +39,12 @@ double brightness(const qbtest::Picture& p, int from, int to)
 }
 
 // Waits until the log (or the standard output) holds text count times.
-bool waitForCount(const qbtest::GameProcess& game, const std::string& text, int count, double seconds,
-                  bool output = false)
+::testing::AssertionResult waitForCount(const qbtest::GameProcess& game, const std::string& text, int count,
+                                        double seconds, bool output = false)
 {
-    return qbtest::e2e::pollUntil([&] { return qbtest::countOf(output ? game.output() : game.log(), text) >= count; },
-                                  seconds);
+    return qbtest::pollFor(
+        std::to_string(count) + (output ? " output" : " log") + " texts \"" + text + "\"",
+        [&] { return qbtest::countOf(output ? game.output() : game.log(), text) >= count; }, seconds);
 }
 
 } // namespace

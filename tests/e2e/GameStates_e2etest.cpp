@@ -94,9 +94,12 @@ double difference(const Picture& a, const Picture& b)
     return sum / double(a.rgb.size());
 }
 
-bool waitForOutput(const qbtest::GameProcess& game, const std::string& text, int count, double seconds)
+::testing::AssertionResult waitForOutput(const qbtest::GameProcess& game, const std::string& text, int count,
+                                         double seconds)
 {
-    return qbtest::e2e::pollUntil([&] { return qbtest::countOf(game.output(), text) >= count; }, seconds);
+    return qbtest::pollFor(
+        std::to_string(count) + " output texts \"" + text + "\"",
+        [&] { return qbtest::countOf(game.output(), text) >= count; }, seconds);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // Every key press and click acts once, where the arrow is drawn, whatever the frame rate: the
 // game started with slow frames (--frame-delay) gets two presses of Escape within one frame and
-// takes both (the pause, then its end); after the free camera's grab of the pointer the arrow is
-// drawn where the window system's pointer stands, and a click there, without a move, acts on the
-// button under the arrow once.
+// takes both (the pause, then its end); after the free camera's grab of the pointer, and after a
+// real ride and the pause over it, the arrow is drawn where the window system's pointer stands,
+// and a click on the button under the arrow acts once.
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/HighDrop.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
@@ -22,6 +23,8 @@ using namespace qbtest::e2e;
 constexpr const char* kPausedEntered = "GameStateManager: entering state: Paused";
 constexpr const char* kPausedLeft = "GameStateManager: exiting state: Paused";
 constexpr const char* kCreditsEntered = "GameStateManager: entering state: CreditsState";
+constexpr const char* kLiftOffEntered = "GameStateManager: entering state: SelectDropPoint_LiftOff";
+constexpr const char* kFlightEntered = "GameStateManager: entering state: SelectDropPoint\n";
 constexpr const char* kFreeCamera = "set new camID: 2\n";
 constexpr const char* kMenuCamera = "set new camID: 4\n";
 // Longer than the xdotool line that presses and releases two keys 40 ms apart: both come within
@@ -37,6 +40,17 @@ constexpr int kArrowWidth = 12, kArrowHeight = 20;
 constexpr int kArrowPixels = 25, kClearChange = 90;
 // A patch of the camp's sky, away from the menu and its texts, and a far corner of it.
 constexpr ScreenPoint kSky{560, 140}, kElsewhere{700, 60};
+// The ride's recording (it reports the rider's place every second of the run) and the run's game
+// time ridden before the pause.
+constexpr const char* kRideRecording = "arrow_after_ride";
+constexpr int kRiddenMs = 3000;
+constexpr const char* kPlace = "Replay: rider at ";
+constexpr const char* kCampMenuEntered = "GameStateManager: entering state: MainMenu";
+// Where the pointer goes while the ride has it grabbed: over the view, away from the pause's bar
+// and the camp menu's place.
+constexpr ScreenPoint kDuringTheRide{620, 330};
+// A place of the pause's view away from its settings bar, for the arrow to go to.
+constexpr ScreenPoint kPauseElsewhere{700, 420};
 
 // Where the display's pointer stands (the game's window lies at the display's origin).
 bool systemPointer(int& x, int& y)
@@ -56,6 +70,46 @@ int changedInArrowBox(const qbtest::Picture& a, const qbtest::Picture& b, int x,
             changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > kClearChange ? 1 : 0;
         }
     return changed;
+}
+
+// The arrow stands at the display's pointer, which has not moved since whatever came before: two
+// grabs in a row alike around the pointer (the frames since are shown), then the pointer moved to
+// `away`; the arrow comes there and leaves the pointer's old place, whose box changes. The pictures
+// are kept as <name>_still and <name>_moved.
+void expectArrowAtThePointer(const std::string& name, const ScreenPoint& away)
+{
+    int x = 0, y = 0;
+    ASSERT_TRUE(systemPointer(x, y));
+    qbtest::Picture still, moved;
+    const ScreenArea around{x - 8, y - 8, 2 * kArrowWidth + 16, 2 * kArrowHeight + 16};
+    ASSERT_TRUE(pictureWhen(
+        name + "_still",
+        [&](const qbtest::Picture& before, const qbtest::Picture& now) {
+            return before.width > 0 && areaStill(before, now, around);
+        },
+        30.0, &still));
+    movePointer(away.x, away.y);
+    ASSERT_TRUE(pictureWhen(
+        name + "_moved",
+        [&](const qbtest::Picture&, const qbtest::Picture& now) {
+            return changedInArrowBox(now, still, away.x, away.y) >= kArrowPixels;
+        },
+        30.0, &moved))
+        << "the arrow never came to the pointer's new place";
+    EXPECT_GE(changedInArrowBox(still, moved, x, y), kArrowPixels)
+        << "no arrow at the display's pointer " << x << "," << y << " (" << name << ")";
+}
+
+// The last reported place's game time of the run, in ms (-1 before the first).
+int lastPlaceMs(const std::string& log)
+{
+    const std::size_t at = log.rfind(kPlace);
+    float px = 0, pz = 0;
+    int ms = -1;
+    if (at == std::string::npos ||
+        std::sscanf(log.c_str() + at + std::string(kPlace).size(), "%f %f after %d ms", &px, &pz, &ms) != 3)
+        return -1;
+    return ms;
 }
 
 // F6 into the free camera (which grabs the pointer), the pointer moved to `to` while grabbed,
@@ -101,33 +155,13 @@ void arrowWhereAClickActsAfterAGrab()
     ASSERT_TRUE(skipCampIntro(game)) << game.log();
     movePointer(kMenuX, kStartGameY - 200);
 
-    // The arrow, with no move after the grab, against the display's pointer: the arrow goes when
-    // the pointer then moves away, so the pictures before and after differ in its box.
+    // The arrow, with no move after the grab, against the display's pointer.
     ASSERT_NO_FATAL_FAILURE(throughTheFreeCamera(game, kSky));
-    int x = 0, y = 0;
-    ASSERT_TRUE(systemPointer(x, y));
-    qbtest::Picture still, moved;
-    // Two grabs in a row alike around the pointer: the frames after the grab's end are shown.
-    const ScreenArea around{x - 8, y - 8, 2 * kArrowWidth + 16, 2 * kArrowHeight + 16};
-    ASSERT_TRUE(pictureWhen(
-        "input_once_e2e_after_grab",
-        [&](const qbtest::Picture& before, const qbtest::Picture& now) {
-            return before.width > 0 && areaStill(before, now, around);
-        },
-        30.0, &still));
-    movePointer(kElsewhere.x, kElsewhere.y);
-    ASSERT_TRUE(pictureWhen(
-        "input_once_e2e_moved_away",
-        [&](const qbtest::Picture&, const qbtest::Picture& now) {
-            return changedInArrowBox(now, still, kElsewhere.x, kElsewhere.y) >= kArrowPixels;
-        },
-        30.0, &moved))
-        << "the arrow never came to the pointer's new place";
-    EXPECT_GE(changedInArrowBox(still, moved, x, y), kArrowPixels)
-        << "no arrow at the display's pointer " << x << "," << y << " after the grab";
+    ASSERT_NO_FATAL_FAILURE(expectArrowAtThePointer("input_once_e2e_after_grab", kElsewhere));
 
     // The same over the menu's "Credits": the click, without a move, acts once.
     ASSERT_NO_FATAL_FAILURE(throughTheFreeCamera(game, {kMenuX, kCreditsY}));
+    int x = 0, y = 0;
     ASSERT_TRUE(systemPointer(x, y));
     EXPECT_NEAR(x, kMenuX, 2);
     EXPECT_NEAR(y, kCreditsY, 2);
@@ -136,6 +170,69 @@ void arrowWhereAClickActsAfterAGrab()
     qbtest::runCommand("xdotool click 1 >/dev/null 2>&1");
     ASSERT_TRUE(game.waitForLine(kCreditsEntered, 30.0, qbtest::GameProcess::Lines::Log, mark));
     EXPECT_EQ(qbtest::countOf(game.log().substr(mark), kCreditsEntered), 1);
+    game.kill();
+}
+
+// A real ride (the scout, the drop, some seconds of riding with the pointer moved while the ride
+// has it grabbed) and the pause over it: the arrow stands at the display's pointer without a move,
+// and a click on the pause's "Main Menu" under the arrow takes the game to the camp once.
+void arrowWhereAClickActsAfterARideAndAPause()
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    ASSERT_TRUE(game.start(lineBufferedOutput(), {"--state", "Game", "--record-replay", kRideRecording}));
+    ASSERT_TRUE(reachCamp(game));
+    ASSERT_TRUE(reachScout(game));
+    float campX = 0, campY = 0, campZ = 0;
+    ASSERT_TRUE(pointAfter(game.output(), kHeliStart, campX, campY, campZ)) << game.output();
+    ASSERT_TRUE(scoutForSnowWorthRiding(game, campX, campY, campZ, 8).chosen) << "no snow chosen in 8 clicks";
+    const std::size_t ride = game.log().size();
+    ASSERT_TRUE(dropIntoRun(game));
+    ASSERT_TRUE(pollFor(
+        "the ride's first place", [&] { return lastPlaceMs(game.log()) >= 0; }, 60.0));
+    // A hand on the mouse during the ride: the ride grabs the pointer and steers by its motion.
+    movePointer(kDuringTheRide.x, kDuringTheRide.y);
+    ASSERT_TRUE(pollFor(
+        "the ride's place after " + std::to_string(kRiddenMs) + " ms",
+        [&] { return lastPlaceMs(game.log()) >= kRiddenMs; }, 60.0))
+        << rideTrace(game.log(), ride);
+
+    key("Escape");
+    ASSERT_TRUE(waitFor(game, "Paused", 30.0)) << rideTrace(game.log(), ride);
+    qbtest::Picture bar;
+    ASSERT_TRUE(waitForWindowInArea("input_once_e2e_pause_bar.png", bar, 0, 0, 800, 50, 0.01, 30.0));
+    ASSERT_NO_FATAL_FAILURE(expectArrowAtThePointer("input_once_e2e_after_ride", kPauseElsewhere));
+
+    // The pause's "Main Menu": the pointer onto it and one click there.
+    const std::size_t mark = game.log().size();
+    clickAt(kMainMenuX, kBarY);
+    ASSERT_TRUE(game.waitForLine(kCampMenuEntered, 30.0, qbtest::GameProcess::Lines::Log, mark));
+    EXPECT_EQ(qbtest::countOf(game.log().substr(mark), kCampMenuEntered), 1) << game.log().substr(mark);
+    game.kill();
+}
+
+// A double click on "Start Game": the first click starts the flight and hides the menu (the camp's
+// menu has no fade: it goes at once), the second lands where the menu stood, on the camp's view or
+// on the menu still shown when both came within one update. The flight begins once: one
+// lift-off, the scouting state entered once.
+void aDoubleClickOnStartGameStartsOneFlight()
+{
+    qbtest::GameProcess game;
+    ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
+    ASSERT_TRUE(game.start({}, {"--state", "Game"}));
+    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
+    ASSERT_TRUE(skipCampIntro(game)) << game.log();
+    movePointer(kMenuX, kStartGameY);
+    const std::size_t mark = game.log().size();
+    // The two clicks a hand's double click makes, through the display's pointer.
+    qbtest::runCommand("xdotool click --repeat 2 --delay 120 1 >/dev/null 2>&1");
+    ASSERT_TRUE(game.waitForLine(kLiftOffEntered, 30.0, qbtest::GameProcess::Lines::Log, mark));
+    // The lift-off's own progress report comes after 6 s of its time: a second flight would have
+    // begun long before.
+    ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_LiftOff: the progress report is offered", 60.0));
+    const std::string since = game.log().substr(mark) + "\n";
+    EXPECT_EQ(qbtest::countOf(since, kLiftOffEntered), 1) << since;
+    EXPECT_EQ(qbtest::countOf(since, kFlightEntered), 1) << since;
     game.kill();
 }
 
@@ -149,4 +246,14 @@ TEST(InputOnce, TwoEscapesWithinOneSlowFramePauseAndResume)
 TEST(InputOnce, AfterAGrabTheArrowStandsWhereAClickActs)
 {
     inputonce::arrowWhereAClickActsAfterAGrab();
+}
+
+TEST(InputOnce, ADoubleClickOnStartGameStartsOneFlight)
+{
+    inputonce::aDoubleClickOnStartGameStartsOneFlight();
+}
+
+TEST(InputOnce, AfterARideAndAPauseTheArrowStandsWhereAClickActs)
+{
+    inputonce::arrowWhereAClickActsAfterARideAndAPause();
 }

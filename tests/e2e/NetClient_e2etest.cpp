@@ -18,10 +18,12 @@ namespace {
 constexpr double kLauncherSeconds = 60.0;
 
 // Waits until the service's request log holds text.
-bool waitForRequest(const qbtest::ReferenceServer& server, const std::string& text, double seconds)
+::testing::AssertionResult waitForRequest(const qbtest::ReferenceServer& server, const std::string& text,
+                                          double seconds)
 {
-    return qbtest::e2e::pollUntil([&] { return server.requestLogText().find(text) != std::string::npos; }, seconds,
-                                  200);
+    return qbtest::pollFor(
+        "the request \"" + text + "\" at the service",
+        [&] { return server.requestLogText().find(text) != std::string::npos; }, seconds, 200);
 }
 
 void leaveLauncher()

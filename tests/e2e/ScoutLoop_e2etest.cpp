@@ -47,9 +47,6 @@ constexpr float kGentleSlope = 12.0f;
 constexpr int kAnotherDropZoneX = 400, kAnotherDropZoneY = 555;
 // The scout's panel at the top left, which tells the snow under the pointer.
 constexpr ScreenArea kScoutPanel{0, 0, 600, 90};
-// A press the lift-off has not answered within this is pressed again (a frame or two after it
-// begins it reads keys; an answered press skips it on the next frame).
-constexpr double kLiftOffRetrySeconds = 0.5;
 constexpr const char* kStatistics = "End of run: First Descent Successful | Statistics: | Heightmeters: ";
 constexpr const char* kEndOfRun = "entering state: FreeRide_EndOfRun";
 constexpr const char* kRunBegins = "entering state: FreeRide_Run";
@@ -97,10 +94,11 @@ const HeightField* field()
     return shippedField();
 }
 
-bool waitAfter(const qbtest::GameProcess& game, const std::string& text, std::size_t from, double seconds,
-               bool output = false)
+::testing::AssertionResult waitAfter(const qbtest::GameProcess& game, const std::string& text, std::size_t from,
+                                     double seconds, bool output = false)
 {
-    return pollUntil(
+    return qbtest::pollFor(
+        std::string(output ? "the output" : "the log") + " text \"" + text + "\"",
         [&] {
             const std::string now = output ? game.output() : game.log();
             return now.size() > from && now.find(text, from) != std::string::npos;
@@ -247,9 +245,9 @@ void scoutAgain(qbtest::GameProcess& game, std::size_t from, std::size_t outFrom
     if (!startGame(game))
         return ::testing::AssertionFailure() << "no lift-off";
     const std::size_t out = game.output().size();
-    // Space skips the lift-off once its state reads keys, a frame or two after it begins (a
-    // lift-off not skipped ends by itself a little later, and the scout follows all the same).
-    skipLiftOff(game, kLiftOffRetrySeconds);
+    // Space skips the lift-off: its state reads keys from the update it is entered in.
+    if (!skipLiftOff(game))
+        return ::testing::AssertionFailure() << "the lift-off was not skipped";
     return game.waitForLine(kControl, 90.0, qbtest::GameProcess::Lines::Output, out);
 }
 

@@ -106,15 +106,10 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
 
     // The scout: the information panel while hovering, the drop-point panel over the snow under
     // the pointer, and the course label over its start buoy with the beam on.
-    // Space skips the rest of the lift-off; when the key is lost (a loaded machine), the report's
-    // "LET'S GO" (its lower left on the 800 x 600 screen) does the same.
-    key("space");
-    bool scouting = waitFor(game, "SelectDropPoint_Scout", 15.0);
-    for (int again = 0; again < 3 && !scouting; ++again) {
-        clickAt(kLetsGoX, kLetsGoY);
-        scouting = waitFor(game, "SelectDropPoint_Scout", 15.0);
-    }
-    ASSERT_TRUE(scouting) << game.log();
+    // The helicopter has lifted off by itself before the report comes (space skips the lift-off
+    // only until then): the report's "LET'S GO" (its lower left on the 800 x 600 screen) ends it.
+    clickAt(kLetsGoX, kLetsGoY);
+    ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << "after one click on \"LET'S GO\"\n" << game.log();
     const std::size_t scoutEntered = game.log().size();
     ASSERT_TRUE(waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) << game.output();
     // The cinema bars leave over game time after the control is given; the scout judges no pointer

@@ -55,11 +55,11 @@ using qbtest::e2e::overlayFadedIn;
 using qbtest::e2e::pictureOfWindow;
 using qbtest::e2e::pointAfter;
 using qbtest::e2e::pollUntil;
-using qbtest::e2e::pressUntilRiding;
-using qbtest::e2e::rightClickUntilQuestion;
+using qbtest::e2e::rightClickForQuestion;
 using qbtest::e2e::sleepMs; // the hand's key holds and taps below
 using qbtest::e2e::waitFor;
 using qbtest::e2e::waitForQuestion;
+using qbtest::e2e::waitUntilRiding;
 
 constexpr int kRiderCategories = 12;
 // The scout's clicks to a drop point.
@@ -124,9 +124,6 @@ constexpr const char* kChaseView = "set new camID: 1\n";
 constexpr const char* kControl = "SelectDropPoint_Scout: the helicopter control is given";
 constexpr const char* kScoutEntered = "GameStateManager: entering state: SelectDropPoint_Scout";
 constexpr const char* kCountdown = "FreeRide_Insertion: the drop countdown begins";
-// A press the lift-off has not answered within this is pressed again (a frame or two after it
-// begins it reads keys; an answered press skips it on the next frame).
-constexpr double kLiftOffRetrySeconds = 0.5;
 // The camp's menu on the 800 x 600 window and its first text row (the hour and the weather); the
 // announcement a freeze shows and its empty third row; the settings bar of the pause.
 constexpr qbtest::e2e::ScreenArea kCampMenu{175, 352, 450, 166}, kCampMenuRow{183, 393, 434, 14};
@@ -141,17 +138,21 @@ void picture(const std::string& stage)
 }
 
 // Waits until the log (or the standard output) holds text after position from.
-bool waitAfter(qbtest::GameProcess& game, const std::string& text, size_t from, double seconds, bool output = false)
+::testing::AssertionResult waitAfter(qbtest::GameProcess& game, const std::string& text, size_t from, double seconds,
+                                     bool output = false)
 {
     bool found = false;
-    pollUntil(
+    const ::testing::AssertionResult waited = qbtest::pollFor(
+        std::string(output ? "the output" : "the log") + " text \"" + text + "\"",
         [&] {
             const std::string now = output ? game.output() : game.log();
             found = now.size() > from && now.find(text, from) != std::string::npos;
             return found || game.wait(0) != -1;
         },
         seconds, 50);
-    return found;
+    if (found)
+        return ::testing::AssertionSuccess();
+    return waited ? ::testing::AssertionFailure() << "the game ended without \"" << text << "\"" : waited;
 }
 
 // Where the log's last line holding text begins (the log's end when there is none): the start of
@@ -222,7 +223,7 @@ void campToScout(qbtest::GameProcess& game, bool pictures, float& campX, float& 
     // seconds of game time, and game time keeps pace with the wall clock: the key goes at once,
     // before anything slow such as a picture. The picture comes after the skip: the title over the
     // snow between the cinema bars while the screen changes to the scout.
-    ASSERT_TRUE(qbtest::e2e::skipLiftOff(game, kLiftOffRetrySeconds)) << game.output();
+    ASSERT_TRUE(qbtest::e2e::skipLiftOff(game)) << game.output();
     pictureIf(pictures, "liftoff");
     ASSERT_TRUE(waitFor(game, "SelectDropPoint_Scout", 30.0)) << game.log();
     const size_t scout = lastInLog(game, kScoutEntered);
@@ -262,28 +263,25 @@ void chosenToRide(qbtest::GameProcess& game, bool pictures)
     ASSERT_TRUE(waitForQuestion(true, 60.0)) << "the insertion's question never showed";
     pictureIf(pictures, "insertion");
     size_t mark = game.log().size();
-    ASSERT_TRUE(rightClickUntilQuestion(false)) << "the right button never left the question";
+    ASSERT_TRUE(rightClickForQuestion(false));
     // The close-up's camera comes round to the door under a white transition; pictured once it is
     // over.
     if (pictures) {
         EXPECT_TRUE(game.waitForLine(kTransitionOver, 30.0, qbtest::GameProcess::Lines::Log, mark));
     }
     pictureIf(pictures, "door");
-    ASSERT_TRUE(rightClickUntilQuestion(true)) << "the right button never brought the question back";
+    ASSERT_TRUE(rightClickForQuestion(true));
     // The close-up again: space there drops the rider.
     mark = game.log().size();
-    ASSERT_TRUE(rightClickUntilQuestion(false)) << "the right button never left the question again";
-    // Space counts only once the close-up's camera has arrived, at the transition's end; a press
-    // the close-up does not take yet is pressed again.
+    ASSERT_TRUE(rightClickForQuestion(false));
+    // Space in the door close-up begins the drop: the insertion takes it from the update in which
+    // the right click switched to that camera. The transition's end is waited for only so that the
+    // countdown's picture below shows the door.
     EXPECT_TRUE(game.waitForLine(kTransitionOver, 30.0, qbtest::GameProcess::Lines::Log, mark));
     mark = game.log().size();
-    const bool counting = pollUntil(
-        [&] {
-            key("space");
-            return waitAfter(game, kCountdown, mark, 2.0);
-        },
-        20.0, 1);
-    EXPECT_TRUE(counting) << "space never began the drop's countdown\n" << game.log().substr(mark);
+    key("space");
+    EXPECT_TRUE(waitAfter(game, kCountdown, mark, 30.0)) << "one press of space did not begin the drop's countdown\n"
+                                                         << game.log().substr(mark);
     // The 2000 ms countdown: the rider in the door in its drop pose, the snow 10 m below; the
     // picture shows the first frame drawn after the countdown began.
     if (pictures)
@@ -293,7 +291,7 @@ void chosenToRide(qbtest::GameProcess& game, bool pictures)
                 return before.width > 0 && qbtest::changedShare(before, now) > 0.0;
             },
             1.0);
-    ASSERT_TRUE(pressUntilRiding(game)) << game.log();
+    ASSERT_TRUE(waitUntilRiding(game)) << game.log();
     ASSERT_TRUE(waitFor(game, "FreeRide_Run", 10.0)) << game.log();
 }
 

@@ -32,10 +32,12 @@ void press(const std::string& key)
 }
 
 // Waits until the log (or the output) holds text at least count times.
-bool waitFor(const qbtest::GameProcess& game, bool inLog, const std::string& text, int count, double seconds)
+::testing::AssertionResult waitFor(const qbtest::GameProcess& game, bool inLog, const std::string& text, int count,
+                                   double seconds)
 {
-    return qbtest::e2e::pollUntil([&] { return qbtest::countOf(inLog ? game.log() : game.output(), text) >= count; },
-                                  seconds);
+    return qbtest::pollFor(
+        std::to_string(count) + (inLog ? " log" : " output") + " texts \"" + text + "\"",
+        [&] { return qbtest::countOf(inLog ? game.log() : game.output(), text) >= count; }, seconds);
 }
 
 // Pictures of the window until ready says yes of one (the scene has got there); that one is kept.

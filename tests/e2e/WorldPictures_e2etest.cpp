@@ -203,7 +203,10 @@ std::string arrivedAt(int camera)
 // The right button over the hovering helicopter, for its close-up; false when the close-up
 // never came. A press is ignored while the helicopter still settles at the end of a flight (right
 // after its arrival line) and while the cameras switch: it is pressed again (five times at most)
-// until the switch starts, then the switch is waited for.
+// until the switch starts, then the switch is waited for. A player's press is refused there too,
+// and rightly: the scout takes the right button only while no camera switch runs, and a press
+// while the helicopter still moves stops it instead of turning the camera (the game logs neither,
+// so the driver cannot wait for the moment a press would be taken).
 bool pressForCloseUp(qbtest::GameProcess& game)
 {
     constexpr int kMostPresses = 5;

@@ -156,34 +156,42 @@ void picture(const std::string& name)
     EXPECT_TRUE(grabWindow(findWindow(), p) && writePicture(name + ".png", p)) << name;
 }
 
-bool waitForPicture(const std::string& fileName, Picture& picture, const std::function<bool(const Picture&)>& ready,
-                    double seconds, const std::string& namePattern)
+::testing::AssertionResult waitForPicture(const std::string& fileName, Picture& picture,
+                                          const std::function<bool(const Picture&)>& ready, double seconds,
+                                          const std::string& namePattern)
 {
-    return pollUntil([&] { return windowPicture(fileName, picture, namePattern) && ready(picture); }, seconds, 500);
+    return pollFor(
+        "the picture " + fileName + " of the window '" + namePattern + "' to be ready",
+        [&] { return windowPicture(fileName, picture, namePattern) && ready(picture); }, seconds, 500);
 }
 
-bool waitForWindowInArea(const std::string& fileName, Picture& picture, int left, int top, int width, int height,
-                         double minShare, double seconds, const std::string& namePattern)
+::testing::AssertionResult waitForWindowInArea(const std::string& fileName, Picture& picture, int left, int top,
+                                               int width, int height, double minShare, double seconds,
+                                               const std::string& namePattern)
 {
     return waitForPicture(
-        fileName, picture, [&](const Picture& p) { return edgeShare(p, left, top, width, height) > minShare; }, seconds,
-        namePattern);
+               fileName, picture, [&](const Picture& p) { return edgeShare(p, left, top, width, height) > minShare; },
+               seconds, namePattern)
+           << " (a window's edges, a share above " << minShare << ", in " << width << " x " << height << " at " << left
+           << "," << top << ")";
 }
 
-bool waitForStillPicture(const std::string& fileName, Picture& picture, double maxChange, double seconds)
+::testing::AssertionResult waitForStillPicture(const std::string& fileName, Picture& picture, double maxChange,
+                                               double seconds)
 {
     Picture before;
     bool have = false;
     return waitForPicture(
-        fileName, picture,
-        [&](const Picture& now) {
-            const bool still = have && now.width == before.width && now.height == before.height &&
-                               changedShare(before, now) <= maxChange;
-            before = now;
-            have = true;
-            return still;
-        },
-        seconds);
+               fileName, picture,
+               [&](const Picture& now) {
+                   const bool still = have && now.width == before.width && now.height == before.height &&
+                                      changedShare(before, now) <= maxChange;
+                   before = now;
+                   have = true;
+                   return still;
+               },
+               seconds)
+           << " (two in a row alike but for " << maxChange << " of their pixels)";
 }
 
 bool meanColour(const Picture& p, const ScreenArea& a, double& r, double& g, double& b)
@@ -237,11 +245,12 @@ using GrabReady = std::function<bool(const Picture& before, const Picture& now)>
 
 // Grabs the window every kGrabPeriodMs until ready says yes of a grab (given the one before it);
 // the last grab stays in now.
-bool grabUntil(const GrabReady& ready, double seconds, Picture& now)
+::testing::AssertionResult grabUntil(const std::string& what, const GrabReady& ready, double seconds, Picture& now)
 {
     const unsigned long window = findWindow();
     Picture before;
-    return pollUntil(
+    return pollFor(
+        what,
         [&] {
             before = std::move(now);
             now = Picture{};
@@ -260,25 +269,36 @@ GrabReady windowStands(const ScreenArea& row, const ScreenArea& window)
 
 } // namespace
 
-bool pictureWhen(const std::string& name, const GrabReady& ready, double seconds, Picture* shot)
+::testing::AssertionResult pictureWhen(const std::string& name, const GrabReady& ready, double seconds, Picture* shot)
 {
     Picture now;
-    const bool shown = grabUntil(ready, seconds, now);
+    const ::testing::AssertionResult shown = grabUntil("the grab of the picture " + name, ready, seconds, now);
     EXPECT_TRUE(now.width > 0 && writePicture(name + ".png", now)) << name;
     if (shot)
         *shot = std::move(now);
     return shown;
 }
 
-bool pictureOfWindow(const std::string& name, const ScreenArea& row, const ScreenArea& window, double seconds)
+namespace {
+
+std::string windowAt(const ScreenArea& window)
 {
-    return pictureWhen(name, windowStands(row, window), seconds);
+    return "the window of " + std::to_string(window.width) + " x " + std::to_string(window.height) + " at " +
+           std::to_string(window.left) + "," + std::to_string(window.top) + " faded in and still";
 }
 
-bool windowShown(const ScreenArea& row, const ScreenArea& window, double seconds)
+} // namespace
+
+::testing::AssertionResult pictureOfWindow(const std::string& name, const ScreenArea& row, const ScreenArea& window,
+                                           double seconds)
+{
+    return pictureWhen(name, windowStands(row, window), seconds) << " (" << windowAt(window) << ")";
+}
+
+::testing::AssertionResult windowShown(const ScreenArea& row, const ScreenArea& window, double seconds)
 {
     Picture now;
-    return grabUntil(windowStands(row, window), seconds, now);
+    return grabUntil(windowAt(window), windowStands(row, window), seconds, now);
 }
 
 std::string overlayFadedIn(int overlay)
@@ -286,18 +306,22 @@ std::string overlayFadedIn(int overlay)
     return "UI3DObject: overlay " + std::to_string(overlay) + " faded in";
 }
 
-bool pictureEndOfRun(GameProcess& game, std::size_t from, const std::string& name)
+::testing::AssertionResult pictureEndOfRun(GameProcess& game, std::size_t from, const std::string& name)
 {
     const char* const endOfRun = "End of run: ";
-    if (!game.waitForLine(endOfRun, 30.0, GameProcess::Lines::Log, from))
-        return false;
+    if (::testing::AssertionResult ended = game.waitForLine(endOfRun, 30.0, GameProcess::Lines::Log, from); !ended)
+        return ended;
     // A headline ("First Descent Successful", a record won or lost) comes with its overlay, which
     // fades in over a second or so; a run too short for one shows only the pick-up question.
     const std::string log = game.log();
     const std::size_t at = log.find(endOfRun, from) + std::string(endOfRun).size();
     const bool headline = log.compare(at, 3, " | ") != 0;
-    if (headline && !game.waitForLine("UI3DObject: overlay [0-9]+ faded in", 30.0, GameProcess::Lines::Log, from))
-        return false;
+    if (headline) {
+        ::testing::AssertionResult overlay =
+            game.waitForLine("UI3DObject: overlay [0-9]+ faded in", 30.0, GameProcess::Lines::Log, from);
+        if (!overlay)
+            return overlay;
+    }
     return pictureOfWindow(name, kPickUpRow, kPickUpQuestion, 30.0);
 }
 
@@ -337,13 +361,15 @@ void expectInOrder(const std::string& text, const std::vector<std::string>& part
     }
 }
 
-bool waitForOutput(const GameProcess& game, const std::string& text, double seconds, std::size_t from)
+::testing::AssertionResult waitForOutput(const GameProcess& game, const std::string& text, double seconds,
+                                         std::size_t from)
 {
     // Each look reads only what came since the one before (and the text's length before that, for
     // a text written across the two), so the output is looked at often: the scout answers a
     // pointer move within a frame, and a sweep waits for hundreds of answers.
     std::size_t at = from;
-    return pollUntil(
+    return pollFor(
+        "the output text \"" + text + "\"",
         [&] {
             const std::string part = game.output(at);
             if (part.find(text) != std::string::npos)
@@ -355,14 +381,16 @@ bool waitForOutput(const GameProcess& game, const std::string& text, double seco
         seconds, kOutputPollMs);
 }
 
-bool waitFor(GameProcess& game, const std::string& state, double seconds)
+::testing::AssertionResult waitFor(GameProcess& game, const std::string& state, double seconds)
 {
     return game.waitForLog("GameStateManager: entering state: " + state, seconds);
 }
 
-bool waitForLogCount(const GameProcess& game, const std::string& line, int count, double seconds)
+::testing::AssertionResult waitForLogCount(const GameProcess& game, const std::string& line, int count, double seconds)
 {
-    return pollUntil([&] { return countOf(game.log(), line) >= count; }, seconds, 200);
+    return pollFor(
+        std::to_string(count) + " log lines \"" + line + "\"", [&] { return countOf(game.log(), line) >= count; },
+        seconds, 200);
 }
 
 std::vector<std::string> startedTracks(const std::string& log)
@@ -386,35 +414,43 @@ std::vector<std::string> startedTracks(const std::string& log)
     return started;
 }
 
-bool waitForStartedTracks(const GameProcess& game, int count, double seconds)
+::testing::AssertionResult waitForStartedTracks(const GameProcess& game, int count, double seconds)
 {
-    return pollUntil([&] { return static_cast<int>(startedTracks(game.log()).size()) >= count; }, seconds, 200);
+    return pollFor(
+        std::to_string(count) + " tracks started by a key or a state",
+        [&] { return static_cast<int>(startedTracks(game.log()).size()) >= count; }, seconds, 200);
 }
 
-bool waitForCampMenu(GameProcess& game, std::size_t mark, double seconds)
+::testing::AssertionResult waitForCampMenu(GameProcess& game, std::size_t mark, double seconds)
 {
-    if (!game.waitForLine(kMenuShown, seconds, GameProcess::Lines::Log, mark))
-        return false;
+    if (::testing::AssertionResult shown = game.waitForLine(kMenuShown, seconds, GameProcess::Lines::Log, mark); !shown)
+        return shown;
     // The intro's white fade runs on after a skip; it ends once per intro.
     const std::string log = game.log();
     if (log.find("MainMenu: camp view from") != std::string::npos && countOf(log, kTransitionOver) == 0)
-        return static_cast<bool>(game.waitForLine(kTransitionOver, seconds));
-    return true;
+        return game.waitForLine(kTransitionOver, seconds);
+    return ::testing::AssertionSuccess();
 }
 
-bool skipCampIntro(GameProcess& game)
+::testing::AssertionResult skipCampIntro(GameProcess& game)
 {
     const std::size_t mark = game.log().size();
     // The camp reads its keys from its entry on (the callers wait for that line): one press skips
     // the intro, however slow the frames.
     if (game.output().find(kMenuCamera) == std::string::npos)
         key("space");
-    return waitForOutput(game, kMenuCamera, kSkipSeconds) && waitForCampMenu(game, mark, kSkipSeconds);
+    if (::testing::AssertionResult camera = waitForOutput(game, kMenuCamera, kSkipSeconds); !camera)
+        return camera << " after space at the camp's intro";
+    return waitForCampMenu(game, mark, kSkipSeconds);
 }
 
-bool startAtCamp(GameProcess& game, double loadSeconds)
+::testing::AssertionResult startAtCamp(GameProcess& game, double loadSeconds)
 {
-    return game.start({}, {"--state", "Game"}) && game.waitForLog(kCampEntered, loadSeconds) && skipCampIntro(game);
+    if (!game.start({}, {"--state", "Game"}))
+        return ::testing::AssertionFailure() << "the game did not start";
+    if (::testing::AssertionResult camp = game.waitForLog(kCampEntered, loadSeconds); !camp)
+        return camp;
+    return skipCampIntro(game);
 }
 
 namespace {
@@ -443,26 +479,26 @@ bool reachCamp(GameProcess& game, const std::string& prefix)
 
 bool startGame(GameProcess& game)
 {
-    for (int tries = 0; tries < 4; ++tries) {
-        clickAt(kMenuX, kStartGameY);
-        if (waitFor(game, "SelectDropPoint_LiftOff", 15.0))
-            return true;
+    const std::size_t mark = game.log().size();
+    clickAt(kMenuX, kStartGameY);
+    if (::testing::AssertionResult liftOff = waitFor(game, "SelectDropPoint_LiftOff", 30.0); !liftOff) {
+        ADD_FAILURE() << liftOff << " after one click on \"Start Game\"\n" << game.log().substr(mark);
+        return false;
     }
-    ADD_FAILURE() << "no lift-off\n" << game.log();
-    return false;
+    return true;
 }
 
-bool skipLiftOff(GameProcess& game, double retrySeconds)
+bool skipLiftOff(GameProcess& game)
 {
     const std::size_t mark = game.output().size();
-    // A press is taken on the next frame or not at all, and only until the helicopter has lifted
-    // off by itself (some 6 s): one not answered in time is pressed again.
-    return pollUntil(
-        [&] {
-            key("space");
-            return waitForOutput(game, kLiftedOff, retrySeconds, mark);
-        },
-        10.0, 1);
+    // Space skips the lift-off until the helicopter has lifted off by itself (some 4.6 s of game
+    // time): the callers press it as soon as the lift-off is entered, before anything slow.
+    key("space");
+    if (::testing::AssertionResult skipped = waitForOutput(game, kLiftedOff, 10.0, mark); !skipped) {
+        ADD_FAILURE() << skipped << " after one press of space in the lift-off\n" << game.output(mark);
+        return false;
+    }
+    return true;
 }
 
 bool reachScout(GameProcess& game, const std::string& prefix)
@@ -505,34 +541,25 @@ bool questionShown()
 }
 
 // Polls the window until the question is shown (or hidden), up to the given seconds.
-bool waitForQuestion(bool shown, double seconds)
+::testing::AssertionResult waitForQuestion(bool shown, double seconds)
 {
-    return pollUntil([shown] { return questionShown() == shown; }, seconds, 300);
+    return pollFor(
+        std::string("the insertion's question to ") + (shown ? "show" : "go"),
+        [shown] { return questionShown() == shown; }, seconds, 300);
 }
 
-// The right button toggles the door close-up only once the camera has arrived (a click during a
-// camera move is ignored by the game), so the player looks and clicks again until the question
-// goes (or comes back).
-bool rightClickUntilQuestion(bool shown)
+::testing::AssertionResult rightClickForQuestion(bool shown)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        onWindow("mousemove --window %1 400 300 click 3");
-        if (waitForQuestion(shown, 6.0))
-            return true;
-    }
-    return false;
+    // The insertion switches between the question's view and the door close-up at the click's
+    // update, whatever its cameras are doing.
+    onWindow("mousemove --window %1 400 300 click 3");
+    return waitForQuestion(shown, 30.0) << " after one right click";
 }
 
-bool pressUntilRiding(GameProcess& game)
+::testing::AssertionResult waitUntilRiding(GameProcess& game)
 {
-    // On a loaded machine the camera may still be on its way when space is pressed: the player
-    // presses it again until the drop begins.
-    bool riding = game.waitForLog(kRidingBegins, 10.0);
-    for (int again = 0; again < 3 && !riding; ++again) {
-        key("space");
-        riding = game.waitForLog(kRidingBegins, 10.0);
-    }
-    return riding;
+    // The drop's countdown runs two seconds of game time from the press that began it.
+    return game.waitForLog(kRidingBegins, 30.0);
 }
 
 bool dropIntoRun(GameProcess& game, const std::string& prefix)
@@ -553,8 +580,8 @@ bool dropIntoRun(GameProcess& game, const std::string& prefix)
     }
     stagePicture(prefix, "insertion");
     const std::size_t beforeDoor = game.outputSize();
-    if (!rightClickUntilQuestion(false)) {
-        ADD_FAILURE() << "the right button never left the question\n" << game.log();
+    if (::testing::AssertionResult door = rightClickForQuestion(false); !door) {
+        ADD_FAILURE() << door << "\n" << game.log();
         return false;
     }
     // Space drops the rider only from the door close-up, and that camera is switched to with the
@@ -564,8 +591,8 @@ bool dropIntoRun(GameProcess& game, const std::string& prefix)
         return false;
     }
     key("space");
-    if (!pressUntilRiding(game)) {
-        ADD_FAILURE() << "no ride\n" << game.log();
+    if (::testing::AssertionResult riding = waitUntilRiding(game); !riding) {
+        ADD_FAILURE() << riding << " after one press of space in the door\n" << game.log();
         return false;
     }
     return true;

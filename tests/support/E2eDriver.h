@@ -45,7 +45,9 @@ constexpr const char* kHeliStart = "SelectDropPoint: the helicopter starts at ba
 constexpr ScreenPoint kNear[] = {{760, 520}, {700, 520}, {760, 470}, {700, 470}, {760, 420}, {700, 420}};
 constexpr int kRounds = 5;
 
-// The support's one polling primitive (support/PollUntil.h), under the driver's name too.
+// The support's one polling primitive (support/PollUntil.h) and its naming wait, under the
+// driver's names too.
+using qbtest::pollFor;
 using qbtest::pollUntil;
 // A pause of fixed wall time, for the few waits on something the game does not tell (each caller
 // says why).
@@ -66,15 +68,21 @@ void drag(int fromX, int fromY, int toX, int toY);
 // Saves the game window as <name>.png in the test output folder; a failure is a test failure.
 void picture(const std::string& name);
 // Pictures of the game's window (the first whose name matches the pattern) until ready says yes
-// about one; that one stays in the file. False when none did within the time.
-bool waitForPicture(const std::string& fileName, Picture& picture, const std::function<bool(const Picture&)>& ready,
-                    double seconds, const std::string& namePattern = "Quelby Rider");
+// about one; that one stays in the file. A failure names the picture waited for.
+//
+// Every wait of the driver fails naming what it waited for and how long (support/PollUntil.h's
+// pollFor), so that a case passing the result on to ASSERT_TRUE names the wait that ran out.
+::testing::AssertionResult waitForPicture(const std::string& fileName, Picture& picture,
+                                          const std::function<bool(const Picture&)>& ready, double seconds,
+                                          const std::string& namePattern = "Quelby Rider");
 // Pictures until the area holds a window of texts and buttons (its edge share above minShare).
-bool waitForWindowInArea(const std::string& fileName, Picture& picture, int left, int top, int width, int height,
-                         double minShare, double seconds, const std::string& namePattern = "Quelby Rider");
+::testing::AssertionResult waitForWindowInArea(const std::string& fileName, Picture& picture, int left, int top,
+                                               int width, int height, double minShare, double seconds,
+                                               const std::string& namePattern = "Quelby Rider");
 // Pictures until two taken in a row differ in at most maxChange of their pixels (a camera move or
 // a fade has ended); the later one stays in the file.
-bool waitForStillPicture(const std::string& fileName, Picture& picture, double maxChange, double seconds);
+::testing::AssertionResult waitForStillPicture(const std::string& fileName, Picture& picture, double maxChange,
+                                               double seconds);
 
 // An area of the game's window.
 struct ScreenArea {
@@ -91,14 +99,16 @@ bool areaStill(const Picture& before, const Picture& now, const ScreenArea& area
 // Grabs the window straight from the display every tenth of a second until ready says yes of a grab
 // (given the grab before it, empty for the first), and writes that grab as <name>.png in the test
 // output folder (and kept in *shot when given); on time-out the last grab is written all the same
-// and false returned.
-bool pictureWhen(const std::string& name, const std::function<bool(const Picture& before, const Picture& now)>& ready,
-                 double seconds, Picture* shot = nullptr);
+// and the failure names the picture.
+::testing::AssertionResult pictureWhen(const std::string& name,
+                                       const std::function<bool(const Picture& before, const Picture& now)>& ready,
+                                       double seconds, Picture* shot = nullptr);
 // The picture once a window has faded in and stands still: its text row shown, the window's area
 // as in the grab before.
-bool pictureOfWindow(const std::string& name, const ScreenArea& row, const ScreenArea& window, double seconds);
+::testing::AssertionResult pictureOfWindow(const std::string& name, const ScreenArea& row, const ScreenArea& window,
+                                           double seconds);
 // The same wait without a picture kept: true once the window has faded in and stands still.
-bool windowShown(const ScreenArea& row, const ScreenArea& window, double seconds);
+::testing::AssertionResult windowShown(const ScreenArea& row, const ScreenArea& window, double seconds);
 
 // What the interface root logs: the end of a white screen transition (a camera change made under
 // it has arrived), the cinema bars gone from the view, and an overlay (by its number) fully in.
@@ -109,8 +119,8 @@ std::string overlayFadedIn(int overlay);
 constexpr ScreenArea kFlyToQuestion{175, 400, 450, 118}, kFlyToRow{182, 467, 436, 16};
 // The end of a run (its log line after `from`) pictured as <name>.png once it has faded in: the
 // overlay its headline brings, when it brings one, fully in, and the pick-up question ("Freeride
-// Run Over") shown and still. False when that never came.
-bool pictureEndOfRun(GameProcess& game, std::size_t from, const std::string& name);
+// Run Over") shown and still.
+::testing::AssertionResult pictureEndOfRun(GameProcess& game, std::size_t from, const std::string& name);
 
 // Fails the test unless every part occurs in text, each after the one before it.
 void expectInOrder(const std::string& text, const std::vector<std::string>& parts);
@@ -124,7 +134,7 @@ constexpr const char* kTrackEnded = " played to its end";
 // holds but the first after each track's end.
 std::vector<std::string> startedTracks(const std::string& log);
 // Waits until the log holds at least count of those.
-bool waitForStartedTracks(const GameProcess& game, int count, double seconds);
+::testing::AssertionResult waitForStartedTracks(const GameProcess& game, int count, double seconds);
 
 // The three numbers after the last marker in text (after "<base>, " for the helicopter's start).
 bool pointAfter(const std::string& text, const std::string& marker, float& x, float& y, float& z);
@@ -139,41 +149,41 @@ struct ClickReport {
 bool lastClick(const std::string& log, std::size_t from, ClickReport& r);
 
 // Waits until the game's standard output holds text after its first `from` characters.
-bool waitForOutput(const GameProcess& game, const std::string& text, double seconds, std::size_t from = 0);
+::testing::AssertionResult waitForOutput(const GameProcess& game, const std::string& text, double seconds,
+                                         std::size_t from = 0);
 // Waits until the game logs entering the state.
-bool waitFor(GameProcess& game, const std::string& state, double seconds);
-// Waits until the log holds the line at least count times; false on time-out.
-bool waitForLogCount(const GameProcess& game, const std::string& line, int count, double seconds);
+::testing::AssertionResult waitFor(GameProcess& game, const std::string& state, double seconds);
+// Waits until the log holds the line at least count times.
+::testing::AssertionResult waitForLogCount(const GameProcess& game, const std::string& line, int count, double seconds);
 
-// The camp: space at its first view skips the intro; true once the camp's menu camera took over,
-// the menu shows and the intro's white fade is over.
-bool skipCampIntro(GameProcess& game);
+// The camp: space at its first view skips the intro; succeeds once the camp's menu camera took
+// over, the menu shows and the intro's white fade is over.
+::testing::AssertionResult skipCampIntro(GameProcess& game);
 // The camp's menu shown again after the mark (the log's size when the camp was left), and the
 // white fade over when one runs.
-bool waitForCampMenu(GameProcess& game, std::size_t mark, double seconds);
-// The game started at its "Game" state (no launcher) up to the camp with the intro skipped;
-// false when it never got there.
-bool startAtCamp(GameProcess& game, double loadSeconds);
+::testing::AssertionResult waitForCampMenu(GameProcess& game, std::size_t mark, double seconds);
+// The game started at its "Game" state (no launcher) up to the camp with the intro skipped.
+::testing::AssertionResult startAtCamp(GameProcess& game, double loadSeconds);
 
 // The scripted player's road, step by step (each false, with a test failure naming the step and
 // the log, when the game does not get there). Pictures are saved as prefix + stage when a prefix
-// is given.
+// is given. Each press is made once and the game's answer waited for: a press the game does not
+// take is a fault of the game, which a player would meet too.
 // The camp reached after the world load, its intro skipped (space).
 bool reachCamp(GameProcess& game, const std::string& prefix = "");
-// Clicks "Start Game" until the lift-off begins (a loaded machine may show the menu late).
+// One click on "Start Game"; the lift-off begins.
 bool startGame(GameProcess& game);
-// Space in the lift-off until the helicopter says it has lifted off (a press the lift-off does
-// not take yet, unanswered within retrySeconds, is pressed again).
-bool skipLiftOff(GameProcess& game, double retrySeconds = 2.0);
+// One press of space in the lift-off; the helicopter says it has lifted off.
+bool skipLiftOff(GameProcess& game);
 // "Start Game", the lift-off, space, and the scout until its helicopter control is given.
 bool reachScout(GameProcess& game, const std::string& prefix = "");
-// The insertion's question: whether it shows; waiting until it shows (or has gone); the right
-// button pressed until the door close-up takes the question away (or the view brings it back).
+// The insertion's question: whether it shows; waiting until it shows (or has gone); one right
+// click, and the door close-up takes the question away (or the view brings it back).
 bool questionShown();
-bool waitForQuestion(bool shown, double seconds);
-bool rightClickUntilQuestion(bool shown);
-// Space in the door close-up, again until the drop begins (the riding state is entered).
-bool pressUntilRiding(GameProcess& game);
+::testing::AssertionResult waitForQuestion(bool shown, double seconds);
+::testing::AssertionResult rightClickForQuestion(bool shown);
+// After space in the door close-up: the drop's countdown runs out and the riding state is entered.
+::testing::AssertionResult waitUntilRiding(GameProcess& game);
 // From the chosen point: space, the zoom, the insertion (right button, space) and the drop,
 // until the riding state is entered.
 bool dropIntoRun(GameProcess& game, const std::string& prefix = "");

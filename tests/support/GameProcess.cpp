@@ -128,12 +128,19 @@ int GameProcess::wait(double timeoutSeconds)
     return status_;
 }
 
-bool GameProcess::waitForLog(const std::string& text, double timeoutSeconds)
+::testing::AssertionResult GameProcess::waitForLog(const std::string& text, double timeoutSeconds)
 {
     bool found = false;
     // A game that has ended writes no more: its log is looked at once after the end.
-    pollUntil([&] { return (found = log().find(text) != std::string::npos) || wait(0) != -1; }, timeoutSeconds, 50);
-    return found || log().find(text) != std::string::npos;
+    const ::testing::AssertionResult waited = pollFor(
+        "the log text \"" + text + "\"",
+        [&] { return (found = log().find(text) != std::string::npos) || wait(0) != -1; }, timeoutSeconds, 50);
+    if (found || log().find(text) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    if (waited)
+        return ::testing::AssertionFailure()
+               << "the game ended (status " << status_ << ") without logging \"" << text << "\"";
+    return waited;
 }
 
 namespace {

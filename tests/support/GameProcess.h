@@ -30,9 +30,9 @@ class GameProcess {
     // Waits up to timeoutSeconds for the process to end; returns its exit status, or -1 on time-out
     // (the process is then left running) and -2 when it died from a signal.
     int wait(double timeoutSeconds);
-    // Waits until the log file contains text; false on time-out or when the process ended first
-    // without writing it.
-    bool waitForLog(const std::string& text, double timeoutSeconds);
+    // Waits until the log file contains text; a failure (on time-out, or when the process ended
+    // first without writing it) names the text and the time waited.
+    ::testing::AssertionResult waitForLog(const std::string& text, double timeoutSeconds);
 
     // Where a line is waited for: the log file or the captured standard output and error.
     enum class Lines { Log, Output };

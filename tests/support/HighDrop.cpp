@@ -245,20 +245,13 @@ ScoutClick scoutClick(GameProcess& game, const ScreenPoint& at)
 {
     ScoutClick c;
     const std::size_t mark = game.log().size();
-    std::size_t outMark = game.output().size();
+    const std::size_t outMark = game.output().size();
     clickAt(at.x, at.y);
-    c.reported = waitForOutput(game, kClick, 10.0, outMark) && lastClick(game.output(), outMark, c.r);
-    if (!c.reported) {
-        // Once, on a loaded machine, neither the pointer's move nor the click reached the game
-        // (it reported neither). Unreported, the click did nothing, so it is made again, after a
-        // move beside the point that the scout is seen to judge.
-        std::printf("click %d %d: not reported by the game; once more\n", at.x, at.y);
-        Pick beside;
-        pickAt(game, {at.x + 1, at.y + 1}, beside);
-        outMark = game.output().size();
-        clickAt(at.x, at.y);
-        c.reported = waitForOutput(game, kClick, 10.0, outMark) && lastClick(game.output(), outMark, c.r);
-    }
+    const ::testing::AssertionResult answered = waitForOutput(game, kClick, 10.0, outMark);
+    c.reported = answered && lastClick(game.output(), outMark, c.r);
+    if (!c.reported)
+        ADD_FAILURE() << "click " << at.x << " " << at.y << " not reported by the scout: " << answered << "\n"
+                      << game.output(outMark);
     c.flies = c.reported && c.r.hit && c.r.zone == 1 && c.r.inside && c.r.below && !c.r.rock && c.r.slope < kMaxSlope;
     // The choice is logged by the same click's handling, right after its report.
     if (c.flies) {

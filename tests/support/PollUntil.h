@@ -13,6 +13,8 @@
 // that stops running (stopped, blocked, hung) would make such a wait endless: the wall clock
 // counts too, kMaxStretch times slower.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -102,6 +104,25 @@ template <class Done> bool pollUntil(Done&& done, double seconds, int periodMs =
         std::this_thread::sleep_for(std::chrono::milliseconds(periodMs)); // the polling period
     }
     return done();
+}
+
+// The same wait, for a case: a wait that runs out says what it waited for and how long, in the
+// game's seconds and the wall's, so that a failure's log names the wait that ended it (a bare
+// false left only the caller's line to go by, and a caller that passed the result on named
+// nothing). `what` reads as the object of "waited for": "the log line \"...\"", "the fly-to
+// question to show".
+template <class Done>
+::testing::AssertionResult pollFor(const std::string& what, Done&& done, double seconds, int periodMs = 100)
+{
+    const WaitTime waited;
+    if (pollUntil(done, seconds, periodMs))
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << "waited for " << what << " in vain: ";
+    if (waited.gameTime())
+        failure << seconds << " s of the game's time (" << waited.wall() << " s of wall time)";
+    else
+        failure << waited.wall() << " s";
+    return failure;
 }
 
 // A time-out longer than any test runs, for a poll that ends only on its condition.

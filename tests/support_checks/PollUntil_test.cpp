@@ -80,3 +80,27 @@ TEST(WaitTime, TheMainThreadsProcessorTimeIsRead)
     EXPECT_GE(qbtest::mainThreadSeconds(getpid()), before + 2 * kTick);
     EXPECT_LT(qbtest::mainThreadSeconds(-1), 0.0);
 }
+
+TEST(WaitTime, AWaitThatRunsOutNamesWhatItWaitedForInTheClockThatMeasuredIt)
+{
+    // Without a game the wall's seconds, with one the game's time beside the wall's.
+    const int pid = sleepingChild();
+    ASSERT_GT(pid, 0);
+    const struct {
+        int game;
+        const char* clock;
+    } cases[] = {{0, " s"}, {pid, " s of the game's time ("}};
+    for (const auto& c : cases) {
+        qbtest::waitClockProcess() = c.game;
+        const ::testing::AssertionResult ranOut = qbtest::pollFor(
+            "the line \"x\"", [] { return false; }, 0.02, 5);
+        EXPECT_FALSE(ranOut);
+        const std::string message = ranOut.message();
+        EXPECT_EQ(message.rfind("waited for the line \"x\" in vain: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.clock), std::string::npos) << message;
+        EXPECT_TRUE(qbtest::pollFor(
+            "anything", [] { return true; }, 0.02, 5));
+    }
+    qbtest::waitClockProcess() = 0;
+    endChild(pid);
+}
