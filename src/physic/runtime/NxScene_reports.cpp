@@ -26,8 +26,11 @@ std::unique_ptr<NxContactStreamData> buildStream(const ContactPairState& state, 
             normal.normalize();
             NxContactStreamData::Patch patch{normal, NxU32(data->points.size()), 0};
             std::vector<const ContactPairState::Point*> later;
+            // The first point always opens its own patch: a normal that is no direction (zero, or
+            // not a number, from a degenerate contact) matches nothing, not even itself, and
+            // without this the loop made empty patches until memory ran out.
             for (const auto* p : mine) {
-                if (p->normal.dot(normal) > 0.999f) {
+                if (p == mine.front() || p->normal.dot(normal) > 0.999f) {
                     data->points.push_back(
                         {p->position, p->separation, p->impulse / substepTime, p->feature0, p->feature1});
                     ++patch.pointCount;
