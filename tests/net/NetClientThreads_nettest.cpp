@@ -41,14 +41,13 @@ class LiveOutput {
             ::dup2(file, STDOUT_FILENO);
             ::close(file);
         }
+        // Each line reaches the file as it is printed: a flush from the test's thread would wait
+        // for the stream's lock, which a worker printing without pause never lets go.
+        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     }
     ~LiveOutput() { finish(); }
     // What was written so far.
-    std::string text() const
-    {
-        std::fflush(stdout);
-        return qbtest::readFile(path_);
-    }
+    std::string text() const { return qbtest::readFile(path_); }
     // Standard output goes where it went before.
     void finish()
     {
@@ -56,6 +55,7 @@ class LiveOutput {
             return;
         std::fflush(stdout);
         ::dup2(saved_, STDOUT_FILENO);
+        std::setvbuf(stdout, nullptr, ::isatty(saved_) ? _IOLBF : _IOFBF, BUFSIZ);
         ::close(saved_);
         saved_ = -1;
     }
