@@ -99,10 +99,7 @@ TEST(GameUpdate, LauncherEndsUpdaterInstallsAndTheGameStartsUpToDate)
     const std::string bin = game.binDir();
     const std::string key = bin + "/../update_key.pem";
     ASSERT_TRUE(signer.writePublicKey(key));
-    {
-        std::ofstream settings(bin + "/quelbyrider.cfg", std::ios::app);
-        settings << server.settingsLines() << "update_public_key=\"" << key << "\"\n";
-    }
+    ASSERT_TRUE(server.addToGameSettings(bin, "update_public_key=\"" + key + "\"\n"));
     ASSERT_TRUE(qbtest::writeFile(bin + "/qbvf", versionFileBytes(12)));
 
     ASSERT_TRUE(game.start()) << game.output();
@@ -138,10 +135,7 @@ TEST(EditorSelfTest, UnitTestButtonLeavesThePlayersFolderAndTheServiceAlone)
     qbtest::ReferenceServer server;
     ASSERT_TRUE(server.start()) << server.error();
     qbtest::GameProcess game;
-    {
-        std::ofstream settings(game.binDir() + "/quelbyrider.cfg", std::ios::app);
-        settings << server.settingsLines();
-    }
+    ASSERT_TRUE(server.addToGameSettings(game.binDir()));
     ASSERT_TRUE(game.start({}, {"--state", "Editor"})) << game.output();
     ASSERT_TRUE(game.waitForLog("entering state: Editor", 180.0)) << game.log();
     // The bar's buttons draw edges across the top once the editor's first frame is shown.

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -94,10 +93,7 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
 
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
-    {
-        std::ofstream settings(game.binDir() + "/quelbyrider.cfg", std::ios::app);
-        settings << server.settingsLines();
-    }
+    ASSERT_TRUE(server.addToGameSettings(game.binDir()));
     ASSERT_TRUE(game.start()) << game.output();
     ASSERT_TRUE(launchertest::waitForWindow(launchertest::kLauncherPattern, kBrowserLauncherSeconds)) << game.output();
     ASSERT_TRUE(waitForOutput(game, "Client Is Up To Date", kBrowserLauncherSeconds)) << game.output();

@@ -8,23 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
 #include <string>
-#include <thread>
 
 namespace {
 
 constexpr double kLauncherSeconds = 60.0;
-
-// Waits until the service's request log holds text.
-::testing::AssertionResult waitForRequest(const qbtest::ReferenceServer& server, const std::string& text,
-                                          double seconds)
-{
-    return qbtest::pollFor(
-        "the request \"" + text + "\" at the service",
-        [&] { return server.requestLogText().find(text) != std::string::npos; }, seconds, 200);
-}
 
 void leaveLauncher()
 {
@@ -41,12 +29,9 @@ TEST(NetClientLauncher, ShowsConnectedWithTheServiceCounts)
     ASSERT_TRUE(server.start()) << server.error();
 
     qbtest::GameProcess game;
-    {
-        std::ofstream settings(game.binDir() + "/quelbyrider.cfg", std::ios::app);
-        settings << server.settingsLines();
-    }
+    ASSERT_TRUE(server.addToGameSettings(game.binDir()));
     ASSERT_TRUE(game.start()) << game.output();
-    ASSERT_TRUE(waitForRequest(server, "Server.getClientVersion", kLauncherSeconds)) << game.output();
+    ASSERT_TRUE(server.waitForRequest("Server.getClientVersion", kLauncherSeconds)) << game.output();
     // The answer reaches the launcher's window at its next frames.
     ASSERT_TRUE(qbtest::e2e::waitForOutput(game, "Client Is Up To Date", kLauncherSeconds)) << game.output();
     ASSERT_TRUE(game.waitForLog("SetupClient: the launcher shows connected", kLauncherSeconds)) << game.log();

@@ -113,10 +113,8 @@ TEST(ServedAdverts, TheFlagShowsTheServedPictureAndItsImpressionReachesTheServic
                                "MinSize": "0", "MaxSize": "0", "Deflection": "180.0", "MinTime": "2"}]})"));
 
     qbtest::GameProcess game;
-    {
-        std::ofstream settings(game.binDir() + "/quelbyrider.cfg", std::ios::app);
-        settings << server.settingsLines() << "ads_host=\"127.0.0.1\"\nads_port=" << server.httpsPort() << "\n";
-    }
+    ASSERT_TRUE(server.addToGameSettings(
+        game.binDir(), "ads_host=\"127.0.0.1\"\nads_port=" + std::to_string(server.httpsPort()) + "\n"));
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(qbtest::startAtCamp(game, kLoadSeconds)) << game.output();
     const std::string started = "Tracking: Start(" + std::to_string(kServedContentId) + ")";

@@ -5,19 +5,14 @@
 // editor_enter.png and editor_flight.png in the test output folder.
 #include "support/E2eDriver.h"
 #include "support/EditorDriver.h"
+#include "support/LauncherDriver.h"
 #include "support/WindowClose.h"
-#include "ui/launcher/LauncherWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-void xdo(const std::string& commands)
-{
-    qbtest::runCommand("xdotool " + commands + " >/dev/null 2>&1");
-}
 
 // Shares of sky (blue above red) and of snow (bright and nearly grey) in a picture.
 struct Look {
@@ -53,8 +48,7 @@ TEST(Editor, TheLaunchersEditorButtonOpensTheEditorAndSpaceFliesTheCamera)
     // "Setup", then the setup menu's "Editor"; the first tick after the start-up steps lands in
     // drop mode.
     ASSERT_TRUE(editor.startFromLauncher());
-    const std::string id = launchertest::windowId(qbtest::editor::kGamePattern);
-    ASSERT_FALSE(id.empty());
+    ASSERT_FALSE(qbtest::launcher::windowId(qbtest::editor::kGamePattern).empty());
     EXPECT_NE(game.output().find("EntityDropMultiShape::Init"), std::string::npos);
     for (const char* tool : {"EntityDropBonus", "EntityDropBox", "EntityDropCone", "DropBuoyEntity"}) {
         EXPECT_NE(game.output().find(std::string(tool) + ": Constructor:"), std::string::npos) << tool;
@@ -76,21 +70,16 @@ TEST(Editor, TheLaunchersEditorButtonOpensTheEditorAndSpaceFliesTheCamera)
     EXPECT_GT(look.snow, 0.05) << "the mountain's snow";
 
     // Space held with the left button dragging sideways: the move camera turns.
-    xdo("mousemove --window " + id + " 400 300");
+    qbtest::e2e::movePointer(400, 300);
     // The game takes the pointer's place on its next frame and logs no pointer moves.
     qbtest::e2e::sleepMs(300);
-    xdo("keydown --window " + id + " space");
+    qbtest::e2e::onWindow("keydown --window %1 space");
     ASSERT_TRUE(editor.waitForOutput(" DROP GUARD DISABLED \n", 1, 10.0)) << game.output();
-    xdo("mousedown 1");
-    for (int step = 1; step <= 20; ++step) {
-        xdo("mousemove --window " + id + " " + std::to_string(400 - 10 * step) + " 300");
-        // A hand's pace: the camera turns by each move the game sees on a frame of its own.
-        qbtest::e2e::sleepMs(60);
-    }
-    xdo("mouseup 1");
+    // In steps, as a hand moves: the camera turns by each move the game sees.
+    qbtest::e2e::drag(400, 300, 200, 300);
     // Space is let go a few frames after the button, as a hand does (the game logs neither).
     qbtest::e2e::sleepMs(300);
-    xdo("keyup --window " + id + " space");
+    qbtest::e2e::onWindow("keyup --window %1 space");
     ASSERT_TRUE(editor.waitForOutput("DROP GUARD ENABLED\n", 2, 10.0)) << game.output();
 
     qbtest::Picture flight;

@@ -2,10 +2,15 @@
 // server polling loop.
 #include "NetClientFixture.h"
 
+#include "support/PollUntil.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <thread>
+#include <cstdio>
 
 using nettest::CapturedOutput;
 using nettest::NetClientFixture;
@@ -21,6 +26,53 @@ int occurrences(const std::string& text, const std::string& what)
         ++n;
     return n;
 }
+
+// Standard output into a file the test reads while the workers still write to it (the test
+// waits on the lines a worker prints; gtest's capture gives its text only at the end).
+class LiveOutput {
+  public:
+    explicit LiveOutput(std::string path) : path_(std::move(path))
+    {
+        std::fflush(stdout);
+        saved_ = ::dup(STDOUT_FILENO);
+        const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_GE(file, 0) << path_;
+        if (file >= 0) {
+            ::dup2(file, STDOUT_FILENO);
+            ::close(file);
+        }
+        // Each line reaches the file as it is printed: a flush from the test's thread would wait
+        // for the stream's lock, which a worker printing without pause never lets go.
+        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    }
+    ~LiveOutput() { finish(); }
+    // What was written so far.
+    std::string text() const { return qbtest::readFile(path_); }
+    // Standard output goes where it went before.
+    void finish()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(saved_, STDOUT_FILENO);
+        std::setvbuf(stdout, nullptr, ::isatty(saved_) ? _IOLBF : _IOFBF, BUFSIZ);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+  private:
+    std::string path_;
+    int saved_ = -1;
+};
+
+// What the polling worker prints on each look while the lock holds, and how long it then waits.
+constexpr const char* kLockedLook = " locked: no server update";
+constexpr double kLockedPauseSeconds = 0.5;
+// A bound for waits that end on the workers' own events; reached only when they never come.
+constexpr double kWorkerSeconds = 60.0;
+constexpr int kWorkerMs = 60000;
+// A worker woken from the unlocked 10 s pause ends well within this.
+constexpr int kWokenMs = 3000;
 
 TEST_F(NetClientThreadsTest, CancelledUploadReleasesItsSlotOnceAndStillReports)
 {
@@ -100,32 +152,39 @@ TEST_F(NetClientThreadsTest, LockedPollingWaitsBetweenLooksAndStopsAtOnce)
 {
     ASSERT_TRUE(server.start()) << server.error();
     makeClient();
-    CapturedOutput out;
+    LiveOutput out("polling_output.txt");
     client->setServerUpdateLocked(true);
+    const auto started = std::chrono::steady_clock::now();
     client->startServerUpdate();
     EXPECT_TRUE(client->isServerUpdateRunning());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    const auto stopAt = std::chrono::steady_clock::now();
+    // It looks, waits and looks again for as long as the lock holds.
+    ASSERT_TRUE(qbtest::pollUntil([&] { return occurrences(out.text(), kLockedLook) >= 2; }, kWorkerSeconds))
+        << "no second look while locked\n"
+        << out.text();
+    const int looksAtStop = occurrences(out.text(), kLockedLook);
     client->stopServerUpdate();
-    ASSERT_TRUE(client->waitIdle(5000));
-    const auto stopped = std::chrono::steady_clock::now() - stopAt;
+    ASSERT_TRUE(client->waitIdle(kWorkerMs));
+    const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     out.finish();
-    // A look every 500 ms, not a busy loop.
-    EXPECT_LE(occurrences(out.out(), " locked: no server update"), 4);
-    EXPECT_GE(occurrences(out.out(), " locked: no server update"), 1);
-    EXPECT_LT(stopped, std::chrono::seconds(2));
-    EXPECT_NE(out.out().find(" serverupdate thread terminated "), std::string::npos);
+    const std::string said = out.text();
+    const int looks = occurrences(said, kLockedLook);
+    // A look every 500 ms, not a busy loop: however long the machine made the test wait, the
+    // worker looked no more often than its pause lets it (a busy loop looks thousands of times).
+    EXPECT_LE(looks, 1 + static_cast<int>(ran / kLockedPauseSeconds)) << "in " << ran << " s";
+    // The stop ends the polling at once: at most the look already under way when it came.
+    EXPECT_LE(looks - looksAtStop, 1) << said;
+    EXPECT_NE(said.find(" serverupdate thread terminated "), std::string::npos);
     EXPECT_TRUE(view->has("hideInfo"));
 
     // Unlocked, the loop asks the service and sleeps its 10 s; the stop wakes it.
     client->setServerUpdateLocked(false);
     CapturedOutput out2;
     client->startServerUpdate();
-    for (int i = 0; i < 100 && !view->has("info Still Connected to Server!"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(view->has("info Still Connected to Server!"));
+    EXPECT_TRUE(qbtest::pollUntil([&] { return view->has("info Still Connected to Server!"); }, kWorkerSeconds));
     client->stopServerUpdate();
-    EXPECT_TRUE(client->waitIdle(3000));
+    // Woken by the stop, not at the end of its 10 s: the one bound left on the wall clock, as only
+    // time tells a woken worker from one that slept its pause out.
+    EXPECT_TRUE(client->waitIdle(kWokenMs));
 }
 
 TEST_F(NetClientThreadsTest, DestructionWaitsForRunningWorkers)

@@ -1,10 +1,11 @@
 #include "support/EditorDriver.h"
 
 #include "support/E2eDriver.h"
+#include "support/LauncherDriver.h"
 
 #include "data/CourseStruct.h"
 #include "data/EditorFileManager.h"
-#include "ui/launcher/LauncherWindows.h"
+#include "ui/launcher/SetupClient.h"
 
 #include <algorithm>
 #include <chrono>
@@ -78,15 +79,16 @@ void onGame(const std::string& commands)
 
 ::testing::AssertionResult EditorDriver::startFromLauncher()
 {
-    using launchertest::kLauncherPattern;
     if (!game_.start())
         return ::testing::AssertionFailure() << "the game did not start";
-    const ::testing::AssertionResult shown = launchertest::waitForLauncher(game_, 60.0);
+    const ::testing::AssertionResult shown = launcher::waitForLauncher(game_, 60.0);
     if (!shown)
         return shown;
     // Tab twice reaches "Setup"; in the setup menu Tab goes from "Video Setup" to "Editor".
-    launchertest::launcherKeys("Tab Tab Return");
-    launchertest::launcherKeys("Tab Return");
+    const ::testing::AssertionResult setup = launcher::keysTo(game_, "Tab Tab Return", SetupClient::kSetupWindow);
+    if (!setup)
+        return setup;
+    launcher::keys("Tab Return");
     return waitForEditor();
 }
 

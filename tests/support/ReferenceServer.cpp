@@ -1,11 +1,13 @@
 #include "ReferenceServer.h"
 
+#include "GameProcess.h"
 #include "PollUntil.h"
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <sys/prctl.h>
@@ -260,6 +262,20 @@ std::string ReferenceServer::settingsLines() const
       << "online_session_key=\"" << options_.sessionKey << "\"\n"
       << "course_transfer_key=\"" << options_.sessionKey << "\"\n";
     return s.str();
+}
+
+bool ReferenceServer::waitForRequest(const std::string& text, double seconds, int count) const
+{
+    constexpr int kRequestPollMs = 200;
+    return pollUntil([&] { return countOf(requestLogText(), text) >= count; }, seconds, kRequestPollMs);
+}
+
+bool ReferenceServer::addToGameSettings(const std::string& binDir, const std::string& extraLines) const
+{
+    std::ofstream settings(binDir + "/quelbyrider.cfg", std::ios::app);
+    settings << settingsLines() << extraLines;
+    settings.flush();
+    return static_cast<bool>(settings);
 }
 
 } // namespace qbtest

@@ -4,7 +4,7 @@
 //
 //   qbtest::ReferenceServer server;            // fresh test CA and certificates, empty store
 //   ASSERT_TRUE(server.start());               // ephemeral ports, read from the server's stdout
-//   settingsFile << server.settingsLines();    // online_host, ports, CA file, session key
+//   server.addToGameSettings(game.binDir());   // online_host, ports, CA file, session key
 //   server.setModes(R"({"Server.isAlive": "fault"})");   // hostile modes, per call
 //   ... server.requestLog() ...                 // one JSON line per request / FTP command
 //   server.stop();                             // SIGTERM (also done by the destructor)
@@ -77,6 +77,9 @@ class ReferenceServer {
     // The request log: one JSON object per line.
     std::vector<std::string> requestLog() const;
     std::string requestLogText() const;
+    // Waits until the request log holds the text at least count times (the running game's
+    // seconds, support/PollUntil.h); false on time-out.
+    bool waitForRequest(const std::string& text, double seconds, int count = 1) const;
     // What the server wrote on stderr.
     std::string errorOutput() const;
 
@@ -84,6 +87,9 @@ class ReferenceServer {
     // online_ca_file (absolute), online_session_key, and the launcher's course window key (the
     // same session key: the service knows no other).
     std::string settingsLines() const;
+    // Those lines and the extra ones ("key=value\n" each) added to the end of the game's settings
+    // file in its working directory (binDir/quelbyrider.cfg); false when it cannot be written.
+    bool addToGameSettings(const std::string& binDir, const std::string& extraLines = "") const;
 
   private:
     bool makeCertificates();

@@ -99,20 +99,8 @@ struct RecordingWindow : Frost::Window {
     int shows = 0, hides = 0, moves = 0;
 };
 
-// A perspective projection as gluPerspective builds it.
-inline Matrix4 perspective(float fovDegrees, float aspect, float zNear, float zFar)
-{
-    Matrix4 p;
-    const float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);
-    for (float& v : p.m)
-        v = 0.0f;
-    p.m[0] = f / aspect;
-    p.m[5] = f;
-    p.m[10] = (zFar + zNear) / (zNear - zFar);
-    p.m[11] = -1.0f;
-    p.m[14] = 2.0f * zFar * zNear / (zNear - zFar);
-    return p;
-}
+// The camera's vertical field of view (60 degrees), in radians.
+constexpr float kViewFieldOfView = 3.14159265f / 3.0f;
 
 // Named stand-ins found through EntityFactory::findEntity.
 inline std::map<std::string, AbstractEntity*>& namedEntities()
@@ -131,7 +119,7 @@ struct ViewScope {
 
     ViewScope()
     {
-        view.projection = perspective(60.0f, 640.0f / 480.0f, 1.0f, 10000.0f);
+        view.projection.perspective(kViewFieldOfView, 640.0f / 480.0f, 1.0f, 10000.0f);
         view.viewport[2] = 640;
         view.viewport[3] = 480;
         WorldEntityServices& s = worldEntityServices();

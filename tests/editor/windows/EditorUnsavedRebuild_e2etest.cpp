@@ -5,11 +5,10 @@
 // keeps its H. Screenshots: e2e_unsaved_toolbar.png, e2e_unsaved_rebuilt.png,
 // e2e_unsaved_second_start.png.
 #include "support/EditorDriver.h"
+#include "support/TerrainCache.h"
 
 #include "data/TerrainStruct.h"
 #include "terrain/HeightField.h"
-#include "terrain/HeightFieldCache.h"
-#include "terrain/Terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +25,6 @@ const char* const kRebuiltSet = "test7";
 // Vertices of the field: the world's origin (the middle of the mountain) and two more.
 constexpr unsigned kFixedPoints[][2] = {{1024, 1024}, {700, 1300}, {1400, 600}};
 
-std::string gameCacheFile(const GameProcess& game)
-{
-    return game.binDir() + "/../Media/cache/" + kRebuiltSet + ".hf";
-}
-
-// The game's terrain cache read with the terrain's own reader; null (with a test failure) when
-// it does not load.
-std::unique_ptr<HeightField> readGameCache(const GameProcess& game)
-{
-    auto field = std::make_unique<HeightField>(Terrain::kFieldSize, Terrain::kFieldSize);
-    const auto read = qb::terrain::readHeightFieldCache(*field, gameCacheFile(game));
-    EXPECT_EQ(read, qb::terrain::CacheRead::Loaded) << gameCacheFile(game);
-    return read == qb::terrain::CacheRead::Loaded ? std::move(field) : nullptr;
-}
-
 } // namespace
 
 TEST(EditorUnsavedRebuild, TheGamesMountainIsTheSavedSetsAfterARebuildThatWasNotSaved)
@@ -55,7 +39,7 @@ TEST(EditorUnsavedRebuild, TheGamesMountainIsTheSavedSetsAfterARebuildThatWasNot
     ASSERT_TRUE(editor.start());
     const int w = editor.width(), h = editor.height();
     // Entering loads test7: from a cache, or generated and then written as one.
-    const std::unique_ptr<HeightField> before = readGameCache(game);
+    const std::unique_ptr<HeightField> before = readTerrainCache(game, kRebuiltSet);
     ASSERT_TRUE(before);
     editor.hideHelp();
 
@@ -95,7 +79,7 @@ TEST(EditorUnsavedRebuild, TheGamesMountainIsTheSavedSetsAfterARebuildThatWasNot
     // The next start: the game's mountain is the one it had before.
     ASSERT_TRUE(editor.start());
     editor.picture("e2e_unsaved_second_start");
-    const std::unique_ptr<HeightField> again = readGameCache(game);
+    const std::unique_ptr<HeightField> again = readTerrainCache(game, kRebuiltSet);
     ASSERT_TRUE(again);
     for (const auto& point : kFixedPoints) {
         const float was = before->getHeightAt(point[0], point[1]), is = again->getHeightAt(point[0], point[1]);

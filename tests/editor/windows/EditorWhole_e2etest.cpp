@@ -12,13 +12,12 @@
 // e2e_whole_asset_list.png, e2e_whole_world_loaded.png, e2e_whole_world_shown.png,
 // e2e_whole_race_reopened.png.
 #include "support/EditorDriver.h"
+#include "support/TerrainCache.h"
 
 #include "data/CourseStruct.h"
 #include "data/TerrainStruct.h"
 #include "data/WorldStruct.h"
 #include "terrain/HeightField.h"
-#include "terrain/HeightFieldCache.h"
-#include "terrain/Terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -38,21 +37,6 @@ const char* const kTerrainSet = "test7";
 const char* const kRace = "Whole";
 // The asset type table's row of the Iglo.
 constexpr int kIgloRow = 5;
-
-std::string cacheFile(const GameProcess& game)
-{
-    return game.binDir() + "/../Media/cache/" + kTerrainSet + ".hf";
-}
-
-// The terrain cache read with the terrain's own reader; null (with a test failure) when it does
-// not load.
-std::unique_ptr<HeightField> readCache(const GameProcess& game)
-{
-    auto field = std::make_unique<HeightField>(Terrain::kFieldSize, Terrain::kFieldSize);
-    const auto read = qb::terrain::readHeightFieldCache(*field, cacheFile(game));
-    EXPECT_EQ(read, qb::terrain::CacheRead::Loaded) << cacheFile(game);
-    return read == qb::terrain::CacheRead::Loaded ? std::move(field) : nullptr;
-}
 
 // Share of clearly red pixels (the placing tool's wire frame) in an area.
 double redShare(const Picture& p, int left, int top, int width, int height)
@@ -97,7 +81,7 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     const int w = editor.width(), h = editor.height();
     editor.picture("e2e_whole_entered");
     // Entering loads test7: from a cache, or generated and then written as one.
-    const std::unique_ptr<HeightField> entered = readCache(game);
+    const std::unique_ptr<HeightField> entered = readTerrainCache(game, kTerrainSet);
     ASSERT_TRUE(entered);
     editor.hideHelp();
 
@@ -131,13 +115,13 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     const double mountainChanged = changedShareIn(toolbar, rebuilt, 0, 60, w / 2, h - 60);
     std::printf("rebuilt mountain changed %.3f\n", mountainChanged);
     EXPECT_GT(mountainChanged, 0.02) << "the rebuilt mountain looks different";
-    const std::unique_ptr<HeightField> unsaved = readCache(game);
+    const std::unique_ptr<HeightField> unsaved = readTerrainCache(game, kTerrainSet);
     ASSERT_TRUE(unsaved);
     EXPECT_EQ(changedHeights(*entered, *unsaved), 0.0) << "the game's cache waits for the set to be saved";
     editor.toolBar(ToolBar::Save, 0);
     ASSERT_TRUE(editor.waitForOutput("WRITE\n")) << game.output();
     ASSERT_TRUE(editor.waitForOutput("Wrote the height-field cache ")) << game.output();
-    const std::unique_ptr<HeightField> regenerated = readCache(game);
+    const std::unique_ptr<HeightField> regenerated = readTerrainCache(game, kTerrainSet);
     ASSERT_TRUE(regenerated);
     EXPECT_GT(changedHeights(*entered, *regenerated), 0.1) << "Save wrote the rebuilt field as the cache";
     editor.toolBar(ToolBar::Close);
@@ -184,7 +168,7 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     CourseStruct course;
     ASSERT_TRUE(readCourseFileAt(courseFile(game, kRace), course));
     EXPECT_EQ(course.buoys.getNumBuoys(), 3);
-    const auto cacheTime = std::filesystem::last_write_time(cacheFile(game));
+    const auto cacheTime = std::filesystem::last_write_time(terrainCacheFile(game, kTerrainSet));
 
     // ---- Second session in the same tree. ----
     ASSERT_TRUE(editor.startFromLauncher());
@@ -192,8 +176,9 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     // test7 comes from the rebuilt cache, not generated again, and holds the new H.
     EXPECT_TRUE(editor.waitForLog(std::string("cache/") + kTerrainSet + ".hf (", 1, 5.0)) << game.log();
     EXPECT_EQ(game.log().find("Invalid file size"), std::string::npos) << game.log();
-    EXPECT_EQ(std::filesystem::last_write_time(cacheFile(game)), cacheTime) << "the cache was read, not rewritten";
-    const std::unique_ptr<HeightField> reloaded = readCache(game);
+    EXPECT_EQ(std::filesystem::last_write_time(terrainCacheFile(game, kTerrainSet)), cacheTime)
+        << "the cache was read, not rewritten";
+    const std::unique_ptr<HeightField> reloaded = readTerrainCache(game, kTerrainSet);
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(changedHeights(*regenerated, *reloaded), 0.0);
     editor.hideHelp();

@@ -1091,21 +1091,6 @@ bool findGround(const Terrain& terrain, const std::function<bool(const GroundSam
     return false;
 }
 
-// A perspective projection as gluPerspective builds it.
-Matrix4 scoutProjection(float fovDegrees, float aspect, float zNear, float zFar)
-{
-    Matrix4 p;
-    const float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);
-    for (float& v : p.m)
-        v = 0.0f;
-    p.m[0] = f / aspect;
-    p.m[5] = f;
-    p.m[10] = (zFar + zNear) / (zNear - zFar);
-    p.m[11] = -1.0f;
-    p.m[14] = 2.0f * zFar * zNear / (zNear - zFar);
-    return p;
-}
-
 // The scout's view straight down onto p from 300 m (a droppable distance), as the last frame's
 // camera.
 void viewDownOnto(const Point3D& p, EntityCameraView& v)
@@ -1113,7 +1098,9 @@ void viewDownOnto(const Point3D& p, EntityCameraView& v)
     constexpr float kAbove = 300.0f;
     v.viewport[2] = GameFlow::kWidth;
     v.viewport[3] = GameFlow::kHeight;
-    v.projection = scoutProjection(60.0f, float(GameFlow::kWidth) / GameFlow::kHeight, 1.0f, 10000.0f);
+    // The scout camera's 60-degree field of view.
+    v.projection.perspective(static_cast<float>(M_PI) / 3.0f, float(GameFlow::kWidth) / GameFlow::kHeight, 1.0f,
+                             10000.0f);
     // Turned to look down: the camera's x along x, its up (y) along -z and its back (z) along +y,
     // so that it looks along -y; the columns of the placement, as OpenGL stores them.
     v.camera = Matrix4();

@@ -7,27 +7,21 @@
 // launcher_download_back.png (the main window again).
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/LauncherDriver.h"
 #include "support/ReferenceServer.h"
 #include "support/WindowPicture.h"
-#include "ui/launcher/LauncherWindows.h"
+#include "ui/launcher/SetupClient.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 
 namespace {
 
 using qbtest::e2e::waitForOutput;
-
-using launchertest::clickWindowAt;
-using launchertest::kLauncherPattern;
-using launchertest::launcherKeys;
-using launchertest::waitForWindow;
-using launchertest::windowId;
+using qbtest::launcher::clickTo;
+using qbtest::launcher::keysTo;
 
 constexpr double kDownloadStartSeconds = 60.0;
 constexpr double kAnswerSeconds = 30.0;
@@ -44,22 +38,31 @@ constexpr int kDownloadX = 100, kDownloadY = 375;
 constexpr int kCourseExitX = 250, kCourseExitY = 375;
 constexpr int kSetupBackX = 150, kSetupBackY = 287;
 constexpr int kMainExitX = 150, kMainExitY = 186;
+// The list's rows of names, and its first row.
+constexpr qbtest::e2e::ScreenArea kListedRows{5, 62, 280, 45}, kFirstRow{5, 62, 280, 16};
 
-// The launcher's line for each window it shows (the setup menu 1, the main window 0).
-std::string shownLine(int index)
+// The game started with the settings of the service (and the extra lines), up to the launcher's
+// first question to it.
+::testing::AssertionResult startOnline(qbtest::GameProcess& game, const qbtest::ReferenceServer& server,
+                                       const std::string& extraSettings = "")
 {
-    return "^SetupClient: window " + std::to_string(index) + " shown$";
+    if (!server.addToGameSettings(game.binDir(), extraSettings))
+        return ::testing::AssertionFailure() << "no settings file in " << game.binDir();
+    if (!game.start())
+        return ::testing::AssertionFailure() << "the game did not start\n" << game.output();
+    const ::testing::AssertionResult shown = qbtest::launcher::waitForLauncher(game, kDownloadStartSeconds);
+    if (!shown)
+        return shown;
+    if (!server.waitForRequest("Server.getClientVersion", kDownloadStartSeconds))
+        return ::testing::AssertionFailure() << "no version question to the service\n" << game.output();
+    return ::testing::AssertionSuccess();
 }
 
-bool waitForRequest(const qbtest::ReferenceServer& server, const std::string& text, double seconds)
+// "Setup", then "Download Courses" (before "My Courses" at the end of the setup menu's keys).
+::testing::AssertionResult openDownloadWindow(qbtest::GameProcess& game)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (server.requestLogText().find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the polling period
-    }
-    return false;
+    const ::testing::AssertionResult setup = keysTo(game, "Tab Tab Return", SetupClient::kSetupWindow);
+    return setup ? keysTo(game, "shift+Tab shift+Tab Return", SetupClient::kDownloadWindow) : setup;
 }
 
 // The share of the area's pixels that are bright text.
@@ -75,6 +78,11 @@ double whiteShare(const qbtest::Picture& p, int left, int top, int width, int he
     return all ? double(bright) / all : 0.0;
 }
 
+double rowsShare(const qbtest::Picture& p)
+{
+    return whiteShare(p, kListedRows.left, kListedRows.top, kListedRows.width, kListedRows.height);
+}
+
 } // namespace
 
 TEST(LauncherDownload, ListsTheServiceCoursesAndDownloadsOne)
@@ -85,42 +93,30 @@ TEST(LauncherDownload, ListsTheServiceCoursesAndDownloadsOne)
     ASSERT_TRUE(server.start()) << server.error();
 
     qbtest::GameProcess game;
-    {
-        std::ofstream settings(game.binDir() + "/quelbyrider.cfg", std::ios::app);
-        settings << server.settingsLines();
-    }
-    ASSERT_TRUE(game.start()) << game.output();
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kDownloadStartSeconds));
-    ASSERT_TRUE(waitForRequest(server, "Server.getClientVersion", kDownloadStartSeconds)) << game.output();
-    const std::string id = windowId(kLauncherPattern);
+    ASSERT_TRUE(startOnline(game, server));
 
-    launcherKeys("Tab Tab Return");             // Setup
-    launcherKeys("shift+Tab shift+Tab Return"); // Download Courses, before My Courses at the end
+    ASSERT_TRUE(openDownloadWindow(game));
     ASSERT_TRUE(waitForOutput(game, "Server isAlive: 1", kAnswerSeconds)) << game.output();
-    EXPECT_TRUE(waitForRequest(server, "Server.getAvailableCourseFiles", 1.0)) << server.requestLogText();
-    std::this_thread::sleep_for(std::chrono::seconds(1)); // the rows reach the next frames
+    EXPECT_TRUE(server.waitForRequest("Server.getAvailableCourseFiles", kAnswerSeconds)) << server.requestLogText();
 
+    // Three rows of names in the list's upper part, nothing much below them (drawn on the frames
+    // after the answer).
     qbtest::Picture listed;
-    ASSERT_TRUE(qbtest::windowPicture("launcher_download_list.png", listed, kLauncherPattern));
-    // Three rows of names in the list's upper part, nothing much below them.
-    EXPECT_GT(whiteShare(listed, 5, 62, 280, 45), 0.02);
+    qbtest::launcher::pictureWhen(
+        "launcher_download_list", [](const qbtest::Picture& p) { return rowsShare(p) > 0.02; }, &listed);
+    EXPECT_GT(rowsShare(listed), 0.02);
 
-    clickWindowAt(id, kFirstRowX, kFirstRowY);
-    clickWindowAt(id, kDownloadX, kDownloadY);
+    // The row is lit when the click is taken; only then is "Download" clicked.
+    ASSERT_TRUE(qbtest::launcher::clickUntilChanged(kFirstRowX, kFirstRowY, kFirstRow, "launcher_download_row"));
+    qbtest::launcher::click(kDownloadX, kDownloadY);
     ASSERT_TRUE(waitForOutput(game, " DOWNLOAD SUCCESSFUL ", kAnswerSeconds)) << game.output();
-    qbtest::Picture done;
-    EXPECT_TRUE(qbtest::windowPicture("launcher_download_done.png", done, kLauncherPattern));
+    qbtest::launcher::picture("launcher_download_done");
 
     // The window's Exit, then the setup menu's Back: the main window, whose Exit leaves.
-    std::size_t seen = game.log().size();
-    clickWindowAt(id, kCourseExitX, kCourseExitY);
-    ASSERT_TRUE(game.waitForLine(shownLine(1), kAnswerSeconds, qbtest::GameProcess::Lines::Log, seen));
-    seen = game.log().size();
-    clickWindowAt(id, kSetupBackX, kSetupBackY);
-    ASSERT_TRUE(game.waitForLine(shownLine(0), kAnswerSeconds, qbtest::GameProcess::Lines::Log, seen));
-    qbtest::Picture back;
-    EXPECT_TRUE(qbtest::windowPicture("launcher_download_back.png", back, kLauncherPattern));
-    clickWindowAt(id, kMainExitX, kMainExitY);
+    ASSERT_TRUE(clickTo(game, kCourseExitX, kCourseExitY, SetupClient::kSetupWindow));
+    ASSERT_TRUE(clickTo(game, kSetupBackX, kSetupBackY, SetupClient::kMainWindow));
+    qbtest::launcher::picture("launcher_download_back");
+    qbtest::launcher::click(kMainExitX, kMainExitY);
     EXPECT_EQ(game.wait(kQuitSeconds), 0) << game.output();
 
     const std::string out = game.output();
@@ -147,27 +143,15 @@ TEST(LauncherDownload, EscapeLeavesWhileTheServiceDoesNotAnswer)
     ASSERT_TRUE(server.start()) << server.error();
 
     qbtest::GameProcess game;
-    {
-        std::ofstream settings(game.binDir() + "/quelbyrider.cfg", std::ios::app);
-        settings << server.settingsLines() << "online_call_timeout=" << kStalledCallSeconds << "\n";
-    }
-    ASSERT_TRUE(game.start()) << game.output();
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kDownloadStartSeconds));
-    ASSERT_TRUE(waitForRequest(server, "Server.getClientVersion", kDownloadStartSeconds)) << game.output();
+    ASSERT_TRUE(startOnline(game, server, "online_call_timeout=" + std::to_string(kStalledCallSeconds) + "\n"));
     ASSERT_TRUE(game.waitForLine("^SetupClient: the launcher shows connected$", kAnswerSeconds));
     ASSERT_TRUE(server.setModes(R"({"*": "stall"})"));
     const int asked = qbtest::countOf(server.requestLogText(), "Server.isAlive");
 
-    launcherKeys("Tab Tab Return");             // Setup
-    launcherKeys("shift+Tab shift+Tab Return"); // Download Courses
-    ASSERT_TRUE(game.waitForLine(shownLine(7), kAnswerSeconds));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kAnswerSeconds);
-    while (qbtest::countOf(server.requestLogText(), "Server.isAlive") <= asked &&
-           std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the polling period
-    ASSERT_GT(qbtest::countOf(server.requestLogText(), "Server.isAlive"), asked) << server.requestLogText();
+    ASSERT_TRUE(openDownloadWindow(game));
+    ASSERT_TRUE(server.waitForRequest("Server.isAlive", kAnswerSeconds, asked + 1)) << server.requestLogText();
 
-    launcherKeys("Escape");
+    qbtest::launcher::keys("Escape");
     EXPECT_EQ(game.wait(kQuitSeconds), 0) << game.output();
     EXPECT_NE(game.log().find("leaving the network worker of the course window running at exit"), std::string::npos)
         << game.log();

@@ -1,4 +1,4 @@
-// The player's playlist and courses in the running program, driven with xdotool: a playlist picked
+// The player's playlist and courses in the running program, driven as a player does: a playlist picked
 // in the home folder is what the game's jukebox plays, and "My Courses" lists a course of the
 // player's folder. Screenshots: launcher_playlist_home.png (the picked playlist) and
 // launcher_my_courses.png, in the test output folder.
@@ -7,8 +7,11 @@
 #include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
-#include "LauncherWindows.h"
+#include "ui/launcher/SetupClient.h"
+
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/LauncherDriver.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestSupport.h"
 #include "support/WindowPicture.h"
@@ -16,20 +19,18 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-using launchertest::waitForWindow;
-using launchertest::windowId;
+using qbtest::launcher::clickTo;
+using qbtest::launcher::keysTo;
 
-const char* const kPlaylistLauncherPattern = "Quelby Rider( v3 :: Network Client)? Setup";
 constexpr double kPlaylistStartSeconds = 60.0;
+constexpr double kPlaylistAnswerSeconds = 30.0;
 constexpr double kPlaylistLoadSeconds = 120.0;
 constexpr std::size_t kPlaylistRecordBytes = 1 << 16;
 
@@ -42,18 +43,43 @@ constexpr int kPlaylistExitX = 76, kPlaylistExitY = 297;
 // The stream field: column 1 of row 2.
 constexpr int kStreamFieldX = 225, kStreamFieldY = 87;
 
-void playlistKeys(const std::string& keyNames)
+// The drive box's list (opened below it) and the picker's list of files (the home folder's, once
+// chosen), which change on the clicks the launcher tells nothing of.
+constexpr qbtest::e2e::ScreenArea kDriveList{150, 310, 150, 45}, kFileList{0, 130, 300, 150};
+// The stream field.
+constexpr qbtest::e2e::ScreenArea kStreamField{150, 75, 150, 25};
+
+// Setup, then Playlist (past Video and Editor).
+::testing::AssertionResult openPlaylistWindow(qbtest::GameProcess& game)
 {
-    qbtest::runCommand("xdotool search --name '" + std::string(kPlaylistLauncherPattern) +
-                       "' key --delay 150 --window %1 " + keyNames + " >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // each key is taken on a frame, untold
+    const ::testing::AssertionResult setup = keysTo(game, "Tab Tab Return", SetupClient::kSetupWindow);
+    return setup ? keysTo(game, "Tab Tab Return", SetupClient::kPlaylistWindow) : setup;
 }
 
-void clickLauncher(int x, int y)
+// The home folder in the drive box, then the file of the picker's first row: true once the
+// launcher says it selected the file.
+::testing::AssertionResult pickFirstHomeFile(qbtest::GameProcess& game, const std::string& fileName)
 {
-    qbtest::runCommand("xdotool mousemove --window " + windowId(kPlaylistLauncherPattern) + " " + std::to_string(x) +
-                       " " + std::to_string(y) + " sleep 0.3 click 1 >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the click is taken on a frame, untold
+    if (!qbtest::launcher::clickUntilChanged(kDriveBoxX, kDriveBoxY, kDriveList, "launcher_playlist_drives"))
+        return ::testing::AssertionFailure() << "the drive box did not open";
+    if (!qbtest::launcher::clickUntilChanged(kDriveBoxX, kHomeLineY, kFileList, "launcher_playlist_folder"))
+        return ::testing::AssertionFailure() << "the picker did not show the home folder";
+    const std::size_t mark = game.output().size();
+    qbtest::launcher::click(kFirstFileX, kFirstFileY);
+    if (!qbtest::e2e::waitForOutput(game, " FILE SELECTED " + fileName, kPlaylistAnswerSeconds, mark))
+        return ::testing::AssertionFailure() << "no \" FILE SELECTED " << fileName << "\"\n" << game.output(mark);
+    return ::testing::AssertionSuccess();
+}
+
+// The playlist window's Exit, the setup menu's Back (past Language), and "Start Game".
+::testing::AssertionResult startGameFromPlaylist(qbtest::GameProcess& game)
+{
+    ::testing::AssertionResult step = clickTo(game, kPlaylistExitX, kPlaylistExitY, SetupClient::kSetupWindow);
+    if (step)
+        step = keysTo(game, "Tab Tab Return", SetupClient::kMainWindow);
+    if (step)
+        qbtest::launcher::keys("Tab Return"); // from Setup round to Start Game
+    return step;
 }
 
 constexpr int kOggVorbis = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
@@ -90,18 +116,11 @@ TEST(LauncherPlaylist, APlaylistFromTheHomeFolderIsWhatTheJukeboxPlays)
 
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({"HOME=" + home.path()}));
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kPlaylistStartSeconds));
-    playlistKeys("Tab Tab Return"); // Setup
-    playlistKeys("Tab Tab Return"); // Playlist, past Video and Editor
-    clickLauncher(kDriveBoxX, kDriveBoxY);
-    clickLauncher(kDriveBoxX, kHomeLineY);
-    clickLauncher(kFirstFileX, kFirstFileY);
-    qbtest::Picture picked;
-    EXPECT_TRUE(qbtest::windowPicture("launcher_playlist_home.png", picked, kPlaylistLauncherPattern));
-    EXPECT_NE(game.output().find(" FILE SELECTED mix.m3u"), std::string::npos) << game.output();
-    clickLauncher(kPlaylistExitX, kPlaylistExitY);
-    playlistKeys("Tab Tab Return"); // the setup menu's Back, past Language
-    playlistKeys("Tab Return");     // from Setup round to Start Game
+    ASSERT_TRUE(qbtest::launcher::waitForLauncher(game, kPlaylistStartSeconds));
+    ASSERT_TRUE(openPlaylistWindow(game));
+    ASSERT_TRUE(pickFirstHomeFile(game, "mix.m3u"));
+    qbtest::launcher::picture("launcher_playlist_home");
+    ASSERT_TRUE(startGameFromPlaylist(game));
 
     ASSERT_TRUE(game.waitForLog("JukeboxEngine: now playing:", kPlaylistLoadSeconds)) << game.output();
     const std::string out = game.output(), log = game.log();
@@ -136,22 +155,14 @@ TEST(LauncherPlaylist, APlaylistOfOggWavAndMp3FilesPlaysInItsOrder)
 
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start({"HOME=" + home.path()}));
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kPlaylistStartSeconds));
-    playlistKeys("Tab Tab Return"); // Setup
-    playlistKeys("Tab Tab Return"); // Playlist, past Video and Editor
-    clickLauncher(kDriveBoxX, kDriveBoxY);
-    clickLauncher(kDriveBoxX, kHomeLineY);
-    clickLauncher(kFirstFileX, kFirstFileY);
-    clickLauncher(kStreamFieldX, kStreamFieldY);
-    qbtest::runCommand("xdotool search --name '" + std::string(kPlaylistLauncherPattern) +
-                       "' type --delay 60 --window %1 'http://radio.example:8000/live' >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the typed text shows on a later frame
-    qbtest::Picture picked;
-    EXPECT_TRUE(qbtest::windowPicture("launcher_playlist_three.png", picked, kPlaylistLauncherPattern));
-    EXPECT_NE(game.output().find(" FILE SELECTED three.m3u"), std::string::npos) << game.output();
-    clickLauncher(kPlaylistExitX, kPlaylistExitY);
-    playlistKeys("Tab Tab Return"); // the setup menu's Back, past Language
-    playlistKeys("Tab Return");     // from Setup round to Start Game
+    ASSERT_TRUE(qbtest::launcher::waitForLauncher(game, kPlaylistStartSeconds));
+    ASSERT_TRUE(openPlaylistWindow(game));
+    ASSERT_TRUE(pickFirstHomeFile(game, "three.m3u"));
+    qbtest::launcher::click(kStreamFieldX, kStreamFieldY);
+    // The typed text shows on a later frame.
+    EXPECT_TRUE(
+        qbtest::launcher::typeUntilChanged("http://radio.example:8000/live", kStreamField, "launcher_playlist_three"));
+    ASSERT_TRUE(startGameFromPlaylist(game));
 
     // Each track lasts two seconds: the third starts a few seconds after the first.
     ASSERT_TRUE(game.waitForLog("JukeboxEngine: track 3 of 3: ", kPlaylistLoadSeconds)) << game.log();
@@ -184,15 +195,18 @@ TEST(LauncherPlaylist, MyCoursesListsTheCoursesOfThePlayersFolder)
     course.num_buoys = 1;
     ASSERT_TRUE(writeArchiveFile(game.binDir() + "/userdata/Cornice Drop.qbc", course));
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kPlaylistStartSeconds));
+    ASSERT_TRUE(qbtest::launcher::waitForLauncher(game, kPlaylistStartSeconds));
     qbtest::Picture before;
-    ASSERT_TRUE(qbtest::windowPicture("launcher_setup_before_courses.png", before, kPlaylistLauncherPattern));
-    playlistKeys("Tab Tab Return");                 // Setup
-    playlistKeys("Tab Tab Tab Tab Tab Tab Return"); // My Courses, after Back and Download Courses
+    ASSERT_TRUE(qbtest::launcher::pictureWhen(
+        "launcher_setup_before_courses", [](const qbtest::Picture&) { return true; }, &before));
+    ASSERT_TRUE(keysTo(game, "Tab Tab Return", SetupClient::kSetupWindow));
+    // My Courses, after Back and Download Courses.
+    ASSERT_TRUE(keysTo(game, "Tab Tab Tab Tab Tab Tab Return", SetupClient::kUploadWindow));
     qbtest::Picture mine;
-    ASSERT_TRUE(qbtest::windowPicture("launcher_my_courses.png", mine, kPlaylistLauncherPattern));
+    qbtest::launcher::pictureWhen(
+        "launcher_my_courses", [&](const qbtest::Picture& p) { return qbtest::changedShare(before, p) > 0.05; }, &mine);
     EXPECT_GT(qbtest::changedShare(before, mine), 0.05);
-    playlistKeys("Escape");
+    qbtest::launcher::keys("Escape");
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     // Standard output reaches the pipe when the program ends.
     EXPECT_NE(game.output().find("CourseStruct Version Number"), std::string::npos) << game.output();

@@ -1,4 +1,4 @@
-// The launcher's video and language windows in the running program, driven with xdotool: a
+// The launcher's video and language windows in the running program, driven as a player does: a
 // resolution picked with the mouse and the second language reach the setup record and the game
 // window; a record with full screen opens the game over the whole screen. Screenshots:
 // launcher_video.png (the resolution list open), launcher_language.png (both languages),
@@ -7,32 +7,34 @@
 #include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
-#include "LauncherWindows.h"
+#include "ui/launcher/SetupClient.h"
+
+#include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/LauncherDriver.h"
+#include "support/PollUntil.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestSupport.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace {
 
-using launchertest::clickWindowAt;
-using launchertest::kLauncherPattern;
-using launchertest::launcherKeys;
-using launchertest::waitForWindow;
-using launchertest::windowId;
-using launchertest::windowSize;
+using qbtest::launcher::clickTo;
+using qbtest::launcher::keysTo;
+using qbtest::launcher::waitForWindow;
+using qbtest::launcher::windowId;
+using qbtest::launcher::windowSize;
 
-const char* const kSettingsGamePattern = "Quelby Rider - ";
+const char* const kSettingsGamePattern = qbtest::launcher::kGamePattern;
 constexpr double kSettingsStartSeconds = 60.0;
 constexpr double kSettingsLoadSeconds = 120.0;
+constexpr double kSettingsAnswerSeconds = 30.0;
 constexpr std::size_t kSettingsRecordBytes = 1 << 16;
 
 // The resolution box in the video window (column 1, row 3 of its grid) and a point on the first
@@ -41,6 +43,15 @@ constexpr std::size_t kSettingsRecordBytes = 1 << 16;
 constexpr int kComboX = 225;
 constexpr int kComboY = 115;
 constexpr int kFirstLineY = 140;
+// The open list's lines, and the language names.
+constexpr int kListLeft = 150, kListTop = 130, kListRight = 300, kListBottom = 200;
+constexpr int kNamesLeft = 75, kNamesTop = 60, kNamesRight = 225, kNamesBottom = 280;
+// The line the text table writes when a language is chosen (its units: SI or not).
+constexpr const char* kLanguageChosen = "LANGUAGE IS ";
+// A drawn frame has many colours, an empty screen a few; a picture of the whole screen takes a
+// second or more, so it is taken once a second.
+constexpr int kDrawnColours = 100;
+constexpr int kScreenPollMs = 1000;
 
 // Shares of bright and of distinct pixels in a region.
 double brightShare(const qbtest::Picture& p, int x0, int y0, int x1, int y1)
@@ -64,33 +75,48 @@ TEST(LauncherSettings, AResolutionAndTheSecondLanguageReachTheRecordAndTheGame)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kSettingsStartSeconds));
-    launcherKeys("Tab Tab Return"); // Setup
-    launcherKeys("Return");         // Video Setup, where the menu's highlight starts
-    const std::string id = windowId(kLauncherPattern);
-    clickWindowAt(id, kComboX, kComboY);
+    ASSERT_TRUE(qbtest::launcher::waitForLauncher(game, kSettingsStartSeconds));
+    ASSERT_TRUE(keysTo(game, "Tab Tab Return", SetupClient::kSetupWindow));
+    // Video Setup, where the menu's highlight starts.
+    ASSERT_TRUE(keysTo(game, "Return", SetupClient::kVideoWindow));
+    // The resolution box opens its list (the launcher tells nothing of it: its picture does).
     qbtest::Picture video;
-    ASSERT_TRUE(qbtest::windowPicture("launcher_video.png", video, kLauncherPattern));
-    EXPECT_GT(brightShare(video, 150, 130, 300, 200), 0.01) << "the open list's lines";
-    clickWindowAt(id, kComboX, kFirstLineY);
+    ASSERT_TRUE(qbtest::launcher::clickUntilChanged(
+        kComboX, kComboY, {kListLeft, kListTop, kListRight - kListLeft, kListBottom - kListTop}, "launcher_video",
+        &video));
+    EXPECT_GT(brightShare(video, kListLeft, kListTop, kListRight, kListBottom), 0.01) << "the open list's lines";
+    const std::size_t beforeMode = game.output().size();
+    qbtest::launcher::click(kComboX, kFirstLineY);
+    ASSERT_TRUE(qbtest::e2e::waitForOutput(game, "Resolution: (", kSettingsAnswerSeconds, beforeMode)) << game.output();
     const std::string out = game.output();
-    const size_t at = out.find("Resolution: (");
+    const size_t at = out.find("Resolution: (", beforeMode);
     ASSERT_NE(at, std::string::npos) << out;
     int width = 0, height = 0;
     ASSERT_EQ(std::sscanf(out.c_str() + at, "Resolution: (%d,%d)", &width, &height), 2);
     EXPECT_NE(width, 800) << "a mode other than the first";
-    launcherKeys("shift+Tab Return"); // Back, the last control
+    ASSERT_TRUE(keysTo(game, "shift+Tab Return", SetupClient::kSetupWindow)); // Back, the last control
 
-    launcherKeys("Tab Tab Tab Return"); // Language (past Editor and Playlist)
-    launcherKeys("Down Down");          // English, then Deutsch
+    // Language (past Editor and Playlist); English, then Deutsch: the text table names each
+    // language's units as it is chosen.
+    ASSERT_TRUE(keysTo(game, "Tab Tab Tab Return", SetupClient::kLanguageWindow));
+    const std::size_t beforeLanguage = game.output().size();
+    qbtest::launcher::keys("Down Down");
+    EXPECT_TRUE(qbtest::pollUntil([&] { return qbtest::countOf(game.output(beforeLanguage), kLanguageChosen) >= 2; },
+                                  kSettingsAnswerSeconds))
+        << "two languages chosen\n"
+        << game.output(beforeLanguage);
     qbtest::Picture language;
-    ASSERT_TRUE(qbtest::windowPicture("launcher_language.png", language, kLauncherPattern));
-    EXPECT_GT(brightShare(language, 75, 60, 225, 280), 0.005) << "the language names";
-    launcherKeys("Tab Return"); // Back
-    qbtest::Picture menu;
-    ASSERT_TRUE(qbtest::windowPicture("launcher_setup_language.png", menu, kLauncherPattern));
-    launcherKeys("Tab Return"); // the setup menu's Back
-    launcherKeys("Tab Return"); // from Setup round to Start Game
+    qbtest::launcher::pictureWhen(
+        "launcher_language",
+        [](const qbtest::Picture& p) {
+            return brightShare(p, kNamesLeft, kNamesTop, kNamesRight, kNamesBottom) > 0.005;
+        },
+        &language);
+    EXPECT_GT(brightShare(language, kNamesLeft, kNamesTop, kNamesRight, kNamesBottom), 0.005) << "the language names";
+    ASSERT_TRUE(keysTo(game, "Tab Return", SetupClient::kSetupWindow)); // Back
+    qbtest::launcher::picture("launcher_setup_language");
+    ASSERT_TRUE(keysTo(game, "Tab Return", SetupClient::kMainWindow)); // the setup menu's Back
+    qbtest::launcher::keys("Tab Return");                              // from Setup round to Start Game
 
     ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Game", kSettingsLoadSeconds)) << game.output();
     ASSERT_TRUE(waitForWindow(kSettingsGamePattern, 30.0));
@@ -117,8 +143,8 @@ TEST(LauncherSettings, FullScreenCoversTheWholeScreen)
     record.fullscreen = true;
     ASSERT_TRUE(writeArchiveFile(game.binDir() + "/userdata/setupdatab", record));
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kSettingsStartSeconds));
-    launcherKeys("Return"); // Start Game
+    ASSERT_TRUE(qbtest::launcher::waitForLauncher(game, kSettingsStartSeconds));
+    qbtest::launcher::keys("Return"); // Start Game
     ASSERT_TRUE(game.waitForLog("Main loop started", kSettingsLoadSeconds)) << game.output();
     ASSERT_TRUE(waitForWindow(kSettingsGamePattern, 30.0));
     const std::string display = qbtest::runCommand("xdotool getdisplaygeometry 2>/dev/null");
@@ -128,16 +154,21 @@ TEST(LauncherSettings, FullScreenCoversTheWholeScreen)
     EXPECT_EQ(windowSize(windowId(kSettingsGamePattern)), screen);
     // The world loads behind the plain loading screen first: the picture waits for the camp.
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kSettingsLoadSeconds)) << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000)); // full-screen frames: no window picture to poll
     // In full screen the picture is drawn into the window system's full-screen window, not the
-    // captioned one: the whole screen is taken.
+    // captioned one: the whole screen is taken, until it holds a drawn frame.
     const std::string picture = qbtest::outputDir() + "launcher_fullscreen_game.png";
-    qbtest::runCommand("import -window root " + picture + " >/dev/null 2>&1");
-    const std::string facts = qbtest::runCommand("convert " + picture + " -format '%w %h %k' info: 2>/dev/null");
     int width = 0, height = 0, colours = 0;
+    std::string facts;
+    qbtest::pollUntil(
+        [&] {
+            qbtest::runCommand("import -window root " + picture + " >/dev/null 2>&1");
+            facts = qbtest::runCommand("convert " + picture + " -format '%w %h %k' info: 2>/dev/null");
+            return std::sscanf(facts.c_str(), "%d %d %d", &width, &height, &colours) == 3 && colours > kDrawnColours;
+        },
+        kSettingsAnswerSeconds, kScreenPollMs);
     ASSERT_EQ(std::sscanf(facts.c_str(), "%d %d %d", &width, &height, &colours), 3) << facts;
     EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), screen);
-    EXPECT_GT(colours, 100) << "a drawn frame, not an empty screen";
+    EXPECT_GT(colours, kDrawnColours) << "a drawn frame, not an empty screen";
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The game's top-level windows as xdotool sees them, for the launcher's end-to-end tests.
+// The launcher's windows for the end-to-end cases that still type and click with a pause after
+// each input; the others drive it through support/LauncherDriver.h, which this names too.
 
 #include "support/GameProcess.h"
+#include "support/LauncherDriver.h"
 
 #include <chrono>
 #include <string>
@@ -9,46 +11,12 @@
 
 namespace launchertest {
 
-// Both captions of the launcher window.
-constexpr const char* kLauncherPattern = "Quelby Rider( v3 :: Network Client)? Setup";
-
-// The first window whose name matches the pattern, or "".
-inline std::string windowId(const std::string& pattern)
-{
-    const std::string ids = qbtest::runCommand("xdotool search --name '" + pattern + "' 2>/dev/null");
-    return ids.substr(0, ids.find('\n'));
-}
-
-inline bool waitForWindow(const std::string& pattern, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (!windowId(pattern).empty())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the polling period
-    }
-    return false;
-}
-
-// The launcher's line once its first frame is drawn: from then on its loop reads keys as they come.
-constexpr const char* kLauncherShown = "^SetupClient: launcher shown$";
-
-// Waits for the launcher's window and its first frame; false, with the pattern and the last
-// lines in the failure, when either does not come.
-inline ::testing::AssertionResult waitForLauncher(qbtest::GameProcess& game, double seconds)
-{
-    if (!waitForWindow(kLauncherPattern, seconds))
-        return ::testing::AssertionFailure() << "no launcher window\n" << game.output();
-    return game.waitForLine(kLauncherShown, seconds);
-}
-
-// "WxH", or "" when the window is gone.
-inline std::string windowSize(const std::string& id)
-{
-    const std::string text = qbtest::runCommand("xdotool getwindowgeometry " + id + " 2>/dev/null");
-    const size_t at = text.find("Geometry: ");
-    return at == std::string::npos ? "" : text.substr(at + 10, text.find('\n', at) - at - 10);
-}
+using qbtest::launcher::kLauncherPattern;
+using qbtest::launcher::kLauncherShown;
+using qbtest::launcher::waitForLauncher;
+using qbtest::launcher::waitForWindow;
+using qbtest::launcher::windowId;
+using qbtest::launcher::windowSize;
 
 // Keys (xdotool names, a space between them) to the launcher, 150 ms apart; half a second for
 // the launcher to follow (it takes each key on a frame and tells nothing of it).

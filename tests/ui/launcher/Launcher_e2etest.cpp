@@ -1,14 +1,15 @@
-// The launcher in the running program: it opens first (300 x 400), is driven with xdotool by
-// keyboard and mouse, hands over to the game's window, leaves with status 0 and keeps the setup
-// record safe. Screenshots: launcher_main.png, launcher_setup.png and launcher_game_text.png in
-// the test output folder.
+// The launcher in the running program: it opens first (300 x 400), is driven by keyboard and
+// mouse, hands over to the game's window, leaves with status 0 and keeps the setup record safe.
+// Screenshots: launcher_main.png, launcher_setup.png and launcher_game_text.png in the test
+// output folder.
 
 #include "services/ArchiveFile.h"
 #include "services/SetupData.h"
+#include "ui/launcher/SetupClient.h"
 
-#include "LauncherWindows.h"
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/LauncherDriver.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestSupport.h"
 #include "support/WindowPicture.h"
@@ -16,25 +17,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <filesystem>
-
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <sstream>
+#include <filesystem>
 #include <string>
-#include <thread>
 
 namespace {
 
-using launchertest::waitForWindow;
-using launchertest::windowId;
-using launchertest::windowSize;
+using qbtest::launcher::kGamePattern;
+using qbtest::launcher::kLauncherPattern;
+using qbtest::launcher::waitForWindow;
+using qbtest::launcher::windowId;
+using qbtest::launcher::windowSize;
 
-using launchertest::kLauncherPattern;
-// The game window's caption.
-const char* const kGamePattern = "Quelby Rider - ";
 constexpr double kStartSeconds = 60.0;
 constexpr double kLoadSeconds = 120.0;
 constexpr std::size_t kRecordBytes = 1 << 16;
@@ -42,19 +37,6 @@ constexpr std::size_t kRecordBytes = 1 << 16;
 // The button centres in the main window (three columns of 75, 150, 75; the rows of the grid).
 constexpr int kButtonX = 150;
 constexpr int kExitY = 187;
-
-void keys(const std::string& pattern, const std::string& keyNames)
-{
-    qbtest::runCommand("xdotool search --name '" + pattern + "' key --delay 150 --window %1 " + keyNames +
-                       " >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // each key is taken on a frame, untold
-}
-
-void clickAt(const std::string& id, int x, int y)
-{
-    qbtest::runCommand("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
-                       " sleep 0.3 click 1 >/dev/null 2>&1");
-}
 
 // Shares of a picture: the start button's green, the status strips' pale ground, and bright text.
 struct Shares {
@@ -116,13 +98,12 @@ TEST(Launcher, OpensFirstAndStartGameHandsOverToTheGame)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kStartSeconds));
+    ASSERT_TRUE(qbtest::launcher::waitForLauncher(game, kStartSeconds));
     const std::string id = windowId(kLauncherPattern);
     EXPECT_EQ(windowSize(id), "300x400");
     EXPECT_NE(qbtest::runCommand("xdotool getwindowname " + id), "") << "the window has a caption";
     // The caption changes after the first second of frames.
-    EXPECT_TRUE(qbtest::e2e::pollUntil([] { return !windowId("^Quelby Rider Setup$").empty(); }, 30.0))
-        << "the caption after the first second";
+    EXPECT_TRUE(waitForWindow("^Quelby Rider Setup$", 30.0)) << "the caption after the first second";
     EXPECT_EQ(game.log().find("Initialize engines:"), std::string::npos) << "the engines wait for the launcher";
 
     qbtest::Picture main;
@@ -137,7 +118,7 @@ TEST(Launcher, OpensFirstAndStartGameHandsOverToTheGame)
     // The faces draw at the skins' pixel heights: the lines' letters are small and thin.
     EXPECT_GT(status.dark, 0.002) << "their dark text (offline state, version line)";
 
-    keys(kLauncherPattern, "Return");
+    qbtest::launcher::keys("Return");
     ASSERT_TRUE(game.waitForLog("GameStateManager::entering state: Game", kLoadSeconds)) << game.output();
     ASSERT_TRUE(waitForWindow(kGamePattern, 30.0));
     EXPECT_EQ(windowSize(windowId(kGamePattern)), "800x600") << "the record's size";
@@ -151,9 +132,11 @@ TEST(Launcher, OpensFirstAndStartGameHandsOverToTheGame)
     ASSERT_FALSE(qbtest::profilerReport(game, "GameLoop").empty());
     // The world loads behind the plain loading screen first: the picture waits for the camp.
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the camp's first frame follows its line
+    // The camp's first frame follows its line: pictures until the panel's dark rows are drawn.
     qbtest::Picture text;
-    ASSERT_TRUE(qbtest::windowPicture("launcher_game_text.png", text, kGamePattern));
+    qbtest::e2e::waitForPicture(
+        "launcher_game_text.png", text, [](const qbtest::Picture& p) { return shares(p, 10, 10, 400, 300).dark > 0.3; },
+        kLoadSeconds, kGamePattern);
     const Shares panel = shares(text, 10, 10, 400, 300);
     EXPECT_GT(panel.dark, 0.3) << "the panel's dark rows";
     // The rows' text is yellow or light green (the zones of the frame just drawn).
@@ -170,14 +153,17 @@ TEST(Launcher, KeyboardOpensTheSetupMenuAndEscapeLeaves)
 {
     qbtest::GameProcess game;
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kStartSeconds));
-    keys(kLauncherPattern, "Tab Tab Return");
+    ASSERT_TRUE(qbtest::launcher::waitForLauncher(game, kStartSeconds));
+    ASSERT_TRUE(qbtest::launcher::keysTo(game, "Tab Tab Return", SetupClient::kSetupWindow));
+    // The setup menu is drawn on the frame after it is shown: pictures until the main window's
+    // green button has gone.
     qbtest::Picture menu;
-    ASSERT_TRUE(qbtest::windowPicture("launcher_setup.png", menu, kLauncherPattern));
+    qbtest::launcher::pictureWhen(
+        "launcher_setup", [](const qbtest::Picture& p) { return shares(p, 75, 102, 225, 162).green < 0.05; }, &menu);
     EXPECT_LT(shares(menu, 75, 102, 225, 162).green, 0.05) << "the main window is gone";
     EXPECT_GT(shares(menu, 0, 96, 150, 126).bright, 0.02) << "the Video Setup button's caption";
 
-    keys(kLauncherPattern, "Escape");
+    qbtest::launcher::keys("Escape");
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     EXPECT_EQ(qbtest::countOf(game.output(), " STETUP BUTTOON "), 1) << game.output();
     EXPECT_EQ(game.log().find("Initialize engines:"), std::string::npos);
@@ -193,8 +179,8 @@ TEST(Launcher, ExitByMouseOverADamagedRecord)
     const std::string record = game.binDir() + "/userdata/setupdatab";
     ASSERT_TRUE(qbtest::writeFile(record, "not an archive at all"));
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kStartSeconds));
-    clickAt(windowId(kLauncherPattern), kButtonX, kExitY);
+    ASSERT_TRUE(qbtest::launcher::waitForLauncher(game, kStartSeconds));
+    qbtest::launcher::click(kButtonX, kExitY);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     EXPECT_NE(game.log().find("Setup file ./userdata/setupdatab is damaged"), std::string::npos) << game.log();
     EXPECT_EQ(game.log().find("Initialize engines:"), std::string::npos);
@@ -223,8 +209,8 @@ TEST(Launcher, AnUnwritableUserFolderKeepsTheOldRecord)
     if (!lock.made)
         GTEST_SKIP() << "chattr cannot make the folder unwritable here";
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kStartSeconds));
-    keys(kLauncherPattern, "Escape");
+    ASSERT_TRUE(qbtest::launcher::waitForLauncher(game, kStartSeconds));
+    qbtest::launcher::keys("Escape");
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
     EXPECT_NE(game.log().find("Cannot write data file ./userdata/setupdatab"), std::string::npos) << game.log();
     EXPECT_EQ(qbtest::readFile(record), before);

@@ -10,42 +10,57 @@
 #include "support/WindowPicture.h"
 
 #include "data/CourseStruct.h"
+#include "ui/screens/ChallengeBrowser.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
+#include <vector>
 
 namespace {
 
-using qbtest::e2e::onWindow;
+using qbtest::e2e::waitForOutput;
 
-constexpr double kBrowserLoadSeconds = 240.0;
-// "Start Game", the camp menu's first button row.
-constexpr int kStartGameX = 400, kStartGameY = 422;
-// The browser stands at (50, 45), 700 wide: its list's first row, the status line's "Back", and
-// the context menu's rows 25 apart below the pointer.
+constexpr double kBrowserAnswerSeconds = 20.0;
+// The browser's list, its first row, the status line's "Back", and the context menu's rows 25
+// apart below the pointer.
+constexpr qbtest::e2e::ScreenArea kBrowserList{ChallengeBrowser::kLeft, ChallengeBrowser::kTop,
+                                               static_cast<int>(ChallengeBrowser::kWidth),
+                                               static_cast<int>(ChallengeBrowser::kListHeight)};
 constexpr int kFirstRowX = 260, kFirstRowY = 148;
 constexpr int kMenuRowPitch = 25, kMenuFirstRowOffset = 14;
 // The highscore table's "Back" (its title at 53, the table 400 high below it, in the 800 x 600 window).
 constexpr int kTableBackX = 662, kTableBackY = 572;
 
-void sleepMs(int ms)
+// The browser's picture once it differs from the last one in the list's area (a click's answer
+// drawn) and stands still; kept as <name>.png and as the last one.
+bool pictureOfChange(const std::string& name, qbtest::Picture& last)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    const qbtest::Picture before = last;
+    return qbtest::e2e::pictureWhen(
+        name,
+        [&](const qbtest::Picture& previous, const qbtest::Picture& now) {
+            return !qbtest::e2e::areaStill(before, now, kBrowserList) &&
+                   qbtest::e2e::areaStill(previous, now, kBrowserList);
+        },
+        kBrowserAnswerSeconds, &last);
 }
 
-void clickAt(int x, int y)
+// A click on the browser; true once the game has printed every text after it.
+::testing::AssertionResult clickAndSay(qbtest::GameProcess& game, int x, int y, const std::vector<std::string>& texts)
 {
-    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
-    sleepMs(300);
-    onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    sleepMs(1200);
+    const std::size_t mark = game.output().size();
+    qbtest::e2e::clickAt(x, y);
+    for (const std::string& text : texts)
+        if (!waitForOutput(game, text, kBrowserAnswerSeconds, mark))
+            return ::testing::AssertionFailure()
+                   << "no \"" << text << "\" after the click at (" << x << ", " << y << ")\n"
+                   << game.output(mark);
+    return ::testing::AssertionSuccess();
 }
 
 // Challenge files as the course library writes them, in the game's userdata/.
@@ -90,45 +105,38 @@ TEST(ChallengeBrowser, F5WhileScoutingListsTheLocalChallengesOffline)
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(writeChallenges(game));
     ASSERT_TRUE(game.start({}, {"--state", "Game"}));
-    ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kBrowserLoadSeconds)) << game.output();
-    onWindow("key --window %1 space");
-    sleepMs(8000);
-    onWindow("mousemove --window %1 " + std::to_string(kStartGameX) + " " + std::to_string(kStartGameY) + " click 1");
-    ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: SelectDropPoint_LiftOff", 60.0)) << game.log();
-    sleepMs(2000);
-    onWindow("key --window %1 space");
-    ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: SelectDropPoint_Scout", 60.0)) << game.log();
-    sleepMs(4000);
+    ASSERT_TRUE(qbtest::e2e::reachCamp(game));
+    // "Start Game", space past the lift-off, and the scout's helicopter control.
+    ASSERT_TRUE(qbtest::e2e::reachScout(game));
 
-    onWindow("key --window %1 F5");
+    const std::size_t mark = game.output().size();
+    qbtest::e2e::key("F5");
     ASSERT_TRUE(game.waitForLog("GameStateManager: entering state: SelectDropPoint_Browser", 20.0)) << game.log();
-    sleepMs(2000);
+    EXPECT_TRUE(waitForOutput(game, "evaluate 1", kBrowserAnswerSeconds, mark)) << game.output(mark);
+    // The list is drawn on the frames after the state is entered: pictures until it stands.
     qbtest::Picture picture;
-    ASSERT_TRUE(qbtest::windowPicture("challenge_browser_e2e_list.png", picture));
-    const std::string listed = game.output();
-    EXPECT_NE(listed.find("evaluate 1"), std::string::npos) << listed;
+    qbtest::e2e::pictureWhen(
+        "challenge_browser_e2e_list",
+        [](const qbtest::Picture& previous, const qbtest::Picture& now) {
+            return qbtest::e2e::areaStill(previous, now, kBrowserList);
+        },
+        kBrowserAnswerSeconds, &picture);
 
     // The top row is the greatest height difference: "Larch Line".
-    clickAt(kFirstRowX, kFirstRowY);
-    const std::string clicked = game.output();
-    EXPECT_NE(clicked.find("TEMP course_name Larch Line"), std::string::npos) << clicked;
-    EXPECT_NE(clicked.find("TEMP from_server_ 0"), std::string::npos) << clicked;
-    EXPECT_NE(clicked.find("evaluate 2"), std::string::npos) << clicked;
-    ASSERT_TRUE(qbtest::windowPicture("challenge_browser_e2e_menu.png", picture));
+    EXPECT_TRUE(clickAndSay(game, kFirstRowX, kFirstRowY,
+                            {"TEMP course_name Larch Line", "TEMP from_server_ 0", "evaluate 2"}));
+    EXPECT_TRUE(pictureOfChange("challenge_browser_e2e_menu", picture)) << "the context menu drawn";
 
     // "History" is the menu's third row, below the pointer where the menu opened.
-    clickAt(kFirstRowX + 20, kFirstRowY + kMenuFirstRowOffset + 2 * kMenuRowPitch);
-    const std::string history = game.output();
-    EXPECT_NE(history.find("evaluate 0", clicked.size()), std::string::npos) << history;
-    ASSERT_TRUE(qbtest::windowPicture("challenge_browser_e2e_history.png", picture));
+    EXPECT_TRUE(
+        clickAndSay(game, kFirstRowX + 20, kFirstRowY + kMenuFirstRowOffset + 2 * kMenuRowPitch, {"evaluate 0"}));
+    EXPECT_TRUE(pictureOfChange("challenge_browser_e2e_history", picture)) << "the highscore table drawn";
 
-    clickAt(kTableBackX, kTableBackY);
-    const std::string back = game.output();
-    EXPECT_NE(back.find("evaluate 1", history.size()), std::string::npos) << back;
-    ASSERT_TRUE(qbtest::windowPicture("challenge_browser_e2e_back.png", picture));
+    EXPECT_TRUE(clickAndSay(game, kTableBackX, kTableBackY, {"evaluate 1"}));
+    EXPECT_TRUE(pictureOfChange("challenge_browser_e2e_back", picture)) << "the browser drawn again";
 
     // F5 closes the browser: back to scouting.
-    onWindow("key --window %1 F5");
+    qbtest::e2e::key("F5");
     EXPECT_TRUE(game.waitForLog("GameStateManager: resuming state: SelectDropPoint_Scout", 20.0)) << game.log();
     // The game ends cleanly with the browser still built.
     ::kill(game.pid(), SIGTERM);
