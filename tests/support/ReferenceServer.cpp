@@ -264,10 +264,11 @@ std::string ReferenceServer::settingsLines() const
     return s.str();
 }
 
-bool ReferenceServer::waitForRequest(const std::string& text, double seconds, int count) const
+::testing::AssertionResult ReferenceServer::waitForRequest(const std::string& text, double seconds, int count) const
 {
     constexpr int kRequestPollMs = 200;
-    return pollUntil([&] { return countOf(requestLogText(), text) >= count; }, seconds, kRequestPollMs);
+    return pollFor(std::to_string(count) + " \"" + text + "\" in the service's request log",
+                   [&] { return countOf(requestLogText(), text) >= count; }, seconds, kRequestPollMs);
 }
 
 bool ReferenceServer::addToGameSettings(const std::string& binDir, const std::string& extraLines) const

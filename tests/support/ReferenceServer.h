@@ -11,6 +11,8 @@
 //
 // The mode names are listed in tools/onlineserver/qbserver/modes.py.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -79,7 +81,7 @@ class ReferenceServer {
     std::string requestLogText() const;
     // Waits until the request log holds the text at least count times (the running game's
     // seconds, support/PollUntil.h); false on time-out.
-    bool waitForRequest(const std::string& text, double seconds, int count = 1) const;
+    ::testing::AssertionResult waitForRequest(const std::string& text, double seconds, int count = 1) const;
     // What the server wrote on stderr.
     std::string errorOutput() const;
 
