@@ -2,10 +2,10 @@
 // Where a shadow patch can change the frame. The patch multiplies the frame by its vertex shade
 // plus the projected shadow texel, clamped to 1; wherever the texture coordinates lie more than
 // the filter's reach outside the texture, the texel is the white border and the pixel keeps its
-// colour. The window rectangle around the triangles that reach into the texture therefore holds
-// every pixel the patch changes: drawn clipped to it the frame is the same, and the software
-// renderer shades only that rectangle. Seen from the chase camera a patch covers some 80 m of
-// ground around a shadow a few metres wide.
+// colour. The window rectangle around the parts of the triangles where the texture falls
+// therefore holds every pixel the patch changes: drawn clipped to it the frame is the same, and
+// the software renderer shades only that rectangle. Seen from the chase camera a patch covers
+// some 80 m of ground around a shadow a few metres wide.
 
 #include "utils/Math3D.h"
 

@@ -85,8 +85,8 @@ class TerrainProjection {
     // Draws the shadow patch at target: band from the sun's angle on the slope, shadow colour
     // stored in the time of day, triangles facing the sun only, border vertices white so the
     // shadow fades out. Nothing without a shadow texture (entity texture slot 0), with the sun
-    // below the slope or off the field. Drawn within a scissor box around the triangles that the
-    // shadow texture reaches (see ShadowWindow.h; the rest would multiply the frame by white),
+    // below the slope or off the field. Drawn within a scissor box around where the shadow
+    // texture falls on them (see ShadowWindow.h; the rest would multiply the frame by white),
     // leaving the scissor as it was. Leaves fog, lighting, polygon offset, texturing, culling
     // and blending off, depth test and depth writes on, polygon mode fill, the texture matrix
     // identity and the matrix mode model-view.

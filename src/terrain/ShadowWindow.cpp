@@ -14,38 +14,76 @@ void toHomogeneous(const Matrix4& m, const Point3D& p, float out[4])
         out[r] = m.m[r] * p.x + m.m[4 + r] * p.y + m.m[8 + r] * p.z + m.m[12 + r];
 }
 
-// Whether the texture coordinates of the triangle can reach the texture. With q positive at the
-// three corners it is positive over the triangle, and the coordinates over it lie in the
-// triangle of the corners' coordinates.
-bool reachesTexture(const Point3D* corners[3], const Matrix4& texture, float margin)
+// A polygon in world space, at most a triangle clipped by five planes.
+struct ClipPolygon {
+    Point3D points[8];
+    int count = 0;
+};
+
+// Keeps the part of the polygon where the affine function a.x * p + a.w >= 0.
+void clipBy(ClipPolygon& polygon, const float a[4])
 {
-    float sMin = HUGE_VALF, sMax = -HUGE_VALF, tMin = HUGE_VALF, tMax = -HUGE_VALF;
+    const auto f = [&](const Point3D& p) { return a[0] * p.x + a[1] * p.y + a[2] * p.z + a[3]; };
+    ClipPolygon out;
+    for (int i = 0; i < polygon.count; ++i) {
+        const Point3D& p = polygon.points[i];
+        const Point3D& q = polygon.points[(i + 1) % polygon.count];
+        const float fp = f(p), fq = f(q);
+        if (fp >= 0.0f)
+            out.points[out.count++] = p;
+        if ((fp >= 0.0f) != (fq >= 0.0f) && out.count < 8)
+            out.points[out.count++] = p + (q - p) * (fp / (fp - fq));
+    }
+    polygon = out;
+}
+
+// The part of the triangle whose texture coordinates can reach the texture: where q is positive
+// at the three corners (so over the triangle), the triangle clipped to -margin <= s/q, t/q <=
+// 1 + margin, four planes in world space; the whole triangle where it is not.
+ClipPolygon reachingPart(const Point3D* corners[3], const Matrix4& texture, float margin)
+{
+    ClipPolygon polygon;
+    for (int i = 0; i < 3; ++i)
+        polygon.points[polygon.count++] = *corners[i];
     for (int i = 0; i < 3; ++i) {
         float c[4];
         toHomogeneous(texture, *corners[i], c);
         if (!(c[3] > kShadowMinW))
-            return true;
-        const float s = c[0] / c[3], t = c[1] / c[3];
-        sMin = std::min(sMin, s);
-        sMax = std::max(sMax, s);
-        tMin = std::min(tMin, t);
-        tMax = std::max(tMax, t);
+            return polygon;
     }
-    return !(sMax < -margin || sMin > 1.0f + margin || tMax < -margin || tMin > 1.0f + margin);
+    // Row r of the matrix as an affine function of the world point.
+    const auto row = [&](int r, float out[4]) {
+        for (int k = 0; k < 4; ++k)
+            out[k] = texture.m[4 * k + r];
+    };
+    float s[4], t[4], q[4];
+    row(0, s);
+    row(1, t);
+    row(3, q);
+    for (const float* x : {s, t}) {
+        float low[4], high[4];
+        for (int k = 0; k < 4; ++k) {
+            low[k] = x[k] + margin * q[k];                  // x / q >= -margin
+            high[k] = (1.0f + margin) * q[k] - x[k];         // x / q <= 1 + margin
+        }
+        clipBy(polygon, low);
+        clipBy(polygon, high);
+    }
+    return polygon;
 }
 
-// The corners' window positions after clipping the triangle to w >= kShadowMinW (what lies at or
+// The window positions of the polygon's corners after clipping it to w >= kShadowMinW (what lies at or
 // behind the eye is never drawn); false when nothing is left or a value is not a number.
-bool windowBounds(const Point3D* corners[3], const Matrix4& mvp, const int viewport[4], float box[4], bool& invalid)
+bool windowBounds(const ClipPolygon& polygon, const Matrix4& mvp, const int viewport[4], float box[4], bool& invalid)
 {
-    float clip[3][4];
-    for (int i = 0; i < 3; ++i)
-        toHomogeneous(mvp, *corners[i], clip[i]);
-    float kept[6][4];
+    float clip[8][4];
+    for (int i = 0; i < polygon.count; ++i)
+        toHomogeneous(mvp, polygon.points[i], clip[i]);
+    float kept[16][4];
     int count = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < polygon.count; ++i) {
         const float* a = clip[i];
-        const float* b = clip[(i + 1) % 3];
+        const float* b = clip[(i + 1) % polygon.count];
         if (std::isnan(a[0]) || std::isnan(a[1]) || std::isnan(a[3])) {
             invalid = true;
             return false;
@@ -88,11 +126,12 @@ ShadowWindow shadowWindow(const std::vector<Point3D>& points, const std::vector<
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
         const Point3D* corners[3] = {&points[std::size_t(triangles[i])], &points[std::size_t(triangles[i + 1])],
                                      &points[std::size_t(triangles[i + 2])]};
-        if (!reachesTexture(corners, texture, margin))
+        const ClipPolygon part = reachingPart(corners, texture, margin);
+        if (part.count == 0)
             continue;
         float box[4];
         bool invalid = false;
-        if (!windowBounds(corners, modelViewProjection, viewport, box, invalid)) {
+        if (!windowBounds(part, modelViewProjection, viewport, box, invalid)) {
             if (invalid) {
                 w.unbounded = true;
                 return w;

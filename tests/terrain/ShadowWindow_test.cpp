@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -60,38 +61,34 @@ const int kShadowViewport[4] = {0, 0, 100, 100};
 
 } // namespace
 
-TEST(ShadowWindow, BoundsTheTrianglesTheTextureReaches)
+TEST(ShadowWindow, BoundsWhereTheTextureFallsOnTheTriangles)
 {
     const PatchGrid grid;
     const struct {
         const char* what;
         float x0, z0, size;
-        int x0px, x1px, y0px, y1px; // the cells' pixels the window must hold, and no more than a cell around
+        int x0px, x1px, y0px, y1px; // the texture's square in window pixels (x + 50, z + 50)
     } cases[] = {
-        // Inside one cell (0..10 m): that cell's two triangles only.
-        {"in one cell", 2.0f, 3.0f, 5.0f, 50, 60, 50, 60},
-        // Across four cells.
-        {"across cells", 5.0f, -5.0f, 10.0f, 50, 70, 40, 60},
-        // At the grid's corner: kept inside the viewport.
-        {"at the corner", -50.0f, -50.0f, 4.0f, 0, 10, 0, 10},
+        {"inside one cell", 2.0f, 3.0f, 5.0f, 52, 57, 53, 58},
+        {"across cells", 5.0f, -5.0f, 10.0f, 55, 65, 45, 55},
+        {"at the grid's corner", -50.0f, -50.0f, 4.0f, 0, 4, 0, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const ShadowWindow w =
-            shadowWindow(grid.points, grid.triangles, shadowSquareOver(c.x0, c.z0, c.size), lookingDown(), kShadowViewport, 0.01f);
+        const ShadowWindow w = shadowWindow(grid.points, grid.triangles, shadowSquareOver(c.x0, c.z0, c.size),
+                                            lookingDown(), kShadowViewport, 0.01f);
         ASSERT_FALSE(w.unbounded);
         ASSERT_FALSE(w.empty());
+        // Every pixel of the square is inside, and little else: the cells around it are cut to
+        // the square, not taken whole (a cell is 10 pixels).
         EXPECT_LE(w.x0, c.x0px);
-        EXPECT_GE(w.x1, c.x1px - 1);
+        EXPECT_GE(w.x1, c.x1px);
         EXPECT_LE(w.y0, c.y0px);
-        EXPECT_GE(w.y1, c.y1px - 1);
-        // Cells the texture does not reach stay out (a pixel or two of slack).
-        EXPECT_GE(w.x0, c.x0px - 3);
-        EXPECT_LE(w.x1, c.x1px + 3);
-        EXPECT_GE(w.y0, c.y0px - 3);
-        EXPECT_LE(w.y1, c.y1px + 3);
-        EXPECT_GE(w.x0, 0);
-        EXPECT_LE(w.x1, 99);
+        EXPECT_GE(w.y1, c.y1px);
+        EXPECT_GE(w.x0, std::max(c.x0px - 3, 0));
+        EXPECT_LE(w.x1, std::min(c.x1px + 3, 99));
+        EXPECT_GE(w.y0, std::max(c.y0px - 3, 0));
+        EXPECT_LE(w.y1, std::min(c.y1px + 3, 99));
     }
 }
 
