@@ -63,8 +63,8 @@ ClipPolygon reachingPart(const Point3D* corners[3], const Matrix4& texture, floa
     for (const float* x : {s, t}) {
         float low[4], high[4];
         for (int k = 0; k < 4; ++k) {
-            low[k] = x[k] + margin * q[k];                  // x / q >= -margin
-            high[k] = (1.0f + margin) * q[k] - x[k];         // x / q <= 1 + margin
+            low[k] = x[k] + margin * q[k];           // x / q >= -margin
+            high[k] = (1.0f + margin) * q[k] - x[k]; // x / q <= 1 + margin
         }
         clipBy(polygon, low);
         clipBy(polygon, high);
@@ -121,8 +121,12 @@ ShadowWindow shadowWindow(const std::vector<Point3D>& points, const std::vector<
     ShadowWindow w;
     const int right = viewport[0] + viewport[2] - 1, top = viewport[1] + viewport[3] - 1;
     // A pixel and a half of slack for the rasteriser's rounding; kept inside the viewport.
-    const auto lowEdge = [](float v, int lo, int hi) { return int(std::clamp(std::floor(v - 1.5f), float(lo), float(hi))); };
-    const auto highEdge = [](float v, int lo, int hi) { return int(std::clamp(std::ceil(v + 1.5f), float(lo), float(hi))); };
+    const auto lowEdge = [](float v, int lo, int hi) {
+        return int(std::clamp(std::floor(v - 1.5f), float(lo), float(hi)));
+    };
+    const auto highEdge = [](float v, int lo, int hi) {
+        return int(std::clamp(std::ceil(v + 1.5f), float(lo), float(hi)));
+    };
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
         const Point3D* corners[3] = {&points[std::size_t(triangles[i])], &points[std::size_t(triangles[i + 1])],
                                      &points[std::size_t(triangles[i + 2])]};

@@ -37,11 +37,11 @@ Matrix4 shadowSquareOver(float x0, float z0, float size)
     Matrix4 m;
     for (float& e : m.m)
         e = 0.0f;
-    m.m[0] = 1.0f / size;  // s from x
-    m.m[12] = -x0 / size;  // s offset
-    m.m[9] = 1.0f / size;  // t from z
-    m.m[13] = -z0 / size;  // t offset
-    m.m[15] = 1.0f;        // q
+    m.m[0] = 1.0f / size; // s from x
+    m.m[12] = -x0 / size; // s offset
+    m.m[9] = 1.0f / size; // t from z
+    m.m[13] = -z0 / size; // t offset
+    m.m[15] = 1.0f;       // q
     return m;
 }
 
@@ -96,11 +96,12 @@ TEST(ShadowWindow, NothingWhereOnlyTheBorderIsRead)
 {
     const PatchGrid grid;
     // The texture's square lies beyond the grid, a cell away: no triangle reaches it.
-    ShadowWindow w = shadowWindow(grid.points, grid.triangles, shadowSquareOver(60.0f, 0.0f, 5.0f), lookingDown(), kShadowViewport,
-                                  0.01f);
+    ShadowWindow w = shadowWindow(grid.points, grid.triangles, shadowSquareOver(60.0f, 0.0f, 5.0f), lookingDown(),
+                                  kShadowViewport, 0.01f);
     EXPECT_TRUE(w.empty());
     // The margin counts: a square starting just past the grid's edge is reached through it.
-    w = shadowWindow(grid.points, grid.triangles, shadowSquareOver(50.5f, 0.0f, 10.0f), lookingDown(), kShadowViewport, 0.1f);
+    w = shadowWindow(grid.points, grid.triangles, shadowSquareOver(50.5f, 0.0f, 10.0f), lookingDown(), kShadowViewport,
+                     0.1f);
     EXPECT_FALSE(w.empty());
     EXPECT_GE(w.x1, 90);
 }
@@ -113,8 +114,9 @@ TEST(ShadowWindow, WhatLiesBehindTheEyeIsClippedAway)
     behind.m[15] = 0.0f;
     behind.m[3] = 1.0f / 50.0f;
     // The texture falls only on cells behind the eye: nothing of the patch can show.
-    EXPECT_TRUE(shadowWindow(grid.points, grid.triangles, shadowSquareOver(-10.0f, 0.0f, 5.0f), behind, kShadowViewport, 0.01f)
-                    .empty());
+    EXPECT_TRUE(
+        shadowWindow(grid.points, grid.triangles, shadowSquareOver(-10.0f, 0.0f, 5.0f), behind, kShadowViewport, 0.01f)
+            .empty());
     // A cell reaching from behind the eye into view is bounded by its part in front.
     const ShadowWindow w =
         shadowWindow(grid.points, grid.triangles, shadowSquareOver(-2.0f, 0.0f, 5.0f), behind, kShadowViewport, 0.01f);
@@ -123,8 +125,9 @@ TEST(ShadowWindow, WhatLiesBehindTheEyeIsClippedAway)
     // A matrix without numbers bounds nothing.
     Matrix4 broken = lookingDown();
     broken.m[0] = std::nanf("");
-    EXPECT_TRUE(shadowWindow(grid.points, grid.triangles, shadowSquareOver(0.0f, 0.0f, 5.0f), broken, kShadowViewport, 0.01f)
-                    .unbounded);
+    EXPECT_TRUE(
+        shadowWindow(grid.points, grid.triangles, shadowSquareOver(0.0f, 0.0f, 5.0f), broken, kShadowViewport, 0.01f)
+            .unbounded);
 }
 
 TEST(ShadowWindow, BehindTheProjectorCountsAsReached)
