@@ -29,6 +29,9 @@ class TextureProjector {
     // unbind() when bound, else nothing.
     void unbindIfBound();
     bool isBound() const { return bound_; }
+    // The texture matrix bind() loads, worked out here: world point to projective texture
+    // coordinates (s, t, r, q), the texture's square at 0 <= s/q, t/q <= 1.
+    Matrix4 textureMatrix() const;
 
     const Matrix4& getTransform() const { return transform_; }
     const Matrix4& getInverseTransform() const { return inverse_; }

@@ -11,6 +11,7 @@
 // the model-view matrix. Main thread only.
 
 #include "sky/TextureProjector.h"
+#include "terrain/ShadowWindow.h"
 #include "utils/Math3D.h"
 
 #include <functional>
@@ -53,6 +54,8 @@ constexpr float kLift = 0.05f;
 int shadowBand(float k);
 // An entity's size value: the largest extent of its bounding box; 1.0 while the box is empty.
 float objectSize(const AbstractEntity& entity);
+// Whether the caster is drawn as the helicopter (its name starts with "heli").
+bool isHeli(const std::string& name);
 } // namespace projection
 
 class TerrainProjection {
@@ -82,10 +85,18 @@ class TerrainProjection {
     // Draws the shadow patch at target: band from the sun's angle on the slope, shadow colour
     // stored in the time of day, triangles facing the sun only, border vertices white so the
     // shadow fades out. Nothing without a shadow texture (entity texture slot 0), with the sun
-    // below the slope or off the field. Leaves fog, lighting, polygon offset, texturing, culling
+    // below the slope or off the field. Drawn within a scissor box around where the shadow
+    // texture falls on them (see ShadowWindow.h; the rest would multiply the frame by white),
+    // leaving the scissor as it was. Leaves fog, lighting, polygon offset, texturing, culling
     // and blending off, depth test and depth writes on, polygon mode fill, the texture matrix
     // identity and the matrix mode model-view.
     void CreateTerrainTriangles(const Point3D& target, const std::string& name);
+    // Whether the caster's shadow patch can change a pixel of the frame, seen with cameraView (the
+    // camera's world-to-eye matrix; the terrain's world matrix is added as the scene adds it), the
+    // current GL projection and viewport. False when CreateTerrainTriangles would draw nothing or
+    // its shadow texture falls on no triangle in view: then the texture need not be drawn. The
+    // projector is placed as UpdateTerrain places it; a missing caster answers true.
+    bool shadowShows(const std::string& name, const Matrix4& cameraView);
     // True when the ground at (x, z) faces the direction v (dot with its normal > 0).
     bool facesLight(float x, float z, const Point3D& v) const;
 
@@ -130,6 +141,19 @@ class TerrainProjection {
         return patch_[size_t(row) * size_t(lastPatchSide_) + size_t(col)];
     }
     Point3D lightDirection() const;
+    struct View {
+        Matrix4 modelView, projection;
+        int viewport[4] = {0, 0, 0, 0};
+    };
+    static View viewFromGL();
+    // The patch's triangles that face the sun, as index triples (row * side + col).
+    void shadowTriangles(const std::vector<Point3D>& patch, int side, const Point3D& towardsSun,
+                         std::vector<int>& out) const;
+    // The texture matrix the shadow patch is drawn with.
+    Matrix4 shadowTextureMatrix(bool heli, int n) const;
+    // Where the triangles of patch_ (lifted as drawn) can change the frame.
+    ShadowWindow shadowPatchWindow(const std::vector<int>& triangles, bool heli, int n, const View& view,
+                                   int textureSize) const;
     AbstractEntity* find(const std::string& name) const;
     void dropPatchOntoGround();
     // The fetched patch as textured triangles: the whole texture over it, or its middle half

@@ -16,6 +16,7 @@
 #include "gfx/Texture.h"
 #include "utils/MathLib.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -110,6 +111,12 @@ class FirstRender3DObject : public AbstractEntity {
     void FrameMove() override;
     void Render() override;
 
+    // Whether a caster's shadow texture is needed this frame, given its name and the camera's
+    // world-to-eye matrix, with the frame's projection and viewport current. A caster it turns
+    // down is not drawn and keeps its texture as it was. Empty (the default): every caster is.
+    using ShadowFilter = std::function<bool(const std::string& name, const Matrix4& cameraView)>;
+    void setShadowFilter(ShadowFilter filter) { shadowFilter_ = std::move(filter); }
+
     tshadowobject* getShadowRenderer() const { return shadow_.get(); }
     tblurobject* getBlurRenderer() const { return blur_.get(); }
     bool isPending() const { return pending_ != 0; }
@@ -119,5 +126,6 @@ class FirstRender3DObject : public AbstractEntity {
     std::unique_ptr<tshadowobject> shadow_;
     std::unique_ptr<tblurobject> blur_;
     int pending_ = 0;
+    ShadowFilter shadowFilter_;
     TweakableOwner tweakables_;
 };

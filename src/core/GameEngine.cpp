@@ -46,6 +46,7 @@
 #include "states/GameStateManager.h"
 #include "terrain/RiderTrack.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainProjection.h"
 #include "ui/hud/HUDManager.h"
 #include "ui/hud/UI3DObject.h"
 #include "ui/screens/StatusLines.h"
@@ -300,8 +301,15 @@ void GameEngine::startup(const VideoConfig& setup)
     printStep("graphicsEngine_->RegisterObjects: UI done at: ", t);
 
     t = SDL_GetTicks();
-    RefPtr<AbstractEntity> passes(
+    RefPtr<FirstRender3DObject> passes(
         new FirstRender3DObject("FirstRender3DObject", setup.shadowsEnabled, setup.shaderEnabled));
+    // A shadow texture whose patch on the ground changes no pixel of the frame is not drawn: the
+    // helicopter's, hovering over the drop, cost more than the rest of the shadow passes in every
+    // frame of a ride that has long left it behind.
+    passes->setShadowFilter([](const std::string& name, const Matrix4& cameraView) {
+        TerrainProjection* projection = TerrainProjection::current();
+        return !projection || projection->shadowShows(name, cameraView);
+    });
     RegisterObject(passes);
     passes->setRenderOrder(AbstractEntity::kRenderOrderFirst);
     printStep("graphicsEngine_->RegisterObjects: ShadowRender done at: ", t);

@@ -29,6 +29,22 @@ void TextureProjector::setTransform(const Matrix4& transform)
     inverse_.invert();
 }
 
+Matrix4 TextureProjector::textureMatrix() const
+{
+    Matrix4 bias;
+    bias.m[0] = bias.m[5] = 0.5f;
+    bias.m[12] = bias.m[13] = 0.5f;
+    Matrix4 frustum;
+    frustum.frustum(left_, right_, top_, bottom_, near_, far_);
+    Matrix4 offset;
+    offset.m[14] = zOffset_;
+    Matrix4 out;
+    Matrix4::multiply(out, bias, frustum);
+    out *= offset;
+    out *= inverse_;
+    return out;
+}
+
 void TextureProjector::bind(unsigned int texture)
 {
     if (bound_)

@@ -5,6 +5,7 @@
 
 #include "entity/AbstractEntity.h"
 #include "gfx/Texture.h"
+#include "terrain/ShadowWindow.h"
 #include "terrain/Terrain.h"
 #include "utils/Color.h"
 #include "utils/Profiler.h"
@@ -38,6 +39,43 @@ constexpr float kShadowOffsetUnits = -1.0f;
 constexpr float kHeliTextureScale = 0.5f;
 constexpr float kHeliTextureShift = 0.75f;
 const char* const kHeliPrefix = "heli";
+
+// Draws only inside the window while it lives (within a scissor box already set); an unbounded
+// window leaves the scissor as it was.
+class ScissorTo {
+  public:
+    explicit ScissorTo(const ShadowWindow& w) : on_(!w.unbounded)
+    {
+        if (!on_)
+            return;
+        wasOn_ = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        glGetIntegerv(GL_SCISSOR_BOX, saved_);
+        int x0 = w.x0, y0 = w.y0, x1 = w.x1, y1 = w.y1;
+        if (wasOn_) {
+            x0 = std::max(x0, saved_[0]);
+            y0 = std::max(y0, saved_[1]);
+            x1 = std::min(x1, saved_[0] + saved_[2] - 1);
+            y1 = std::min(y1, saved_[1] + saved_[3] - 1);
+        }
+        glScissor(x0, y0, std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1));
+        glEnable(GL_SCISSOR_TEST);
+    }
+    ~ScissorTo()
+    {
+        if (!on_)
+            return;
+        glScissor(saved_[0], saved_[1], saved_[2], saved_[3]);
+        if (!wasOn_)
+            glDisable(GL_SCISSOR_TEST);
+    }
+    ScissorTo(const ScissorTo&) = delete;
+    ScissorTo& operator=(const ScissorTo&) = delete;
+
+  private:
+    bool on_;
+    bool wasOn_ = false;
+    GLint saved_[4] = {0, 0, 0, 0};
+};
 
 std::vector<TerrainProjection*>& liveProjections()
 {
@@ -253,6 +291,11 @@ void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std:
     const Texture* shadow = object->getTexture(0);
     if (!fetchPatch(target.x, target.z, n) || !shadow || shadow->GetName() == 0)
         return;
+    const bool heli = projection::isHeli(name);
+    const int side = lastPatchSide_;
+    std::vector<int> triangles;
+    shadowTriangles(patch_, side, towardsSun, triangles);
+    const ShadowWindow window = shadowPatchWindow(triangles, heli, n, viewFromGL(), shadow->GetWidth());
 
     glDisable(GL_FOG);
     glDisable(GL_LIGHTING);
@@ -279,7 +322,6 @@ void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std:
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kShadowOffsetFactor, kShadowOffsetUnits);
 
-    const bool heli = name.compare(0, std::char_traits<char>::length(kHeliPrefix), kHeliPrefix) == 0;
     if (heli) {
         glMatrixMode(GL_TEXTURE);
         glPushMatrix();
@@ -292,8 +334,8 @@ void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std:
         glMatrixMode(GL_MODELVIEW);
     }
 
-    const int side = lastPatchSide_;
-    auto vertex = [&](int col, int row) {
+    auto vertex = [&](int index) {
+        const int col = index % side, row = index / side;
         const Point3D& p = patchAt(col, row);
         const bool border = col == 0 || row == 0 || col == side - 1 || row == side - 1;
         const float shade = border ? 1.0f : 0.0f;
@@ -302,25 +344,14 @@ void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std:
         glVertex3f(lifted.x, lifted.y, lifted.z);
         emit(lifted, 0.0f, 0.0f, shade);
     };
-    auto triangle = [&](int c0, int r0, int c1, int r1, int c2, int r2) {
-        const Point3D& a = patchAt(c0, r0);
-        const Point3D& b2 = patchAt(c1, r1);
-        const Point3D& c = patchAt(c2, r2);
-        if (!facesLight((a.x + b2.x + c.x) / 3.0f, (a.z + b2.z + c.z) / 3.0f, towardsSun))
-            return;
-        vertex(c0, r0);
-        vertex(c1, r1);
-        vertex(c2, r2);
-        ++lastPrimitives_;
-    };
-    glBegin(GL_TRIANGLES);
-    // Split along the terrain's own diagonal, so the patch lies exactly on the ground drawn.
-    for (int row = 0; row + 1 < side; ++row)
-        for (int col = 0; col + 1 < side; ++col) {
-            triangle(col, row, col, row + 1, col + 1, row + 1);
-            triangle(col, row, col + 1, row + 1, col + 1, row);
-        }
-    glEnd();
+    {
+        const ScissorTo clip(window);
+        glBegin(GL_TRIANGLES);
+        for (int index : triangles)
+            vertex(index);
+        glEnd();
+    }
+    lastPrimitives_ = int(triangles.size() / 3);
 
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -337,4 +368,108 @@ void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std:
     glDisable(GL_BLEND);
     // What is drawn after the terrain needs depth writes.
     glDepthMask(GL_TRUE);
+}
+
+// ---- where a shadow shows ----
+
+bool projection::isHeli(const std::string& name)
+{
+    return name.compare(0, std::char_traits<char>::length(kHeliPrefix), kHeliPrefix) == 0;
+}
+
+void TerrainProjection::shadowTriangles(const std::vector<Point3D>& patch, int side, const Point3D& towardsSun,
+                                        std::vector<int>& out) const
+{
+    out.clear();
+    const auto at = [&](int col, int row) -> const Point3D& { return patch[size_t(row) * size_t(side) + size_t(col)]; };
+    const auto triangle = [&](int c0, int r0, int c1, int r1, int c2, int r2) {
+        const Point3D& a = at(c0, r0);
+        const Point3D& b = at(c1, r1);
+        const Point3D& c = at(c2, r2);
+        if (!facesLight((a.x + b.x + c.x) / 3.0f, (a.z + b.z + c.z) / 3.0f, towardsSun))
+            return;
+        for (int i : {r0 * side + c0, r1 * side + c1, r2 * side + c2})
+            out.push_back(i);
+    };
+    // Split along the terrain's own diagonal, so the patch lies exactly on the ground drawn.
+    for (int row = 0; row + 1 < side; ++row)
+        for (int col = 0; col + 1 < side; ++col) {
+            triangle(col, row, col, row + 1, col + 1, row + 1);
+            triangle(col, row, col + 1, row + 1, col + 1, row);
+        }
+}
+
+Matrix4 TerrainProjection::shadowTextureMatrix(bool heli, int n) const
+{
+    Matrix4 texture = projector_.textureMatrix();
+    if (!heli)
+        return texture;
+    // As CreateTerrainTriangles loads it: scaled, then the projector's, then shifted.
+    Matrix4 scale;
+    scale.m[0] = scale.m[5] = kHeliTextureScale;
+    Matrix4 shift;
+    shift.m[12] = shift.m[13] = kHeliTextureShift * float(n);
+    Matrix4 out;
+    Matrix4::multiply(out, scale, texture);
+    out *= shift;
+    return out;
+}
+
+TerrainProjection::View TerrainProjection::viewFromGL()
+{
+    View v;
+    glGetFloatv(GL_MODELVIEW_MATRIX, v.modelView.m);
+    glGetFloatv(GL_PROJECTION_MATRIX, v.projection.m);
+    glGetIntegerv(GL_VIEWPORT, v.viewport);
+    return v;
+}
+
+ShadowWindow TerrainProjection::shadowPatchWindow(const std::vector<int>& triangles, bool heli, int n, const View& view,
+                                                  int textureSize) const
+{
+    std::vector<Point3D> lifted(patch_);
+    for (Point3D& p : lifted)
+        p.y += projection::kLift;
+    Matrix4 mvp;
+    Matrix4::multiply(mvp, view.projection, view.modelView);
+    // The linear filter reads a texel half a texel outside the square; two is safe.
+    const float margin = 2.0f / float(std::max(textureSize, 1));
+    return shadowWindow(lifted, triangles, shadowTextureMatrix(heli, n), mvp, view.viewport, margin);
+}
+
+bool TerrainProjection::shadowShows(const std::string& name, const Matrix4& cameraView)
+{
+    AbstractEntity* object = find(name);
+    if (!object || !terrain_)
+        return true; // the shadow pass reports it
+    const Point3D target = getpatchtarget(name);
+    UpdateTerrain(name);
+    const Point3D towardsSun = -lightDirection();
+    float height = 0.0f;
+    Point3D normal(0.0f, 1.0f, 0.0f);
+    terrain_->getHeightAndNormal(target.x, target.z, height, normal);
+    const int band = projection::shadowBand(towardsSun.dot(normal));
+    if (band == 0)
+        return false;
+    const int n = band + int(projection::objectSize(*object));
+    // The patch as CreateTerrainTriangles fetches it; what it leaves for the getters stays.
+    std::vector<Point3D> kept;
+    kept.swap(patch_);
+    const int keptSide = lastPatchSide_;
+    bool shows = false;
+    if (fetchPatch(target.x, target.z, n)) {
+        std::vector<int> triangles;
+        shadowTriangles(patch_, lastPatchSide_, towardsSun, triangles);
+        View view = viewFromGL();
+        view.modelView = cameraView;
+        if (terrain_->usesWorldMatrix())
+            view.modelView *= terrain_->getWorldMatrix();
+        const Texture* shadow = object->getTexture(0);
+        const int size = shadow ? shadow->GetWidth() : 1;
+        const ShadowWindow window = shadowPatchWindow(triangles, projection::isHeli(name), n, view, size);
+        shows = !window.empty();
+    }
+    patch_.swap(kept);
+    lastPatchSide_ = keptSide;
+    return shows;
 }

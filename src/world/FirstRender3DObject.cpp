@@ -8,7 +8,9 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 bool FirstRender3DObject::shadowsEnabled = true;
 
@@ -279,11 +281,35 @@ void FirstRender3DObject::Render()
     glGetIntegerv(GL_VIEWPORT, viewport);
     {
         QB_PROFILE("FirstRender_Shadow");
+        // Asked for every caster before any is drawn: the passes change the viewport.
+        std::vector<bool> needed(std::size_t(std::max(graphics_->getNumShadowCasters(), 0)), true);
         std::string name, previous;
+        if (shadowFilter_) {
+            // The scene drew this entity with the camera's view times its own world matrix.
+            Matrix4 view;
+            glGetFloatv(GL_MODELVIEW_MATRIX, view.m);
+            if (usesWorldMatrix()) {
+                Matrix4 undo = getWorldMatrix();
+                undo.invert();
+                view *= undo;
+            }
+            for (std::size_t i = 0; i < needed.size(); ++i) {
+                graphics_->getShadowCasterName(name, int(i));
+                if (name.empty())
+                    name = previous;
+                needed[i] = shadowFilter_(name, view);
+                previous = name;
+            }
+            previous.clear();
+        }
         for (int i = 0; i < graphics_->getNumShadowCasters(); ++i) {
             graphics_->getShadowCasterName(name, i);
             if (name.empty())
                 name = previous;
+            if (!needed[std::size_t(i)]) {
+                previous = name;
+                continue;
+            }
             shadow_->renderShadow(name);
             previous = name;
         }

@@ -247,6 +247,26 @@ TEST_F(SkyGL, ProjectorProjectsACheckerOntoAQuad)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(SkyGL, ProjectorTextureMatrixIsTheOneBindLoads)
+{
+    // An asymmetric frustum, a z offset and a turned, moved projector: every factor shows.
+    TextureProjector projector;
+    projector.setFrustum(-0.2f, 0.3f, -0.1f, 0.25f, 7.0f, 40.0f, -1.5f);
+    Matrix4 at;
+    Matrix4::fromEuler(at, 0.3f, -0.7f, 0.2f);
+    at.m[12] = 12.0f;
+    at.m[13] = 200.0f;
+    at.m[14] = -30.0f;
+    projector.setTransform(at);
+    projector.bind(0);
+    float loaded[16];
+    glGetFloatv(GL_TEXTURE_MATRIX, loaded);
+    projector.unbind();
+    const Matrix4 worked = projector.textureMatrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(worked.m[i], loaded[i], 1e-4f * (1.0f + std::fabs(loaded[i]))) << "element " << i;
+}
+
 TEST(TextureProjectorDeathTest, ProjectorsDoNotNest)
 {
     EXPECT_DEATH(

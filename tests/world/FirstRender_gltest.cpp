@@ -160,6 +160,42 @@ TEST_F(FirstRenderGLTest, PassesRunOncePerTickAndOnlyWhenSwitchedOn)
     EXPECT_TRUE(registered);
 }
 
+TEST_F(FirstRenderGLTest, ShadowFilterSkipsTheCastersItTurnsDown)
+{
+    RefPtr<FirstRender3DObject> passes = addPasses();
+    RefPtr<Caster> shown = addCaster("Rider", true, false);
+    RefPtr<Caster> hidden = addCaster("Heli", true, false);
+    std::vector<std::string> asked;
+    Matrix4 seenView;
+    passes->setShadowFilter([&](const std::string& name, const Matrix4& view) {
+        asked.push_back(name);
+        seenView = view;
+        return name != "Heli";
+    });
+    // The scene draws the entity with the camera's view times the entity's world matrix: the
+    // filter gets the camera's view back.
+    passes->setPosition(Point3D(3.0f, -2.0f, 5.0f));
+    Matrix4 camera;
+    Matrix4::fromEuler(camera, 0.2f, 0.5f, 0.0f);
+    camera.m[12] = -7.0f;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(camera.m);
+    glMultMatrixf(passes->getWorldMatrix().m);
+    ticks();
+    passes->Render();
+    glLoadIdentity();
+
+    EXPECT_EQ(asked, (std::vector<std::string>{"Heli", "Rider"})) << "each caster once, in table order";
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(seenView.m[i], camera.m[i], 1e-5f) << "element " << i;
+    EXPECT_EQ(shown->draws[1], 1);
+    EXPECT_EQ(hidden->draws[1], 0);
+    EXPECT_EQ(hidden->getTexture(0), nullptr) << "a caster turned down gets no texture";
+    // Its own slot stays its own: the drawn caster's texture is the one of its table entry.
+    EXPECT_EQ(shown->getTexture(0), passes->getShadowRenderer()->getTexture(1));
+    EXPECT_TRUE(near(texel(passes->getShadowRenderer()->getTexture(1), 256, 256), Pixel{0, 0, 0, 255}));
+}
+
 TEST_F(FirstRenderGLTest, BlurHistoryRingsFillInOrder)
 {
     RefPtr<FirstRender3DObject> passes = addPasses(false);
