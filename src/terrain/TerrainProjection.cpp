@@ -39,10 +39,13 @@ constexpr float kHeliTextureScale = 0.5f;
 constexpr float kHeliTextureShift = 0.75f;
 const char* const kHeliPrefix = "heli";
 
+// Never destroyed: a terrain held by a static object can be released during the program's exit
+// after this list (made later, so destroyed first) is gone, and its projection still takes itself
+// off the list.
 std::vector<TerrainProjection*>& liveProjections()
 {
-    static std::vector<TerrainProjection*> live;
-    return live;
+    static auto* live = new std::vector<TerrainProjection*>;
+    return *live;
 }
 
 } // namespace
