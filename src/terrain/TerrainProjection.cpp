@@ -77,10 +77,13 @@ class ScissorTo {
     GLint saved_[4] = {0, 0, 0, 0};
 };
 
+// Never destroyed: a terrain held by a static object can be released during the program's exit
+// after this list (made later, so destroyed first) is gone, and its projection still takes itself
+// off the list.
 std::vector<TerrainProjection*>& liveProjections()
 {
-    static std::vector<TerrainProjection*> live;
-    return live;
+    static auto* live = new std::vector<TerrainProjection*>;
+    return *live;
 }
 
 } // namespace
