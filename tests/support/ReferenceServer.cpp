@@ -267,8 +267,9 @@ std::string ReferenceServer::settingsLines() const
 ::testing::AssertionResult ReferenceServer::waitForRequest(const std::string& text, double seconds, int count) const
 {
     constexpr int kRequestPollMs = 200;
-    return pollFor(std::to_string(count) + " \"" + text + "\" in the service's request log",
-                   [&] { return countOf(requestLogText(), text) >= count; }, seconds, kRequestPollMs);
+    return pollFor(
+        std::to_string(count) + " \"" + text + "\" in the service's request log",
+        [&] { return countOf(requestLogText(), text) >= count; }, seconds, kRequestPollMs);
 }
 
 bool ReferenceServer::addToGameSettings(const std::string& binDir, const std::string& extraLines) const

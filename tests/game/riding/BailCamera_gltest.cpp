@@ -62,9 +62,9 @@ std::string describe(const View& v)
     std::snprintf(line, sizeof line,
                   "%5d ms cam %2d eye %.1f %.1f %.1f rider %.1f %.1f %.1f clearance %.1f distance %.1f off axis %.0f "
                   "heli %.1f away crash %d %.2f board %.1f %.1f %.1f",
-                  v.at, v.cameraId, v.eye.x, v.eye.y, v.eye.z, v.rider.x, v.rider.y, v.rider.z, v.clearance,
-                  v.distance, v.offAxis, std::sqrt((v.eye - v.heli).magsquared()), v.crash, v.progress, v.board.x,
-                  v.board.y, v.board.z);
+                  v.at, v.cameraId, v.eye.x, v.eye.y, v.eye.z, v.rider.x, v.rider.y, v.rider.z, v.clearance, v.distance,
+                  v.offAxis, std::sqrt((v.eye - v.heli).magsquared()), v.crash, v.progress, v.board.x, v.board.y,
+                  v.board.z);
     return line;
 }
 
@@ -158,8 +158,7 @@ TEST_F(BailCamera, DroppedOnSteepRockTheBodyStaysOnTheMountain)
         }
     }
     EXPECT_LT(highest, kMostAboveGround) << "the body flew up at " << at.x << " " << at.z;
-    EXPECT_EQ(f.log().find("bailed because of: rock under the board"), std::string::npos)
-        << "a bail under the grace";
+    EXPECT_EQ(f.log().find("bailed because of: rock under the board"), std::string::npos) << "a bail under the grace";
 }
 
 // A rider past the helicopter's grace set down on steep rock bails there (rock under the board);
