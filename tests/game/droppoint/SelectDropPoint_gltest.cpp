@@ -709,6 +709,9 @@ TEST(SelectDropPoint, TheWarningOnlyBeyondTheSquare)
         int inside = 0, outside = 0, sky = 0;
     };
     const auto sweepView = [&](const char* where) {
+        // The gl programs share one display: while the game ran, another program's pointer may
+        // have crossed this window and left the interface's pointer over one of its windows.
+        EXPECT_TRUE(pointerOffWindows()) << where;
         Count n;
         for (float y = 0.05f; y < 1.0f; y += 0.05f)
             for (float x = 0.025f; x < 1.0f; x += 0.05f) {
