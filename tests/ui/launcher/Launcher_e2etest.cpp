@@ -132,10 +132,16 @@ TEST(Launcher, OpensFirstAndStartGameHandsOverToTheGame)
     ASSERT_FALSE(qbtest::profilerReport(game, "GameLoop").empty());
     // The world loads behind the plain loading screen first: the picture waits for the camp.
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();
-    // The camp's first frame follows its line: pictures until the panel's dark rows are drawn.
+    // The camp's first frame follows its line: pictures until the panel's dark rows and their text
+    // are drawn (the text's share follows the zones' names and figures of each frame, and lies
+    // near the bound in some frames).
     qbtest::Picture text;
     qbtest::e2e::waitForPicture(
-        "launcher_game_text.png", text, [](const qbtest::Picture& p) { return shares(p, 10, 10, 400, 300).dark > 0.3; },
+        "launcher_game_text.png", text,
+        [](const qbtest::Picture& p) {
+            const Shares s = shares(p, 10, 10, 400, 300);
+            return s.dark > 0.3 && s.glyph > 0.01;
+        },
         kLoadSeconds, kGamePattern);
     const Shares panel = shares(text, 10, 10, 400, 300);
     EXPECT_GT(panel.dark, 0.3) << "the panel's dark rows";
