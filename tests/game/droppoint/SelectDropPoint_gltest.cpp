@@ -677,6 +677,21 @@ TEST(SelectDropPoint, PicturesOfTheFlow)
     leaveToCamp(flow);
 }
 
+namespace {
+
+// Puts the interface's pointer where no window is (scanning the lower half of the view); false
+// when every place tried lies over a window.
+bool pointerOffWindows()
+{
+    Frost::WindowManager& windows = *Frost::WindowManager::instance();
+    for (int y = GameFlow::kHeight / 2; y < GameFlow::kHeight && windows.windowUnderMouse(); y += 10)
+        for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20)
+            windows.onMouseMove(x, y);
+    return windows.windowUnderMouse() == nullptr;
+}
+
+} // namespace
+
 // "RESTRICTED AREA KEEP OUT" over the scouting view, with the real marker's picks: from the camp's
 // first view, and from a helicopter hovering beyond the square's east edge, each pointer position
 // on a grid shows the warning exactly when its pick finds the terrain with x or z beyond 3400;
@@ -692,13 +707,6 @@ TEST(SelectDropPoint, TheWarningOnlyBeyondTheSquare)
     ASSERT_NE(marker, nullptr);
     // The scout takes no click while the interface's pointer is over a window (the fly-to question
     // a choice opens among them): the pointer is put where no window is before each click.
-    Frost::WindowManager& windows = *Frost::WindowManager::instance();
-    const auto pointerOffWindows = [&windows] {
-        for (int y = GameFlow::kHeight / 2; y < GameFlow::kHeight && windows.windowUnderMouse(); y += 10)
-            for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20)
-                windows.onMouseMove(x, y);
-        return windows.windowUnderMouse() == nullptr;
-    };
     ASSERT_TRUE(pointerOffWindows());
     qbtest::OneLiner line;
     DropPointScreens screens = dropPointScreens();
@@ -1137,13 +1145,6 @@ TEST(SelectDropPoint, DropZonesOnlyWhereTheRiderLandsWithoutABail)
     ASSERT_NE(scout, nullptr);
     // The scout takes no click while the interface's pointer is over a window (the fly-to question
     // a choice opens among them): the pointer is put where no window is before each click.
-    Frost::WindowManager& windows = *Frost::WindowManager::instance();
-    const auto pointerOffWindows = [&windows] {
-        for (int y = GameFlow::kHeight / 2; y < GameFlow::kHeight && windows.windowUnderMouse(); y += 10)
-            for (int x = 10; x < GameFlow::kWidth && windows.windowUnderMouse(); x += 20)
-                windows.onMouseMove(x, y);
-        return windows.windowUnderMouse() == nullptr;
-    };
     ASSERT_TRUE(pointerOffWindows());
     const Terrain* terrain = hub().getTerrain();
     ASSERT_NE(terrain, nullptr);
