@@ -9,11 +9,13 @@
 #include "services/ArchiveFile.h"
 #include "services/SetupData.h"
 
+#include "ui/launcher/SetupClient.h"
+
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/LauncherDriver.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
-#include "ui/launcher/LauncherWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +25,12 @@
 
 namespace {
 
-using launchertest::clickWindowAt;
-using launchertest::kLauncherPattern;
-using launchertest::launcherKeys;
-using launchertest::waitForWindow;
-using launchertest::windowId;
-using launchertest::windowSize;
+using qbtest::launcher::keysTo;
+using qbtest::launcher::waitForWindow;
+using qbtest::launcher::windowId;
+using qbtest::launcher::windowSize;
 
-const char* const kGamePattern = "Quelby Rider - ";
+const char* const kGamePattern = qbtest::launcher::kGamePattern;
 constexpr double kLauncherStartSeconds = 60.0;
 using qbtest::e2e::kLoadSeconds;
 constexpr std::size_t kSetupRecordBytes = 1 << 16;
@@ -39,8 +39,11 @@ const char* const kPauseLeft = "GameStateManager: exiting state: Paused";
 const char* const kCreditsState = "GameStateManager: entering state: CreditsState";
 
 // The launcher's video window: the resolution box and the first line of its open list (the test
-// display's own size).
+// display's own size), and the open list's lines.
 constexpr int kComboX = 225, kComboY = 115, kFirstLineY = 140;
+constexpr qbtest::e2e::ScreenArea kOpenList{150, 130, 150, 70};
+// The line the text table writes when a language is chosen.
+constexpr const char* kLanguageChosen = "LANGUAGE IS ";
 
 // The game's screens by its size: the menu 450 wide, its top 250 above the bottom, rows of
 // buttons 25 apart; the settings bar's quarter columns, 50 high; the audio window's origin at
@@ -115,27 +118,35 @@ TEST(LauncherToMenu, ASizeAndGermanFromTheLauncherReachTheMenusAndTheRecord)
     qbtest::GameProcess game;
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(launchertest::waitForLauncher(game, kLauncherStartSeconds));
+    ASSERT_TRUE(qbtest::launcher::waitForLauncher(game, kLauncherStartSeconds));
 
     // 1. The launcher: Setup, Video Setup, the resolution, Back; Language, "Deutsch", Back; Back;
-    //    Start Game.
-    launcherKeys("Tab Tab Return");
-    launcherKeys("Return");
-    const std::string launcher = windowId(kLauncherPattern);
-    clickWindowAt(launcher, kComboX, kComboY);
-    clickWindowAt(launcher, kComboX, kFirstLineY);
+    //    Start Game. Each step waits for the window it leads to, or for what it changes.
+    ASSERT_TRUE(keysTo(game, "Tab Tab Return", SetupClient::kSetupWindow));
+    ASSERT_TRUE(keysTo(game, "Return", SetupClient::kVideoWindow));
+    ASSERT_TRUE(qbtest::launcher::clickUntilChanged(kComboX, kComboY, kOpenList, "menus_e2e_launcher_list"));
+    const std::size_t beforeMode = game.output().size();
+    qbtest::launcher::click(kComboX, kFirstLineY);
+    ASSERT_TRUE(qbtest::e2e::waitForOutput(game, "Resolution: (", qbtest::launcher::kAnswerSeconds, beforeMode))
+        << game.output();
     Screen screen;
     const std::string out = game.output();
-    const size_t at = out.find("Resolution: (");
+    const size_t at = out.find("Resolution: (", beforeMode);
     ASSERT_NE(at, std::string::npos) << out;
     ASSERT_EQ(std::sscanf(out.c_str() + at, "Resolution: (%d,%d)", &screen.width, &screen.height), 2);
     ASSERT_NE(screen.width, 800) << "a size other than the record's";
-    launcherKeys("shift+Tab Return");
-    launcherKeys("Tab Tab Tab Return");
-    launcherKeys("Down Down");
-    launcherKeys("Tab Return");
-    launcherKeys("Tab Return");
-    launcherKeys("Tab Return");
+    ASSERT_TRUE(keysTo(game, "shift+Tab Return", SetupClient::kSetupWindow));
+    ASSERT_TRUE(keysTo(game, "Tab Tab Tab Return", SetupClient::kLanguageWindow));
+    // English, then Deutsch: the text table names each language as it is chosen.
+    const std::size_t beforeLanguage = game.output().size();
+    qbtest::launcher::keys("Down Down");
+    ASSERT_TRUE(qbtest::pollFor(
+        "two languages chosen", [&] { return qbtest::countOf(game.output(beforeLanguage), kLanguageChosen) >= 2; },
+        qbtest::launcher::kAnswerSeconds))
+        << game.output(beforeLanguage);
+    ASSERT_TRUE(keysTo(game, "Tab Return", SetupClient::kSetupWindow));
+    ASSERT_TRUE(keysTo(game, "Tab Return", SetupClient::kMainWindow));
+    qbtest::launcher::keys("Tab Return");
 
     // 2. The camp: the menu state, the rider loaded, the menu at the chosen size.
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();

@@ -6,10 +6,10 @@
 // net_browser_e2e_downloaded.png.
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
+#include "support/LauncherDriver.h"
 #include "support/ReferenceServer.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
-#include "ui/launcher/LauncherWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@ using namespace qbtest::e2e;
 namespace {
 
 constexpr double kBrowserLauncherSeconds = 60.0;
+// How long the browser and the service may take to answer a click (the game's seconds).
+constexpr double kAnswerSeconds = 60.0;
 // The challenge browser on the 800 x 600 screen: "Refresh All" in its status line and the first
 // row of its list. A click on a row opens the action bar (150 wide, one button a row) with its
 // top left at the pointer; its first button reads "Download" for a server course.
@@ -45,15 +47,13 @@ int coursesInFolder(const std::string& binDir)
     return n;
 }
 
-// Clicks until the game's output holds text after `from` (a click lost on a loaded machine).
-bool clickUntil(const qbtest::GameProcess& game, int x, int y, const std::string& text, std::size_t from)
+// One click, then the game's answer in its output after `from`: a click the browser does not
+// take is a fault a player would meet too, so it is not made again.
+::testing::AssertionResult clickFor(const qbtest::GameProcess& game, int x, int y, const std::string& text,
+                                    std::size_t from)
 {
-    for (int tries = 0; tries < 3; ++tries) {
-        clickAt(x, y);
-        if (waitForOutput(game, text, 20.0, from))
-            return true;
-    }
-    return false;
+    clickAt(x, y);
+    return waitForOutput(game, text, kAnswerSeconds, from);
 }
 
 // The browser pictured as <name>.png (and kept in *shot) once it stands still and shows what
@@ -95,14 +95,14 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
     ASSERT_TRUE(qbtest::writeScriptedPlayer(game));
     ASSERT_TRUE(server.addToGameSettings(game.binDir()));
     ASSERT_TRUE(game.start()) << game.output();
-    ASSERT_TRUE(launchertest::waitForWindow(launchertest::kLauncherPattern, kBrowserLauncherSeconds)) << game.output();
+    ASSERT_TRUE(qbtest::launcher::waitForLauncher(game, kBrowserLauncherSeconds));
     ASSERT_TRUE(waitForOutput(game, "Client Is Up To Date", kBrowserLauncherSeconds)) << game.output();
     // The launcher's buttons take keys once it shows the connection's outcome.
     ASSERT_TRUE(game.waitForLog("SetupClient: the launcher shows connected", kBrowserLauncherSeconds)) << game.log();
     const int before = coursesInFolder(game.binDir());
 
     // "Start Game" (the launcher's first button), the camp, the lift-off, the scout.
-    launchertest::launcherKeys("Return");
+    qbtest::launcher::keys("Return");
     ASSERT_TRUE(reachCamp(game));
     ASSERT_TRUE(reachScout(game));
 
@@ -114,7 +114,7 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
 
     // "Refresh All": the service's course list, the courses of this world listed.
     std::size_t mark = game.output().size();
-    ASSERT_TRUE(clickUntil(game, kRefreshX, kRefreshY, kCheckAnswered, mark)) << game.output().substr(mark);
+    ASSERT_TRUE(clickFor(game, kRefreshX, kRefreshY, kCheckAnswered, mark)) << game.output().substr(mark);
     // The list is drawn a few frames after the answer is read: its first row brown.
     pictureBrowser("net_browser_e2e_listed", firstRowListed);
     const std::string listed = game.output().substr(mark);
@@ -128,7 +128,7 @@ TEST(NetBrowserGame, TheChallengeBrowserListsAndDownloadsTheServicesCourses)
     // The row lights on a later frame.
     qbtest::Picture chosen;
     pictureBrowser("net_browser_e2e_chosen", firstRowLit, &chosen);
-    ASSERT_TRUE(clickUntil(game, kActionX, kActionY, kDownloaded, mark)) << game.output().substr(mark);
+    ASSERT_TRUE(clickFor(game, kActionX, kActionY, kDownloaded, mark)) << game.output().substr(mark);
     // The browser shows the download's end on a later frame: the action bar gone from the list.
     pictureBrowser("net_browser_e2e_downloaded",
                    [&chosen](const qbtest::Picture& p) { return !areaStill(chosen, p, kActionBar); });

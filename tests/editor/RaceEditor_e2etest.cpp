@@ -4,7 +4,6 @@
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/WindowClose.h"
-#include "ui/launcher/LauncherWindows.h"
 
 #include "data/CourseStruct.h"
 #include "ui/launcher/SetupClient.h"
