@@ -125,8 +125,10 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
 
     // "Delete" (third slot) removes the course's file; the list shows the others.
     clickOnce(kBarColumn0, kBarRow1);
-    qbtest::e2e::pollUntil([&] { return courseFiles(game.binDir()) == 2; }, 30.0);
-    EXPECT_EQ(courseFiles(game.binDir()), 2) << game.output();
+    EXPECT_TRUE(qbtest::e2e::pollFor(
+        "two course files left after Delete", [&] { return courseFiles(game.binDir()) == 2; }, 30.0))
+        << game.output();
+    EXPECT_EQ(courseFiles(game.binDir()), 2);
 
     // F5 closes the list, the bar and the highscores.
     onWindow("key --window %1 F5");

@@ -26,9 +26,10 @@ namespace {
 
 using qbtest::e2e::onWindow;
 
-bool waitFor(const std::function<bool()>& done, double seconds)
+// A wait on processes and files of the update, named for its failure.
+::testing::AssertionResult waitFor(const std::string& what, const std::function<bool()>& done, double seconds)
 {
-    return qbtest::e2e::pollUntil(done, seconds, 200);
+    return qbtest::pollFor(what, done, seconds, 200);
 }
 
 // The children of this process (orphans it took over as subreaper) running the game.
@@ -65,7 +66,8 @@ int endAdoptedGame(pid_t pid)
 {
     onWindow("key --window %1 Escape");
     int status = 0;
-    if (waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 30.0))
+    if (waitFor(
+            "the adopted game's end", [&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 30.0))
         return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
@@ -109,7 +111,9 @@ TEST(GameUpdate, LauncherEndsUpdaterInstallsAndTheGameStartsUpToDate)
     EXPECT_TRUE(std::filesystem::exists(bin + "/userdata/setupdatab"));
 
     // The updater installs, then the game starts again and finds itself up to date.
-    ASSERT_TRUE(waitFor([&] { return game.output().find("Client Is Up To Date") != std::string::npos; }, 120.0))
+    ASSERT_TRUE(waitFor(
+        "\"Client Is Up To Date\" from the restarted game",
+        [&] { return game.output().find("Client Is Up To Date") != std::string::npos; }, 120.0))
         << game.output();
     EXPECT_NE(game.output().find("QuelbyUpdater: update installed"), std::string::npos) << game.output();
     EXPECT_EQ(qbtest::readFile(bin + "/update_marker.txt"), "installed by the update");
@@ -117,10 +121,13 @@ TEST(GameUpdate, LauncherEndsUpdaterInstallsAndTheGameStartsUpToDate)
     EXPECT_NE(game.output().find("Quelby Rider BETA Version 1.13"), std::string::npos) << game.output();
 
     std::vector<pid_t> restarted;
-    ASSERT_TRUE(waitFor([&] { return !(restarted = gameChildren()).empty(); }, 10.0));
+    ASSERT_TRUE(waitFor(
+        "the restarted game among this process's children", [&] { return !(restarted = gameChildren()).empty(); },
+        10.0));
     // The connected state reaches the window with the next frame. (The first game has ended, so
     // its tree's log, which the restarted game writes again, is polled here.)
     EXPECT_TRUE(waitFor(
+        "the restarted launcher's connected state in the log",
         [&] { return game.log().find("SetupClient: the launcher shows connected") != std::string::npos; }, 60.0))
         << game.log();
     qbtest::Picture picture;

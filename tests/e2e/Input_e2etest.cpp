@@ -81,8 +81,8 @@ TEST(Input, MusicKeysProfilerKeyAndClosingTheWindow)
     std::remove(report.c_str());
     std::string text;
     keys("F12");
-    qbtest::e2e::pollUntil([&] { return !(text = qbtest::readFile(report)).empty(); }, 30.0);
-    EXPECT_FALSE(text.empty()) << "F12 did not reach the profiler panel";
+    EXPECT_TRUE(qbtest::e2e::pollFor(
+        "the profiler panel's report after F12", [&] { return !(text = qbtest::readFile(report)).empty(); }, 30.0));
     std::string withPanel;
     EXPECT_TRUE(screenshot("input_e2e_profiler.png", withPanel));
     // The panel's rows of text, down the window's left side, give that area far more edges than

@@ -66,40 +66,49 @@ int lastPlaceMs(const std::string& log)
 // The run ended out of speed: no place is logged after it.
 constexpr const char* kRunEnded = "entering state: FreeRide_EndOfRun";
 
-// Waits until the game has logged the rider's place at least ms into the ride; false at once
-// when the run has ended before. Game time runs slower than the wall clock on a loaded machine,
-// so the seconds are the game's own.
-bool waitForGameTime(const qbtest::GameProcess& game, int ms)
+// Waits until the game has logged the rider's place at least ms into the ride; fails at once
+// when the run has ended before, naming the game time it reached. Game time runs slower than the
+// wall clock on a loaded machine, so the seconds are the game's own.
+::testing::AssertionResult waitForGameTime(const qbtest::GameProcess& game, int ms)
 {
     bool ended = false;
-    pollUntil(
+    const ::testing::AssertionResult reached = pollFor(
+        "the rider's place " + std::to_string(ms) + " ms into the ride",
         [&] {
             const std::string log = game.log();
             ended = log.find(kRunEnded) != std::string::npos;
             return ended || lastPlaceMs(log) >= ms;
         },
         kLongestSteerSeconds);
-    return !ended && lastPlaceMs(game.log()) >= ms;
+    if (!reached)
+        return reached;
+    if (ended)
+        return ::testing::AssertionFailure() << "the run ended (its last place " << lastPlaceMs(game.log())
+                                             << " ms into the ride) while waiting for " << ms << " ms";
+    return ::testing::AssertionSuccess();
 }
 
 // The arrow keys alone: left, right, left, each held for the first of its 2 s of game time, so the
 // board changes edge without turning across the slope (held through, the last turn braked the
 // rider to a stop and the run ended before the sixth second). The picture is taken while the last
 // arrow still holds the board on its edge (the ride screens show the edge bar then).
-bool steerWithArrows(const qbtest::GameProcess& game, const std::string& pictureName)
+::testing::AssertionResult steerWithArrows(const qbtest::GameProcess& game, const std::string& pictureName)
 {
     const std::string arrows[] = {"Left", "Right", "Left"};
     constexpr int kSegmentMs = kSteerMs / 3, kHoldMs = kSegmentMs / 2;
     for (int i = 0; i < 3; ++i) {
         onWindow("keydown --window %1 " + arrows[i]);
-        const bool held = waitForGameTime(game, i * kSegmentMs + kHoldMs);
+        const ::testing::AssertionResult held = waitForGameTime(game, i * kSegmentMs + kHoldMs);
         if (held && i == 2)
             picture(pictureName);
         onWindow("keyup --window %1 " + arrows[i]);
-        if (!held || !waitForGameTime(game, (i + 1) * kSegmentMs))
-            return false;
+        if (!held)
+            return held;
+        const ::testing::AssertionResult segment = waitForGameTime(game, (i + 1) * kSegmentMs);
+        if (!segment)
+            return segment;
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 // The game with the replay option, its standard output line-buffered for the scout's picks; with
@@ -176,12 +185,14 @@ void recordAndPlay(int recordDelayMs, int playDelayMs, const std::string& tag, R
             ASSERT_TRUE(rideFromAnyPoint(recording, "replay_e2e_" + tag + "_record_"));
         else
             ASSERT_TRUE(rideFromCamp(recording, "replay_e2e_" + tag + "_record_", scouted));
-        if (!steerWithArrows(recording, "replay_e2e_" + tag + "_record_ride")) {
+        const ::testing::AssertionResult steered = steerWithArrows(recording, "replay_e2e_" + tag + "_record_ride");
+        if (!steered) {
             // Any point may be flatter than the rider needs for six seconds: a run that ran out of
             // speed ends on its own, and its recording is written then.
             onWindow("keyup --window %1 Left keyup --window %1 Right");
             ASSERT_TRUE(recordDelayMs > 0 && recording.log().find(kRunEnded) != std::string::npos &&
                         recording.waitForLog("writting to disc #entries:", 30.0))
+                << steered.message() << "\n"
                 << recording.log();
         } else {
             ASSERT_TRUE(backToCamp(recording));
@@ -205,7 +216,9 @@ void recordAndPlay(int recordDelayMs, int playDelayMs, const std::string& tag, R
     ASSERT_TRUE(rideFromAnyPoint(playing, "replay_e2e_" + tag + "_play_"));
     ASSERT_TRUE(playing.waitForLog("Replay userdata/e2e.rpl plays ", 10.0)) << playing.log();
     // The whole record played: the player, detached at its end, reports how far it strayed.
-    ASSERT_TRUE(pollUntil([&] { return playing.log().find(kLargest) != std::string::npos; }, kLongestSteerSeconds))
+    ASSERT_TRUE(pollFor(
+        "the player's report of its largest distance",
+        [&] { return playing.log().find(kLargest) != std::string::npos; }, kLongestSteerSeconds))
         << playing.log();
     picture("replay_e2e_" + tag + "_play_ride");
     out.playedLog = playing.log();

@@ -116,7 +116,10 @@ TEST(ScoutScreens, TheFlightShowsItsPanelsTheCourseLabelAndTheTimeWindow)
     // move before they have gone. Then the pointer's snow is judged and its panel shown.
     EXPECT_TRUE(game.waitForLine(kCinemaBarsGone, 30.0, qbtest::GameProcess::Lines::Log, scoutEntered)) << game.log();
     onWindow("mousemove --window %1 " + std::to_string(kNear[0].x) + " " + std::to_string(kNear[0].y));
-    EXPECT_TRUE(pollUntil([&] { return pointerJudgedAt(game, kNear[0]); }, 30.0)) << game.output();
+    EXPECT_TRUE(pollFor(
+        "the scout's judgement of the pointer at its first place", [&] { return pointerJudgedAt(game, kNear[0]); },
+        30.0))
+        << game.output();
     const std::string beamOn = std::string("Try to switch beam onoff 1 buoy") + kCourse;
     EXPECT_NE(game.output().find(beamOn), std::string::npos) << game.output();
     picture("scout_screens_e2e_scout");

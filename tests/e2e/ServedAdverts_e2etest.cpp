@@ -96,9 +96,10 @@ int magentaPixels(const qbtest::Picture& p, int left, int top, int width, int he
     return n;
 }
 
-bool pollAdverts(const std::function<bool()>& done, double seconds)
+// A wait on the service's side, named for its failure.
+::testing::AssertionResult pollAdverts(const std::string& what, const std::function<bool()>& done, double seconds)
 {
-    return qbtest::e2e::pollUntil(done, seconds, 250);
+    return qbtest::pollFor(what, done, seconds, 250);
 }
 
 } // namespace
@@ -134,7 +135,9 @@ TEST(ServedAdverts, TheFlagShowsTheServedPictureAndItsImpressionReachesTheServic
     const std::string reported =
         "Tracking: report impression(" + std::to_string(kServedContentId) + "): Zone 4 | CellId 52 | Duration ";
     EXPECT_TRUE(game.waitForLog(reported, 10.0)) << game.log();
-    EXPECT_TRUE(pollAdverts([&] { return !impressionsOfCell(server, 52).empty(); }, 20.0)) << server.requestLogText();
+    EXPECT_TRUE(pollAdverts(
+        "the impression of cell 52 at the service", [&] { return !impressionsOfCell(server, 52).empty(); }, 20.0))
+        << server.requestLogText();
 
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(60.0), 0) << game.output();

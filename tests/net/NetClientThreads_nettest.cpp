@@ -158,8 +158,8 @@ TEST_F(NetClientThreadsTest, LockedPollingWaitsBetweenLooksAndStopsAtOnce)
     client->startServerUpdate();
     EXPECT_TRUE(client->isServerUpdateRunning());
     // It looks, waits and looks again for as long as the lock holds.
-    ASSERT_TRUE(qbtest::pollUntil([&] { return occurrences(out.text(), kLockedLook) >= 2; }, kWorkerSeconds))
-        << "no second look while locked\n"
+    ASSERT_TRUE(qbtest::pollFor(
+        "a second look while locked", [&] { return occurrences(out.text(), kLockedLook) >= 2; }, kWorkerSeconds))
         << out.text();
     const int looksAtStop = occurrences(out.text(), kLockedLook);
     client->stopServerUpdate();
@@ -180,7 +180,9 @@ TEST_F(NetClientThreadsTest, LockedPollingWaitsBetweenLooksAndStopsAtOnce)
     client->setServerUpdateLocked(false);
     CapturedOutput out2;
     client->startServerUpdate();
-    EXPECT_TRUE(qbtest::pollUntil([&] { return view->has("info Still Connected to Server!"); }, kWorkerSeconds));
+    EXPECT_TRUE(qbtest::pollFor(
+        "\"info Still Connected to Server!\"", [&] { return view->has("info Still Connected to Server!"); },
+        kWorkerSeconds));
     client->stopServerUpdate();
     // Woken by the stop, not at the end of its 10 s: the one bound left on the wall clock, as only
     // time tells a woken worker from one that slept its pause out.

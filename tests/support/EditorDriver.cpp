@@ -51,11 +51,16 @@ constexpr int kSaveBarX = 50, kSaveBarColumn = 80, kToolBarSaveY = 250, kWorldSa
 constexpr int kFractalHX = 430, kFractalHY = 160, kFractalOkX = 380, kFractalOkY = 428;
 // The race window's Add Buoy and Save, from its corner.
 constexpr int kAddBuoyX = 70, kAddBuoyY = 45, kRaceSaveX = 50, kRaceSaveY = 183;
+// Save writes the course on the tick that takes the click.
+constexpr double kSaveSeconds = 20.0;
 
-// Waits until what read() returns holds the text count times.
-bool waitForCount(const std::function<std::string()>& read, const std::string& text, int count, double seconds)
+// Waits until what read() returns (the `where`) holds the text count times.
+::testing::AssertionResult waitForCount(const std::function<std::string()>& read, const std::string& where,
+                                        const std::string& text, int count, double seconds)
 {
-    return e2e::pollUntil([&] { return countOf(read(), text) >= count; }, seconds);
+    return e2e::pollFor(
+        "\"" + text + "\" " + std::to_string(count) + " time(s) in the " + where,
+        [&] { return countOf(read(), text) >= count; }, seconds);
 }
 
 void settleTyping()
@@ -94,9 +99,13 @@ void onGame(const std::string& commands)
 
 ::testing::AssertionResult EditorDriver::waitForEditor()
 {
-    if (!game_.waitForLog("GameStateManager::entering state: Editor", kEnterSeconds) ||
-        !e2e::waitForOutput(game_, "DROP GUARD ENABLED\n", kEnterSeconds))
-        return ::testing::AssertionFailure() << "no editor\n" << game_.output();
+    const ::testing::AssertionResult entered =
+        game_.waitForLog("GameStateManager::entering state: Editor", kEnterSeconds);
+    if (!entered)
+        return entered;
+    ::testing::AssertionResult guarded = e2e::waitForOutput(game_, "DROP GUARD ENABLED\n", kEnterSeconds);
+    if (!guarded)
+        return guarded << "\n" << game_.output();
     // The editor's first frame shown: its dark bar with its buttons across the top, and its dark
     // help line along the bottom. The loading screen stays in the window until then (a frame shows
     // the one drawn before it), and its title's letters alone give the top edges too: it is
@@ -110,12 +119,12 @@ void onGame(const std::string& commands)
                darkBand(p, p.height - kHelpLineHeight, kHelpLineHeight);
     };
     Picture p;
-    if (e2e::waitForPicture("editor_e2e_start.png", p, editorShown, 60.0, kGamePattern)) {
-        width_ = p.width;
-        height_ = p.height;
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "the editor's bar never showed\n" << game_.output();
+    ::testing::AssertionResult shown = e2e::waitForPicture("editor_e2e_start.png", p, editorShown, 60.0, kGamePattern);
+    if (!shown)
+        return shown << " (the editor's bar)\n" << game_.output();
+    width_ = p.width;
+    height_ = p.height;
+    return shown;
 }
 
 void EditorDriver::click(int x, int y, int settleMs)
@@ -125,7 +134,8 @@ void EditorDriver::click(int x, int y, int settleMs)
     e2e::sleepMs(settleMs); // a click that opens or closes no window leaves no line (clickWindows waits for those)
 }
 
-bool EditorDriver::untilWindowsChange(const std::function<void()>& input, const std::string& change)
+::testing::AssertionResult EditorDriver::untilWindowsChange(const std::function<void()>& input,
+                                                            const std::string& change)
 {
     const std::size_t from = game_.log().size();
     input();
@@ -135,12 +145,12 @@ bool EditorDriver::untilWindowsChange(const std::function<void()>& input, const 
     return seen;
 }
 
-bool EditorDriver::clickWindows(int x, int y, const std::string& change)
+::testing::AssertionResult EditorDriver::clickWindows(int x, int y, const std::string& change)
 {
     return untilWindowsChange([&] { click(x, y, 0); }, change);
 }
 
-bool EditorDriver::keysWindows(const std::string& names, const std::string& change)
+::testing::AssertionResult EditorDriver::keysWindows(const std::string& names, const std::string& change)
 {
     return untilWindowsChange([&] { onGame("key --window %1 --delay 80 " + names); }, change);
 }
@@ -170,11 +180,11 @@ void EditorDriver::race(RaceRow row)
                  kFirstRowY + kPanelRow * static_cast<int>(row));
 }
 
-void EditorDriver::chooseListRow(int row)
+::testing::AssertionResult EditorDriver::chooseListRow(int row)
 {
     // The row lights when the click is taken; Select, queued after it, reads that row.
     click(width_ / 2 - 40, height_ / 2 + kListFirstRow + kListRow * row, 0);
-    clickWindows(width_ / 2 - 40, height_ / 2 + kListSelect);
+    return clickWindows(width_ / 2 - 40, height_ / 2 + kListSelect);
 }
 
 void EditorDriver::nameDialogOk()
@@ -182,26 +192,24 @@ void EditorDriver::nameDialogOk()
     clickWindows(width_ / 2 + kNameOkX, height_ / 2 + kNameOkY);
 }
 
-bool EditorDriver::chooseFile(WorldRow row, const std::string& extension, const std::string& fileName)
+::testing::AssertionResult EditorDriver::chooseFile(WorldRow row, const std::string& extension,
+                                                    const std::string& fileName)
 {
     std::vector<std::string> files;
     EditorFileManager::instance().listFiles(dataFolder(game_), extension, files);
     const auto at = std::find(files.begin(), files.end(), fileName);
-    if (at == files.end() || at - files.begin() >= kListVisibleRows) {
-        ADD_FAILURE() << fileName << " is not among the list's first rows";
-        return false;
-    }
+    if (at == files.end() || at - files.begin() >= kListVisibleRows)
+        return ::testing::AssertionFailure() << fileName << " is not among the list's first rows";
     world(row);
-    chooseListRow(static_cast<int>(at - files.begin()));
-    return true;
+    return chooseListRow(static_cast<int>(at - files.begin()));
 }
 
-bool EditorDriver::selectWorld(const std::string& fileName)
+::testing::AssertionResult EditorDriver::selectWorld(const std::string& fileName)
 {
     return chooseFile(WorldRow::SelectWorld, ".qbw", fileName);
 }
 
-bool EditorDriver::selectTerrainSet(const std::string& fileName)
+::testing::AssertionResult EditorDriver::selectTerrainSet(const std::string& fileName)
 {
     return chooseFile(WorldRow::SelectTerrain, ".qbt", fileName);
 }
@@ -271,14 +279,16 @@ void EditorDriver::placeAsset(int typeRow, int x, int y)
     click(x, y, 0);
 }
 
-bool EditorDriver::waitForPicture(const std::function<bool(const Picture&)>& ready, double seconds)
+::testing::AssertionResult EditorDriver::waitForPicture(const std::function<bool(const Picture&)>& ready,
+                                                        double seconds)
 {
     Picture now;
     return e2e::waitForPicture("editor_e2e_waiting.png", now, ready, seconds, kGamePattern);
 }
 
-bool EditorDriver::waitForPicture(const std::string& name, Picture& p, const std::function<bool(const Picture&)>& ready,
-                                  double seconds)
+::testing::AssertionResult EditorDriver::waitForPicture(const std::string& name, Picture& p,
+                                                        const std::function<bool(const Picture&)>& ready,
+                                                        double seconds)
 {
     return e2e::waitForPicture(name + ".png", p, ready, seconds, kGamePattern);
 }
@@ -297,8 +307,8 @@ void EditorDriver::saveRace()
     click(raceWindowX() + kRaceSaveX, raceWindowY() + kRaceSaveY, 0);
 }
 
-bool EditorDriver::placeBuoys(const std::string& raceName, int count, int x, int y,
-                              const std::function<void(int)>& afterBuoy)
+::testing::AssertionResult EditorDriver::placeBuoys(const std::string& raceName, int count, int x, int y,
+                                                    const std::function<void(int)>& afterBuoy)
 {
     const int around[][2] = {{0, 12}, {0, 0}, {12, 12}, {-12, 12}, {0, 24}, {0, -12}};
     const int first = std::max(savedBuoys(game_, raceName), 0);
@@ -338,26 +348,26 @@ bool EditorDriver::placeBuoys(const std::string& raceName, int count, int x, int
         // Save writes the file on the tick that takes the click.
         if (placedAt) {
             saveRace();
-            if (!e2e::pollUntil([&] { return savedBuoys(game_, raceName) == buoy; }, 20.0)) {
-                ADD_FAILURE() << "buoy " << buoy << " was placed but Save did not write it (the file holds "
-                              << savedBuoys(game_, raceName) << ")\n"
-                              << game_.output(buoyFrom);
-                return false;
-            }
+            const ::testing::AssertionResult saved = e2e::pollFor(
+                "buoy " + std::to_string(buoy) + " in the saved course",
+                [&] { return savedBuoys(game_, raceName) == buoy; }, kSaveSeconds);
+            if (!saved)
+                return ::testing::AssertionFailure() << saved.message() << ": it was placed, and the file holds "
+                                                     << savedBuoys(game_, raceName) << "\n"
+                                                     << game_.output(buoyFrom);
         }
-        if (!placedAt) {
-            ADD_FAILURE() << "buoy " << buoy << " was not placed: no \"" << placedLine << "\" after "
-                          << countOf(game_.output(buoyFrom), "Add Buoy armed") << " armings and clicks on the snow"
-                          << " around (" << x << ", " << y << "); the output since\n"
-                          << game_.output(buoyFrom);
-            return false;
-        }
+        if (!placedAt)
+            return ::testing::AssertionFailure()
+                   << "buoy " << buoy << " was not placed: no \"" << placedLine << "\" after "
+                   << countOf(game_.output(buoyFrom), "Add Buoy armed") << " armings and clicks on the snow around ("
+                   << x << ", " << y << "); the output since\n"
+                   << game_.output(buoyFrom);
         x += placedAt[0];
         y += placedAt[1];
         if (afterBuoy)
             afterBuoy(buoy);
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 void EditorDriver::hideHelp()
@@ -402,14 +412,14 @@ bool EditorDriver::picture(const std::string& name)
     return picture(name, p);
 }
 
-bool EditorDriver::waitForOutput(const std::string& text, int count, double seconds)
+::testing::AssertionResult EditorDriver::waitForOutput(const std::string& text, int count, double seconds)
 {
-    return waitForCount([this] { return game_.output(); }, text, count, seconds);
+    return waitForCount([this] { return game_.output(); }, "output", text, count, seconds);
 }
 
-bool EditorDriver::waitForLog(const std::string& text, int count, double seconds)
+::testing::AssertionResult EditorDriver::waitForLog(const std::string& text, int count, double seconds)
 {
-    return waitForCount([this] { return game_.log(); }, text, count, seconds);
+    return waitForCount([this] { return game_.log(); }, "log", text, count, seconds);
 }
 
 int EditorDriver::exitByMenu(double seconds)

@@ -75,25 +75,26 @@ class EditorDriver {
     // window (a field, a list row, the snow), of which the editor tells nothing.
     void click(int x, int y, int settleMs = 800);
     // A click that opens or closes windows: waits until the editor logs the change (a line of
-    // kWindowsChanged matching `change` too when given, e.g. "opened: Fractal"). False, with a
-    // test failure naming the pattern and the last lines, when it never does.
-    bool clickWindows(int x, int y, const std::string& change = "");
+    // kWindowsChanged matching `change` too when given, e.g. "opened: Fractal"). A failure (also
+    // reported as a test failure, for the callers that go on) names the pattern and the last lines.
+    ::testing::AssertionResult clickWindows(int x, int y, const std::string& change = "");
     // The same for keys (xdotool names) that open or close windows.
-    bool keysWindows(const std::string& names, const std::string& change = "");
+    ::testing::AssertionResult keysWindows(const std::string& names, const std::string& change = "");
     // The bar's button, then (for World and Race) a row of the panel it opens.
     void bar(Bar button);
     void world(WorldRow row);
     void race(RaceRow row);
     // The centred list dialog (terrain sets, worlds): its row, then its Select.
-    void chooseListRow(int row);
+    ::testing::AssertionResult chooseListRow(int row);
     // The centred name dialog (a new world's): its Ok, keeping the name it offers.
     void nameDialogOk();
     // "World Editor", "Select World" and the world's row: the world window opens at the lower
-    // right. The world must be one of the first six files of the list (see keepOnlyWorlds).
-    bool selectWorld(const std::string& fileName);
+    // right. The world must be one of the first six files of the list (see keepOnlyWorlds); a
+    // failure names a world that is not.
+    ::testing::AssertionResult selectWorld(const std::string& fileName);
     // "World Editor", "Select Terrain" and the set's row (one of the list's first six): the
     // terrain tool bar opens at the lower right, titled with the set's name.
-    bool selectTerrainSet(const std::string& fileName);
+    ::testing::AssertionResult selectTerrainSet(const std::string& fileName);
     // A button of the terrain tool bar, of the world window, of the asset modifier. Those that
     // open or close windows wait for the editor's line; the others (the rebuild passes, Save,
     // Show World, the modifier's modes) take settleMs.
@@ -116,10 +117,10 @@ class EditorDriver {
     // Places count buoys on the open race, the first at (x, y) or near it: each one Add Buoy
     // and clicks on the snow around the last buoy (a buoy must stand within 60 of the one before
     // and not above it) until saveRace writes one more into userdata/ (savedBuoys). After each
-    // buoy, afterBuoy(n) runs (pictures). False, with a test failure, when a buoy could not be
-    // placed.
-    bool placeBuoys(const std::string& raceName, int count, int x, int y,
-                    const std::function<void(int)>& afterBuoy = {});
+    // buoy, afterBuoy(n) runs (pictures). A buoy that could not be placed or saved fails, naming
+    // the buoy and the editor's output since its first try.
+    ::testing::AssertionResult placeBuoys(const std::string& raceName, int count, int x, int y,
+                                          const std::function<void(int)>& afterBuoy = {});
     // Where the windows stand (the test record's screen): the race window, the world window
     // and the terrain tool bar.
     // (Each is moved left as far as it must to lie whole on the screen.)
@@ -143,17 +144,18 @@ class EditorDriver {
     bool picture(const std::string& name, Picture& p);
     bool picture(const std::string& name);
 
+    // Every wait below fails naming what it waited for and how long (support/PollUntil.h).
     // Waits until the game's standard output holds the text count times.
-    bool waitForOutput(const std::string& text, int count = 1, double seconds = 30.0);
+    ::testing::AssertionResult waitForOutput(const std::string& text, int count = 1, double seconds = 30.0);
     // Waits until the log holds the text count times.
-    bool waitForLog(const std::string& text, int count = 1, double seconds = 30.0);
+    ::testing::AssertionResult waitForLog(const std::string& text, int count = 1, double seconds = 30.0);
     // Takes pictures of the window until ready says yes (a long pass on the main thread has
-    // ended and its progress lines are gone); false when it never did.
-    bool waitForPicture(const std::function<bool(const Picture&)>& ready, double seconds);
+    // ended and its progress lines are gone).
+    ::testing::AssertionResult waitForPicture(const std::function<bool(const Picture&)>& ready, double seconds);
     // The same, keeping the last picture taken in p and as <name>.png in the test output folder
     // (the one ready said yes about, or the last one when it never did).
-    bool waitForPicture(const std::string& name, Picture& p, const std::function<bool(const Picture&)>& ready,
-                        double seconds);
+    ::testing::AssertionResult waitForPicture(const std::string& name, Picture& p,
+                                              const std::function<bool(const Picture&)>& ready, double seconds);
 
     // "Exit" on the bar; the program's exit status (-1 when it did not end in time: then it
     // is killed).
@@ -166,9 +168,9 @@ class EditorDriver {
     // clickWindows when the click opens or closes windows, else click with the settle time.
     void clickOrWait(int x, int y, bool opensOrCloses, int settleMs);
     // Runs the input, then waits for the editor's line of a change of windows after it.
-    bool untilWindowsChange(const std::function<void()>& input, const std::string& change);
+    ::testing::AssertionResult untilWindowsChange(const std::function<void()>& input, const std::string& change);
     // The list of the panel's row: the file's row (one of the first six), then its Select.
-    bool chooseFile(WorldRow row, const std::string& extension, const std::string& fileName);
+    ::testing::AssertionResult chooseFile(WorldRow row, const std::string& extension, const std::string& fileName);
 
     GameProcess& game_;
     int width_ = 0, height_ = 0;

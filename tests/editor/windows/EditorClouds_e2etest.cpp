@@ -92,7 +92,7 @@ TEST(EditorClouds, GeneratedCloudsAreSavedAndComeBackWithTheWorld)
     };
     editor.click(at.worldX + 50, at.worldY + 190, 0);
     // The file is written on the tick that takes the click.
-    e2e::pollUntil(cloudsSaved, 20.0);
+    EXPECT_TRUE(e2e::pollFor("the placed clouds in the saved world", cloudsSaved, 20.0));
     WorldStruct saved;
     ASSERT_TRUE(readWorldFile(file, saved));
     EXPECT_FALSE(std::filesystem::is_symlink(file)) << "the save wrote the game tree's own file";

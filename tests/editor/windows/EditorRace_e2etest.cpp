@@ -47,7 +47,9 @@ TEST(EditorRace, ThreeClickedBuoysMakeASlalomThatSaveWrites)
         "e2e_race_window_new", opened, [&](const Picture& p) { return raceEdges(p) > 0.02; }, 30.0);
     EXPECT_GT(raceEdges(opened), 0.02) << "the race window";
     editor.saveRace(); // the empty race
-    e2e::pollUntil([&game] { return savedBuoys(game, "Ridge") >= 0; }, 20.0);
+    ASSERT_TRUE(e2e::pollFor(
+        "the empty race's course file", [&game] { return savedBuoys(game, "Ridge") >= 0; }, 20.0))
+        << game.output();
     ASSERT_EQ(savedBuoys(game, "Ridge"), 0) << game.output();
 
     Picture two;

@@ -57,12 +57,13 @@ TEST(EditorWeather, TheTypedHourChangesTheSkyAndIsSavedWithTheWorld)
     editor.clickWindows(530, 258);              // Ok
     editor.click(worldX + 50, worldY + 190, 0); // Save
     // The file is written on the tick that takes the click.
-    e2e::pollUntil(
+    EXPECT_TRUE(e2e::pollFor(
+        "the saved world's hour 14",
         [&] {
             WorldStruct saved;
             return readWorldFile(file, saved) && saved.weather.hour == 14;
         },
-        20.0);
+        20.0));
     WorldStruct after;
     ASSERT_TRUE(readWorldFile(file, after));
     EXPECT_EQ(after.weather.hour, 14);

@@ -39,8 +39,9 @@ TEST(RaceWindow, ANewRaceOpensTheRaceWindowAtTheLowerRight)
     // Save writes the new race into userdata/.
     EXPECT_EQ(courseFile(game, "Ridge"), "") << "a new race is written only by Save";
     editor.saveRace();
-    EXPECT_TRUE(e2e::pollUntil([&game] { return !courseFile(game, "Ridge").empty(); }, 20.0))
-        << "Save writes userdata/Ridge_<seconds>.qbc";
+    EXPECT_TRUE(e2e::pollFor(
+        "userdata/Ridge_<seconds>.qbc, which Save writes", [&game] { return !courseFile(game, "Ridge").empty(); },
+        20.0));
 
     EXPECT_EQ(editor.exitByMenu(30.0), 0) << game.output();
 }

@@ -101,9 +101,9 @@ TEST(LauncherSettings, AResolutionAndTheSecondLanguageReachTheRecordAndTheGame)
     ASSERT_TRUE(keysTo(game, "Tab Tab Tab Return", SetupClient::kLanguageWindow));
     const std::size_t beforeLanguage = game.output().size();
     qbtest::launcher::keys("Down Down");
-    EXPECT_TRUE(qbtest::pollUntil([&] { return qbtest::countOf(game.output(beforeLanguage), kLanguageChosen) >= 2; },
-                                  kSettingsAnswerSeconds))
-        << "two languages chosen\n"
+    EXPECT_TRUE(qbtest::pollFor(
+        "two languages chosen", [&] { return qbtest::countOf(game.output(beforeLanguage), kLanguageChosen) >= 2; },
+        kSettingsAnswerSeconds))
         << game.output(beforeLanguage);
     qbtest::Picture language;
     qbtest::launcher::pictureWhen(
@@ -159,13 +159,14 @@ TEST(LauncherSettings, FullScreenCoversTheWholeScreen)
     const std::string picture = qbtest::outputDir() + "launcher_fullscreen_game.png";
     int width = 0, height = 0, colours = 0;
     std::string facts;
-    qbtest::pollUntil(
+    EXPECT_TRUE(qbtest::pollFor(
+        "a drawn picture of the whole screen",
         [&] {
             qbtest::runCommand("import -window root " + picture + " >/dev/null 2>&1");
             facts = qbtest::runCommand("convert " + picture + " -format '%w %h %k' info: 2>/dev/null");
             return std::sscanf(facts.c_str(), "%d %d %d", &width, &height, &colours) == 3 && colours > kDrawnColours;
         },
-        kSettingsAnswerSeconds, kScreenPollMs);
+        kSettingsAnswerSeconds, kScreenPollMs));
     ASSERT_EQ(std::sscanf(facts.c_str(), "%d %d %d", &width, &height, &colours), 3) << facts;
     EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), screen);
     EXPECT_GT(colours, kDrawnColours) << "a drawn frame, not an empty screen";
