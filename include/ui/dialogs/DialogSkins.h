@@ -55,6 +55,16 @@ inline void installClient(FrameWindow& frame, Panel& panel)
     frame.layoutClient();
 }
 
+// A dialog that has been closed stays on the screen, its buttons still taking presses, until its
+// fade-out has been drawn (at a slow frame rate, longer): what it offered is no longer on offer.
+// A second press in that time (a double click, two presses within one frame) acted again on the
+// closed dialog: a new race of the same name made twice.
+inline bool isClosing(const FrameWindow& frame)
+{
+    const CWindowAnimation* animation = frame.animation();
+    return animation && animation->isFadingOut();
+}
+
 // Showing a dialog raises it and runs no fade-in. A fade-out still running from an earlier hide
 // would hide the dialog again when it ends, so it turns round into the frame's fade-in instead.
 inline void raiseWithoutFade(FrameWindow& frame)

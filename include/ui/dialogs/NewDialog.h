@@ -11,7 +11,8 @@
 //
 // Both are built hidden, centred on the window manager's screen, and act once per press of the
 // mouse button on a button. Owners add them to the window manager, show and hide them; showing
-// raises a dialog to the front without a fade.
+// raises a dialog to the front without a fade. A hidden dialog stays on the screen while it fades
+// out, and takes no press or Return in that time.
 
 #include "ui/dialogs/PressButton.h"
 
@@ -50,7 +51,7 @@ class NewDialog : public FrameWindow {
   private:
     void confirmName();
     void returnName();
-    void emitCancelled() { cancelled.emit(); }
+    void emitCancelled();
 
     std::unique_ptr<Panel> panel;
     std::unique_ptr<PressButton> confirmButton, cancelButton;
@@ -79,10 +80,10 @@ class MsgNewDialog : public FrameWindow {
     StaticText& message() { return *messageText; }
 
   private:
-    void emitNewName() { newNameClicked.emit(); }
-    void emitCancel() { cancelClicked.emit(); }
-    void emitOverwrite() { overwriteClicked.emit(); }
-    void emitShowNames() { showNamesClicked.emit(); }
+    void emitNewName();
+    void emitCancel();
+    void emitOverwrite();
+    void emitShowNames();
 
     std::unique_ptr<PressButton> newNameButton, overwriteButton;
     std::unique_ptr<Panel> panel;

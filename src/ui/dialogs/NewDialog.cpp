@@ -110,15 +110,21 @@ bool NewDialog::fitsMaxLength(const std::string& name) const
 void NewDialog::confirmName()
 {
     const std::string name = nameField->text();
-    if (fitsMaxLength(name))
+    if (fitsMaxLength(name) && !isClosing(*this))
         nameConfirmed.emit(name);
 }
 
 void NewDialog::returnName()
 {
     const std::string name = nameField->text();
-    if (fitsMaxLength(name))
+    if (fitsMaxLength(name) && !isClosing(*this))
         nameReturned.emit(name);
+}
+
+void NewDialog::emitCancelled()
+{
+    if (!isClosing(*this))
+        cancelled.emit();
 }
 
 MsgNewDialog::MsgNewDialog() : FrameWindow(Rectangle(), nullptr, "")
@@ -140,6 +146,30 @@ MsgNewDialog::MsgNewDialog() : FrameWindow(Rectangle(), nullptr, "")
     panel->addChildWindow(overwriteButton.get(), ComplexGridCellInfo::at(0, 2));
     panel->addChildWindow(showNamesButton.get(), ComplexGridCellInfo::at(1, 2));
     installClient(*this, *panel);
+}
+
+void MsgNewDialog::emitNewName()
+{
+    if (!isClosing(*this))
+        newNameClicked.emit();
+}
+
+void MsgNewDialog::emitCancel()
+{
+    if (!isClosing(*this))
+        cancelClicked.emit();
+}
+
+void MsgNewDialog::emitOverwrite()
+{
+    if (!isClosing(*this))
+        overwriteClicked.emit();
+}
+
+void MsgNewDialog::emitShowNames()
+{
+    if (!isClosing(*this))
+        showNamesClicked.emit();
 }
 
 void MsgNewDialog::onShow()

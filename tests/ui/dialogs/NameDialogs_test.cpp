@@ -144,3 +144,85 @@ TEST_F(NameDialogTest, ShowingRaisesTheDialogWithoutAFade)
     name.show();
     EXPECT_EQ(wm->zValue(&name), wm->maxZValue());
 }
+
+namespace {
+
+// The owner's side: counts the dialog's signals and closes the dialog on each, as the race
+// editor does.
+struct ClosingOwner : Frost::SlotHolder {
+    FrameWindow* dialog = nullptr;
+    int signals = 0;
+    void onSignal()
+    {
+        ++signals;
+        dialog->hide();
+    }
+    void onName(std::string) { onSignal(); }
+};
+
+} // namespace
+
+// A closed dialog stays on the screen, and takes presses, until its fade-out has been drawn (a
+// frame later at the least, at a slow frame rate longer): a second press or Return in that time
+// (a double click, two presses within one frame) is refused, so the owner hears of one, not two
+// races of one name.
+TEST_F(NameDialogTest, ASecondPressWhileTheDialogClosesActsNoMore)
+{
+    struct Case {
+        const char* what;
+        bool nameDialog;
+        std::function<void(NewDialog&, MsgNewDialog&, ClosingOwner&)> connect;
+        std::function<void(NewDialog&, MsgNewDialog&)> press;
+    };
+    const auto returnIn = [this](NewDialog& n, MsgNewDialog&) {
+        wm->setFocusWindow(&n.field());
+        wm->onChar(kReturn);
+    };
+    const Case cases[] = {
+        {"Ok", true,
+         [](NewDialog& n, MsgNewDialog&, ClosingOwner& o) { n.nameConfirmed.connect(&o, &ClosingOwner::onName); },
+         [this](NewDialog& n, MsgNewDialog&) { clickOn(n.confirm()); }},
+        {"Return in the field", true,
+         [](NewDialog& n, MsgNewDialog&, ClosingOwner& o) { n.nameReturned.connect(&o, &ClosingOwner::onName); },
+         returnIn},
+        {"Cancel", true,
+         [](NewDialog& n, MsgNewDialog&, ClosingOwner& o) { n.cancelled.connect(&o, &ClosingOwner::onSignal); },
+         [this](NewDialog& n, MsgNewDialog&) { clickOn(n.cancel()); }},
+        {"New Name", false,
+         [](NewDialog&, MsgNewDialog& t, ClosingOwner& o) { t.newNameClicked.connect(&o, &ClosingOwner::onSignal); },
+         [this](NewDialog&, MsgNewDialog& t) { clickOn(t.newName()); }},
+        {"Overwrite", false,
+         [](NewDialog&, MsgNewDialog& t, ClosingOwner& o) { t.overwriteClicked.connect(&o, &ClosingOwner::onSignal); },
+         [this](NewDialog&, MsgNewDialog& t) { clickOn(t.overwrite()); }},
+        {"Show Names", false,
+         [](NewDialog&, MsgNewDialog& t, ClosingOwner& o) { t.showNamesClicked.connect(&o, &ClosingOwner::onSignal); },
+         [this](NewDialog&, MsgNewDialog& t) { clickOn(t.showNames()); }},
+        {"the taken name's Cancel", false,
+         [](NewDialog&, MsgNewDialog& t, ClosingOwner& o) { t.cancelClicked.connect(&o, &ClosingOwner::onSignal); },
+         [this](NewDialog&, MsgNewDialog& t) { clickOn(t.cancel()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewDialog name;
+        MsgNewDialog taken;
+        ClosingOwner owner;
+        FrameWindow& dialog = c.nameDialog ? static_cast<FrameWindow&>(name) : taken;
+        owner.dialog = &dialog;
+        wm->addWindow(&dialog);
+        dialog.show();
+        name.field().setText(bytePairs("Ridge"));
+        c.connect(name, taken, owner);
+        c.press(name, taken);
+        ASSERT_EQ(owner.signals, 1);
+        // The moment the case is about: closed, and still on the screen.
+        ASSERT_FALSE(isShown(dialog));
+        ASSERT_TRUE(dialog.isVisible()) << "the dialog's look has no fade-out";
+        c.press(name, taken);
+        EXPECT_EQ(owner.signals, 1);
+        // Shown again, it takes a press again.
+        dialog.show();
+        c.press(name, taken);
+        EXPECT_EQ(owner.signals, 2);
+        wm->removeWindow(&dialog);
+    }
+}
