@@ -49,8 +49,9 @@ constexpr uint32_t kLauncherFrameMs = 16;
 
 // The launcher until the player starts the game or leaves; then its windows go, and with them
 // everything the toolkit kept on the launcher's GL context, before the game's video mode
-// replaces that context.
-void runLauncher(SetupClient& launcher)
+// replaces that context. A frame delay (--frame-delay) makes each of its frames that much longer,
+// as it does the game's.
+void runLauncher(SetupClient& launcher, int frameDelayMs)
 {
     while (!launcher.isDone()) {
         const uint32_t start = SDL_GetTicks();
@@ -60,6 +61,8 @@ void runLauncher(SetupClient& launcher)
         const uint32_t spent = SDL_GetTicks() - start;
         if (spent < kLauncherFrameMs)
             SDL_Delay(kLauncherFrameMs - spent);
+        if (frameDelayMs > 0)
+            SDL_Delay(static_cast<uint32_t>(frameDelayMs));
     }
     launcher.destroyWindows();
     Frost::WindowManager::instance()->releaseContextResources();
@@ -126,7 +129,7 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
     if (!options.skipLauncher)
-        runLauncher(*launcher);
+        runLauncher(*launcher, options.frameDelayMs);
     const setupdata local = launcher->getSetupData();
     launcher->saveSetupData("setupdatab", true);
     launcher->loadKeyMapping();

@@ -9,7 +9,7 @@
 // and tools start a state directly). The replay options record every free-ride run into
 // userdata/<name>.rpl or play that file back (developer options). --frame-delay makes every drawn
 // frame at least that many milliseconds longer (1..2000), so that tests can show what a slow machine
-// does to input, replays and the clock.
+// does to input, replays and the clock (the launcher's frames too).
 
 #include <string>
 #include <vector>

@@ -100,6 +100,15 @@ void click(int x, int y)
     e2e::clickAt(x, y, kLauncherPattern);
 }
 
+void clickTwice(int firstX, int firstY, int secondX, int secondY)
+{
+    const auto clickAt = [](int x, int y) {
+        return " mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1";
+    };
+    runCommand("xdotool search --name '" + std::string(kLauncherPattern) + "'" + clickAt(firstX, firstY) +
+               clickAt(secondX, secondY) + " >/dev/null 2>&1");
+}
+
 ::testing::AssertionResult keysTo(GameProcess& game, const std::string& names, int window)
 {
     return inputTo(

@@ -45,6 +45,10 @@ void keys(const std::string& names);
 void type(const std::string& text);
 // A click at a point of the launcher's window.
 void click(int x, int y);
+// Two clicks sent in one go, a few milliseconds apart, at two points of the launcher's window:
+// with slow frames (--frame-delay) the launcher reads both in one frame, so the second comes
+// while the window the first one left is still on the screen.
+void clickTwice(int firstX, int firstY, int secondX, int secondY);
 
 // Keys, or a click, that lead to one of the launcher's windows: true once the launcher logs
 // that it showed that window after the input; else a failure naming the window's line.
