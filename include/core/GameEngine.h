@@ -13,6 +13,7 @@
 #include "services/ModelConfig.h"
 #include "sky/Enviro.h"
 #include "world/GraphicsEngine.h"
+#include "world/SceneObjectCache.h"
 
 #include <list>
 #include <memory>
@@ -161,6 +162,8 @@ class GameEngine {
     // First member: constructed first, destroyed last (everything else may read it).
     Enviro enviro_;
     std::unique_ptr<GraphicsEngine> graphicsEngine_;
+    // The particles ask for the terrain once per flake and update.
+    mutable SceneObjectCache<Terrain> terrain_{"terrain"};
     std::unique_ptr<PhysicEngine> physicEngine_;
     std::unique_ptr<ResourceEngine> resourceEngine_;
     std::unique_ptr<CourseIO> courseIO_;

@@ -9,7 +9,9 @@
 #include "gfx/VertexBuffer.h"
 #include "utils/Math3D.h"
 
-#include <list>
+#include <cstddef>
+#include <deque>
+#include <vector>
 
 // The record of one particle; an updater allocates it and recycles it through its free list.
 struct Particle {
@@ -48,6 +50,38 @@ float particleFade(float t, float in, float out);
 // age / lifetime, taken as 1 for a lifetime of 0 (a record that has no life left), never NaN.
 float particleLifeFraction(const Particle& p);
 
+// The live records of an updater as addresses, in birth order (what a walk over them reads).
+class ParticleRecords {
+  public:
+    class iterator {
+      public:
+        explicit iterator(const Particle* at) : at_(at) {}
+        const Particle* operator*() const { return at_; }
+        iterator& operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return at_ == other.at_; }
+        bool operator!=(const iterator& other) const { return at_ != other.at_; }
+
+      private:
+        const Particle* at_;
+    };
+
+    ParticleRecords(const Particle* first, size_t count) : first_(first), count_(count) {}
+    iterator begin() const { return iterator(first_); }
+    iterator end() const { return iterator(first_ + count_); }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Particle* front() const { return first_; }
+    const Particle* back() const { return first_ + count_ - 1; }
+
+  private:
+    const Particle* first_;
+    size_t count_;
+};
+
 class AbstractParticleUpdater {
   public:
     AbstractParticleUpdater() = default;
@@ -82,8 +116,10 @@ class AbstractParticleUpdater {
     int getMaxParticles() const { return iMaxParticles_; }
     bool isEmitting() const { return bEmitting_; }
     int getEmissionRate() const { return iEmissionRate_; }
-    const std::list<Particle*>& getParticles() const { return particles_; }
-    const std::list<Particle*>& getFreeParticles() const { return freeParticles_; }
+    // The live records in birth order, and the free ones (dying records appended, reuse from the
+    // front). The addresses hold until the next pass.
+    ParticleRecords getParticles() const { return ParticleRecords(particles_.data(), particles_.size()); }
+    const std::deque<Particle>& getFreeParticles() const { return freeParticles_; }
 
   protected:
     // The interval of the current pass (ms), for updaters that age their particles themselves.
@@ -103,14 +139,19 @@ class AbstractParticleUpdater {
         iNumParticles_ = 0;
     }
 
-    std::list<Particle*> particles_;
-    std::list<Particle*> freeParticles_;
+    // The records themselves, not pointers to them: the pass walks every live record each update,
+    // and records spread over the heap, or reused out of order from a pool, made it wait on memory
+    // for each one. A record moves to the free list and back by copy.
+    std::vector<Particle> particles_;
+    std::deque<Particle> freeParticles_;
     int iMaxParticles_ = 0;
     int iNumParticles_ = 0;
     bool bEmitting_ = false;
     int iEmissionRate_ = 0;
 
   private:
+    friend class ParticleSystem; // ageParticles
+
     int iInterval_ = 0;
 };
 
@@ -128,7 +169,7 @@ class ParticleSystem {
     // (x 4 for quads), then the updater's init runs. Called once, right after construction.
     void setUpdater(AbstractParticleUpdater* updater);
     // One engine update with the hub's current interval; nothing while particles are off. Fatal
-    // ("pUpdater_") without an updater.
+    // ("pUpdater_") without an updater. The vertices the pass wrote go up with the next draw.
     void update();
     // The same with a given interval in ms.
     void update(int interval);

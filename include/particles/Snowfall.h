@@ -17,7 +17,7 @@ class CSnowfall : public AbstractParticleUpdater {
     void SetIntensity(float intensity);
     void SetPosition(const Point3D& centre) { centre_ = centre; }
     // The camera's movement during the last update.
-    void SetCameraMotion(const Point3D& motion) { cameraMotion_ = motion; }
+    void SetCameraMotion(const Point3D& motion);
 
     void init(VertexBuffer* vb, int maxParticles) override;
     bool initParticle(Particle& p) override;
@@ -40,6 +40,8 @@ class CSnowfall : public AbstractParticleUpdater {
     Point3D centre_;
     Point3D wind_;
     Point3D cameraMotion_;
+    // The camera's motion as every flake takes it (at most 0.3 back along it), worked out once.
+    Point3D cameraShift_;
     Point3D boxSize_{10.0f, 10.0f, 10.0f};
     float dt_ = 0.0f;
     Point3D lightColour_;

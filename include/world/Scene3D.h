@@ -51,6 +51,9 @@ class Scene3D {
     const RenderSet& getRenderSet() const { return renderSet_; }
     const Matrix4& getCameraMatrix() const { return cameraMatrix_; }
     size_t size() const { return objects_.size(); }
+    // Counts every change to the entities of any scene (an entity added or removed, a scene made or
+    // destroyed), so that a name looked up once stays valid while the count stands.
+    static unsigned long changeCount() { return changes_; }
     // Created by the first per-tick update (after every effect has registered); null before.
     RenderQueue* getRenderQueue() const { return renderQueue_.get(); }
 
@@ -65,6 +68,7 @@ class Scene3D {
     SceneView* view_ = nullptr;
     void (*preUpdate_)() = nullptr;
     Matrix4 cameraMatrix_;
+    static unsigned long changes_;
 };
 
 // The invisible entity the camera manager is attached to (render order 0).

@@ -429,7 +429,7 @@ void GameEngine::getScreenSize(int& width, int& height) const
 
 Terrain* GameEngine::getTerrain() const
 {
-    return graphicsEngine_ ? dynamic_cast<Terrain*>(graphicsEngine_->getObject("terrain")) : nullptr;
+    return graphicsEngine_ ? terrain_.get(graphicsEngine_->getScene()) : nullptr;
 }
 
 SceneView* GameEngine::getSceneView() const

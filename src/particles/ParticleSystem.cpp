@@ -77,13 +77,7 @@ float particleLifeFraction(const Particle& p)
 
 // ---- updater base ----------------------------------------------------------------------------
 
-AbstractParticleUpdater::~AbstractParticleUpdater()
-{
-    for (Particle* p : particles_)
-        delete p;
-    for (Particle* p : freeParticles_)
-        delete p;
-}
+AbstractParticleUpdater::~AbstractParticleUpdater() = default;
 
 const VertexDescription* AbstractParticleUpdater::vertexDescription() const
 {
@@ -95,22 +89,28 @@ void AbstractParticleUpdater::process(VertexBuffer* vb, int interval)
     iInterval_ = interval;
     beginUpdate(interval);
 
-    // Update, age and retire; a particle that dies in this pass is still written.
-    int index = 0;
-    for (auto it = particles_.begin(); it != particles_.end();) {
-        Particle* p = *it;
-        updateParticle(*p);
-        p->age += interval;
-        auto next = std::next(it);
-        if (particleLifeFraction(*p) >= 1.0f) {
-            freeParticles_.splice(freeParticles_.end(), particles_, it);
+    // Update, age and retire; a particle that dies in this pass is still written. The survivors
+    // close up in place, in their order.
+    const size_t count = particles_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Particle& p = particles_[i];
+        updateParticle(p);
+        p.age += interval;
+        if (particleLifeFraction(p) >= 1.0f) {
+            freeParticles_.push_back(p);
             --iNumParticles_;
-            onParticleDied(*p);
+            Particle& dead = freeParticles_.back();
+            onParticleDied(dead);
+            writeVertices(vb, static_cast<int>(i), dead);
+            continue;
         }
-        writeVertices(vb, index, *p);
-        ++index;
-        it = next;
+        if (kept != i)
+            particles_[kept] = p;
+        writeVertices(vb, static_cast<int>(i), particles_[kept]);
+        ++kept;
     }
+    particles_.resize(kept);
 
     // Births: always interval x rate attempts; the ones at the maximum are skipped.
     if (!bEmitting_)
@@ -120,11 +120,12 @@ void AbstractParticleUpdater::process(VertexBuffer* vb, int interval)
         if (iNumParticles_ >= iMaxParticles_)
             continue;
         if (freeParticles_.empty())
-            freeParticles_.push_front(new Particle);
-        Particle* p = freeParticles_.front();
-        if (!initParticle(*p))
+            freeParticles_.emplace_front();
+        Particle& p = freeParticles_.front();
+        if (!initParticle(p))
             continue; // refused: the record stays free, nothing is drawn for it
-        particles_.splice(particles_.end(), freeParticles_, freeParticles_.begin());
+        particles_.push_back(p);
+        freeParticles_.pop_front();
         ++iNumParticles_;
     }
 }
@@ -166,8 +167,12 @@ void ParticleSystem::update(int interval)
     if (!particlesEnabled_)
         return;
     QB_ASSERT(pUpdater_);
+    // A pass writes the records alive at its start, from slot 0 on; only those go up with the next
+    // draw, not the whole buffer sized for the maximum.
+    const int written = static_cast<int>(pUpdater_->getParticles().size());
     pUpdater_->process(pVertexBuffer_.get(), interval);
-    pVertexBuffer_->Invalidate();
+    if (written > 0)
+        pVertexBuffer_->MarkDirty(0, written * (primitiveMode_ == Quads ? 4 : 1));
 }
 
 void ParticleSystem::render()
@@ -189,8 +194,8 @@ void ParticleSystem::render()
 void ParticleSystem::ageParticles(int interval)
 {
     QB_ASSERT(pUpdater_);
-    for (Particle* p : pUpdater_->getParticles())
-        p->age += interval;
+    for (Particle& p : pUpdater_->particles_)
+        p.age += interval;
 }
 
 // The layouts the updaters hand out, checked once against their structures.

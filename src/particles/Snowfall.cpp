@@ -81,6 +81,12 @@ void CSnowfall::resetBirthSide()
     snowBirthSide = 0;
 }
 
+void CSnowfall::SetCameraMotion(const Point3D& motion)
+{
+    cameraMotion_ = motion;
+    cameraShift_ = -cameraMotion_.unit() * std::min(cameraMotion_.mag(), kMaxCameraShift);
+}
+
 void CSnowfall::SetIntensity(float intensity)
 {
     intensity_ = intensity;
@@ -170,7 +176,7 @@ void CSnowfall::updateParticle(Particle& p)
     p.velocity.z += randomRange(-0.3f, 0.3f) * dt_;
     p.velocity += wind_ * w3 * dt_;
     p.position += p.velocity * dt_;
-    p.position += -cameraMotion_.unit() * std::min(cameraMotion_.mag(), kMaxCameraShift);
+    p.position += cameraShift_;
 
     // One wrap per update at most.
     const float hx = boxSize_.x / 2.0f, hz = boxSize_.z / 2.0f;

@@ -17,10 +17,16 @@ bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b)
     return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
-Scene3D::Scene3D() = default;
+unsigned long Scene3D::changes_ = 0;
+
+Scene3D::Scene3D()
+{
+    ++changes_;
+}
 
 Scene3D::~Scene3D()
 {
+    ++changes_;
     renderSet_.clear();
     shadowCasters_.clear();
     blurObjects_.clear();
@@ -36,6 +42,7 @@ bool Scene3D::addObject(const RefPtr<AbstractEntity>& entity)
         return false;
     if (!objects_.emplace(entity->getName(), entity).second)
         return false;
+    ++changes_;
     entityList_.push_back(entity);
     entity->onActivation();
     return true;
@@ -68,6 +75,7 @@ bool Scene3D::removeObject(const std::string& name)
     shadowCasters_.erase(name);
     blurObjects_.erase(name);
     objects_.erase(found);
+    ++changes_;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "gfx/VertexComposer.h"
 #include "services/SetupData.h"
 
+#include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ class RecordingUpdater : public AbstractParticleUpdater {
     int endRenders = 0;
     std::vector<std::string> calls;
     std::vector<int> written;            // lifetimes of the particles written, in order
+    std::vector<float> writtenSizes;     // and their sizes (the birth count, 1 first)
     std::vector<Particle> recordOnEntry; // each record as initParticle found it
 
     RecordingUpdater(bool emitting, int rate)
@@ -50,6 +53,7 @@ class RecordingUpdater : public AbstractParticleUpdater {
         VertexAccessor<ColouredPointVertex> w(vb);
         w[index].x = p.size;
         written.push_back(p.lifetime);
+        writtenSizes.push_back(p.size);
     }
     void beginUpdate(int) override { calls.push_back("begin"); }
     void updateParticle(Particle&) override { calls.push_back("update"); }
@@ -66,6 +70,46 @@ struct SprayEffect {
         : updater(emitting, rate), system(maxParticles, ParticleSystem::Points)
     {
         system.setUpdater(&updater);
+    }
+};
+
+// The loop as written over two linked lists of records: each pass ages and retires the live ones
+// in birth order (a dying record goes to the end of the free list and is still written), then
+// births take the front free record. Births give the same lifetimes and sizes as RecordingUpdater.
+struct ListLoop {
+    std::list<Particle*> live, free;
+    std::vector<std::unique_ptr<Particle>> records;
+    std::vector<int> lifetimes;
+    int births = 0;
+    std::vector<float> writtenSizes;
+    std::vector<Particle> recordOnEntry;
+
+    void pass(int interval, int rate, int maxParticles)
+    {
+        for (auto it = live.begin(); it != live.end();) {
+            Particle* p = *it;
+            auto next = std::next(it);
+            p->age += interval;
+            if (particleLifeFraction(*p) >= 1.0f)
+                free.splice(free.end(), live, it);
+            writtenSizes.push_back(p->size);
+            it = next;
+        }
+        for (int i = 0; i < interval * rate; ++i) {
+            if (static_cast<int>(live.size()) >= maxParticles)
+                continue;
+            if (free.empty()) {
+                records.push_back(std::make_unique<Particle>());
+                free.push_front(records.back().get());
+            }
+            Particle* p = free.front();
+            recordOnEntry.push_back(*p);
+            p->lifetime = lifetimes[std::min(static_cast<size_t>(births), lifetimes.size() - 1)];
+            p->age = 0;
+            p->size = static_cast<float>(births + 1);
+            ++births;
+            live.splice(live.end(), free, free.begin());
+        }
     }
 };
 
@@ -249,4 +293,68 @@ TEST_F(ParticleLoop, DeletingThroughTheBaseRunsTheUpdatersDestructor)
     }
     delete u;
     EXPECT_TRUE(destroyed);
+}
+
+// Particles that die out of birth order, several in one pass with survivors between them: the
+// survivors keep their order, every particle alive at a pass's start is written at its place, and
+// births reuse the records of the earliest deaths first, with what those records last held.
+TEST_F(ParticleLoop, OutOfOrderDeathsMatchTheLoopOverLinkedLists)
+{
+    constexpr int kMax = 6, kRate = 1, kInterval = 8, kPasses = 60;
+    std::vector<int> lifetimes;
+    for (int k = 0; k < 400; ++k)
+        lifetimes.push_back(8 * (1 + (k * 7) % 5) + (k % 3 == 0 ? 4 : 0));
+    SprayEffect e(kMax, true, kRate);
+    e.updater.lifetimes = lifetimes;
+    ListLoop expected;
+    expected.lifetimes = lifetimes;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        e.system.update(kInterval);
+        expected.pass(kInterval, kRate, kMax);
+        ASSERT_EQ(e.updater.writtenSizes, expected.writtenSizes) << "pass " << pass;
+        ASSERT_EQ(e.updater.recordOnEntry.size(), expected.recordOnEntry.size()) << "pass " << pass;
+        std::vector<float> live;
+        for (const Particle* p : e.updater.getParticles())
+            live.push_back(p->size);
+        std::vector<float> expectedLive;
+        for (const Particle* p : expected.live)
+            expectedLive.push_back(p->size);
+        ASSERT_EQ(live, expectedLive) << "pass " << pass;
+        EXPECT_EQ(e.updater.getFreeParticles().size(), expected.free.size()) << "pass " << pass;
+    }
+    for (size_t i = 0; i < expected.recordOnEntry.size(); ++i) {
+        const Particle& got = e.updater.recordOnEntry[i];
+        const Particle& want = expected.recordOnEntry[i];
+        EXPECT_EQ(got.lifetime, want.lifetime) << "birth " << i;
+        EXPECT_EQ(got.age, want.age) << "birth " << i;
+        EXPECT_EQ(got.size, want.size) << "birth " << i;
+    }
+    EXPECT_GT(expected.births, 3 * kMax) << "records were reused many times";
+}
+
+// A pass uploads only the slots it wrote: whatever the draws between passes, the buffer the GL
+// draws from holds what the updater last wrote in every slot a draw reads.
+TEST_F(ParticleLoop, TheDrawnSlotsHoldWhatTheLastPassesWrote)
+{
+    constexpr int kMax = 6, kRate = 1, kInterval = 8;
+    SprayEffect e(kMax, true, kRate);
+    for (int k = 0; k < 200; ++k)
+        e.updater.lifetimes.push_back(8 * (1 + (k * 7) % 5));
+    VertexBuffer* vb = e.system.getVertexBuffer();
+    const size_t stride = sizeof(ColouredPointVertex);
+    for (int pass = 0; pass < 40; ++pass) {
+        e.system.update(kInterval);
+        if (pass % 3 == 1)
+            continue; // two passes, one draw
+        e.system.render();
+        const size_t bytes = static_cast<size_t>(e.updater.getNumParticles()) * stride;
+        std::vector<unsigned char> drawn(bytes);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, vb->GetName());
+        glGetBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 0, static_cast<GLsizeiptrARB>(bytes), drawn.data());
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        const auto* system = static_cast<const unsigned char*>(vb->Lock());
+        const std::vector<unsigned char> written(system, system + bytes);
+        vb->Unlock();
+        ASSERT_EQ(drawn, written) << "pass " << pass;
+    }
 }

@@ -2,9 +2,11 @@
 #include "gfx/RenderQueue.h"
 #include "gfx/SceneView.h"
 #include "world/Scene3D.h"
+#include "world/SceneObjectCache.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,12 @@ class FakeView : public SceneView {
     }
     const Matrix4& getCameraMatrix() const override { return matrix; }
     int classifyBox(BoundingBox&) override { return answer; }
+};
+
+// An entity of another type than Probe, for the cache's type check.
+class Other : public Probe {
+  public:
+    explicit Other(const std::string& name) : Probe(name, 8) {}
 };
 
 RefPtr<AbstractEntity> probe(const std::string& name, int order = 8)
@@ -175,4 +183,39 @@ TEST(Scene3DRenderQueue, FirstTickCreatesTheQueueSizedByTheEffects)
     EXPECT_EQ(first->GetBin(0).NumLists(), fx::GetNumEffects());
     scene.FrameMove();
     EXPECT_EQ(scene.getRenderQueue(), first);
+}
+
+// The cache must answer what a fresh look-up answers after every change of the scene, also when a
+// new scene takes the place of a destroyed one at the same address.
+TEST(SceneObjectCache, AnswersAsAFreshLookUpAfterEveryChange)
+{
+    std::optional<Scene3D> scene;
+    scene.emplace();
+    SceneObjectCache<Other> cache("Terrain");
+    EXPECT_EQ(cache.get(*scene), nullptr);
+
+    RefPtr<AbstractEntity> first(new Other("terrain"));
+    scene->addObject(first);
+    EXPECT_EQ(cache.get(*scene), first.get()) << "names compare without case";
+    scene->addObject(probe("rider0"));
+    EXPECT_EQ(cache.get(*scene), first.get());
+
+    scene->removeObject("TERRAIN");
+    EXPECT_EQ(cache.get(*scene), nullptr);
+    scene->addObject(probe("terrain"));
+    EXPECT_EQ(cache.get(*scene), nullptr) << "an entity of another type is not the one asked for";
+    scene->removeObject("terrain");
+    RefPtr<AbstractEntity> second(new Other("terrain"));
+    scene->addObject(second);
+    EXPECT_EQ(cache.get(*scene), second.get());
+
+    Scene3D elsewhere;
+    EXPECT_EQ(cache.get(elsewhere), nullptr);
+    EXPECT_EQ(cache.get(*scene), second.get());
+
+    const Scene3D* place = &*scene;
+    scene.reset();
+    scene.emplace();
+    ASSERT_EQ(&*scene, place);
+    EXPECT_EQ(cache.get(*scene), nullptr) << "a new scene in the old one's place";
 }
