@@ -109,9 +109,6 @@ class FirstRender3DObject : public AbstractEntity {
 
     void Init(const char*, float, float, float) override {}
     void FrameMove() override;
-    // The passes run once per tick: from renderOffscreen, before the frame draws anything, or else
-    // when the entity is drawn.
-    void renderOffscreen() override { Render(); }
     void Render() override;
 
     // Whether a caster's shadow texture is needed this frame, given its name and the camera's

@@ -145,20 +145,9 @@ void Scene3D::RenderScene()
     if (renderQueue_)
         renderQueue_->Sort();
 
-    // Each with the matrix it is drawn with. Then the textures are finished before the frame
-    // samples them: a texture drawn this frame and sampled while other drawing is queued (a shadow
-    // laid on the ground) makes the software renderer finish all of that drawing first, while the
-    // main thread waits; now only the off-screen passes are queued.
-    for (auto& [order, e] : renderSet_) {
-        if (!e || !e->inFrustum())
-            continue;
-        glPushMatrix();
-        if (e->usesWorldMatrix())
-            glMultMatrixf(e->getWorldMatrix().m);
-        e->renderOffscreen();
-        glPopMatrix();
-    }
-    glFinish();
+    for (auto& [order, e] : renderSet_)
+        if (e && e->inFrustum())
+            e->renderOffscreen();
 
     for (auto& [order, e] : renderSet_) {
         if (!e || !e->inFrustum())

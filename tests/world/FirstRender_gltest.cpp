@@ -147,17 +147,11 @@ TEST_F(FirstRenderGLTest, PassesRunOncePerTickAndOnlyWhenSwitchedOn)
     ticks(1);
     passes->Render();
     EXPECT_EQ(rider->draws[1], 2);
-    // The scene runs them from the frame's off-screen step; the draw after it has none left.
-    ticks(1);
-    passes->renderOffscreen();
-    EXPECT_EQ(rider->draws[1], 3);
-    passes->Render();
-    EXPECT_EQ(rider->draws[1], 3);
 
     FirstRender3DObject::shadowsEnabled = false;
     ticks(1);
     passes->Render();
-    EXPECT_EQ(rider->draws[1], 3);
+    EXPECT_EQ(rider->draws[1], 2);
     EXPECT_EQ(rider->getTexture(0), passes->getShadowRenderer()->getTexture(0)) << "the texture stays";
 
     bool registered = false;
