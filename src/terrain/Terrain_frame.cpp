@@ -288,7 +288,4 @@ void Terrain::Render()
         if (services.shadowCasterCount && services.shadowCasterCount() > 0)
             projection_->CreateLocalPatch();
     }
-    // The ground is most of the frame's pixels: handed to the rasterizer threads now, they shade it
-    // while this thread sends the rest of the frame, instead of all of it at the frame's end.
-    glFlush();
 }
