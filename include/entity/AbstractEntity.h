@@ -55,6 +55,11 @@ class AbstractEntity : public Referenced {
     virtual void hookReserved0() {}
     virtual void hookReserved1(int) {}
     virtual void Render() = 0;
+    // The frame's off-screen passes (render targets the entity draws and then reads), run by the
+    // scene for every entity it is about to draw before it draws any. A render target read back
+    // or mipmapped in the middle of the frame makes the software renderer finish everything queued
+    // before it first; at the frame's start little is queued.
+    virtual void renderOffscreen() {}
     virtual void FrameMove() {}
     virtual void followCamera(Matrix4 camera) { (void)camera; }
 

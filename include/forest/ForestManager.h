@@ -189,7 +189,10 @@ class ForestManager : public ForestTreeStore, public TerrainForest {
     // the physics steps between two frames need them.
     // tick: the capsules as Update moves them; the view (camera kept) is marked out of date.
     void tick(SceneView* camera);
-    // Brings the view up to date from the last tick's camera when a tick came since, then render.
+    // Brings the view up to date from the last tick's camera when a tick came since (the impostors
+    // re-rendered into the atlas); nothing is drawn into the frame.
+    void prepareFrame();
+    // prepareFrame, then render.
     void renderFrame();
     // What the terrain calls (init, tick for Update, renderFrame for render).
     TerrainForest& terrainView() { return terrainView_; }
@@ -321,6 +324,7 @@ class ForestManager : public ForestTreeStore, public TerrainForest {
         explicit TickedView(ForestManager& m) : m_(m) {}
         void init(const Point3D& origin, float width, float depth) override { m_.init(origin, width, depth); }
         void Update(SceneView* camera) override { m_.tick(camera); }
+        void renderOffscreen() override { m_.prepareFrame(); }
         void render() override { m_.renderFrame(); }
 
       private:

@@ -95,6 +95,8 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     // then the snow trails (trails switch) and the geometry chunk map. Nothing before the field
     // is loaded.
     void Render() override;
+    // Before the frame draws anything: the forest's impostors brought up to date for its view.
+    void renderOffscreen() override;
     // Per tick (the scene runs it twice; a repetition changes nothing): the level-of-detail
     // threshold from the "terrain_detail" setting, the chunk selection, the snow trails' cull
     // (trails switch) and the map's cull against the camera, the wind sound.

@@ -14,6 +14,9 @@ class TerrainForest {
     virtual ~TerrainForest() = default;
     virtual void init(const Point3D& origin, float width, float depth) = 0;
     virtual void Update(SceneView* camera) = 0;
+    // The forest's off-screen work for the frame about to be drawn, before any of it is drawn;
+    // render does what is still left.
+    virtual void renderOffscreen() {}
     virtual void render() = 0;
 };
 

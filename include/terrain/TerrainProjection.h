@@ -46,6 +46,12 @@ struct ProjectedVertex {
     float shade = 1.0f; // the vertex colour's grey (shadow patches), else 1
 };
 
+// A vertex of a shadow patch's grid as it is drawn: lifted off the ground, grey.
+struct ShadowGridVertex {
+    float x, y, z;
+    float shade[3];
+};
+
 namespace projection {
 // Height of the drawn triangles above the ground they cover.
 constexpr float kLift = 0.05f;
@@ -168,6 +174,7 @@ class TerrainProjection {
     std::vector<Point3D> patch_;
     Point3D decalCentre_;
     std::vector<ProjectedVertex> lastVertices_;
+    std::vector<ShadowGridVertex> shadowGrid_;
     int lastPrimitives_ = 0;
     int lastPatchSide_ = 0;
 };

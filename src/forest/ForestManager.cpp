@@ -298,10 +298,15 @@ void ForestManager::tick(SceneView* camera)
     updateCollision();
 }
 
-void ForestManager::renderFrame()
+void ForestManager::prepareFrame()
 {
     if (viewStale_)
         updateView(viewCamera_);
+}
+
+void ForestManager::renderFrame()
+{
+    prepareFrame();
     render();
 }
 

@@ -72,18 +72,16 @@ ClipPolygon reachingPart(const Point3D* corners[3], const Matrix4& texture, floa
     return polygon;
 }
 
-// The window positions of the polygon's corners after clipping it to w >= kShadowMinW (what lies at or
-// behind the eye is never drawn); false when nothing is left or a value is not a number.
-bool windowBounds(const ClipPolygon& polygon, const Matrix4& mvp, const int viewport[4], float box[4], bool& invalid)
+// The window positions of the corners (clip coordinates) after clipping them to w >= kShadowMinW
+// (what lies at or behind the eye is never drawn); false when nothing is left or a value is not a
+// number.
+bool windowBounds(const float (*clip)[4], int corners, const int viewport[4], float box[4], bool& invalid)
 {
-    float clip[8][4];
-    for (int i = 0; i < polygon.count; ++i)
-        toHomogeneous(mvp, polygon.points[i], clip[i]);
     float kept[16][4];
     int count = 0;
-    for (int i = 0; i < polygon.count; ++i) {
+    for (int i = 0; i < corners; ++i) {
         const float* a = clip[i];
-        const float* b = clip[(i + 1) % polygon.count];
+        const float* b = clip[(i + 1) % corners];
         if (std::isnan(a[0]) || std::isnan(a[1]) || std::isnan(a[3])) {
             invalid = true;
             return false;
@@ -113,6 +111,79 @@ bool windowBounds(const ClipPolygon& polygon, const Matrix4& mvp, const int view
     return true;
 }
 
+bool windowBounds(const ClipPolygon& polygon, const Matrix4& mvp, const int viewport[4], float box[4], bool& invalid)
+{
+    float clip[8][4];
+    for (int i = 0; i < polygon.count; ++i)
+        toHomogeneous(mvp, polygon.points[i], clip[i]);
+    return windowBounds(clip, polygon.count, viewport, box, invalid);
+}
+
+// What the clipping of reachingPart decides from a triangle's corners alone, for the usual
+// triangle: wholly outside one of the four planes (nothing reaches), or inside all of them (all of
+// it does). Each point's plane values are worked out once, as clipBy works them out, so the
+// decision is the one clipping would reach; most of a patch lies far outside the texture, and a
+// patch's point is a corner of six triangles.
+struct PointTerms {
+    float q;         // the texture's homogeneous coordinate
+    float planes[4]; // s and t against their low and high limits
+    float clip[4];   // the camera's clip coordinates
+};
+
+enum class Reach { None, Whole, Partly };
+
+Reach reachOf(const PointTerms* corners[3])
+{
+    for (int i = 0; i < 3; ++i)
+        if (!(corners[i]->q > kShadowMinW))
+            return Reach::Whole; // at or behind the projector: the whole triangle counts
+    bool whole = true;
+    for (int k = 0; k < 4; ++k) {
+        int inside = 0;
+        for (int i = 0; i < 3; ++i)
+            inside += corners[i]->planes[k] >= 0.0f ? 1 : 0;
+        if (inside == 0)
+            return Reach::None;
+        whole = whole && inside == 3;
+    }
+    return whole ? Reach::Whole : Reach::Partly;
+}
+
+void pointTerms(const std::vector<Point3D>& points, const Matrix4& texture, const Matrix4& mvp, float margin,
+                std::vector<PointTerms>& out)
+{
+    const auto row = [&](int r, float a[4]) {
+        for (int k = 0; k < 4; ++k)
+            a[k] = texture.m[4 * k + r];
+    };
+    float s[4], t[4], q[4];
+    row(0, s);
+    row(1, t);
+    row(3, q);
+    float planes[4][4];
+    int n = 0;
+    for (const float* x : {s, t}) {
+        for (int k = 0; k < 4; ++k) {
+            planes[n][k] = x[k] + margin * q[k];              // as reachingPart's low
+            planes[n + 1][k] = (1.0f + margin) * q[k] - x[k]; // and high
+        }
+        n += 2;
+    }
+    out.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point3D& p = points[i];
+        PointTerms& terms = out[i];
+        float c[4];
+        toHomogeneous(texture, p, c);
+        terms.q = c[3];
+        for (int k = 0; k < 4; ++k) {
+            const float* a = planes[k];
+            terms.planes[k] = a[0] * p.x + a[1] * p.y + a[2] * p.z + a[3];
+        }
+        toHomogeneous(mvp, p, terms.clip);
+    }
+}
+
 } // namespace
 
 ShadowWindow shadowWindow(const std::vector<Point3D>& points, const std::vector<int>& triangles, const Matrix4& texture,
@@ -127,15 +198,33 @@ ShadowWindow shadowWindow(const std::vector<Point3D>& points, const std::vector<
     const auto highEdge = [](float v, int lo, int hi) {
         return int(std::clamp(std::ceil(v + 1.5f), float(lo), float(hi)));
     };
+    std::vector<PointTerms> terms;
+    pointTerms(points, texture, modelViewProjection, margin, terms);
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        const Point3D* corners[3] = {&points[std::size_t(triangles[i])], &points[std::size_t(triangles[i + 1])],
-                                     &points[std::size_t(triangles[i + 2])]};
-        const ClipPolygon part = reachingPart(corners, texture, margin);
-        if (part.count == 0)
+        const std::size_t a = std::size_t(triangles[i]), b = std::size_t(triangles[i + 1]),
+                          c = std::size_t(triangles[i + 2]);
+        const PointTerms* cornerTerms[3] = {&terms[a], &terms[b], &terms[c]};
+        const Reach reach = reachOf(cornerTerms);
+        if (reach == Reach::None)
             continue;
         float box[4];
         bool invalid = false;
-        if (!windowBounds(part, modelViewProjection, viewport, box, invalid)) {
+        bool bounded = false;
+        if (reach == Reach::Whole) {
+            const float clip[3][4] = {
+                {terms[a].clip[0], terms[a].clip[1], terms[a].clip[2], terms[a].clip[3]},
+                {terms[b].clip[0], terms[b].clip[1], terms[b].clip[2], terms[b].clip[3]},
+                {terms[c].clip[0], terms[c].clip[1], terms[c].clip[2], terms[c].clip[3]},
+            };
+            bounded = windowBounds(clip, 3, viewport, box, invalid);
+        } else {
+            const Point3D* corners[3] = {&points[a], &points[b], &points[c]};
+            const ClipPolygon part = reachingPart(corners, texture, margin);
+            if (part.count == 0)
+                continue;
+            bounded = windowBounds(part, modelViewProjection, viewport, box, invalid);
+        }
+        if (!bounded) {
             if (invalid) {
                 w.unbounded = true;
                 return w;

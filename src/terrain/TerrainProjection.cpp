@@ -86,6 +86,28 @@ std::vector<TerrainProjection*>& liveProjections()
     return *live;
 }
 
+// One indexed draw of the shadow grid: each grid vertex is transformed once instead of once for
+// every triangle it belongs to, and some twenty thousand immediate-mode calls of a rider's patch
+// become one. The triangles and their vertices are those the immediate-mode drawing gave, so are
+// the pixels; the current colour is left as that drawing left it (the last vertex's).
+void drawShadowGrid(const std::vector<ShadowGridVertex>& grid, const std::vector<int>& triangles)
+{
+    if (triangles.empty())
+        return;
+    const GLsizei stride = sizeof(ShadowGridVertex);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, &grid[0].x);
+    glColorPointer(3, GL_FLOAT, stride, &grid[0].shade[0]);
+    glDrawElements(GL_TRIANGLES, GLsizei(triangles.size()), GL_UNSIGNED_INT, triangles.data());
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    const float last = grid[std::size_t(triangles.back())].shade[0];
+    glColor3f(last, last, last);
+}
+
 } // namespace
 
 int projection::shadowBand(float k)
@@ -337,22 +359,23 @@ void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std:
         glMatrixMode(GL_MODELVIEW);
     }
 
-    auto vertex = [&](int index) {
-        const int col = index % side, row = index / side;
-        const Point3D& p = patchAt(col, row);
+    // The grid's vertices once, white on the patch's rim, and the triangles as indices into them.
+    shadowGrid_.resize(patch_.size());
+    for (std::size_t i = 0; i < patch_.size(); ++i) {
+        const int col = int(i) % side, row = int(i) / side;
         const bool border = col == 0 || row == 0 || col == side - 1 || row == side - 1;
         const float shade = border ? 1.0f : 0.0f;
-        const Point3D lifted(p.x, p.y + projection::kLift, p.z);
-        glColor3f(shade, shade, shade);
-        glVertex3f(lifted.x, lifted.y, lifted.z);
-        emit(lifted, 0.0f, 0.0f, shade);
-    };
+        shadowGrid_[i] =
+            ShadowGridVertex{patch_[i].x, patch_[i].y + projection::kLift, patch_[i].z, {shade, shade, shade}};
+    }
+    lastVertices_.reserve(triangles.size());
+    for (int index : triangles) {
+        const ShadowGridVertex& v = shadowGrid_[std::size_t(index)];
+        emit(Point3D(v.x, v.y, v.z), 0.0f, 0.0f, v.shade[0]);
+    }
     {
         const ScissorTo clip(window);
-        glBegin(GL_TRIANGLES);
-        for (int index : triangles)
-            vertex(index);
-        glEnd();
+        drawShadowGrid(shadowGrid_, triangles);
     }
     lastPrimitives_ = int(triangles.size() / 3);
 

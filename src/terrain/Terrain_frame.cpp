@@ -161,6 +161,12 @@ void Terrain::followCamera(Matrix4)
         forest_.forest->Update(currentCamera());
 }
 
+void Terrain::renderOffscreen()
+{
+    if (lodReady_ && baseEffect_ && forest_.forest)
+        forest_.forest->renderOffscreen();
+}
+
 void Terrain::Render()
 {
     QB_PROFILE("Terrain_Render");

@@ -153,6 +153,10 @@ void Scene3D::RenderScene()
     if (renderQueue_)
         renderQueue_->Sort();
 
+    for (auto& [order, e] : renderSet_)
+        if (e && e->inFrustum())
+            e->renderOffscreen();
+
     for (auto& [order, e] : renderSet_) {
         if (!e || !e->inFrustum())
             continue;

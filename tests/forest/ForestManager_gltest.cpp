@@ -210,6 +210,30 @@ TEST_F(ForestGLTest, TheTerrainsTicksLeaveTheViewToTheFrameThatDrawsIt)
     EXPECT_EQ(ForestManager::updateCount, before + 2);
     EXPECT_EQ(m->getNearList().size(), 1u);
     EXPECT_EQ(m->getFarList().size(), 0u);
+
+    // The frame's off-screen step, run before anything is drawn, does the view work and draws
+    // nothing into the frame; the draw that follows finds the view up to date.
+    camera.lookAt(Point3D(400, 4, 100), Point3D(100, 4, 100));
+    terrainSide.Update(&camera);
+    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    terrainSide.renderOffscreen();
+    EXPECT_EQ(ForestManager::updateCount, before + 3);
+    EXPECT_EQ(m->getFarList().size(), 1u);
+    std::vector<unsigned char> frame(640 * 480 * 4);
+    glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    for (std::size_t i = 0; i < frame.size(); i += 4)
+        ASSERT_EQ(frame[i + 2], 191) << "pixel " << i / 4 << " drawn by the off-screen step";
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(camera.getProjectionMatrix().m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(camera.getViewMatrix().m);
+    terrainSide.render();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    EXPECT_EQ(ForestManager::updateCount, before + 3);
 }
 
 TEST_F(ForestGLTest, WithUpdateOffTheListsOfTheLastUpdateStay)

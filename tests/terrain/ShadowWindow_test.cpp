@@ -72,6 +72,8 @@ TEST(ShadowWindow, BoundsWhereTheTextureFallsOnTheTriangles)
         {"inside one cell", 2.0f, 3.0f, 5.0f, 52, 57, 53, 58},
         {"across cells", 5.0f, -5.0f, 10.0f, 55, 65, 45, 55},
         {"at the grid's corner", -50.0f, -50.0f, 4.0f, 0, 4, 0, 4},
+        // Whole cells inside the square and cells cut by it, side by side.
+        {"over many cells", -25.0f, -35.0f, 52.0f, 25, 77, 15, 67},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,7 +4,23 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
+
+std::vector<std::string> g_calls;
+
+// Says when the scene runs its off-screen step and when it draws it.
+class Recorder : public AbstractEntity {
+  public:
+    Recorder() = default;
+    Recorder(const std::string& name, int order) : AbstractEntity(name) { setRenderOrder(order); }
+    QB_ENTITY_TYPE(Recorder, "Recorder")
+    void Init(const char*, float, float, float) override {}
+    void renderOffscreen() override { g_calls.push_back("offscreen " + getName()); }
+    void Render() override { g_calls.push_back("draw " + getName()); }
+};
 
 struct GraphicsEngineFixture : ::testing::Test {
     void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0); }
@@ -105,6 +121,26 @@ TEST_F(GraphicsEngineFixture, NameTablesAndRenderClearToWhite)
     glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     EXPECT_EQ(px[0], 255);
     EXPECT_EQ(px[1], 255);
+}
+
+// A render target read back mid-frame waits for everything drawn before it: each drawn entity's
+// off-screen work comes before the first entity draws, and an entity the frame does not draw
+// does none.
+TEST_F(GraphicsEngineFixture, OffscreenStepsOfTheDrawnEntitiesComeBeforeAnyDrawing)
+{
+    GraphicsEngine engine;
+    engine.initialize(config(true));
+    RefPtr<AbstractEntity> shadows(new Recorder("shadows", 1));
+    RefPtr<AbstractEntity> ground(new Recorder("ground", 4));
+    RefPtr<AbstractEntity> unseen(new Recorder("unseen", 6));
+    unseen->getBoundingBox().setCenterSize(Point3D(0, 0, 0), 1, 1, 1); // no camera: outside
+    for (const RefPtr<AbstractEntity>& e : {shadows, ground, unseen})
+        engine.RegisterObject(e);
+    engine.update();
+    g_calls.clear();
+    engine.render();
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"offscreen shadows", "offscreen ground", "draw shadows", "draw ground"}));
 }
 
 TEST(GraphicsEngineFlags, VideoFlagsForWindowAndFullScreen)
