@@ -172,8 +172,12 @@ class DropBuoyEntity : public PointerDropTool {
     // Select and open-race clicks on a buoy; true when a message ended the tick.
     bool handleBuoyClick();
     void insertAtPointer();
+    // Why a click in drop mode placed no buoy, from the last pick and the race's answer.
+    const char* refusal(bool hit, float distance, bool allowed) const;
 
     bool openRaceMode_ = false;
+    // The left button as the last drop-mode tick saw it: a refusal is said once a click.
+    bool heldBefore_ = false;
     bool insertResult_ = false;
     EditorRace* race_ = nullptr;
 };

@@ -229,12 +229,37 @@ void DropBuoyEntity::insertAtPointer()
         if (!allowed)
             services.setCursor(kCursorNoDrop);
     }
-    if (pointerInView_ && dropAllowed_ && allowed && services.isLeftButtonHeld()) {
+    const bool held = services.isLeftButtonHeld();
+    if (pointerInView_ && dropAllowed_ && allowed && held) {
         dropPoint_[0] = dropPoint_[1] = pickPoint_;
         std::printf("insert new buoy pressed - but is the user in the correct state ??");
         insertResult_ = race_->insertBuoy(placedAt(pickPoint_));
+    } else if (held && !heldBefore_) {
+        // Said once a click: a click refused for where it fell is told from one the game never
+        // had, by the level designer watching the output and by a driver that would otherwise
+        // wait for a buoy that will not come.
+        std::printf("Race editor: no buoy placed: %s\n", refusal(hit, distance, allowed));
+        std::fflush(stdout);
     }
+    heldBefore_ = held;
     showMarker_ = true;
+}
+
+const char* DropBuoyEntity::refusal(bool hit, float distance, bool allowed) const
+{
+    if (!race_ || !race_->hasRace())
+        return "no race is open";
+    if (!hit)
+        return "the pointer's ray meets no terrain";
+    if (distance < kMinDropDistance)
+        return "the terrain there is nearer than the view lets a buoy be placed";
+    if (distance >= kMaxDropDistance)
+        return "the terrain there is farther than the view lets a buoy be placed";
+    if (!dropAllowed_)
+        return "rock";
+    if (!allowed)
+        return "the course takes no buoy there (full, or above or over 60 m from its last buoy)";
+    return "the pointer left the view";
 }
 
 void DropBuoyEntity::FrameMove()
@@ -244,14 +269,17 @@ void DropBuoyEntity::FrameMove()
     DropGuard* guard = DropGuard::instance();
     if (!guard || !guard->isEnabled())
         return;
+    // A press the drop test does not see (over a window, on a buoy, out of drop mode) starts no
+    // refusal: the next click seen is a new one.
+    heldBefore_ = heldBefore_ && dropMode_;
     if (!dropMode_ && !selectMode_ && !openRaceMode_) {
         pointerInView_ = showPatch_ = false;
         return;
     }
-    if (!trackPointer())
+    if (!trackPointer() || (race_ && handleBuoyClick())) {
+        heldBefore_ = false;
         return;
-    if (race_ && handleBuoyClick())
-        return;
+    }
     if (dropMode_)
         insertAtPointer();
 }

@@ -151,6 +151,32 @@ TEST(Testbeds, CloudSceneShowsTheSkyAndThreeCloudsAndEscapeQuits)
     EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);
 }
 
+// Two presses of F6 within one slow frame: the first enters the free camera, which grabs the
+// keyboard and the pointer and switches the handlers in that update; the second, read in the same
+// look at the window system's queue, leaves it on the next update. Neither is lost to the grab.
+TEST(Testbeds, TwoF6WithinOneSlowFrameEnterAndLeaveTheFreeCamera)
+{
+    qbtest::GameProcess game;
+    // Longer than the xdotool line that presses and releases F6 twice 40 ms apart.
+    ASSERT_TRUE(game.start({}, {"--state", "PhysikTestbed", "--frame-delay", "300"}));
+    ASSERT_TRUE(waitFor(game, true, "PLAYERDATA created for Rider: rider0", 1, kTestbedStartSeconds)) << game.output();
+    ASSERT_TRUE(waitFor(game, false, "set new camID: 1\n", 1, 30.0)) << game.output();
+
+    const std::size_t mark = game.outputSize();
+    onWindow("key --window %1 --delay 40 F6 F6");
+    ASSERT_TRUE(qbtest::pollFor(
+        "the free camera entered and left",
+        [&] {
+            const std::string since = game.output(mark);
+            const std::size_t entered = since.find("set new camID: 2\n");
+            return entered != std::string::npos && since.find("set new camID: 1\n", entered) != std::string::npos;
+        },
+        30.0))
+        << game.output(mark);
+    EXPECT_EQ(qbtest::countOf(game.output(mark), "Action: ToggleFreeCam"), 2) << game.output(mark);
+    game.kill();
+}
+
 // "PhysikTestbed": the rider drops onto the plane behind the chase camera (picture 1); F7 pushes
 // it off along the plane (picture 2, a second later); F8 takes it out and the free-moving camera
 // looks at the empty plane (picture 3); F8 puts a new one in behind the chase camera (picture 4);
@@ -200,19 +226,12 @@ TEST(Testbeds, PhysicsBedRiderIsPushedTakenOutAndPutBack)
     std::printf("rider back: jacket %.4f\n", riderShare(back));
     EXPECT_GT(riderShare(back), 0.001) << "the new rider in front of the camera";
 
-    // F6 enters the free camera, F6 leaves it.
+    // F6 enters the free camera, F6 leaves it: one press each.
     press("F6");
     ASSERT_TRUE(waitFor(game, false, "Action: ToggleFreeCam", 1, 10.0)) << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 2\n", 2, 10.0)) << game.output();
-    // The free camera takes a second F6 only on a later frame, and loses one pressed before it:
-    // pressed again until the game takes one.
-    ASSERT_TRUE(qbtest::e2e::pollUntil(
-        [&] {
-            press("F6");
-            return waitFor(game, false, "Action: ToggleFreeCam", 2, 2.0);
-        },
-        10.0, 1))
-        << game.output();
+    press("F6");
+    ASSERT_TRUE(waitFor(game, false, "Action: ToggleFreeCam", 2, 10.0)) << game.output();
     ASSERT_TRUE(waitFor(game, false, "set new camID: 1\n", 3, 10.0)) << game.output();
 
     press("Escape");

@@ -329,6 +329,57 @@ TEST_F(BuoyFixture, ARefusedInsertionShowsTheNoDropCursorAndAnAcceptedOneInserts
     EXPECT_TRUE(tool->getInsertResult());
 }
 
+// A click in drop mode that places no buoy says why, once a click: held over several ticks it
+// is said once, a new press says it again, and a click that places says nothing of the kind.
+struct BuoyRefusal {
+    const char* name;
+    float eyeX;
+    float height;
+    bool groundMissing;
+    bool raceTakesIt;
+    const char* reason;
+};
+
+TEST_F(BuoyFixture, ARefusedClickSaysWhyOnceAClick)
+{
+    const char* const kWord = "Race editor: no buoy placed: ";
+    const BuoyRefusal cases[] = {
+        {"rock under the pointer", 150.0f, 300.0f, false, true, "rock"},
+        {"terrain too near", 500.0f, 10.0f, false, true, "the terrain there is nearer"},
+        {"terrain too far", 500.0f, 5000.0f, false, true, "the terrain there is farther"},
+        {"no terrain on the ray", 500.0f, 300.0f, true, true, "the pointer's ray meets no terrain"},
+        {"the course's own rule", 500.0f, 300.0f, false, false, "the course takes no buoy there"},
+    };
+    for (const BuoyRefusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.eyeAbove(c.eyeX, 500.0f, c.height);
+        game.groundMissing = c.groundMissing;
+        race.acceptBuoys = c.raceTakesIt;
+        tool->setDropMode(true);
+        game.leftHeld = false;
+        EXPECT_EQ(tick(*tool).find(kWord), std::string::npos) << "no click, no word";
+        game.leftHeld = true;
+        const std::string first = tick(*tool);
+        EXPECT_NE(first.find(std::string(kWord) + c.reason), std::string::npos) << first;
+        EXPECT_EQ(tick(*tool).find(kWord), std::string::npos) << "still held: the same click";
+        game.leftHeld = false;
+        tick(*tool);
+        game.leftHeld = true;
+        EXPECT_NE(tick(*tool).find(kWord), std::string::npos) << "a new click";
+        game.leftHeld = false;
+        tick(*tool);
+        EXPECT_TRUE(race.inserted.empty());
+    }
+    // On snow within reach the click places, and nothing is refused.
+    game.eyeAbove(500.0f, 500.0f, 300.0f);
+    game.groundMissing = false;
+    race.acceptBuoys = true;
+    game.leftHeld = true;
+    const std::string placed = tick(*tool);
+    EXPECT_EQ(placed.find(kWord), std::string::npos) << placed;
+    EXPECT_EQ(race.inserted.size(), 1u);
+}
+
 TEST_F(BuoyFixture, WithTheGuardOffNothingChanges)
 {
     buoyOf("Bravo", 5);

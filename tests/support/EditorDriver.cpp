@@ -311,6 +311,8 @@ void EditorDriver::saveRace()
                                                     const std::function<void(int)>& afterBuoy)
 {
     const int around[][2] = {{0, 12}, {0, 0}, {12, 12}, {-12, 12}, {0, 24}, {0, -12}};
+    // The race editor's word for a click on the snow that it refuses, with the reason after it.
+    const char* const kRefusal = "Race editor: no buoy placed: ";
     const int first = std::max(savedBuoys(game_, raceName), 0);
     for (int buoy = first + 1; buoy <= first + count; ++buoy) {
         const std::string placedLine = "Race editor: buoy " + std::to_string(buoy) + " placed";
@@ -333,12 +335,20 @@ void EditorDriver::saveRace()
                 placedAt = tried;
                 break;
             }
+            const std::size_t clickFrom = game_.outputSize();
             click(x + d[0], y + d[1], 0);
             tried = d;
-            // A click the snow did not take (too far from the last buoy, or above it) says
-            // nothing: the next place is tried after a while.
+            // Every click on the snow in drop mode gets the editor's word: placed, or refused with
+            // the reason (rock, too near, the course's rule); then the next place is tried at once.
+            // A click with no word was lost, and is not clicked again.
+            const auto refusedSince = [&] { return game_.output(clickFrom).find(kRefusal) != std::string::npos; };
             constexpr double kPlacedSeconds = 20.0;
-            if (e2e::pollUntil(placedSince, kPlacedSeconds, 50)) {
+            if (!e2e::pollUntil([&] { return placedSince() || refusedSince(); }, kPlacedSeconds, 50))
+                return ::testing::AssertionFailure() << "buoy " << buoy << ": the click at (" << x + d[0] << ", "
+                                                     << y + d[1] << ") was neither placed nor refused within "
+                                                     << kPlacedSeconds << " s of the game's time; the output since\n"
+                                                     << game_.output(buoyFrom);
+            if (placedSince()) {
                 placedAt = d;
                 break;
             }
