@@ -7,6 +7,7 @@
 #include "world/Scene3D.h"
 
 #include <string>
+#include <utility>
 
 template <class T> class SceneObjectCache {
   public:
