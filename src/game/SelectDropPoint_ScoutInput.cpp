@@ -253,8 +253,12 @@ void SelectDropPoint_Scout::onRightClick()
     Camera& cam = camera();
     HelicopterEntity* heli = SelectDropPoint::findHeli();
     UI3DObject* ui = dropPointUI();
-    if (cam.isTransitionRunning())
+    // A press that changes no camera says why, so that a player's lost press can be told from a
+    // refused one in the log.
+    if (cam.isTransitionRunning()) {
+        sayLine("SelectDropPoint_Scout: the right button waits for the cameras' switch");
         return;
+    }
     if (heli) {
         // Where the helicopter hovers and the way it faces as the player enters or leaves the
         // close-up, where the pointer turns it: the scout's view swings round behind it only over
@@ -280,6 +284,8 @@ void SelectDropPoint_Scout::onRightClick()
             if (ui)
                 ui->showCinemaBars();
             GameEngine::instance()->getInputEngine()->grabInput();
+        } else if (heli) {
+            sayLine("SelectDropPoint_Scout: the helicopter still moves: the right button stops it");
         }
     } else if (cam.getCamID() == CAM_DROPPOINT_CLOSEUP && heli && heliHovers(*heli)) {
         auto* closeup = dynamic_cast<CamDroppointCloseup*>(cam.getCamera(CAM_DROPPOINT_CLOSEUP));
@@ -292,6 +298,8 @@ void SelectDropPoint_Scout::onRightClick()
             ui->hideCinemaBars();
         hideViewTexts();
         GameEngine::instance()->getInputEngine()->releaseInput();
+    } else if (cam.getCamID() == CAM_DROPPOINT_CLOSEUP && heli) {
+        sayLine("SelectDropPoint_Scout: the helicopter still moves: the close-up stays");
     }
 }
 

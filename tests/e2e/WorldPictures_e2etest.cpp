@@ -82,6 +82,8 @@ Look look(const qbtest::Picture& p)
 constexpr float kForestAway = 300.0f;
 // How long the scout's cameras may take to switch (with room for a loaded machine).
 constexpr double kSwitchSeconds = 15.0;
+// How long the game may take to answer a press: a few frames of a loaded machine.
+constexpr double kAnswerSeconds = 10.0;
 
 // Prints the seconds since the case's start with each phase it reaches, so a slow case shows
 // where its time went.
@@ -200,22 +202,64 @@ std::string arrivedAt(int camera)
     return "set new camID: " + std::to_string(camera) + "\n";
 }
 
+// What the game answered a right button press in the scout with: the camera switch it started, or
+// its reason for changing no camera (the helicopter still moved: the press stopped it instead; or
+// a switch still ran).
+enum class RightAnswer { Switch, StillMoves, SwitchRuns, None };
+
+constexpr const char* kStillMoves = "SelectDropPoint_Scout: the helicopter still moves";
+constexpr const char* kSwitchRuns = "SelectDropPoint_Scout: the right button waits for the cameras' switch";
+
+// Presses the right button once (the pointer moved first as `motion` says) and waits for the
+// game's answer; a press answered by nothing is a lost press, and fails naming the wait.
+RightAnswer pressRight(qbtest::GameProcess& game, const char* motion, int destination, std::size_t& mark)
+{
+    mark = game.outputSize();
+    onWindow(motion);
+    RightAnswer answer = RightAnswer::None;
+    const auto answered = pollFor(
+        "a camera switch or the scout's reason for none after the right button",
+        [&] {
+            const std::string out = game.output(mark);
+            if (out.find(transitionTo(destination)) != std::string::npos)
+                answer = RightAnswer::Switch;
+            else if (out.find(kStillMoves) != std::string::npos)
+                answer = RightAnswer::StillMoves;
+            else if (out.find(kSwitchRuns) != std::string::npos)
+                answer = RightAnswer::SwitchRuns;
+            return answer != RightAnswer::None;
+        },
+        kAnswerSeconds);
+    if (!answered)
+        ADD_FAILURE() << answered.message();
+    return answer;
+}
+
 // The right button over the hovering helicopter, for its close-up; false when the close-up
-// never came. A press is ignored while the helicopter still settles at the end of a flight (right
-// after its arrival line) and while the cameras switch: it is pressed again (five times at most)
-// until the switch starts, then the switch is waited for. A player's press is refused there too,
-// and rightly: the scout takes the right button only while no camera switch runs, and a press
-// while the helicopter still moves stops it instead of turning the camera (the game logs neither,
-// so the driver cannot wait for the moment a press would be taken).
+// never came. The driver presses at the helicopter's arrival line, and the helicopter can still
+// move in the tick after it: the press then stops it (as a player's press there does, the press's
+// own action while the helicopter flies) and the game says so; only then is it pressed again.
 bool pressForCloseUp(qbtest::GameProcess& game)
 {
-    constexpr int kMostPresses = 5;
-    const std::size_t mark = game.output().size();
+    constexpr int kMostPresses = 3;
     for (int press = 0; press < kMostPresses; ++press) {
-        onWindow("mousemove --window %1 400 300 click 3");
-        if (waitForOutput(game, transitionTo(CAM_DROPPOINT_CLOSEUP), 2.0, mark))
-            return waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark);
+        std::size_t mark = 0;
+        const RightAnswer answer =
+            pressRight(game, "mousemove --window %1 400 300 click 3", CAM_DROPPOINT_CLOSEUP, mark);
+        if (answer == RightAnswer::Switch) {
+            const auto arrived = waitForOutput(game, arrivedAt(CAM_DROPPOINT_CLOSEUP), kSwitchSeconds, mark);
+            if (!arrived)
+                ADD_FAILURE() << arrived.message();
+            return arrived;
+        }
+        if (answer != RightAnswer::StillMoves) {
+            if (answer == RightAnswer::SwitchRuns)
+                ADD_FAILURE() << "the right button came while a camera switch ran";
+            return false;
+        }
+        std::printf("  the right button stopped the still moving helicopter: pressed again\n");
     }
+    ADD_FAILURE() << "the helicopter still moved after " << kMostPresses << " presses";
     return false;
 }
 
@@ -229,21 +273,21 @@ bool enterCloseUp(qbtest::GameProcess& game)
     return true;
 }
 
-// The right button in the close-up, back to the scout's view, pressed with the pointer in the
-// window's middle or where it stands. A press while the cameras switch is ignored, so it is
-// pressed again (three times at most) until the switch starts, then the switch is waited for.
+// The right button in the close-up, back to the scout's view, pressed once with the pointer in
+// the window's middle or where it stands, after the close-up's switch has ended.
 void leaveCloseUp(qbtest::GameProcess& game, bool pointerWhereItStands = false)
 {
-    for (int press = 0; press < 3; ++press) {
-        const std::size_t back = game.output().size();
-        onWindow(pointerWhereItStands ? "click 3" : "mousemove --window %1 400 300 click 3");
-        if (waitForOutput(game, transitionTo(CAM_SELECT_DROPPOINT), 2.0, back)) {
-            if (!waitForOutput(game, arrivedAt(CAM_SELECT_DROPPOINT), kSwitchSeconds, back))
-                ADD_FAILURE() << "the scout's camera never came back";
-            return;
-        }
+    std::size_t mark = 0;
+    const RightAnswer answer = pressRight(
+        game, pointerWhereItStands ? "click 3" : "mousemove --window %1 400 300 click 3", CAM_SELECT_DROPPOINT, mark);
+    if (answer != RightAnswer::Switch) {
+        if (answer != RightAnswer::None)
+            ADD_FAILURE() << "the close-up camera was not left: " << game.output(mark);
+        return;
     }
-    ADD_FAILURE() << "the close-up camera was not left";
+    const auto back = waitForOutput(game, arrivedAt(CAM_SELECT_DROPPOINT), kSwitchSeconds, mark);
+    if (!back)
+        ADD_FAILURE() << back.message();
 }
 
 // The right button over the hovering scout: it takes back the question a chosen point asks and
