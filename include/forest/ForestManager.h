@@ -16,6 +16,7 @@
 #include "forest/ForestPhysicModel.h"
 #include "forest/ForestTree.h"
 #include "forest/ForestTreeStore.h"
+#include "forest/ImpostorMips.h"
 #include "gfx/GeoChunk.h"
 #include "gfx/RenderTarget.h"
 #include "gfx/ShaderPrograms.h"
@@ -28,6 +29,7 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -215,6 +217,9 @@ class ForestManager : public ForestTreeStore, public TerrainForest {
     bool checkErrorMetric(const ImpostorSlot& slot, SceneView* camera) const;
     // Renders the slot's cell into its tile from the eye.
     void updateImposter(ImpostorSlot& slot, SceneView* camera);
+    // Ends the round of the atlas of level L (its target still bound) and writes the mip levels
+    // of the tiles it rendered.
+    void buildTileMips(int L, const std::vector<ImpostorSlot*>& rendered);
     void updateBillboardBuffer();
 
     // ---- queries (ForestManager_query.cpp) ----
@@ -301,6 +306,8 @@ class ForestManager : public ForestTreeStore, public TerrainForest {
     RefPtr<RenderTarget> target_;
     RefPtr<VertexBuffer> billboards_;
     RefPtr<Texture2> atlases_[kLevels];
+    // The mipmapped atlases' levels, built for the tiles each round re-renders.
+    std::unique_ptr<ImpostorMips> mips_[kLevels];
     RefPtr<VertexProgram> program_;
     bool distantView_ = false;
     bool distantViewSetting_ = true; // "forest_distant_view"

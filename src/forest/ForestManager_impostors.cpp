@@ -79,8 +79,18 @@ void ForestManager::createImpostorResources()
     billboards_->SetNumVertices(kBillboardVertices);
     for (int L = 0; L < kLevels; ++L) {
         RefPtr<Texture2> atlas(new Texture2);
-        atlas->SetGenerateMipmap(L != 0);
+        // The smaller tiles' mip levels are built once after each round of re-rendered tiles
+        // (below), never automatically: the software renderer rebuilt the whole atlas's levels
+        // at every flush of a round that cleared many tiles, several times a frame.
+        atlas->SetGenerateMipmap(false);
         atlas->SetImage(nullptr, kAtlasSize, kAtlasSize, gfx::TF_RGBA8, Texture::UnsignedByte);
+        mips_[L].reset();
+        if (L != 0) {
+            mips_[L] = std::make_unique<ImpostorMips>(kAtlasSize, kTileSizes[L]);
+            for (int level = 1; level < mips_[L]->levelCount(); ++level)
+                atlas->SetImage(nullptr, kAtlasSize >> level, kAtlasSize >> level, gfx::TF_RGBA8, Texture::UnsignedByte,
+                                level);
+        }
         atlas->SetMinFilter(Texture::Nearest);
         atlas->SetMagFilter(Texture::Nearest);
         atlas->SetWrapMode(Texture::ClampToEdge);
@@ -256,10 +266,12 @@ void ForestManager::UpdateCache(SceneView* camera)
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         target_->SetTexture(atlases_[L].get());
         target_->Begin();
+        std::vector<ImpostorSlot*> rendered;
         for (ImpostorSlot* slot : fresh[L]) {
             QB_PROFILE("Update_Immediate_Loop");
             updateImposter(*slot, camera);
             slot->drawable = true;
+            rendered.push_back(slot);
         }
         fresh[L].clear();
         while (!pending_[L].empty() && budget > 0) {
@@ -271,14 +283,56 @@ void ForestManager::UpdateCache(SceneView* camera)
                 updateImposter(*slot, camera);
                 slot->drawable = true;
                 --budget;
+                rendered.push_back(slot);
             }
         }
-        target_->End();
-        glBindTexture(GL_TEXTURE_2D, atlases_[L]->GetName());
-        if (L > 0 && GLEW_EXT_framebuffer_object)
-            glGenerateMipmapEXT(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        if (mips_[L])
+            buildTileMips(L, rendered);
+        else
+            target_->End();
     }
+}
+
+void ForestManager::buildTileMips(int L, const std::vector<ImpostorSlot*>& rendered)
+{
+    QB_PROFILE("ForestManager_TileMips");
+    // The tiles read back while the atlas is still the target (one wait for the round's
+    // rendering), then their levels written: a handful of small pictures where building the
+    // whole atlas's levels drew every level of it again.
+    const int tile = kTileSizes[L];
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(tile) * tile * 4 * rendered.size());
+    std::vector<int> origins;
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    for (size_t i = 0; i < rendered.size(); ++i) {
+        const int x = static_cast<int>(rendered[i]->rect[0] * kAtlasSize);
+        const int y = static_cast<int>(rendered[i]->rect[1] * kAtlasSize);
+        origins.push_back(x);
+        origins.push_back(y);
+        glReadPixels(x, y, tile, tile, GL_RGBA, GL_UNSIGNED_BYTE, &pixels[i * static_cast<size_t>(tile) * tile * 4]);
+    }
+    target_->End();
+    glBindTexture(GL_TEXTURE_2D, atlases_[L]->GetName());
+    const auto upload = [](const ImpostorMips::Level& level) {
+        glTexSubImage2D(GL_TEXTURE_2D, level.level, level.x, level.y, level.size, level.size, GL_RGBA, GL_UNSIGNED_BYTE,
+                        level.rgba.data());
+    };
+    for (size_t i = 0; i < rendered.size(); ++i)
+        for (const ImpostorMips::Level& level : mips_[L]->tileLevels(origins[2 * i], origins[2 * i + 1],
+                                                                     &pixels[i * static_cast<size_t>(tile) * tile * 4]))
+            upload(level);
+    if (!rendered.empty())
+        for (const ImpostorMips::Level& level : mips_[L]->upperLevels())
+            upload(level);
+    glPopClientAttrib();
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void ForestManager::updateImposter(ImpostorSlot& slot, SceneView* camera)

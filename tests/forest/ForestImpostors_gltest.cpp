@@ -1,9 +1,12 @@
 // The forest's impostor cache with a fake tree model: slot counts per level, the level limits
 // and fall-backs, new slots that are not shown before their render, the per-update budget of
-// stale renders, pending slots whose cell left the view, and the billboard buffer's capacity.
+// stale renders, pending slots whose cell left the view, the billboard buffer's capacity, and the
+// smaller tiles' mip levels.
 #include "ForestTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 using namespace foresttest;
 
@@ -202,4 +205,54 @@ TEST_F(ImpostorGLTest, ImpostorRendersInsideTheTickLeaveTheCallersFramebufferAnd
     EXPECT_EQ(viewport[2], 200);
     EXPECT_EQ(viewport[3], 100);
     EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+TEST_F(ImpostorGLTest, TheSmallTilesMipLevelsAreWhatTheGLBuildsFromTheirPictures)
+{
+    ForestManager::toggleLoadBalance = 0;
+    update();
+    ASSERT_GT(drawable(1) + drawable(2), 0);
+    constexpr int kSize = ForestManager::kAtlasSize;
+    for (int L = 1; L < ForestManager::kLevels; ++L) {
+        const int tile = ForestManager::kTileSizes[L];
+        glBindTexture(GL_TEXTURE_2D, m->getAtlas(L)->GetName());
+        std::vector<unsigned char> base(static_cast<size_t>(kSize) * kSize * 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, base.data());
+        // The GL's own levels of the same pictures.
+        GLuint reference = 0;
+        glGenTextures(1, &reference);
+        glBindTexture(GL_TEXTURE_2D, reference);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, base.data());
+        glGenerateMipmapEXT(GL_TEXTURE_2D);
+        int worst = 0, compared = 0;
+        for (int level = 1; (tile >> level) >= 1; ++level) {
+            const int size = kSize >> level;
+            std::vector<unsigned char> ours(static_cast<size_t>(size) * size * 4), theirs(ours.size());
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, theirs.data());
+            glBindTexture(GL_TEXTURE_2D, m->getAtlas(L)->GetName());
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, ours.data());
+            glBindTexture(GL_TEXTURE_2D, reference);
+            for (auto* slot : m->getInUse(L)) {
+                if (!slot->drawable)
+                    continue;
+                const int x0 = static_cast<int>(slot->rect[0] * kSize) >> level;
+                const int y0 = static_cast<int>(slot->rect[1] * kSize) >> level;
+                for (int y = y0; y < y0 + (tile >> level); ++y)
+                    for (int x = x0; x < x0 + (tile >> level); ++x)
+                        for (int c = 0; c < 4; ++c) {
+                            const size_t i = (static_cast<size_t>(y) * size + x) * 4 + c;
+                            worst = std::max(worst, std::abs(int(ours[i]) - int(theirs[i])));
+                            ++compared;
+                        }
+            }
+        }
+        glDeleteTextures(1, &reference);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        // The renderer's own build weighs its texels in eight-bit steps: its means can lie two
+        // steps from the exact rounded mean. A tile's levels out of place differ by far more.
+        EXPECT_LE(worst, 2) << "level " << L;
+        if (drawable(L) > 0) {
+            EXPECT_GT(compared, 0);
+        }
+    }
 }
