@@ -516,8 +516,8 @@ bool reachScout(GameProcess& game, const std::string& prefix)
     }
     // The scout shows its cinema bars on entry and lets them go with the helicopter control.
     const std::size_t entered = game.log().size();
-    if (!waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0)) {
-        ADD_FAILURE() << "no helicopter control\n" << game.output();
+    if (auto control = waitForOutput(game, "SelectDropPoint_Scout: the helicopter control is given", 60.0); !control) {
+        ADD_FAILURE() << "no helicopter control: " << control.message() << "\n" << game.output();
         return false;
     }
     if (!game.waitForLine(kCinemaBarsGone, 30.0, GameProcess::Lines::Log, entered)) {

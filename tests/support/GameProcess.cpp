@@ -223,7 +223,10 @@ std::string lastLines(const std::string& text, int count)
         failure << "before the game ended (status " << status_ << ") after " << waited.wall() << " s";
     else
         failure << "within " << timeoutSeconds << " s of the game's time (" << waited.wall() << " s of wall time)";
-    return failure << "; its last lines:\n" << lastLines(readFrom(path, from), 15);
+    failure << "; its last lines:\n" << lastLines(readFrom(path, from), 15);
+    if (!ended)
+        addStallReport(failure, waited, timeoutSeconds);
+    return failure;
 }
 
 void GameProcess::kill()

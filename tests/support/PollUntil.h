@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -85,6 +88,13 @@ class WaitTime {
     }
     // Whether the game's time measures this wait (else the wall clock does).
     bool gameTime() const { return runStart_ >= 0; }
+    // The processor seconds the game's main thread had during the wait (0 once it ended).
+    double gameRan() const
+    {
+        const double run = mainThreadSeconds(pid_);
+        return run < 0 || runStart_ < 0 ? 0.0 : run - runStart_;
+    }
+    int pid() const { return pid_; }
 
   private:
     int pid_;
@@ -106,6 +116,72 @@ template <class Done> bool pollUntil(Done&& done, double seconds, int periodMs =
     return done();
 }
 
+// What the game's threads were doing, for a wait that ran out while the game barely ran: each
+// thread's state and kernel wait, and each one's stack where the debugger is installed. Such a
+// game stopped (blocked on a lock, a pipe, the display) rather than ran slowly, and the cause of a
+// failure that does not come again is read only here.
+inline std::string stalledGameReport(int pid)
+{
+    std::string report;
+    const auto readSmall = [](const std::string& path) {
+        std::string text;
+        if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+            char buf[512];
+            const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+            std::fclose(f);
+            text.assign(buf, n);
+        }
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\0'))
+            text.pop_back();
+        return text;
+    };
+    const std::string task = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* dir = opendir(task.c_str())) {
+        while (const dirent* e = readdir(dir)) {
+            if (e->d_name[0] == '.')
+                continue;
+            const std::string t = task + "/" + e->d_name;
+            const std::string stat = readSmall(t + "/stat");
+            const std::size_t close = stat.rfind(')');
+            report += std::string("  thread ") + e->d_name + " " + readSmall(t + "/comm") + ": state " +
+                      (close != std::string::npos && close + 2 < stat.size() ? stat.substr(close + 2, 1) : "?") +
+                      ", waits in " + readSmall(t + "/wchan") + "\n";
+        }
+        closedir(dir);
+    }
+    const std::string command =
+        "timeout 60 gdb -p " + std::to_string(pid) + " -batch -nx -ex 'thread apply all bt 25' 2>/dev/null";
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char line[1024];
+        std::string stacks;
+        while (std::fgets(line, sizeof line, p))
+            if (line[0] == '#' || std::strncmp(line, "Thread ", 7) == 0)
+                stacks += line;
+        pclose(p);
+        report += stacks.empty() ? "  (no stacks: the debugger is not installed or could not attach)\n" : stacks;
+    }
+    return report;
+}
+
+// Appends the stalled game's report to a failed wait's message (and prints it) when the game's
+// main thread had less than half the wait's seconds: the wall clock's share, not the game's work,
+// ended it.
+inline void addStallReport(::testing::AssertionResult& failure, const WaitTime& waited, double seconds)
+{
+    if (!waited.gameTime())
+        return;
+    const double ran = waited.gameRan();
+    if (ran >= 0.5 * seconds || mainThreadSeconds(waited.pid()) < 0)
+        return;
+    const std::string report = stalledGameReport(waited.pid());
+    failure << "; the game's main thread ran only " << ran << " s of processor time in " << waited.wall()
+            << " s: the game stalled, its threads:\n"
+            << report;
+    // Also on the case's output: a caller may put its own words in the failure's place.
+    std::printf("the game stalled during a wait that ran out; its threads:\n%s", report.c_str());
+    std::fflush(stdout);
+}
+
 // The same wait, for a case: a wait that runs out says what it waited for and how long, in the
 // game's seconds and the wall's, so that a failure's log names the wait that ended it (a bare
 // false left only the caller's line to go by, and a caller that passed the result on named
@@ -122,6 +198,7 @@ template <class Done>
         failure << seconds << " s of the game's time (" << waited.wall() << " s of wall time)";
     else
         failure << waited.wall() << " s";
+    addStallReport(failure, waited, seconds);
     return failure;
 }
 

@@ -1,6 +1,7 @@
 // The test support's wait measure: the wall clock without a game, the game's main thread's
 // processor time while one runs, and never more than kMaxStretch wall seconds to one of its own
-// (a game that gets no processor time, a game that has ended).
+// (a game that gets no processor time, a game that has ended); a wait that ran out on a game that
+// did not run reports the game's threads.
 #include "support/PollUntil.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +87,12 @@ TEST(WaitTime, AWaitThatRunsOutNamesWhatItWaitedForInTheClockThatMeasuredIt)
     // Without a game the wall's seconds, with one the game's time beside the wall's.
     const int pid = sleepingChild();
     ASSERT_GT(pid, 0);
+    // A game that never ran in the wait (this one sleeps) is reported stalled, with its threads.
     const struct {
         int game;
         const char* clock;
-    } cases[] = {{0, " s"}, {pid, " s of the game's time ("}};
+        bool stalled;
+    } cases[] = {{0, " s", false}, {pid, " s of the game's time (", true}};
     for (const auto& c : cases) {
         qbtest::waitClockProcess() = c.game;
         const ::testing::AssertionResult ranOut = qbtest::pollFor(
@@ -98,6 +101,10 @@ TEST(WaitTime, AWaitThatRunsOutNamesWhatItWaitedForInTheClockThatMeasuredIt)
         const std::string message = ranOut.message();
         EXPECT_EQ(message.rfind("waited for the line \"x\" in vain: ", 0), 0u) << message;
         EXPECT_NE(message.find(c.clock), std::string::npos) << message;
+        EXPECT_EQ(message.find("the game stalled") != std::string::npos, c.stalled) << message;
+        if (c.stalled) {
+            EXPECT_NE(message.find("thread " + std::to_string(pid) + " "), std::string::npos) << message;
+        }
         EXPECT_TRUE(qbtest::pollFor(
             "anything", [] { return true; }, 0.02, 5));
     }
