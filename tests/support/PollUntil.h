@@ -118,8 +118,8 @@ template <class Done> bool pollUntil(Done&& done, double seconds, int periodMs =
 
 // What the game's threads were doing, for a wait that ran out while the game barely ran: each
 // thread's state and kernel wait, and each one's stack where the debugger is installed. Such a
-// game stopped (blocked on a lock, a pipe, the display) rather than ran slowly, and the cause of a
-// failure that does not come again is read only here.
+// game stopped (blocked on a lock, a pipe, the display, or idle in a screen that waits for input)
+// rather than ran slowly, and the cause of a failure that does not come again is read only here.
 inline std::string stalledGameReport(int pid)
 {
     std::string report;
@@ -175,7 +175,7 @@ inline void addStallReport(::testing::AssertionResult& failure, const WaitTime& 
         return;
     const std::string report = stalledGameReport(waited.pid());
     failure << "; the game's main thread ran only " << ran << " s of processor time in " << waited.wall()
-            << " s: the game stalled, its threads:\n"
+            << " s: the game stalled (blocked, or idle while nothing came), its threads:\n"
             << report;
     // Also on the case's output: a caller may put its own words in the failure's place.
     std::printf("the game stalled during a wait that ran out; its threads:\n%s", report.c_str());
