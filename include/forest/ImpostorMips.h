@@ -34,6 +34,10 @@ class ImpostorMips {
     static void halve(const std::uint8_t* in, int size, std::uint8_t* out);
 
   private:
+    // The picture (size texels square) halved again and again as the atlas's levels first to
+    // last, each placed under (x, y) of level 0.
+    static std::vector<Level> halvings(std::vector<std::uint8_t> picture, int size, int first, int last, int x, int y);
+
     int atlasSize_, tileSize_, tileLevel_, levelCount_;
     // The level where a tile is one texel, (atlasSize / tileSize) squared RGBA texels.
     std::vector<std::uint8_t> tileTexels_;

@@ -37,45 +37,40 @@ void ImpostorMips::halve(const std::uint8_t* in, int size, std::uint8_t* out)
     }
 }
 
-std::vector<ImpostorMips::Level> ImpostorMips::tileLevels(int x, int y, const std::uint8_t* pixels)
+std::vector<ImpostorMips::Level> ImpostorMips::halvings(std::vector<std::uint8_t> picture, int size, int first,
+                                                        int last, int x, int y)
 {
     std::vector<Level> levels;
-    std::vector<std::uint8_t> current(pixels, pixels + static_cast<size_t>(tileSize_) * tileSize_ * 4);
-    int size = tileSize_;
-    for (int level = 1; level <= tileLevel_; ++level) {
+    for (int level = first; level <= last; ++level) {
         Level out;
         out.level = level;
         out.x = x >> level;
         out.y = y >> level;
         out.size = size / 2;
         out.rgba.resize(static_cast<size_t>(out.size) * out.size * 4);
-        halve(current.data(), size, out.rgba.data());
-        current = out.rgba;
+        halve(picture.data(), size, out.rgba.data());
+        picture = out.rgba;
         size = out.size;
         levels.push_back(std::move(out));
     }
+    return levels;
+}
+
+std::vector<ImpostorMips::Level> ImpostorMips::tileLevels(int x, int y, const std::uint8_t* pixels)
+{
+    std::vector<Level> levels =
+        halvings(std::vector<std::uint8_t>(pixels, pixels + static_cast<size_t>(tileSize_) * tileSize_ * 4), tileSize_,
+                 1, tileLevel_, x, y);
     // The tile's one texel, kept for the levels above.
+    const std::uint8_t* texel = levels.empty() ? pixels : levels.back().rgba.data();
     const int across = atlasSize_ / tileSize_;
     const int column = x / tileSize_, row = y / tileSize_;
     if (column >= 0 && column < across && row >= 0 && row < across)
-        std::memcpy(&tileTexels_[(static_cast<size_t>(row) * across + column) * 4], current.data(), 4);
+        std::memcpy(&tileTexels_[(static_cast<size_t>(row) * across + column) * 4], texel, 4);
     return levels;
 }
 
 std::vector<ImpostorMips::Level> ImpostorMips::upperLevels() const
 {
-    std::vector<Level> levels;
-    std::vector<std::uint8_t> current = tileTexels_;
-    int size = atlasSize_ / tileSize_;
-    for (int level = tileLevel_ + 1; level < levelCount_; ++level) {
-        Level out;
-        out.level = level;
-        out.size = size / 2;
-        out.rgba.resize(static_cast<size_t>(out.size) * out.size * 4);
-        halve(current.data(), size, out.rgba.data());
-        current = out.rgba;
-        size = out.size;
-        levels.push_back(std::move(out));
-    }
-    return levels;
+    return halvings(tileTexels_, atlasSize_ / tileSize_, tileLevel_ + 1, levelCount_ - 1, 0, 0);
 }
