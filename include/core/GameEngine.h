@@ -17,6 +17,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 
 class AdSpotManager;
@@ -56,6 +57,13 @@ class GameEngine {
     // One engine update / one frame (without the buffer swap).
     void FrameMove();
     void Render();
+    // One frame in two halves, so that the updates due meanwhile run while the renderer's threads
+    // draw the scene: drawScene issues the scene and hands it to the renderer (false when an
+    // update is due and nothing was drawn); finishFrame lays the post effects and the interface
+    // over it. A scene whose game state changed or whose window changed size in between is not
+    // finished: finishFrame returns false and the frame is not to be shown.
+    bool drawScene();
+    bool finishFrame();
     // The main loop, until the game-state manager's quit flag is set: each pass one update wrapped
     // around its physics step, or one frame (the clock decides). frameDelayMs > 0 spends that much
     // more wall time after every drawn frame (a slow machine, as tests make it).
@@ -188,6 +196,14 @@ class GameEngine {
     // While the motion blur runs, the frame is drawn off screen (see OffscreenFrame).
     RefPtr<PostEffect> motionBlur_;
     std::unique_ptr<OffscreenFrame> offscreenFrame_;
+    // The scene drawScene left for finishFrame.
+    struct DrawnScene {
+        bool offscreen = false;
+        int width = 0, height = 0;
+        int viewport[4] = {0, 0, 0, 0};
+        unsigned transitions = 0;
+    };
+    std::optional<DrawnScene> drawnScene_;
     // Released by the destructor at its place in the shut-down order.
     RefPtr<AdSpotManager> adSpotManager_;
 };

@@ -32,6 +32,14 @@ class OffscreenFrame {
     // colour alone, which a software renderer draws simple passes into on a faster path. Nothing
     // happens unless pending.
     void dropDepth();
+    // Between the scene and its post effects the game's updates run, and what they draw (a
+    // loading screen, an atlas of their own) must not land in the frame: park makes the window
+    // the target until resume makes the frame's target, with or without its depth, current again.
+    // Nothing happens unless pending.
+    void park();
+    void resume();
+    // Forgets the pending frame: it will not be shown.
+    void abandon() { pending_ = false; }
 
     // The film grain the frame is multiplied by: the grain texture, drawn texel for pixel and
     // repeating, starting at (u, v) of it (v measured down from its top row), plus tint, the sum
@@ -73,7 +81,8 @@ class OffscreenFrame {
     bool copyTried_ = false;
     int width_ = 0, height_ = 0;
     bool pending_ = false;
-    bool refused_ = false; // the driver refused the attachments at this size
+    unsigned int parkedTarget_ = 0; // the frame buffer park left
+    bool refused_ = false;          // the driver refused the attachments at this size
     unsigned int grainProgram_ = 0;
     int tintUniform_ = -1;
     bool programTried_ = false;

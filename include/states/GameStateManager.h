@@ -56,6 +56,9 @@ class GameStateManager : public GameStateQueue {
 
     void requestQuit() override { quit_ = true; }
     bool isQuitRequested() const { return quit_; }
+    // Counts the pushes, changes and pops applied so far: a frame drawn before one of them shows
+    // a state that is gone.
+    unsigned transitionCount() const { return transitions_; }
 
     // Hides every heads-up display; a change, a pop and a pop-all call it. Does nothing until the
     // heads-up displays install their hook.
@@ -85,6 +88,7 @@ class GameStateManager : public GameStateQueue {
     std::vector<RefPtr<GameState>> stack_;
     std::deque<Queued> commands_;
     bool quit_ = false;
+    unsigned transitions_ = 0;
     bool startPending_ = true;
     std::string startName_;
     RefPtr<GameStateInfo> info_;

@@ -56,6 +56,7 @@
 #include "utils/Profiler.h"
 #include "world/FirstRender3DObject.h"
 
+#include <GL/glew.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -516,24 +517,58 @@ void GameEngine::FrameMove()
 
 void GameEngine::Render()
 {
+    if (drawScene())
+        finishFrame();
+}
+
+bool GameEngine::drawScene()
+{
     QB_PROFILE("GameEngine_Render");
+    drawnScene_.reset();
     if (clock_.updateDue())
-        return;
-    int w = 0, h = 0;
-    getScreenSize(w, h);
-    const bool offscreen = offscreenFrame_ && motionBlur_->IsEnabled() && offscreenFrame_->begin(w, h);
+        return false;
+    DrawnScene scene;
+    getScreenSize(scene.width, scene.height);
+    scene.offscreen = offscreenFrame_ && motionBlur_->IsEnabled() && offscreenFrame_->begin(scene.width, scene.height);
     graphicsEngine_->render();
-    if (offscreen && std::none_of(postEffects_.begin(), postEffects_.end(), [](const RefPtr<PostEffect>& effect) {
+    if (scene.offscreen && std::none_of(postEffects_.begin(), postEffects_.end(), [](const RefPtr<PostEffect>& effect) {
             return effect->IsEnabled() && effect->ReadsDepth();
         }))
         offscreenFrame_->dropDepth();
+    glGetIntegerv(GL_VIEWPORT, scene.viewport);
+    if (scene.offscreen)
+        offscreenFrame_->park();
+    scene.transitions = gameStateManager_->transitionCount();
+    // The renderer's threads start on the scene now; the post effects' first copy waits for them.
+    glFlush();
+    drawnScene_ = scene;
+    return true;
+}
+
+bool GameEngine::finishFrame()
+{
+    QB_PROFILE("GameEngine_FinishFrame");
+    if (!drawnScene_)
+        return false;
+    const DrawnScene scene = *drawnScene_;
+    drawnScene_.reset();
+    int w = 0, h = 0;
+    getScreenSize(w, h);
+    if (scene.transitions != gameStateManager_->transitionCount() || w != scene.width || h != scene.height) {
+        if (scene.offscreen)
+            offscreenFrame_->abandon();
+        return false;
+    }
+    if (scene.offscreen)
+        offscreenFrame_->resume();
+    glViewport(scene.viewport[0], scene.viewport[1], scene.viewport[2], scene.viewport[3]);
     renderPostEffects();
     if (ui_) {
-        ui_->setOffscreenFrame(offscreen ? offscreenFrame_.get() : nullptr);
+        ui_->setOffscreenFrame(scene.offscreen ? offscreenFrame_.get() : nullptr);
         ui_->Render();
     }
     // The interface puts the frame on the screen under its grain; hidden, it leaves that here.
-    if (offscreen)
+    if (scene.offscreen)
         offscreenFrame_->present(nullptr);
     ProfilerView::instance()->update();
     {
@@ -544,4 +579,5 @@ void GameEngine::Render()
         QB_PROFILE("TweakerUpdate");
         Tweaker::instance()->render(w, h, w - 260, 10, 250, h - 10);
     }
+    return true;
 }

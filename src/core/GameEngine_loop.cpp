@@ -20,11 +20,15 @@ class HubLoopWork : public MainLoopWork {
     void fetchPhysics() override { physics_.FetchResults(); }
     void update() override { hub_.FrameMove(); }
     void simulatePhysics() override { physics_.Simulate(); }
+    // The scene drawn last pass gets its post effects and interface and goes on the screen; then
+    // the next scene is drawn and left to the renderer's threads while the updates due run.
     void frame() override
     {
-        SDL_GL_SwapBuffers();
-        hub_.Render();
-        physics_.DrawDebug();
+        if (sceneDrawn_ && hub_.finishFrame()) {
+            physics_.DrawDebug();
+            SDL_GL_SwapBuffers();
+        }
+        sceneDrawn_ = hub_.drawScene();
         if (frameDelayMs_ > 0)
             SDL_Delay(static_cast<Uint32>(frameDelayMs_));
     }
@@ -33,6 +37,7 @@ class HubLoopWork : public MainLoopWork {
     GameEngine& hub_;
     PhysicEngine& physics_;
     const int frameDelayMs_;
+    bool sceneDrawn_ = false;
 };
 
 } // namespace

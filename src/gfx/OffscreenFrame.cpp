@@ -165,6 +165,22 @@ void OffscreenFrame::dropDepth()
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, colourOnly_);
 }
 
+void OffscreenFrame::park()
+{
+    if (!pending_)
+        return;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    parkedTarget_ = static_cast<unsigned int>(bound);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
+
+void OffscreenFrame::resume()
+{
+    if (pending_)
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, parkedTarget_);
+}
+
 unsigned int OffscreenFrame::copyProgram()
 {
     if (copyTried_)

@@ -105,6 +105,7 @@ void GameStateManager::update()
 
 void GameStateManager::apply(const Queued& command)
 {
+    ++transitions_;
     switch (command.kind) {
     case Command::Push:
         push(command.name);

@@ -148,3 +148,59 @@ TEST_F(OffscreenFrameGLTest, AnEmptySizeLeavesTheDrawingInTheWindow)
     frame.present(nullptr);
     EXPECT_EQ(boundFramebuffer(), 0);
 }
+
+// While the game's updates run between the scene and its post effects, the frame is parked: what
+// they draw lands in the window, and resume gives the frame back with or without its depth, as the
+// scene left it. An abandoned frame is not presented.
+TEST_F(OffscreenFrameGLTest, AParkedFrameKeepsItsPictureAndTakesTheDrawingBackOnResume)
+{
+    const int w = info.width, h = info.height;
+    const Pixel frameColour{200, 40, 40, 255}, meanwhile{40, 200, 40, 255}, after{40, 40, 200, 255};
+    for (const bool dropDepth : {false, true}) {
+        SCOPED_TRACE(dropDepth ? "depth dropped" : "with depth");
+        OffscreenFrame frame;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(frame.begin(w, h));
+        glClearColor(frameColour[0] / 255.0f, frameColour[1] / 255.0f, frameColour[2] / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (dropDepth)
+            frame.dropDepth();
+        const GLint sceneTarget = boundFramebuffer();
+
+        frame.park();
+        EXPECT_EQ(boundFramebuffer(), 0);
+        EXPECT_TRUE(frame.pending());
+        glClearColor(meanwhile[0] / 255.0f, meanwhile[1] / 255.0f, meanwhile[2] / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        EXPECT_TRUE(near(readPixel(3, 3), meanwhile)) << "drawn meanwhile into the window";
+
+        frame.resume();
+        EXPECT_EQ(boundFramebuffer(), sceneTarget);
+        EXPECT_TRUE(near(readPixel(3, 3), frameColour)) << "the scene's picture kept: " << str(readPixel(3, 3));
+        // A small square drawn after the resume goes into the frame.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(10, 10, 4, 4);
+        glClearColor(after[0] / 255.0f, after[1] / 255.0f, after[2] / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        frame.present(nullptr);
+        EXPECT_TRUE(near(readPixel(3, 3), frameColour)) << str(readPixel(3, 3));
+        EXPECT_TRUE(near(readPixel(11, 11), after)) << str(readPixel(11, 11));
+    }
+
+    // Abandoned: nothing reaches the window, and a park or resume after it does nothing.
+    OffscreenFrame frame;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(frame.begin(w, h));
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    frame.park();
+    frame.abandon();
+    EXPECT_FALSE(frame.pending());
+    frame.resume();
+    EXPECT_EQ(boundFramebuffer(), 0);
+    frame.present(nullptr);
+    EXPECT_TRUE(near(readPixel(3, 3), Pixel{0, 0, 0, 255})) << str(readPixel(3, 3));
+}
