@@ -328,4 +328,23 @@ Camera& camera()
     return *hub().getCamera();
 }
 
+namespace {
+
+int dropForeignMotionWhileGrabbed(const SDL_Event* event)
+{
+    return event->type == SDL_MOUSEMOTION && SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON ? 0 : 1;
+}
+
+} // namespace
+
+ForeignMotionFilter::ForeignMotionFilter() : previous_(SDL_GetEventFilter())
+{
+    SDL_SetEventFilter(&dropForeignMotionWhileGrabbed);
+}
+
+ForeignMotionFilter::~ForeignMotionFilter()
+{
+    SDL_SetEventFilter(previous_);
+}
+
 } // namespace qbtest

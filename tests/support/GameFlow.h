@@ -15,6 +15,8 @@
 
 #include "support/Pictures.h"
 
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +119,21 @@ class GameFlow {
     RecordingMenuScreen* menu_ = nullptr;
     struct Parts;
     std::unique_ptr<Parts> parts_;
+};
+
+// The gl programs share one display, and another program moving its pointer there moves the one
+// pointer a game holds while its input is grabbed (a door or close-up camera): the game takes the
+// jump as a drag. While one of these lives, the window system's own pointer motion is dropped
+// whenever the input is grabbed; what a case posts (messages, pushed events) still arrives.
+class ForeignMotionFilter {
+  public:
+    ForeignMotionFilter();
+    ~ForeignMotionFilter();
+    ForeignMotionFilter(const ForeignMotionFilter&) = delete;
+    ForeignMotionFilter& operator=(const ForeignMotionFilter&) = delete;
+
+  private:
+    SDL_EventFilter previous_;
 };
 
 // The running hub and its camera manager (of the game above, or of any test that made the hub).

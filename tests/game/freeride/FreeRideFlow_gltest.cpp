@@ -124,21 +124,10 @@ bool twoLinesShown()
     return boxShown(screens ? screens->getInfo2LinerHUD() : nullptr);
 }
 
-// The gl programs share one display, and another program moving its pointer there (the picture
-// check puts it where its arrow is drawn) moves the one pointer this game holds while its door
-// camera grabs the input: the game takes the jump as a drag and tilts the camera by it. These
-// cases steer only by what they post; the window system's own motion is kept out while grabbed.
-int keepOutForeignMotionWhileGrabbed(const SDL_Event* event)
-{
-    return event->type == SDL_MOUSEMOTION && SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON ? 0 : 1;
-}
-
 class FreeRideFlow : public testing::Test {
   protected:
     void SetUp() override
     {
-        previousFilter_ = SDL_GetEventFilter();
-        SDL_SetEventFilter(&keepOutForeignMotionWhileGrabbed);
         GameFlow& f = GameFlow::get();
         if (f.stack() != kAtCamp || f.game().getWorldManager() == nullptr)
             f.enterGame(GameFlow::defaultPackages());
@@ -164,7 +153,6 @@ class FreeRideFlow : public testing::Test {
             f.returnToCamp();
         if (world && world->getRider0())
             world->removeRider0();
-        SDL_SetEventFilter(previousFilter_);
     }
 
     // The helicopter the selection leaves at the drop point.
@@ -227,7 +215,8 @@ class FreeRideFlow : public testing::Test {
     HelicopterEntity* heli = nullptr;
     RiderEntity* rider = nullptr;
     RefPtr<FreerideGameInfo> record;
-    SDL_EventFilter previousFilter_ = nullptr;
+    // The door camera's tilt is checked: another program's pointer must not drag it.
+    qbtest::ForeignMotionFilter foreignMotion;
 };
 
 } // namespace

@@ -252,6 +252,8 @@ class FreeRideEnd : public testing::Test {
     RiderEntity* rider = nullptr;
     RefPtr<FreerideGameInfo> record;
     std::vector<std::string> madeCourses;
+    // The helicopter's turn by a drag is checked: another program's pointer must not drag it.
+    qbtest::ForeignMotionFilter foreignMotion;
 };
 
 } // namespace
