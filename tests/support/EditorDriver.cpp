@@ -8,10 +8,12 @@
 #include "ui/launcher/SetupClient.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace qbtest::editor {
 
@@ -314,6 +316,15 @@ void EditorDriver::saveRace()
     // The race editor's word for a click on the snow that it refuses, with the reason after it.
     const char* const kRefusal = "Race editor: no buoy placed: ";
     const int first = std::max(savedBuoys(game_, raceName), 0);
+    // Where buoys stand on the screen: a click there hits the buoy, and the editor opens it in its
+    // buoy window instead of placing another (the second try of each buoy, around the last one
+    // placed, would click on it).
+    std::vector<std::array<int, 2>> standing;
+    const auto onABuoy = [&](int cx, int cy) {
+        return std::any_of(standing.begin(), standing.end(), [&](const std::array<int, 2>& at) {
+            return std::abs(at[0] - cx) < 6 && std::abs(at[1] - cy) < 6;
+        });
+    };
     for (int buoy = first + 1; buoy <= first + count; ++buoy) {
         const std::string placedLine = "Race editor: buoy " + std::to_string(buoy) + " placed";
         // Every line about this buoy stands after this mark: a click answered only after its wait
@@ -323,6 +334,8 @@ void EditorDriver::saveRace()
         const int* placedAt = nullptr;
         const int* tried = nullptr;
         for (const auto& d : around) {
+            if (onABuoy(x + d[0], y + d[1]))
+                continue;
             // Each click waits for the editor's word: a loaded machine's frame can outlast any
             // fixed pause, and a click on the snow before Add Buoy was taken places nothing.
             const std::size_t armedFrom = game_.outputSize();
@@ -374,6 +387,7 @@ void EditorDriver::saveRace()
                    << game_.output(buoyFrom);
         x += placedAt[0];
         y += placedAt[1];
+        standing.push_back({x, y});
         if (afterBuoy)
             afterBuoy(buoy);
     }
