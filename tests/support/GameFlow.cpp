@@ -330,16 +330,17 @@ Camera& camera()
 
 namespace {
 
-int dropForeignMotionWhileGrabbed(const SDL_Event* event)
+// Pushed events do not pass the filter: only the window system's own motion is dropped.
+int dropWindowSystemMotion(const SDL_Event* event)
 {
-    return event->type == SDL_MOUSEMOTION && SDL_WM_GrabInput(SDL_GRAB_QUERY) == SDL_GRAB_ON ? 0 : 1;
+    return event->type == SDL_MOUSEMOTION ? 0 : 1;
 }
 
 } // namespace
 
 ForeignMotionFilter::ForeignMotionFilter() : previous_(SDL_GetEventFilter())
 {
-    SDL_SetEventFilter(&dropForeignMotionWhileGrabbed);
+    SDL_SetEventFilter(&dropWindowSystemMotion);
 }
 
 ForeignMotionFilter::~ForeignMotionFilter()

@@ -121,10 +121,12 @@ class GameFlow {
     std::unique_ptr<Parts> parts_;
 };
 
-// The gl programs share one display, and another program moving its pointer there moves the one
-// pointer a game holds while its input is grabbed (a door or close-up camera): the game takes the
-// jump as a drag. While one of these lives, the window system's own pointer motion is dropped
-// whenever the input is grabbed; what a case posts (messages, pushed events) still arrives.
+// Pointer motion the window system reports, kept out of a game that a case steers by what it
+// posts (messages, pushed events) while one of these lives. The gl programs share one display:
+// another program moving its pointer there moves the one pointer a game holds while its input is
+// grabbed (a door camera), and the game takes the jump as a drag. And a game releasing its grab
+// warps the pointer to where its own events put it; the pushed events a case sends move that
+// place but not the window system's, so the warp can report a jump that the next grab takes as a drag.
 class ForeignMotionFilter {
   public:
     ForeignMotionFilter();
