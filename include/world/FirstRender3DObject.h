@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class GraphicsEngine;
 
@@ -47,6 +48,8 @@ class tshadowobject {
     int getSize() const { return size_; }
     Texture2* getTexture(int i) const { return textures_[i].get(); }
     bool hasRenderTarget() const { return target_.valid(); }
+    // Whether a pass since the last call drew into the frame (no framebuffer object took it).
+    bool takeDrewIntoFrame() { return std::exchange(drewIntoFrame_, false); }
     const Matrix4d& getLightView() const { return view_; }
     const Matrix4d& getLightProjection() const { return projection_; }
 
@@ -59,6 +62,7 @@ class tshadowobject {
     LightFrustum frustum_;
     Matrix4d view_, projection_;
     double savedProjection_[16] = {}, savedModelView_[16] = {};
+    bool drewIntoFrame_ = false;
 };
 
 class tblurobject {
@@ -79,6 +83,8 @@ class tblurobject {
     Texture2* getTexture(int i) const { return textures_[i].get(); }
     // The ring position of the current frame, 1 to 9 (starts at 1, so the first frame uses 2).
     int getCounter() const { return counter_; }
+    // Whether a pass since the last call drew into the frame (no framebuffer object took it).
+    bool takeDrewIntoFrame() { return std::exchange(drewIntoFrame_, false); }
 
   private:
     GraphicsEngine* graphics_;
@@ -91,6 +97,7 @@ class tblurobject {
     double savedProjection_[16] = {}, savedModelView_[16] = {};
     int counter_ = 1;
     bool warnedTooMany_ = false;
+    bool drewIntoFrame_ = false;
 };
 
 class FirstRender3DObject : public AbstractEntity {

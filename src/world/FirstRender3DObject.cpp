@@ -135,10 +135,12 @@ void tshadowobject::renderShadow(const std::string& name)
                             [this](std::string& out, int i) { graphics_->getShadowCasterName(out, i); });
     QB_ASSERT(slot >= 0 && slot < kMaxCasters && "ridernum >= 0 && ridernum < 29");
     Texture2* texture = textures_[slot].get();
+    bool offscreen = false;
     if (target_) {
         target_->SetTexture(texture);
-        target_->Begin();
+        offscreen = target_->Begin();
     }
+    drewIntoFrame_ = drewIntoFrame_ || !offscreen;
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Matrix4 rotation = rotationOnly(*e);
@@ -211,10 +213,12 @@ void tblurobject::renderBlur(const std::string& name)
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     Texture2* history = textures_[kRing * slot + counter_].get();
+    bool offscreen = false;
     if (target_) {
         target_->SetTexture(history);
-        target_->Begin();
+        offscreen = target_->Begin();
     }
+    drewIntoFrame_ = drewIntoFrame_ || !offscreen;
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_LIGHTING);
@@ -325,6 +329,12 @@ void FirstRender3DObject::Render()
         }
     }
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The frame was cleared before the scene; it needs clearing again only where a pass drew
+    // into it (without framebuffer objects). A second full clear cost the software renderer
+    // nearly as much as drawing the sky.
+    const bool shadowInFrame = shadow_->takeDrewIntoFrame();
+    const bool blurInFrame = blur_->takeDrewIntoFrame();
+    if (shadowInFrame || blurInFrame)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     pending_ = 0;
 }

@@ -116,6 +116,7 @@ TEST_F(FirstRenderGLTest, CasterLandsInItsShadowTexture)
         ticks();
         glViewport(0, 0, 320, 240);
         glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         passes->Render();
 
         Texture2* shadow = passes->getShadowRenderer()->getTexture(0);
@@ -125,11 +126,14 @@ TEST_F(FirstRenderGLTest, CasterLandsInItsShadowTexture)
         EXPECT_TRUE(near(texel(shadow, 10, 10), Pixel{255, 255, 255, 255})) << str(texel(shadow, 10, 10));
         EXPECT_EQ(rider->draws[1], 1);
         EXPECT_EQ(rider->getRenderMode(), 0);
-        // The caller's viewport is back; the frame is cleared in white.
+        // The caller's viewport is back. Drawn through a framebuffer object the frame keeps what
+        // it held; drawn in the frame, the caster is cleared away in white.
         GLint vp[4];
         glGetIntegerv(GL_VIEWPORT, vp);
         EXPECT_EQ(vp[2], 320);
-        EXPECT_TRUE(near(readPixel(5, 5), Pixel{255, 255, 255, 255})) << str(readPixel(5, 5));
+        const Pixel expected = fbo ? Pixel{51, 77, 102, 255} : Pixel{255, 255, 255, 255};
+        EXPECT_TRUE(near(readPixel(5, 5), expected)) << "fbo " << fbo << ": " << str(readPixel(5, 5));
+        EXPECT_TRUE(near(readPixel(160, 120), expected)) << "fbo " << fbo << ": " << str(readPixel(160, 120));
         graphics.reset();
     }
 }
