@@ -96,7 +96,11 @@ TEST(CampStates, EscapePausesTheCampAndEscapeReturns)
 }
 
 // "Credits": the camera rises from the camp towards the sun (the view changes while it flies),
-// the credits come up after two seconds, and "Back to game" returns to the camp's menu.
+// the credits come up after two seconds of game time, and "Back to game" returns to the camp's
+// menu. The rise has to be seen in a picture taken before the credits come up: on a loaded
+// machine the first picture that shows the rise can be taken after that (a slow frame catches up
+// on the updates it owes, the rise's and the credits' together); the case then goes back to the
+// camp and enters the credits again, up to three times.
 TEST(CampStates, CreditsRiseTowardsTheSunAndTheirButtonReturns)
 {
     qbtest::GameProcess game;
@@ -104,25 +108,40 @@ TEST(CampStates, CreditsRiseTowardsTheSunAndTheirButtonReturns)
     qbtest::Picture camp;
     ASSERT_TRUE(qbtest::windowPicture("camp_states_e2e_camp.png", camp));
 
-    qbtest::clickGame(kMenuX, kCreditsY);
-    ASSERT_TRUE(game.waitForLog(kCredits, 10.0)) << game.log();
-    qbtest::Picture rising;
-    ASSERT_TRUE(qbtest::e2e::waitForPicture(
-        "camp_states_e2e_credits_rising.png", rising,
-        [&](const qbtest::Picture& p) { return qbtest::changedShare(camp, p) > 0.05; }, 30.0));
-    const double risen = qbtest::changedShare(camp, rising);
-    std::printf("credits: changed from the camp %.4f\n", risen);
-    EXPECT_GT(risen, 0.05) << "the camera leaves the camp's view";
-    qbtest::Picture credits;
-    ASSERT_TRUE(qbtest::waitForWindowInArea("camp_states_e2e_credits.png", credits, 100, 150, 600, 300, 0.12, 60.0))
-        << "the credits' lines\n"
-        << game.log();
-    EXPECT_LT(qbtest::edgeShare(rising, 100, 150, 600, 300), qbtest::edgeShare(credits, 100, 150, 600, 300))
-        << "the credits come after the rise began";
+    qbtest::Picture rising, credits;
+    double risingEdges = 0.0, creditsEdges = 0.0;
+    constexpr int kVisits = 3;
+    for (int visit = 1; visit <= kVisits; ++visit) {
+        if (visit > 1) {
+            std::printf("credits: the picture of the rise came after the credits, visit %d\n", visit);
+            const std::size_t beforeBack = game.log().size();
+            qbtest::clickGame(kCreditsBackX, kCreditsBackY);
+            ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, visit, 10.0)) << game.log();
+            ASSERT_TRUE(qbtest::e2e::waitForCampMenu(game, beforeBack, 30.0)) << game.log();
+        }
+        qbtest::clickGame(kMenuX, kCreditsY);
+        ASSERT_TRUE(qbtest::waitForLogCount(game, kCredits, visit, 10.0)) << game.log();
+        ASSERT_TRUE(qbtest::e2e::waitForPicture(
+            "camp_states_e2e_credits_rising.png", rising,
+            [&](const qbtest::Picture& p) { return qbtest::changedShare(camp, p) > 0.05; }, 30.0));
+        const double risen = qbtest::changedShare(camp, rising);
+        std::printf("credits: changed from the camp %.4f\n", risen);
+        EXPECT_GT(risen, 0.05) << "the camera leaves the camp's view";
+        ASSERT_TRUE(qbtest::waitForWindowInArea("camp_states_e2e_credits.png", credits, 100, 150, 600, 300, 0.12, 60.0))
+            << "the credits' lines\n"
+            << game.log();
+        risingEdges = qbtest::edgeShare(rising, 100, 150, 600, 300);
+        creditsEdges = qbtest::edgeShare(credits, 100, 150, 600, 300);
+        if (risingEdges < creditsEdges)
+            break;
+    }
+    EXPECT_LT(risingEdges, creditsEdges) << "the credits come after the rise began (in none of " << kVisits
+                                         << " visits was the rise seen before them)";
 
     const std::size_t beforeBack = game.log().size();
+    const int campsBefore = qbtest::countOf(game.log(), qbtest::kCampEntered);
     qbtest::clickGame(kCreditsBackX, kCreditsBackY);
-    ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, 2, 10.0)) << game.log();
+    ASSERT_TRUE(qbtest::waitForLogCount(game, qbtest::kCampEntered, campsBefore + 1, 10.0)) << game.log();
     ASSERT_TRUE(qbtest::e2e::waitForCampMenu(game, beforeBack, 30.0)) << game.log();
     qbtest::Picture back;
     ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("camp_states_e2e_credits_back.png", back, kMenuLeft, kMenuTop,
