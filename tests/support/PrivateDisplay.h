@@ -1,8 +1,8 @@
 #pragma once
-// A private Xvfb for one test process, so that end-to-end cases can run side by side, each on a
-// display of its own: the server picks a display number nobody uses (-displayfd) and says which
-// once it accepts clients. The screen and extensions are those of the shared test display
-// (1280 x 1024 x 24, GLX, RENDER, no TCP, no reset when the last client leaves).
+// A private Xvfb for one test process, so that gl programs and end-to-end cases can run side by
+// side, each on a display of its own: the server picks a display number nobody uses (-displayfd)
+// and says which once it accepts clients. 1280 x 1024 x 24, GLX, RENDER, no TCP, no reset when
+// the last client leaves.
 
 #include <string>
 

@@ -36,10 +36,21 @@ std::string mediaDir()
 }
 std::string gameWorkingDir()
 {
-    const std::string bin = std::string(QB_BINARY_DIR) + "/bin";
-    std::error_code ec;
-    std::filesystem::create_directories(bin, ec);
-    return bin;
+    // Test programs run side by side: in one shared folder, the course files one program's game
+    // saved were loaded by another's camp, and a rider file written for one was read by another.
+    // Each process has a folder of its own ("bin/" beside a "Media" link), gone when it ends.
+    struct Folder {
+        TempDir root;
+        std::string bin = root.path() + "/bin";
+        Folder()
+        {
+            std::error_code ec;
+            fs::create_directories(bin + "/userdata", ec);
+            fs::create_directory_symlink(std::string(QB_BINARY_DIR) + "/Media", root.path() + "/Media", ec);
+        }
+    };
+    static const Folder folder;
+    return folder.bin;
 }
 std::string sourceDir()
 {

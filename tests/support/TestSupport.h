@@ -25,7 +25,8 @@ class TempDir {
 std::string mediaDir();
 // A working directory like the game's bin/ whose "../Media/" is the tests' tree of links to the
 // generated media (build/Media): what the engine writes there (its playlist) replaces a link and
-// never changes run/Media. Created on demand, without a trailing slash.
+// never changes run/Media. One per process (its "userdata/" is the process's own), created on
+// demand and removed when the process ends; without a trailing slash.
 std::string gameWorkingDir();
 // The repository root.
 std::string sourceDir();

@@ -1,8 +1,8 @@
 // main() of every test executable. The environment a test kind needs is set here rather than
 // through CTest properties, so that running a test executable by hand behaves the same:
-// gl tests draw on the shared test Xvfb (those CTest marks draw on one of their own), end-to-end
-// cases on a private one each (see OwnDisplay), all with Mesa's software renderer; sound uses
-// OpenAL Soft's null output. Values already in the environment win.
+// each gl program and each end-to-end case draws on an Xvfb of its own (see OwnDisplay), with
+// Mesa's software renderer; sound uses OpenAL Soft's null output. Values already in the
+// environment win.
 #include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
 
@@ -17,10 +17,12 @@ namespace {
 // Mesa's software rasterizer threads for each gl program and each game an end-to-end case runs.
 const char* const kRasterizerThreads = "2";
 
-// End-to-end cases run side by side (CTest -j), each in its own process: each process starts an
-// Xvfb of its own when QB_TEST_OWN_DISPLAY is set (CTest sets it) or no display is given, and
-// stops it after its cases. With DISPLAY set by hand and no QB_TEST_OWN_DISPLAY, the cases draw
-// there. A gl program keeps its window and GL context until its static objects go, after the
+// gl programs and end-to-end cases run side by side (CTest -j), each in its own process: each
+// process starts an Xvfb of its own when QB_TEST_OWN_DISPLAY is set (CTest sets it) or no display
+// is given, and stops it after its cases. With DISPLAY set by hand and no QB_TEST_OWN_DISPLAY, the
+// cases draw there. Displays are not shared because the pointer belongs to the display: a game
+// that warps it moves it under every other window there, and another program's rider steers by
+// it. A gl program keeps its window and GL context until its static objects go, after the
 // cases: its server stays until the process ends (the server's death signal ends it then), as a
 // server gone first ends the program with an X I/O error.
 class OwnDisplay : public ::testing::Environment {
@@ -56,8 +58,6 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const bool gl = !std::strcmp(QB_TEST_KIND, "gl");
     const bool e2e = !std::strcmp(QB_TEST_KIND, "e2e");
-    if (gl)
-        setenv("DISPLAY", ":" QB_TEST_DISPLAY, 0);
     if (gl || e2e) {
         setenv("SDL_VIDEODRIVER", "x11", 0);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
@@ -71,10 +71,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (e2e)
         qbtest::setOutputFolderPerCase(true);
-    // A gl program whose cases must not share the display (CTest sets QB_TEST_OWN_DISPLAY for it)
-    // draws on an Xvfb of its own as well.
-    const char* own = std::getenv("QB_TEST_OWN_DISPLAY");
-    if (e2e || (gl && own && *own && std::strcmp(own, "0") != 0))
+    if (e2e || gl)
         ::testing::AddGlobalTestEnvironment(new OwnDisplay(!e2e));
     return RUN_ALL_TESTS();
 }
