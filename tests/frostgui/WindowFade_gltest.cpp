@@ -224,3 +224,33 @@ TEST_F(WindowFadeTest, ASubclassThatReplacesOnShowNeverFadesIn)
     frame();
     EXPECT_TRUE(near(pixelAt(150, 150), 255, 255, 255, 2));
 }
+
+// A hidden frame is closed although it is still drawn while it fades out: a click on it goes to
+// what lies under it. (On a slow frame the fade ended long after the click, which the closing
+// dialog took.) Shown again, it takes clicks at once.
+TEST_F(WindowFadeTest, AFrameFadingOutTakesNoClickWhatLiesUnderItDoes)
+{
+    WindowManager* wm = WindowManager::instance();
+    ColourFrame below(Rectangle::fromSize(100, 100, 100, 100), Color(0, 0, 1, 1), skin(), "none");
+    ColourFrame above(Rectangle::fromSize(120, 120, 100, 100), Color(0, 1, 0, 1), skin(), "fade");
+    wm->addWindow(&below);
+    wm->addWindow(&above);
+    above.bringToFront();
+    fadeClock += 10000;
+    frame();
+    const Vector2 overlap(150, 150), aboveOnly(210, 210);
+    ASSERT_TRUE(above.isOrContains(wm->windowAtPoint(overlap)));
+
+    above.hide();
+    EXPECT_TRUE(above.isVisible()) << "still fading out";
+    EXPECT_TRUE(below.isOrContains(wm->windowAtPoint(overlap)));
+    EXPECT_EQ(wm->windowAtPoint(aboveOnly), nullptr);
+    wm->onLeftButtonDown(150, 150);
+    wm->onLeftButtonUp(150, 150);
+    EXPECT_TRUE(below.isOrContains(wm->windowUnderMouse()));
+
+    fadeClock += 200;
+    frame();
+    above.show();
+    EXPECT_TRUE(above.isOrContains(wm->windowAtPoint(overlap)));
+}

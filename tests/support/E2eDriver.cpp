@@ -128,7 +128,9 @@ void clickAt(int x, int y, const std::string& namePattern)
     // The interface lights the widget under the pointer on its next frame; a click before that
     // frame goes to what lay under the pointer before.
     pointerFrame();
-    runCommand(on + " click 1 >/dev/null 2>&1");
+    // A click the window system never got is not one the game lost: say so.
+    const int status = runCommandStatus(on + " click 1 >/dev/null 2>&1");
+    EXPECT_EQ(status, 0) << "the click at " << x << ", " << y << " was not sent: xdotool ended with status " << status;
 }
 
 void drag(int fromX, int fromY, int toX, int toY)

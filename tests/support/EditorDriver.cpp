@@ -72,14 +72,22 @@ void settleTyping()
 
 void onGame(const std::string& commands)
 {
-    runCommand("xdotool search --name '" + std::string(kGamePattern) + "' " + commands + " >/dev/null 2>&1");
+    // Focused first, so that keys go through the test keyboard with the server's time, as
+    // e2e::onWindow does: sent to the window itself they carried time 0, and on a slow frame the
+    // window system's library took two BackSpaces read in one look for the keyboard's repeat and
+    // dropped them (the old value's digits stayed in front of the typed one).
+    runCommand("xdotool search --name '" + std::string(kGamePattern) + "' windowfocus %1 " + commands +
+               " >/dev/null 2>&1");
 }
 
 } // namespace
 
-::testing::AssertionResult EditorDriver::start(const std::vector<std::string>& environment)
+::testing::AssertionResult EditorDriver::start(const std::vector<std::string>& environment, int frameDelayMs)
 {
-    if (!game_.start(environment, {"--state", "Editor"}))
+    std::vector<std::string> arguments{"--state", "Editor"};
+    if (frameDelayMs > 0)
+        arguments.insert(arguments.end(), {"--frame-delay", std::to_string(frameDelayMs)});
+    if (!game_.start(environment, arguments))
         return ::testing::AssertionFailure() << "the game did not start";
     return waitForEditor();
 }

@@ -62,7 +62,8 @@ class EditorDriver {
 
     // Starts the game straight into the editor and waits until its drop guard is on and a
     // picture of the window has the editor's bar; the window size is taken from that picture.
-    ::testing::AssertionResult start(const std::vector<std::string>& environment = {});
+    // frameDelayMs > 0 makes every drawn frame that much longer (the game's --frame-delay).
+    ::testing::AssertionResult start(const std::vector<std::string>& environment = {}, int frameDelayMs = 0);
     // Starts the game as a player does: the launcher opens, its "Setup" and then the setup
     // menu's "Editor" are chosen; then waits as start() does.
     ::testing::AssertionResult startFromLauncher();

@@ -283,6 +283,18 @@ std::string runCommand(const std::string& command)
     return out;
 }
 
+int runCommandStatus(const std::string& command)
+{
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return -1;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) {
+    }
+    const int status = pclose(p);
+    return status == -1 ? -1 : (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
 int countOf(const std::string& text, const std::string& what)
 {
     int n = 0;

@@ -66,6 +66,8 @@ class GameProcess {
 
 // The standard output of a shell command line (test tools such as xdotool).
 std::string runCommand(const std::string& command);
+// Runs a shell command and gives its exit status (0 when it succeeded; -1 when it could not run).
+int runCommandStatus(const std::string& command);
 // How often what occurs in text (occurrences do not overlap).
 int countOf(const std::string& text, const std::string& what);
 

@@ -126,6 +126,11 @@ bool FrameWindow::processMessage(const Message& message)
 
 Window* FrameWindow::windowAt(const Vector2& point)
 {
+    // A hidden frame stays on the screen while it fades out, but it is closed: a click there
+    // belongs to what lies under it (the fade runs by the clock and ends only with a frame drawn
+    // after it, so on a slow frame a click right after "OK" landed on the closing dialog).
+    if (animation_ && animation_->isFadingOut())
+        return nullptr;
     if (!Window::windowAt(point))
         return nullptr;
     if (clientWindow_)

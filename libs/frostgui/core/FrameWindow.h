@@ -90,6 +90,7 @@ class FrameWindow : public Window {
     Vector2 defaultSize() const override { return Vector2(200, 200); }
     // The client first, then the frame's own listeners.
     bool processMessage(const Message& message) override;
+    // Nothing while the frame fades out after being hidden.
     Window* windowAt(const Vector2& point) override;
     bool isOrContains(const Window* window) const override;
     // Reads the look, then rebuilds the fade animation when the look enables effects.

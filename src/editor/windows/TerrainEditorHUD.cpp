@@ -3,6 +3,7 @@
 #include "EditorSkin.h"
 
 #include "editor/windows/FormWindow.h"
+#include "utils/Log.h"
 
 namespace editorui {
 
@@ -11,25 +12,28 @@ namespace {
 using Operation = void (EditorTerrain::*)();
 
 // Per button: the operation of the owner and the caption shown (a text id, else a literal).
+// Per button: the operation of the owner, the caption shown (a text id, else a literal) and the
+// name the log gives it.
 struct ButtonRow {
     Operation operation;
     Caption caption;
+    const char* name;
 };
 
 const ButtonRow kButtons[TerrainEditorHUD::ButtonCount] = {
-    {&EditorTerrain::addNoise, {1400, ""}},
-    {&EditorTerrain::openErosion, {1401, ""}},
-    {&EditorTerrain::openMesh, {1402, ""}},
-    {&EditorTerrain::openFilter, {1403, ""}},
-    {&EditorTerrain::openFractal, {1404, ""}},
-    {&EditorTerrain::applyDetailNoises, {1405, ""}},
-    {&EditorTerrain::rebuildContour, {0, "Contour B."}},
-    {&EditorTerrain::rebuildPostProcess, {0, "PostProc B."}},
-    {&EditorTerrain::buildHeightFieldCache, {0, "Global B."}},
-    {&EditorTerrain::buildCollisionCache, {0, "NX B."}},
-    {&EditorTerrain::save, {1408, ""}},
-    {&EditorTerrain::saveAs, {1409, ""}},
-    {&EditorTerrain::hideAll, {1410, ""}},
+    {&EditorTerrain::addNoise, {1400, ""}, "Add Noise"},
+    {&EditorTerrain::openErosion, {1401, ""}, "Erosion"},
+    {&EditorTerrain::openMesh, {1402, ""}, "Meshes"},
+    {&EditorTerrain::openFilter, {1403, ""}, "Filter"},
+    {&EditorTerrain::openFractal, {1404, ""}, "Fractal"},
+    {&EditorTerrain::applyDetailNoises, {1405, ""}, "Detail Noises"},
+    {&EditorTerrain::rebuildContour, {0, "Contour B."}, "Contour"},
+    {&EditorTerrain::rebuildPostProcess, {0, "PostProc B."}, "PostProcess"},
+    {&EditorTerrain::buildHeightFieldCache, {0, "Global B."}, "Global"},
+    {&EditorTerrain::buildCollisionCache, {0, "NX B."}, "Collision"},
+    {&EditorTerrain::save, {1408, ""}, "Save"},
+    {&EditorTerrain::saveAs, {1409, ""}, "Save As"},
+    {&EditorTerrain::hideAll, {1410, ""}, "Close"},
 };
 
 // The right column holds the long captions ("Detail Noises B.", German "Detailrauschen B.",
@@ -81,7 +85,11 @@ Frost::Window* TerrainEditorHUD::windowAt(const Frost::Vector2& point)
 void TerrainEditorHUD::onClick(ButtonId id)
 {
     const int k = static_cast<int>(id);
-    if (owner_ && k >= 0 && k < ButtonCount)
+    if (k < 0 || k >= ButtonCount)
+        return;
+    // Most of the bar's buttons open no window and leave nothing else to see at once.
+    logMessage(LOG_PROGRESS, "Terrain tool bar: %s clicked", kButtons[k].name);
+    if (owner_)
         (owner_->*kButtons[k].operation)();
 }
 

@@ -4,6 +4,9 @@
 // game runs in a tree of its own (GameProcess): the save replaces the link to the generated
 // media, which stays as it was. "Exit" ends the program with status 0. Screenshots:
 // e2e_terrain_list.png, e2e_terrain_toolbar.png, e2e_fractal.png, e2e_fractal_edited.png.
+// The game draws slow frames (400 ms each): "Save" is clicked at once after the fractal form's
+// "OK", while the closing form still fades out over the button, and the button takes the click.
+// (Before, the fading form took it: on a loaded machine the save never came.)
 #include "support/EditorDriver.h"
 
 #include "data/TerrainStruct.h"
@@ -20,7 +23,7 @@ TEST(EditorTerrainSet, AnEditedFractalHIsSavedIntoTheTerrainSet)
 {
     GameProcess game;
     EditorDriver editor(game);
-    ASSERT_TRUE(editor.start());
+    ASSERT_TRUE(editor.start({}, 400));
     const std::string file = game.binDir() + "/../Media/worlddata/test7.qbt";
     ASSERT_TRUE(std::filesystem::is_symlink(file));
     const std::string shipped = std::filesystem::read_symlink(file).string();
@@ -64,6 +67,7 @@ TEST(EditorTerrainSet, AnEditedFractalHIsSavedIntoTheTerrainSet)
     EXPECT_GT(changedShare(fractal, edited), 0.0) << "the typed H shows";
     editor.clickWindows(380, 428, "closed: .*Fractal"); // OK
     editor.click(barX + 50, barY + 250, 0);             // Save
+    ASSERT_TRUE(game.waitForLine("Terrain tool bar: Save clicked", 30.0)) << "the Save button did not take the click";
     ASSERT_TRUE(editor.waitForOutput("WRITE\n", 1)) << game.output();
 
     TerrainStruct after;
