@@ -271,28 +271,34 @@ std::size_t GameProcess::outputSize() const
     return ec ? 0 : static_cast<std::size_t>(size);
 }
 
-std::string runCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    return out;
-}
+namespace {
 
-int runCommandStatus(const std::string& command)
+// The command's standard output into out; its exit status (-1 when it could not run).
+int runCapturing(const std::string& command, std::string& out)
 {
     FILE* p = popen(command.c_str(), "r");
     if (!p)
         return -1;
     char buf[256];
-    while (fgets(buf, sizeof buf, p)) {
-    }
+    while (fgets(buf, sizeof buf, p))
+        out += buf;
     const int status = pclose(p);
     return status == -1 ? -1 : (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+} // namespace
+
+std::string runCommand(const std::string& command)
+{
+    std::string out;
+    runCapturing(command, out);
+    return out;
+}
+
+int runCommandStatus(const std::string& command)
+{
+    std::string out;
+    return runCapturing(command, out);
 }
 
 int countOf(const std::string& text, const std::string& what)

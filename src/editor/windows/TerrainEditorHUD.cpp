@@ -11,7 +11,6 @@ namespace {
 
 using Operation = void (EditorTerrain::*)();
 
-// Per button: the operation of the owner and the caption shown (a text id, else a literal).
 // Per button: the operation of the owner, the caption shown (a text id, else a literal) and the
 // name the log gives it.
 struct ButtonRow {
