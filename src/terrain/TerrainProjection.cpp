@@ -77,6 +77,55 @@ class ScissorTo {
     GLint saved_[4] = {0, 0, 0, 0};
 };
 
+// Clips the patch to where its texture coordinates reach the shadow texture (user clip planes 0
+// to 3, while it lives): -margin <= s/q, t/q <= 1 + margin, the planes the window is bounded by.
+// Beyond them the border's white multiplies the frame by exactly one, and the patch's triangles
+// there cover much of the window's rectangle; clipped, the software renderer does not shade them.
+// The planes are given in the patch's own coordinates, under the model-view it is drawn with.
+class ClipToTexture {
+  public:
+    ClipToTexture(const Matrix4& texture, float margin, bool on) : on_(on)
+    {
+        if (!on_)
+            return;
+        GLdouble s[4], t[4], q[4];
+        for (int k = 0; k < 4; ++k) {
+            s[k] = texture.m[4 * k + 0];
+            t[k] = texture.m[4 * k + 1];
+            q[k] = texture.m[4 * k + 3];
+        }
+        int plane = 0;
+        for (const GLdouble* x : {s, t}) {
+            GLdouble low[4], high[4];
+            for (int k = 0; k < 4; ++k) {
+                low[k] = x[k] + margin * q[k];
+                high[k] = (1.0 + margin) * q[k] - x[k];
+            }
+            glClipPlane(GLenum(GL_CLIP_PLANE0 + plane++), low);
+            glClipPlane(GLenum(GL_CLIP_PLANE0 + plane++), high);
+        }
+        for (int i = 0; i < 4; ++i)
+            glEnable(GLenum(GL_CLIP_PLANE0 + i));
+    }
+    ~ClipToTexture()
+    {
+        if (on_)
+            for (int i = 0; i < 4; ++i)
+                glDisable(GLenum(GL_CLIP_PLANE0 + i));
+    }
+    ClipToTexture(const ClipToTexture&) = delete;
+    ClipToTexture& operator=(const ClipToTexture&) = delete;
+
+  private:
+    bool on_;
+};
+
+// The linear filter reads a texel half a texel outside the square; two is safe.
+float shadowMargin(int textureSize)
+{
+    return 2.0f / float(std::max(textureSize, 1));
+}
+
 // Never destroyed: a terrain held by a static object can be released during the program's exit
 // after this list (made later, so destroyed first) is gone, and its projection still takes itself
 // off the list.
@@ -374,7 +423,8 @@ void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std:
         emit(Point3D(v.x, v.y, v.z), 0.0f, 0.0f, v.shade[0]);
     }
     {
-        const ScissorTo clip(window);
+        const ScissorTo scissor(window);
+        const ClipToTexture clip(shadowTextureMatrix(heli, n), shadowMargin(shadow->GetWidth()), !window.unbounded);
         drawShadowGrid(shadowGrid_, triangles);
     }
     lastPrimitives_ = int(triangles.size() / 3);
@@ -458,9 +508,7 @@ ShadowWindow TerrainProjection::shadowPatchWindow(const std::vector<int>& triang
         p.y += projection::kLift;
     Matrix4 mvp;
     Matrix4::multiply(mvp, view.projection, view.modelView);
-    // The linear filter reads a texel half a texel outside the square; two is safe.
-    const float margin = 2.0f / float(std::max(textureSize, 1));
-    return shadowWindow(lifted, triangles, shadowTextureMatrix(heli, n), mvp, view.viewport, margin);
+    return shadowWindow(lifted, triangles, shadowTextureMatrix(heli, n), mvp, view.viewport, shadowMargin(textureSize));
 }
 
 bool TerrainProjection::shadowShows(const std::string& name, const Matrix4& cameraView)

@@ -5,6 +5,8 @@
 #include "TerrainTestSupport.h"
 #include "gfx/Texture.h"
 
+#include <GL/glu.h>
+
 #include <cmath>
 #include <map>
 
@@ -27,7 +29,7 @@ class Caster : public AbstractEntity {
 
 // The GL state every projection call promises to leave.
 struct GLState {
-    bool fog, lighting, offsetFill, offsetLine, texture2D, cull, depthTest, blend, texGenS;
+    bool fog, lighting, offsetFill, offsetLine, texture2D, cull, depthTest, blend, texGenS, clipPlane;
     GLboolean depthMask, colourMask[4];
     GLint polygonMode[2], matrixMode, textureStack;
     float textureMatrix[16];
@@ -45,6 +47,9 @@ struct GLState {
         s.depthTest = glIsEnabled(GL_DEPTH_TEST);
         s.blend = glIsEnabled(GL_BLEND);
         s.texGenS = glIsEnabled(GL_TEXTURE_GEN_S);
+        s.clipPlane = false;
+        for (int i = 0; i < 4; ++i)
+            s.clipPlane = s.clipPlane || glIsEnabled(GLenum(GL_CLIP_PLANE0 + i));
         glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthMask);
         glGetBooleanv(GL_COLOR_WRITEMASK, s.colourMask);
         glGetIntegerv(GL_POLYGON_MODE, s.polygonMode);
@@ -182,6 +187,7 @@ TEST_F(ProjectionTest, ShadowPatchOnFlatGroundUnderTheOverheadSun)
     EXPECT_TRUE(s.depthTest);
     EXPECT_FALSE(s.blend);
     EXPECT_FALSE(s.texGenS);
+    EXPECT_FALSE(s.clipPlane);
     EXPECT_TRUE(s.depthMask);
     expectMatricesRestored(s);
     // The projector stands 200 m up the sun's ray from the object, looking down on it.
@@ -202,6 +208,74 @@ TEST_F(ProjectionTest, ShadowPatchBorderIsWhiteAndInteriorTakesTheTexture)
                             v.position.z == half - 4.0f;
         EXPECT_EQ(v.shade, border ? 1.0f : 0.0f) << v.position.x << "," << v.position.z;
     }
+}
+
+// The patch shades only the ground its texture reaches (up to the linear filter's margin): beyond
+// it the border's white would multiply the frame by one, so shading it is work for nothing. Seen
+// from straight above, a sun from the south-west lays the texture's square on the ground turned
+// by 45 degrees, filling half of the rectangle around it.
+TEST_F(ProjectionTest, ShadowPatchShadesOnlyTheGroundItsTextureReaches)
+{
+    light = Point3D(0.5f, -0.8f, 0.5f).unit();
+    caster("rider0", Point3D(0.0f, 3.0f, 0.0f), 10.0f);
+    const Point3D target = projection->getpatchtarget("rider0");
+    projection->UpdateTerrain("rider0");
+    constexpr int kSide = 256;
+    constexpr float kReach = 60.0f; // metres either side of the target in view
+    glViewport(0, 0, kSide, kSide);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-kReach, kReach, -kReach, kReach, 1.0, 200.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(target.x, 100.0, target.z, target.x, 0.0, target.z, 0.0, 0.0, -1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    projection->CreateTerrainTriangles(target, "rider0");
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint shaded = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &shaded);
+    glDeleteQueries(1, &query);
+    EXPECT_FALSE(GLState::read().clipPlane);
+    ASSERT_GT(projection->getLastPrimitiveCount(), 0);
+
+    // The pixels whose centres the texture reaches, and the rectangle around them.
+    const Matrix4 texture = projection->getProjector().textureMatrix();
+    const float margin = 2.0f / float(shadowTexture->GetWidth());
+    GLdouble model[16], proj[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    int reached = 0, x0 = kSide, x1 = -1, y0 = kSide, y1 = -1;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            GLdouble wx, wy, wz;
+            gluUnProject(x + 0.5, y + 0.5, 0.5, model, proj, viewport, &wx, &wy, &wz);
+            const Point3D p(float(wx), projection::kLift, float(wz));
+            float c[4];
+            for (int r = 0; r < 4; ++r)
+                c[r] = texture.m[r] * p.x + texture.m[4 + r] * p.y + texture.m[8 + r] * p.z + texture.m[12 + r];
+            const float s = c[0] / c[3], t = c[1] / c[3];
+            if (c[3] > 0.0f && s >= -margin && s <= 1.0f + margin && t >= -margin && t <= 1.0f + margin) {
+                ++reached;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    ASSERT_GT(reached, 1000) << "the square lies in view";
+    const int rectangle = (x1 - x0 + 1) * (y1 - y0 + 1);
+    EXPECT_LT(reached, rectangle * 6 / 10) << "the square lies turned in its rectangle";
+    // Its edges are drawn on pixel centres as the clipped triangles fall: a pixel's width of slack
+    // along the square's outline.
+    const int outline = 2 * ((x1 - x0 + 1) + (y1 - y0 + 1));
+    EXPECT_NEAR(double(shaded), double(reached), double(outline));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
 
 TEST_F(ProjectionTest, ShadowPatchDrawsNothingWhereItCannot)
