@@ -178,6 +178,8 @@ class DropBuoyEntity : public PointerDropTool {
     bool openRaceMode_ = false;
     // The left button as the last drop-mode tick saw it: a refusal is said once a click.
     bool heldBefore_ = false;
+    // The press still held placed a buoy: it selects nothing (the new buoy stands under it).
+    bool pressPlaced_ = false;
     bool insertResult_ = false;
     EditorRace* race_ = nullptr;
 };

@@ -201,7 +201,7 @@ bool DropBuoyEntity::handleBuoyClick()
     }
     if (openRaceMode_)
         name = course;
-    if (!services.isLeftButtonHeld())
+    if (!services.isLeftButtonHeld() || pressPlaced_)
         return false;
     if (match) {
         services.post(new MsgEBS_BuoySelected(pickPoint_, name, number));
@@ -234,6 +234,7 @@ void DropBuoyEntity::insertAtPointer()
         dropPoint_[0] = dropPoint_[1] = pickPoint_;
         std::printf("insert new buoy pressed - but is the user in the correct state ??");
         insertResult_ = race_->insertBuoy(placedAt(pickPoint_));
+        pressPlaced_ = insertResult_;
     } else if (held && !heldBefore_) {
         // Said once a click: a click refused for where it fell is told from one the game never
         // had, by the level designer watching the output and by a driver that would otherwise
@@ -272,6 +273,10 @@ void DropBuoyEntity::FrameMove()
     // A press the drop test does not see (over a window, on a buoy, out of drop mode) starts no
     // refusal: the next click seen is a new one.
     heldBefore_ = heldBefore_ && dropMode_;
+    // One click, one act: the race editor turns select mode on as it takes the new buoy, and the
+    // press that placed it, held over the next ticks (a hand holds a click for a tenth of a
+    // second, a dozen ticks), would select that buoy and take the editor into its close-up.
+    pressPlaced_ = pressPlaced_ && dropToolServices().isLeftButtonHeld();
     if (!dropMode_ && !selectMode_ && !openRaceMode_) {
         pointerInView_ = showPatch_ = false;
         return;

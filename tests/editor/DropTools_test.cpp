@@ -329,6 +329,30 @@ TEST_F(BuoyFixture, ARefusedInsertionShowsTheNoDropCursorAndAnAcceptedOneInserts
     EXPECT_TRUE(tool->getInsertResult());
 }
 
+// The press that placed a buoy, still held over the next ticks (as a hand holds a click), does not
+// also select the new buoy under it once the race editor turns select mode back on; a new press
+// on it does.
+TEST_F(BuoyFixture, ThePressThatPlacedABuoySelectsNothingANewPressSelects)
+{
+    tool->setDropMode(true);
+    game.leftHeld = true;
+    tick(*tool);
+    ASSERT_EQ(race.inserted.size(), 1u);
+    // What the race editor does as it takes the buoy; the new buoy now stands under the pointer.
+    tool->setDropMode(false);
+    tool->setSelectMode(true);
+    buoyOf("Alpha", 0);
+    for (int held = 0; held < 12; ++held)
+        tick(*tool);
+    EXPECT_TRUE(game.postedOf<MsgEBS_BuoySelected>().empty());
+    game.leftHeld = false;
+    tick(*tool);
+    game.leftHeld = true;
+    tick(*tool);
+    EXPECT_EQ(game.postedOf<MsgEBS_BuoySelected>().size(), 1u);
+    EXPECT_EQ(race.inserted.size(), 1u);
+}
+
 // A click in drop mode that places no buoy says why, once a click: held over several ticks it
 // is said once, a new press says it again, and a click that places says nothing of the kind.
 struct BuoyRefusal {

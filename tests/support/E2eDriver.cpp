@@ -120,7 +120,7 @@ void key(const std::string& name)
     onWindow("key --window %1 " + name);
 }
 
-void clickAt(int x, int y, const std::string& namePattern)
+void clickAt(int x, int y, const std::string& namePattern, int holdMs)
 {
     const std::string on = "xdotool search --name '" + namePattern + "' mousemove --window %1 " + std::to_string(x) +
                            " " + std::to_string(y);
@@ -129,7 +129,9 @@ void clickAt(int x, int y, const std::string& namePattern)
     // frame goes to what lay under the pointer before.
     pointerFrame();
     // A click the window system never got is not one the game lost: say so.
-    const int status = runCommandStatus(on + " click 1 >/dev/null 2>&1");
+    const std::string press =
+        holdMs > 0 ? " mousedown 1 sleep " + std::to_string(holdMs / 1000.0) + " mouseup 1" : " click 1";
+    const int status = runCommandStatus(on + press + " >/dev/null 2>&1");
     EXPECT_EQ(status, 0) << "the click at " << x << ", " << y << " was not sent: xdotool ended with status " << status;
 }
 

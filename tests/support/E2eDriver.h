@@ -61,8 +61,9 @@ void movePointer(int x, int y);
 // Presses and releases one key (an X key name: "space", "Left", "KP_6", ...).
 void key(const std::string& name);
 // Moves the mouse to the point, waits for the game to see it there, and clicks the left button
-// (on the first window whose name matches the pattern).
-void clickAt(int x, int y, const std::string& namePattern = "Quelby Rider");
+// (on the first window whose name matches the pattern), held holdMs as a hand holds it (0:
+// pressed and released at once).
+void clickAt(int x, int y, const std::string& namePattern = "Quelby Rider", int holdMs = 0);
 // The left button pressed at one window point, moved in steps to another and released there.
 void drag(int fromX, int fromY, int toX, int toY);
 // Saves the game window as <name>.png in the test output folder; a failure is a test failure.

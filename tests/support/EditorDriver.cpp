@@ -357,7 +357,10 @@ void EditorDriver::saveRace()
                 break;
             }
             const std::size_t clickFrom = game_.outputSize();
-            click(x + d[0], y + d[1], 0);
+            // Held as a hand holds a click, over a dozen ticks: the press that places the buoy
+            // must not also select it.
+            constexpr int kHandHoldMs = 150;
+            e2e::clickAt(x + d[0], y + d[1], kGamePattern, kHandHoldMs);
             tried = d;
             // Every click on the snow in drop mode gets the editor's word: placed, or refused with
             // the reason (rock, too near, the course's rule); then the next place is tried at once.

@@ -119,8 +119,16 @@ int GameProcess::wait(double timeoutSeconds)
         return -1;
     // Looked at least once, so that wait(0) tells whether the game has ended.
     int st = 0;
-    if (!pollUntil([&] { return waitpid(pid_, &st, WNOHANG) == pid_; }, timeoutSeconds, 20))
+    const WaitTime waited;
+    if (!pollUntil([&] { return waitpid(pid_, &st, WNOHANG) == pid_; }, timeoutSeconds, 20)) {
+        // A game that should have ended and did not (its caller kills it next): what each of its
+        // threads was doing is the only trace of a hang in its shut-down.
+        if (timeoutSeconds > 0)
+            std::printf("the game did not end within %.0f s of its time (%.0f s of wall time, its main thread ran "
+                        "%.1f s); its threads:\n%s",
+                        timeoutSeconds, waited.wall(), waited.gameRan(), stalledGameReport(pid_).c_str());
         return -1;
+    }
     ended_ = true;
     status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -2;
     if (waitClockProcess() == pid_)

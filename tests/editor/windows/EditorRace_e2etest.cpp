@@ -1,8 +1,9 @@
 // The race editor in the running program: "Race Editor", "New Race" and a name open the race
-// window; three times Add Buoy and a click on the snow each place one buoy, and the type line
-// then reads "Slalom"; Save writes userdata/<name>_<seconds>.qbc holding the three buoys, each
-// within 60 of the one before and not above it. The placed flags show their red cloth around
-// the clicked place, from the editor's camera far over the slope. Screenshots:
+// window; three times Add Buoy and a click on the snow (held as a hand holds it) each place one
+// buoy and select none, and the type line then reads "Slalom"; Save writes
+// userdata/<name>_<seconds>.qbc holding the three buoys, each within 60 of the one before and not
+// above it. The placed flags show their red cloth around the clicked place, from the editor's
+// camera far over the slope. Screenshots:
 // e2e_race_window_new.png, e2e_race_buoys_two.png, e2e_race_buoys.png.
 #include "support/E2eDriver.h"
 #include "support/EditorDriver.h"
@@ -80,5 +81,7 @@ TEST(EditorRace, ThreeClickedBuoysMakeASlalomThatSaveWrites)
         const float dx = b.posx - a.posx, dy = b.posy - a.posy, dz = b.posz - a.posz;
         EXPECT_LE(std::sqrt(dx * dx + dy * dy + dz * dz), 60.0f) << "buoy " << i << " is near the one before";
     }
+    // Each press placed its buoy and selected none: the editor never went into a buoy's close-up.
+    EXPECT_EQ(game.log().find("entering state: SelectActor_Zoom"), std::string::npos);
     EXPECT_EQ(editor.exitByMenu(), 0) << game.output();
 }
