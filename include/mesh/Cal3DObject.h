@@ -77,7 +77,16 @@ class Cal3DObject : public Frost::SlotHolder, public Resource {
         kEffectEntries = 13
     };
     // Render modes.
-    enum RenderMode { RenderCulled = 0, RenderShadowPass = 1, RenderBones = 2, RenderUnculled = 3 };
+    // RenderShadowPassAlone: the shadow pass of an entity whose model is all it draws into its
+    // shadow texture; the model's bounds then say what part of the texture holds its shadow.
+    // (Other modes, 4 among them, draw nothing.)
+    enum RenderMode {
+        RenderCulled = 0,
+        RenderShadowPass = 1,
+        RenderBones = 2,
+        RenderUnculled = 3,
+        RenderShadowPassAlone = 5
+    };
     // Effect parameter slots set here.
     enum ParamSlot {
         ParamColour = 0,
@@ -257,6 +266,7 @@ class Cal3DObject : public Frost::SlotHolder, public Resource {
     void RunHeadIK();
     void RenderSkinned(bool cull);
     void RenderShadow();
+    void RecordShadowInk();
     void RenderSkeleton();
     void resetConfigTables();
     bool isValidAnim(int index) const;

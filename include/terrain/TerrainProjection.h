@@ -10,6 +10,7 @@
 // call uses the fixed-function pipeline and needs a current GL context with the camera's view on
 // the model-view matrix. Main thread only.
 
+#include "gfx/ShadowInk.h"
 #include "sky/TextureProjector.h"
 #include "terrain/ShadowWindow.h"
 #include "utils/Math3D.h"
@@ -157,9 +158,12 @@ class TerrainProjection {
                          std::vector<int>& out) const;
     // The texture matrix the shadow patch is drawn with.
     Matrix4 shadowTextureMatrix(bool heli, int n) const;
-    // Where the triangles of patch_ (lifted as drawn) can change the frame.
-    ShadowWindow shadowPatchWindow(const std::vector<int>& triangles, bool heli, int n, const View& view,
-                                   int textureSize) const;
+    // The shadow texture matrix mapped so that the part of the texture a shadow can show (what
+    // the caster drew into, ink, widened by the filter's reach) spans 0 to 1.
+    Matrix4 shadowReachMatrix(bool heli, int n, const InkBounds& ink, int textureSize) const;
+    // Where the triangles of patch_ (lifted as drawn) can change the frame, reach from
+    // shadowReachMatrix.
+    ShadowWindow shadowPatchWindow(const std::vector<int>& triangles, const Matrix4& reach, const View& view) const;
     AbstractEntity* find(const std::string& name) const;
     void dropPatchOntoGround();
     // The fetched patch as textured triangles: the whole texture over it, or its middle half

@@ -1,5 +1,6 @@
 #include "gfx/Texture.h"
 
+#include "gfx/ShadowInk.h"
 #include "utils/Assert.h"
 
 #include <GL/glew.h>
@@ -31,8 +32,11 @@ Texture::Texture(unsigned int target) : target_(target)
 Texture::~Texture()
 {
     GLuint n = name_;
-    if (n)
+    if (n) {
         glDeleteTextures(1, &n);
+        // A texture made later under the same name holds no caster's shadow.
+        shadowink::forget(n);
+    }
 }
 
 void Texture::Bind() const

@@ -10,6 +10,7 @@
 #include "gfx/GeoChunk.h"
 #include "gfx/Gradient.h"
 #include "gfx/Image.h"
+#include "gfx/ShadowInk.h"
 #include "mesh/MeshServices.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
@@ -17,12 +18,15 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
 namespace {
 
 constexpr float kBannerFlagAmount = 0.1f;
+// Farther than any model's vertex from its origin: a bone box reaching it holds no vertex.
+constexpr float kNoBoneBox = 1.0e6f;
 
 const char* const kEffectNames[Cal3DObject::kEffectEntries] = {
     "CelEffect", "SkinnedCelEffect", "GlassEffect",      "GlassEffect", "EMBM",         "SkinnedEMBM",        "Snow",
@@ -231,6 +235,10 @@ void Cal3DObject::Render(int mode)
         case RenderShadowPass:
             RenderShadow();
             break;
+        case RenderShadowPassAlone:
+            RenderShadow();
+            shadowink::complete();
+            break;
         case RenderBones:
             RenderSkeleton();
             break;
@@ -280,11 +288,42 @@ void Cal3DObject::RenderSkinned(bool cull)
     glDisable(GL_CULL_FACE);
 }
 
+// The shadow pass's record of what the model draws: the boxes of its bones as posed now, each
+// holding every vertex the bone moves. A skinned vertex is a weighted mean of its bones' moves,
+// so it lies within the hull of those boxes, and so does its place on the texture.
+void Cal3DObject::RecordShadowInk()
+{
+    if (!m_bHWSkinned || !m_pCalModel) {
+        shadowink::whole();
+        return;
+    }
+    for (CalBone* bone : m_pCalModel->getSkeleton()->getVectorBone()) {
+        if (!bone->getCoreBone()->isBoundingBoxPrecomputed()) {
+            shadowink::whole();
+            return;
+        }
+        bone->calculateBoundingBox();
+        CalVector corners[8];
+        bone->getBoundingBox().computePoints(corners);
+        float xyz[24];
+        bool moves = true; // a bone that moves no vertex keeps a box of no finite size
+        for (int i = 0; i < 8; ++i) {
+            xyz[3 * i] = corners[i].x, xyz[3 * i + 1] = corners[i].y, xyz[3 * i + 2] = corners[i].z;
+            for (int k = 0; k < 3; ++k)
+                moves = moves && std::fabs(xyz[3 * i + k]) < kNoBoneBox;
+        }
+        if (moves)
+            shadowink::add(xyz, 8);
+    }
+}
+
 void Cal3DObject::RenderShadow()
 {
     Effect* effect = m_Effects[m_bHWSkinned ? FxSkinnedShadow : FxShadow];
     if (!effect)
         return;
+    if (shadowink::recording())
+        RecordShadowInk();
     effect->Begin();
     EffectParams params;
     BoneMatrices& bones = m_BoneMatrices;

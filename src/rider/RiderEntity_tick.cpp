@@ -262,7 +262,9 @@ void RiderEntity::renderShadowPass()
     if (model_) {
         if (physicsDisabled_)
             model_->SetBoundsScale(kShadowBoundsScale);
-        model_->Render(Cal3DObject::RenderShadowPass);
+        // The model is all that draws into the texture: the ground's depth patch writes no
+        // colour, and the dreads are not built.
+        model_->Render(Cal3DObject::RenderShadowPassAlone);
         model_->SetBoundsScale(1.0f);
     }
     if (ragdoll_)

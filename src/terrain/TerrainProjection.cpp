@@ -4,6 +4,7 @@
 #include "terrain/TerrainProjection.h"
 
 #include "entity/AbstractEntity.h"
+#include "gfx/ShadowInk.h"
 #include "gfx/Texture.h"
 #include "terrain/ShadowWindow.h"
 #include "terrain/Terrain.h"
@@ -77,29 +78,30 @@ class ScissorTo {
     GLint saved_[4] = {0, 0, 0, 0};
 };
 
-// Clips the patch to where its texture coordinates reach the shadow texture (user clip planes 0
-// to 3, while it lives): -margin <= s/q, t/q <= 1 + margin, the planes the window is bounded by.
-// Beyond them the border's white multiplies the frame by exactly one, and the patch's triangles
-// there cover much of the window's rectangle; clipped, the software renderer does not shade them.
-// The planes are given in the patch's own coordinates, under the model-view it is drawn with.
+// Clips the patch to where its texture coordinates can reach ink (user clip planes 0 to 3, while
+// it lives): 0 <= s/q, t/q <= 1 under a matrix from shadowReachMatrix, the planes the window is
+// bounded by. Beyond them the texture holds the white it was cleared to (or the border's white),
+// which multiplies the frame by exactly one, and the patch's triangles there cover much of the
+// window's rectangle; clipped, the software renderer does not shade them. The planes are given
+// in the patch's own coordinates, under the model-view it is drawn with.
 class ClipToTexture {
   public:
-    ClipToTexture(const Matrix4& texture, float margin, bool on) : on_(on)
+    ClipToTexture(const Matrix4& reach, bool on) : on_(on)
     {
         if (!on_)
             return;
         GLdouble s[4], t[4], q[4];
         for (int k = 0; k < 4; ++k) {
-            s[k] = texture.m[4 * k + 0];
-            t[k] = texture.m[4 * k + 1];
-            q[k] = texture.m[4 * k + 3];
+            s[k] = reach.m[4 * k + 0];
+            t[k] = reach.m[4 * k + 1];
+            q[k] = reach.m[4 * k + 3];
         }
         int plane = 0;
         for (const GLdouble* x : {s, t}) {
             GLdouble low[4], high[4];
             for (int k = 0; k < 4; ++k) {
-                low[k] = x[k] + margin * q[k];
-                high[k] = (1.0 + margin) * q[k] - x[k];
+                low[k] = x[k];
+                high[k] = q[k] - x[k];
             }
             glClipPlane(GLenum(GL_CLIP_PLANE0 + plane++), low);
             glClipPlane(GLenum(GL_CLIP_PLANE0 + plane++), high);
@@ -119,12 +121,6 @@ class ClipToTexture {
   private:
     bool on_;
 };
-
-// The linear filter reads a texel half a texel outside the square; two is safe.
-float shadowMargin(int textureSize)
-{
-    return 2.0f / float(std::max(textureSize, 1));
-}
 
 // Never destroyed: a terrain held by a static object can be released during the program's exit
 // after this list (made later, so destroyed first) is gone, and its projection still takes itself
@@ -369,7 +365,11 @@ void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std:
     const int side = lastPatchSide_;
     std::vector<int> triangles;
     shadowTriangles(patch_, side, towardsSun, triangles);
-    const ShadowWindow window = shadowPatchWindow(triangles, heli, n, viewFromGL(), shadow->GetWidth());
+    const InkBounds ink = shadowink::of(shadow->GetName());
+    if (ink.empty())
+        return; // the caster drew nothing into its texture
+    const Matrix4 reach = shadowReachMatrix(heli, n, ink, shadow->GetWidth());
+    const ShadowWindow window = shadowPatchWindow(triangles, reach, viewFromGL());
 
     glDisable(GL_FOG);
     glDisable(GL_LIGHTING);
@@ -424,7 +424,7 @@ void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std:
     }
     {
         const ScissorTo scissor(window);
-        const ClipToTexture clip(shadowTextureMatrix(heli, n), shadowMargin(shadow->GetWidth()), !window.unbounded);
+        const ClipToTexture clip(reach, !window.unbounded);
         drawShadowGrid(shadowGrid_, triangles);
     }
     lastPrimitives_ = int(triangles.size() / 3);
@@ -500,15 +500,31 @@ TerrainProjection::View TerrainProjection::viewFromGL()
     return v;
 }
 
-ShadowWindow TerrainProjection::shadowPatchWindow(const std::vector<int>& triangles, bool heli, int n, const View& view,
-                                                  int textureSize) const
+Matrix4 TerrainProjection::shadowReachMatrix(bool heli, int n, const InkBounds& ink, int textureSize) const
+{
+    // The linear filter reads a texel half a texel outside what it samples; two are safe.
+    const float margin = 2.0f / float(std::max(textureSize, 1));
+    const float s0 = ink.s0 - margin, ds = ink.s1 - ink.s0 + 2.0f * margin;
+    const float t0 = ink.t0 - margin, dt = ink.t1 - ink.t0 + 2.0f * margin;
+    Matrix4 onto; // (s, t) to ((s - s0) / ds, (t - t0) / dt), in homogeneous terms
+    onto.m[0] = 1.0f / ds;
+    onto.m[12] = -s0 / ds;
+    onto.m[5] = 1.0f / dt;
+    onto.m[13] = -t0 / dt;
+    Matrix4 reach;
+    Matrix4::multiply(reach, onto, shadowTextureMatrix(heli, n));
+    return reach;
+}
+
+ShadowWindow TerrainProjection::shadowPatchWindow(const std::vector<int>& triangles, const Matrix4& reach,
+                                                  const View& view) const
 {
     std::vector<Point3D> lifted(patch_);
     for (Point3D& p : lifted)
         p.y += projection::kLift;
     Matrix4 mvp;
     Matrix4::multiply(mvp, view.projection, view.modelView);
-    return shadowWindow(lifted, triangles, shadowTextureMatrix(heli, n), mvp, view.viewport, shadowMargin(textureSize));
+    return shadowWindow(lifted, triangles, reach, mvp, view.viewport, 0.0f);
 }
 
 bool TerrainProjection::shadowShows(const std::string& name, const Matrix4& cameraView)
@@ -540,7 +556,9 @@ bool TerrainProjection::shadowShows(const std::string& name, const Matrix4& came
             view.modelView *= terrain_->getWorldMatrix();
         const Texture* shadow = object->getTexture(0);
         const int size = shadow ? shadow->GetWidth() : 1;
-        const ShadowWindow window = shadowPatchWindow(triangles, projection::isHeli(name), n, view, size);
+        // The caster's next pass may draw anywhere in its texture.
+        const Matrix4 reach = shadowReachMatrix(projection::isHeli(name), n, InkBounds(), size);
+        const ShadowWindow window = shadowPatchWindow(triangles, reach, view);
         shows = !window.empty();
     }
     patch_.swap(kept);

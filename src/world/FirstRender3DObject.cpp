@@ -1,6 +1,7 @@
 #include "world/FirstRender3DObject.h"
 
 #include "gfx/EffectEnvironment.h"
+#include "gfx/ShadowInk.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
@@ -146,7 +147,9 @@ void tshadowobject::renderShadow(const std::string& name)
     const Matrix4 rotation = rotationOnly(*e);
     glMultMatrixf(rotation.m);
     e->setRenderMode(AbstractEntity::kRenderModeShadow);
+    shadowink::begin();
     e->Render();
+    shadowink::end(texture->GetName());
     e->setRenderMode(AbstractEntity::kRenderModeNormal);
     if (target_) {
         target_->End();

@@ -26,6 +26,8 @@
 #include "game/Game.h"
 #include "game/PhysikTestbed.h"
 #include "game/ReplaySession.h"
+#include "gfx/ShadowInk.h"
+#include "gfx/Texture.h"
 #include "mesh/MeshServices.h"
 #include "rider/RiderEntity.h"
 #include "sky/Enviro.h"
@@ -44,14 +46,17 @@
 #include "support/RunFlow.h"
 #include "support/TestSupport.h"
 
+#include <GL/glew.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using qbtest::GameFlow;
 
@@ -140,6 +145,42 @@ struct GamePictureCheck : ::testing::Test {
     }
 };
 uint32_t GamePictureCheck::wallMs = kWallStartMs;
+
+// Reads back the caster's shadow texture and checks that every texel its pass darkened lies
+// within the bounds the pass recorded (a texel's width of slack for the rasteriser's rounding);
+// gives the recorded bounds' share of the texture.
+float inkWithinBounds(AbstractEntity& caster)
+{
+    const Texture* texture = caster.getTexture(0);
+    if (!texture || texture->GetName() == 0) {
+        ADD_FAILURE() << "no shadow texture";
+        return 0.0f;
+    }
+    const int w = texture->GetWidth(), h = texture->GetHeight();
+    std::vector<unsigned char> texels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    texture->Bind();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const InkBounds ink = shadowink::of(texture->GetName());
+    const float slack = 1.0f / static_cast<float>(w);
+    int outside = 0, dark = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* c =
+                &texels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
+            if (c[0] == 255 && c[1] == 255 && c[2] == 255)
+                continue;
+            ++dark;
+            const float s = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+            const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+            if (s < ink.s0 - slack || s > ink.s1 + slack || t < ink.t0 - slack || t > ink.t1 + slack)
+                ++outside;
+        }
+    EXPECT_EQ(outside, 0) << "of " << dark << " darkened texels, outside s " << ink.s0 << ".." << ink.s1 << ", t "
+                          << ink.t0 << ".." << ink.t1;
+    return dark == 0 || ink.empty() ? 0.0f : (ink.s1 - ink.s0) * (ink.t1 - ink.t0);
+}
 std::function<double()> GamePictureCheck::modelClock;
 
 // The physics test bed: the rider dropped onto the plane, pushed along its nose and sliding
@@ -223,7 +264,19 @@ TEST_F(GamePictureCheck, TheRideSceneInItsTenthSecond)
         f.update();
     const std::string played = f.since(mark);
     ASSERT_NE(played.find(" plays "), std::string::npos) << played;
-    const qbtest::RgbPicture picture = play(kRideFrames);
+    // Every tenth frame the rider's shadow texture is read back: what its pass recorded as drawn
+    // must hold every texel the model darkened, or the ground's patch would cut the shadow off.
+    constexpr int kInkEvery = 10;
+    qbtest::RgbPicture picture;
+    float largestShare = 0.0f;
+    for (int frame = 0; frame < kRideFrames; frame += kInkEvery) {
+        picture = play(kInkEvery);
+        const float share = inkWithinBounds(*f.hub().getObject("rider0"));
+        largestShare = std::max(largestShare, share);
+    }
+    // The model fills a part of its texture; the ground's patch shades only below that part.
+    EXPECT_GT(largestShare, 0.0f);
+    EXPECT_LT(largestShare, 0.5f);
     ReplaySession::instance().configure("", "", "");
     f.returnToCamp();
     check(picture, "game_ride_scene");

@@ -1,0 +1,108 @@
+#include "gfx/ShadowInk.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Below this a point's w counts as at or behind the eye: its place on the texture is not bounded.
+constexpr float kMinW = 1.0e-4f;
+
+struct Pass {
+    bool recording = false;
+    bool whole = false;
+    bool complete = false;
+    InkBounds bounds{1.0f, 0.0f, 1.0f, 0.0f}; // empty
+};
+
+Pass& pass()
+{
+    static Pass p;
+    return p;
+}
+
+std::map<unsigned, InkBounds>& kept()
+{
+    static std::map<unsigned, InkBounds> k;
+    return k;
+}
+
+} // namespace
+
+void shadowink::begin()
+{
+    pass() = Pass();
+    pass().recording = true;
+}
+
+bool shadowink::recording()
+{
+    return pass().recording && !pass().whole;
+}
+
+void shadowink::add(const float* xyz, int count)
+{
+    Pass& p = pass();
+    if (!p.recording || p.whole || count <= 0)
+        return;
+    GLfloat mv[16], pr[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+    for (int i = 0; i < count; ++i) {
+        const float* v = xyz + 3 * i;
+        float eye[4], clip[4];
+        for (int r = 0; r < 4; ++r)
+            eye[r] = mv[r] * v[0] + mv[4 + r] * v[1] + mv[8 + r] * v[2] + mv[12 + r];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
+        if (!(clip[3] > kMinW) || !std::isfinite(clip[0]) || !std::isfinite(clip[1])) {
+            p.whole = true;
+            return;
+        }
+        const float s = 0.5f * (clip[0] / clip[3] + 1.0f), t = 0.5f * (clip[1] / clip[3] + 1.0f);
+        InkBounds& b = p.bounds;
+        b.s0 = std::min(b.s0, s), b.s1 = std::max(b.s1, s);
+        b.t0 = std::min(b.t0, t), b.t1 = std::max(b.t1, t);
+    }
+}
+
+void shadowink::whole()
+{
+    pass().whole = true;
+}
+
+void shadowink::complete()
+{
+    pass().complete = true;
+}
+
+InkBounds shadowink::end(unsigned texture)
+{
+    Pass& p = pass();
+    InkBounds out;
+    if (p.recording && p.complete && !p.whole) {
+        out = p.bounds;
+        if (!out.empty()) {
+            // What lies off the texture is not drawn into it.
+            out.s0 = std::max(out.s0, 0.0f), out.s1 = std::min(out.s1, 1.0f);
+            out.t0 = std::max(out.t0, 0.0f), out.t1 = std::min(out.t1, 1.0f);
+        }
+    }
+    p = Pass();
+    kept()[texture] = out;
+    return out;
+}
+
+InkBounds shadowink::of(unsigned texture)
+{
+    const auto it = kept().find(texture);
+    return it == kept().end() ? InkBounds() : it->second;
+}
+
+void shadowink::forget(unsigned texture)
+{
+    kept().erase(texture);
+}
