@@ -280,9 +280,6 @@ void Terrain::Render()
         if (passes.map)
             map_->render(0);
     }
-    // The ground is the frame's largest share of pixels: handed to the renderer's threads now,
-    // it is shaded while the forest, the shadow patches and the rest of the scene are bound.
-    glFlush();
     if (forest_.forest)
         forest_.forest->render();
     if (passes.shadows) {

@@ -340,10 +340,4 @@ void FirstRender3DObject::Render()
     if (shadowInFrame || blurInFrame)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     pending_ = 0;
-    // The textures drawn here (and the impostors the entities' off-screen steps drew before) are
-    // sampled later in the frame. On the software renderer a draw that samples a texture drawn
-    // in this frame waits until everything queued before it is shaded: the ground's patch waited
-    // there for the sky and the whole snow. Finished now, while little is queued, they cost the
-    // rest of the frame no wait.
-    glFinish();
 }
