@@ -1,5 +1,7 @@
 #include "gfx/ShadowInk.h"
 
+#include "utils/Math3D.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -48,16 +50,15 @@ void shadowink::add(const float* xyz, int count)
     Pass& p = pass();
     if (!p.recording || p.whole || count <= 0)
         return;
-    GLfloat mv[16], pr[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
-    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+    Matrix4 modelView, projection, m;
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView.m);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.m);
+    Matrix4::multiply(m, projection, modelView);
     for (int i = 0; i < count; ++i) {
         const float* v = xyz + 3 * i;
-        float eye[4], clip[4];
+        float clip[4];
         for (int r = 0; r < 4; ++r)
-            eye[r] = mv[r] * v[0] + mv[4 + r] * v[1] + mv[8 + r] * v[2] + mv[12 + r];
-        for (int r = 0; r < 4; ++r)
-            clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
+            clip[r] = m.m[r] * v[0] + m.m[4 + r] * v[1] + m.m[8 + r] * v[2] + m.m[12 + r];
         if (!(clip[3] > kMinW) || !std::isfinite(clip[0]) || !std::isfinite(clip[1])) {
             p.whole = true;
             return;

@@ -194,6 +194,7 @@ void Texture2::AttachGLTexture(unsigned int glName)
     if (name_ && name_ != glName) {
         GLuint n = name_;
         glDeleteTextures(1, &n);
+        shadowink::forget(n);
     }
     name_ = glName;
     Bind();
