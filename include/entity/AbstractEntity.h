@@ -70,6 +70,15 @@ class AbstractEntity : public Referenced {
     // the render order's business).
     void setCastsShadow(bool castsShadow) { castsShadow_ = castsShadow; }
     bool castsShadow() const { return castsShadow_ != 0; }
+    // How far along its own up axis the middle of what the entity draws lies above its position:
+    // the shadow pass and the ground's projector centre the light's frustum there, so that a
+    // caster whose origin is at its feet does not lose its head to the frustum's edge.
+    void setShadowCentreLift(float lift) { shadowCentreLift_ = lift; }
+    float getShadowCentreLift() const { return shadowCentreLift_; }
+    Point3D getShadowCentre() const
+    {
+        return getPosition() + Point3D(rotation_.m[4], rotation_.m[5], rotation_.m[6]) * shadowCentreLift_;
+    }
     void setMotionBlurred(bool on) { motionBlurred_ = on; }
     bool isMotionBlurred() const { return motionBlurred_ != 0; }
     void setFollowsCamera(bool on) { followsCamera_ = on; }
@@ -155,6 +164,7 @@ class AbstractEntity : public Referenced {
     Matrix4 localMatrix_;
     Point3D forward_, up_, right_;
     unsigned char castsShadow_ = 0;
+    float shadowCentreLift_ = 0.0f;
     unsigned char motionBlurred_ = 0;
     unsigned char followsCamera_ = 0;
     std::string name_ = "noname";

@@ -13,6 +13,7 @@
 #include "debug/Tweaker.h"
 #include "entity/AbstractEntity.h"
 #include "gfx/RenderTarget.h"
+#include "gfx/ShadowLight.h"
 #include "gfx/Texture.h"
 #include "utils/MathLib.h"
 
@@ -23,13 +24,12 @@
 
 class GraphicsEngine;
 
-// The sun's view shared by both renderers: a 15 degree frustum from 7 to 20 units, 10 units
-// from the look-at point.
+// The sun's view shared by both renderers.
 struct LightFrustum {
-    double fov = 15.0;
-    float aspect = 1.0f;
-    double nearPlane = 7.0;
-    double farPlane = 20.0;
+    double fov = shadowlight::kFov;
+    float aspect = shadowlight::kAspect;
+    double nearPlane = shadowlight::kNear;
+    double farPlane = shadowlight::kFar;
 };
 
 class tshadowobject {

@@ -34,6 +34,7 @@ namespace {
 
 constexpr float kImpactProtectionConfigured = 0.4f;
 constexpr float kImpactProtectionNone = 1.0f;
+constexpr float kShadowCentreLift = 0.75f;
 const char* const kStarLine = "*-------------------------------------*";
 
 struct SeatTuning {
@@ -121,6 +122,8 @@ RiderEntity::RiderEntity() : soundLogic_(new RiderSoundlogic)
     std::printf("RiderEntity::RiderEntity()\n");
     std::printf("RiderEntity: Constructor:%s\n", getName().c_str());
     setCastsShadow(true);
+    // The rider's origin is at the board; the crouched figure reaches about 1.5 m above it.
+    setShadowCentreLift(kShadowCentreLift);
 }
 
 void RiderEntity::setGameInfo(FreerideGameInfo* info)

@@ -5,6 +5,7 @@
 
 #include "entity/AbstractEntity.h"
 #include "gfx/ShadowInk.h"
+#include "gfx/ShadowLight.h"
 #include "gfx/Texture.h"
 #include "terrain/ShadowWindow.h"
 #include "terrain/Terrain.h"
@@ -272,10 +273,16 @@ void TerrainProjection::UpdateTerrain(const std::string& name)
         return;
     }
     const float size = projection::objectSize(*object);
-    const float half = kFrustumPerSize * size;
+    // The projector sees the caster at the size the shadow pass drew it (the light's distance
+    // here, its eye distance there), so that the shadow on the ground is the caster's own size;
+    // the helicopter's texture comes scaled for its own patch.
+    const float half = projection::isHeli(name) ? kFrustumPerSize * size
+                                                : float(shadowlight::halfExtentAtCaster() * kProjectorNear /
+                                                        (kProjectorDistance - TextureProjector::kDefaultZOffset));
     projector_.setFrustum(-half, half, -half, half, kProjectorNear, kFarPerSize * size);
     const Point3D light = lightDirection();
-    const Point3D p = object->getPosition();
+    // Where the shadow pass centred its texture.
+    const Point3D p = object->getShadowCentre();
     const Point3D eye = p - light * kProjectorDistance;
     const Point3D forward = (p - eye).unit();
     Point3D side = forward.cross(Point3D(0.0f, 1.0f, 0.0f));

@@ -81,7 +81,8 @@ template <class NameAt> int slotOf(const std::string& name, int count, NameAt na
     return slot;
 }
 
-// The entity's rotation without its translation: the caster sits at the light's look-at point.
+// The entity's rotation without its translation: the caster's shadow centre sits at the light's
+// look-at point.
 Matrix4 rotationOnly(AbstractEntity& e)
 {
     Matrix4 r = e.getRotation();
@@ -118,7 +119,8 @@ void tshadowobject::prepareShadow(const std::string& name)
     if (!lookup(graphics_, name))
         return;
     const SkyShaderState& sky = effectSky();
-    const Point3D eye = (-Point3D(sky.lightDirection[0], sky.lightDirection[1], sky.lightDirection[2])).unit() * 10.0f;
+    const Point3D eye = (-Point3D(sky.lightDirection[0], sky.lightDirection[1], sky.lightDirection[2])).unit() *
+                        shadowlight::kEyeDistance;
     // With the sun at the zenith the usual up vector would lie along the view and the view
     // matrix would degenerate; then north is up.
     const bool zenith = eye.x * eye.x + eye.z * eye.z < 1e-6f;
@@ -146,6 +148,7 @@ void tshadowobject::renderShadow(const std::string& name)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Matrix4 rotation = rotationOnly(*e);
     glMultMatrixf(rotation.m);
+    glTranslatef(0.0f, -e->getShadowCentreLift(), 0.0f);
     e->setRenderMode(AbstractEntity::kRenderModeShadow);
     shadowink::begin();
     e->Render();

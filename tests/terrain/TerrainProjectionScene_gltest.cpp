@@ -246,7 +246,14 @@ TEST_F(ProjectionScene, ShadowDecalAndOutlineOnTheMountain)
     toScreen(landing, sx, sy);
     const auto inShadow = [](const unsigned char* c) { return c[0] < 175 && c[2] > c[0] + 15; };
     const int dark = shaded.count(sx, sy, 60, inShadow);
-    EXPECT_GT(dark, 150) << "the box's shadow on the snow";
+    // The shadow is the box's own size: seen past the box that hides part of it, it covers less of
+    // the picture than the box does, but not much less.
+    int bx, by;
+    toScreen(box->getPosition(), bx, by);
+    const int boxPixels = shaded.count(bx, by, 60, [](const unsigned char* c) { return c[0] > 150 && c[1] < 60; });
+    EXPECT_GT(boxPixels, 100) << "the box in view";
+    EXPECT_GT(dark, boxPixels / 8) << "the box's shadow on the snow";
+    EXPECT_LT(dark, boxPixels) << "a shadow no larger than its box";
     int dx, dy;
     toScreen(decalAt, dx, dy);
     const int darkAside = shaded.count(dx, dy, 60, inShadow);

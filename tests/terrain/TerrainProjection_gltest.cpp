@@ -3,6 +3,7 @@
 #include "terrain/TerrainProjection.h"
 
 #include "TerrainTestSupport.h"
+#include "gfx/ShadowLight.h"
 #include "gfx/Texture.h"
 
 #include <GL/glu.h>
@@ -210,6 +211,44 @@ TEST_F(ProjectionTest, ShadowPatchBorderIsWhiteAndInteriorTakesTheTexture)
     }
 }
 
+// The projector sees a caster as the shadow pass drew it: the pass's texture holds a square of
+// the light's view centred on the caster's shadow centre, so the shadow on the ground is the
+// caster's own size and a caster lifted off its origin keeps its feet on its shadow's feet.
+TEST_F(ProjectionTest, TheProjectorSeesTheCasterAtTheSizeAndCentreThePassDrewIt)
+{
+    light = Point3D(0.6f, -0.5f, 0.2f).unit();
+    const Point3D towardsSun = -light;
+    const Point3D side = light.cross(Point3D(0.0f, 1.0f, 0.0f)).unit();
+    const Point3D up = side.cross(light);
+    const float half = float(shadowlight::halfExtentAtCaster());
+    for (const float lift : {0.0f, 0.75f}) {
+        Caster* rider = caster("rider0", Point3D(3.0f, 2.0f, -4.0f), 4.0f);
+        rider->setShadowCentreLift(lift);
+        projection->UpdateTerrain("rider0");
+        const Matrix4 texture = projection->getProjector().textureMatrix();
+        const auto st = [&](const Point3D& p) {
+            float c[4];
+            for (int r = 0; r < 4; ++r)
+                c[r] = texture.m[r] * p.x + texture.m[4 + r] * p.y + texture.m[8 + r] * p.z + texture.m[12 + r];
+            return std::make_pair(c[0] / c[3], c[1] / c[3]);
+        };
+        const Point3D centre = rider->getPosition() + Point3D(0.0f, lift, 0.0f);
+        EXPECT_LT((rider->getShadowCentre() - centre).magsquared(), 1e-10f);
+        const auto mid = st(centre);
+        EXPECT_NEAR(mid.first, 0.5f, 1e-3f) << "lift " << lift;
+        EXPECT_NEAR(mid.second, 0.5f, 1e-3f) << "lift " << lift;
+        // Along the light the texture does not move; across it, the pass's half extent reaches
+        // the texture's edge.
+        const auto along = st(centre + towardsSun * 3.0f);
+        EXPECT_NEAR(along.first, 0.5f, 2e-3f);
+        EXPECT_NEAR(along.second, 0.5f, 2e-3f);
+        const auto right = st(centre + side * half);
+        const auto top = st(centre + up * half);
+        EXPECT_NEAR(std::fabs(right.first - 0.5f), 0.5f, 5e-3f) << "lift " << lift;
+        EXPECT_NEAR(std::fabs(top.second - 0.5f), 0.5f, 5e-3f) << "lift " << lift;
+    }
+}
+
 // The patch shades only the ground its texture reaches (up to the linear filter's margin): beyond
 // it the border's white would multiply the frame by one, so shading it is work for nothing. Seen
 // from straight above, a sun from the south-west lays the texture's square on the ground turned
@@ -221,7 +260,7 @@ TEST_F(ProjectionTest, ShadowPatchShadesOnlyTheGroundItsTextureReaches)
     const Point3D target = projection->getpatchtarget("rider0");
     projection->UpdateTerrain("rider0");
     constexpr int kSide = 256;
-    constexpr float kReach = 60.0f; // metres either side of the target in view
+    constexpr float kReach = 8.0f; // metres either side of the target in view
     glViewport(0, 0, kSide, kSide);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
