@@ -101,14 +101,16 @@ double cloudDifference(const Picture& a, const Picture& b)
 }
 
 // Share of the pixels in the rider's red jacket: nothing else in the bed is that red, whatever
-// part of the plane, the ground model or the clear colour the camera happens to frame.
+// part of the plane, the ground model or the clear colour the camera happens to frame. The jacket
+// is a deep red, lit (about 150, 30, 30) or in its own shade (75, 16, 15); the loading page's
+// orange (230, 126, 34) is not, and took the first picture for the rider while the bed loaded.
 double riderShare(const Picture& p)
 {
     double n = 0;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const unsigned char* px = p.at(x, y);
-            if (px[0] > 120 && px[0] > px[1] + 70 && px[0] > px[2] + 70)
+            if (px[0] > 50 && px[0] > 3 * px[1] && px[0] > 3 * px[2])
                 ++n;
         }
     return n / (double(p.width) * p.height);
