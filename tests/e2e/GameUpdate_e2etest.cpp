@@ -2,6 +2,7 @@
 // launcher ends, the updater installs the signed archive, the game starts again and is up to
 // date), and the editor menu's "Unit Test" button, which starts nothing.
 #include "support/E2eDriver.h"
+#include "support/EditorDriver.h"
 #include "support/GameProcess.h"
 #include "support/ReferenceServer.h"
 #include "support/UpdatePackage.h"
@@ -145,9 +146,9 @@ TEST(EditorSelfTest, UnitTestButtonLeavesThePlayersFolderAndTheServiceAlone)
     ASSERT_TRUE(server.addToGameSettings(game.binDir()));
     ASSERT_TRUE(game.start({}, {"--state", "Editor"})) << game.output();
     ASSERT_TRUE(game.waitForLog("entering state: Editor", 180.0)) << game.log();
-    // The bar's buttons draw edges across the top once the editor's first frame is shown.
+    // The editor's first frame (the loading page's title gives the top edges too).
     qbtest::Picture bar;
-    ASSERT_TRUE(qbtest::e2e::waitForWindowInArea("editor_bar.png", bar, 0, 0, 800, 60, 0.01, 60.0)) << game.log();
+    ASSERT_TRUE(qbtest::e2e::waitForPicture("editor_bar.png", bar, qbtest::editor::editorShown, 60.0)) << game.log();
 
     // Options (the fourth bar button of an 800-pixel screen), then its Unit Test button.
     onWindow("mousemove --window %1 560 45 click 1");

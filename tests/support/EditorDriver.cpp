@@ -107,6 +107,16 @@ void onGame(const std::string& commands)
     return waitForEditor();
 }
 
+bool editorShown(const Picture& p)
+{
+    const auto darkBand = [&p](int top, int height) {
+        const Mean m = meanColour(p, 0, top, p.width, height);
+        return (m.r + m.g + m.b) / 3.0 < kDarkBandBrightness;
+    };
+    return edgeShare(p, 0, 0, p.width, kBarHeight) > kBarEdgeShare && darkBand(0, kBarHeight) &&
+           darkBand(p.height - kHelpLineHeight, kHelpLineHeight);
+}
+
 ::testing::AssertionResult EditorDriver::waitForEditor()
 {
     const ::testing::AssertionResult entered =
@@ -116,18 +126,8 @@ void onGame(const std::string& commands)
     ::testing::AssertionResult guarded = e2e::waitForOutput(game_, "DROP GUARD ENABLED\n", kEnterSeconds);
     if (!guarded)
         return guarded << "\n" << game_.output();
-    // The editor's first frame shown: its dark bar with its buttons across the top, and its dark
-    // help line along the bottom. The loading screen stays in the window until then (a frame shows
-    // the one drawn before it), and its title's letters alone give the top edges too: it is
-    // white.
-    const auto darkBand = [](const Picture& p, int top, int height) {
-        const Mean m = meanColour(p, 0, top, p.width, height);
-        return (m.r + m.g + m.b) / 3.0 < kDarkBandBrightness;
-    };
-    const auto editorShown = [&](const Picture& p) {
-        return edgeShare(p, 0, 0, p.width, kBarHeight) > kBarEdgeShare && darkBand(p, 0, kBarHeight) &&
-               darkBand(p, p.height - kHelpLineHeight, kHelpLineHeight);
-    };
+    // The loading screen stays in the window until the editor's first frame (a frame shows the one
+    // drawn before it).
     Picture p;
     ::testing::AssertionResult shown = e2e::waitForPicture("editor_e2e_start.png", p, editorShown, 60.0, kGamePattern);
     if (!shown)

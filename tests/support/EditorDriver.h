@@ -29,6 +29,11 @@ inline const std::string kWindowsLine = "^Editor: windows ";
 // A click that loads a world or rebuilds a terrain set runs its pass before the tick ends.
 constexpr double kWindowSeconds = 120.0;
 
+// Whether the picture shows the editor's first frame: its dark bar with its buttons across the
+// top and its dark help line along the bottom. The loading screen stays in the window until then,
+// and its title's letters alone give the top edges too: it is white.
+bool editorShown(const Picture& p);
+
 // The bar's buttons, left to right.
 enum class Bar { World = 0, Race, Cloud, Options, Exit };
 // The world panel's rows, top to bottom (row 3 is the rebuild line, no button).

@@ -51,6 +51,8 @@ constexpr const char* kLanguageChosen = "LANGUAGE IS ";
 // A drawn frame has many colours, an empty screen a few; a picture of the whole screen takes a
 // second or more, so it is taken once a second.
 constexpr int kDrawnColours = 100;
+// Below this share of pure white pixels a picture is not the loading page.
+constexpr double kLoadingPageWhite = 0.3;
 constexpr int kScreenPollMs = 1000;
 
 // Shares of bright and of distinct pixels in a region.
@@ -158,18 +160,25 @@ TEST(LauncherSettings, FullScreenCoversTheWholeScreen)
     // captioned one: the whole screen is taken, until it holds a drawn frame.
     const std::string picture = qbtest::outputDir() + "launcher_fullscreen_game.png";
     int width = 0, height = 0, colours = 0;
+    double white = 1.0;
     std::string facts;
     EXPECT_TRUE(qbtest::pollFor(
         "a drawn picture of the whole screen",
         [&] {
             qbtest::runCommand("import -window root " + picture + " >/dev/null 2>&1");
-            facts = qbtest::runCommand("convert " + picture + " -format '%w %h %k' info: 2>/dev/null");
-            return std::sscanf(facts.c_str(), "%d %d %d", &width, &height, &colours) == 3 && colours > kDrawnColours;
+            // Width, height, colours, and the share of pure white pixels: the loading page is mostly
+            // white (0.86), a drawn frame of the camp has next to none.
+            facts = qbtest::runCommand("convert " + picture +
+                                       " -format '%w %h %k ' -write info: -fill black +opaque '#ffffff' "
+                                       "-format '%[fx:mean]' info: 2>/dev/null");
+            return std::sscanf(facts.c_str(), "%d %d %d %lf", &width, &height, &colours, &white) == 4 &&
+                   colours > kDrawnColours && white < kLoadingPageWhite;
         },
         kSettingsAnswerSeconds, kScreenPollMs));
-    ASSERT_EQ(std::sscanf(facts.c_str(), "%d %d %d", &width, &height, &colours), 3) << facts;
+    ASSERT_EQ(std::sscanf(facts.c_str(), "%d %d %d %lf", &width, &height, &colours, &white), 4) << facts;
     EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), screen);
     EXPECT_GT(colours, kDrawnColours) << "a drawn frame, not an empty screen";
+    EXPECT_LT(white, kLoadingPageWhite) << "the camp's frame, not the loading page";
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }
