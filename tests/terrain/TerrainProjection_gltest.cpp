@@ -8,6 +8,7 @@
 
 #include <GL/glu.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -133,6 +134,15 @@ class ProjectionTest : public TerrainGLTest {
     float dropHeight = 7.0f;
 };
 
+// A world point through a texture matrix: s, t, r, q (homogeneous).
+std::array<float, 4> throughTexture(const Matrix4& texture, const Point3D& p)
+{
+    std::array<float, 4> c{};
+    for (int r = 0; r < 4; ++r)
+        c[size_t(r)] = texture.m[r] * p.x + texture.m[4 + r] * p.y + texture.m[8 + r] * p.z + texture.m[12 + r];
+    return c;
+}
+
 } // namespace
 
 TEST_F(ProjectionTest, ShadowPassSkipsAMissingCasterAndStopsAtNull)
@@ -227,9 +237,7 @@ TEST_F(ProjectionTest, TheProjectorSeesTheCasterAtTheSizeAndCentreThePassDrewIt)
         projection->UpdateTerrain("rider0");
         const Matrix4 texture = projection->getProjector().textureMatrix();
         const auto st = [&](const Point3D& p) {
-            float c[4];
-            for (int r = 0; r < 4; ++r)
-                c[r] = texture.m[r] * p.x + texture.m[4 + r] * p.y + texture.m[8 + r] * p.z + texture.m[12 + r];
+            const std::array<float, 4> c = throughTexture(texture, p);
             return std::make_pair(c[0] / c[3], c[1] / c[3]);
         };
         const Point3D centre = rider->getPosition() + Point3D(0.0f, lift, 0.0f);
@@ -295,9 +303,7 @@ TEST_F(ProjectionTest, ShadowPatchShadesOnlyTheGroundItsTextureReaches)
             GLdouble wx, wy, wz;
             gluUnProject(x + 0.5, y + 0.5, 0.5, model, proj, viewport, &wx, &wy, &wz);
             const Point3D p(float(wx), projection::kLift, float(wz));
-            float c[4];
-            for (int r = 0; r < 4; ++r)
-                c[r] = texture.m[r] * p.x + texture.m[4 + r] * p.y + texture.m[8 + r] * p.z + texture.m[12 + r];
+            const std::array<float, 4> c = throughTexture(texture, p);
             const float s = c[0] / c[3], t = c[1] / c[3];
             if (c[3] > 0.0f && s >= -margin && s <= 1.0f + margin && t >= -margin && t <= 1.0f + margin) {
                 ++reached;
