@@ -64,6 +64,12 @@ class GameEngine {
     // finished: finishFrame returns false and the frame is not to be shown.
     bool drawScene();
     bool finishFrame();
+    // The coming scene's off-screen passes (shadow and blur textures, forest impostors), drawn
+    // before the frame before is finished: what they read back waits for the last scene's
+    // drawing, which its post effects wait for anyway, and the scene then starts on the sky and
+    // the ground at once. Nothing while an update is due (it moves the world first; the scene
+    // draws the passes itself then).
+    void drawOffscreen();
     // The main loop, until the game-state manager's quit flag is set: each pass one update wrapped
     // around its physics step, or one frame (the clock decides). frameDelayMs > 0 spends that much
     // more wall time after every drawn frame (a slow machine, as tests make it).

@@ -55,10 +55,13 @@ class AbstractEntity : public Referenced {
     virtual void hookReserved0() {}
     virtual void hookReserved1(int) {}
     virtual void Render() = 0;
-    // The frame's off-screen passes (render targets the entity draws and then reads), run by the
-    // scene for every entity it is about to draw before it draws any. A render target read back
-    // or mipmapped in the middle of the frame makes the software renderer finish everything queued
-    // before it first; at the frame's start little is queued.
+    // The frame's off-screen passes (render targets the entity draws and then reads), once per
+    // update: the main loop runs them for the coming frame before it finishes the one before
+    // (Scene3D::renderOffscreen), and the scene asks again before it draws any entity, where
+    // nothing is left to do unless an update came between. A render target read back or
+    // mipmapped in the middle of the frame makes the software renderer finish everything queued
+    // before it first; ahead of the frame that is the last frame's drawing, which the post
+    // effects wait for anyway.
     virtual void renderOffscreen() {}
     virtual void FrameMove() {}
     virtual void followCamera(Matrix4 camera) { (void)camera; }

@@ -217,9 +217,9 @@ class ForestManager : public ForestTreeStore, public TerrainForest {
     bool checkErrorMetric(const ImpostorSlot& slot, SceneView* camera) const;
     // Renders the slot's cell into its tile from the eye.
     void updateImposter(ImpostorSlot& slot, SceneView* camera);
-    // Ends the round of the atlas of level L (its target still bound) and writes the mip levels
-    // of the tiles it rendered.
-    void buildTileMips(int L, const std::vector<ImpostorSlot*>& rendered);
+    // Ends the round of the atlas of level L (its target still bound): the tiles it rendered are
+    // read back and written into the atlas, with their mip levels where the atlas has them.
+    void copyTiles(int L, const std::vector<ImpostorSlot*>& rendered);
     void updateBillboardBuffer();
 
     // ---- queries (ForestManager_query.cpp) ----
@@ -303,7 +303,10 @@ class ForestManager : public ForestTreeStore, public TerrainForest {
     int vertexRange_[kLevels][2] = {};
     LevelStats stats_[kLevels];
     int impostorRenders_ = 0;
+    // The tiles are drawn into drawn_ and copied into the atlases the billboards sample (see
+    // RenderTarget::EndInto).
     RefPtr<RenderTarget> target_;
+    RefPtr<Texture2> drawn_;
     RefPtr<VertexBuffer> billboards_;
     RefPtr<Texture2> atlases_[kLevels];
     // The mipmapped atlases' levels, built for the tiles each round re-renders.

@@ -9,6 +9,8 @@
 #include "gfx/Texture.h"
 #include "utils/Referenced.h"
 
+#include <vector>
+
 class RenderTarget : public Referenced {
   public:
     class Platform {
@@ -37,6 +39,12 @@ class RenderTarget : public Referenced {
     // without the texture (e.g. draw straight into the frame) use it to give up the target.
     bool Begin();
     void End();
+    // Ends after copying the target's picture (the whole of it, as RGB or RGBA bytes) into
+    // texture's level 0. For textures a later draw samples: the software renderer makes a draw
+    // that samples a texture its threads drew into wait until all drawing queued before that draw
+    // is done (the sky and the ground with it), while a texture written from memory is sampled
+    // without waiting. The copy itself waits for what was queued up to here.
+    void EndInto(Texture2& texture, bool withAlpha);
     // False without a platform.
     bool Init(int width, int height);
 
@@ -51,6 +59,7 @@ class RenderTarget : public Referenced {
     Platform* platform_ = nullptr;
     bool valid_ = false;
     bool withDepth_;
+    std::vector<unsigned char> pixels_;
     int width_;
     int height_;
 };

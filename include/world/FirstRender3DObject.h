@@ -1,14 +1,16 @@
 #pragma once
 // The scene entity "FirstRender3DObject" (render order 1, drawn before every other entity)
-// renders two kinds of off-screen textures each frame after a tick:
+// renders two kinds of off-screen textures each frame after a tick (in the frame's off-screen
+// step when framebuffer objects take them):
 // - every shadow caster of the graphics engine's table is drawn from the sun into its own
 //   square shadow texture (entity texture slot 0), which the terrain lays under the entity;
 // - every blur entity is drawn from above into the next texture of its nine-texture history
 //   ring (entity texture slots 1 to 9).
 // Entities are drawn in render-pass mode 1 (shadow) or 3 (blur) and decide themselves what
 // belongs in the texture. At most 28 casters (more is a programming error) and two blur
-// entities (a third is skipped, logged once). Without framebuffer objects the passes draw into
-// the back buffer and copy its lower-left corner; the frame is cleared afterwards.
+// entities (a third is skipped, logged once). The passes draw into a target of their own and
+// copy the picture into the entity's texture. Without framebuffer objects they draw into the
+// back buffer and copy its lower-left corner; the frame is cleared afterwards.
 
 #include "debug/Tweaker.h"
 #include "entity/AbstractEntity.h"
@@ -57,6 +59,8 @@ class tshadowobject {
     GraphicsEngine* graphics_;
     RefPtr<Texture2> textures_[kTableSize];
     RefPtr<RenderTarget> target_;
+    // What target_ draws into; each caster's texture gets a copy (RenderTarget::EndInto).
+    RefPtr<Texture2> drawn_;
     int size_;
     double aspectCorrection_;
     LightFrustum frustum_;
@@ -84,12 +88,14 @@ class tblurobject {
     // The ring position of the current frame, 1 to 9 (starts at 1, so the first frame uses 2).
     int getCounter() const { return counter_; }
     // Whether a pass since the last call drew into the frame (no framebuffer object took it).
+    bool hasRenderTarget() const { return target_.valid(); }
     bool takeDrewIntoFrame() { return std::exchange(drewIntoFrame_, false); }
 
   private:
     GraphicsEngine* graphics_;
     RefPtr<Texture2> textures_[kTableSize];
     RefPtr<RenderTarget> target_;
+    RefPtr<Texture2> drawn_;
     int size_;
     double aspectCorrection_;
     LightFrustum frustum_;
@@ -117,6 +123,9 @@ class FirstRender3DObject : public AbstractEntity {
     void Init(const char*, float, float, float) override {}
     void FrameMove() override;
     void Render() override;
+    // With framebuffer objects the shadow and blur passes draw here, before the scene (the main
+    // loop calls this ahead of the frame); without, they draw into the frame in Render.
+    void renderOffscreen() override;
 
     // Whether a caster's shadow texture is needed this frame, given its name and the camera's
     // world-to-eye matrix, with the frame's projection and viewport current. A caster it turns
@@ -133,6 +142,9 @@ class FirstRender3DObject : public AbstractEntity {
     std::unique_ptr<tshadowobject> shadow_;
     std::unique_ptr<tblurobject> blur_;
     int pending_ = 0;
+    // The passes, once per update; inScene: called from Render, the entity's world matrix on the
+    // model-view stack.
+    void renderPasses(bool inScene);
     ShadowFilter shadowFilter_;
     TweakableOwner tweakables_;
 };

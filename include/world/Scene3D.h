@@ -37,6 +37,10 @@ class Scene3D {
     void FrameMove();
     void Render();
     void RenderScene();
+    // The off-screen passes of the entities about to be drawn (AbstractEntity::renderOffscreen),
+    // with the camera's view on the model-view stack. RenderScene runs them too; the main loop
+    // runs them first, before it finishes the frame before.
+    void renderOffscreen();
 
     void getShadowCasters(ObjectMap& out) const { out = shadowCasters_; }
     void getBlurObjects(ObjectMap& out) const { out = blurObjects_; }
@@ -58,6 +62,9 @@ class Scene3D {
     RenderQueue* getRenderQueue() const { return renderQueue_.get(); }
 
   private:
+    void loadCameraView() const;
+    void runOffscreenPasses();
+
     ObjectMap objects_;
     RenderSet renderSet_;
     ObjectMap shadowCasters_;

@@ -545,6 +545,14 @@ bool GameEngine::drawScene()
     return true;
 }
 
+void GameEngine::drawOffscreen()
+{
+    if (clock_.updateDue() || !graphicsEngine_)
+        return;
+    QB_PROFILE("GameEngine_DrawOffscreen");
+    graphicsEngine_->getScene().renderOffscreen();
+}
+
 bool GameEngine::finishFrame()
 {
     QB_PROFILE("GameEngine_FinishFrame");

@@ -20,10 +20,12 @@ class HubLoopWork : public MainLoopWork {
     void fetchPhysics() override { physics_.FetchResults(); }
     void update() override { hub_.FrameMove(); }
     void simulatePhysics() override { physics_.Simulate(); }
-    // The scene drawn last pass gets its post effects and interface and goes on the screen; then
-    // the next scene is drawn and left to the renderer's threads while the updates due run.
+    // The next scene's off-screen passes are drawn; the scene drawn last pass gets its post
+    // effects and interface and goes on the screen; then the next scene is drawn and left to the
+    // renderer's threads while the updates due run.
     void frame() override
     {
+        hub_.drawOffscreen();
         if (sceneDrawn_ && hub_.finishFrame()) {
             physics_.DrawDebug();
             SDL_GL_SwapBuffers();

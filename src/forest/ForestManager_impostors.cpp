@@ -75,6 +75,10 @@ void ForestManager::createImpostorResources()
         if (!target_->HasPlatform())
             target_ = nullptr;
     }
+    if (target_) {
+        drawn_ = new Texture2(kAtlasSize, kAtlasSize, gfx::TF_RGBA8);
+        target_->SetTexture(drawn_.get());
+    }
     billboards_ = newBillboardBuffer(VertexBuffer::Dynamic);
     billboards_->SetNumVertices(kBillboardVertices);
     for (int L = 0; L < kLevels; ++L) {
@@ -91,12 +95,12 @@ void ForestManager::createImpostorResources()
                 atlas->SetImage(nullptr, kAtlasSize >> level, kAtlasSize >> level, gfx::TF_RGBA8, Texture::UnsignedByte,
                                 level);
         }
-        atlas->SetMinFilter(Texture::Nearest);
-        atlas->SetMagFilter(Texture::Nearest);
+        // The finest level is sampled bilinear, as its tiles were when they were drawn straight
+        // into it; the others set their filters when drawn.
+        atlas->SetMinFilter(L == 0 ? Texture::Linear : Texture::Nearest);
+        atlas->SetMagFilter(L == 0 ? Texture::Linear : Texture::Nearest);
         atlas->SetWrapMode(Texture::ClampToEdge);
         atlases_[L] = atlas;
-        if (target_ && L == 0)
-            target_->SetTexture(atlas.get());
 
         const int n = kAtlasSize / kTileSizes[L];
         const float s = 1.0f / static_cast<float>(n);
@@ -264,7 +268,6 @@ void ForestManager::UpdateCache(SceneView* camera)
             continue;
         glViewport(0, 0, kTileSizes[L], kTileSizes[L]);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        target_->SetTexture(atlases_[L].get());
         target_->Begin();
         std::vector<ImpostorSlot*> rendered;
         for (ImpostorSlot* slot : fresh[L]) {
@@ -286,19 +289,16 @@ void ForestManager::UpdateCache(SceneView* camera)
                 rendered.push_back(slot);
             }
         }
-        if (mips_[L])
-            buildTileMips(L, rendered);
-        else
-            target_->End();
+        copyTiles(L, rendered);
     }
 }
 
-void ForestManager::buildTileMips(int L, const std::vector<ImpostorSlot*>& rendered)
+void ForestManager::copyTiles(int L, const std::vector<ImpostorSlot*>& rendered)
 {
     QB_PROFILE("ForestManager_TileMips");
-    // The tiles read back while the atlas is still the target (one wait for the round's
-    // rendering), then their levels written: a handful of small pictures where building the
-    // whole atlas's levels drew every level of it again.
+    // The tiles read back while the target is still bound (one wait for the round's rendering),
+    // then written with their levels: a handful of small pictures where building the whole
+    // atlas's levels drew every level of it again.
     const int tile = kTileSizes[L];
     std::vector<std::uint8_t> pixels(static_cast<size_t>(tile) * tile * 4 * rendered.size());
     std::vector<int> origins;
@@ -324,11 +324,15 @@ void ForestManager::buildTileMips(int L, const std::vector<ImpostorSlot*>& rende
         glTexSubImage2D(GL_TEXTURE_2D, level.level, level.x, level.y, level.size, level.size, GL_RGBA, GL_UNSIGNED_BYTE,
                         level.rgba.data());
     };
-    for (size_t i = 0; i < rendered.size(); ++i)
-        for (const ImpostorMips::Level& level : mips_[L]->tileLevels(origins[2 * i], origins[2 * i + 1],
-                                                                     &pixels[i * static_cast<size_t>(tile) * tile * 4]))
-            upload(level);
-    if (!rendered.empty())
+    for (size_t i = 0; i < rendered.size(); ++i) {
+        const std::uint8_t* picture = &pixels[i * static_cast<size_t>(tile) * tile * 4];
+        glTexSubImage2D(GL_TEXTURE_2D, 0, origins[2 * i], origins[2 * i + 1], tile, tile, GL_RGBA, GL_UNSIGNED_BYTE,
+                        picture);
+        if (mips_[L])
+            for (const ImpostorMips::Level& level : mips_[L]->tileLevels(origins[2 * i], origins[2 * i + 1], picture))
+                upload(level);
+    }
+    if (mips_[L] && !rendered.empty())
         for (const ImpostorMips::Level& level : mips_[L]->upperLevels())
             upload(level);
     glPopClientAttrib();

@@ -51,6 +51,29 @@ void RenderTarget::End()
         platform_->End();
 }
 
+void RenderTarget::EndInto(Texture2& texture, bool withAlpha)
+{
+    const GLenum format = withAlpha ? GL_RGBA : GL_RGB;
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * (withAlpha ? 4u : 3u));
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glReadPixels(0, 0, width_, height_, format, GL_UNSIGNED_BYTE, pixels_.data());
+    End();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture.GetName());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, format, GL_UNSIGNED_BYTE, pixels_.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glPopClientAttrib();
+}
+
 bool RenderTarget::Init(int width, int height)
 {
     return platform_ ? platform_->Init(width, height) : false;

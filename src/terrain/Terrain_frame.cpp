@@ -229,6 +229,9 @@ void Terrain::Render()
             }
         }
         baseEffect_->End();
+        // The sky and the ground go to the renderer's threads now, while the rest of the scene
+        // is issued: they are most of the frame's pixels.
+        glFlush();
     }
 
     if (passes.powder && !powderInGround) {

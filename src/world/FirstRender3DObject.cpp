@@ -107,6 +107,10 @@ tshadowobject::tshadowobject(GraphicsEngine* graphics, int size, double aspectCo
     for (int i = 0; i < kMaxCasters; ++i)
         textures_[i] = new Texture2(size, size, gfx::TF_RGB8);
     target_ = makeTarget(size, true);
+    if (target_) {
+        drawn_ = new Texture2(size, size, gfx::TF_RGB8);
+        target_->SetTexture(drawn_.get());
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
@@ -139,10 +143,8 @@ void tshadowobject::renderShadow(const std::string& name)
     QB_ASSERT(slot >= 0 && slot < kMaxCasters && "ridernum >= 0 && ridernum < 29");
     Texture2* texture = textures_[slot].get();
     bool offscreen = false;
-    if (target_) {
-        target_->SetTexture(texture);
+    if (target_)
         offscreen = target_->Begin();
-    }
     drewIntoFrame_ = drewIntoFrame_ || !offscreen;
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -155,7 +157,7 @@ void tshadowobject::renderShadow(const std::string& name)
     shadowink::end(texture->GetName());
     e->setRenderMode(AbstractEntity::kRenderModeNormal);
     if (target_) {
-        target_->End();
+        target_->EndInto(*texture, false);
     } else {
         texture->Bind();
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, size_, size_, 0);
@@ -177,6 +179,10 @@ tblurobject::tblurobject(GraphicsEngine* graphics, int size, double aspectCorrec
     for (int i = 0; i <= kRing * kMaxEntities; ++i)
         textures_[i] = new Texture2(size, size, gfx::TF_RGBA8);
     target_ = makeTarget(size, false);
+    if (target_) {
+        drawn_ = new Texture2(size, size, gfx::TF_RGBA8);
+        target_->SetTexture(drawn_.get());
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
@@ -220,10 +226,8 @@ void tblurobject::renderBlur(const std::string& name)
     glDisable(GL_DEPTH_TEST);
     Texture2* history = textures_[kRing * slot + counter_].get();
     bool offscreen = false;
-    if (target_) {
-        target_->SetTexture(history);
+    if (target_)
         offscreen = target_->Begin();
-    }
     drewIntoFrame_ = drewIntoFrame_ || !offscreen;
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -233,7 +237,7 @@ void tblurobject::renderBlur(const std::string& name)
     e->Render();
     e->setRenderMode(AbstractEntity::kRenderModeNormal);
     if (target_) {
-        target_->End();
+        target_->EndInto(*history, true);
     } else {
         history->Bind();
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, size_, size_, 0);
@@ -284,6 +288,17 @@ void FirstRender3DObject::FrameMove()
 
 void FirstRender3DObject::Render()
 {
+    renderPasses(true);
+}
+
+void FirstRender3DObject::renderOffscreen()
+{
+    if (shadow_->hasRenderTarget() && blur_->hasRenderTarget())
+        renderPasses(false);
+}
+
+void FirstRender3DObject::renderPasses(bool inScene)
+{
     QB_PROFILE("FirstRender3DObject_Render");
     if (!shadowsEnabled || !pending_ || !graphics_)
         return;
@@ -295,10 +310,11 @@ void FirstRender3DObject::Render()
         std::vector<bool> needed(std::size_t(std::max(graphics_->getNumShadowCasters(), 0)), true);
         std::string name, previous;
         if (shadowFilter_) {
-            // The scene drew this entity with the camera's view times its own world matrix.
+            // The scene draws this entity with the camera's view times its own world matrix; the
+            // off-screen step runs with the camera's view alone.
             Matrix4 view;
             glGetFloatv(GL_MODELVIEW_MATRIX, view.m);
-            if (usesWorldMatrix()) {
+            if (inScene && usesWorldMatrix()) {
                 Matrix4 undo = getWorldMatrix();
                 undo.invert();
                 view *= undo;

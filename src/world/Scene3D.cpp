@@ -141,21 +141,38 @@ void Scene3D::Render()
     RenderScene();
 }
 
-void Scene3D::RenderScene()
+void Scene3D::loadCameraView() const
 {
-    QB_PROFILE("Scene3D_RenderScene");
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     Matrix4 inverse;
     invertMatrix(inverse, cameraMatrix_);
     glMultMatrixf(inverse.m);
+}
+
+void Scene3D::runOffscreenPasses()
+{
+    for (auto& [order, e] : renderSet_)
+        if (e && e->inFrustum())
+            e->renderOffscreen();
+}
+
+void Scene3D::renderOffscreen()
+{
+    QB_PROFILE("Scene3D_renderOffscreen");
+    loadCameraView();
+    runOffscreenPasses();
+}
+
+void Scene3D::RenderScene()
+{
+    QB_PROFILE("Scene3D_RenderScene");
+    loadCameraView();
 
     if (renderQueue_)
         renderQueue_->Sort();
 
-    for (auto& [order, e] : renderSet_)
-        if (e && e->inFrustum())
-            e->renderOffscreen();
+    runOffscreenPasses();
 
     for (auto& [order, e] : renderSet_) {
         if (!e || !e->inFrustum())

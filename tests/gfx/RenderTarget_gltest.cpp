@@ -68,6 +68,63 @@ TEST_F(RenderTargetGLTest, FramebufferObjectDrawsIntoTheTexture)
     EXPECT_EQ(bound, 0);
 }
 
+// A texture the scene samples gets the target's picture as a copy: the same texels (a corner
+// marks the orientation, the alpha kept when asked), the frame buffer drawn into before given
+// back, the bound texture and the caller's pixel store untouched.
+TEST_F(RenderTargetGLTest, EndIntoCopiesThePictureIntoAnotherTexture)
+{
+    ASSERT_TRUE(GLEW_EXT_framebuffer_object);
+    RefPtr<RenderTarget> outer(new RenderTarget(16, 16, false));
+    RefPtr<Texture2> outerTexture(new Texture2(16, 16, gfx::TF_RGBA8));
+    outer->SetTexture(outerTexture.get());
+    RefPtr<RenderTarget> target(new RenderTarget(32, 32, true));
+    RefPtr<Texture2> drawn(new Texture2(32, 32, gfx::TF_RGBA8));
+    target->SetTexture(drawn.get());
+    RefPtr<Texture2> rgb(new Texture2(32, 32, gfx::TF_RGB8));
+    RefPtr<Texture2> rgba(new Texture2(32, 32, gfx::TF_RGBA8));
+    RefPtr<Texture2> elsewhere(new Texture2(8, 8, gfx::TF_RGBA8));
+
+    ASSERT_TRUE(outer->Begin());
+    GLint outerFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &outerFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 8);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    for (const bool alpha : {false, true}) {
+        ASSERT_TRUE(target->Begin());
+        glViewport(0, 0, 32, 32);
+        glClearColor(0.0f, 0.0f, 1.0f, 0.5f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 4, 4);
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        elsewhere->Bind(); // what the pass left bound stays bound
+        target->EndInto(alpha ? *rgba : *rgb, alpha);
+
+        GLint framebuffer = -1, texture = -1, pack = 0, unpack = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+        EXPECT_EQ(framebuffer, outerFramebuffer);
+        EXPECT_EQ(static_cast<GLuint>(texture), elsewhere->GetName());
+        EXPECT_EQ(pack, 8);
+        EXPECT_EQ(unpack, 2);
+
+        Texture2* copy = alpha ? rgba.get() : rgb.get();
+        EXPECT_TRUE(near(texel(copy, 1, 1), Pixel{255, 0, 0, 255})) << str(texel(copy, 1, 1));
+        const Pixel blue{0, 0, 255, alpha ? 128 : 255};
+        EXPECT_TRUE(near(texel(copy, 20, 20), blue)) << alpha << ": " << str(texel(copy, 20, 20));
+        EXPECT_TRUE(near(texel(copy, 31, 2), blue)) << alpha << ": " << str(texel(copy, 31, 2));
+        EXPECT_TRUE(near(texel(drawn.get(), 1, 1), Pixel{255, 0, 0, 255}));
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    outer->End();
+    glViewport(0, 0, info.width, info.height);
+}
+
 TEST_F(RenderTargetGLTest, WithoutFramebufferObjectsDrawingLandsInTheWindow)
 {
     const GLboolean saved = __GLEW_EXT_framebuffer_object;

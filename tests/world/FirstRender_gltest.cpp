@@ -200,6 +200,52 @@ TEST_F(FirstRenderGLTest, ShadowFilterSkipsTheCastersItTurnsDown)
     EXPECT_TRUE(near(texel(passes->getShadowRenderer()->getTexture(1), 256, 256), Pixel{0, 0, 0, 255}));
 }
 
+// With framebuffer objects the passes draw in the frame's off-screen step, which runs with the
+// camera's view alone (no world matrix of the entity to undo), and the scene's draw then has
+// nothing left to do; without, the off-screen step leaves them to the draw, where they draw into
+// the frame that is cleared after them.
+TEST_F(FirstRenderGLTest, TheOffscreenStepDrawsThePassesWhenTheyHaveATargetOfTheirOwn)
+{
+    for (bool fbo : {true, false}) {
+        const GLboolean saved = __GLEW_EXT_framebuffer_object;
+        __GLEW_EXT_framebuffer_object = saved && fbo;
+        graphics = std::make_unique<GraphicsEngine>();
+        RefPtr<FirstRender3DObject> passes = addPasses();
+        __GLEW_EXT_framebuffer_object = saved;
+        RefPtr<Caster> rider = addCaster("Rider", true, false);
+        Matrix4 seenView;
+        int asked = 0;
+        passes->setShadowFilter([&](const std::string&, const Matrix4& view) {
+            ++asked;
+            seenView = view;
+            return true;
+        });
+        passes->setPosition(Point3D(3.0f, -2.0f, 5.0f));
+        Matrix4 camera;
+        Matrix4::fromEuler(camera, 0.2f, 0.5f, 0.0f);
+        camera.m[12] = -7.0f;
+        ticks();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(camera.m);
+        passes->renderOffscreen();
+        EXPECT_EQ(rider->draws[1], fbo ? 1 : 0) << "fbo " << fbo;
+        if (fbo) {
+            EXPECT_EQ(asked, 1);
+            for (int i = 0; i < 16; ++i)
+                EXPECT_NEAR(seenView.m[i], camera.m[i], 1e-5f) << "element " << i;
+            EXPECT_TRUE(near(texel(passes->getShadowRenderer()->getTexture(0), 256, 256), Pixel{0, 0, 0, 255}));
+        }
+        glMultMatrixf(passes->getWorldMatrix().m);
+        passes->Render();
+        glLoadIdentity();
+        EXPECT_EQ(rider->draws[1], 1) << "fbo " << fbo << ": once per tick, wherever drawn";
+        EXPECT_EQ(asked, 1);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(seenView.m[i], camera.m[i], 1e-5f) << "fbo " << fbo << ", element " << i;
+        graphics.reset();
+    }
+}
+
 TEST_F(FirstRenderGLTest, BlurHistoryRingsFillInOrder)
 {
     RefPtr<FirstRender3DObject> passes = addPasses(false);

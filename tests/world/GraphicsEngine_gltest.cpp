@@ -143,6 +143,26 @@ TEST_F(GraphicsEngineFixture, OffscreenStepsOfTheDrawnEntitiesComeBeforeAnyDrawi
               (std::vector<std::string>{"offscreen shadows", "offscreen ground", "draw shadows", "draw ground"}));
 }
 
+// The main loop runs the coming frame's off-screen step on its own, ahead of the frame: the same
+// entities, nothing drawn.
+TEST_F(GraphicsEngineFixture, TheOffscreenStepRunsAlone)
+{
+    GraphicsEngine engine;
+    engine.initialize(config(true));
+    RefPtr<AbstractEntity> shadows(new Recorder("shadows", 1));
+    RefPtr<AbstractEntity> unseen(new Recorder("unseen", 6));
+    unseen->getBoundingBox().setCenterSize(Point3D(0, 0, 0), 1, 1, 1);
+    engine.RegisterObject(shadows);
+    engine.RegisterObject(unseen);
+    engine.update();
+    g_calls.clear();
+    engine.getScene().renderOffscreen();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"offscreen shadows"}));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
 TEST(GraphicsEngineFlags, VideoFlagsForWindowAndFullScreen)
 {
     const uint32_t base = SDL_OPENGL | SDL_HWPALETTE | SDL_SRCALPHA;
