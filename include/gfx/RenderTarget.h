@@ -45,6 +45,9 @@ class RenderTarget : public Referenced {
     // is done (the sky and the ground with it), while a texture written from memory is sampled
     // without waiting. The copy itself waits for what was queued up to here.
     void EndInto(Texture2& texture, bool withAlpha);
+    // The same for the rectangle (x, y, width, height in texels, inside the target) alone: the
+    // rest of texture keeps what it held. Nothing is read when the rectangle is empty.
+    void EndInto(Texture2& texture, bool withAlpha, int x, int y, int width, int height);
     // False without a platform.
     bool Init(int width, int height);
 

@@ -12,6 +12,19 @@ struct InkBounds {
 
 namespace shadowink {
 
+// Texels around the bounds a linear filter sampling inside them may read (it reads half a texel
+// beyond what it samples; two are safe).
+constexpr int kMargin = 2;
+
+// The texels of a square texture of size texels that a sampler of the bounds may read: the
+// bounds widened by kMargin, inside the texture; width 0 for empty bounds.
+struct TexelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+TexelRect texelsRead(const InkBounds& ink, int size);
+// The smallest bounds holding both (an empty one adds nothing).
+InkBounds unite(const InkBounds& a, const InkBounds& b);
+
 // A caster's pass into its texture starts: nothing recorded yet.
 void begin();
 // Whether a pass is recording (drawers skip working out their bounds otherwise).

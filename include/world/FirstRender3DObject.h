@@ -15,6 +15,7 @@
 #include "debug/Tweaker.h"
 #include "entity/AbstractEntity.h"
 #include "gfx/RenderTarget.h"
+#include "gfx/ShadowInk.h"
 #include "gfx/ShadowLight.h"
 #include "gfx/Texture.h"
 #include "utils/MathLib.h"
@@ -61,6 +62,8 @@ class tshadowobject {
     RefPtr<RenderTarget> target_;
     // What target_ draws into; each caster's texture gets a copy (RenderTarget::EndInto).
     RefPtr<Texture2> drawn_;
+    // The ink each texture got with its last copy (the whole texture before the first).
+    InkBounds copied_[kTableSize];
     int size_;
     double aspectCorrection_;
     LightFrustum frustum_;

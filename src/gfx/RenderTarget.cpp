@@ -53,8 +53,17 @@ void RenderTarget::End()
 
 void RenderTarget::EndInto(Texture2& texture, bool withAlpha)
 {
+    EndInto(texture, withAlpha, 0, 0, width_, height_);
+}
+
+void RenderTarget::EndInto(Texture2& texture, bool withAlpha, int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        End();
+        return;
+    }
     const GLenum format = withAlpha ? GL_RGBA : GL_RGB;
-    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * (withAlpha ? 4u : 3u));
+    pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * (withAlpha ? 4u : 3u));
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -64,12 +73,12 @@ void RenderTarget::EndInto(Texture2& texture, bool withAlpha)
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glReadPixels(0, 0, width_, height_, format, GL_UNSIGNED_BYTE, pixels_.data());
+    glReadPixels(x, y, width, height, format, GL_UNSIGNED_BYTE, pixels_.data());
     End();
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, texture.GetName());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, format, GL_UNSIGNED_BYTE, pixels_.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels_.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glPopClientAttrib();
 }

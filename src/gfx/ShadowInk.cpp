@@ -107,3 +107,33 @@ void shadowink::forget(unsigned texture)
 {
     kept().erase(texture);
 }
+
+shadowink::TexelRect shadowink::texelsRead(const InkBounds& ink, int size)
+{
+    TexelRect r;
+    if (ink.empty() || size <= 0)
+        return r;
+    const auto clampTo = [size](float v) { return std::min(std::max(static_cast<int>(v), 0), size); };
+    const float n = static_cast<float>(size);
+    const int x0 = clampTo(std::floor(ink.s0 * n) - kMargin), x1 = clampTo(std::ceil(ink.s1 * n) + kMargin);
+    const int y0 = clampTo(std::floor(ink.t0 * n) - kMargin), y1 = clampTo(std::ceil(ink.t1 * n) + kMargin);
+    r.x = x0;
+    r.y = y0;
+    r.width = std::max(x1 - x0, 0);
+    r.height = std::max(y1 - y0, 0);
+    return r;
+}
+
+InkBounds shadowink::unite(const InkBounds& a, const InkBounds& b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    InkBounds u;
+    u.s0 = std::min(a.s0, b.s0);
+    u.s1 = std::max(a.s1, b.s1);
+    u.t0 = std::min(a.t0, b.t0);
+    u.t1 = std::max(a.t1, b.t1);
+    return u;
+}

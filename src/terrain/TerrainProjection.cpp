@@ -509,8 +509,7 @@ TerrainProjection::View TerrainProjection::viewFromGL()
 
 Matrix4 TerrainProjection::shadowReachMatrix(bool heli, int n, const InkBounds& ink, int textureSize) const
 {
-    // The linear filter reads a texel half a texel outside what it samples; two are safe.
-    const float margin = 2.0f / float(std::max(textureSize, 1));
+    const float margin = float(shadowink::kMargin) / float(std::max(textureSize, 1));
     const float s0 = ink.s0 - margin, ds = ink.s1 - ink.s0 + 2.0f * margin;
     const float t0 = ink.t0 - margin, dt = ink.t1 - ink.t0 + 2.0f * margin;
     Matrix4 onto; // (s, t) to ((s - s0) / ds, (t - t0) / dt), in homogeneous terms

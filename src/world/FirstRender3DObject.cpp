@@ -154,10 +154,14 @@ void tshadowobject::renderShadow(const std::string& name)
     e->setRenderMode(AbstractEntity::kRenderModeShadow);
     shadowink::begin();
     e->Render();
-    shadowink::end(texture->GetName());
+    const InkBounds ink = shadowink::end(texture->GetName());
     e->setRenderMode(AbstractEntity::kRenderModeNormal);
     if (target_) {
-        target_->EndInto(*texture, false);
+        // Only what the ground may sample changes: the reach of this pass's ink, and that of
+        // the last pass's, whose texels go back to white. The rest of the texture is white.
+        const shadowink::TexelRect r = shadowink::texelsRead(shadowink::unite(ink, copied_[slot]), size_);
+        copied_[slot] = ink;
+        target_->EndInto(*texture, false, r.x, r.y, r.width, r.height);
     } else {
         texture->Bind();
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, size_, size_, 0);
