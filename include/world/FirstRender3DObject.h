@@ -90,8 +90,8 @@ class tblurobject {
     Texture2* getTexture(int i) const { return textures_[i].get(); }
     // The ring position of the current frame, 1 to 9 (starts at 1, so the first frame uses 2).
     int getCounter() const { return counter_; }
-    // Whether a pass since the last call drew into the frame (no framebuffer object took it).
     bool hasRenderTarget() const { return target_.valid(); }
+    // Whether a pass since the last call drew into the frame (no framebuffer object took it).
     bool takeDrewIntoFrame() { return std::exchange(drewIntoFrame_, false); }
 
   private:
