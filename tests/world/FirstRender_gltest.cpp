@@ -89,6 +89,16 @@ struct FirstRenderGLTest : GLTest {
         passes->setRenderOrder(AbstractEntity::kRenderOrderFirst);
         return passes;
     }
+    // A new engine with its passes, made without framebuffer objects when fbo is false.
+    RefPtr<FirstRender3DObject> freshPasses(bool fbo)
+    {
+        const GLboolean saved = __GLEW_EXT_framebuffer_object;
+        __GLEW_EXT_framebuffer_object = saved && fbo;
+        graphics = std::make_unique<GraphicsEngine>();
+        RefPtr<FirstRender3DObject> passes = addPasses();
+        __GLEW_EXT_framebuffer_object = saved;
+        return passes;
+    }
     RefPtr<Caster> addCaster(const std::string& name, bool shadow, bool blur)
     {
         RefPtr<Caster> c(new Caster(name));
@@ -106,11 +116,7 @@ struct FirstRenderGLTest : GLTest {
 TEST_F(FirstRenderGLTest, CasterLandsInItsShadowTexture)
 {
     for (bool fbo : {true, false}) {
-        const GLboolean saved = __GLEW_EXT_framebuffer_object;
-        __GLEW_EXT_framebuffer_object = saved && fbo;
-        graphics = std::make_unique<GraphicsEngine>();
-        RefPtr<FirstRender3DObject> passes = addPasses();
-        __GLEW_EXT_framebuffer_object = saved;
+        RefPtr<FirstRender3DObject> passes = freshPasses(fbo);
         EXPECT_EQ(passes->getShadowRenderer()->hasRenderTarget(), fbo);
         RefPtr<Caster> rider = addCaster("Rider", true, false);
         ticks();
@@ -207,11 +213,7 @@ TEST_F(FirstRenderGLTest, ShadowFilterSkipsTheCastersItTurnsDown)
 TEST_F(FirstRenderGLTest, TheOffscreenStepDrawsThePassesWhenTheyHaveATargetOfTheirOwn)
 {
     for (bool fbo : {true, false}) {
-        const GLboolean saved = __GLEW_EXT_framebuffer_object;
-        __GLEW_EXT_framebuffer_object = saved && fbo;
-        graphics = std::make_unique<GraphicsEngine>();
-        RefPtr<FirstRender3DObject> passes = addPasses();
-        __GLEW_EXT_framebuffer_object = saved;
+        RefPtr<FirstRender3DObject> passes = freshPasses(fbo);
         RefPtr<Caster> rider = addCaster("Rider", true, false);
         Matrix4 seenView;
         int asked = 0;
