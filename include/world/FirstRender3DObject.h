@@ -4,8 +4,8 @@
 // step when framebuffer objects take them):
 // - every shadow caster of the graphics engine's table is drawn from the sun into its own
 //   square shadow texture (entity texture slot 0), which the terrain lays under the entity;
-// - every blur entity is drawn from above into the next texture of its nine-texture history
-//   ring (entity texture slots 1 to 9).
+// - every blur entity the scene draws this frame is drawn from above into the next texture of
+//   its nine-texture history ring (entity texture slots 1 to 9).
 // Entities are drawn in render-pass mode 1 (shadow) or 3 (blur) and decide themselves what
 // belongs in the texture. At most 28 casters (more is a programming error) and two blur
 // entities (a third is skipped, logged once). The passes draw into a target of their own and
@@ -83,7 +83,8 @@ class tblurobject {
 
     // Looking straight down on the entity (a missing one is logged and changes nothing).
     void prepareBlur(const std::string& name);
-    // Draws the entity into the next texture of its ring and hands the texture to it.
+    // Draws the entity into the next texture of its ring and hands the texture to it; a culled
+    // entity is left as it was (the ring still turns).
     void renderBlur(const std::string& name);
 
     int getSize() const { return size_; }

@@ -215,6 +215,12 @@ void tblurobject::renderBlur(const std::string& name)
         std::fflush(stdout);
         return;
     }
+    // An entity the scene culls this frame shows none of its history: its slot keeps the older
+    // picture (the ring turns regardless, so the others keep their places). The helicopter's
+    // rotor cost the software renderer a cleared and copied texture every frame of a ride that
+    // had long left it behind.
+    if (!e->inFrustum())
+        return;
     const int slot = slotOf(name, graphics_->getNumBlurObjects(),
                             [this](std::string& out, int i) { graphics_->getBlurObjectName(out, i); });
     if (slot >= kMaxEntities) {

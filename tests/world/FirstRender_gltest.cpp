@@ -293,3 +293,40 @@ TEST_F(FirstRenderGLTest, SingleBlurEntityCountsTwoToNineThenOne)
     }
     EXPECT_EQ(order, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 1, 2}));
 }
+
+TEST_F(FirstRenderGLTest, ACulledBlurEntityKeepsItsHistoryWhileTheRingTurns)
+{
+    RefPtr<FirstRender3DObject> passes = addPasses();
+    tblurobject* blur = passes->getBlurRenderer();
+    RefPtr<Caster> heli = addCaster("Heli", false, true);
+    RefPtr<Caster> ufo = addCaster("Ufo", false, true);
+    ticks();
+    passes->Render();
+    const int heliDraws = heli->draws[3];
+    Texture* heliHistory[10];
+    for (int i = 1; i <= 9; ++i)
+        heliHistory[i] = heli->getTexture(i);
+    // The scene culls the helicopter for three frames: it is not drawn and its slots stay, while
+    // the shared counter still moves once per blur entity, so the other entity's textures follow.
+    heli->setInFrustum(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        const int before = blur->getCounter();
+        ticks(1);
+        passes->Render();
+        const int counter = blur->getCounter();
+        EXPECT_EQ(counter, (before + 1) % 9 + 1) << "frame " << frame;
+        EXPECT_EQ(ufo->getTexture(counter), blur->getTexture(9 + counter)) << "frame " << frame;
+    }
+    EXPECT_EQ(heli->draws[3], heliDraws);
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(heli->getTexture(i), heliHistory[i]) << "slot " << i;
+    // Back in view it is drawn again into the slot its turn gives it.
+    heli->setInFrustum(true);
+    ticks(1);
+    passes->Render();
+    EXPECT_EQ(heli->draws[3], heliDraws + 1);
+    const int heliSlot = blur->getCounter() == 1 ? 9 : blur->getCounter() - 1;
+    EXPECT_EQ(heli->getTexture(heliSlot), blur->getTexture(heliSlot));
+    const Pixel centre = texel(blur->getTexture(heliSlot), blur->getSize() / 2, blur->getSize() / 2);
+    EXPECT_TRUE(near(centre, Pixel{255, 0, 0, 255})) << str(centre);
+}
