@@ -215,10 +215,12 @@ void tblurobject::renderBlur(const std::string& name)
         std::fflush(stdout);
         return;
     }
-    // An entity the scene culls this frame shows none of its history: its slot keeps the older
-    // picture (the ring turns regardless, so the others keep their places). The helicopter's
-    // rotor cost the software renderer a cleared and copied texture every frame of a ride that
-    // had long left it behind.
+    // An entity the scene culls this frame is not drawn into its history: its slot keeps the
+    // older picture (the ring turns regardless, so the others keep their places). Only its
+    // shadow may still show the ring, and the helicopter's shadow cycles through its rotor's
+    // pictures by its own counter, so nine older pictures do as well as new ones. The rotor cost
+    // the software renderer a cleared and copied texture every frame of a ride that had long
+    // left the helicopter behind.
     if (!e->inFrustum())
         return;
     const int slot = slotOf(name, graphics_->getNumBlurObjects(),
