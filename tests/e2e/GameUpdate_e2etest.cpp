@@ -5,6 +5,7 @@
 #include "support/EditorDriver.h"
 #include "support/GameProcess.h"
 #include "support/ReferenceServer.h"
+#include "support/TestSupport.h"
 #include "support/UpdatePackage.h"
 #include "support/WindowPicture.h"
 
@@ -14,9 +15,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <dirent.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -37,28 +36,15 @@ using qbtest::e2e::onWindow;
 std::vector<pid_t> gameChildren()
 {
     std::vector<pid_t> found;
-    DIR* proc = ::opendir("/proc");
-    if (!proc)
-        return found;
-    while (dirent* entry = ::readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0)
-            continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        const std::size_t close = text.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        char state = 0;
+    for (const int pid : qbtest::processIds()) {
         int parent = 0;
-        if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) != 2 || parent != ::getpid())
+        if (!qbtest::processStat(pid, parent) || parent != ::getpid())
             continue;
         std::error_code ec;
-        if (std::filesystem::read_symlink("/proc/" + std::string(entry->d_name) + "/exe", ec) ==
+        if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) ==
             std::filesystem::path(qbtest::gameExecutable()))
-            found.push_back(pid);
+            found.push_back(static_cast<pid_t>(pid));
     }
-    ::closedir(proc);
     return found;
 }
 

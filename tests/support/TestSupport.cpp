@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -99,6 +105,63 @@ std::string readFile(const std::string& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+bool readProcFile(const std::string& path, std::string& text)
+{
+    // Not through a stream: libstdc++ throws from a read that fails with ESRCH (a process that
+    // ended after the open), and the scans of /proc meet that on a busy machine.
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buf[4096];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n == 0;
+        break;
+    }
+    ::close(fd);
+    return ok;
+}
+
+std::vector<int> processIds()
+{
+    std::vector<int> ids;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return ids;
+    while (const dirent* entry = ::readdir(proc)) {
+        const std::string name = entry->d_name;
+        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
+            ids.push_back(std::atoi(name.c_str()));
+    }
+    ::closedir(proc);
+    return ids;
+}
+
+bool processStat(int pid, int& parent, std::string* command)
+{
+    std::string stat;
+    if (!readProcFile("/proc/" + std::to_string(pid) + "/stat", stat))
+        return false;
+    // The command name may hold spaces and parentheses: the fields are counted after the last ')'.
+    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return false;
+    char state = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) != 2)
+        return false;
+    if (command)
+        *command = stat.substr(open + 1, close - open - 1);
+    return true;
 }
 
 } // namespace qbtest

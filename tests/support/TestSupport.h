@@ -3,6 +3,7 @@
 // folder (pictures and logs that a person may want to look at afterwards).
 
 #include <string>
+#include <vector>
 
 namespace qbtest {
 
@@ -44,5 +45,15 @@ std::string gameExecutable();
 bool writeFile(const std::string& path, const std::string& bytes);
 // Reads a whole file; empty when missing.
 std::string readFile(const std::string& path);
+
+// Reads a file of /proc through calls that return an error: a process that ends between the
+// open and the read gives false, never an exception.
+bool readProcFile(const std::string& path, std::string& text);
+// The ids of the running processes (the numbered entries of /proc); one that ends meanwhile
+// may or may not be among them.
+std::vector<int> processIds();
+// The state letter and parent of a process from /proc/<pid>/stat, and its command name when
+// asked; false when the process has ended or its line cannot be read.
+bool processStat(int pid, int& parent, std::string* command = nullptr);
 
 } // namespace qbtest

@@ -17,35 +17,23 @@
 
 namespace {
 
-// The parent of a process and its command name (from /proc); 0 when unknown.
-int parentOf(const std::string& pid, std::string& command)
-{
-    const std::string stat = qbtest::readFile("/proc/" + pid + "/stat");
-    const auto open = stat.find('(');
-    const auto close = stat.rfind(')');
-    int parent = 0;
-    char state = 0;
-    if (open == std::string::npos || close == std::string::npos ||
-        std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) != 2)
-        return 0;
-    command = stat.substr(open + 1, close - open - 1);
-    return parent;
-}
-
 // Whether a child process of this one named Xvfb listens on the display's socket: one of its
 // open sockets is the display's (/proc/net/unix names the socket of each inode).
 bool servedByAChildXvfb(const std::string& display)
 {
     std::set<std::string> inodes;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename();
+    for (const int id : qbtest::processIds()) {
+        const std::string pid = std::to_string(id);
         std::string command;
-        if (pid.find_first_not_of("0123456789") != std::string::npos || parentOf(pid, command) != getpid() ||
-            command != "Xvfb")
+        int parent = 0;
+        if (!qbtest::processStat(id, parent, &command) || parent != getpid() || command != "Xvfb")
             continue;
+        // Stepped with an error code: the process may end while its descriptors are listed.
         std::error_code ec;
-        for (const auto& fd : std::filesystem::directory_iterator("/proc/" + pid + "/fd", ec)) {
-            const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+        for (std::filesystem::directory_iterator fd("/proc/" + pid + "/fd", ec), end; !ec && fd != end;
+             fd.increment(ec)) {
+            std::error_code linkError;
+            const std::string target = std::filesystem::read_symlink(fd->path(), linkError).string();
             if (target.rfind("socket:[", 0) == 0)
                 inodes.insert(target.substr(8, target.size() - 9));
         }
