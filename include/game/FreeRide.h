@@ -29,6 +29,16 @@ class FreeRideSubState : public GameState {
   protected:
     // The run-wide record of "Game" (null outside a game).
     CurrentGameInfo* currentGameInfo();
+    // Leaves the run for the drop-point selection: every state down to "FreeRide" is popped (it
+    // resumes, recording the run, and goes), and the selection the run was entered from is
+    // entered again in its place. A run entered without a selection below it has "FreeRide"
+    // changed into one. Either way the stack holds one selection, as after the camp's "Start
+    // Game": a selection left below each run piled up, and every later change resumed and left
+    // them all again.
+    void leaveRunForSelection();
+    // Leaves the run for the camp: every state above the bottom one ("Game") is popped, and the
+    // camp's menu pushed.
+    void leaveRunForCamp();
 
     WorldManager* world_ = nullptr;
 };

@@ -12,19 +12,23 @@
 #include "game/FreeRideStory.h"
 #include "game/Game.h"
 #include "rider/RiderEntity.h"
+#include "states/GameStateManager.h"
 #include "ui/hud/HUDManager.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 #include "world/WorldManager.h"
 
+#include <algorithm>
 #include <any>
-
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace {
 
 const char* const kRider0 = "rider0";
 const char* const kRiderModel = "jorry";
+const char* const kSelection = "SelectDropPoint";
 
 constexpr float kDoorRight = -0.55f;
 constexpr float kDoorForward = 0.2f;
@@ -78,6 +82,27 @@ const char* const FreeRide::kSubStateNames[kSubStates] = {
 CurrentGameInfo* FreeRideSubState::currentGameInfo()
 {
     return gameInfoOf(*this);
+}
+
+void FreeRideSubState::leaveRunForSelection()
+{
+    const std::vector<std::string> stack = getOwner()->getStackNames();
+    const auto run = std::find(stack.rbegin(), stack.rend(), FreeRide::kName);
+    // Above "FreeRide": this state and whatever covers the run.
+    unsigned pops = run == stack.rend() ? 1u : static_cast<unsigned>(run - stack.rbegin());
+    const bool selectionBelow = run != stack.rend() && std::next(run) != stack.rend() && *std::next(run) == kSelection;
+    if (selectionBelow)
+        ++pops; // "FreeRide" too: the selection below it is entered again
+    popState(pops);
+    changeState(kSelection);
+}
+
+void FreeRideSubState::leaveRunForCamp()
+{
+    const int stacked = getOwner()->getStackSize();
+    if (stacked > 1)
+        popState(static_cast<unsigned>(stacked - 1));
+    pushState("MainMenu");
 }
 
 Matrix4 dropTransformAt(const Point3D& drop, float heading)

@@ -35,8 +35,7 @@ void FreeRide_Extraction::onUpdate()
     engine().getInputEngine()->isAction("App.Exit");
     if (!done_ && !engine().getCamera()->isTransitionRunning()) {
         done_ = true;
-        popState(1);
         logMessage(LOG_PROGRESS, "PopState() FreeRide_Extraction..");
-        changeState("SelectDropPoint");
+        leaveRunForSelection();
     }
 }

@@ -290,9 +290,8 @@ void FreeRide_Insertion::reject()
     onQuestion([](DropQuestionScreen& q) { q.hide(); });
     onUI([](UI3DObject& ui) { ui.startTransition(); });
     left_ = true;
-    popState(1);
     logMessage(LOG_PROGRESS, "PopState() MsgSDP_RejectDropPt..");
-    changeState("SelectDropPoint");
+    leaveRunForSelection();
 }
 
 void FreeRide_Insertion::onMessage(GSMessage* message)

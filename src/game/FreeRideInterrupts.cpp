@@ -151,10 +151,9 @@ void FreeRide_HeliBaseEntered::onMessage(GSMessage* message)
         changeState("FreeRide_Run");
     } else if (message->is<MsgSDP_FreerideEnterHeliBase>()) {
         done_ = true;
-        // This state, the riding state and the run: the camp's main menu follows the game.
-        for (int i = 0; i < 3; ++i)
-            popState(1);
-        pushState("MainMenu");
+        // This state, the riding state, the run and the selection below it: the camp's main
+        // menu follows the game.
+        leaveRunForCamp();
     }
 }
 
