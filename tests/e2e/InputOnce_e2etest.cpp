@@ -32,12 +32,6 @@ constexpr const char* kMenuCamera = "set new camID: 4\n";
 // the world at most 100 ms, so the game's time runs at a third of the wall's: the camp's timed
 // fades then still end within the driver's waits.)
 constexpr const char* kSlowFrameMs = "300";
-// The arrow picture's tip stands at the pointer; its body lies below and to the right of it.
-constexpr int kArrowWidth = 12, kArrowHeight = 20;
-// An arrow there: this many of the box's pixels change clearly (the channels' summed difference
-// above kClearChange) when it goes. The arrow's white body over the pale sky differs by some 130,
-// its dark outline by far more.
-constexpr int kArrowPixels = 25, kClearChange = 90;
 // A patch of the camp's sky, away from the menu and its texts, and a far corner of it.
 constexpr ScreenPoint kSky{560, 140}, kElsewhere{700, 60};
 // The ride's recording (it reports the rider's place every second of the run) and the run's game
@@ -51,54 +45,6 @@ constexpr const char* kCampMenuEntered = "GameStateManager: entering state: Main
 constexpr ScreenPoint kDuringTheRide{620, 330};
 // A place of the pause's view away from its settings bar, for the arrow to go to.
 constexpr ScreenPoint kPauseElsewhere{700, 420};
-
-// Where the display's pointer stands (the game's window lies at the display's origin).
-bool systemPointer(int& x, int& y)
-{
-    const std::string out = qbtest::runCommand("xdotool getmouselocation 2>/dev/null");
-    return std::sscanf(out.c_str(), "x:%d y:%d", &x, &y) == 2;
-}
-
-// How many pixels of the arrow's box at (x, y) differ clearly between the two pictures.
-int changedInArrowBox(const qbtest::Picture& a, const qbtest::Picture& b, int x, int y)
-{
-    int changed = 0;
-    for (int py = y; py < y + kArrowHeight && py < a.height && py < b.height; ++py)
-        for (int px = x; px < x + kArrowWidth && px < a.width && px < b.width; ++px) {
-            const unsigned char* p = a.at(px, py);
-            const unsigned char* q = b.at(px, py);
-            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > kClearChange ? 1 : 0;
-        }
-    return changed;
-}
-
-// The arrow stands at the display's pointer, which has not moved since whatever came before: two
-// grabs in a row alike around the pointer (the frames since are shown), then the pointer moved to
-// `away`; the arrow comes there and leaves the pointer's old place, whose box changes. The pictures
-// are kept as <name>_still and <name>_moved.
-void expectArrowAtThePointer(const std::string& name, const ScreenPoint& away)
-{
-    int x = 0, y = 0;
-    ASSERT_TRUE(systemPointer(x, y));
-    qbtest::Picture still, moved;
-    const ScreenArea around{x - 8, y - 8, 2 * kArrowWidth + 16, 2 * kArrowHeight + 16};
-    ASSERT_TRUE(pictureWhen(
-        name + "_still",
-        [&](const qbtest::Picture& before, const qbtest::Picture& now) {
-            return before.width > 0 && areaStill(before, now, around);
-        },
-        30.0, &still));
-    movePointer(away.x, away.y);
-    ASSERT_TRUE(pictureWhen(
-        name + "_moved",
-        [&](const qbtest::Picture&, const qbtest::Picture& now) {
-            return changedInArrowBox(now, still, away.x, away.y) >= kArrowPixels;
-        },
-        30.0, &moved))
-        << "the arrow never came to the pointer's new place";
-    EXPECT_GE(changedInArrowBox(still, moved, x, y), kArrowPixels)
-        << "no arrow at the display's pointer " << x << "," << y << " (" << name << ")";
-}
 
 // The last reported place's game time of the run, in ms (-1 before the first).
 int lastPlaceMs(const std::string& log)

@@ -625,4 +625,54 @@ bool backToCamp(GameProcess& game)
     return true;
 }
 
+namespace {
+// The arrow picture's tip stands at the pointer; its body lies below and to the right of it.
+constexpr int kArrowWidth = 12, kArrowHeight = 20;
+// An arrow there: this many of the box's pixels change clearly (the channels' summed difference
+// above kClearChange) when it goes. The arrow's white body over the pale sky differs by some 130,
+// its dark outline by far more.
+constexpr int kArrowPixels = 25, kClearChange = 90;
+
+// How many pixels of the arrow's box at (x, y) differ clearly between the two pictures.
+int changedInArrowBox(const Picture& a, const Picture& b, int x, int y)
+{
+    int changed = 0;
+    for (int py = y; py < y + kArrowHeight && py < a.height && py < b.height; ++py)
+        for (int px = x; px < x + kArrowWidth && px < a.width && px < b.width; ++px) {
+            const unsigned char* p = a.at(px, py);
+            const unsigned char* q = b.at(px, py);
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > kClearChange ? 1 : 0;
+        }
+    return changed;
+}
+} // namespace
+
+bool systemPointer(int& x, int& y)
+{
+    const std::string out = runCommand("xdotool getmouselocation 2>/dev/null");
+    return std::sscanf(out.c_str(), "x:%d y:%d", &x, &y) == 2;
+}
+
+void expectArrowAtThePointer(const std::string& name, const ScreenPoint& away)
+{
+    int x = 0, y = 0;
+    ASSERT_TRUE(systemPointer(x, y));
+    Picture still, moved;
+    const ScreenArea around{x - 8, y - 8, 2 * kArrowWidth + 16, 2 * kArrowHeight + 16};
+    ASSERT_TRUE(pictureWhen(
+        name + "_still",
+        [&](const Picture& before, const Picture& now) { return before.width > 0 && areaStill(before, now, around); },
+        30.0, &still));
+    movePointer(away.x, away.y);
+    ASSERT_TRUE(pictureWhen(
+        name + "_moved",
+        [&](const Picture&, const Picture& now) {
+            return changedInArrowBox(now, still, away.x, away.y) >= kArrowPixels;
+        },
+        30.0, &moved))
+        << "the arrow never came to the pointer's new place (" << name << ")";
+    EXPECT_GE(changedInArrowBox(still, moved, x, y), kArrowPixels)
+        << "no arrow at the display's pointer " << x << "," << y << " (" << name << ")";
+}
+
 } // namespace qbtest::e2e

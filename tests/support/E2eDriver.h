@@ -111,6 +111,14 @@ bool areaStill(const Picture& before, const Picture& now, const ScreenArea& area
 // The same wait without a picture kept: true once the window has faded in and stands still.
 ::testing::AssertionResult windowShown(const ScreenArea& row, const ScreenArea& window, double seconds);
 
+// Where the display's pointer stands (the game's window lies at the display's origin).
+bool systemPointer(int& x, int& y);
+// The arrow stands at the display's pointer, which has not moved since whatever came before: two
+// grabs in a row alike around the pointer (the frames since are shown), then the pointer moved to
+// `away`; the arrow comes there and leaves the pointer's old place, whose box changes. The pictures
+// are kept as <name>_still and <name>_moved. A test failure names the picture.
+void expectArrowAtThePointer(const std::string& name, const ScreenPoint& away);
+
 // What the interface root logs: the end of a white screen transition (a camera change made under
 // it has arrived), the cinema bars gone from the view, and an overlay (by its number) fully in.
 constexpr const char* kTransitionOver = "UI3DObject: white transition over";

@@ -7,14 +7,15 @@
 #include "frostgui/core/Renderer.h"
 #include "frostgui/core/Timer.h"
 #include "frostgui/core/Window.h"
-
 #include "frostgui/core/WindowAnimation.h"
 #include "frostgui/services/Font.h"
 #include "frostgui/services/Image.h"
 #include "frostgui/services/TypeFace.h"
 #include "utils/Assert.h"
+#include "utils/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Frost {
@@ -247,6 +248,16 @@ bool WindowManager::hasTimer(const Timer* timer) const
 
 // --- input
 
+std::string WindowManager::describe(const Window* window)
+{
+    if (!window)
+        return "none";
+    char text[96];
+    std::snprintf(text, sizeof text, "%p (%s%s)", static_cast<const void*>(window),
+                  window->isVisible() ? "shown" : "hidden", window->isEnabled() ? "" : ", disabled");
+    return text;
+}
+
 bool WindowManager::routeMessage(const Message& message)
 {
     if (modalWindow && modalWindow->isVisible()) {
@@ -298,6 +309,8 @@ bool WindowManager::buttonDown(int button, int x, int y)
     const uint32_t now = Clock::milliseconds();
     const bool isDouble = lastPressButton_ == button && isDoubleClick(now);
     updateWindowUnderMouse();
+    logMessage(LOG_TRACE, "WindowManager: press %d at %d,%d: capture %s, modal %s, under the pointer %s", button, x, y,
+               describe(windowCapture_).c_str(), describe(modalWindow).c_str(), describe(windowUnderMouse_).c_str());
     const bool handled = dispatchMouseMessage(MouseClickMessage(
         mousePosition_, button, isDouble ? MouseClickMessage::DoubleClicked : MouseClickMessage::Pressed));
     if (button == MouseClickMessage::Left)
@@ -316,6 +329,8 @@ bool WindowManager::buttonUp(int button, int x, int y)
 {
     mousePosition_ = Vector2(static_cast<float>(x), static_cast<float>(y));
     updateWindowUnderMouse();
+    logMessage(LOG_TRACE, "WindowManager: release %d at %d,%d: capture %s, modal %s, under the pointer %s", button, x,
+               y, describe(windowCapture_).c_str(), describe(modalWindow).c_str(), describe(windowUnderMouse_).c_str());
     return dispatchMouseMessage(MouseClickMessage(mousePosition_, button, MouseClickMessage::Released));
 }
 

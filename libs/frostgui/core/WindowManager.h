@@ -156,6 +156,8 @@ class WindowManager {
     bool isDoubleClick(uint32_t now) const;
     void updateFocusOnClick();
     void sortEntries();
+    // A window's address and whether it is shown and enabled, for the trace of presses.
+    static std::string describe(const Window* window);
     // Forgets hover/focus/capture/modal windows that the window is or contains.
     void forgetPointersInto(const Window* window, bool recomputeHover);
     std::vector<Window*> windowsFrontToBack() const;

@@ -222,16 +222,16 @@ using stateroutes::StateRoutes;
 TEST_F(StateRoutes, TheLongSessionEndsWithTheStackOfAFreshStart)
 {
     using namespace stateroutes;
-    play(GameFlow::get(), {kStartGame, kDrop, kF1, kEnd, kAnother, kDrop, kF1, kEnd, kF3, kPause, kMainMenu,
-                           kStartGame, kDrop, kEnd, kF3});
+    play(GameFlow::get(), {kStartGame, kDrop, kF1, kEnd, kAnother, kDrop, kF1, kEnd, kF3, kPause, kMainMenu, kStartGame,
+                           kDrop, kEnd, kF3});
 }
 
 // Pick-ups again and again, with restarts and rejected drops between them.
 TEST_F(StateRoutes, RepeatedPickUpsAndRejectionsKeepOneSelection)
 {
     using namespace stateroutes;
-    play(GameFlow::get(), {kStartGame, kDrop, kEnd, kF3, kReject, kDrop, kEnd, kAnother, kDrop, kF1, kF1, kEnd,
-                           kF3, kReject, kReject, kDrop, kEnd, kAnother, kPause, kMainMenu});
+    play(GameFlow::get(), {kStartGame, kDrop, kEnd, kF3,     kReject, kDrop, kEnd, kAnother, kDrop,  kF1,
+                           kF1,        kEnd,  kF3,  kReject, kReject, kDrop, kEnd, kAnother, kPause, kMainMenu});
 }
 
 // The camp reached by riding into a base camp, and a game started from there.
