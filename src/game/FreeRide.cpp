@@ -12,7 +12,7 @@
 #include "game/FreeRideStory.h"
 #include "game/Game.h"
 #include "rider/RiderEntity.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 #include "world/WorldManager.h"
