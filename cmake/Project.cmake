@@ -1,5 +1,6 @@
 # Source folders of the layout. Each becomes one static library named after its path
-# (src/gfx/effects -> qb_gfx_effects). src/ itself holds only main.cpp.
+# (src/gfx/effects -> qb_gfx_effects). src/ itself holds only main.cpp. The libraries include
+# each other one way only (scripts/check-includes fails on a cycle between them).
 set(QB_SOURCE_FOLDERS
   src/utils src/platform src/services src/core src/debug
   src/gfx src/gfx/effects
@@ -12,8 +13,13 @@ set(QB_SOURCE_FOLDERS
   src/sound src/sound/layer
   src/ui src/ui/widgets src/ui/dialogs src/ui/hud src/ui/screens src/ui/menus src/ui/launcher
   src/net src/editor src/editor/windows src/app
-  libs/frostgui/core libs/frostgui/services
+  libs/frostgui
 )
+
+# A library made of several folders, for folders that cannot stand apart: the GUI toolkit's core
+# draws the images and type faces of its services, and the services throw the toolkit's one
+# exception, measure in its geometry and free their textures through its renderer.
+set(QB_LIBRARY_PARTS_libs/frostgui libs/frostgui/core libs/frostgui/services)
 
 # Standard headers nearly every source parses: each library reuses one precompiled copy of them.
 # Only these: every source maps the whole precompiled header, so a header few sources need (Boost's
@@ -46,14 +52,24 @@ function(qb_add_source_libraries)
   target_precompile_headers(qb_srcpch PRIVATE ${QB_SOURCE_PCH_HEADERS})
   set(libs)
   foreach(folder ${QB_SOURCE_FOLDERS})
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+    set(parts ${folder})
+    if(QB_LIBRARY_PARTS_${folder})
+      set(parts ${QB_LIBRARY_PARTS_${folder}})
+    endif()
+    set(srcs)
+    foreach(part ${parts})
+      file(GLOB part_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${part}/*.cpp ${CMAKE_SOURCE_DIR}/${part}/*.c)
+      list(APPEND srcs ${part_srcs})
+    endforeach()
     if(NOT srcs)
       continue()
     endif()
     qb_library_name(${folder} lib)
     add_library(${lib} STATIC ${srcs})
     target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/libs)
-    target_include_directories(${lib} PRIVATE ${CMAKE_SOURCE_DIR}/${folder})
+    foreach(part ${parts})
+      target_include_directories(${lib} PRIVATE ${CMAKE_SOURCE_DIR}/${part})
+    endforeach()
     target_link_libraries(${lib} PUBLIC qb_deps)
     if(QB_UNITY_BATCH GREATER 0)
       # Several sources of a library share one unit, so the headers they include are read once per

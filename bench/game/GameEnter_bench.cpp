@@ -13,8 +13,8 @@
 #include "rider/RiderEntity.h"
 #include "services/SetupData.h"
 #include "states/GameStateManager.h"
-#include "ui/ScreenMessages.h"
 #include "ui/launcher/SetupClient.h"
+#include "ui/screens/ScreenMessages.h"
 #include "utils/Log.h"
 #include "world/WorldManager.h"
 

@@ -14,8 +14,8 @@
 
 #include "frostgui/core/WindowManager.h"
 #include "terrain/Terrain.h"
-#include "ui/ScreenMessages.h"
 #include "ui/hud/UI3DObject.h"
+#include "ui/screens/ScreenMessages.h"
 
 #include "support/BenchHub.h"
 #include "support/QuietStdout.h"

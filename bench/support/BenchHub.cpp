@@ -8,8 +8,8 @@
 #include "game/Game.h"
 #include "services/SetupData.h"
 #include "states/GameStateManager.h"
-#include "ui/ScreenMessages.h"
 #include "ui/launcher/SetupClient.h"
+#include "ui/screens/ScreenMessages.h"
 #include "utils/Log.h"
 #include "world/WorldManager.h"
 

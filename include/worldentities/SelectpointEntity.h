@@ -26,7 +26,6 @@ class SelectpointEntity : public AbstractEntity {
     static constexpr int kMaxDropSlope = 25;           // steepness measure (below), must stay below
     static constexpr float kMostRockShare = 0.5f;      // more rock around the board bails the rider
     static constexpr std::uint8_t kSurfaceRock = 1;    // the ground's surface kinds: 0 snow, 1 rock
-    static constexpr float kDefaultCeiling = 500.0f;   // base camps other than 0..2, or none
     static constexpr float kHeliPickRange = 4.2f;      // a helicopter hit this near "heli0"
     static constexpr size_t kMaxPlayerNameLength = 32; // of the best player in the challenge text
     static constexpr int kRenderOrderSelection = 5;    // what the game flow sets after creating it

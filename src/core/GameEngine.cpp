@@ -47,7 +47,7 @@
 #include "terrain/RiderTrack.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainProjection.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/UI3DObject.h"
 #include "ui/screens/StatusLines.h"
 #include "ui/screens/TutorialManager.h"

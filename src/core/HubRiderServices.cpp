@@ -11,7 +11,7 @@
 #include "services/MessageQueue.h"
 #include "sound/AudioEngine.h"
 #include "terrain/Terrain.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
 
 #include <cstdint>

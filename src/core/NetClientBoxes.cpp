@@ -3,7 +3,7 @@
 #include "frostgui/core/WindowManager.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/MainThreadTasks.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/screens/StatusLines.h"
 #include "ui/widgets/QbMsgBoxHUD.h"
 

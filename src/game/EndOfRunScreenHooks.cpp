@@ -3,7 +3,7 @@
 #include "ScreenHookSupport.h"
 #include "game/FreeRideEndScreens.h"
 #include "game/GameScreenHooks.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "ui/screens/EndOfRunScreens.h"
 

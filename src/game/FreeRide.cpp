@@ -13,7 +13,7 @@
 #include "game/Game.h"
 #include "rider/RiderEntity.h"
 #include "states/GameStateManager.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"
 #include "world/WorldManager.h"

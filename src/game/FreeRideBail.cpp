@@ -8,9 +8,9 @@
 #include "input/InputEngine.h"
 #include "rider/RiderEntity.h"
 #include "rider/RiderGamePlayParams.h"
-#include "ui/ScreenMessages.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/UI3DObject.h"
+#include "ui/screens/ScreenMessages.h"
 #include "utils/Log.h"
 #include "world/WorldManager.h"
 

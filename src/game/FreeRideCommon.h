@@ -6,7 +6,7 @@
 
 #include "core/GameEngine.h"
 #include "rider/RiderEntity.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/UI3DObject.h"
 #include "world/WorldManager.h"
 

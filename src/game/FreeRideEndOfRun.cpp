@@ -18,8 +18,8 @@
 #include "net/NetClient.h"
 #include "terrain/SnowTrailManager.h"
 #include "terrain/Terrain.h"
-#include "ui/ScreenMessages.h"
 #include "ui/launcher/SetupClient.h"
+#include "ui/screens/ScreenMessages.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 

@@ -10,7 +10,7 @@
 #include "mesh/MeshConfigObject.h"
 #include "physic/BoardPhysicModel.h"
 #include "rider/RiderGamePlayParams.h"
-#include "ui/ScreenMessages.h"
+#include "ui/screens/ScreenMessages.h"
 #include "utils/Log.h"
 
 #include <algorithm>

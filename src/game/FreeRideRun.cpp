@@ -19,7 +19,7 @@
 #include "rider/RiderGamePlayParams.h"
 #include "rider/RiderInputHandling.h"
 #include "rider/SinglePlayerProgress.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "utils/Log.h"
 #include "utils/Profiler.h"

@@ -6,7 +6,7 @@
 #include "game/FreeRideScreens.h"
 #include "game/GameScreens.h"
 #include "heli/HelicopterEntity.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "utils/Math3D.h"
 

@@ -27,7 +27,7 @@
 #include "sky/SkyDome.h"
 #include "sky/SunBlend.h"
 #include "states/GameStateManager.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/LoadScreen.h"
 #include "ui/hud/UI3DObject.h"
 #include "ui/launcher/SetupClient.h"

@@ -9,7 +9,7 @@
 #include "game/FreeRideScreens.h"
 #include "game/GameScreens.h"
 #include "mesh/MeshConfigObject.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "ui/menus/CreditsGameHUD.h"
 #include "ui/menus/MainMenuHUD.h"

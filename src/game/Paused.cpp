@@ -12,7 +12,7 @@
 #include "sound/AudioEngine.h"
 #include "sound/JukeboxEngine.h"
 #include "states/GameStateManager.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/UI3DObject.h"
 #include "utils/Log.h"
 

@@ -3,7 +3,7 @@
 // of its screens that is skipped while the screen (or the hub) is missing.
 
 #include "core/GameEngine.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 
 namespace screenhooks {
 

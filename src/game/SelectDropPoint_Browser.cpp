@@ -8,7 +8,7 @@
 #include "data/CourseIO.h"
 #include "game/DropPointScreens.h"
 #include "input/InputEngine.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "ui/hud/UI3DObject.h"
 

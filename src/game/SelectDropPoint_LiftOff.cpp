@@ -10,10 +10,10 @@
 #include "mesh/MeshConfigManager.h"
 #include "services/SetupData.h"
 #include "terrain/Terrain.h"
-#include "ui/ScreenMessages.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "ui/hud/UI3DObject.h"
+#include "ui/screens/ScreenMessages.h"
 #include "utils/Assert.h"
 #include "world/WorldManager.h"
 

@@ -13,8 +13,8 @@
 #include "input/FrostInputHandler.h"
 #include "input/HeliControlHandler.h"
 #include "input/InputEngine.h"
-#include "ui/ScreenMessages.h"
 #include "ui/hud/UI3DObject.h"
+#include "ui/screens/ScreenMessages.h"
 #include "utils/Log.h"
 #include "worldentities/DropPointMessages.h"
 

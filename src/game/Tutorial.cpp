@@ -6,7 +6,7 @@
 #include "game/GameScreens.h"
 #include "input/InputEngine.h"
 #include "states/GameStateManager.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/UI3DObject.h"
 #include "ui/screens/TutorialManager.h"
 

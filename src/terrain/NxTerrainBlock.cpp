@@ -2,9 +2,9 @@
 // blocks around the camera onto the ground actor.
 #include "terrain/NxTerrainBlock.h"
 
-#include "physic/NxUtils.h"
 #include "physic/PhysicGroups.h"
 #include "physic/PhysicModel.h"
+#include "physic/runtime/NxMemoryStream.h"
 #include "physic/runtime/NxPhysics.h"
 #include "terrain/HeightField.h"
 #include "utils/Assert.h"

@@ -2,8 +2,8 @@
 // into a temporary file, renamed when complete), checking it and mapping it.
 #include "terrain/NxTerrainBlock.h"
 
-#include "physic/NxUtils.h"
 #include "physic/runtime/NxCookedVersion.h"
+#include "physic/runtime/NxMemoryStream.h"
 #include "platform/Platform.h"
 #include "services/DataDirectory.h"
 #include "services/StatusCallback.h"

@@ -1,6 +1,7 @@
 #include "worldentities/SelectpointEntity.h"
 
 #include "entity/EntityFactory.h"
+#include "mesh/MeshConfigManager.h"
 #include "utils/Assert.h"
 #include "utils/Log.h"
 #include "utils/MathLib.h"
@@ -99,16 +100,8 @@ bool SelectpointEntity::isRideableGround(std::uint8_t kind, float share)
 
 float SelectpointEntity::heliCeiling(int baseCamp)
 {
-    switch (baseCamp) {
-    case 0:
-        return 1000.0f;
-    case 1:
-        return 2500.0f;
-    case 2:
-        return 3000.0f;
-    default:
-        return kDefaultCeiling;
-    }
+    // The outfit's table, so the ceiling and the base camps it belongs to cannot drift apart.
+    return static_cast<float>(heliBaseMaxHeight(baseCamp));
 }
 
 float SelectpointEntity::difficultyRating(float difference, std::string& label)

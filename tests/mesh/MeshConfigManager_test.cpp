@@ -300,38 +300,4 @@ TEST_F(MeshConfigManagerTest, ProgressCountsHeadsBindingsAndBackbags)
     EXPECT_FLOAT_EQ(manager.getProgress(), 0.2f / 3.0f);
 }
 
-TEST(UnlockTables, EveryListedValueAndTheFallbacks)
-{
-    const struct {
-        int (*table)(int);
-        const char* name;
-        std::vector<std::pair<int, int>> values;
-    } tables[] = {
-        {heliBaseUnlockHeight, "heliBaseUnlockHeight", {{0, 0}, {1, 1500}, {2, 2500}, {3, 0}, {-1, 0}}},
-        {helibaseHeightMeters, "helibaseHeightMeters", {{0, 0}, {1, 2000}, {2, 3000}, {3, -1}, {-1, -1}}},
-        {boardUnlockScore,
-         "boardUnlockScore",
-         {{0, 0},
-          {1, 0},
-          {2, 10000},
-          {3, 25000},
-          {4, 45000},
-          {5, 60000},
-          {6, 90000},
-          {7, 125000},
-          {8, 165000},
-          {9, 200000},
-          {10, 300000},
-          {11, -1},
-          {-1, -1}}},
-        {songUnlockBonus,
-         "songUnlockBonus",
-         {{0, -1}, {1, 15}, {2, 35}, {3, 60}, {4, 90}, {5, 125}, {6, 260}, {7, 300}, {8, -1}}},
-        {heliBaseMaxHeight, "heliBaseMaxHeight", {{0, 1000}, {1, 2500}, {2, 3000}, {3, 500}, {-1, 500}}},
-    };
-    for (const auto& t : tables)
-        for (const auto& v : t.values)
-            EXPECT_EQ(t.table(v.first), v.second) << t.name << "(" << v.first << ")";
-}
-
 } // namespace

@@ -1,4 +1,5 @@
 #include "physic/NxUtils.h"
+#include "physic/runtime/NxMemoryStream.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -188,6 +188,10 @@ TEST_F(RideControlTest, FakeyAfter125MsBackAtOnce)
     EXPECT_FALSE(params->control().fakey);
 }
 
+// Braking picks its row by the board's travel against its nose and side and by the steer, and
+// turns the board through that row's one call on every tick of the brake, no other turn besides.
+// Straight down the nose without a turning steer the board is held straight (a slight steer
+// below the turning threshold turns it gently); a travel that fits no row leaves it unturned.
 TEST_F(RideControlTest, BrakeRowsInOrder)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -210,26 +214,28 @@ TEST_F(RideControlTest, BrakeRowsInOrder)
         {Point3D(0, 0, -1), -0.5f, 2, "SetSpinRate", 100.0f},
         {Point3D(1, 0, -1), 0.5f, 1, "SetSpinRate", -100.0f},
         {Point3D(0, 0, -1), 0.0f, 5, "SetSpinRate", 0.0f},
+        {Point3D(0, 0, -1), 0.05f, 5, "SetSpinRate", -20.0f},
         {Point3D(nan, nan, nan), 0.0f, 0, nullptr, 0.0f},
     };
+    const int ticks = 3;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(testing::Message() << c.kind << " steer " << c.steer);
         SetUp();
         board.velocity = c.velocity;
         stick.x = c.steer;
         ride->setButtonStatus(RiderInputHandling::kBrakeButton, true);
-        LogCapture log;
-        tick(3);
-        const std::string text = log.take();
+        tick(ticks);
         EXPECT_EQ(params->control().brakeKind, c.kind);
-        if (c.call) {
-            const std::vector<std::string> calls = board.named(c.call);
-            ASSERT_FALSE(calls.empty());
-            const float got = std::stof(calls.back().substr(calls.back().rfind(' ') + 1));
-            EXPECT_NEAR(got, c.value, 2.0f);
+        const int turns = board.count("SetSpinRate") + board.count("SetAngularVelocityAlong");
+        if (!c.call) {
+            EXPECT_EQ(turns, 0);
+            continue;
         }
-        EXPECT_EQ(count(text, "brake w/o turn -> depress ?") > 0, c.kind == 5);
-        EXPECT_EQ(count(text, " NOW WHAT ?!?!?!?") > 0, c.call == nullptr);
+        const std::vector<std::string> calls = board.named(c.call);
+        EXPECT_EQ(calls.size(), static_cast<size_t>(ticks));
+        EXPECT_EQ(turns, ticks);
+        for (const std::string& call : calls)
+            EXPECT_NEAR(std::stof(call.substr(call.rfind(' ') + 1)), c.value, 0.05f) << call;
     }
 }
 

@@ -101,18 +101,64 @@ TEST_F(ProgressTest, WithoutAConfigurationNothingUnlocks)
     EXPECT_EQ(progress.boardRange, 0);
 }
 
-TEST(UnlockTables, Thresholds)
+// Each board opens at its free-style score, one per check: board 1 at once, board n not one
+// point short of its score; nothing opens past the last board.
+TEST_F(ProgressTest, EachBoardOpensAtItsScore)
 {
-    EXPECT_EQ(heliBaseUnlockHeight(1), 1500);
-    EXPECT_EQ(heliBaseUnlockHeight(2), 2500);
-    EXPECT_EQ(heliBaseUnlockHeight(3), 0);
-    const int songs[] = {-1, 15, 35, 60, 90, 125, 260, 300, -1};
-    for (int n = 0; n <= 8; ++n)
-        EXPECT_EQ(songUnlockBonus(n), songs[n]) << n;
-    const int boards[] = {0, 0, 10000, 25000, 45000, 60000, 90000, 125000, 165000, 200000, 300000, -1};
-    for (int n = 0; n <= 11; ++n)
-        EXPECT_EQ(boardUnlockScore(n), boards[n]) << n;
-    EXPECT_EQ(boardUnlockScore(-1), -1);
+    const int scores[] = {0, 10000, 25000, 45000, 60000, 90000, 125000, 165000, 200000, 300000};
+    for (int board = 1; board <= 10; ++board) {
+        SCOPED_TRACE(board);
+        const int score = scores[board - 1];
+        world.configuration.boards = board - 1;
+        progress.init("player");
+        if (score > 0) {
+            progress.freestyleScore = float(score - 1);
+            progress.checkUnlocks();
+            EXPECT_EQ(world.configuration.boards, board - 1);
+        }
+        progress.freestyleScore = float(score);
+        progress.checkUnlocks();
+        EXPECT_EQ(world.configuration.boards, board);
+    }
+    world.posted.clear();
+    progress.freestyleScore = 1e9f;
+    progress.checkUnlocks();
+    EXPECT_EQ(world.configuration.boards, 10);
+    EXPECT_TRUE(world.posted.empty());
+}
+
+// Each bonus song opens when the rider's bonus icons reach its count, not one icon short.
+TEST_F(ProgressTest, EachSongOpensAtItsBonusCount)
+{
+    const int bonus[] = {15, 35, 60, 90, 125, 260, 300};
+    for (int song = 1; song <= 7; ++song) {
+        SCOPED_TRACE(song);
+        world.configuration.songs = song - 1;
+        world.configuration.bonus = bonus[song - 1] - 1;
+        progress.init("player");
+        progress.checkUnlocks();
+        EXPECT_EQ(world.configuration.songs, song - 1);
+        world.configuration.bonus = bonus[song - 1];
+        progress.checkUnlocks();
+        EXPECT_EQ(world.configuration.songs, song);
+    }
+}
+
+// The military base opens above 2500 height metres, the science base being open.
+TEST_F(ProgressTest, TheSecondBaseCampOpensAboveItsHeight)
+{
+    world.configuration.helibase = 1;
+    world.configuration.height = 2500;
+    progress.init("player");
+    progress.checkUnlocks();
+    EXPECT_EQ(world.configuration.helibase, 1);
+    world.configuration.height = 2501;
+    progress.checkUnlocks();
+    EXPECT_EQ(headlines(), (std::vector<std::string>{"New Base Camp Unlocked: MILITARY BASE"}));
+    EXPECT_EQ(world.configuration.helibase, 2);
+    world.configuration.height = 100000;
+    progress.checkUnlocks();
+    EXPECT_EQ(world.configuration.helibase, 2) << "no base camp after the second";
 }
 
 // A playlist file in a fresh folder, read by a jukebox (no sound: nothing plays).

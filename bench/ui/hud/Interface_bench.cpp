@@ -12,7 +12,7 @@
 #include "rider/RiderGamePlayParams.h"
 #include "services/ResourceEngine.h"
 #include "services/Settings.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/hud/LineMessageBoxes.h"
 #include "ui/hud/LoadScreen.h"

@@ -70,8 +70,6 @@ class InputSettings : public Frost::SlotHolder {
     // The rider control that takes the sensitivity factors (null: none yet).
     using RiderSource = std::function<RiderControlHandler*()>;
 
-    // The process's key mapper and the game's rider control (menuServices).
-    InputSettings();
     // The mapper takes its bindings and mode from the setup record; the screen takes the mode
     // when it is 0, 1 or 2.
     InputSettings(AbstractKeyMapper& mapper, RiderSource rider);

@@ -1,9 +1,9 @@
 #include "physic/collada/PhysicsBuilder.h"
 
 #include "ReaderLog.h"
-#include "physic/NxUtils.h"
 #include "physic/collada/PhysicsBuilderRules.h"
 #include "physic/collada/PhysicsReader.h"
+#include "physic/runtime/NxMemoryStream.h"
 #include "utils/Assert.h"
 
 #include <vector>

@@ -1,5 +1,6 @@
 #include "ui/menus/UserSettingsHUD.h"
 
+#include "input/AbstractKeyMapper.h"
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
 #include "ui/hud/GameStateQueue.h"
@@ -84,7 +85,9 @@ UserSettingsHUD::UserSettingsHUD()
     buildTopBar(screen.x);
     buildAudioWindow(screen.x, screen.y);
     // 4. The input settings, hidden until "Input".
-    pInputSettings_ = std::make_unique<InputSettings>();
+    // The process's key mapper, and the game's rider control that takes the sensitivity.
+    pInputSettings_ =
+        std::make_unique<InputSettings>(*AbstractKeyMapper::instance(), [] { return menuServices().riderControls(); });
     pInputSettings_->build();
     pInputSettings_->hide();
     pInputSettings_->done.connect(this, &UserSettingsHUD::inputSettingsDone);

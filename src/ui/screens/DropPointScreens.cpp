@@ -1,6 +1,6 @@
 #include "ui/screens/DropPointScreens.h"
 
-#include "ui/ScreenMessages.h"
+#include "ui/screens/ScreenMessages.h"
 #include "ui/screens/ScreenSupport.h"
 
 #include "frostgui/core/FrameWindow.h"

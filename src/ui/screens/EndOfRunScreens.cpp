@@ -1,8 +1,8 @@
 #include "ui/screens/EndOfRunScreens.h"
 
-#include "ui/ScreenMessages.h"
 #include "ui/hud/HudButton.h"
 #include "ui/screens/RideScreenSupport.h"
+#include "ui/screens/ScreenMessages.h"
 
 #include "frostgui/core/StaticText.h"
 

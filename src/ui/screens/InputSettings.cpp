@@ -6,7 +6,6 @@
 #include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
 #include "ui/launcher/SetupClient.h"
-#include "ui/menus/MenuServices.h"
 #include "ui/screens/ScreenSupport.h"
 #include "utils/Log.h"
 
@@ -127,11 +126,6 @@ void InputSettingsHUD::hideAll()
 }
 
 // ---- InputSettings
-
-InputSettings::InputSettings()
-    : InputSettings(*AbstractKeyMapper::instance(), [] { return menuServices().riderControls(); })
-{
-}
 
 InputSettings::InputSettings(AbstractKeyMapper& mapper, RiderSource rider) : mapper_(mapper), rider_(std::move(rider))
 {

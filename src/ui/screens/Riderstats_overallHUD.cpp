@@ -3,8 +3,8 @@
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
 #include "services/GlobalMessageDatabase.h"
-#include "ui/ScreenMessages.h"
 #include "ui/hud/HudButton.h"
+#include "ui/screens/ScreenMessages.h"
 #include "ui/screens/ScreenSupport.h"
 #include "utils/Milliseconds.h"
 

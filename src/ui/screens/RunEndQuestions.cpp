@@ -1,9 +1,9 @@
 #include "ui/screens/RunEndQuestions.h"
 
 #include "services/SetupData.h"
-#include "ui/ScreenMessages.h"
 #include "ui/hud/HudButton.h"
 #include "ui/screens/RideScreenSupport.h"
+#include "ui/screens/ScreenMessages.h"
 
 #include "frostgui/core/Layouter.h"
 #include "frostgui/core/Panel.h"

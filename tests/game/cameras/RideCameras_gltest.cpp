@@ -20,7 +20,7 @@
 #include "rider/RiderGamePlayParams.h"
 #include "states/GameStateManager.h"
 #include "terrain/Terrain.h"
-#include "ui/ScreenMessages.h"
+#include "ui/screens/ScreenMessages.h"
 #include "world/WorldManager.h"
 
 #include "support/GameFlow.h"

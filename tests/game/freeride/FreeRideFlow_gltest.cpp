@@ -25,9 +25,9 @@
 #include "rider/RiderGamePlayParams.h"
 #include "states/GameStateManager.h"
 #include "terrain/Terrain.h"
-#include "ui/ScreenMessages.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
+#include "ui/screens/ScreenMessages.h"
 #include "world/WorldManager.h"
 
 #include "frostgui/core/FrameWindow.h"

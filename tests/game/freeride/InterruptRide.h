@@ -19,7 +19,7 @@
 #include "services/SetupData.h"
 #include "states/GameStateManager.h"
 #include "terrain/Terrain.h"
-#include "ui/ScreenMessages.h"
+#include "ui/screens/ScreenMessages.h"
 #include "world/WorldManager.h"
 
 #include "support/GameFlow.h"

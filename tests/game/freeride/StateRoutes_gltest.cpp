@@ -14,7 +14,7 @@
 #include "game/SelectDropPoint.h"
 #include "heli/HelicopterEntity.h"
 #include "states/GameStateManager.h"
-#include "ui/ScreenMessages.h"
+#include "ui/screens/ScreenMessages.h"
 #include "world/WorldManager.h"
 
 #include "support/GameFlow.h"

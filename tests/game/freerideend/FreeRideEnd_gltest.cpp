@@ -25,8 +25,8 @@
 #include "rider/RiderEntity.h"
 #include "states/GameStateManager.h"
 #include "terrain/Terrain.h"
-#include "ui/ScreenMessages.h"
 #include "ui/hud/UI3DObject.h"
+#include "ui/screens/ScreenMessages.h"
 #include "world/WorldManager.h"
 
 #include "support/GameFlow.h"

@@ -33,8 +33,8 @@
 #include "sky/Enviro.h"
 #include "sky/SkyDome.h"
 #include "states/GameStateManager.h"
-#include "ui/ScreenMessages.h"
 #include "ui/hud/UI3DObject.h"
+#include "ui/screens/ScreenMessages.h"
 #include "utils/Random.h"
 #include "world/WorldManager.h"
 

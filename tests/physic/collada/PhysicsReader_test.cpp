@@ -1,6 +1,8 @@
 #include "ReaderTestSupport.h"
 
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 using namespace readertest;
 using nxml::Quat;
@@ -19,34 +21,109 @@ const char* const kBox = "<geometry><box><size>1 1 1</size></box></geometry>";
 
 struct Reader : LogFixture {};
 
+// What a library holds, as one text: the materials, geometries, bodies with their shapes and
+// joints, and the environment's gravity. Two files read alike give the same text.
+std::string summary(const nxml::Library& l)
+{
+    std::ostringstream out;
+    auto vec = [&out](const nxml::Vec3& v) { out << " (" << v.x << " " << v.y << " " << v.z << ")"; };
+    for (int i = 0; i < l.materials.count(); ++i) {
+        const nxml::Material& m = *l.materials[i];
+        out << "material " << m.id.c_str() << " " << m.staticFriction << " " << m.dynamicFriction << " "
+            << m.restitution << "\n";
+    }
+    for (int i = 0; i < l.geometries.count(); ++i)
+        out << "geometry " << l.geometries[i]->id.c_str() << " " << static_cast<int>(l.geometries[i]->kind()) << "\n";
+    for (int i = 0; i < l.models.count(); ++i) {
+        const nxml::Model& model = *l.models[i];
+        out << "model " << model.name.c_str() << "\n";
+        for (int b = 0; b < model.bodies.count(); ++b) {
+            const nxml::RigidBody& body = *model.bodies[b];
+            out << " body " << body.id.c_str();
+            vec(body.position);
+            vec(body.linearVelocity);
+            vec(body.angularVelocity);
+            for (int k = 0; k < body.shapes.count(); ++k)
+                out << " shape " << body.shapes[k]->id.c_str() << " "
+                    << (body.shapes[k]->geometry ? static_cast<int>(body.shapes[k]->geometry->kind()) : -1);
+            out << "\n";
+        }
+        for (int j = 0; j < model.joints.count(); ++j) {
+            const nxml::Joint& joint = *model.joints[j];
+            out << " joint " << joint.name.c_str() << " " << (joint.parent ? joint.parent->id.c_str() : "-") << " "
+                << (joint.child ? joint.child->id.c_str() : "-");
+            vec(joint.rotlimitmin);
+            vec(joint.rotlimitmax);
+            out << " " << joint.interpenetrate << "\n";
+        }
+    }
+    vec(l.sceneDesc.gravity);
+    return out.str();
+}
+
+// The file with every "@" written as the tag; "" when it does not load.
+std::string readAs(const std::string& file, const std::string& tag)
+{
+    std::string text = file;
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + tag.size()))
+        text.replace(at, 1, tag);
+    auto l = load(lib(text));
+    return l ? summary(*l) : std::string();
+}
+
 } // namespace
 
-TEST(ReaderNormalisation, AliasTableAndCase)
+// Files written with the underscore and older spellings, or in any case, read like the ones with
+// the reader's own tags; an element under a tag the reader does not know is left unread.
+TEST_F(Reader, AliasesAndCaseReadLikeTheReadersOwnTags)
 {
-    const char* rows[][2] = {
-        {"physics_material", "physicsmaterial"},
-        {"static_friction", "staticfriction"},
-        {"dynamic_friction", "dynamicfriction"},
-        {"constraint", "joint"},
-        {"rigid_constraint", "joint"},
-        {"physics_environment", "physicsenvironment"},
-        {"elasticity", "restitution"},
-        {"offset", "position"},
-        {"bodycollide", "interpenetrate"},
-        {"limitmin", "rotlimitmin"},
-        {"limitmax", "rotlimitmax"},
-        {"rot_limit_min", "rotlimitmin"},
-        {"rot_limit_max", "rotlimitmax"},
-        {"rigid_body", "rigidbody"},
-        {"convex_mesh", "convexmesh"},
-        {"initial_linear_velocity", "linearvelocity"},
-        {"linear_velocity", "linearvelocity"},
-        {"Rigid_Body", "rigidbody"},
-        {"SHAPE", "shape"},
-        {"angular_velocity", "angular_velocity"},
+    const std::string body2 = "<rigidbody id=\"A\">" + std::string(kBox) + "</rigidbody><rigidbody id=\"B\">" +
+                              std::string(kBox) + "</rigidbody>";
+    const std::string joint = body2 + "<joint id=\"j\" parent=\"#A\" child=\"#B\"><parentplacement>"
+                                      "<position>1 0 0</position></parentplacement><@>";
+    const std::string material = "<physicsmaterial id=\"m\"><technique><@><float>0.4</float></@>"
+                                 "</technique></physicsmaterial>";
+    const std::string hull = "<source id=\"pts\"><float_array count=\"12\">0 0 0 1 0 0 0 1 0 0 0 1</float_array>"
+                             "</source><vertices><input source=\"#pts\"/></vertices>";
+    const struct {
+        const char* written;
+        const char* own; // the reader's own tag; null: the spelling is no alias and stays unread
+        std::string file;
+    } cases[] = {
+        {"physics_material", "physicsmaterial",
+         "<@ id=\"m\"><technique><staticfriction><float>0.4</float></staticfriction></technique></@>"},
+        {"static_friction", "staticfriction", material},
+        {"dynamic_friction", "dynamicfriction", material},
+        {"elasticity", "restitution", material},
+        {"constraint", "joint", body2 + "<@ id=\"j\" parent=\"#A\" child=\"#B\"><parentplacement/></@>"},
+        {"rigid_constraint", "joint", body2 + "<@ id=\"j\" parent=\"#A\" child=\"#B\"><parentplacement/></@>"},
+        {"physics_environment", "physicsenvironment", "<@ id=\"Env\"><gravity type=\"float3\">0 -9.8 0</gravity></@>"},
+        {"offset", "position", "<rigidbody id=\"b\"><@>1 2 3</@></rigidbody>"},
+        {"bodycollide", "interpenetrate", joint + "1</@></joint>"},
+        {"limitmin", "rotlimitmin", joint + "1 2 3</@></joint>"},
+        {"limitmax", "rotlimitmax", joint + "1 2 3</@></joint>"},
+        {"rot_limit_min", "rotlimitmin", joint + "1 2 3</@></joint>"},
+        {"rot_limit_max", "rotlimitmax", joint + "1 2 3</@></joint>"},
+        {"rigid_body", "rigidbody", "<@ id=\"b\"><position>1 2 3</position></@>"},
+        {"Rigid_Body", "rigidbody", "<@ id=\"b\"><position>1 2 3</position></@>"},
+        {"convex_mesh", "convexmesh", "<geometry id=\"hull\"><@>" + hull + "</@></geometry>"},
+        {"initial_linear_velocity", "linearvelocity", "<rigidbody id=\"b\"><@ type=\"float3\">1 0 0</@></rigidbody>"},
+        {"linear_velocity", "linearvelocity", "<rigidbody id=\"b\"><@ type=\"float3\">1 0 0</@></rigidbody>"},
+        {"SHAPE", "shape", "<rigidbody id=\"b\"><@ id=\"s\"><geometry><sphere/></geometry></@></rigidbody>"},
+        {"angular_velocity", nullptr, "<rigidbody id=\"b\"><@ type=\"float3\">0 2 0</@></rigidbody>"},
     };
-    for (const auto& r : rows)
-        EXPECT_EQ(nxml::canonicalTag(String(r[0])), r[1]) << r[0];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const std::string unread = readAs(c.file, "unknowntag");
+        ASSERT_FALSE(unread.empty());
+        if (!c.own) {
+            EXPECT_EQ(readAs(c.file, c.written), unread);
+            continue;
+        }
+        const std::string own = readAs(c.file, c.own);
+        EXPECT_NE(own, unread) << "the element under its own tag changes what is read";
+        EXPECT_EQ(readAs(c.file, c.written), own);
+    }
 }
 
 TEST_F(Reader, ParamFormsCaseAndAliasesSetMaterialValues)

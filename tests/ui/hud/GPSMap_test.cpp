@@ -89,37 +89,35 @@ TEST_F(GPSMapTest, MeshSpansTheReferenceGridWithHeightsInMapUnitsAndRockOnSteepG
               (std::vector<unsigned>{0, 65, 1, 1, 65, 66}));
 }
 
-TEST_F(GPSMapTest, UpdateMarkersPlacesVisibleMarkersByCellsOfFieldSizeOverGridSizeAndLogsEach)
+TEST_F(GPSMapTest, UpdateMarkersPlacesVisibleMarkersByCellsOfFieldSizeOverGridSize)
 {
     GPSMap map(65, field.get());
     int x0 = 0, z0 = 0, x2 = 0, z2 = 0;
     worldOf(*field, 100, 400, x0, z0);
     worldOf(*field, 512, 0, x2, z2);
     RefPtr<GPSMarker> a = map.addMarker(x0, z0, true);
-    RefPtr<GPSMarker> hidden = map.addMarker(0, 0, false);
+    RefPtr<GPSMarker> hidden = map.addMarker(x0, z0, false);
     RefPtr<GPSMarker> b = map.addMarker(x2, z2, true);
     EXPECT_EQ(a->name(), "X");
+    hidden->setMapPosition(-3, -3);
 
-    StdoutLines out;
     map.updateMarkers();
-    // c = 513 / 65: column 100 -> 12, row 400 -> 50, column 512 -> 64.
-    EXPECT_EQ(out.take(),
-              (std::vector<std::string>{"Update 0 Map COordinates " + std::to_string(x0) + " " + std::to_string(z0),
-                                        "Update 1 Map COordinates " + std::to_string(x2) + " " + std::to_string(z2)}));
+    // c = 513 / 65: column 100 -> 12, row 400 -> 50, column 512 -> 64. A hidden marker keeps its
+    // place, though it stands where a visible one was placed.
     EXPECT_EQ(std::make_pair(a->mapX(), a->mapY()), std::make_pair(12, 50));
     EXPECT_EQ(std::make_pair(b->mapX(), b->mapY()), std::make_pair(64, 0));
-    EXPECT_EQ(std::make_pair(hidden->mapX(), hidden->mapY()), std::make_pair(0, 0));
+    EXPECT_EQ(std::make_pair(hidden->mapX(), hidden->mapY()), std::make_pair(-3, -3));
 
-    // Locked (twice, unlocked once): the positions stay, nothing is logged.
+    // Locked (twice, unlocked once): every position stays.
     map.lock();
     map.lock();
     map.unlock();
     EXPECT_TRUE(map.isLocked());
     a->setMapPosition(-7, -7);
-    StdoutLines locked;
+    b->setMapPosition(-5, -5);
     map.updateMarkers();
-    EXPECT_TRUE(locked.take().empty());
-    EXPECT_EQ(a->mapX(), -7);
+    EXPECT_EQ(std::make_pair(a->mapX(), a->mapY()), std::make_pair(-7, -7));
+    EXPECT_EQ(std::make_pair(b->mapX(), b->mapY()), std::make_pair(-5, -5));
     // The count never goes below 0: one unlock frees it after any number of extra ones.
     map.unlock();
     map.unlock();

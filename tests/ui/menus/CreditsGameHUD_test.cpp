@@ -2,7 +2,7 @@
 // main menu; built and hidden by the HUD manager.
 #include "MenuTestSupport.h"
 
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/menus/CreditsGameHUD.h"
 
 #include "frostgui/core/FrameWindow.h"

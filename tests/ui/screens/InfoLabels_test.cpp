@@ -4,7 +4,7 @@
 #include "ScreenTestSupport.h"
 
 #include "data/BuoyManager.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/screens/InfoLabels.h"
 
 #include "frostgui/core/Panel.h"

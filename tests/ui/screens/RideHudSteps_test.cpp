@@ -5,7 +5,7 @@
 #include "support/LogCapture.h"
 
 #include "rider/RiderGamePlayParams.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/screens/FreerideRunPanels.h"
 #include "ui/screens/RideIndicators.h"
 #include "ui/screens/StatusLines.h"

@@ -5,9 +5,9 @@
 
 #include "services/MainThreadTasks.h"
 #include "states/GameStateManager.h"
-#include "ui/ScreenMessages.h"
 #include "ui/screens/EndOfRunScreens.h"
 #include "ui/screens/RunEndQuestions.h"
+#include "ui/screens/ScreenMessages.h"
 #include "ui/screens/StatusLines.h"
 
 #include "frostgui/core/StaticText.h"

@@ -59,6 +59,12 @@ TEST_F(RiderstatsTest, CountsAndGoalsFollowTheConfigurationAndTheUnlockTables)
         {"a new rider", [](MeshConfigObject&) {}, 1, "Helibases: 1/3"},
         {"a new rider", [](MeshConfigObject&) {}, 2,
          "Goal: 2000 height meters to gain access to next basecamp: Science Base"},
+        {"the science base open",
+         [](MeshConfigObject& c) {
+             c.SetHelibaseRange(1);
+             c.SetTotalHightmeters(1800);
+         },
+         2, "Goal: 1200 height meters to gain access to next basecamp: Military Base"},
         {"every base camp", [](MeshConfigObject& c) { c.SetHelibaseRange(2); }, 1, "Helibases: 3/3"},
         {"every base camp", [](MeshConfigObject& c) { c.SetHelibaseRange(2); }, 2,
          " Cool Man ... You unlocked all Helibases"},
@@ -69,6 +75,12 @@ TEST_F(RiderstatsTest, CountsAndGoalsFollowTheConfigurationAndTheUnlockTables)
          },
          4, "Goal: -1 free style scores to unlock next board  "},
         {"score past the next board", [](MeshConfigObject& c) { c.SetBoardRange(1); }, 3, "Boards: 2/5"},
+        {"score short of the next board",
+         [](MeshConfigObject& c) {
+             c.SetBoardRange(3);
+             c.SetFreestyleScore(20000);
+         },
+         4, "Goal: 25000 free style scores to unlock next board  "},
         {"bonus short of a song",
          [](MeshConfigObject& c) {
              c.SetSongRange(1);

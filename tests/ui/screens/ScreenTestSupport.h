@@ -5,7 +5,7 @@
 
 #include "ui/hud/HudTestSupport.h"
 
-#include "ui/ScreenMessages.h"
+#include "ui/screens/ScreenMessages.h"
 #include "ui/screens/ScreenSupport.h"
 
 #include <string>

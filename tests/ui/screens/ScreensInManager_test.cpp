@@ -5,7 +5,7 @@
 #include "ScreenTestSupport.h"
 
 #include "sky/ForecastView.h"
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/screens/DropPointScreens.h"
 #include "ui/screens/InfoLabels.h"
 #include "ui/screens/Riderstats_overallHUD.h"

@@ -1,8 +1,8 @@
 // The HUD manager: its instance, the screens it builds in their order (hidden), hiding them all
 // or the ride screens, the cinema flag, and the rider controls' info line.
-#include "HudTestSupport.h"
+#include "ui/hud/HudTestSupport.h"
 
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 #include "ui/hud/InfoTextHUD.h"
 #include "ui/menus/CreditsGameHUD.h"
 

@@ -1,6 +1,6 @@
 // The HUD manager's per-update half: the score line, the edge-pressure bar, the run message line
 // and the impact indicator of a running ride, fed from the rider's gameplay parameters.
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 
 #include "rider/RiderGamePlayParams.h"
 #include "ui/screens/FreerideRunPanels.h"

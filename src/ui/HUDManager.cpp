@@ -1,4 +1,4 @@
-#include "ui/hud/HUDManager.h"
+#include "ui/HUDManager.h"
 
 #include "sound/SoundServices.h"
 
