@@ -51,8 +51,8 @@ class MainMenuState : public GameState {
     // Snowfall", 6 " Light Bad Weather", 7-8 " Medium Bad Weather", 9 " Bad Weather",
     // 10 " Heavy Bad Weather", otherwise " ".
     static std::string weatherText(float badWeather);
-    // "<h>:<m> AM|PM - <weather text>": no leading zeros, the hour on the 24-hour clock, " PM" from
-    // 12 o'clock on.
+    // "<h>:<mm> AM|PM - <weather text>": the minutes with two digits, the hour without a leading
+    // zero and on the 24-hour clock, " PM" from 12 o'clock on.
     static std::string conditionsText(int hours, int minutes, float badWeather);
     // Reads the camp kind from the file of the rider named in the setup record, logging it
     // ("######### INIT @ BASE = <kind>"); 0, logged, when there is no name or no file.

@@ -84,8 +84,8 @@ std::string MainMenuState::weatherText(float badWeather)
 std::string MainMenuState::conditionsText(int hours, int minutes, float badWeather)
 {
     // The hour stays on the 24-hour clock; only the label marks the afternoon, from 12 o'clock on,
-    // as the scout's panel does.
+    // as the scout's panel does. Minutes always take two digits: "10:8" reads as ten past ten.
     char time[48];
-    std::snprintf(time, sizeof time, "%d:%d%s - ", hours, minutes, hours < 12 ? " AM" : " PM");
+    std::snprintf(time, sizeof time, "%d:%02d%s - ", hours, minutes, hours < 12 ? " AM" : " PM");
     return time + weatherText(badWeather);
 }
