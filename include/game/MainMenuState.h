@@ -44,12 +44,15 @@ class MainMenuState : public GameState {
     // The parked helicopter's model when the camp is resumed (kinds 0..3), or null.
     static const char* resumedHeliModel(int kind);
     static Point3D resumedHeliOffset() { return Point3D(0.0f, 1.5f, 0.0f); }
+    // The camp's title in the text table's current language (English where the table has none).
+    static std::string campTitle(const BaseCamp& camp);
+    // In the text table's current language (English where the table has none):
     // n = badWeather * 10 truncated: 0 " Perfect Nice", 1-2 " Good conditions", 3-5 " Light
     // Snowfall", 6 " Light Bad Weather", 7-8 " Medium Bad Weather", 9 " Bad Weather",
     // 10 " Heavy Bad Weather", otherwise " ".
     static std::string weatherText(float badWeather);
-    // "<h>:<m> AM|PM - <weather text>": no leading zeros, the hour on the 24-hour clock, " PM" from
-    // 12 o'clock on.
+    // "<h>:<mm> AM|PM - <weather text>": the minutes with two digits, the hour without a leading
+    // zero and on the 24-hour clock, " PM" from 12 o'clock on.
     static std::string conditionsText(int hours, int minutes, float badWeather);
     // Reads the camp kind from the file of the rider named in the setup record, logging it
     // ("######### INIT @ BASE = <kind>"); 0, logged, when there is no name or no file.

@@ -123,7 +123,8 @@ class SelectDropPoint_Scout : public GameState {
     static constexpr float kStillSpeed = 0.01f;
     static constexpr const char* kLocation = "Central Nordland";
 
-    // "<hours>:<minutes> AM" below 12 hours, else " PM" (no leading zeros, no 12-hour clock).
+    // "<hours>:<minutes> AM" below 12 hours, else " PM": the minutes with two digits, the hour
+    // without a leading zero and on the 24-hour clock.
     static std::string timeText(int hours, int minutes);
 
     static constexpr float kRestrictedPosition = 0.3f;

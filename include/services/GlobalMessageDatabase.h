@@ -77,5 +77,10 @@ class GlobalMessageDatabase {
     std::vector<LanguageSlot> languages_;
 };
 
+// Text id in the table's current language (byte pairs); the English text given where the
+// table has none (a table that did not load, a media folder older than the text), so that a
+// window never shows an empty caption.
+std::string localizedText(int id, const char* english);
+
 // The decimal text of value, as a standard stream writes it ("-12", "0", "305").
 std::string toString(int value);

@@ -1,6 +1,8 @@
 // The base camps' table and the menu's condition texts: pure functions of the main-menu state.
 #include "game/MainMenuState.h"
 
+#include "services/GlobalMessageDatabase.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +21,23 @@ const BaseCamp kCamps[] = {
 
 const char* const kResumedModels[] = {"staticheli", "staticheli_ec", "staticheli_ch", "staticheli_ch"};
 
+// Entries of the text table: the camps' names by kind, the weather from fine to heavy.
+constexpr int kCampNameText = 2010;
+constexpr int kPerfectText = 2020, kGoodText = 2021, kSnowfallText = 2022, kLightBadText = 2023, kMediumBadText = 2024,
+              kBadText = 2025, kHeavyBadText = 2026;
+
+// The menu takes 8-bit texts: the table's text in the current language, one byte a character.
+std::string campTableText(int id, const char* english)
+{
+    return GlobalMessageDatabase::toAscii(localizedText(id, english));
+}
+
+// The weather texts start with a space: the line reads "<time> -  <weather>".
+std::string weatherTableText(int id, const char* english)
+{
+    return " " + campTableText(id, english);
+}
+
 } // namespace
 
 const BaseCamp* MainMenuState::camp(int kind)
@@ -31,27 +50,32 @@ const char* MainMenuState::resumedHeliModel(int kind)
     return kind >= 0 && kind < 4 ? kResumedModels[kind] : nullptr;
 }
 
+std::string MainMenuState::campTitle(const BaseCamp& camp)
+{
+    return campTableText(kCampNameText + camp.kind, camp.title);
+}
+
 std::string MainMenuState::weatherText(float badWeather)
 {
     switch (static_cast<int>(badWeather * 10.0f)) {
     case 0:
-        return " Perfect Nice";
+        return weatherTableText(kPerfectText, "Perfect Nice");
     case 1:
     case 2:
-        return " Good conditions";
+        return weatherTableText(kGoodText, "Good conditions");
     case 3:
     case 4:
     case 5:
-        return " Light Snowfall";
+        return weatherTableText(kSnowfallText, "Light Snowfall");
     case 6:
-        return " Light Bad Weather";
+        return weatherTableText(kLightBadText, "Light Bad Weather");
     case 7:
     case 8:
-        return " Medium Bad Weather";
+        return weatherTableText(kMediumBadText, "Medium Bad Weather");
     case 9:
-        return " Bad Weather";
+        return weatherTableText(kBadText, "Bad Weather");
     case 10:
-        return " Heavy Bad Weather";
+        return weatherTableText(kHeavyBadText, "Heavy Bad Weather");
     default:
         return " ";
     }
@@ -60,8 +84,8 @@ std::string MainMenuState::weatherText(float badWeather)
 std::string MainMenuState::conditionsText(int hours, int minutes, float badWeather)
 {
     // The hour stays on the 24-hour clock; only the label marks the afternoon, from 12 o'clock on,
-    // as the scout's panel does.
+    // as the scout's panel does. Minutes always take two digits: "10:8" reads as ten past ten.
     char time[48];
-    std::snprintf(time, sizeof time, "%d:%d%s - ", hours, minutes, hours < 12 ? " AM" : " PM");
+    std::snprintf(time, sizeof time, "%d:%02d%s - ", hours, minutes, hours < 12 ? " AM" : " PM");
     return time + weatherText(badWeather);
 }

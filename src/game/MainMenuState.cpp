@@ -76,7 +76,8 @@ void MainMenuState::setUpCamp(const BaseCamp& camp)
 {
     baseName_ = camp.baseName;
     introEye_ = camp.introEye;
-    callScreen(screen_.get(), kMenuScreen, [&camp](MainMenuScreen& s) { s.setHeadline(camp.title); });
+    const std::string title = campTitle(camp);
+    callScreen(screen_.get(), kMenuScreen, [&title](MainMenuScreen& s) { s.setHeadline(title); });
     Enviro& sky = engine().getEnviro();
     sky.setTimeOfDay((camp.hourBase + camp.hourSpan * draw()) * kHourFactor);
     const float weather = camp.weatherBase + camp.weatherSpan * draw();
@@ -87,6 +88,7 @@ void MainMenuState::setUpCamp(const BaseCamp& camp)
     int hours = 0, minutes = 0;
     sky.getTime(hours, minutes);
     const std::string line = conditionsText(hours, minutes, weather);
+    logMessage(LOG_PROGRESS, "MainMenu: conditions \"%s\"", line.c_str());
     callScreen(screen_.get(), kMenuScreen, [&line](MainMenuScreen& s) { s.setInfoText(line); });
 }
 

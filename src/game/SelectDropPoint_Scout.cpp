@@ -20,6 +20,7 @@
 #include "SelectDropPointLog.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -48,7 +49,10 @@ float speedOf(const HelicopterEntity& heli)
 
 std::string SelectDropPoint_Scout::timeText(int hours, int minutes)
 {
-    return std::to_string(hours) + ":" + std::to_string(minutes) + (hours < 12 ? " AM" : " PM");
+    // Minutes always take two digits: "10:8" reads as ten past ten.
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d%s", hours, minutes, hours < 12 ? " AM" : " PM");
+    return text;
 }
 
 float SelectDropPoint_Scout::scoutHeading(const Point3D& at, bool backFromRun)

@@ -331,6 +331,12 @@ void GlobalMessageDatabase::unicodeToWide(const std::string& text, std::u16strin
     }
 }
 
+std::string localizedText(int id, const char* english)
+{
+    const std::string text = GlobalMessageDatabase::instance()->getMessage(id);
+    return text.empty() ? GlobalMessageDatabase::toUnicode(english) : text;
+}
+
 std::string toString(int value)
 {
     std::ostringstream s;

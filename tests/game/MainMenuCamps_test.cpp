@@ -82,16 +82,17 @@ TEST(MainMenuCamps, WeatherTexts)
 
 TEST(MainMenuCamps, ConditionsLine)
 {
-    // The hour is never turned into a 12-hour clock; the label turns to " PM" at 12 o'clock.
+    // The hour is never turned into a 12-hour clock; the label turns to " PM" at 12 o'clock; the
+    // minutes always have two digits.
     const struct {
         int hours, minutes;
         float weather;
         const char* line;
-    } rows[] = {{0, 0, 0.0f, "0:0 AM -  Perfect Nice"},        {10, 0, 1.0f, "10:0 AM -  Heavy Bad Weather"},
-                {11, 59, 0.5f, "11:59 AM -  Light Snowfall"},  {12, 0, 0.3f, "12:0 PM -  Light Snowfall"},
-                {12, 21, 0.2f, "12:21 PM -  Good conditions"}, {13, 0, 0.0f, "13:0 PM -  Perfect Nice"},
-                {13, 5, 0.0f, "13:5 PM -  Perfect Nice"},      {17, 12, 0.65f, "17:12 PM -  Light Bad Weather"},
-                {23, 59, 0.9f, "23:59 PM -  Bad Weather"}};
+    } rows[] = {{0, 0, 0.0f, "0:00 AM -  Perfect Nice"},       {10, 0, 1.0f, "10:00 AM -  Heavy Bad Weather"},
+                {11, 59, 0.5f, "11:59 AM -  Light Snowfall"},  {12, 0, 0.3f, "12:00 PM -  Light Snowfall"},
+                {12, 21, 0.2f, "12:21 PM -  Good conditions"}, {13, 0, 0.0f, "13:00 PM -  Perfect Nice"},
+                {13, 5, 0.0f, "13:05 PM -  Perfect Nice"},     {17, 12, 0.65f, "17:12 PM -  Light Bad Weather"},
+                {23, 59, 0.9f, "23:59 PM -  Bad Weather"},     {10, 8, 0.0f, "10:08 AM -  Perfect Nice"}};
     for (const auto& r : rows)
         EXPECT_EQ(MainMenuState::conditionsText(r.hours, r.minutes, r.weather), r.line) << r.hours << ":" << r.minutes;
 }

@@ -34,8 +34,8 @@ TEST(SelectDropPoint, BaseTable)
     }
 }
 
-// Below 12 hours "AM", from 12 on "PM"; the hour is not turned into a 12-hour clock and neither
-// part has a leading zero.
+// Below 12 hours "AM", from 12 on "PM"; the hour is not turned into a 12-hour clock and has no
+// leading zero; the minutes always have two digits ("9:5" would read as ten to ten).
 TEST(SelectDropPoint, ScoutTimeText)
 {
     struct Case {
@@ -43,8 +43,8 @@ TEST(SelectDropPoint, ScoutTimeText)
         const char* text;
     };
     const Case cases[] = {
-        {9, 5, "9:5 AM"}, {13, 0, "13:0 PM"},   {11, 59, "11:59 AM"}, {12, 0, "12:0 PM"},
-        {0, 0, "0:0 AM"}, {17, 12, "17:12 PM"}, {7, 30, "7:30 AM"},
+        {9, 5, "9:05 AM"}, {13, 0, "13:00 PM"},  {11, 59, "11:59 AM"}, {12, 0, "12:00 PM"},
+        {0, 0, "0:00 AM"}, {17, 12, "17:12 PM"}, {7, 30, "7:30 AM"},   {10, 8, "10:08 AM"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SelectDropPoint_Scout::timeText(c.hours, c.minutes), c.text) << c.hours << ":" << c.minutes;

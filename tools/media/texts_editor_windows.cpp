@@ -89,6 +89,8 @@ const mediagen::TextEntry kTexts[] = {
     {1688, u"Select Terrain", u"Gelände wählen"},
     {1696, u"Delete Terrain", u"Gelände löschen"},
     {1700, u"Race Editor", u"Rennen-Editor"},
+    // The race panel's first button, and the title of the name dialog it opens.
+    {1710, u"New Race", u"Neues Rennen"},
     {1800, u"Cloud Editor", u"Wolken-Editor"},
     {1802, u"Create Cloud", u"Wolke erzeugen"},
     {1900, u"Options", u"Optionen"},

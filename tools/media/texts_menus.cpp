@@ -4,11 +4,13 @@
 namespace {
 
 const mediagen::TextEntry kTexts[] = {
-    {1130, u"Audio", u"Audio"},                     // opens the pause's audio window
-    {1131, u"Music Volume", u"Musiklautstärke"},    // the music slider's label
-    {1132, u"Effects Volume", u"Effektlautstärke"}, // the effects slider's label
-    {1160, u"Input", u"Steuerung"},                 // opens the input settings
-    {2101, u"Reset", u"Zurücksetzen"},              // the audio window's default volumes
+    {1130, u"Audio", u"Audio"},                                 // opens the pause's audio window
+    {1131, u"Music Volume", u"Musiklautstärke"},                // the music slider's label
+    {1132, u"Effects Volume", u"Effektlautstärke"},             // the effects slider's label
+    {1160, u"Input", u"Steuerung"},                             // opens the input settings
+    {2101, u"Reset", u"Zurücksetzen"},                          // the audio window's default volumes
+    {2110, u"Main Menu", u"Hauptmenü"},                         // leaves the run for the camp
+    {2111, u"Change Audio Settings", u"Lautstärke einstellen"}, // the audio window's title
 };
 
 const mediagen::TextTable registration("menus", kTexts);

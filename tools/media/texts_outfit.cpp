@@ -31,6 +31,12 @@ const mediagen::TextEntry kTexts[] = {
     {2824, u"Boots & Gloves:", u"Schuhe & Handschuhe:"},
     {2825, u"Rider: ", u"Fahrer: "},                          // followed by the rider's name
     {2829, u"Select Configuration", u"Konfiguration wählen"}, // the rider list's title
+    {2830, u"Rider Configurator", u"Fahrer einrichten"},      // the configurator's title
+    {2831, u"Delete Rider", u"Fahrer löschen"},
+    {2832, u"Rider Progress", u"Fortschritt"},
+    {2833, u"Impact Protection:", u"Aufprallschutz:"}, // the statistics rows of a board
+    {2834, u"Board Handling:", u"Brettkontrolle:"},
+    {2835, u"Board Speed:", u"Brett-Tempo:"},
 };
 
 const mediagen::TextTable registration("outfit", kTexts);

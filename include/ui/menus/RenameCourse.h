@@ -23,7 +23,7 @@ class MsgRC_Done : public GSMessage {
 
 class RenameCourse : public Frost::SlotHolder {
   public:
-    static constexpr int kCaptionText = 1710; // "Rename Course"
+    static constexpr int kCaptionText = 1710; // "New Race" until a renaming names the course
     static constexpr int kOkText = 1845;      // "Ok"
     static constexpr int kDialogX = 300;
     static constexpr int kDialogY = 400;

@@ -33,6 +33,9 @@ class UserSettingsHUD : public Frost::FrameWindow {
     static constexpr int kInputText = 1160;
     static constexpr int kBackText = 1198;
     static constexpr int kResetText = 2101;
+    static constexpr int kMainMenuText = 2110;
+    static constexpr int kAudioTitleText = 2111;
+    static constexpr int kOkText = 1412;
     static constexpr float kBarHeight = 50.0f;
     static constexpr float kAudioWidth = 400.0f;
     static constexpr float kAudioHeight = 210.0f;

@@ -42,5 +42,7 @@ class LearnToRideHUD : public Frost::SlotHolder, public LayoutHolder<IngameCtrlH
     Frost::Signal1<bool> closing;
 
   private:
-    void writePage(const char* headline, const char* const (&lines)[5]);
+    // The headline is text firstText of the text table, the lines the five after it (the English
+    // given where the table has none).
+    void writePage(int firstText, const char* headline, const char* const (&lines)[5]);
 };

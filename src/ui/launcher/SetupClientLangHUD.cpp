@@ -80,9 +80,10 @@ void SetupClientLangHUD::languageSelected(int index)
     }
     pLanguageText_->setText(pLanguageList_->stringAt(static_cast<unsigned>(index)));
     pLauncher_->setLanguageIndex(index);
-    GlobalMessageDatabase& table = SetupClient::textTable();
-    table.currentLanguage_ = rows[static_cast<std::size_t>(index)].number;
-    table.checkMetricUnits();
+    // The table switches and every launcher window is captioned anew at once: windows left in the
+    // language they were built in mixed the two in one window (a course window's mode captions,
+    // set when it opens, beside its buttons' from the start).
+    pLauncher_->applyLanguage();
 }
 
 void SetupClientLangHUD::backPressed()

@@ -13,10 +13,10 @@ using namespace Frost;
 
 namespace {
 
-std::string bytePairs(const std::string& text)
-{
-    return GlobalMessageDatabase::toUnicode(text);
-}
+// Entries of the text table: the button, then one for each line from the top (English where the
+// table has none).
+constexpr int kCreditsBackText = 2030;
+constexpr int kCreditsFirstLineText = 2031;
 
 } // namespace
 
@@ -56,9 +56,13 @@ void CreditsGameHUD::build()
     IngameCtrlHUDCreditsGame& p = *pProduct_;
     StaticText* const texts[] = {p.pText0_, p.pText1_, p.pText2_, p.pText3_,  p.pText4_,  p.pText5_, p.pText6_,
                                  p.pText7_, p.pText8_, p.pText9_, p.pText10_, p.pText11_, p.pText12_};
-    for (std::size_t i = 0; i < lines().size(); ++i)
-        texts[i]->setText(bytePairs(lines()[i]));
-    p.pButton0_->setText(bytePairs("Back to game"));
+    for (std::size_t i = 0; i < lines().size(); ++i) {
+        const std::string& line = lines()[i];
+        // The empty line is a gap, with no text of its own.
+        texts[i]->setText(line.empty() ? std::string()
+                                       : localizedText(kCreditsFirstLineText + static_cast<int>(i), line.c_str()));
+    }
+    p.pButton0_->setText(localizedText(kCreditsBackText, "Back to game"));
     p.pButton0_->pressedOnce.connect(this, &CreditsGameHUD::backPressed);
 
     const setupdata& record = theSetupData();

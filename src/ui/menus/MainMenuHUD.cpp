@@ -19,13 +19,31 @@ using namespace Frost;
 namespace {
 
 const char* const kUserDirectory = "userdata";
-const char* const kFirstHeadline = "Central Nordland Basecamp 09:30 AM";
-const char* const kNewRiderCaption = "Setup New Rider";
-const char* const kRiderPrefix = "Rider: ";
+// The first camp's name and a morning hour, until the camp sets its own headline.
+const char* const kFirstHeadlineTime = " 09:30 AM";
+
+// Entries of the text table (English where it has none).
+constexpr int kMenuStartGameText = 2000;
+constexpr int kMenuPlayerConfigText = 2001;
+constexpr int kMenuCreditsText = 2002;
+constexpr int kMenuExitText = 2003;
+constexpr int kMenuNewRiderText = 2004;
+constexpr int kMenuNewPlayerTitleText = 2006;
+constexpr int kMenuNewPlayerHintText = 2007;
+constexpr int kMenuNewPlayerLimitText = 2008;
+constexpr int kMenuFirstCampText = 2010;
+constexpr int kMenuOkText = 1412;
+constexpr int kMenuCancelText = 1413;
+constexpr int kMenuRiderPrefixText = 2825;
 
 std::string mainMenuBytePairs(const std::string& text)
 {
     return GlobalMessageDatabase::toUnicode(text);
+}
+
+std::string newRiderCaption()
+{
+    return localizedText(kMenuNewRiderText, "Setup New Rider");
 }
 
 void printLine(const std::string& text)
@@ -50,11 +68,12 @@ void MainMenuHUD::build()
 
     pMenuHUD_ = new IngameCtrlHUD1H1T4B();
     pMenuHUD_->build(GuiProduct::kDefaultSkinFile, kMenuWidth);
-    pMenuHUD_->pText0_->setText(mainMenuBytePairs(kFirstHeadline));
-    pMenuHUD_->pButton0_->setText(mainMenuBytePairs("Start Game"));
-    pMenuHUD_->pButton1_->setText(mainMenuBytePairs("Player Config"));
-    pMenuHUD_->pButton2_->setText(mainMenuBytePairs("Credits"));
-    pMenuHUD_->pButton3_->setText(mainMenuBytePairs("Exit"));
+    pMenuHUD_->pText0_->setText(localizedText(kMenuFirstCampText, "Central Nordland Basecamp") +
+                                mainMenuBytePairs(kFirstHeadlineTime));
+    pMenuHUD_->pButton0_->setText(localizedText(kMenuStartGameText, "Start Game"));
+    pMenuHUD_->pButton1_->setText(localizedText(kMenuPlayerConfigText, "Player Config"));
+    pMenuHUD_->pButton2_->setText(localizedText(kMenuCreditsText, "Credits"));
+    pMenuHUD_->pButton3_->setText(localizedText(kMenuExitText, "Exit"));
     pMenuHUD_->pButton0_->pressedOnce.connect(this, &MainMenuHUD::startGamePressed);
     pMenuHUD_->pButton1_->pressedOnce.connect(this, &MainMenuHUD::playerConfigPressed);
     pMenuHUD_->pButton2_->pressedOnce.connect(this, &MainMenuHUD::creditsPressed);
@@ -68,11 +87,11 @@ void MainMenuHUD::build()
     pNewPlayerHUD_->build(GuiProduct::kDefaultSkinFile, kNewPlayerWidth);
     pNewPlayerHUD_->maxEditLength_ = kMaxNameLength;
     pNewPlayerHUD_->window()->setPosition(Vector2(screen.x / 2 - kNewPlayerWidth / 2, screen.y - kDistanceFromBottom));
-    pNewPlayerHUD_->pText0_->setText(mainMenuBytePairs("Create A New Player"));
-    pNewPlayerHUD_->pText1_->setText(mainMenuBytePairs("Choose an unique identifier"));
-    pNewPlayerHUD_->pText2_->setText(mainMenuBytePairs("with max 12 characters"));
-    pNewPlayerHUD_->pButton0_->setText(mainMenuBytePairs("Cancel"));
-    pNewPlayerHUD_->pButton1_->setText(mainMenuBytePairs("Ok"));
+    pNewPlayerHUD_->pText0_->setText(localizedText(kMenuNewPlayerTitleText, "Create A New Player"));
+    pNewPlayerHUD_->pText1_->setText(localizedText(kMenuNewPlayerHintText, "Choose an unique identifier"));
+    pNewPlayerHUD_->pText2_->setText(localizedText(kMenuNewPlayerLimitText, "with max 12 characters"));
+    pNewPlayerHUD_->pButton0_->setText(localizedText(kMenuCancelText, "Cancel"));
+    pNewPlayerHUD_->pButton1_->setText(localizedText(kMenuOkText, "Ok"));
     pNewPlayerHUD_->pButton0_->pressedOnce.connect(this, &MainMenuHUD::playerNameSetupCancelPressed);
     pNewPlayerHUD_->pButton1_->pressedOnce.connect(this, &MainMenuHUD::playerNameSetupOkPressed);
     pNewPlayerHUD_->pEditField_->textChanged.connect(this, &MainMenuHUD::playerNameChanged);
@@ -111,7 +130,7 @@ void MainMenuHUD::askForNewRider()
         riders->clearPendingRiderName();
     pMenuHUD_->window()->hide();
     pNewPlayerHUD_->window()->show();
-    pMenuHUD_->pButton1_->setText(mainMenuBytePairs(kNewRiderCaption));
+    pMenuHUD_->pButton1_->setText(newRiderCaption());
 }
 
 void MainMenuHUD::showForCurrentRider()
@@ -127,7 +146,7 @@ void MainMenuHUD::showForCurrentRider()
             printLine("LOADED RIDER CFG: " + name);
         if (riders->loadConfig(name) != -1) {
             riders->clearPendingRiderName();
-            pMenuHUD_->pButton1_->setText(mainMenuBytePairs(kRiderPrefix + name));
+            pMenuHUD_->pButton1_->setText(localizedText(kMenuRiderPrefixText, "Rider: ") + mainMenuBytePairs(name));
             pMenuHUD_->pButton0_->enable();
             if (!pMenuHUD_->window()->isVisible())
                 pMenuHUD_->window()->show();
@@ -212,7 +231,7 @@ void MainMenuHUD::playerNameSetupCancelPressed()
 {
     printLine("playerNameSetupCancelPressed");
     pNewPlayerHUD_->window()->hide();
-    pMenuHUD_->pButton1_->setText(mainMenuBytePairs(kNewRiderCaption));
+    pMenuHUD_->pButton1_->setText(newRiderCaption());
     pMenuHUD_->window()->show();
 }
 

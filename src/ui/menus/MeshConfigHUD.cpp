@@ -58,6 +58,13 @@ const CategoryInfo kCategories[MeshConfigHUD::kCategorySlots] = {
 };
 
 const char* const kStatLabels[MeshConfigHUD::kStatCount] = {"Impact Protection:", "Board Handling:", "Board Speed:"};
+// Entries of the text table for the texts above and the captions below that it did not name
+// (English where the table has none).
+constexpr int kConfigFirstStatLabelText = 2833;
+constexpr int kConfigTitleText = 2830;
+constexpr int kConfigDeleteRiderText = 2831;
+constexpr int kConfigRiderProgressText = 2832;
+constexpr int kConfigCancelText = 1413;
 
 std::string meshConfigBytePairs(const std::string& text)
 {
@@ -101,7 +108,8 @@ const char* MeshConfigHUD::categoryName(int slot)
     return slot >= 0 && slot < kCategorySlots ? kCategories[slot].name : "";
 }
 
-MeshConfigHUD::MeshConfigHUD() : FrameWindow(Rectangle(), nullptr, meshConfigBytePairs("Rider Configurator"))
+MeshConfigHUD::MeshConfigHUD()
+    : FrameWindow(Rectangle(), nullptr, localizedText(kConfigTitleText, "Rider Configurator"))
 {
     const Vector2 screen = WindowManager::instance()->screenSize();
 
@@ -213,10 +221,10 @@ void MeshConfigHUD::setCaptions()
         pCategoryLabel_[c]->setText(meshConfigMessage(kCategories[c].textId));
     pNewRiderButton_->setText(meshConfigMessage(2805));
     pSelectRiderButton_->setText(meshConfigMessage(2807));
-    pDeleteRiderButton_->setText(meshConfigBytePairs("Delete Rider"));
-    pRiderProgressButton_->setText(meshConfigBytePairs("Rider Progress"));
+    pDeleteRiderButton_->setText(localizedText(kConfigDeleteRiderText, "Delete Rider"));
+    pRiderProgressButton_->setText(localizedText(kConfigRiderProgressText, "Rider Progress"));
     pOkButton_->setText(meshConfigMessage(1504));
-    pCancelButton_->setText(meshConfigBytePairs("Cancel"));
+    pCancelButton_->setText(localizedText(kConfigCancelText, "Cancel"));
     pResetButton_->setText(meshConfigMessage(2806));
 }
 
@@ -233,7 +241,7 @@ void MeshConfigHUD::setBarValue(float value)
 void MeshConfigHUD::labelStatistics()
 {
     for (int i = 0; i < kStatCount; ++i)
-        pStatLabel_[i]->setText(meshConfigBytePairs(kStatLabels[i]));
+        pStatLabel_[i]->setText(localizedText(kConfigFirstStatLabelText + i, kStatLabels[i]));
 }
 
 void MeshConfigHUD::showBoardStats(float impact, float handling, float speed)

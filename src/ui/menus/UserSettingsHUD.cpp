@@ -43,8 +43,7 @@ std::string settingsBytePairs(const std::string& text)
 // The localized caption, or the English one where the text table has none.
 std::string caption(int id, const char* english)
 {
-    const std::string text = GlobalMessageDatabase::instance()->getMessage(id);
-    return text.empty() ? settingsBytePairs(english) : text;
+    return localizedText(id, english);
 }
 
 // The sub-windows: shown and hidden at once, like the backdrop.
@@ -71,7 +70,7 @@ std::unique_ptr<Panel> gridPanel(const Vector2& size, const std::vector<float>& 
 
 UserSettingsHUD::UserSettingsHUD()
     : FrameWindow(Rectangle(), nullptr, ""), audioButton_(caption(kAudioText, "Audio")),
-      inputButton_(caption(kInputText, "Input")), audioOkButton_(settingsBytePairs("Ok")),
+      inputButton_(caption(kInputText, "Input")), audioOkButton_(caption(kOkText, "Ok")),
       audioResetButton_(caption(kResetText, "Reset"))
 {
     // 1. The backdrop over the whole screen.
@@ -115,7 +114,7 @@ void UserSettingsHUD::buildTopBar(float screenWidth)
     const float column = static_cast<float>(static_cast<int>(screenWidth) / 4);
     pTopPanel_ = gridPanel(wm->screenSize(), std::vector<float>(kBarColumns, column), {kBarRowHeight});
     pMainMenuButton_ = std::make_unique<HudButton>(settingsBytePairs("Exit"));
-    pMainMenuButton_->setText(settingsBytePairs("Main Menu"));
+    pMainMenuButton_->setText(caption(kMainMenuText, "Main Menu"));
     pBackButton_ = std::make_unique<HudButton>(caption(kBackText, "Back"));
     HudButton* const buttons[] = {&audioButton_, &inputButton_, pMainMenuButton_.get(), pBackButton_.get()};
     for (int c = 0; c < 4; ++c) {
@@ -137,7 +136,7 @@ void UserSettingsHUD::buildAudioWindow(float screenWidth, float screenHeight)
 {
     pAudioWindow_ = std::make_unique<StillFrame>();
     pAudioWindow_->loadLook(kSettingsSkin, guiLookName(GUI_WINDOWFRAMED));
-    pAudioWindow_->setText(settingsBytePairs("Change Audio Settings"));
+    pAudioWindow_->setText(caption(kAudioTitleText, "Change Audio Settings"));
     pAudioWindow_->setPosition(Vector2(static_cast<float>(static_cast<int>(screenWidth) / 2 - 200),
                                        static_cast<float>(static_cast<int>(screenHeight) / 3)));
     pAudioWindow_->setSize(Vector2(kAudioWidth, kAudioHeight));

@@ -1,5 +1,6 @@
 #include "ui/screens/LearnToRideHUD.h"
 
+#include "services/GlobalMessageDatabase.h"
 #include "services/SetupData.h"
 #include "ui/screens/RideScreenSupport.h"
 
@@ -12,26 +13,39 @@
 using namespace Frost;
 using namespace ridescreens;
 
+namespace {
+
+// Entries of the text table: the window's controls, and the first (the headline) of each page.
+constexpr int kLessonDontShowText = 2200;
+constexpr int kLessonContinueText = 2201;
+constexpr int kHelicopterPage = 2210;
+constexpr int kDropZonePage = 2220;
+constexpr int kRiderControlsPage = 2230;
+constexpr int kMultiplayerPage = 2240;
+constexpr int kChallengeBrowserPage = 2250;
+
+} // namespace
+
 void LearnToRideHUD::build()
 {
     IngameCtrlHUDTutorial& p = makeProduct();
     p.build(GuiProduct::kDefaultSkinFile, kBuildWidth);
-    p.pCheckBox_->setText(screenText("Don't show again"));
-    p.pButton0_->setText(screenText("Continue game"));
+    p.pCheckBox_->setText(localizedText(kLessonDontShowText, "Don't show again"));
+    p.pButton0_->setText(localizedText(kLessonContinueText, "Continue game"));
     p.pButton0_->pressedOnce.connect(this, &LearnToRideHUD::onContinue);
     const float screenHeight = static_cast<float>(theSetupData().screenHeight);
     centreOnSetupScreen(p, screenHeight - kBottomGap - p.window()->size().y);
 }
 
-void LearnToRideHUD::writePage(const char* headline, const char* const (&lines)[5])
+void LearnToRideHUD::writePage(int firstText, const char* headline, const char* const (&lines)[5])
 {
     if (!pProduct_)
         return;
     IngameCtrlHUDTutorial& p = *pProduct_;
-    setScreenText(p.pText0_, headline);
-    StaticText* const texts[5] = {p.pText1_, p.pText2_, p.pText3_, p.pText4_, p.pText5_};
-    for (int i = 0; i < 5; ++i)
-        setScreenText(texts[i], lines[i]);
+    StaticText* const texts[6] = {p.pText0_, p.pText1_, p.pText2_, p.pText3_, p.pText4_, p.pText5_};
+    for (int i = 0; i < 6; ++i)
+        if (texts[i])
+            texts[i]->setText(localizedText(firstText + i, i == 0 ? headline : lines[i - 1]));
 }
 
 void LearnToRideHUD::showHelicopterControlsPage()
@@ -41,7 +55,7 @@ void LearnToRideHUD::showHelicopterControlsPage()
                                          "Confirm a drop zone by hitting LMB (leftmousebutton)",
                                          "Click again on the target marker to drop at this position",
                                          "Hint: Use RMB (rightmousebutton) to stop the flight or look around"};
-    writePage("Helicopter Controls", lines);
+    writePage(kHelicopterPage, "Helicopter Controls", lines);
 }
 
 void LearnToRideHUD::showDropZonePage()
@@ -52,7 +66,7 @@ void LearnToRideHUD::showDropZonePage()
         "Some drop zone's deploy the rider too hard for your current impact protection gear",
         "Earn better impact protection by scoring freestyle points",
         "Hint: Press RMB for fine-tuning the expected landing zone"};
-    writePage("Choosing the right drop zone", lines);
+    writePage(kDropZonePage, "Choosing the right drop zone", lines);
 }
 
 void LearnToRideHUD::showRiderControlsPage()
@@ -62,7 +76,7 @@ void LearnToRideHUD::showRiderControlsPage()
                                          "Going to fast? Hold RMB and move mouse left/right for speedcontrol",
                                          "Switch riding direction by moving mouse and holding LMB&RMB",
                                          "Hint: start in easy terrain to get used to the controls"};
-    writePage("Basic Rider Controls", lines);
+    writePage(kRiderControlsPage, "Basic Rider Controls", lines);
 }
 
 void LearnToRideHUD::showMultiplayerPage()
@@ -72,7 +86,7 @@ void LearnToRideHUD::showMultiplayerPage()
                                          "Note: This game offers an unique multiplayer feature.",
                                          "In Scout-mode press F5 to open the challenge browser",
                                          "Internet connection is required to use this feature"};
-    writePage("Multiplayer Feature", lines);
+    writePage(kMultiplayerPage, "Multiplayer Feature", lines);
 }
 
 void LearnToRideHUD::showChallengeBrowserPage()
@@ -83,7 +97,7 @@ void LearnToRideHUD::showChallengeBrowserPage()
         "Note: Downloading more runs may hurt your system's performance.",
         "Use the favourite-TAB to manage your local courses",
         "The goal is to reach more heightmeters than the run's owner."};
-    writePage("The challenge browser", lines);
+    writePage(kChallengeBrowserPage, "The challenge browser", lines);
 }
 
 void LearnToRideHUD::show()

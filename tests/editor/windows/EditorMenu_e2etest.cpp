@@ -1,6 +1,7 @@
 // The editor menu in the running program (started as "--state Editor"): the bar and the help
-// line show, "World Editor" opens the world panel under it, and "Exit" ends the program with
-// status 0. Screenshots: e2e_editor_entered.png and e2e_editor_menu.png in the test output
+// line show, "World Editor" opens the world panel under it, "Race Editor" the race panel (its
+// first button "New Race"), and "Exit" ends the program with status 0. Screenshots:
+// e2e_editor_entered.png, e2e_editor_menu.png and e2e_editor_race_panel.png in the test output
 // folder.
 #include "support/EditorDriver.h"
 
@@ -39,6 +40,20 @@ TEST(EditorMenu, TheBarOpensTheWorldPanelAndExitEndsTheProgram)
     const double panel = panelEdges(menu);
     std::printf("world panel edges %.3f (before %.3f)\n", panel, before);
     EXPECT_GT(panel, before + 0.01) << "the world panel's buttons";
+
+    // "Race Editor": the world panel closes and the race panel opens, centred under the second
+    // of the bar's five buttons (140 wide).
+    editor.bar(Bar::Race);
+    const int column = w / 5;
+    const auto racePanelEdges = [&](const Picture& p) {
+        return edgeShare(p, column + (column - 140) / 2, 60, 140, 100);
+    };
+    const double raceBefore = racePanelEdges(menu);
+    Picture race;
+    editor.waitForPicture(
+        "e2e_editor_race_panel", race, [&](const Picture& p) { return racePanelEdges(p) > raceBefore + 0.01; }, 30.0);
+    std::printf("race panel edges %.3f (before %.3f)\n", racePanelEdges(race), raceBefore);
+    EXPECT_GT(racePanelEdges(race), raceBefore + 0.01) << "the race panel's buttons";
 
     EXPECT_EQ(editor.exitByMenu(30.0), 0) << game.output();
     EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);

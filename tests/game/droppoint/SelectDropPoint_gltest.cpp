@@ -406,7 +406,7 @@ TEST(SelectDropPoint, SpaceSkipsToTheScout)
     ASSERT_EQ(minutes, 5);
     EXPECT_TRUE(ui().areCinemaBarsHidden());
     EXPECT_GT(g_panel.infoShows, 0);
-    EXPECT_EQ(g_panel.line1, "9:5 AM");
+    EXPECT_EQ(g_panel.line1, "9:05 AM");
     EXPECT_EQ(g_panel.line2, "Central Nordland");
     EXPECT_EQ(g_panel.line3, "Player: SdpScoutRider");
     EXPECT_EQ(g_lessons.size(), 1u) << "one lesson per entry";

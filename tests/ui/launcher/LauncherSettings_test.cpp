@@ -227,7 +227,7 @@ TEST_F(SettingsTest, TheLanguagesAreRowsAndChoosingOneSwitchesTheTable)
     EXPECT_EQ(theSetupData().languageIndex, 1);
     EXPECT_EQ(languages.table->currentLanguage_, 2);
     EXPECT_EQ(ascii(language().languageText()), "Deutsch");
-    EXPECT_EQ(ascii(main().startButton()), "Start Game") << "captions already set keep their language";
+    EXPECT_EQ(ascii(main().startButton()), "Spiel starten") << "captions already set follow the language";
     EXPECT_EQ(launcher->getLanguageName(), u("Deutsch"));
     language().backPressed();
     EXPECT_FALSE(language().isVisible());

@@ -385,7 +385,8 @@ TEST_F(GeneralRaceMenuTest, TheMenusDialogsWaitRegisteredAndHiddenAndLeaveWithTh
         EXPECT_FALSE(hudtest::isShown(*w)) << titleOf(*w);
     }
     EXPECT_EQ(titleOf(menu->listDialog()), "Course Overview");
-    EXPECT_EQ(titleOf(rename.nameDialog()), "Rename Course");
+    // The editor's "New Race" (text 1710) until a renaming opens it with the course's name.
+    EXPECT_EQ(titleOf(rename.nameDialog()), "New Race");
     EXPECT_EQ(titleOf(rename.conflictDialog()), "Race Names Conflict");
     EXPECT_EQ(titleOf(invalid), "Invalid Names");
     EXPECT_EQ(menu->listDialog().position().x, GeneralRaceMenu::kListX);

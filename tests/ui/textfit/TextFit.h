@@ -105,8 +105,9 @@ class Checker {
     void visit(const std::string& layout, const Frost::Window& w)
     {
         if (!w.text().empty() &&
-            (dynamic_cast<const Frost::StaticText*>(&w) || dynamic_cast<const Frost::BasicButton*>(&w)))
-            texts_.push_back(w.text());
+            (dynamic_cast<const Frost::StaticText*>(&w) || dynamic_cast<const Frost::BasicButton*>(&w) ||
+             dynamic_cast<const Frost::FrameWindow*>(&w)))
+            texts_.push_back(w.text()); // a frame's text is its title
         if (auto* label = dynamic_cast<const Frost::StaticText*>(&w))
             checkLabel(layout, *label);
         else if (auto* button = dynamic_cast<const Frost::BasicButton*>(&w))

@@ -7,6 +7,7 @@
 
 #include "../launcher/LauncherTestSupport.h"
 
+#include "game/MainMenuState.h"
 #include "game/RunBooking.h"
 #include "input/AbstractKeyMapper.h"
 #include "mesh/MeshConfigObject.h"
@@ -14,6 +15,7 @@
 #include "ui/dialogs/NewDialog.h"
 #include "ui/launcher/LauncherWindow.h"
 #include "ui/launcher/SetupClientFileTransHUD.h"
+#include "ui/launcher/SetupClientLangHUD.h"
 #include "ui/menus/CreditsGameHUD.h"
 #include "ui/menus/MainMenuHUD.h"
 #include "ui/menus/MeshConfigHUD.h"
@@ -25,6 +27,7 @@
 #include "ui/screens/Riderstats_overallHUD.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -190,17 +193,15 @@ TEST_P(TextFitTest, EveryLauncherWindow)
     expectFits(c);
 }
 
-// The same controls in both languages: a German text equal to its English one is an English
-// text left over, unless the word is the same in German.
-TEST_F(TextFitGermanLauncher, ShowsNoEnglishText)
+namespace {
+
+// The same controls walked in both languages: a German text equal to its English one is an
+// English text left over, unless it reads the same in German (a word, a name, a figure).
+std::string englishLeftOver(const Checker& english, const Checker& german, const std::set<std::string>& same)
 {
-    Checker english("English", SetupClient::kWindowWidth, SetupClient::kWindowHeight);
-    walkLauncher(english, kEnglish - 1);
-    Checker german("German", SetupClient::kWindowWidth, SetupClient::kWindowHeight);
-    walkLauncher(german, kGerman - 1);
-    endCapture();
-    ASSERT_EQ(english.texts().size(), german.texts().size());
-    const std::set<std::string> same = {"Shader", "Server", "Editor", "Ok", "Version"};
+    if (english.texts().size() != german.texts().size())
+        return "(" + std::to_string(english.texts().size()) + " English texts, " +
+               std::to_string(german.texts().size()) + " German ones)";
     std::string left;
     for (std::size_t i = 0; i < english.texts().size(); ++i) {
         const std::string text = GlobalMessageDatabase::toAscii(german.texts()[i]);
@@ -211,10 +212,144 @@ TEST_F(TextFitGermanLauncher, ShowsNoEnglishText)
             words.end());
         if (!words.empty() && words.back() == 'X')
             words.pop_back(); // "X" stands for a figure the service did not give
-        if (german.texts()[i] == english.texts()[i] && !words.empty() && !same.count(words))
+        if (german.texts()[i] == english.texts()[i] && !words.empty() && !same.count(words) && !same.count(text))
             left += " \"" + text + "\"";
     }
+    return left;
+}
+
+} // namespace
+
+TEST_F(TextFitGermanLauncher, ShowsNoEnglishText)
+{
+    Checker english("English", SetupClient::kWindowWidth, SetupClient::kWindowHeight);
+    walkLauncher(english, kEnglish - 1);
+    Checker german("German", SetupClient::kWindowWidth, SetupClient::kWindowHeight);
+    walkLauncher(german, kGerman - 1);
+    endCapture();
+    const std::string left = englishLeftOver(english, german, {"Shader", "Server", "Editor", "Ok", "Version"});
     EXPECT_TRUE(left.empty()) << "English on the German launcher:" << left;
+}
+
+namespace {
+
+// The launcher started in English, the language of that row picked in its language window, and
+// the course window opened in its "My Courses" mode (its mode captions are set as it opens):
+// its four windows walked by the checker.
+void pickLanguageAndOpenMyCourses(Checker& c, int languageRow)
+{
+    launchertest::FakePlatform platform;
+    SetupClient launcher(platform);
+    launcher.initGui();
+    launcher.initRecord();
+    launcher.setLanguageIndex(kEnglish - 1);
+    launcher.applyLanguage();
+    launcher.showWindow(SetupClient::kLanguageWindow);
+    auto* languageWindow = dynamic_cast<SetupClientLangHUD*>(launcher.window(SetupClient::kLanguageWindow));
+    ASSERT_NE(languageWindow, nullptr);
+    languageWindow->languageSelected(languageRow);
+    launcher.hideWindow(SetupClient::kLanguageWindow);
+    SetupClientFileTransHUD& courses = *launcher.courseWindow();
+    courses.setCourseFolder((std::filesystem::temp_directory_path() / "qb_textfit_no_courses").string());
+    courses.setMode(SetupClientFileTransHUD::kUploadMode);
+    courses.show();
+    c.check("my courses", &courses);
+    c.check("my courses, list", &courses.listWindow());
+    c.check("my courses, details", &courses.detailsWindow());
+    c.check("my courses, highscores", &courses.highscoreWindow());
+    courses.close();
+    guitest::resetWindowManager();
+    GlobalMessageDatabase::instance()->currentLanguage_ = kEnglish;
+}
+
+} // namespace
+
+// A language picked in the launcher's language window captions every launcher window at once:
+// the course window, whose mode captions are set as it opens, does not show them beside buttons
+// still in the language the launcher started with.
+TEST_F(TextFitGermanLauncher, APickedLanguageCaptionsTheCourseWindowWhole)
+{
+    Checker english("English", SetupClient::kWindowWidth, SetupClient::kWindowHeight);
+    pickLanguageAndOpenMyCourses(english, kEnglish - 1);
+    Checker german("German", SetupClient::kWindowWidth, SetupClient::kWindowHeight);
+    pickLanguageAndOpenMyCourses(german, kGerman - 1);
+    endCapture();
+    EXPECT_GT(german.texts().size(), 5u);
+    const std::string left = englishLeftOver(english, german, {"Ok", "Server"});
+    EXPECT_TRUE(left.empty()) << "English in the course window after picking German:" << left;
+}
+
+namespace {
+
+// The base camp's and the run's own windows, built in the language of that number: the camp's
+// menu with a camp's headline and conditions, the new-player window, the credits, every lesson
+// page, the pause's settings bar with its audio window (the input settings it opens are not
+// translated), and the rider configurator with a board's statistics.
+void walkCampWindows(Checker& c, int language)
+{
+    GlobalMessageDatabase::instance()->currentLanguage_ = language;
+    {
+        MainMenuHUD menu;
+        menu.build();
+        menu.setHeadline(MainMenuState::campTitle(*MainMenuState::camp(2)));
+        menu.setInfoText(MainMenuState::conditionsText(10, 8, 0.75f));
+        c.checkAllTopLevel("camp menu and new player");
+    }
+    guitest::resetWindowManager();
+    {
+        HUDManager hud;
+        c.check("credits", windowOf(hud.getCreditsGameHUD()));
+        LearnToRideHUD& page = *hud.getLearnToRideHUD();
+        for (void (LearnToRideHUD::*show)() :
+             {&LearnToRideHUD::showHelicopterControlsPage, &LearnToRideHUD::showDropZonePage,
+              &LearnToRideHUD::showRiderControlsPage, &LearnToRideHUD::showMultiplayerPage,
+              &LearnToRideHUD::showChallengeBrowserPage}) {
+            (page.*show)();
+            c.check("lesson", windowOf(&page));
+        }
+    }
+    guitest::resetWindowManager();
+    {
+        UserSettingsHUD settings;
+        Frost::WindowManager::instance()->addWindow(&settings);
+        settings.show();
+        settings.audioPressed();
+        // The bar and its audio window; the input settings (hidden) keep their English.
+        for (const auto& entry : Frost::WindowManager::instance()->topLevelWindows())
+            if (entry.window->isVisible())
+                c.check("pause's settings bar", entry.window);
+    }
+    guitest::resetWindowManager();
+    {
+        MeshConfigHUD rider;
+        MeshConfigTopHUD bar;
+        Frost::WindowManager::instance()->addWindow(&rider);
+        Frost::WindowManager::instance()->addWindow(&bar);
+        rider.showBoardStats(0.5f, 0.5f, 0.5f);
+        c.checkAllTopLevel("rider configurator");
+    }
+    guitest::resetWindowManager();
+    GlobalMessageDatabase::instance()->currentLanguage_ = kEnglish;
+}
+
+} // namespace
+
+TEST_F(TextFitGermanLauncher, TheCampAndTheRunsWindowsShowNoEnglishText)
+{
+    Checker english("English", kW, kH);
+    walkCampWindows(english, kEnglish);
+    Checker german("German", kW, kH);
+    walkCampWindows(german, kGerman);
+    endCapture();
+    // Names of persons, firms and the game read the same in German, as do the times of day.
+    const std::string left = englishLeftOver(
+        english, german,
+        {"Ok", "Audio", "Quelby Rider", "QuelbyRider", "Ansgar Milde, Petra Hollenstein, Joris Vaukelmann,"});
+    EXPECT_TRUE(left.empty()) << "English in the German camp and run windows:" << left;
+    std::string shown;
+    for (const std::string& text : german.texts())
+        shown += " \"" + GlobalMessageDatabase::toAscii(text) + "\"";
+    EXPECT_NE(shown.find("\"10:08 AM -  M"), std::string::npos) << "the conditions line:" << shown;
 }
 
 TEST_P(TextFitTest, TheBaseCampMenus)
