@@ -43,7 +43,8 @@ class SelectpointEntity : public AbstractEntity {
     bool checkHeliMaxHeight(float x, float y) const;
     static int classifyPickDistance(float x, float y);
     static bool checkDropSlope(float x, float y);
-    // Whether a rider set down on the point rides off without a bail for rock under the board.
+    // Whether a rider dropped over the point lands and rides off without a bail for rock under
+    // the board: no rock where it comes down nor on its first metres down the fall line.
     static bool checkDropGround(float x, float y);
     bool getDropPointInfo(float x, float y, Point3D& point, float& angle, float& heading) const;
     static bool checkHeliDropArea(float x, float y);
@@ -81,6 +82,13 @@ class SelectpointEntity : public AbstractEntity {
     // Whether ground of that kind with that share around it keeps a rider on the board: rock
     // bails the rider where more than kMostRockShare of the neighbourhood is rock.
     static bool isRideableGround(std::uint8_t kind, float share);
+    // How far (metres) a rider dropped on ground of that normal slides down the fall line from its
+    // landing before the player can steer: the flying start's seconds and one to react.
+    static float slideReach(const Point3D& normal);
+    // Whether the rider dropped over p lands on or slides into rock it bails on: the ground within
+    // the landing's spread of p, then slideReach down the fall line with the board's track as
+    // wide as the landing spreads. The first such rock in rock.
+    static bool rockWhereTheRiderLands(const Point3D& p, Point3D& rock);
     // The helicopter's ceiling for a base camp (-1: no rider configuration).
     static float heliCeiling(int baseCamp);
     // The rating 0..1 for an averaged normal difference and its label.

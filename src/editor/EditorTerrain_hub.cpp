@@ -4,7 +4,10 @@
 
 #include "editor/EditorDetailNoise.h"
 
+#include "camera/AbstractCamera.h"
+#include "camera/Camera.h"
 #include "core/GameEngine.h"
+#include "editor/Editor.h"
 #include "entity/AbstractEntity.h"
 #include "entity/EntityFactory.h"
 #include "terrain/HeightField.h"
@@ -22,6 +25,37 @@
 #include <cstring>
 
 namespace {
+
+// A rebuild can raise the ground over the editor's flying cameras (a larger height scale lifts the
+// whole mountain): from inside the new ground the view showed the patches' skirts from below, as
+// ribbons of terrain floating in the sky, and no pointer ray met the snow. Each camera left
+// beneath the new ground, or closer above it than the editor's start clearance, is lifted to that
+// clearance, as the start view is; the way it looks stays.
+void liftEditorCamerasAbove(const Terrain& terrain)
+{
+    Camera* cameras = GameEngine::instance()->getCamera();
+    if (!cameras)
+        return;
+    for (const int id : {CAM_EDITOR, CAM_EDITOR_MOVE}) {
+        AbstractCamera* camera = cameras->getCamera(id);
+        if (!camera)
+            continue;
+        Point3D eye;
+        camera->getEyePosition(eye);
+        float ground = 0.0f;
+        if (!terrain.getHeight(eye.x, eye.z, ground) || eye.y >= ground + Editor::kEyeClearance)
+            continue;
+        Matrix4 translation, rotation, placement;
+        camera->getTranslationMatrix(translation);
+        camera->getRotationMatrix(rotation);
+        translation.m[13] = ground + Editor::kEyeClearance;
+        Matrix4::multiply(placement, translation, rotation);
+        camera->setTranslationMatrix(translation);
+        camera->setCameraMatrix(placement);
+        logMessage(LOG_PROGRESS, "Editor: camera %d lifted from %.1f to %.1f above the rebuilt ground at %.1f", id,
+                   eye.y, translation.m[13], ground);
+    }
+}
 
 class TerrainRebuildsOnTerrain : public TerrainRebuilds {
   public:
@@ -76,6 +110,7 @@ class TerrainRebuildsOnTerrain : public TerrainRebuilds {
         if (progress_)
             progress_->setStatusText(pass);
         work();
+        liftEditorCamerasAbove(terrain_);
         if (progress_)
             progress_->setProgress(100);
         terrain_.setStatusCallback(previous);

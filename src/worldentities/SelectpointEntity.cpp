@@ -28,6 +28,20 @@ constexpr float kDifficultyCap = 0.25f;
 constexpr float kMinDropNormalY = 0.35f;
 constexpr float kRadiusMargin = 100.0f;
 constexpr std::uint8_t kSurfaceSnow = 0;
+// What the rider does after the drop: the helicopter hovers this high over the snow as it lets
+// the rider go, the flying start keeps the board from the player for its first seconds, and a
+// player needs about a second more to steer away from what lies ahead.
+constexpr float kDropHeight = 10.0f;
+constexpr float kGravity = 9.81f;
+constexpr float kHandsOffSeconds = 3.0f;
+constexpr float kReactSeconds = 1.0f;
+// How far from the point the board comes down: the door beside the helicopter's middle and the
+// push out of it while the rider falls.
+constexpr float kLandingSpread = 6.0f;
+// The ground is asked every this many metres (half a cell of the field).
+constexpr float kGroundSampleStep = 2.0f;
+// A normal this near to upright has no fall line to follow.
+constexpr float kFlatNormal = 0.01f;
 
 const EntityGround& ground()
 {
@@ -201,16 +215,68 @@ bool SelectpointEntity::checkDropSlope(float x, float y)
     return steepnessAngle(ground().averagedNormal(p, kSlopeNormalSpacing)) < kMaxDropSlope;
 }
 
+float SelectpointEntity::slideReach(const Point3D& normal)
+{
+    // The rider leaves the helicopter hovering kDropHeight over the snow and falls for t; the
+    // slope turns the share sin(a) of its landing speed along the fall line, and gravity pulls
+    // it on down the slope (friction only shortens the way) until the player, given the board
+    // when the flying start ends and a moment to react, can steer.
+    const float sinSlope = std::sqrt(std::max(0.0f, 1.0f - normal.y * normal.y));
+    const float fall = std::sqrt(2.0f * kDropHeight / kGravity);
+    const float sliding = std::max(0.0f, kHandsOffSeconds - fall) + kReactSeconds;
+    const float along = kGravity * fall * sinSlope;
+    return along * sliding + 0.5f * kGravity * sinSlope * sliding * sliding;
+}
+
+bool SelectpointEntity::rockWhereTheRiderLands(const Point3D& p, Point3D& rock)
+{
+    const EntityGround& g = ground();
+    const auto bails = [&](float x, float z) {
+        std::uint8_t kind = kSurfaceSnow;
+        float share = 1.0f;
+        if (!g.surface(x, z, kind, share) || isRideableGround(kind, share))
+            return false;
+        float h = p.y;
+        g.height(x, z, h);
+        rock.set(x, h, z);
+        return true;
+    };
+    // Where the board comes down: around the point as far as the landing spreads.
+    for (float dz = -kLandingSpread; dz <= kLandingSpread; dz += kGroundSampleStep)
+        for (float dx = -kLandingSpread; dx <= kLandingSpread; dx += kGroundSampleStep)
+            if (dx * dx + dz * dz <= kLandingSpread * kLandingSpread && bails(p.x + dx, p.z + dz))
+                return true;
+    // The first metres down the fall line, the board's track as wide as the landing spreads
+    // across it, followed as the slope turns it.
+    const float reach = slideReach(g.averagedNormal(p, kSlopeNormalSpacing));
+    Point3D at = p;
+    for (float walked = 0.0f; walked < reach; walked += kGroundSampleStep) {
+        const Point3D n = g.averagedNormal(at, kSlopeNormalSpacing);
+        const float across = std::sqrt(n.x * n.x + n.z * n.z);
+        if (across < kFlatNormal)
+            break; // flat: the board stops here
+        const float ux = n.x / across, uz = n.z / across;
+        at.x += ux * kGroundSampleStep;
+        at.z += uz * kGroundSampleStep;
+        g.height(at.x, at.z, at.y);
+        for (const float side : {-kLandingSpread, 0.0f, kLandingSpread})
+            if (bails(at.x - uz * side, at.z + ux * side))
+                return true;
+    }
+    return false;
+}
+
 bool SelectpointEntity::checkDropGround(float x, float y)
 {
     Point3D p;
     if (!pickPoint(x, y, p))
         return false;
-    std::uint8_t kind = kSurfaceSnow;
-    float share = 1.0f;
-    if (!ground().surface(p.x, p.z, kind, share))
-        return false;
-    return isRideableGround(kind, share);
+    Point3D rock;
+    if (!rockWhereTheRiderLands(p, rock))
+        return true;
+    logMessage(LOG_TRACE, "SelectpointEntity: rock at %.1f %.1f %.1f on the way down from %.1f %.1f %.1f", rock.x,
+               rock.y, rock.z, p.x, p.y, p.z);
+    return false;
 }
 
 bool SelectpointEntity::getDropPointInfo(float x, float y, Point3D& point, float& angle, float& heading) const

@@ -38,6 +38,8 @@ struct FakeGround : EntityGround {
     std::function<bool(const Point3D& origin, const Point3D& direction, Point3D& hit)> pick;
     // When set, the stored normal at (x, z).
     std::function<Point3D(float x, float z)> normalAt;
+    // When set, the surface at (x, z) instead of kind and share everywhere.
+    std::function<void(float x, float z, std::uint8_t& kind, float& share)> surfaceAt;
 
     bool pickRay(const Point3D& o, const Point3D& d, Point3D& hit) const override
     {
@@ -74,10 +76,12 @@ struct FakeGround : EntityGround {
         k = kind;
         return true;
     }
-    bool surface(float, float, std::uint8_t& k, float& s) const override
+    bool surface(float x, float z, std::uint8_t& k, float& s) const override
     {
         k = kind;
         s = share;
+        if (surfaceAt)
+            surfaceAt(x, z, k, s);
         return true;
     }
     Matrix4 slopeFrame(Point3D& p) const override

@@ -197,6 +197,62 @@ TEST_F(SelectpointTest, DropGroundIsGroundTheRiderDoesNotBailOn)
     EXPECT_FALSE(SelectpointEntity::checkDropGround(0.5f, 0.5f));
 }
 
+// The rider dropped over a point lands within metres of it and slides down the fall line before
+// the player can steer: rock where the board comes down or on that first way down refuses the drop
+// as rock under the point does; rock uphill, off to the side or beyond the way does not. The slope
+// falls towards +x; one patch of rock 4 m across lies at (dx, dz) from the point.
+TEST_F(SelectpointTest, DropGroundCountsTheLandingAndTheFirstMetresDownTheFallLine)
+{
+    const Point3D p(100.0f, 50.0f, 200.0f);
+    pickAt(p);
+    const auto slope = [](float degrees) {
+        const float a = degrees * static_cast<float>(M_PI) / 180.0f;
+        return Point3D(std::sin(a), std::cos(a), 0.0f); // tilted towards +x: +x is downhill
+    };
+    const struct {
+        const char* name;
+        float degrees, dx, dz;
+        bool rideable;
+    } cases[] = {
+        {"rock 4 m beside the point on the flat", 0.0f, 0.0f, 4.0f, false},
+        {"rock 15 m away on the flat", 0.0f, 15.0f, 0.0f, true},
+        {"rock 20 m down a 30-degree slope", 30.0f, 20.0f, 0.0f, false},
+        {"rock 20 m up a 30-degree slope", 30.0f, -20.0f, 0.0f, true},
+        {"rock 20 m beside the fall line", 30.0f, 10.0f, 20.0f, true},
+        {"rock 80 m down a 30-degree slope", 30.0f, 80.0f, 0.0f, true},
+        {"rock 10 m down a 10-degree slope", 10.0f, 10.0f, 0.0f, false},
+        {"rock 30 m down a 10-degree slope", 10.0f, 30.0f, 0.0f, true},
+    };
+    for (const auto& c : cases) {
+        scope.ground.averaged = slope(c.degrees);
+        const float rx = p.x + c.dx, rz = p.z + c.dz;
+        scope.ground.surfaceAt = [rx, rz](float x, float z, std::uint8_t& kind, float& share) {
+            const bool rock = std::fabs(x - rx) <= 2.0f && std::fabs(z - rz) <= 2.0f;
+            kind = rock ? SelectpointEntity::kSurfaceRock : 0;
+            share = rock ? 0.8f : 1.0f;
+        };
+        EXPECT_EQ(SelectpointEntity::checkDropGround(0.5f, 0.5f), c.rideable)
+            << c.name << " (reach " << SelectpointEntity::slideReach(slope(c.degrees)) << " m)";
+    }
+    scope.ground.surfaceAt = nullptr;
+}
+
+// How far the board slides before the player can steer: nothing on the flat, farther the steeper,
+// tens of metres on the steepest droppable snow.
+TEST_F(SelectpointTest, SlideReachGrowsWithTheSlope)
+{
+    EXPECT_FLOAT_EQ(SelectpointEntity::slideReach(Point3D(0.0f, 1.0f, 0.0f)), 0.0f);
+    float previous = 0.0f;
+    for (const float degrees : {10.0f, 20.0f, 30.0f, 40.0f, 54.0f}) {
+        const float a = degrees * static_cast<float>(M_PI) / 180.0f;
+        const float reach = SelectpointEntity::slideReach(Point3D(std::sin(a), std::cos(a), 0.0f));
+        EXPECT_GT(reach, previous) << degrees;
+        previous = reach;
+    }
+    EXPECT_GT(previous, 25.0f);
+    EXPECT_LT(previous, 100.0f);
+}
+
 TEST_F(SelectpointTest, CeilingFollowsTheBaseCampAndMissesFail)
 {
     const struct {

@@ -36,6 +36,7 @@
 
 #include "support/GameFlow.h"
 #include "support/GameProcess.h"
+#include "support/HighDrop.h"
 #include "support/SavePicture.h"
 
 #include "RecordedScreens.h"
@@ -49,6 +50,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using qbtest::GameFlow;
@@ -1130,9 +1132,11 @@ void viewDownOnto(const Point3D& p, EntityCameraView& v)
 } // namespace
 
 // Over points of the default world the scout offers a drop zone ("Drop zone ready...", a marker, a
-// click that chooses) only where a rider set down rides off without a bail for rock under the
-// board (more than half rock around the nearest vertex); rock under a droppable slope says "No Drop
-// possible". The panel's figure is the slope in whole degrees.
+// click that chooses) only where a rider dropped there lands and rides off without a bail for rock
+// under the board (more than half rock around the nearest vertex): rock under the point, where the
+// board comes down around it or on the first metres it slides down the fall line says "No Drop
+// possible". Snow with no rock anywhere near is offered. The panel's figure is the slope in whole
+// degrees.
 TEST(SelectDropPoint, DropZonesOnlyWhereTheRiderLandsWithoutABail)
 {
     GameFlow& flow = atCamp("SdpGroundRider", 0);
@@ -1149,6 +1153,23 @@ TEST(SelectDropPoint, DropZonesOnlyWhereTheRiderLandsWithoutABail)
     const Terrain* terrain = hub().getTerrain();
     ASSERT_NE(terrain, nullptr);
 
+    // Rock the rider bails on within r of p (a coarse sweep over the vertices).
+    const auto rockWithin = [terrain](const Point3D& p, float r) {
+        for (float dz = -r; dz <= r; dz += 2.0f)
+            for (float dx = -r; dx <= r; dx += 2.0f) {
+                std::uint8_t kind = 0;
+                float share = 0.0f;
+                if (dx * dx + dz * dz <= r * r && terrain->getSurfaceType(p.x + dx, p.z + dz, kind, share) &&
+                    kind == SelectpointEntity::kSurfaceRock && share > 0.5f)
+                    return true;
+            }
+        return false;
+    };
+    // Farther than the landing's spread, the slide down the fall line and the track's width
+    // together reach on the steepest droppable slope.
+    const float kClearOfRock = 12.0f + SelectpointEntity::slideReach(Point3D(0.0f, 0.58f, 0.81f));
+    constexpr float kOfferedClearWay = 25.0f;
+    const auto clear = [&](const GroundSample& g) { return !rockWithin(g.at, kClearOfRock); };
     const auto rock = [](const GroundSample& g) { return g.kind == SelectpointEntity::kSurfaceRock; };
     // Steeper than this the slope rule alone refuses the drop (54.7 degrees), with a margin.
     constexpr float kSteepest = 53.5f;
@@ -1156,9 +1177,17 @@ TEST(SelectDropPoint, DropZonesOnlyWhereTheRiderLandsWithoutABail)
         const char* name;
         std::function<bool(const GroundSample&)> fits;
     } const cases[] = {
-        {"snow", [](const GroundSample& g) { return g.kind == 0 && g.share > 0.9f && g.slope > 15 && g.slope < 25; }},
-        {"flat snow", [](const GroundSample& g) { return g.kind == 0 && g.share > 0.9f && g.slope < 5; }},
-        {"steep snow", [](const GroundSample& g) { return g.kind == 0 && g.slope > 35 && g.slope < kSteepest; }},
+        {"snow",
+         [&](const GroundSample& g) {
+             return g.kind == 0 && g.share > 0.9f && g.slope > 15 && g.slope < 25 && clear(g);
+         }},
+        {"flat snow", [&](const GroundSample& g) { return g.kind == 0 && g.share > 0.9f && g.slope < 5 && clear(g); }},
+        {"steep snow",
+         [&](const GroundSample& g) { return g.kind == 0 && g.slope > 35 && g.slope < kSteepest && clear(g); }},
+        {"snow beside rock",
+         [&](const GroundSample& g) {
+             return g.kind == 0 && g.share > 0.9f && g.slope > 15 && g.slope < 25 && !clear(g);
+         }},
         {"rock", [rock](const GroundSample& g) { return rock(g) && g.share > 0.8f && g.slope < kSteepest; }},
         {"mixed, mostly rock",
          [rock](const GroundSample& g) { return rock(g) && g.share > 0.52f && g.share < 0.7f && g.slope < kSteepest; }},
@@ -1167,13 +1196,27 @@ TEST(SelectDropPoint, DropZonesOnlyWhereTheRiderLandsWithoutABail)
         {"mixed, snow vertex",
          [](const GroundSample& g) { return g.kind == 0 && g.share < 0.7f && g.slope < kSteepest; }},
     };
-    WorldEntityServices saved = worldEntityServices();
+    std::vector<std::pair<std::string, GroundSample>> places;
     for (const Case& c : cases) {
         GroundSample g;
-        if (!findGround(*terrain, c.fits, g)) {
+        if (findGround(*terrain, c.fits, g))
+            places.emplace_back(c.name, g);
+        else
             ADD_FAILURE() << "no " << c.name << " on the default world";
-            continue;
-        }
+    }
+    // Drops a player was offered as good snow, one of which bailed for rock 11 m below the landing:
+    // each is refused, or its way down stays clear of rock for the first 25 m.
+    for (const Point3D& at : {Point3D(-2162.9f, 647.0f, -1138.3f), Point3D(-2131.7f, 597.9f, -1236.4f)}) {
+        GroundSample g;
+        g.at = at;
+        ASSERT_TRUE(terrain->getHeight(at.x, at.z, g.at.y));
+        ASSERT_TRUE(terrain->getSurfaceType(at.x, at.z, g.kind, g.share));
+        const Point3D n = getAveragedTerrainNormal(terrain, g.at, 1.0f);
+        g.slope = std::acos(std::min(1.0f, n.y)) * 180.0f / static_cast<float>(M_PI);
+        places.emplace_back("the drop offered beside rock", g);
+    }
+    WorldEntityServices saved = worldEntityServices();
+    for (const auto& [name, g] : places) {
         EntityCameraView view;
         viewDownOnto(g.at, view);
         worldEntityServices().cameraView = [view](EntityCameraView& v) {
@@ -1185,14 +1228,24 @@ TEST(SelectDropPoint, DropZonesOnlyWhereTheRiderLandsWithoutABail)
         std::uint8_t kind = 0;
         float share = 0.0f;
         ASSERT_TRUE(terrain->getSurfaceType(g.at.x, g.at.z, kind, share));
-        const bool bails = kind == 1 && share > 0.5f;
+        const bool bailsOnThePoint = kind == 1 && share > 0.5f;
+        const bool rockNear = rockWithin(g.at, kClearOfRock);
         g_panel = Panel();
         scout->onPointer(0.5f, 0.5f);
-        const std::string where = std::string(c.name) + " at " + std::to_string(g.at.x) + " " + std::to_string(g.at.z) +
-                                  ": kind " + std::to_string(kind) + " share " + std::to_string(share) + " slope " +
-                                  std::to_string(g.slope);
-        EXPECT_EQ(g_panel.title == "Drop zone ready...", !bails) << where;
-        if (bails) {
+        const std::string where = name + " at " + std::to_string(g.at.x) + " " + std::to_string(g.at.z) + ": kind " +
+                                  std::to_string(kind) + " share " + std::to_string(share) + " slope " +
+                                  std::to_string(g.slope) + (rockNear ? ", rock near" : ", no rock near");
+        const bool offered = g_panel.title == "Drop zone ready...";
+        if (bailsOnThePoint) {
+            EXPECT_FALSE(offered) << where;
+        }
+        if (name == "the drop offered beside rock" && offered) {
+            EXPECT_TRUE(qbtest::e2e::snowAlongTheFallLine(g.at.x, g.at.z, kOfferedClearWay)) << where;
+        }
+        if (!rockNear) {
+            EXPECT_TRUE(offered) << where;
+        }
+        if (!offered) {
             EXPECT_EQ(g_panel.title, "No Drop possible") << where;
         } else {
             // Whole degrees of the slope the panel reads: truncated, so at most a degree under.
@@ -1203,7 +1256,7 @@ TEST(SelectDropPoint, DropZonesOnlyWhereTheRiderLandsWithoutABail)
         // A click there chooses only a drop zone (all these lie under the first camp's ceiling).
         ASSERT_TRUE(pointerOffWindows()) << where;
         scout->onLeftClick(0.5f, 0.5f);
-        EXPECT_EQ(scout->isTargetChosen(), !bails) << where;
+        EXPECT_EQ(scout->isTargetChosen(), offered) << where;
         if (scout->isTargetChosen()) {
             ASSERT_TRUE(pointerOffWindows()) << where;
             scout->onLeftClick(0.5f, 0.5f); // a click on good snow while chosen drops the choice
