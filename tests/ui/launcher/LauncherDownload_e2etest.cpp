@@ -4,7 +4,8 @@
 // "Exit", the setup menu's "Back" and the main window's "Exit" then take the mouse. A service
 // that stops answering while the window asks it does not keep Escape from leaving.
 // Pictures: launcher_download_list.png (the listed courses), launcher_download_done.png,
-// launcher_download_back.png (the main window again).
+// launcher_download_back.png (the main window again). An answer it cannot read is said on the
+// window (launcher_download_unreadable.png).
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/LauncherDriver.h"
@@ -156,4 +157,34 @@ TEST(LauncherDownload, EscapeLeavesWhileTheServiceDoesNotAnswer)
     EXPECT_NE(game.log().find("leaving the network worker of the course window running at exit"), std::string::npos)
         << game.log();
     EXPECT_EQ(game.output().find("Server isAlive:"), std::string::npos) << "the call was never answered";
+}
+
+// The service answers the course list with arrays nested 200 000 deep: the window lists nothing
+// and says, where it names the list, that the service's answer could not be read; the log gives
+// the reason (launcher_download_unreadable.png).
+TEST(LauncherDownload, AnUnreadableCourseListIsSaidOnTheWindow)
+{
+    qbtest::ReferenceServer::Options options;
+    options.seedCourses = true;
+    qbtest::ReferenceServer server(options);
+    ASSERT_TRUE(server.start()) << server.error();
+    ASSERT_TRUE(server.setModes(R"({"Server.getAvailableCourseFiles": "deep_nesting"})"));
+
+    qbtest::GameProcess game;
+    ASSERT_TRUE(startOnline(game, server));
+    ASSERT_TRUE(openDownloadWindow(game));
+    ASSERT_TRUE(game.waitForLog("Course window: the course list could not be read (", kAnswerSeconds)) << game.log();
+    EXPECT_NE(game.log().find("Server.getAvailableCourseFiles: the service's answer could not be read: the "
+                              "answer's value is nested too deeply"),
+              std::string::npos)
+        << game.log();
+    // The caption is drawn on the frames after the answer; the list stays empty.
+    qbtest::Picture shot;
+    EXPECT_TRUE(qbtest::launcher::pictureWhen(
+        "launcher_download_unreadable", [](const qbtest::Picture& p) { return whiteShare(p, 5, 30, 280, 30) > 0.02; },
+        &shot));
+    EXPECT_LT(rowsShare(shot), 0.005) << "no course is listed";
+
+    qbtest::launcher::keys("Escape");
+    EXPECT_EQ(game.wait(kQuitSeconds), 0) << game.output();
 }
