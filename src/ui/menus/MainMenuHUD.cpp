@@ -6,6 +6,7 @@
 #include "services/SetupData.h"
 #include "ui/hud/GameStateQueue.h"
 #include "ui/menus/MenuServices.h"
+#include "utils/Log.h"
 
 #include "frostgui/core/EditField.h"
 #include "frostgui/core/FrameWindow.h"
@@ -22,10 +23,24 @@ const char* const kUserDirectory = "userdata";
 const char* const kFirstHeadline = "Central Nordland Basecamp 09:30 AM";
 const char* const kNewRiderCaption = "Setup New Rider";
 const char* const kRiderPrefix = "Rider: ";
+const char* const kAskLine1 = "Choose an unique identifier";
+const char* const kAskLine2 = "with max 12 characters";
+// The text table's two lines for a refused name (the English ones stand in without a table).
+constexpr int kNameRuleLine1Text = 2971;
+constexpr int kNameRuleLine2Text = 2972;
+const char* const kNameRuleLine1 = "Use A-Z, a-z, 0-9, space, . - @ or underscore";
+const char* const kNameRuleLine2 = "2 to 12 characters, no dot first, no two dots";
 
 std::string mainMenuBytePairs(const std::string& text)
 {
     return GlobalMessageDatabase::toUnicode(text);
+}
+
+std::string tableText(int id, const char* builtIn)
+{
+    GlobalMessageDatabase* texts = GlobalMessageDatabase::instance();
+    const std::string text = texts ? texts->getMessage(id) : std::string();
+    return text.empty() ? mainMenuBytePairs(builtIn) : text;
 }
 
 void printLine(const std::string& text)
@@ -69,8 +84,8 @@ void MainMenuHUD::build()
     pNewPlayerHUD_->maxEditLength_ = kMaxNameLength;
     pNewPlayerHUD_->window()->setPosition(Vector2(screen.x / 2 - kNewPlayerWidth / 2, screen.y - kDistanceFromBottom));
     pNewPlayerHUD_->pText0_->setText(mainMenuBytePairs("Create A New Player"));
-    pNewPlayerHUD_->pText1_->setText(mainMenuBytePairs("Choose an unique identifier"));
-    pNewPlayerHUD_->pText2_->setText(mainMenuBytePairs("with max 12 characters"));
+    pNewPlayerHUD_->pText1_->setText(mainMenuBytePairs(kAskLine1));
+    pNewPlayerHUD_->pText2_->setText(mainMenuBytePairs(kAskLine2));
     pNewPlayerHUD_->pButton0_->setText(mainMenuBytePairs("Cancel"));
     pNewPlayerHUD_->pButton1_->setText(mainMenuBytePairs("Ok"));
     pNewPlayerHUD_->pButton0_->pressedOnce.connect(this, &MainMenuHUD::playerNameSetupCancelPressed);
@@ -110,6 +125,8 @@ void MainMenuHUD::askForNewRider()
     if (MeshConfigManager* riders = MeshConfigManager::instance())
         riders->clearPendingRiderName();
     pMenuHUD_->window()->hide();
+    pNewPlayerHUD_->pText1_->setText(mainMenuBytePairs(kAskLine1));
+    pNewPlayerHUD_->pText2_->setText(mainMenuBytePairs(kAskLine2));
     pNewPlayerHUD_->window()->show();
     pMenuHUD_->pButton1_->setText(mainMenuBytePairs(kNewRiderCaption));
 }
@@ -199,6 +216,14 @@ void MainMenuHUD::playerNameSetupOkPressed()
     if (name.size() < static_cast<std::size_t>(kMinNameLength) || !isSafeDataName(name)) {
         if (riders)
             riders->clearPendingRiderName();
+        // The field drops what it cannot show, so the player may not see what was wrong: the
+        // window's two lines say which names it takes until it is asked for again.
+        logMessage(LOG_WARNING,
+                   "MainMenu: the rider name \"%s\" is refused: a name has 2 to 12 of A-Z a-z 0-9 space . - @ _, "
+                   "no dot first and no two dots in a row",
+                   name.c_str());
+        pNewPlayerHUD_->pText1_->setText(tableText(kNameRuleLine1Text, kNameRuleLine1));
+        pNewPlayerHUD_->pText2_->setText(tableText(kNameRuleLine2Text, kNameRuleLine2));
         return;
     }
     if (riders)
