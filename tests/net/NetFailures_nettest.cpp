@@ -132,7 +132,10 @@ TEST(NetFailures, AnUnreadableCourseListGivesItsReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         ASSERT_TRUE(server.setModes(std::string(R"({"Server.getAvailableCourseFiles": )") + c.mode + "}"));
-        ServerInterface si(nettest::configFor(server));
+        OnlineConfig config = nettest::configFor(server);
+        // The service takes a while to make 100 000 records; the answer, not the wait, is tested.
+        config.callTimeoutSeconds = 60;
+        ServerInterface si(config);
         std::vector<CourseStruct> courses(1);
         std::string failure = "stale";
         qbtest::LogCapture log;

@@ -10,7 +10,7 @@ const mediagen::TextEntry kTexts[] = {
     {1160, u"Input", u"Steuerung"},                 // opens the input settings
     {2101, u"Reset", u"Zurücksetzen"},              // the audio window's default volumes
     // The new-player window's two lines after a refused name: which names it takes.
-    {2971, u"Use A-Z, a-z, 0-9, space, . - @ or underscore", u"Nur A-Z, a-z, 0-9, Leerzeichen, . - @ oder Unterstrich"},
+    {2971, u"Use A-Z, a-z, 0-9, space, . - @ or underscore", u"Nur A-Z, a-z, 0-9, Leerzeichen, . - @, Unterstrich"},
     {2972, u"2 to 12 characters, no dot first, no two dots", u"2 bis 12 Zeichen, kein Punkt vorn, nie zwei Punkte"},
 };
 
