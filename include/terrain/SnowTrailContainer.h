@@ -44,11 +44,12 @@ class SnowTrailContainer : public Referenced {
   public:
     // A cell list reserves this many vertices when it is first stamped.
     static constexpr int kCellReserve = 200;
-    // Most quads of loaded tracks the grid stores as vertices at once (about 17 MB of vertices,
-    // and as much again in the vertex buffer and in the driver when all are in view): several
-    // long rides in view. A loaded track costs its compact nodes until it is seen, and what
-    // would go past this bound is not drawn.
-    static constexpr std::size_t kMaxStoredLoadedQuads = 65536;
+    // Most quads of loaded tracks the grid stores as vertices at once (about 9 MB of vertices,
+    // and as much again in the vertex buffer and in the driver when all are in view): three long
+    // rides in view. A loaded track costs its compact nodes until it is seen, and what would go
+    // past this bound is not drawn. Twice as many cost a start 90 MB with a track of the file
+    // limit laid out in view, too near the 100 MB such a track may cost.
+    static constexpr std::size_t kMaxStoredLoadedQuads = 32768;
 
     SnowTrailContainer() = default;
     ~SnowTrailContainer() override = default;

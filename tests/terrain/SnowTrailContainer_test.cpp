@@ -263,7 +263,8 @@ TEST_F(GameGrid, LoadedQuadsInViewAreStoredNearestFirstUpToTheBound)
     grid->cull(&camera);
     EXPECT_EQ(grid->getStoredLoadedQuads(), kBound);
     std::string text = log.text();
-    const std::string line = "Snow trails: 65536 quads of loaded tracks are stored, the most the grid keeps";
+    const std::string line =
+        "Snow trails: " + std::to_string(kBound) + " quads of loaded tracks are stored, the most the grid keeps";
     ASSERT_NE(text.find(line), std::string::npos) << text;
     EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos) << "said once";
 
