@@ -41,6 +41,8 @@ constexpr int kSetupBackX = 150, kSetupBackY = 287;
 constexpr int kMainExitX = 150, kMainExitY = 186;
 // The list's rows of names, and its first row.
 constexpr qbtest::e2e::ScreenArea kListedRows{5, 62, 280, 45}, kFirstRow{5, 62, 280, 16};
+// The left end of the list's second caption line.
+constexpr qbtest::e2e::ScreenArea kCaptionLeftEnd{22, 38, 50, 18};
 
 // The game started with the settings of the service (and the extra lines), up to the launcher's
 // first question to it.
@@ -178,10 +180,15 @@ TEST(LauncherDownload, AnUnreadableCourseListIsSaidOnTheWindow)
                               "answer's value is nested too deeply"),
               std::string::npos)
         << game.log();
-    // The caption is drawn on the frames after the answer; the list stays empty.
+    // The caption is drawn on the frames after the answer, centred and longer than "Courses on
+    // the server" (which leaves the caption line's left end dark); the list stays empty.
     qbtest::Picture shot;
     EXPECT_TRUE(qbtest::launcher::pictureWhen(
-        "launcher_download_unreadable", [](const qbtest::Picture& p) { return whiteShare(p, 5, 30, 280, 30) > 0.02; },
+        "launcher_download_unreadable",
+        [](const qbtest::Picture& p) {
+            return whiteShare(p, kCaptionLeftEnd.left, kCaptionLeftEnd.top, kCaptionLeftEnd.width,
+                              kCaptionLeftEnd.height) > 0.02;
+        },
         &shot));
     EXPECT_LT(rowsShare(shot), 0.005) << "no course is listed";
 
