@@ -1,7 +1,8 @@
 #pragma once
 // The snow-trail grid: a coarse grid of cells laid over the terrain. Every quad of a trail is
 // stored, as two triangles, in the cell of its first point, in that cell's list for the trail's
-// slot; each tick the grid keeps the cells the camera sees. Main thread only.
+// slot; each tick the grid keeps the cells the camera sees. A loaded track's quads wait in their
+// cells, compact, until a cull first sees the cell. Main thread only.
 
 #include "utils/Math3D.h"
 #include "utils/Referenced.h"
