@@ -41,6 +41,9 @@ class ServerInterface : public CourseService {
       public:
         bool ok = false;
         std::vector<std::string> texts;
+        // Why the call failed ("the answer has too many elements", the transfer's reason, ...);
+        // empty when ok.
+        std::string failure;
 
         int size() const { return static_cast<int>(texts.size()); }
         // Element k, "" beyond the answer.
@@ -106,8 +109,11 @@ class ServerInterface : public CourseService {
     // figures and is written to folder + course_name + ".qbc". Returns the status (0 when the
     // course file could not be read: nothing sent).
     int updateFreerideCourse(const std::string& folder, Course& course, const std::string& sessionKey, int clientTag);
-    int getAvailableCourseFiles(std::vector<CourseStruct>& courses, const std::string& sessionKey,
-                                int clientTag) override;
+    // A failed call is logged with its reason ("Server.getAvailableCourseFiles: the service's
+    // answer could not be read: ...").
+    using CourseService::getAvailableCourseFiles;
+    int getAvailableCourseFiles(std::vector<CourseStruct>& courses, const std::string& sessionKey, int clientTag,
+                                std::string* failure) override;
 
     // ---- FTP transfers (explicit TLS on control and data) ----
     // Downloads remoteFolder + fileName into localFolder + fileName (through a temporary file,
@@ -138,7 +144,7 @@ class ServerInterface : public CourseService {
                 int verbosity = 0, std::size_t maxText = kMaxCourseText);
     // The checks of call() on a decoded result: answer gets its texts when result is an array
     // of at most 1 + 22 000 texts of at most maxText characters; otherwise false, with the
-    // method's "protocol error" line on standard error.
+    // method's "protocol error" line on standard error and the reason in answer.failure.
     static bool answerFrom(const char* method, const XmlRpc::XmlRpcValue& result, std::size_t maxText, Answer& answer);
     // The course records of a course-list answer appended to courses (records with names that
     // may not become a path are skipped, logged).

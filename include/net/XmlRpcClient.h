@@ -99,6 +99,9 @@ class XmlRpcClient {
 
     const std::string& request() const { return _request; }
     const SecureHttpPoster& poster() const { return _poster; }
+    // Why the last execute() failed, in a few words for the log ("the answer has no
+    // methodResponse", the transfer's own reason, ...); empty after a call that succeeded.
+    const std::string& failure() const { return _failure; }
 
   protected:
     int _connectionState = 0;
@@ -109,6 +112,7 @@ class XmlRpcClient {
     std::string _response;
     bool _executing = false;
     SecureHttpPoster _poster;
+    std::string _failure;
 };
 
 // The deepest nesting of arrays and structs in xml from offset on (a text cannot hold a raw

@@ -28,8 +28,8 @@ class JukeboxClient {
     // Points the client at a playlist file (its full path), empties the list and reads the file.
     void setFilelist(const std::string& name);
     // Appends the playlist's music files; returns how many (0 when it cannot be opened or is
-    // not a regular file). Reading stops (logged) after kMaxPlaylistLines lines or
-    // kMaxPlaylistBytes bytes: far more than the jukebox's 100 entries.
+    // not a regular file, or is larger than kMaxPlaylistBytes: refused whole, logged). Reading
+    // stops (logged) after kMaxPlaylistLines lines: far more than the jukebox's 100 entries.
     int readPlaylist(const std::string& path);
     // As readPlaylist, with every relative file line taken relative to the folder (an absolute
     // line names its file itself).

@@ -5,12 +5,14 @@
 // A track is written to and read from a snow-track file (".trl"):
 //   "QBTL", version byte 1, u32 B, B x u32 break indices, u32 N, N x (left xyz, right xyz) as
 //   32-bit floats, little-endian, nothing after the last node (an empty track is 13 bytes).
+//   A file is read whole, at most kMaxFileBytes (the online service's file limit).
 // Tracks are made by SnowTrailManager. Main thread only.
 
 #include "utils/Math3D.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class SnowTrailContainer;
@@ -24,6 +26,9 @@ class SnowTrack {
   public:
     static constexpr std::uint8_t kFileVersion = 1;
     static constexpr std::size_t kEmptyFileSize = 13;
+    // The largest snow-track file read: 8 MiB, about 350 000 nodes (a real ride of some minutes
+    // has tens of thousands).
+    static constexpr std::size_t kMaxFileBytes = 8u << 20;
 
     SnowTrack() = default;
     SnowTrack(const SnowTrack&) = delete;
@@ -41,11 +46,13 @@ class SnowTrack {
 
     // Writes the track at the file's position; false on a failed or short write.
     bool save(std::FILE* file) const;
-    // Reads a track at the file's position and appends its nodes, stamping the quads of each piece
-    // into the grid; its breaks replace the track's. Afterwards a break is pending. False, with the
-    // track untouched, for a wrong magic or version, a file that ends early, counts the file cannot
-    // hold, break indices not ascending below the node count, or a coordinate that is not finite.
-    bool load(std::FILE* file);
+    // Reads a track from a file's bytes and appends its nodes; the quads of each piece go to the
+    // grid to be stamped when their cells are first seen (SnowTrailContainer::stampWhenSeen). Its
+    // breaks replace the track's. Afterwards a break is pending. False, with the track untouched,
+    // for a wrong magic or version, bytes that end early, counts the bytes cannot hold, break
+    // indices not ascending below the node count, or a coordinate that is not finite. Bytes after
+    // the last node are not read.
+    bool load(const std::string& bytes);
 
     // ---- set by the manager ----
     // Empties the track for reuse (capacity kept).

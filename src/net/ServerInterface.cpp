@@ -88,6 +88,7 @@ ServerInterface::Answer ServerInterface::call(const char* method, const XmlRpcVa
     Answer answer;
     if (!config_.enabled()) {
         logMessage(LOG_WARNING, "%s not called: no online service is configured (online_host)", method);
+        answer.failure = "no online service is configured";
         return answer;
     }
     XmlRpc::setVerbosity(verbosity);
@@ -102,8 +103,10 @@ ServerInterface::Answer ServerInterface::call(const char* method, const XmlRpcVa
     XmlRpcValue result;
     {
         XmlRpcClient client(servletUrl_, config_.caFile, netinternal::limitsOf(config_));
-        if (!client.execute(method, params, result))
+        if (!client.execute(method, params, result)) {
+            answer.failure = client.failure();
             return answer;
+        }
     }
     answerFrom(method, result, maxText, answer);
     return answer;
@@ -127,6 +130,7 @@ bool ServerInterface::answerFrom(const char* method, const XmlRpcValue& result, 
     }
     if (why) {
         std::fprintf(stderr, "%s: protocol error: %s\n", method, why);
+        answer.failure = why;
         return false;
     }
     answer.texts.reserve(static_cast<std::size_t>(result.size()));

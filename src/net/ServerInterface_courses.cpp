@@ -120,8 +120,10 @@ void ServerInterface::readCourseRecords(const Answer& a, std::vector<CourseStruc
 }
 
 int ServerInterface::getAvailableCourseFiles(std::vector<CourseStruct>& courses, const std::string& sessionKey,
-                                             int clientTag)
+                                             int clientTag, std::string* failure)
 {
+    if (failure)
+        failure->clear();
     if (bLog_)
         std::printf("Start 1 XML-RPC\n");
     courses.clear();
@@ -138,6 +140,13 @@ int ServerInterface::getAvailableCourseFiles(std::vector<CourseStruct>& courses,
     if (!a.ok) {
         if (bLog_)
             std::printf("Error calling XML-RPC:getAvailableCourseFiles\n");
+        // An unreadable answer must not pass for an empty list: the reason goes to the log and
+        // to the caller, who tells the player.
+        const std::string why = a.failure.empty() ? std::string("the call failed") : a.failure;
+        logMessage(LOG_WARNING, "Server.getAvailableCourseFiles: the service's answer could not be read: %s",
+                   why.c_str());
+        if (failure)
+            *failure = why;
         return 0;
     }
     readCourseRecords(a, courses);

@@ -100,6 +100,7 @@ bool XmlRpcClient::parseResponse(XmlRpcValue& result)
     if (!XmlRpcUtil::findTag("<methodResponse>", _response, &offset)) {
         XmlRpcUtil::error("Error in XmlRpcClient::parseResponse: Invalid response - no methodResponse. Response:\n%s",
                           _response.c_str());
+        _failure = "the answer has no methodResponse";
         return false;
     }
     // A fault is never handed to the caller: it fails here like any answer without a parameter.
@@ -108,18 +109,22 @@ bool XmlRpcClient::parseResponse(XmlRpcValue& result)
         XmlRpcUtil::error("Error in XmlRpcClient::parseResponse: Invalid response - no param or fault tag. "
                           "Response:\n%s",
                           _response.c_str());
+        _failure = "the answer has no parameter (or is a fault)";
         _response.clear();
         return false;
     }
-    if (xmlRpcNestingDepth(_response, static_cast<std::size_t>(offset)) > kMaxNesting ||
-        !result.fromXml(_response, &offset)) {
+    const bool tooDeep = xmlRpcNestingDepth(_response, static_cast<std::size_t>(offset)) > kMaxNesting;
+    if (tooDeep || !result.fromXml(_response, &offset)) {
         XmlRpcUtil::error("Error in XmlRpcClient::parseResponse: Invalid response value. Response:\n%s",
                           _response.c_str());
+        _failure = tooDeep ? "the answer's value is nested too deeply" : "the answer's value is malformed";
         result.clear();
         _response.clear();
         return false;
     }
     _response.clear();
+    if (!result.valid())
+        _failure = "the answer holds no value";
     return result.valid();
 }
 
@@ -135,22 +140,34 @@ bool XmlRpcClient::execute(const char* method, const XmlRpcValue& params, XmlRpc
     } executing(_executing);
 
     // The library's value accessors throw on a type mismatch; no exception leaves a call.
+    _failure.clear();
     try {
-        if (!_poster.isInitialized() && !setupConnection())
+        if (!_poster.isInitialized() && !setupConnection()) {
+            _failure = "the transfer could not be set up";
             return false;
-        if (!generateRequest(method, params))
+        }
+        if (!generateRequest(method, params)) {
+            _failure = "the request could not be written";
             return false;
+        }
         result.clear();
-        if (!doPost())
+        if (!doPost()) {
+            _failure = _poster.lastError().empty() ? "the transfer failed" : _poster.lastError();
             return false;
-        if (!parseResponse(result))
+        }
+        if (!parseResponse(result)) {
+            if (_failure.empty())
+                _failure = "the answer could not be decoded";
             return false;
+        }
     } catch (const XmlRpc::XmlRpcException& e) {
         XmlRpcUtil::error("Error in XmlRpcClient::execute: %s", e.getMessage().c_str());
+        _failure = e.getMessage();
         result.clear();
         return false;
     } catch (const std::exception& e) {
         XmlRpcUtil::error("Error in XmlRpcClient::execute: %s", e.what());
+        _failure = e.what();
         result.clear();
         return false;
     }

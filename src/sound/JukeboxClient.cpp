@@ -72,20 +72,11 @@ int JukeboxClient::readPlaylistRelative(const std::string& path, const std::stri
 
 int JukeboxClient::readLines(const std::string& path, const std::string* folder)
 {
-    if (!isReadableFileKind(path, "Playlist"))
+    // A list larger than the cap is refused whole, as every capped reader refuses: its start
+    // alone could be cut inside a line and name a file the player never meant.
+    std::string text;
+    if (!readRegularFile(path, kMaxPlaylistBytes, text, "Playlist"))
         return 0;
-    std::ifstream in;
-    if (!openRegularFile(in, path, std::ios::binary, "Playlist"))
-        return 0;
-    // Only the start of an oversized list is read: every line costs a look at the disk.
-    std::string text(kMaxPlaylistBytes + 1, '\0');
-    in.read(&text[0], static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxPlaylistBytes) {
-        logMessage(LOG_WARNING, "Playlist %s is larger than %d bytes; only its start is read", path.c_str(),
-                   static_cast<int>(kMaxPlaylistBytes));
-        text.resize(kMaxPlaylistBytes);
-    }
     std::istringstream lines(text);
     int added = 0, read = 0;
     std::string line;

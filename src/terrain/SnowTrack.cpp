@@ -5,7 +5,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
+#include <string>
 #include <utility>
 
 namespace {
@@ -17,9 +17,6 @@ constexpr std::size_t kNodeBytes = 6 * kWordBytes;
 // the jump share they belong to a new piece.
 constexpr float kMinStepShare = 0.1f;
 constexpr float kJumpShare = 0.25f;
-// The file is read in blocks of this size, so a count the file cannot hold costs no memory.
-constexpr std::size_t kReadBlock = 64 * 1024;
-constexpr std::size_t kUnknown = std::numeric_limits<std::size_t>::max();
 
 bool hasNaN(const Point3D& p)
 {
@@ -52,46 +49,41 @@ float getFloat(const unsigned char* b)
     return f;
 }
 
-// Bytes from the file's position to its end; kUnknown when the file cannot seek.
-std::size_t bytesLeft(std::FILE* file)
-{
-    const long at = std::ftell(file);
-    if (at < 0 || std::fseek(file, 0, SEEK_END) != 0)
-        return kUnknown;
-    const long end = std::ftell(file);
-    if (std::fseek(file, at, SEEK_SET) != 0 || end < at)
-        return kUnknown;
-    return static_cast<std::size_t>(end - at);
-}
-
-// Reads count records of size bytes each, block by block; false when the file ends first or
-// cannot hold them.
-bool readRecords(std::FILE* file, std::uint32_t count, std::size_t size, std::vector<unsigned char>& out)
-{
-    const std::size_t left = bytesLeft(file);
-    if (left != kUnknown && count > left / size)
-        return false;
-    out.clear();
-    std::size_t want = static_cast<std::size_t>(count) * size;
-    while (want > 0) {
-        const std::size_t n = want < kReadBlock ? want : kReadBlock;
-        const std::size_t at = out.size();
-        out.resize(at + n);
-        if (std::fread(out.data() + at, 1, n, file) != n)
-            return false;
-        want -= n;
+// The file's bytes read front to back; every read checks what is left first, so a count the
+// bytes cannot hold fails before anything is taken for it.
+class ByteReader {
+  public:
+    explicit ByteReader(const std::string& bytes)
+        : at_(reinterpret_cast<const unsigned char*>(bytes.data())), left_(bytes.size())
+    {
     }
-    return true;
-}
+    bool word(std::uint32_t& w)
+    {
+        if (left_ < kWordBytes)
+            return false;
+        w = getWord(at_);
+        skip(kWordBytes);
+        return true;
+    }
+    // The next count records of size bytes, or null when fewer remain.
+    const unsigned char* records(std::uint32_t count, std::size_t size)
+    {
+        if (count > left_ / size)
+            return nullptr;
+        const unsigned char* first = at_;
+        skip(count * size);
+        return first;
+    }
 
-bool readWord(std::FILE* file, std::uint32_t& w)
-{
-    unsigned char b[4];
-    if (std::fread(b, 1, sizeof b, file) != sizeof b)
-        return false;
-    w = getWord(b);
-    return true;
-}
+  private:
+    void skip(std::size_t n)
+    {
+        at_ += n;
+        left_ -= n;
+    }
+    const unsigned char* at_;
+    std::size_t left_;
+};
 
 } // namespace
 
@@ -164,53 +156,47 @@ bool SnowTrack::save(std::FILE* file) const
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
 }
 
-bool SnowTrack::load(std::FILE* file)
+bool SnowTrack::load(const std::string& bytes)
 {
     // Everything is read and checked before the track changes: the file may come from the
     // online service.
-    if (!file)
+    ByteReader in(bytes);
+    const unsigned char* header = in.records(1, sizeof kMagic + 1);
+    if (!header || std::memcmp(header, kMagic, sizeof kMagic) != 0 || header[sizeof kMagic] != kFileVersion)
         return false;
-    unsigned char header[sizeof kMagic + 1];
-    if (std::fread(header, 1, sizeof header, file) != sizeof header)
-        return false;
-    if (std::memcmp(header, kMagic, sizeof kMagic) != 0 || header[sizeof kMagic] != kFileVersion)
-        return false;
-
     std::uint32_t numBreaks = 0, numNodes = 0;
-    std::vector<unsigned char> breakBytes, nodeBytes;
-    if (!readWord(file, numBreaks) || !readRecords(file, numBreaks, kWordBytes, breakBytes))
+    const unsigned char* breakBytes = nullptr;
+    const unsigned char* nodeBytes = nullptr;
+    if (!in.word(numBreaks) || !(breakBytes = in.records(numBreaks, kWordBytes)))
         return false;
-    if (!readWord(file, numNodes) || !readRecords(file, numNodes, kNodeBytes, nodeBytes))
+    if (!in.word(numNodes) || !(nodeBytes = in.records(numNodes, kNodeBytes)))
         return false;
 
     std::vector<std::uint32_t> breaks(numBreaks);
     for (std::uint32_t i = 0; i < numBreaks; ++i) {
-        breaks[i] = getWord(&breakBytes[i * kWordBytes]);
+        breaks[i] = getWord(breakBytes + std::size_t(i) * kWordBytes);
         if (breaks[i] >= numNodes || (i > 0 && breaks[i] <= breaks[i - 1]))
             return false;
     }
-    std::vector<TrailNode> nodes(numNodes);
-    for (std::uint32_t k = 0; k < numNodes; ++k) {
-        const unsigned char* b = &nodeBytes[k * kNodeBytes];
-        float f[6];
-        for (int i = 0; i < 6; ++i) {
-            f[i] = getFloat(b + i * kWordBytes);
-            if (!std::isfinite(f[i]))
-                return false;
-        }
-        nodes[k] = TrailNode{Point3D(f[0], f[1], f[2]), Point3D(f[3], f[4], f[5])};
-    }
+    for (std::size_t i = 0; i < std::size_t(numNodes) * 6; ++i)
+        if (!std::isfinite(getFloat(nodeBytes + i * kWordBytes)))
+            return false;
 
+    // The quads wait in the grid until their cells are seen: a long track far away costs its
+    // compact nodes, not six vertices a node.
     breaks_ = std::move(breaks);
-    nodes_.reserve(nodes_.size() + nodes.size());
+    nodes_.reserve(nodes_.size() + numNodes);
     std::size_t s = 0; // cursor into the breaks
     for (std::uint32_t k = 0; k < numNodes; ++k) {
         while (s < breaks_.size() && breaks_[s] < k)
             ++s;
         const bool isBreak = s < breaks_.size() && breaks_[s] == k;
-        const TrailNode& node = nodes[k];
+        float f[6];
+        for (int i = 0; i < 6; ++i)
+            f[i] = getFloat(nodeBytes + std::size_t(k) * kNodeBytes + std::size_t(i) * kWordBytes);
+        const TrailNode node{Point3D(f[0], f[1], f[2]), Point3D(f[3], f[4], f[5])};
         if (!nodes_.empty() && grid_ && !isBreak)
-            grid_->stamp(slot_, nodes_.back().left, nodes_.back().right, node.left, node.right);
+            grid_->stampWhenSeen(slot_, nodes_.back().left, nodes_.back().right, node.left, node.right);
         nodes_.push_back(node);
     }
     breakPending_ = true;

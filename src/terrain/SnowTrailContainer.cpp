@@ -3,6 +3,10 @@
 #include "debug/Tweaker.h"
 #include "gfx/SceneView.h"
 #include "utils/Assert.h"
+#include "utils/Log.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,6 +37,12 @@ struct Corner {
 constexpr Corner kQuadCorners[6] = {{0, 0.0f, 0.0f}, {1, 1.0f, 0.0f}, {2, 0.0f, 1.0f},
                                     {3, 1.0f, 1.0f}, {2, 0.0f, 1.0f}, {1, 1.0f, 0.0f}};
 
+// Exact: a run continues only from the very edge points it ended with.
+bool samePoint(const Point3D& a, const Point3D& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 } // namespace
 
 float SnowTrailContainer::polygonOffsetFactor()
@@ -61,6 +71,9 @@ void SnowTrailContainer::init(unsigned slots, const Point3D& centre, float width
 
     visible_.clear();
     cells_.clear();
+    storedLoadedPerSlot_.assign(slots_, 0);
+    storedLoaded_ = 0;
+    loadedBoundLogged_ = false;
     cells_.resize(static_cast<size_t>(numNodesWidth_) * static_cast<size_t>(numNodesHeight_));
     for (TrailCell& cell : cells_)
         cell.lists.resize(slots_);
@@ -114,20 +127,113 @@ void SnowTrailContainer::stamp(unsigned slot, const Point3D& prevLeft, const Poi
     cell->fresh = false;
 }
 
+void SnowTrailContainer::stampWhenSeen(unsigned slot, const Point3D& prevLeft, const Point3D& prevRight,
+                                       const Point3D& newLeft, const Point3D& newRight)
+{
+    QB_ASSERT(slot < slots_);
+    TrailCell* cell = findCell(prevLeft);
+    if (!cell)
+        return;
+    // A track's next quad usually starts where its last one ended, in the same cell: it only
+    // adds its new edge to that run.
+    std::vector<WaitingQuads>& waiting = cell->waiting;
+    const bool continues = !waiting.empty() && waiting.back().slot == slot &&
+                           samePoint(waiting.back().edges[waiting.back().edges.size() - 2], prevLeft) &&
+                           samePoint(waiting.back().edges.back(), prevRight);
+    if (!continues) {
+        waiting.push_back(WaitingQuads{slot, {prevLeft, prevRight}});
+        cell->box.extend(prevLeft);
+        cell->box.extend(prevRight);
+    }
+    waiting.back().edges.push_back(newLeft);
+    waiting.back().edges.push_back(newRight);
+    cell->box.extend(newLeft);
+    cell->box.extend(newRight);
+}
+
+void SnowTrailContainer::storeWaiting(TrailCell& cell)
+{
+    std::size_t run = 0;
+    for (; run < cell.waiting.size() && storedLoaded_ < kMaxStoredLoadedQuads; ++run) {
+        WaitingQuads& w = cell.waiting[run];
+        const std::size_t room = kMaxStoredLoadedQuads - storedLoaded_;
+        const std::size_t take = std::min(w.quads(), room);
+        for (std::size_t q = 0; q < take; ++q)
+            stamp(w.slot, w.edges[2 * q], w.edges[2 * q + 1], w.edges[2 * q + 2], w.edges[2 * q + 3]);
+        storedLoadedPerSlot_[w.slot] += take;
+        storedLoaded_ += take;
+        if (take < w.quads()) {
+            // The rest waits: its first edge is the last one stored.
+            w.edges.erase(w.edges.begin(), w.edges.begin() + static_cast<std::ptrdiff_t>(2 * take));
+            break;
+        }
+    }
+    cell.waiting.erase(cell.waiting.begin(), cell.waiting.begin() + static_cast<std::ptrdiff_t>(run));
+    if (cell.waiting.empty())
+        std::vector<WaitingQuads>().swap(cell.waiting);
+}
+
+std::size_t SnowTrailContainer::getWaitingQuads() const
+{
+    std::size_t n = 0;
+    for (const TrailCell& cell : cells_)
+        for (const WaitingQuads& w : cell.waiting)
+            n += w.quads();
+    return n;
+}
+
 void SnowTrailContainer::cull(SceneView* camera)
 {
     visible_.clear();
     if (!camera)
         return;
-    for (TrailCell& cell : cells_)
-        if (!cell.fresh && camera->classifyBox(cell.box) != 0)
-            visible_.push_back(&cell);
+    std::vector<std::pair<float, TrailCell*>> sighted; // cells in view with quads waiting
+    for (TrailCell& cell : cells_) {
+        if (cell.fresh && cell.waiting.empty())
+            continue;
+        if (camera->classifyBox(cell.box) == 0)
+            continue;
+        if (!cell.waiting.empty()) {
+            const Point3D middle = (cell.box.min + cell.box.max) * 0.5f;
+            sighted.emplace_back(middle.dist2(camera->getEyePosition()), &cell);
+        }
+        visible_.push_back(&cell);
+    }
+    if (!sighted.empty()) {
+        // The nearest first: when the bound is reached, what is left unstored is the farthest.
+        std::stable_sort(sighted.begin(), sighted.end(),
+                         [](const std::pair<float, TrailCell*>& a, const std::pair<float, TrailCell*>& b) {
+                             return a.first < b.first;
+                         });
+        for (const std::pair<float, TrailCell*>& s : sighted)
+            storeWaiting(*s.second);
+        const bool left = std::any_of(sighted.begin(), sighted.end(),
+                                      [](const std::pair<float, TrailCell*>& s) { return !s.second->waiting.empty(); });
+        if (left && !loadedBoundLogged_) {
+            loadedBoundLogged_ = true;
+            logMessage(LOG_WARNING,
+                       "Snow trails: %zu quads of loaded tracks are stored, the most the grid keeps; the farther "
+                       "parts in view are not drawn",
+                       storedLoaded_);
+        }
+    }
+    // A cell whose every quad still waits holds no triangle yet.
+    visible_.erase(std::remove_if(visible_.begin(), visible_.end(), [](const TrailCell* c) { return c->fresh; }),
+                   visible_.end());
 }
 
 void SnowTrailContainer::clearTrack(unsigned slot)
 {
     if (slot >= slots_)
         return;
-    for (TrailCell& cell : cells_)
+    for (TrailCell& cell : cells_) {
         cell.lists[slot].clear();
+        cell.waiting.erase(std::remove_if(cell.waiting.begin(), cell.waiting.end(),
+                                          [slot](const WaitingQuads& w) { return w.slot == slot; }),
+                           cell.waiting.end());
+    }
+    storedLoaded_ -= storedLoadedPerSlot_[slot];
+    storedLoadedPerSlot_[slot] = 0;
+    if (storedLoaded_ < kMaxStoredLoadedQuads)
+        loadedBoundLogged_ = false;
 }

@@ -156,9 +156,12 @@ SnowTrack* SnowTrailManager::loadTrack(const std::string& path)
 {
     if (path.empty())
         return nullptr;
-    std::FILE* file = openRegularCFile(path, "Snow-track file");
-    std::printf(" Snow file name open? %s %p\n", path.c_str(), static_cast<void*>(file));
-    if (!file) {
+    // Read whole through the capped reader: a huge or sparse file is refused, named in the log,
+    // before a node is read.
+    std::string bytes;
+    const bool read = readRegularFile(path, SnowTrack::kMaxFileBytes, bytes, "Snow-track file");
+    std::printf(" Snow file name open? %s %d\n", path.c_str(), read ? 1 : 0);
+    if (!read) {
         std::printf("Error Reading Snow Trail File : %s\n", path.c_str());
         return nullptr;
     }
@@ -167,8 +170,7 @@ SnowTrack* SnowTrailManager::loadTrack(const std::string& path)
     SnowTrack* track = takeFromPool(0);
     std::printf(" trail->read(snow_file); \n");
     // A damaged file keeps nothing: the track goes back and the id is not used.
-    if (!track->load(file)) {
-        std::fclose(file);
+    if (!track->load(bytes)) {
         returnToPool(track);
         logMessage(LOG_WARNING, "SnowTrailManager: %s is not a snow-track file or is damaged", path.c_str());
         std::printf("Error Reading Snow Trail File : %s\n", path.c_str());
@@ -180,7 +182,6 @@ SnowTrack* SnowTrailManager::loadTrack(const std::string& path)
     std::printf(" trails_.push_back( trail ); \n");
     tracks_.push_back(track);
     std::printf("Snow Trail File : %s  %u\n", path.c_str(), track->getId());
-    std::fclose(file);
     std::printf(" fclose(snow_file); \n");
     return track;
 }

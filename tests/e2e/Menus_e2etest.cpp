@@ -1,6 +1,7 @@
 // The base camp's main menu in the running game: with a rider named in the setup record the
 // camp's menu comes up after the intro (headline, conditions line, the rider's button); without
-// one the "Create A New Player" window does. Screenshots for a person to look at.
+// one the "Create A New Player" window does, and says which names it takes when it refuses one.
+// Screenshots for a person to look at.
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +24,9 @@ namespace {
 constexpr double kMenusLoadSeconds = 120.0;
 // The menu's window: 450 wide, its top 250 above the bottom of an 800 x 600 window.
 constexpr int kCampMenuLeft = 175, kCampMenuTop = 350, kCampMenuWidth = 450;
+// The "Create A New Player" window's name field and its Ok button.
+constexpr int kNewPlayerNameX = 402, kNewPlayerNameY = 449;
+constexpr int kNewPlayerOkX = 489, kNewPlayerOkY = 474;
 
 // The record (windowed) naming the rider, and the rider's file as the configuration code writes it.
 void writeRiderAndRecord(const std::string& binDir, const std::string& rider)
@@ -62,6 +67,8 @@ TEST(Menus, ARiderInTheRecordGetsTheCampsMainMenu)
     EXPECT_NE(game.log().find("Main loop ended"), std::string::npos);
 }
 
+// A typed path leaves only its dots and letters in the name field ("........tmpx"): the window's
+// Ok refuses it, saying on the window which names it takes (menu_newplayer_refused.png).
 TEST(Menus, WithoutARiderTheNewPlayerWindowAsksForAName)
 {
     qbtest::GameProcess game;
@@ -71,6 +78,21 @@ TEST(Menus, WithoutARiderTheNewPlayerWindowAsksForAName)
     ASSERT_TRUE(qbtest::windowPicture("menu_newplayer.png", picture));
     // The 350-wide window at the same height.
     EXPECT_GT(qbtest::edgeShare(picture, 225, kCampMenuTop, 350, 150), 0.01);
+
+    qbtest::clickGame(kNewPlayerNameX, kNewPlayerNameY);
+    qbtest::onGameWindow("type --window %1 --delay 80 ../../../../tmp/x");
+    // The display hands the window the keys and the click in the order they were sent.
+    qbtest::clickGame(kNewPlayerOkX, kNewPlayerOkY);
+    ASSERT_TRUE(game.waitForLog("MainMenu: the rider name \"........tmpx\" is refused", 30.0)) << game.log();
+    qbtest::Picture refused;
+    ASSERT_TRUE(qbtest::windowPicture("menu_newplayer_refused.png", refused));
+    // The two lines above the field now say which names it takes.
+    int changed = 0;
+    for (int y = kCampMenuTop; y < kCampMenuTop + 80; ++y)
+        for (int x = 225; x < 575; ++x)
+            changed += std::memcmp(picture.at(x, y), refused.at(x, y), 3) != 0;
+    EXPECT_GT(changed, 200) << "the window's lines changed";
+    EXPECT_EQ(game.log().find("GameStateManager::changeState(RiderConfig)"), std::string::npos);
     kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30.0), 0) << game.output();
 }

@@ -2,6 +2,8 @@
 // why on standard error, leaves the process running and the next call working.
 #include "OnlineFixture.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -109,4 +111,51 @@ TEST(NetFailures, CourseListsAreBoundedAtAThousandRecords)
     EXPECT_EQ(si.getAvailableCourseFiles(courses, server.sessionKey(), kTag), 0);
     EXPECT_TRUE(courses.empty());
     EXPECT_NE(output.err().find("protocol error: the answer has too many elements"), std::string::npos);
+}
+
+// A course list the client cannot read fails as a call, never as an empty list: the caller gets
+// the reason to tell the player, and the log names the call and the reason.
+TEST(NetFailures, AnUnreadableCourseListGivesItsReason)
+{
+    qbtest::ReferenceServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    const struct {
+        const char* mode; // the course list's hostile mode, with its parameters
+        const char* reason;
+    } cases[] = {
+        {R"("no_method_response")", "the answer has no methodResponse"},
+        {R"("non_array")", "the answer is not an array"},
+        {R"("deep_nesting")", "the answer's value is nested too deeply"},
+        {R"({"mode": "big_body", "size": 67108864})", "the answer is larger than 16777216 bytes"},
+        {R"({"mode": "many_courses", "count": 100000})", "the answer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(server.setModes(std::string(R"({"Server.getAvailableCourseFiles": )") + c.mode + "}"));
+        OnlineConfig config = nettest::configFor(server);
+        // The service takes a while to make 100 000 records; the answer, not the wait, is tested.
+        config.callTimeoutSeconds = 60;
+        ServerInterface si(config);
+        std::vector<CourseStruct> courses(1);
+        std::string failure = "stale";
+        qbtest::LogCapture log;
+        {
+            CapturedOutput quiet;
+            EXPECT_EQ(si.getAvailableCourseFiles(courses, server.sessionKey(), kTag, &failure), 0);
+        }
+        EXPECT_TRUE(courses.empty());
+        EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
+        EXPECT_NE(log.text().find("Server.getAvailableCourseFiles: the service's answer could not be read: " + failure),
+                  std::string::npos)
+            << log.text();
+    }
+    // A readable list clears the reason.
+    ASSERT_TRUE(server.setModes(""));
+    std::vector<CourseStruct> courses;
+    std::string failure = "stale";
+    CapturedOutput quiet;
+    EXPECT_EQ(ServerInterface(nettest::configFor(server))
+                  .getAvailableCourseFiles(courses, server.sessionKey(), kTag, &failure),
+              1);
+    EXPECT_TRUE(failure.empty());
 }

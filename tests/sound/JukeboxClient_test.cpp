@@ -3,6 +3,9 @@
 #include "SoundTestFixture.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 using soundtest::RuntimeTree;
 
@@ -136,28 +139,55 @@ TEST_F(Playlists, AnUnwritablePlaylistLeavesTheFileAlone)
     EXPECT_EQ(client.readPlaylist(tree.dir.file("missing.m3u")), 0);
 }
 
-TEST_F(Playlists, AHugeOrBlockingPlaylistIsReadOnlyUpToItsCaps)
+TEST_F(Playlists, AHugeOrBlockingPlaylistIsRefusedOrReadOnlyUpToItsLineCap)
 {
     own("calm.mp3");
-    // Millions of lines: only the first 10000 are looked at (each costs a look at the disk).
-    std::string huge;
-    for (int i = 0; i < 200000; ++i)
-        huge += "../Media/music/calm.mp3\n";
-    qbtest::writeFile(tree.playlist, huge);
+    // Twenty thousand lines within the byte cap: only the first 10000 are looked at (each costs
+    // a look at the disk).
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += "../Media/music/calm.mp3\n";
+    ASSERT_LT(many.size(), JukeboxClient::kMaxPlaylistBytes);
+    qbtest::writeFile(tree.playlist, many);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     JukeboxClient client(tree.dir.file("none.m3u"));
     EXPECT_EQ(client.readPlaylist(tree.playlist), JukeboxClient::kMaxPlaylistLines);
     std::string log = ::testing::internal::GetCapturedStderr();
     ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("is larger than 1048576 bytes; only its start is read"), std::string::npos) << log;
     EXPECT_NE(log.find("has more than 10000 lines; the rest is not read"), std::string::npos) << log;
 
-    // One endless line is cut at the byte cap.
-    qbtest::writeFile(tree.playlist, std::string(3u << 20, 'x'));
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(client.readPlaylist(tree.playlist), 0);
-    ::testing::internal::GetCapturedStdout();
+    // Past the byte cap the list is refused whole, as every capped reader refuses its file: good
+    // lines at its start, one endless line, or a sparse file of 2 GiB alike.
+    std::string tooLong;
+    while (tooLong.size() <= JukeboxClient::kMaxPlaylistBytes)
+        tooLong += "../Media/music/calm.mp3\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::uint64_t sparseSize; // 0: the bytes are the file
+    } refused[] = {
+        {"good lines past the cap", tooLong, 0},
+        {"one line past the cap", std::string(JukeboxClient::kMaxPlaylistBytes + 1, 'x'), 0},
+        {"a sparse file of 2 GiB", "../Media/music/calm.mp3\n", 2ull << 30},
+    };
+    for (const auto& c : refused) {
+        qbtest::writeFile(tree.playlist, c.bytes);
+        if (c.sparseSize) {
+            ASSERT_EQ(::truncate(tree.playlist.c_str(), static_cast<off_t>(c.sparseSize)), 0) << c.what;
+        }
+        client.clearList();
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(client.readPlaylist(tree.playlist), 0) << c.what;
+        log = ::testing::internal::GetCapturedStderr();
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(client.getFiles().empty()) << c.what;
+        EXPECT_NE(log.find("Playlist " + tree.playlist + " is larger than 1048576 bytes; it is ignored"),
+                  std::string::npos)
+            << c.what << "\n"
+            << log;
+    }
 
     // A FIFO would block the open until a writer comes: it is no playlist.
     const std::string fifo = tree.dir.file("fifo.m3u");

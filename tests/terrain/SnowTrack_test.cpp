@@ -5,6 +5,8 @@
 
 #include "terrain/SnowTrailContainer.h"
 
+#include "support/FakeCamera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,20 +23,25 @@ constexpr unsigned kSlot = 2;
 struct TrackTest : ::testing::Test {
     RefPtr<SnowTrailContainer> grid{new SnowTrailContainer};
     SnowTrack track;
+    // High above the grid's centre: it sees every cell.
+    qbtest::FakeCamera overhead;
     void SetUp() override
     {
         grid->init(4, Point3D(0, 0, 0), 1024.0f, 1024.0f, 128.0f, 128.0f);
         track.reset(6, kSlot, grid.get());
+        overhead.lookAt(Point3D(0, 2000, 1), Point3D(0, 0, 0));
     }
-    // Every vertex of a slot in cell order.
-    std::vector<TrailVertex> stored(unsigned slot = kSlot) const
+    // Every vertex of a slot in cell order, once a camera that sees every cell has culled the
+    // grid (a loaded track's quads are stored when their cell is first seen).
+    std::vector<TrailVertex> stored(unsigned slot = kSlot)
     {
+        grid->cull(&overhead);
         std::vector<TrailVertex> all;
         for (const TrailCell& c : grid->getCells())
             all.insert(all.end(), c.lists[slot].begin(), c.lists[slot].end());
         return all;
     }
-    std::size_t quads(unsigned slot = kSlot) const { return stored(slot).size() / 6; }
+    std::size_t quads(unsigned slot = kSlot) { return stored(slot).size() / 6; }
     // A node straight down +z, edges one metre apart.
     void add(float z, float width = 1.0f, float x = 0.0f)
     {
@@ -53,17 +60,6 @@ std::string bytesOf(std::FILE* f)
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
         s.append(buf, n);
     return s;
-}
-
-// A temporary file holding bytes, positioned at the start.
-std::FILE* fileWith(const std::string& bytes)
-{
-    std::FILE* f = std::tmpfile();
-    if (!f)
-        return nullptr;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::rewind(f);
-    return f;
 }
 
 void putWord(std::string& s, std::uint32_t w)
@@ -222,15 +218,18 @@ TEST_F(TrackTest, SavedAndLoadedOnTheSameGridGivesTheSameQuads)
     ASSERT_EQ(original.size() / 6, 5u);
     std::FILE* f = std::tmpfile();
     ASSERT_TRUE(track.save(f));
-    std::rewind(f);
+    const std::string file = bytesOf(f);
+    std::fclose(f);
 
     SnowTrack copy;
     copy.reset(7, 3, grid.get());
-    ASSERT_TRUE(copy.load(f));
-    std::fclose(f);
+    ASSERT_TRUE(copy.load(file));
     EXPECT_EQ(copy.getBreaks(), track.getBreaks());
     EXPECT_TRUE(copy.isBreakPending());
+    EXPECT_EQ(grid->getWaitingQuads(), 5u) << "the loaded quads wait until their cells are seen";
     const std::vector<TrailVertex> loaded = stored(3);
+    EXPECT_EQ(grid->getWaitingQuads(), 0u);
+    EXPECT_EQ(grid->getStoredLoadedQuads(), 5u);
     ASSERT_EQ(loaded.size(), original.size());
     EXPECT_EQ(std::memcmp(loaded.data(), original.data(), loaded.size() * sizeof(TrailVertex)), 0);
 
@@ -242,27 +241,20 @@ TEST_F(TrackTest, SavedAndLoadedOnTheSameGridGivesTheSameQuads)
 
 TEST_F(TrackTest, AnEmptyFileLoadsAsAnEmptyTrack)
 {
-    std::FILE* f = fileWith(trlFile({}, 0));
-    ASSERT_NE(f, nullptr);
     SnowTrack fresh;
     fresh.reset(1, 1, grid.get());
-    EXPECT_TRUE(fresh.load(f));
-    std::fclose(f);
+    EXPECT_TRUE(fresh.load(trlFile({}, 0)));
     EXPECT_TRUE(fresh.getNodes().empty());
     EXPECT_TRUE(fresh.getBreaks().empty());
 }
 
 TEST_F(TrackTest, WithoutBreaksEveryLoadedNodeJoinsItsPredecessor)
 {
-    std::FILE* f = fileWith(trlFile({}, 4));
-    ASSERT_TRUE(track.load(f));
-    std::fclose(f);
+    ASSERT_TRUE(track.load(trlFile({}, 4)));
     EXPECT_EQ(quads(), 3u);
-    f = fileWith(trlFile({0, 2}, 4));
     SnowTrack other;
     other.reset(1, 1, grid.get());
-    ASSERT_TRUE(other.load(f));
-    std::fclose(f);
+    ASSERT_TRUE(other.load(trlFile({0, 2}, 4)));
     EXPECT_EQ(quads(1), 2u); // 0-1 and 2-3
 }
 
@@ -312,19 +304,15 @@ TEST_F(TrackTest, DamagedFilesLoadNothingAndLeaveTheTrackAsItWas)
     cases.push_back({"huge node count", hugeN});
 
     for (const Case& c : cases) {
-        std::FILE* f = fileWith(c.bytes);
-        ASSERT_NE(f, nullptr);
-        EXPECT_FALSE(track.load(f)) << c.what << " (" << c.bytes.size() << " bytes)";
-        std::fclose(f);
+        EXPECT_FALSE(track.load(c.bytes)) << c.what << " (" << c.bytes.size() << " bytes)";
+        EXPECT_EQ(grid->getWaitingQuads(), 0u) << c.what;
         EXPECT_EQ(track.getNodes().size(), 3u) << c.what;
         EXPECT_TRUE(track.getBreaks().empty()) << c.what;
         EXPECT_FALSE(track.isBreakPending()) << c.what;
         EXPECT_EQ(quads(), quadsBefore) << c.what;
     }
     // The good file itself loads.
-    std::FILE* f = fileWith(good);
-    EXPECT_TRUE(track.load(f));
-    std::fclose(f);
+    EXPECT_TRUE(track.load(good));
 }
 
 TEST_F(TrackTest, AShortWriteIsReported)

@@ -3,10 +3,12 @@
 #include "terrain/SnowTrailContainer.h"
 
 #include "support/FakeCamera.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -167,6 +169,114 @@ TEST_F(GameGrid, ClearingASlotKeepsCapacityBoxAndTheOtherSlots)
     EXPECT_EQ(home->box.max.z, 1.0f);
     grid->clearTrack(99); // no such slot: nothing
     EXPECT_EQ(home->lists[5].size(), 6u);
+}
+
+namespace {
+
+// A loaded track's quads handed to the grid: n quads along +z from (x, 0, z0), 0.5 m apart.
+void waitAlong(SnowTrailContainer& grid, unsigned slot, float x, float z0, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const float z = z0 + 0.5f * float(i);
+        grid.stampWhenSeen(slot, Point3D(x, 0, z), Point3D(x + 1, 0, z), Point3D(x, 0, z + 0.5f),
+                           Point3D(x + 1, 0, z + 0.5f));
+    }
+}
+
+std::size_t storedVertices(const SnowTrailContainer& grid)
+{
+    std::size_t n = 0;
+    for (const TrailCell& c : grid.getCells())
+        for (const std::vector<TrailVertex>& list : c.lists)
+            n += list.size();
+    return n;
+}
+
+} // namespace
+
+// A loaded track costs its compact quads until a cull sees their cell: then they are stored as
+// the same six vertices a stamp makes, and only the cells in view are.
+TEST_F(GameGrid, LoadedQuadsWaitUntilTheirCellIsSeen)
+{
+    waitAlong(*grid, 2, 0.0f, 0.0f, 100);   // in front of the camera, one run in one cell
+    waitAlong(*grid, 2, 0.0f, 1500.0f, 10); // behind it
+    EXPECT_EQ(grid->getWaitingQuads(), 110u);
+    EXPECT_EQ(storedVertices(*grid), 0u);
+    const TrailCell* near = grid->findCell(Point3D(0, 0, 0));
+    EXPECT_TRUE(near->fresh) << "nothing is stored yet";
+    ASSERT_EQ(near->waiting.size(), 1u) << "consecutive quads share one run";
+    EXPECT_EQ(near->waiting[0].edges.size(), 2u * 101);
+    EXPECT_EQ(near->box.max.z, 50.0f) << "the box holds the waiting corners";
+
+    qbtest::FakeCamera camera;
+    camera.lookAt(Point3D(0, 300, 600), Point3D(0, 0, 0));
+    grid->cull(&camera);
+    EXPECT_EQ(grid->getWaitingQuads(), 10u) << "the quads out of view still wait";
+    EXPECT_EQ(grid->getStoredLoadedQuads(), 100u);
+    ASSERT_EQ(grid->getVisibleCells().size(), 1u);
+    EXPECT_EQ(grid->getVisibleCells()[0], near);
+    EXPECT_TRUE(near->waiting.empty());
+
+    // The same vertices as stamping at once gives.
+    RefPtr<SnowTrailContainer> direct(new SnowTrailContainer);
+    direct->init(20, Point3D(0, 0, 0), kExtent, kExtent, kCell, kCell);
+    for (int i = 0; i < 100; ++i) {
+        const float z = 0.5f * float(i);
+        direct->stamp(2, Point3D(0, 0, z), Point3D(1, 0, z), Point3D(0, 0, z + 0.5f), Point3D(1, 0, z + 0.5f));
+    }
+    const std::vector<TrailVertex>& a = near->lists[2];
+    const std::vector<TrailVertex>& b = direct->findCell(Point3D(0, 0, 0))->lists[2];
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(TrailVertex)), 0);
+
+    // Clearing the slot drops what waits too, and gives the stored quads back to the bound.
+    grid->clearTrack(2);
+    EXPECT_EQ(grid->getWaitingQuads(), 0u);
+    EXPECT_EQ(grid->getStoredLoadedQuads(), 0u);
+    // A quad starting off the grid never waits.
+    grid->stampWhenSeen(0, Point3D(0, 0, kExtent), Point3D(1, 0, kExtent), Point3D(0, 0, 0), Point3D(1, 0, 0));
+    EXPECT_EQ(grid->getWaitingQuads(), 0u);
+}
+
+// However long the loaded tracks in view, the grid stores at most kMaxStoredLoadedQuads of their
+// quads, the nearest cells first, and says once that the rest is not drawn.
+TEST_F(GameGrid, LoadedQuadsInViewAreStoredNearestFirstUpToTheBound)
+{
+    constexpr std::size_t kBound = SnowTrailContainer::kMaxStoredLoadedQuads;
+    qbtest::FakeCamera camera;
+    camera.lookAt(Point3D(0, 50, 3000), Point3D(0, 0, 0));
+    // A far track of as many quads as the bound, and a near one of a few: both in view.
+    const int nearQuads = 500;
+    static_assert(kBound % 256 == 0, "whole rows");
+    for (int row = 0; row < int(kBound / 256); ++row)
+        waitAlong(*grid, 1, -600.0f + 4.0f * float(row), -600.0f, 256);
+    waitAlong(*grid, 3, 0.0f, 2000.0f, nearQuads);
+    ASSERT_EQ(grid->getWaitingQuads(), kBound + nearQuads);
+
+    qbtest::LogCapture log;
+    grid->cull(&camera);
+    EXPECT_EQ(grid->getStoredLoadedQuads(), kBound);
+    EXPECT_EQ(grid->getWaitingQuads(), std::size_t(nearQuads)) << "what did not fit still waits";
+    for (float z : {2000.0f, 2100.0f, 2240.0f})
+        EXPECT_TRUE(grid->findCell(Point3D(0, 0, z))->waiting.empty()) << "the near track is stored first";
+    EXPECT_EQ(storedVertices(*grid), 6 * kBound);
+    grid->cull(&camera);
+    EXPECT_EQ(grid->getStoredLoadedQuads(), kBound);
+    std::string text = log.text();
+    const std::string line =
+        "Snow trails: " + std::to_string(kBound) + " quads of loaded tracks are stored, the most the grid keeps";
+    ASSERT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos) << "said once";
+
+    // A live trail is never held back.
+    grid->stamp(1, Point3D(0, 0, 1000), Point3D(1, 0, 1000), Point3D(0, 0, 1001), Point3D(1, 0, 1001));
+    EXPECT_EQ(storedVertices(*grid), 6 * kBound + 6);
+    // Hiding the near track frees its part of the bound; the rest of the far one is stored when
+    // seen again.
+    grid->clearTrack(3);
+    grid->cull(&camera);
+    EXPECT_EQ(grid->getWaitingQuads(), 0u);
+    EXPECT_EQ(grid->getStoredLoadedQuads(), kBound);
 }
 
 TEST(SnowTrailGrid, WithoutSlotsCellsHaveNoLists)

@@ -8,9 +8,11 @@
 #include "terrain/SnowTrailManager.h"
 
 #include "support/FakeCamera.h"
+#include "support/LogCapture.h"
 
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace terraintest;
 
@@ -117,6 +119,11 @@ TEST_F(SnowTrailStore, LoadingATrackFile)
     EXPECT_EQ(t->getId(), 1u);
     EXPECT_EQ(t->getSlot(), 1u);
     EXPECT_EQ(t->getNodes().size(), 5u);
+    EXPECT_EQ(vertices(1), 0u) << "stored when first seen";
+    EXPECT_EQ(grid->getWaitingQuads(), 4u);
+    qbtest::FakeCamera camera;
+    camera.lookAt(Point3D(0, 50, 50), Point3D(0, 0, 0));
+    trails->update(&camera);
     EXPECT_EQ(vertices(1), 6u * 4);
     EXPECT_NE(out.find(" Snow file name open? " + path), std::string::npos) << out;
     EXPECT_NE(out.find(" Snow file ok"), std::string::npos);
@@ -141,6 +148,74 @@ TEST_F(SnowTrailStore, MissingOrDamagedFilesKeepNothing)
     for (unsigned slot = 0; slot < 20; ++slot)
         EXPECT_EQ(vertices(slot), 0u);
     EXPECT_EQ(trails->createTrack(1)->getId(), 0u) << "a failed load uses no id";
+}
+
+namespace {
+
+void putWord(std::string& s, std::uint32_t w)
+{
+    for (int i = 0; i < 4; ++i)
+        s.push_back(char((w >> (8 * i)) & 0xFF));
+}
+
+// The head of a track file without breaks that announces n nodes.
+std::string trackHead(std::uint32_t n)
+{
+    std::string s("QBTL\x01", 5);
+    putWord(s, 0);
+    putWord(s, n);
+    return s;
+}
+
+} // namespace
+
+// Track files a course may name, read through the capped reader: larger than 8 MiB (a sparse
+// file announcing 20 000 000 nodes among them) they are refused at once, by their size and named;
+// damaged ones are refused after reading; the largest valid one loads and costs nothing in the
+// grid until it is seen.
+TEST_F(SnowTrailStore, OversizedOrDamagedTrackFilesAreRefusedNamed)
+{
+    constexpr std::size_t kLimit = SnowTrack::kMaxFileBytes;
+    constexpr std::uint32_t kMostNodes = (kLimit - SnowTrack::kEmptyFileSize) / 24;
+    const std::string tooLarge = " is larger than 8388608 bytes; it is ignored";
+    const std::string damaged = " is not a snow-track file or is damaged";
+    const struct {
+        const char* name;
+        std::string head;       // the file's first bytes
+        std::uint64_t size;     // the file's size: the head, then zeros (a sparse file)
+        const std::string* log; // after "Snow-track file <path>" or "SnowTrailManager: <path>"
+    } cases[] = {
+        {"twenty_million.trl", trackHead(20000000), 13 + 24ull * 20000000, &tooLarge},
+        {"one_byte_over.trl", trackHead(kMostNodes + 1), kLimit + 1, &tooLarge},
+        {"cut.trl", trackHead(kMostNodes), kLimit - 24, &damaged},
+        {"huge_count.trl", trackHead(0xFFFFFFFFu), 4096, &damaged},
+        {"no_head.trl", std::string(), 100, &damaged},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file(c.name);
+        qbtest::writeFile(path, c.head);
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.size)), 0) << c.name;
+        qbtest::LogCapture log;
+        SnowTrack* t = nullptr;
+        captured([&] { t = trails->loadTrack(path); });
+        EXPECT_EQ(t, nullptr) << c.name;
+        const std::string who = c.log == &tooLarge ? "Snow-track file " : "SnowTrailManager: ";
+        EXPECT_NE(log.text().find(who + path + *c.log), std::string::npos) << c.name << "\n" << log.text();
+    }
+    EXPECT_TRUE(trails->getTracks().empty());
+    EXPECT_EQ(grid->getWaitingQuads(), 0u);
+
+    // The largest track the limit holds: all its nodes, its quads waiting, nothing stored.
+    const std::string path = dir.file("largest.trl");
+    qbtest::writeFile(path, trackHead(kMostNodes));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(SnowTrack::kEmptyFileSize + 24ull * kMostNodes)), 0);
+    SnowTrack* t = nullptr;
+    captured([&] { t = trails->loadTrack(path); });
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getNodes().size(), std::size_t(kMostNodes));
+    EXPECT_EQ(grid->getWaitingQuads(), std::size_t(kMostNodes - 1));
+    EXPECT_EQ(grid->getStoredLoadedQuads(), 0u);
+    EXPECT_EQ(vertices(t->getSlot()), 0u);
 }
 
 TEST_F(SnowTrailStore, AnEmptyFrameBindsAndChangesNothing)

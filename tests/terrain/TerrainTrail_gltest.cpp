@@ -93,6 +93,11 @@ TEST_F(TerrainGLTest, TheTerrainKeepsTheCoursesRiderTracks)
     EXPECT_NE(out.find("Snow Trail File : userdata/Slalom.qbct  1"), std::string::npos) << out;
     EXPECT_NE(out.find(" Snowtrailid 1"), std::string::npos) << out;
     EXPECT_EQ(course.getTrackId(), 1);
+    EXPECT_EQ(storedVertices(*grid), 0u) << "its quads wait until they are seen";
+    EXPECT_EQ(grid->getWaitingQuads(), 9u);
+    qbtest::FakeCamera camera;
+    camera.lookAt(Point3D(100, 80, 60), Point3D(100, 20, 0));
+    trails->update(&camera);
     EXPECT_EQ(storedVertices(*grid), 6u * 9);
     EXPECT_EQ(trails->getTracks().size(), 2u);
 
@@ -100,6 +105,7 @@ TEST_F(TerrainGLTest, TheTerrainKeepsTheCoursesRiderTracks)
     captured([&] { course.releaseTrack(); });
     EXPECT_EQ(course.getTrackId(), -1);
     EXPECT_EQ(storedVertices(*grid), 0u);
+    EXPECT_EQ(grid->getStoredLoadedQuads(), 0u);
     EXPECT_EQ(trails->getTracks().size(), 1u);
 
     // A damaged track file: nothing is kept.

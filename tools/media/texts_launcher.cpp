@@ -64,6 +64,8 @@ const mediagen::TextEntry kTexts[] = {
     {2960, u"M3U File Location", u"Ort der M3U-Datei"},
     {2961, u"Show Statistic", u"Statistik zeigen"},
     {2962, u"Up", u"Nach oben"},
+    // The course window's source line when the service's course list cannot be read.
+    {2970, u"The server's answer could not be read", u"Die Antwort des Servers ist nicht lesbar"},
 };
 const mediagen::TextTable registration("launcher", kTexts);
 

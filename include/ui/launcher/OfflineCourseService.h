@@ -12,9 +12,13 @@ class OfflineCourseService : public CourseService {
         version.clear();
         return 1;
     }
-    int getAvailableCourseFiles(std::vector<CourseStruct>& courses, const std::string&, int) override
+    using CourseService::getAvailableCourseFiles;
+    int getAvailableCourseFiles(std::vector<CourseStruct>& courses, const std::string&, int,
+                                std::string* failure) override
     {
         courses.clear();
+        if (failure)
+            *failure = "no online service is configured";
         return 0;
     }
     // 1 is the service's failure.

@@ -10,6 +10,7 @@
 #include "services/Settings.h"
 #include "ui/launcher/LauncherWorker.h"
 #include "ui/launcher/SetupClient.h"
+#include "utils/Log.h"
 
 #include <cstdio>
 
@@ -30,6 +31,7 @@ constexpr int kUploadText = 2932;
 constexpr int kLocalCoursesText = 2933;
 constexpr int kUploadTitleText = 2934;
 constexpr int kShowStatisticText = 2961;
+constexpr int kUnreadableAnswerText = 2970;
 
 const char* const kKeySetting = "course_transfer_key";
 // The service's answer to a download that failed.
@@ -70,6 +72,7 @@ struct SetupClientFileTransHUD::QueryAnswer {
     bool alive = false;
     std::string version;
     std::vector<CourseStruct> courses;
+    std::string failure; // why the course list could not be read; empty when it was
 };
 
 std::string SetupClientFileTransHUD::transferKey(const std::string& settingsFile)
@@ -188,7 +191,7 @@ void SetupClientFileTransHUD::show()
             answer->alive = service->isAlive(key, kClientTag);
             service->getServerVersion(answer->version, key, kClientTag);
             if (answer->alive)
-                service->getAvailableCourseFiles(answer->courses, key, kClientTag);
+                service->getAvailableCourseFiles(answer->courses, key, kClientTag, &answer->failure);
             return std::function<void()>([this, answer] { showCourses(*answer); });
         });
     } else if (mode_ == kUploadMode) {
@@ -244,6 +247,12 @@ void SetupClientFileTransHUD::showCourses(const QueryAnswer& answer)
     if (!answer.alive)
         return; // the list keeps what it showed
     serverCourses_.clear();
+    if (!answer.failure.empty()) {
+        // An empty list would read as a service without courses: the caption says what happened
+        // (the service's interface has logged why).
+        logMessage(LOG_WARNING, "Course window: the course list could not be read (%s)", answer.failure.c_str());
+        pServerLabel_->setText(caption(kUnreadableAnswerText, "The server's answer could not be read"));
+    }
     int refused = 0;
     for (const CourseStruct& record : answer.courses) {
         // The name becomes a file name when downloaded.

@@ -6,6 +6,7 @@
 #include "services/SetupData.h"
 #include "ui/hud/GameStateQueue.h"
 #include "ui/menus/MenuServices.h"
+#include "utils/Log.h"
 
 #include "frostgui/core/EditField.h"
 #include "frostgui/core/FrameWindow.h"
@@ -35,6 +36,9 @@ constexpr int kMenuFirstCampText = 2010;
 constexpr int kMenuOkText = 1412;
 constexpr int kMenuCancelText = 1413;
 constexpr int kMenuRiderPrefixText = 2825;
+// The text table's two lines for a refused name: which names the window takes.
+constexpr int kNameRuleLine1Text = 2971;
+constexpr int kNameRuleLine2Text = 2972;
 
 std::string mainMenuBytePairs(const std::string& text)
 {
@@ -129,6 +133,8 @@ void MainMenuHUD::askForNewRider()
     if (MeshConfigManager* riders = MeshConfigManager::instance())
         riders->clearPendingRiderName();
     pMenuHUD_->window()->hide();
+    pNewPlayerHUD_->pText1_->setText(localizedText(kMenuNewPlayerHintText, "Choose an unique identifier"));
+    pNewPlayerHUD_->pText2_->setText(localizedText(kMenuNewPlayerLimitText, "with max 12 characters"));
     pNewPlayerHUD_->window()->show();
     pMenuHUD_->pButton1_->setText(newRiderCaption());
 }
@@ -218,6 +224,16 @@ void MainMenuHUD::playerNameSetupOkPressed()
     if (name.size() < static_cast<std::size_t>(kMinNameLength) || !isSafeDataName(name)) {
         if (riders)
             riders->clearPendingRiderName();
+        // The field drops what it cannot show, so the player may not see what was wrong: the
+        // window's two lines say which names it takes until it is asked for again.
+        logMessage(LOG_WARNING,
+                   "MainMenu: the rider name \"%s\" is refused: a name has 2 to 12 of A-Z a-z 0-9 space . - @ _, "
+                   "no dot first and no two dots in a row",
+                   name.c_str());
+        pNewPlayerHUD_->pText1_->setText(
+            localizedText(kNameRuleLine1Text, "Use A-Z, a-z, 0-9, space, . - @ or underscore"));
+        pNewPlayerHUD_->pText2_->setText(
+            localizedText(kNameRuleLine2Text, "2 to 12 characters, no dot first, no two dots"));
         return;
     }
     if (riders)

@@ -44,8 +44,14 @@ class ScriptedService : public CourseService {
         version = "7";
         return 1;
     }
-    int getAvailableCourseFiles(std::vector<CourseStruct>& out, const std::string&, int) override
+    using CourseService::getAvailableCourseFiles;
+    int getAvailableCourseFiles(std::vector<CourseStruct>& out, const std::string&, int, std::string* why) override
     {
+        out.clear();
+        if (why)
+            *why = failure;
+        if (!failure.empty())
+            return 0;
         out = courses;
         return 1;
     }
@@ -63,6 +69,7 @@ class ScriptedService : public CourseService {
 
     std::atomic<bool> alive{true};
     std::vector<CourseStruct> courses;
+    std::string failure; // not empty: the course list's answer could not be read
     int downloadResult = 0;
     std::mutex mutex;
     std::vector<std::string> keys, downloads;
@@ -181,6 +188,24 @@ TEST_F(CourseWindowTest, DownloadModeListsTheServicesUsableCoursesAndReplacesThe
     EXPECT_NE(dead.find("Server isAlive: 0"), std::string::npos) << dead;
     EXPECT_EQ(rows(window().courseList()), std::vector<std::string>{"Glacier Line"});
     EXPECT_EQ(window().serverCourses().size(), 1u);
+}
+
+// An answer that cannot be read is no empty list: the window says so where it names the list, and
+// the next readable answer names the list again.
+TEST_F(CourseWindowTest, AnUnreadableCourseListIsSaidOnTheWindow)
+{
+    service->courses = {record("Powder Bowl")};
+    service->failure = "the answer has too many elements";
+    open(SetupClient::kDownloadWindow);
+    EXPECT_TRUE(rows(window().courseList()).empty());
+    EXPECT_TRUE(window().serverCourses().empty());
+    EXPECT_EQ(GlobalMessageDatabase::toAscii(window().serverLabel().text()), "The server's answer could not be read");
+
+    launcher->hideWindow(SetupClient::kDownloadWindow);
+    service->failure.clear();
+    open(SetupClient::kDownloadWindow);
+    EXPECT_EQ(GlobalMessageDatabase::toAscii(window().serverLabel().text()), "Courses on the server");
+    EXPECT_EQ(rows(window().courseList()), std::vector<std::string>{"Powder Bowl"});
 }
 
 TEST_F(CourseWindowTest, DownloadsTheSelectedCourseAndReportsTheServicesAnswer)

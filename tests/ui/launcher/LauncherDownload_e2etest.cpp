@@ -4,7 +4,8 @@
 // "Exit", the setup menu's "Back" and the main window's "Exit" then take the mouse. A service
 // that stops answering while the window asks it does not keep Escape from leaving.
 // Pictures: launcher_download_list.png (the listed courses), launcher_download_done.png,
-// launcher_download_back.png (the main window again).
+// launcher_download_back.png (the main window again). An answer it cannot read is said on the
+// window (launcher_download_unreadable.png).
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/LauncherDriver.h"
@@ -40,6 +41,8 @@ constexpr int kSetupBackX = 150, kSetupBackY = 287;
 constexpr int kMainExitX = 150, kMainExitY = 186;
 // The list's rows of names, and its first row.
 constexpr qbtest::e2e::ScreenArea kListedRows{5, 62, 280, 45}, kFirstRow{5, 62, 280, 16};
+// The left end of the list's second caption line.
+constexpr qbtest::e2e::ScreenArea kCaptionLeftEnd{22, 38, 50, 18};
 
 // The game started with the settings of the service (and the extra lines), up to the launcher's
 // first question to it.
@@ -156,4 +159,39 @@ TEST(LauncherDownload, EscapeLeavesWhileTheServiceDoesNotAnswer)
     EXPECT_NE(game.log().find("leaving the network worker of the course window running at exit"), std::string::npos)
         << game.log();
     EXPECT_EQ(game.output().find("Server isAlive:"), std::string::npos) << "the call was never answered";
+}
+
+// The service answers the course list with arrays nested 200 000 deep: the window lists nothing
+// and says, where it names the list, that the service's answer could not be read; the log gives
+// the reason (launcher_download_unreadable.png).
+TEST(LauncherDownload, AnUnreadableCourseListIsSaidOnTheWindow)
+{
+    qbtest::ReferenceServer::Options options;
+    options.seedCourses = true;
+    qbtest::ReferenceServer server(options);
+    ASSERT_TRUE(server.start()) << server.error();
+    ASSERT_TRUE(server.setModes(R"({"Server.getAvailableCourseFiles": "deep_nesting"})"));
+
+    qbtest::GameProcess game;
+    ASSERT_TRUE(startOnline(game, server));
+    ASSERT_TRUE(openDownloadWindow(game));
+    ASSERT_TRUE(game.waitForLog("Course window: the course list could not be read (", kAnswerSeconds)) << game.log();
+    EXPECT_NE(game.log().find("Server.getAvailableCourseFiles: the service's answer could not be read: the "
+                              "answer's value is nested too deeply"),
+              std::string::npos)
+        << game.log();
+    // The caption is drawn on the frames after the answer, centred and longer than "Courses on
+    // the server" (which leaves the caption line's left end dark); the list stays empty.
+    qbtest::Picture shot;
+    EXPECT_TRUE(qbtest::launcher::pictureWhen(
+        "launcher_download_unreadable",
+        [](const qbtest::Picture& p) {
+            return whiteShare(p, kCaptionLeftEnd.left, kCaptionLeftEnd.top, kCaptionLeftEnd.width,
+                              kCaptionLeftEnd.height) > 0.02;
+        },
+        &shot));
+    EXPECT_LT(rowsShare(shot), 0.005) << "no course is listed";
+
+    qbtest::launcher::keys("Escape");
+    EXPECT_EQ(game.wait(kQuitSeconds), 0) << game.output();
 }

@@ -108,16 +108,28 @@ TEST_F(MainMenuTest, ANameHasTwoToTwelveCharactersThatMakeAFileName)
     type("abcdefghijklm");
     EXPECT_EQ(GlobalMessageDatabase::toAscii(menu.newPlayer()->pEditField_->text()), "abcdefghijkl");
 
-    // Refused names clear the pending name and keep the window.
-    for (const char* refused : {"a", ".x", "a..b", ""}) {
+    // Refused names clear the pending name and keep the window, which then says which names it
+    // takes, and the log names the name. "........tmps" is what the field keeps of a typed path;
+    // a name of letters it cannot show comes out empty.
+    for (const char* refused : {"a", ".x", "a..b", "", "....", "........tmps"}) {
         riders.setPendingRiderName("stale");
         type(refused);
+        qbtest::LogCapture log;
         menu.playerNameSetupOkPressed();
         EXPECT_TRUE(riders.getPendingRiderName().empty()) << refused;
         EXPECT_TRUE(shown(newPlayerWindow())) << refused;
         EXPECT_FALSE(states.hasPendingCommands()) << refused;
+        EXPECT_EQ(caption(menu.newPlayer()->pText1_), "Use A-Z, a-z, 0-9, space, . - @ or underscore") << refused;
+        EXPECT_EQ(caption(menu.newPlayer()->pText2_), "2 to 12 characters, no dot first, no two dots") << refused;
+        EXPECT_NE(log.text().find("MainMenu: the rider name \"" + std::string(refused) + "\" is refused"),
+                  std::string::npos)
+            << log.text();
     }
     EXPECT_EQ(services.transitions, 0);
+    // Asked again, the window asks as at first.
+    showForRider("");
+    EXPECT_EQ(caption(menu.newPlayer()->pText1_), "Choose an unique identifier");
+    EXPECT_EQ(caption(menu.newPlayer()->pText2_), "with max 12 characters");
 
     qbtest::LogCapture log;
     type("ab");

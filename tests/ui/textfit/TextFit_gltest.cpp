@@ -7,10 +7,12 @@
 
 #include "../launcher/LauncherTestSupport.h"
 
+#include "frostgui/core/EditField.h"
 #include "game/MainMenuState.h"
 #include "game/RunBooking.h"
 #include "input/AbstractKeyMapper.h"
 #include "mesh/MeshConfigObject.h"
+#include "net/CourseService.h"
 #include "ui/HUDManager.h"
 #include "ui/dialogs/NewDialog.h"
 #include "ui/launcher/LauncherWindow.h"
@@ -144,6 +146,30 @@ TEST_P(TextFitTest, TheInputSettingsInEveryMode)
 
 namespace {
 
+// A service that is alive and answers the course list with what cannot be read.
+class UnreadableCourseList : public CourseService {
+  public:
+    bool isAlive(const std::string&, int) override { return true; }
+    int getServerVersion(std::string& version, const std::string&, int) override
+    {
+        version = "7";
+        return 1;
+    }
+    using CourseService::getAvailableCourseFiles;
+    int getAvailableCourseFiles(std::vector<CourseStruct>& courses, const std::string&, int,
+                                std::string* failure) override
+    {
+        courses.clear();
+        if (failure)
+            *failure = "the answer is not an array";
+        return 0;
+    }
+    int getBinaryCourseFiles(const std::string&, const std::vector<std::string>&, const std::string&, int) override
+    {
+        return 1;
+    }
+};
+
 // Every window the launcher opens, shown one after the other, with its status lines in both
 // states, walked by the checker.
 // Measures every launcher window in the language of that index; `shown` runs while each window
@@ -173,6 +199,12 @@ void walkLauncher(Checker& c, int languageIndex, const std::function<void(const 
     }
     // The course window's highscore part, which its Show Highscore brings up.
     c.check("launcher courses, highscores", &launcher.courseWindow()->highscoreWindow());
+    // Its list part naming a course list that could not be read.
+    launcher.setCourseService(std::make_shared<UnreadableCourseList>());
+    launcher.showWindow(SetupClient::kDownloadWindow);
+    launcher.courseWindow()->waitForService();
+    c.check("launcher courses, unreadable answer", &launcher.courseWindow()->listWindow());
+    launcher.hideWindow(SetupClient::kDownloadWindow);
     // The status lines with the longest figures the service gives.
     launcher.setConnected(true);
     launcher.setServerInfo(9999999, 9999999, 99, 99);
@@ -359,6 +391,10 @@ TEST_P(TextFitTest, TheBaseCampMenus)
         MainMenuHUD menu;
         menu.build();
         c.checkAllTopLevel("main menu");
+        // The new-player window saying which names it takes.
+        menu.newPlayer()->pEditField_->setText(GlobalMessageDatabase::toUnicode("...."));
+        menu.playerNameSetupOkPressed();
+        c.checkAllTopLevel("new-player window, name refused");
     }
     guitest::resetWindowManager();
     {
