@@ -280,3 +280,54 @@ TEST_F(ButtonTest, LooksWithoutTextOrCheckDescriptionsMeasureAndDrawNothing)
     EXPECT_EQ(box.checkBoxLook()->checkDesc->unchecked, nullptr);
     EXPECT_NO_THROW(box.checkBoxLook()->checkDesc->draw(Rectangle::fromSize(0, 0, 10, 10)));
 }
+
+// A screen that hides or disables a button between its press and its release (a command that
+// changes the game takes a frame, and a hand holds the button longer than that): the release
+// still ends the press, and the next click elsewhere acts. The mouse once stayed with the gone
+// button, and every later click went to it.
+TEST_F(ButtonTest, AButtonHiddenOrDisabledWhilePressedLetsTheMouseGo)
+{
+    struct Case {
+        const char* name;
+        void (*change)(Button&);
+    } const cases[] = {
+        {"hidden", [](Button& b) { b.hide(); }},
+        {"disabled", [](Button& b) { b.disable(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Button pressed(nullptr, ""), other(nullptr, "");
+        place(pressed);
+        other.setRectangle(Rectangle::fromSize(300, 100, 80, 30));
+        wm->addWindow(&other);
+        SignalLog first(pressed), second(other);
+        wm->onMouseMove(120, 110);
+        wm->onLeftButtonDown(120, 110);
+        c.change(pressed);
+        wm->onLeftButtonUp(120, 110);
+        EXPECT_EQ(wm->captureWindow(), nullptr) << "the release ended the press";
+        EXPECT_EQ(first.events, (std::vector<std::string>{"pressed"})) << "a gone button clicks nothing";
+
+        clock.advance(1000);
+        wm->onMouseMove(320, 110);
+        wm->onLeftButtonDown(320, 110);
+        wm->onLeftButtonUp(320, 110);
+        EXPECT_EQ(second.events, (std::vector<std::string>{"pressed", "released", "clicked"}));
+        EXPECT_EQ(wm->captureWindow(), nullptr);
+        wm->removeWindow(&pressed);
+        wm->removeWindow(&other);
+    }
+}
+
+// A release over a button that never saw the press (the press went to a window that closed) is
+// no click of that button.
+TEST_F(ButtonTest, AReleaseWithoutItsPressClicksNothing)
+{
+    Button b(nullptr, "");
+    place(b);
+    SignalLog log(b);
+    wm->onMouseMove(120, 110);
+    wm->onLeftButtonUp(120, 110);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(wm->captureWindow(), nullptr);
+}

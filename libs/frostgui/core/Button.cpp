@@ -130,6 +130,12 @@ int BasicButtonGroup::indexOf(const BasicButton* button) const
     FROST_FAIL("A group does not contain the button which was to be retrieved");
 }
 
+void BasicButton::onCaptureLost()
+{
+    pressCount_ = 0;
+    state_ = Released;
+}
+
 // --- mouse
 
 bool ButtonMouseListener::onMouseButton(const MouseClickMessage& message)
@@ -149,6 +155,9 @@ bool ButtonMouseListener::onMouseButton(const MouseClickMessage& message)
     if (message.event == MouseClickMessage::Released) {
         const bool over = b->windowAt(message.position) == b;
         b->state_ = over ? BasicButton::RollOver : BasicButton::Released;
+        // A release whose press went elsewhere (to a window that closed meanwhile) is no click.
+        if (b->pressCount_ == 0)
+            return true;
         // The capture is given back before the signals run: a receiver may close the dialog
         // or delete the button itself. (The capture may already be gone when the button's
         // window was removed meanwhile.)

@@ -125,6 +125,8 @@ class BasicButton : public Window {
     void loadLook(const std::string& skinFile, const std::string& lookName) override;
     // Check boxes keep a square of the button's height at the left of the text.
     virtual bool reservesCheckSquare() const { return false; }
+    // Back to released, its presses forgotten.
+    void onCaptureLost() override;
 
     // False once the button is destroyed (for callers that emit several signals in a row).
     std::shared_ptr<const bool> aliveFlag() const { return alive_; }

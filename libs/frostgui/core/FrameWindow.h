@@ -123,6 +123,8 @@ class FrameWindow : public Window {
 
     // Left presses that took the capture for dragging and are not yet released.
     int pressCount = 0;
+    // The drag's press is forgotten.
+    void onCaptureLost() override { pressCount = 0; }
     // Some frame is drawing into a capture texture right now.
     static bool captureActive;
 

@@ -45,6 +45,9 @@ class Window : public SlotHolder {
     virtual void onHide() {}
     virtual void onGainFocus() {}
     virtual void onLoseFocus() {}
+    // The window held the mouse for a press it can no longer finish (it was hidden or disabled
+    // before the release came): it forgets the press, without signals.
+    virtual void onCaptureLost() {}
 
     void show();
     void hide();

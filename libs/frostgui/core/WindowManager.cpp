@@ -272,8 +272,24 @@ bool WindowManager::routeMessage(const Message& message)
     return false;
 }
 
+void WindowManager::dropStaleCapture()
+{
+    // A capture ends with the release of the press that began it, which only a shown and enabled
+    // window takes. A screen that hides or disables a button while it is held (its own command
+    // changed the game in the frame between a hand's press and release) left the mouse with the
+    // gone button for good: every later click went to it, and no window took one again.
+    if (!windowCapture_ || (windowCapture_->isVisible() && windowCapture_->isEnabled()))
+        return;
+    Window* stale = windowCapture_;
+    windowCapture_ = nullptr;
+    logMessage(LOG_WARNING, "WindowManager: a %s window held the mouse; its press is dropped",
+               stale->isVisible() ? "disabled" : "hidden");
+    stale->onCaptureLost();
+}
+
 bool WindowManager::dispatchMouseMessage(const Message& message)
 {
+    dropStaleCapture();
     if (windowCapture_)
         return windowCapture_->processMessage(message);
     if (windowUnderMouse_)
@@ -339,6 +355,7 @@ bool WindowManager::onMouseMove(int x, int y)
     mousePosition_ = Vector2(static_cast<float>(x), static_cast<float>(y));
     updateWindowUnderMouse();
     const MouseMessage message(MessageType::MouseMove, mousePosition_);
+    dropStaleCapture();
     if (windowCapture_)
         return windowCapture_->processMessage(message);
     return routeMessage(message);

@@ -156,6 +156,9 @@ class WindowManager {
     bool isDoubleClick(uint32_t now) const;
     void updateFocusOnClick();
     void sortEntries();
+    // Lets go of a capture held by a window that is hidden or disabled (it could never take the
+    // release that ends it), telling the window.
+    void dropStaleCapture();
     // A window's address and whether it is shown and enabled, for the trace of presses.
     static std::string describe(const Window* window);
     // Forgets hover/focus/capture/modal windows that the window is or contains.
