@@ -119,6 +119,8 @@ bool Terrain::load(const std::string& name, const TerrainStruct& terrainSet)
         createHeightField(kFieldSize, kFieldSize);
     }
     registerWithEngines();
+    // The long steps below (generation, horizons, maps) look at the stop request between rows.
+    const StopProbe probe([this] { return stopAsked(status_); });
 
     // The game never writes its media folder (an installed game may not, and the shipped cache
     // is the media generator's): what it builds is cached among the player's files.
@@ -157,7 +159,7 @@ bool Terrain::load(const std::string& name, const TerrainStruct& terrainSet)
     buildNormalMap();
     statusText("Creating horizon map");
     buildHorizonMap();
-    return true;
+    return !stopAsked(status_);
 }
 
 bool Terrain::readCache(const std::string& name)
