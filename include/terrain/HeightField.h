@@ -10,12 +10,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class StatusCallback;
 
 class HeightField {
   public:
+    // The highest relief a field may hold, in metres: the generator flattens a terrain set that
+    // makes more, and a cache holding more is refused. Seventy times the shipped mountain's
+    // relief (1 407 m) and eleven times the highest mountain on earth; a float still resolves
+    // heights there to a centimetre, which the physics ground and the camera need.
+    static constexpr float kMaxRelief = 100000.0f;
+
     // Allocates a w x h field: heights and horizon bytes 0, kinds 0 (snow), normals (0, 0, 0),
     // cell size 4, centre (0, 0, 0), no status callback, an empty (inverted) bounding box.
     HeightField(unsigned w, unsigned h);
@@ -82,9 +89,11 @@ class HeightField {
     // Writes heights, kinds and horizon bytes; false when a write fails.
     bool write(std::FILE* file) const;
     // Checks a memory block laid out as the cache file: the size must be byteSize(), every
-    // height finite and every kind 0..2. Only then copies it in and runs update(); otherwise
-    // the field is left untouched and false is returned.
-    bool read(const void* data, std::size_t size);
+    // height what the generator makes (update() lowered its lowest to exactly 0, none above
+    // kMaxRelief, none NaN) and every kind 0..2. Only then copies it in and runs update();
+    // otherwise the field is left untouched, false is returned and *why (when given) says what
+    // was found first ("height -3e+38 at vertex 1453503 is below 0 m").
+    bool read(const void* data, std::size_t size, std::string* why = nullptr);
 
     // Raw arrays for passes that sweep the whole field.
     float* heights() { return heights_.data(); }

@@ -18,13 +18,14 @@ enum class CacheRead {
     Loaded,     // the field holds the cache and has been updated (normals, bounds)
     Missing,    // no such file
     WrongSize,  // its length is not field.byteSize()
-    Damaged,    // a non-finite height or a surface kind above 2
+    Damaged,    // a height the generator cannot make (HeightField::read) or a surface kind above 2
     Unreadable, // the right length, but it could not be mapped
 };
 
 // Fills the field from the cache file at path. Logs "Loading <path> (<bytes> byte)" when the file
-// exists, "Invalid file size: <path> is <n>, but should be <m>!" on a wrong length and a line
-// naming the file when its content is refused. The field changes only when Loaded is returned.
+// exists, "Invalid file size: <path> is <n>, but should be <m>!" on a wrong length and
+// "Damaged terrain cache <path>: <what was found>; it is not used" when its content is refused.
+// The field changes only when Loaded is returned.
 CacheRead readHeightFieldCache(HeightField& field, const std::string& path);
 
 // Writes the field to path: into a temporary file next to it, then renamed over the old one, so a

@@ -38,8 +38,8 @@ class HeightFieldGenerator {
 
     // Contour, erosion, material selection, detail, filter, then HeightField::update. True when
     // every pass succeeds (also when switched off); false, with a flat field, when the set made
-    // a height that is not a finite number; false, with a half-made field, when the status
-    // callback asked to stop between two passes.
+    // a height that is not a finite number or more relief than a field holds; false, with a
+    // half-made field, when the status callback asked to stop.
     virtual bool generate(HeightField& field, const TerrainStruct& terrain);
     // Adds one detail noise's relief to the field (patches add up) and smooths its window.
     virtual void applyDetailNoise(HeightField& field, const DetailNoiseStruct& noise);
@@ -49,7 +49,8 @@ class HeightFieldGenerator {
     bool filterPass(HeightField& field, const TerrainStruct& terrain);
     bool materialSelectionPass(HeightField& field, const TerrainStruct& terrain);
     bool detailPass(HeightField& field, const TerrainStruct& terrain);
-    // Flattens the field (logged, false) when any height is not finite; true otherwise.
+    // Flattens the field (logged, false) when any height is not finite or its relief is above
+    // HeightField::kMaxRelief; true otherwise.
     bool keepFinite(HeightField& field, const TerrainStruct& terrain);
     // 3 x 3 box smoothing of [c0, c1) x [r0, r1) (clipped to the field), reading before writing;
     // recomputes the normals of the written vertices.

@@ -105,9 +105,10 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     // forest's cull, near/far split and impostors.
     void followCamera(Matrix4 camera) override;
 
-    // Fills the field of the terrain set: from its cache <media>cache/<name>.hf (or the
-    // fall-back userdata/cache/<name>.hf) when one of the right length reads back, otherwise by
-    // generating it and writing the cache. Then builds the surface database, the physics ground
+    // Fills the field of the terrain set: from its cache userdata/cache/<name>.hf (the player's,
+    // written by an earlier load) or <media>cache/<name>.hf (shipped) when one reads back whole
+    // and holds what the generator makes, otherwise by generating it and writing the player's
+    // cache (the media folder is never written). Then builds the surface database, the physics ground
     // (replacing that of an earlier load) and the normal and horizon maps, and registers the
     // terrain with the effects and the physics height look-up. The status callback hears the
     // progress. A name that is not a safe file name is generated without a cache. True.
@@ -141,9 +142,9 @@ class Terrain : public AbstractEntity, public Frost::SlotHolder, public WorldTer
     // 2049 x 2049; tools and tests may use other sizes). Everything built from the old field is
     // rebuilt by the next load.
     void createHeightField(unsigned w, unsigned h);
-    // Where the height-field caches live: the media folder (its "cache/" subfolder) and the
-    // writable user folder used when the media folder cannot be written ("cache/" below it too).
-    // Empty = the game's media folder and "userdata/".
+    // Where the height-field caches live: the player's folder ("cache/" below it), read first
+    // and the only one a load writes (a field it had to generate), and the media folder (its
+    // "cache/"), the shipped defaults, only read. Empty = "userdata/" and the game's media folder.
     void setCacheFolders(const std::string& mediaDir, const std::string& userDir);
 
     // ---- queries (read only; positions off the field answer false or the stated default) ----

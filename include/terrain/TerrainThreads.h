@@ -4,6 +4,7 @@
 // depend on the thread count or on scheduling.
 
 #include <functional>
+#include <thread>
 
 namespace qb::terrain {
 
@@ -29,5 +30,30 @@ void parallelRows(int begin, int end, const std::function<void(int row)>& body,
 // several column spans, always left to right. progress(rowsDone) as for parallelRows.
 void wavefrontRows(int rows, int cols, int lag, const std::function<void(int row, int firstCol, int endCol)>& body,
                    const std::function<void(int rowsDone)>& progress = {});
+
+// ---- giving up a long step ----
+// A quit must end the game within a second, also in the middle of a load whose steps take
+// seconds (a terrain generated because its cache was missing or refused). While a load runs, the
+// thread that started it installs a probe (its loading screen's stop request, which may only be
+// asked on that thread). The row loops above ask stopRequested() between rows and skip the rows
+// left once it says yes; the step then ends soon with an incomplete result, which the caller,
+// looking at its own stop request after the step, keeps nothing of.
+class StopProbe {
+  public:
+    // Installs probe for the calling thread (until destruction) and forgets an earlier yes.
+    explicit StopProbe(std::function<bool()> probe);
+    ~StopProbe();
+    StopProbe(const StopProbe&) = delete;
+    StopProbe& operator=(const StopProbe&) = delete;
+
+  private:
+    std::function<bool()> previous_;
+    std::thread::id previousThread_;
+};
+
+// True once the installed probe said yes (and from then on, until the next probe is installed).
+// On the installing thread it asks the probe, at most every few milliseconds; on any other
+// thread it only reads the last answer. False when no probe is installed.
+bool stopRequested();
 
 } // namespace qb::terrain

@@ -195,6 +195,9 @@ void GameEngine::initialize()
     logMessage(&LOG_PROGRESS, "- determine working and media directory");
     determineDirectories();
     modelConfig_.setMediaDir(mediaDir_);
+    // The outfits the player dresses are cached among the player's files; the media stay as
+    // generated.
+    modelConfig_.setUserDir(std::string(executableDir_) + "userdata/");
     logMessage(&LOG_PROGRESS, "MediaPath: \"%s\"", mediaDir_);
 
     logMessage(&LOG_PROGRESS, "Loading settings file");

@@ -115,6 +115,9 @@ void Game::onEnter(const std::string&)
         return getOwner()->isQuitRequested();
     });
     loadScreen_ = loadScreen;
+    // A quit that came during start-up ends the game before the terrain's field is allocated.
+    if (loadingStopped())
+        return;
     info_ = new CurrentGameInfo;
     world_ = std::make_unique<WorldManager>();
     world_->setLoadScreen(loadScreen_.get());

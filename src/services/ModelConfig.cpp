@@ -72,9 +72,21 @@ void ModelConfig::setMediaDir(const std::string& dir)
         mediaDir_ += '/';
 }
 
+void ModelConfig::setUserDir(const std::string& dir)
+{
+    userDir_ = dir;
+    if (!userDir_.empty() && userDir_.back() != '/')
+        userDir_ += '/';
+}
+
 std::string ModelConfig::cachePath() const
 {
     return mediaDir_ + "cache/" + name_ + ".smc";
+}
+
+std::string ModelConfig::userCachePath() const
+{
+    return userDir_ + "cache/" + name_ + ".smc";
 }
 
 void ModelConfig::init(const std::string& name)
@@ -92,22 +104,29 @@ void ModelConfig::loadCache()
         applyBuiltInNumbers();
         return;
     }
-    const std::string path = cachePath();
+    // The player's outfit first; a damaged one gives way to the media's default.
+    if (readCacheFile(userCachePath(), "the media's default is used") ||
+        readCacheFile(cachePath(), "using the built-in numbers"))
+        return;
+    applyBuiltInNumbers(); // no cache yet: the usual case for the shipped models
+}
+
+bool ModelConfig::readCacheFile(const std::string& path, const char* fallback)
+{
     // Read through the capped reader: a FIFO in the cache's place would block the open until a
     // writer came, and a huge file is refused before a byte of it is read.
     std::string bytes;
     std::string why;
     if (!readRegularFile(path, kMaxFileSize, bytes, "ModelConfig: cache file", &why)) {
         if (!why.empty())
-            logMessage(&LOG_WARNING, "ModelConfig: cache file %s is %s; using the built-in numbers", path.c_str(),
-                       why.c_str());
-        applyBuiltInNumbers(); // no cache yet: the usual case for the shipped models
-        return;
+            logMessage(&LOG_WARNING, "ModelConfig: cache file %s is %s; %s", path.c_str(), why.c_str(), fallback);
+        return false;
     }
     if (!readCacheBytes(bytes)) {
-        logMessage(&LOG_WARNING, "ModelConfig: cache file %s is damaged; using the built-in numbers", path.c_str());
-        applyBuiltInNumbers();
+        logMessage(&LOG_WARNING, "ModelConfig: cache file %s is damaged; %s", path.c_str(), fallback);
+        return false;
     }
+    return true;
 }
 
 bool ModelConfig::readCacheBytes(const std::string& bytes)
@@ -177,9 +196,11 @@ bool ModelConfig::saveCache(const std::string& name)
     for (int v : values_)
         appendInt32(bytes, v);
 
+    // The player's folder, never the media: one player's outfit is not the shipped default, and
+    // an installed game may not write its media.
     std::error_code ec;
-    std::filesystem::create_directories(mediaDir_ + "cache", ec);
-    const std::string path = cachePath();
+    std::filesystem::create_directories(userDir_ + "cache", ec);
+    const std::string path = userCachePath();
     const std::string temp = path + ".tmp";
     bool ok = false;
     if (std::FILE* f = std::fopen(temp.c_str(), "wb")) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -73,7 +74,7 @@ int DropletErosion::run(HeightField& field)
     if (workers <= 1 || 2 * reach + 1 >= h) {
         for (int p = 0; p < passes_; ++p) {
             const std::vector<int>& s = starts[std::size_t(p)];
-            for (std::size_t i = 0; i < s.size(); i += 2)
+            for (std::size_t i = 0; i < s.size() && !qb::terrain::stopRequested(); i += 2)
                 flowDroplet(s[i], s[i + 1]);
             passDone(p);
         }
@@ -114,7 +115,9 @@ int DropletErosion::run(HeightField& field)
                     publish(p, k);
                     row = k;
                 }
-                flowDroplet(s[i], k);
+                // A stopped load skips its droplets but still publishes its rows.
+                if (!qb::terrain::stopRequested())
+                    flowDroplet(s[i], k);
             }
             waitFor(p, kComplete);
             publish(p, kComplete);
@@ -124,10 +127,16 @@ int DropletErosion::run(HeightField& field)
     qb::terrain::runOnWorkers(
         workers, [&](int) { worker(); },
         [&] {
+            // It also asks for a stop now and then: the workers only read its answer.
             for (int p = 0; p < passes_; ++p) {
-                {
-                    std::unique_lock<std::mutex> guard(lock);
-                    changed.wait(guard, [&] { return rowsDone[std::size_t(p)] == kComplete; });
+                for (;;) {
+                    {
+                        std::unique_lock<std::mutex> guard(lock);
+                        if (changed.wait_for(guard, std::chrono::milliseconds(5),
+                                             [&] { return rowsDone[std::size_t(p)] == kComplete; }))
+                            break;
+                    }
+                    qb::terrain::stopRequested();
                 }
                 passDone(p);
             }

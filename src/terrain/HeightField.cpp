@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 HeightField::HeightField(unsigned w, unsigned h)
     : h_(h), w_(w), centre_(0.0f, 0.0f, 0.0f), heights_(std::size_t(w) * h, 0.0f), kinds_(std::size_t(w) * h, 0),
@@ -244,22 +246,43 @@ bool HeightField::write(std::FILE* file) const
            std::fwrite(horizon_.data(), 1, 2 * n, file) == 2 * n;
 }
 
-bool HeightField::read(const void* data, std::size_t size)
+bool HeightField::read(const void* data, std::size_t size, std::string* why)
 {
-    if (!data || size != byteSize())
+    auto refuse = [why](const std::string& reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (!data || size != byteSize())
+        return refuse("its size is not " + std::to_string(byteSize()) + " bytes");
     const std::size_t n = std::size_t(w_) * h_;
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    // Check everything before touching the field, so a damaged cache leaves it as it was.
+    // Check everything before touching the field, so a damaged cache leaves it as it was. Only
+    // what the generator can make passes: its field is lowered so that the lowest vertex is
+    // exactly 0 (update), and it holds no relief above kMaxRelief. A finite but absurd height
+    // would make the queries' sums overflow to infinity and NaN further on.
+    char text[160];
+    bool sawZero = n == 0;
     for (std::size_t i = 0; i < n; ++i) {
         float v;
         std::memcpy(&v, bytes + 4 * i, sizeof v);
-        if (!std::isfinite(v))
-            return false;
+        if (!(v >= 0.0f && v <= kMaxRelief)) {
+            if (std::isnan(v))
+                std::snprintf(text, sizeof text, "the height at vertex %zu is not a number", i);
+            else
+                std::snprintf(text, sizeof text, "height %g at vertex %zu is %s %g m", double(v), i,
+                              v < 0.0f ? "below" : "above", v < 0.0f ? 0.0 : double(kMaxRelief));
+            return refuse(text);
+        }
+        sawZero = sawZero || v == 0.0f;
     }
+    if (!sawZero)
+        return refuse("its lowest height is not 0 (the whole field is raised)");
     for (std::size_t i = 0; i < n; ++i)
-        if (bytes[4 * n + i] > 2)
-            return false;
+        if (bytes[4 * n + i] > 2) {
+            std::snprintf(text, sizeof text, "surface kind %d at vertex %zu is unknown", int(bytes[4 * n + i]), i);
+            return refuse(text);
+        }
     std::memcpy(heights_.data(), bytes, 4 * n);
     std::memcpy(kinds_.data(), bytes + 4 * n, n);
     std::memcpy(horizon_.data(), bytes + 5 * n, 2 * n);

@@ -39,10 +39,11 @@ CacheRead readHeightFieldCache(HeightField& field, const std::string& path)
         logMessage(LOG_ERROR, "Cannot map the terrain cache %s", path.c_str());
         return CacheRead::Unreadable;
     }
-    const bool ok = field.read(view, expected);
+    std::string why;
+    const bool ok = field.read(view, expected, &why);
     mmap_util::unmap(view);
     if (!ok) {
-        logMessage(LOG_ERROR, "Damaged terrain cache %s (non-finite heights or unknown surface kinds)", path.c_str());
+        logMessage(LOG_ERROR, "Damaged terrain cache %s: %s; it is not used", path.c_str(), why.c_str());
         return CacheRead::Damaged;
     }
     return CacheRead::Loaded;

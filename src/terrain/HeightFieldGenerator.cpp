@@ -216,11 +216,21 @@ bool HeightFieldGenerator::generate(HeightField& field, const TerrainStruct& ter
 bool HeightFieldGenerator::keepFinite(HeightField& field, const TerrainStruct& terrain)
 {
     // Extreme but finite values (a height scale of 1e30) still overflow to infinity, and the
-    // physics ground refuses a field with such heights: such a set gets a flat field.
+    // physics ground refuses a field with such heights: such a set gets a flat field. So does a
+    // set whose relief is more than a field may hold, which its cache would be refused for.
     float* heights = field.heights();
     const std::size_t n = std::size_t(field.getWidth()) * field.getHeight();
-    if (std::all_of(heights, heights + n, [](float h) { return std::isfinite(h); }))
-        return true;
+    if (std::all_of(heights, heights + n, [](float h) { return std::isfinite(h); })) {
+        const auto [lo, hi] = std::minmax_element(heights, heights + n);
+        if (n == 0 || double(*hi) - double(*lo) <= double(HeightField::kMaxRelief))
+            return true;
+        logMessage(LOG_ERROR,
+                   "Terrain set %s gives a relief of %g m, more than the %g m a terrain holds; the terrain "
+                   "is flat instead",
+                   terrain.terrain_name.c_str(), double(*hi) - double(*lo), double(HeightField::kMaxRelief));
+        std::fill(heights, heights + n, 0.0f);
+        return false;
+    }
     logMessage(LOG_ERROR, "Terrain set %s gives heights that are not finite numbers; the terrain is flat instead",
                terrain.terrain_name.c_str());
     std::fill(heights, heights + n, 0.0f);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,15 @@ namespace {
 
 std::atomic<int> gWorkerCount{0};
 thread_local bool tInPool = false;
+
+// The stop probe: called on its thread only, its last yes seen by all.
+std::function<bool()> gProbe;
+std::atomic<std::thread::id> gProbeThread{std::thread::id()};
+std::atomic<bool> gStopped{false};
+std::chrono::steady_clock::time_point gLastProbe;
+// How often the probe is asked: it pumps the window system's queue, which costs far less than
+// this, and a quit is then seen within a few milliseconds of work.
+constexpr std::chrono::milliseconds kProbeInterval(5);
 
 // Threads kept for the passes: starting seven threads for each of the hundred or so parallel
 // steps of a generation cost more than some of the steps. One job at a time; a second caller (or
@@ -111,6 +121,36 @@ class Pool {
 
 } // namespace
 
+StopProbe::StopProbe(std::function<bool()> probe) : previous_(std::move(gProbe)), previousThread_(gProbeThread.load())
+{
+    gProbe = std::move(probe);
+    gProbeThread.store(std::this_thread::get_id());
+    gStopped.store(false);
+    gLastProbe = std::chrono::steady_clock::time_point();
+}
+
+StopProbe::~StopProbe()
+{
+    gProbe = std::move(previous_);
+    gProbeThread.store(previousThread_);
+    gStopped.store(false);
+}
+
+bool stopRequested()
+{
+    if (gStopped.load(std::memory_order_relaxed))
+        return true;
+    if (gProbeThread.load(std::memory_order_relaxed) != std::this_thread::get_id() || !gProbe)
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - gLastProbe < kProbeInterval)
+        return false;
+    gLastProbe = now;
+    if (gProbe())
+        gStopped.store(true);
+    return gStopped.load();
+}
+
 void runOnWorkers(int helpers, const std::function<void(int)>& job, const std::function<void()>& own)
 {
     Pool::instance().run(helpers, job, own);
@@ -142,9 +182,11 @@ void parallelRows(int begin, int end, const std::function<void(int)>& body, cons
     }
     std::atomic<int> next{begin};
     std::atomic<int> done{0};
+    // Rows left when a stop was asked for are skipped (counted, so that progress still ends).
     auto work = [&] {
         for (int row = next.fetch_add(1); row < end; row = next.fetch_add(1)) {
-            body(row);
+            if (!stopRequested())
+                body(row);
             done.fetch_add(1, std::memory_order_release);
         }
     };
@@ -154,7 +196,8 @@ void parallelRows(int begin, int end, const std::function<void(int)>& body, cons
         std::min(workerCount(), total) - 1, [&](int) { work(); },
         [&] {
             for (int row = next.fetch_add(1); row < end; row = next.fetch_add(1)) {
-                body(row);
+                if (!stopRequested())
+                    body(row);
                 const int now = done.fetch_add(1, std::memory_order_release) + 1;
                 if (progress && now != reported) {
                     reported = now;
@@ -196,7 +239,9 @@ void wavefrontRows(int rows, int cols, int lag, const std::function<void(int, in
                 std::unique_lock<std::mutex> guard(lock);
                 changed.wait(guard, [&] { return finished[static_cast<std::size_t>(band - 1)] > j; });
             }
-            for (int r = r0; r < r1; ++r) {
+            // A stopped sweep still marks its tiles done, so that no band waits for ever.
+            const bool skip = stopRequested();
+            for (int r = r0; r < r1 && !skip; ++r) {
                 const int c0 = std::max(0, j * kTile - skew * r), c1 = std::min(cols, (j + 1) * kTile - skew * r);
                 if (c0 < c1)
                     body(r, c0, c1);

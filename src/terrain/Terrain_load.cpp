@@ -119,9 +119,13 @@ bool Terrain::load(const std::string& name, const TerrainStruct& terrainSet)
         createHeightField(kFieldSize, kFieldSize);
     }
     registerWithEngines();
+    // The long steps below (generation, horizons, maps) look at the stop request between rows.
+    const StopProbe probe([this] { return stopAsked(status_); });
 
-    const std::string mediaPath = heightFieldCachePath(mediaFolder(), name);
-    if (mediaPath.empty())
+    // The game never writes its media folder (an installed game may not, and the shipped cache
+    // is the media generator's): what it builds is cached among the player's files.
+    const std::string userPath = heightFieldCachePath(userFolder(), name);
+    if (userPath.empty())
         logMessage(LOG_ERROR, "Terrain: the terrain set name \"%s\" cannot name a file; generating without a cache",
                    name.c_str());
     cacheName_ = name;
@@ -132,12 +136,10 @@ bool Terrain::load(const std::string& name, const TerrainStruct& terrainSet)
         if (stopAsked(status_))
             return false;
         field_->computeHorizon();
-        if (!mediaPath.empty() && !writeCache(mediaPath)) {
-            // An installed game may not write its media folder: the player's folder takes the cache.
-            const std::string userPath = heightFieldCachePath(userFolder(), name);
-            logMessage(LOG_WARNING, "Terrain: writing the terrain cache to %s instead", userPath.c_str());
-            writeCache(userPath);
-        }
+        if (stopAsked(status_))
+            return false;
+        if (!userPath.empty() && writeCache(userPath))
+            logMessage(LOG_PROGRESS, "Terrain: wrote the terrain cache %s", userPath.c_str());
     }
 
     if (stopAsked(status_))
@@ -157,14 +159,14 @@ bool Terrain::load(const std::string& name, const TerrainStruct& terrainSet)
     buildNormalMap();
     statusText("Creating horizon map");
     buildHorizonMap();
-    return true;
+    return !stopAsked(status_);
 }
 
 bool Terrain::readCache(const std::string& name)
 {
-    // The media folder first, then the player's folder that takes the cache when the media folder
-    // cannot be written.
-    for (const std::string& folder : {mediaFolder(), userFolder()}) {
+    // The player's folder first: it holds what this game built when the shipped cache was
+    // missing or refused. Then the media's, as the media generator made it.
+    for (const std::string& folder : {userFolder(), mediaFolder()}) {
         const std::string path = heightFieldCachePath(folder, name);
         if (path.empty())
             continue;

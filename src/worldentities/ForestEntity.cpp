@@ -28,6 +28,8 @@ constexpr float kDefaultMinGradient = 0.1f;
 constexpr float kNormalSpacing = 3.0f;
 constexpr float kMaxRockShare = 0.5f;
 constexpr int kSnow = 0, kRock = 1, kIce = 2;
+// Beyond every forest's end: the walk stops there rather than converting a float past int's range.
+constexpr int kFarEnd = 1 << 30;
 
 // Remembers where the rider last touched a tree. The forest manager's physic model has no owner
 // entity, so no contact ever reaches this state; it is kept for a forest that owns its shapes.
@@ -158,15 +160,21 @@ void ForestEntity::growTrees()
     float count = 0.0f;
     float step = d0;
 
-    // The grid advances by at least kMinStep: with a density below 1 at low altitude (or a
-    // negative one) trunc(x + step) would stay on x for ever.
-    auto advance = [](int v, float s) { return static_cast<int>(static_cast<float>(v) + std::max(s, kMinStep)); };
+    // The walk over the ground ends whatever the heights say: every move is at least one metre
+    // forward and kMinStep when the step is smaller or not a number. With a density below 1 at
+    // low altitude (or a negative one) trunc(x + step) would stay on x for ever; with a step made
+    // NaN by a damaged height, trunc(NaN) sent the walk to INT_MIN, where adding a few metres to
+    // a float that large changes nothing.
+    auto advance = [](int v, float s) {
+        const float next = static_cast<float>(v) + (s >= kMinStep ? s : kMinStep);
+        return next < static_cast<float>(kFarEnd) ? std::max(v + 1, static_cast<int>(next)) : kFarEnd;
+    };
 
     for (int z = z0; z < z1; z = advance(z, step)) {
         for (int x = x0; x < x1; x = advance(x, step)) {
             float h = 0.0f;
             terrain_->getHeight(static_cast<float>(x), static_cast<float>(z), h);
-            if (h > kTreeLine)
+            if (!std::isfinite(h) || h > kTreeLine)
                 continue;
             const float r1 = random.nextUnit(), r2 = random.nextUnit();
             step = (1.0f + 7.0f * r2) * (h / kTreeLine) + (1.0f + 0.5f * r1) * d0;

@@ -55,8 +55,11 @@ struct ModelConfigFixture : ::testing::Test {
     {
         ASSERT_TRUE(Logger::instance().reopen(dir.file("model.log")));
         config.setMediaDir(dir.path());
+        config.setUserDir(dir.file("user"));
         fs::create_directories(dir.file("cache"));
     }
+    // Where saves go: the player's folder.
+    std::string saved(const std::string& name) { return dir.file("user/cache/" + name + ".smc"); }
     void writeCache(const std::string& name, const std::string& bytes)
     {
         ASSERT_TRUE(qbtest::writeFile(dir.file("cache/" + name + ".smc"), bytes));
@@ -113,16 +116,18 @@ TEST_F(ModelConfigFixture, SaveWritesTheFormatAndLoadsBack)
     for (int i = 0; i < ModelConfig::kSlots; ++i)
         config.setValue(i, i * 3 - 4);
     ASSERT_TRUE(config.saveCache("board"));
-    const std::string bytes = qbtest::readFile(dir.file("cache/board.smc"));
+    const std::string bytes = qbtest::readFile(saved("board"));
     // Never read a cache: the stored name is empty, so 4 + 1 + 4 + 32 * 4 bytes.
     ASSERT_EQ(bytes.size(), 137u);
     EXPECT_EQ(bytes.substr(0, 5), int32le(1) + std::string(1, '\0'));
     EXPECT_EQ(bytes.substr(5, 4), int32le(32));
     EXPECT_EQ(bytes.substr(9, 4), int32le(-4));
-    EXPECT_FALSE(fs::exists(dir.file("cache/board.smc.tmp")));
+    EXPECT_FALSE(fs::exists(saved("board") + ".tmp"));
+    EXPECT_FALSE(fs::exists(dir.file("cache/board.smc"))) << "the media folder is never written";
 
     ModelConfig other;
     other.setMediaDir(dir.path() + "/");
+    other.setUserDir(dir.file("user") + "/");
     other.init("board");
     for (int i = 0; i < ModelConfig::kSlots; ++i)
         EXPECT_EQ(other.getValue(i), i * 3 - 4);
@@ -132,13 +137,16 @@ TEST_F(ModelConfigFixture, SaveWritesTheFormatAndLoadsBack)
 TEST_F(ModelConfigFixture, SaveCreatesTheCacheFolderAndCarriesTheNameLastRead)
 {
     fs::remove_all(dir.file("cache"));
+    fs::remove_all(dir.file("user"));
     config.init("heli"); // no folder, no file: built-in numbers
     ASSERT_TRUE(config.saveCache("heli"));
-    writeCache("src", cacheBytes("stored", {1}));
+    EXPECT_TRUE(fs::exists(saved("heli")));
+    EXPECT_FALSE(fs::exists(dir.file("cache")));
+    ASSERT_TRUE(qbtest::writeFile(saved("src"), cacheBytes("stored", {1})));
     config.init("src");
     config.setName("copy");
     ASSERT_TRUE(config.saveCache("copy"));
-    EXPECT_EQ(qbtest::readFile(dir.file("cache/copy.smc")).substr(0, 11), int32le(7) + "stored" + std::string(1, '\0'));
+    EXPECT_EQ(qbtest::readFile(saved("copy")).substr(0, 11), int32le(7) + "stored" + std::string(1, '\0'));
 }
 
 TEST_F(ModelConfigFixture, DamagedFilesAreRejectedAndTheBuiltInNumbersApply)
@@ -184,12 +192,42 @@ TEST_F(ModelConfigFixture, NamesThatAreNotPlainFileNamesReadAndWriteNothing)
     }
     EXPECT_EQ(qbtest::readFile(dir.file("secret.smc")), cacheBytes("x", {42}));
     EXPECT_FALSE(fs::exists(dir.file("cache/a")));
+    EXPECT_FALSE(fs::exists(dir.file("user/cache/a")));
 }
 
 TEST_F(ModelConfigFixture, SaveUnderAnotherNameIsFatalAndWritesNothing)
 {
     config.init("board");
     EXPECT_EXIT(config.saveCache("alien"), ::testing::ExitedWithCode(qb::kFatalExitCode), "WRONG CFG FILENAME");
-    EXPECT_FALSE(fs::exists(dir.file("cache/alien.smc")));
-    EXPECT_FALSE(fs::exists(dir.file("cache/board.smc")));
+    EXPECT_FALSE(fs::exists(saved("alien")));
+    EXPECT_FALSE(fs::exists(saved("board")));
+}
+
+// The player's outfit is read before the media's default; a damaged one gives way to the default
+// (named in the log), and a save replaces only the player's copy.
+TEST_F(ModelConfigFixture, ThePlayersCopyComesFirstAndTheMediaIsOnlyRead)
+{
+    const std::string shipped = cacheBytes("shipped", {1, 2, 3});
+    writeCache("jorry", shipped);
+    config.init("jorry");
+    EXPECT_EQ(slots(config), firstTwelve({1, 2, 3}));
+
+    fs::create_directories(dir.file("user/cache"));
+    ASSERT_TRUE(qbtest::writeFile(saved("jorry"), cacheBytes("mine", {7, 8})));
+    config.init("jorry");
+    EXPECT_EQ(slots(config), firstTwelve({7, 8}));
+    EXPECT_EQ(config.getCachedName(), "mine");
+
+    ASSERT_TRUE(qbtest::writeFile(saved("jorry"), "\x02\x00"));
+    initQuietly("jorry");
+    EXPECT_EQ(slots(config), firstTwelve({1, 2, 3}));
+    EXPECT_NE(logText().find("ModelConfig: cache file " + saved("jorry") + " is damaged; the media's default is used"),
+              std::string::npos)
+        << logText();
+
+    config.setValue(0, 40);
+    ASSERT_TRUE(config.saveCache("jorry"));
+    EXPECT_EQ(qbtest::readFile(dir.file("cache/jorry.smc")), shipped);
+    config.init("jorry");
+    EXPECT_EQ(config.getValue(0), 40);
 }

@@ -142,6 +142,7 @@ TEST(ReaderLimits, AFifoOrAHugeFileAsAnOutfitCacheGivesTheBuiltInNumbers)
     fs::create_directories(dir.file("cache"));
     ModelConfig reference;
     reference.setMediaDir(dir.path() + "/");
+    reference.setUserDir(dir.file("user"));
     reference.init("board"); // no cache: the built-in numbers
     for (int kind = 0; kind < 2; ++kind) {
         fs::remove(cache);
@@ -154,6 +155,7 @@ TEST(ReaderLimits, AFifoOrAHugeFileAsAnOutfitCacheGivesTheBuiltInNumbers)
         qbtest::LogCapture log;
         ModelConfig config;
         config.setMediaDir(dir.path() + "/");
+        config.setUserDir(dir.file("user"));
         config.init("board");
         for (int slot = 0; slot < ModelConfig::kSlots; ++slot)
             EXPECT_EQ(config.getValue(slot), reference.getValue(slot)) << slot;

@@ -97,8 +97,10 @@ void useOwnModelCaches(const TempDir& dir)
     for (const auto& entry : std::filesystem::directory_iterator(from, ec))
         if (entry.path().extension() == ".smc")
             std::filesystem::copy_file(entry.path(), to / entry.path().filename(), ec);
-    if (ModelConfig* config = ModelConfig::instance())
+    if (ModelConfig* config = ModelConfig::instance()) {
         config->setMediaDir(dir.path() + "/");
+        config->setUserDir(dir.path() + "/");
+    }
 }
 
 } // namespace

@@ -245,3 +245,32 @@ TEST(HeightFieldGeneratorFinite, ASetThatOverflowsGivesAFlatFieldNotInfiniteHeig
     for (unsigned i = 0; i < 33u * 33u; ++i)
         ASSERT_EQ(field.heights()[i], 0.0f) << i;
 }
+
+// A set whose mountain is higher than a field may hold gets a flat field too: its cache would be
+// refused at every start, and it would be generated again each time.
+TEST(HeightFieldGeneratorFinite, ASetAboveTheHighestReliefGivesAFlatField)
+{
+    TerrainStruct t = busyTerrain();
+    HeightField normal(33, 33);
+    {
+        HeightFieldGenerator gen;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(gen.generate(normal, t));
+        testing::internal::GetCapturedStdout();
+    }
+    const float relief = normal.getBoundsMax().y;
+    ASSERT_GT(relief, 1.0f);
+    t.fractal.height_scale *= 2.0f * HeightField::kMaxRelief / relief;
+    HeightField field(33, 33);
+    HeightFieldGenerator gen;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(gen.generate(field, t));
+    const std::string log = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Terrain set TUVALU gives a relief of "), std::string::npos) << log;
+    EXPECT_NE(log.find(" m, more than the 100000 m a terrain holds; the terrain is flat instead"), std::string::npos)
+        << log;
+    for (unsigned i = 0; i < 33u * 33u; ++i)
+        ASSERT_EQ(field.heights()[i], 0.0f) << i;
+}

@@ -159,6 +159,8 @@ TEST(HeightField, CacheBodyRoundTripAndRejectedBlocks)
         a.horizonBytes()[2 * i] = std::uint8_t(i * 7);
         a.horizonBytes()[2 * i + 1] = std::uint8_t(255 - i);
     }
+    // As every writer leaves a field: lowered so that its lowest height is 0.
+    a.update();
     std::vector<unsigned char> bytes(a.byteSize());
     {
         std::FILE* file = std::tmpfile();

@@ -16,6 +16,7 @@
 #include "support/RecordingStatusCallback.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -91,8 +92,8 @@ std::vector<unsigned char> texels(const Texture2& texture, GLenum format = GL_RG
 
 } // namespace
 
-// The game's own size: generated and cached on the first load, read back on the second, refused
-// and regenerated when one byte short.
+// The game's own size: generated and cached in the player's folder on the first load (the media
+// folder is never written), read back on the second, refused and regenerated when one byte short.
 TEST_F(TerrainLoad, FullFieldCacheWrittenReadAndRefused)
 {
     PhysicEngine* engine = physics();
@@ -104,7 +105,7 @@ TEST_F(TerrainLoad, FullFieldCacheWrittenReadAndRefused)
     testing::internal::GetCapturedStdout();
     t->setCacheFolders(media.path() + "/", user.path() + "/");
     t->setStatusCallback(&status);
-    const std::string path = mediaCache("Cheap Set");
+    const std::string path = userCache("Cheap Set");
     const std::size_t bytes = 7u * 2049u * 2049u;
 
     {
@@ -114,7 +115,7 @@ TEST_F(TerrainLoad, FullFieldCacheWrittenReadAndRefused)
     }
     ASSERT_TRUE(fs::exists(path));
     EXPECT_EQ(fs::file_size(path), bytes);
-    EXPECT_FALSE(fs::exists(userCache("Cheap Set")));
+    EXPECT_TRUE(fs::is_empty(media.path()));
     EXPECT_EQ(status.texts.front(), "Generating mountain pass #1: contour");
     EXPECT_EQ(std::vector<std::string>(status.texts.end() - 5, status.texts.end()), kAfterField);
     EXPECT_EQ(groundModels(engine), others + 1);
@@ -160,7 +161,7 @@ TEST_F(TerrainLoad, RefusedCachesAreRegeneratedNeverLeftUnfilled)
 {
     RefPtr<Terrain> t = smallTerrain();
     ASSERT_TRUE(load(*t, "set"));
-    const std::string path = mediaCache("set");
+    const std::string path = userCache("set");
     std::string good = qbtest::readFile(path);
     ASSERT_EQ(good.size(), 7u * 33 * 33);
     const float peak = t->getHeightField()->getBoundsMax().y;
@@ -179,27 +180,65 @@ TEST_F(TerrainLoad, RefusedCachesAreRegeneratedNeverLeftUnfilled)
     EXPECT_EQ(qbtest::readFile(path), good); // and the cache is whole again
 }
 
-TEST_F(TerrainLoad, UnwritableMediaCacheFallsBackToTheUserFolder)
+// The player's copy is read before the shipped one, and a damaged shipped cache is rebuilt into
+// the player's folder: the media folder keeps its bytes.
+TEST_F(TerrainLoad, ThePlayersCacheComesFirstAndTheMediaIsOnlyRead)
 {
-    // The media folder's "cache" is a file: nothing can be written below it.
-    ASSERT_TRUE(qbtest::writeFile(media.file("cache"), "not a folder"));
+    RefPtr<Terrain> t = smallTerrain();
+    ASSERT_TRUE(load(*t, "set"));
+    const std::string good = qbtest::readFile(userCache("set"));
+    ASSERT_EQ(good.size(), 7u * 33 * 33);
+    const float peak = t->getHeightField()->getBoundsMax().y;
+
+    // A shipped cache of another mountain: the player's copy wins.
+    HeightField plane(33, 33);
+    shape(plane, [](unsigned c, unsigned) { return 2.0f * float(c); });
+    ASSERT_TRUE(qb::terrain::writeHeightFieldCache(plane, mediaCache("set")));
+    RefPtr<Terrain> again = smallTerrain();
+    ASSERT_TRUE(load(*again, "set"));
+    EXPECT_EQ(again->getHeightField()->getBoundsMax().y, peak);
+
+    // Without the player's copy the shipped one is read.
+    fs::remove(userCache("set"));
+    RefPtr<Terrain> shipped = smallTerrain();
+    ASSERT_TRUE(load(*shipped, "set"));
+    EXPECT_EQ(shipped->getHeightField()->getBoundsMax().y, 64.0f);
+    EXPECT_FALSE(fs::exists(userCache("set")));
+
+    // A damaged shipped cache: refused by name, generated, written among the player's files.
+    std::string damaged = qbtest::readFile(mediaCache("set"));
+    const float far = -3e38f;
+    std::memcpy(&damaged[4 * 200], &far, 4);
+    ASSERT_TRUE(qbtest::writeFile(mediaCache("set"), damaged));
+    RefPtr<Terrain> rebuilt = smallTerrain();
+    {
+        LogCapture log;
+        status.texts.clear();
+        ASSERT_TRUE(load(*rebuilt, "set"));
+        EXPECT_NE(log.text().find("Damaged terrain cache " + mediaCache("set") + ": height -3e+38 at vertex 200"),
+                  std::string::npos)
+            << log.text();
+        EXPECT_NE(log.text().find("Terrain: wrote the terrain cache " + userCache("set")), std::string::npos)
+            << log.text();
+    }
+    EXPECT_TRUE(hasText(status.texts, "Generating mountain pass #1"));
+    EXPECT_EQ(rebuilt->getHeightField()->getBoundsMax().y, peak);
+    EXPECT_EQ(qbtest::readFile(userCache("set")), good);
+    EXPECT_EQ(qbtest::readFile(mediaCache("set")), damaged);
+}
+
+TEST_F(TerrainLoad, AnUnwritablePlayersFolderStillGivesTheTerrain)
+{
+    // The player's "cache" is a file: nothing can be written below it.
+    ASSERT_TRUE(qbtest::writeFile(user.file("cache"), "not a folder"));
     RefPtr<Terrain> t = smallTerrain();
     {
         LogCapture log;
         ASSERT_TRUE(load(*t, "set"));
         EXPECT_NE(log.text().find("could not be written"), std::string::npos) << log.text();
     }
-    const float peak = t->getHeightField()->getBoundsMax().y;
-    EXPECT_GT(peak, 0.0f); // the generated field is used
-    ASSERT_TRUE(fs::exists(userCache("set")));
-    EXPECT_EQ(fs::file_size(userCache("set")), 7u * 33 * 33);
-
-    // The next load reads the player's copy.
-    RefPtr<Terrain> again = smallTerrain();
-    status.texts.clear();
-    ASSERT_TRUE(load(*again, "set"));
-    EXPECT_EQ(status.texts, concat({"Reading terrain data", "Creating terrain LOD"}, kAfterField));
-    EXPECT_EQ(again->getHeightField()->getBoundsMax().y, peak);
+    EXPECT_GT(t->getHeightField()->getBoundsMax().y, 0.0f); // the generated field is used
+    EXPECT_TRUE(fs::is_empty(media.path()));
 }
 
 TEST_F(TerrainLoad, UnsafeNamesGenerateWithoutACache)
@@ -247,7 +286,7 @@ TEST_F(TerrainLoad, AStoppedLoadSkipsItsRemainingStepsAndWritesNoHalfMadeCache)
     RefPtr<Terrain> whole = smallTerrain();
     ASSERT_TRUE(load(*whole, "set"));
     EXPECT_EQ(std::vector<std::string>(status.texts.end() - 5, status.texts.end()), kAfterField);
-    const std::string cache = qbtest::readFile(mediaCache("set"));
+    const std::string cache = qbtest::readFile(userCache("set"));
     ASSERT_EQ(cache.size(), 7u * 33 * 33);
 
     StoppingStatus afterRead;
@@ -256,7 +295,7 @@ TEST_F(TerrainLoad, AStoppedLoadSkipsItsRemainingStepsAndWritesNoHalfMadeCache)
     read->setStatusCallback(&afterRead);
     EXPECT_FALSE(load(*read, "set"));
     EXPECT_EQ(afterRead.texts, (std::vector<std::string>{"Reading terrain data", "Creating terrain LOD"}));
-    EXPECT_EQ(qbtest::readFile(mediaCache("set")), cache);
+    EXPECT_EQ(qbtest::readFile(userCache("set")), cache);
 }
 
 TEST_F(TerrainLoad, WorldManagerSizeIsIgnored)
@@ -269,7 +308,7 @@ TEST_F(TerrainLoad, WorldManagerSizeIsIgnored)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(t->getHeightField()->getWidth(), 33u);
     EXPECT_NE(log.text().find("4097 x 4097"), std::string::npos);
-    EXPECT_EQ(fs::file_size(mediaCache("set")), 7u * 33 * 33);
+    EXPECT_EQ(fs::file_size(userCache("set")), 7u * 33 * 33);
 }
 
 TEST_F(TerrainLoad, EditorPassesRebuildEverythingAndDropTheCache)
@@ -278,7 +317,7 @@ TEST_F(TerrainLoad, EditorPassesRebuildEverythingAndDropTheCache)
     const int others = groundModels(engine); // grounds of terrains other tests keep alive
     RefPtr<Terrain> t = smallTerrain(65);
     ASSERT_TRUE(load(*t, "set"));
-    ASSERT_TRUE(fs::exists(mediaCache("set")));
+    ASSERT_TRUE(fs::exists(userCache("set")));
     const RefPtr<TerrainPhysicModel> ground(t->getGroundModel());
     const std::vector<unsigned char> normalsBefore = texels(*t->getNormalMap());
 
@@ -297,7 +336,7 @@ TEST_F(TerrainLoad, EditorPassesRebuildEverythingAndDropTheCache)
     EXPECT_EQ(std::vector<std::string>(status.events.end() - 2, status.events.end()),
               (std::vector<std::string>{"progress:100", "progress:100"}));
 
-    EXPECT_FALSE(fs::exists(mediaCache("set")));
+    EXPECT_FALSE(fs::exists(userCache("set")));
     EXPECT_EQ(groundModels(engine), others + 1);
     EXPECT_NE(t->getGroundModel(), ground.get());
     EXPECT_NE(texels(*t->getNormalMap()), normalsBefore);

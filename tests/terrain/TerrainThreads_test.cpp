@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 using namespace qb::terrain;
@@ -65,4 +67,37 @@ TEST(TerrainThreads, WavefrontEqualsASequentialSweep)
         }
     }
     setWorkerCount(0);
+}
+
+// A stop asked for in the middle of a sweep: the rows left are skipped on every thread (the probe
+// itself is asked on the calling thread only), the sweep still returns, and once the probe is gone
+// nothing is skipped any more.
+TEST(TerrainThreads, AStopSkipsTheRowsLeftAndEndsWithItsProbe)
+{
+    qb::terrain::setWorkerCount(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> rows{0};
+    std::atomic<bool> askedElsewhere{false};
+    {
+        const qb::terrain::StopProbe probe([&] {
+            if (std::this_thread::get_id() != caller)
+                askedElsewhere = true;
+            return rows.load() >= 50;
+        });
+        qb::terrain::parallelRows(0, 100000, [&](int) {
+            rows.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        });
+        EXPECT_TRUE(qb::terrain::stopRequested());
+        EXPECT_LT(rows.load(), 100000);
+        EXPECT_FALSE(askedElsewhere.load());
+        std::atomic<int> swept{0};
+        qb::terrain::wavefrontRows(64, 64, 1, [&](int, int c0, int c1) { swept.fetch_add(c1 - c0); });
+        EXPECT_EQ(swept.load(), 0) << "a stopped load's next sweep does nothing either";
+    }
+    EXPECT_FALSE(qb::terrain::stopRequested());
+    rows = 0;
+    qb::terrain::parallelRows(0, 1000, [&](int) { rows.fetch_add(1); });
+    EXPECT_EQ(rows.load(), 1000);
+    qb::terrain::setWorkerCount(0);
 }

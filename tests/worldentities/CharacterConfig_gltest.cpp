@@ -1,6 +1,6 @@
 // The outfit screen's figure on the real hub: what each tick shows on the character and the
-// board, the caches its destruction writes (into a folder of the test's own), and a picture of
-// the dressed "jorselect" figure with its board (charconfig_jorselect.png).
+// board, the caches its destruction writes (into a player's folder of the test's own, never the
+// media), and a picture of the dressed "jorselect" figure with its board (charconfig_jorselect.png).
 
 #include "mesh/Cal3DObject.h"
 #include "services/ModelConfig.h"
@@ -18,9 +18,20 @@ using namespace worldtest;
 namespace {
 
 struct CharacterConfigTest : WorldHub {
-    qbtest::TempDir media;
-    void SetUp() override { ModelConfig::instance()->setMediaDir(media.path() + "/"); }
-    void TearDown() override { ModelConfig::instance()->setMediaDir(hub->getMediaDir()); }
+    qbtest::TempDir media, user;
+    std::string hubUserDir;
+    void SetUp() override
+    {
+        hubUserDir = ModelConfig::instance()->getUserDir();
+        ModelConfig::instance()->setMediaDir(media.path() + "/");
+        ModelConfig::instance()->setUserDir(user.path() + "/");
+    }
+    void TearDown() override
+    {
+        ModelConfig::instance()->setMediaDir(hub->getMediaDir());
+        ModelConfig::instance()->setUserDir(hubUserDir);
+        EXPECT_TRUE(std::filesystem::is_empty(media.path())) << "the media folder is never written";
+    }
 
     RefPtr<CharacterConfigEntity> figure(const char* actor, std::string* out = nullptr)
     {
@@ -29,7 +40,7 @@ struct CharacterConfigTest : WorldHub {
     }
     bool cached(const std::string& name) const
     {
-        return std::filesystem::exists(media.path() + "/cache/" + name + ".smc");
+        return std::filesystem::exists(user.path() + "/cache/" + name + ".smc");
     }
     std::vector<int> read(const std::string& name) const
     {
@@ -66,7 +77,7 @@ TEST_F(CharacterConfigTest, SelectionDressesBothModelsButNeverPutsTheBoardOnTheC
 TEST_F(CharacterConfigTest, DestructionSavesTheOutfitByActor)
 {
     figure("aliensel") = nullptr;
-    EXPECT_FALSE(std::filesystem::exists(media.path() + "/cache")) << "aliensel saves nothing";
+    EXPECT_FALSE(std::filesystem::exists(user.path() + "/cache")) << "aliensel saves nothing";
 
     RefPtr<CharacterConfigEntity> pilot = figure("pilotsel");
     ASSERT_TRUE(pilot);
@@ -104,7 +115,7 @@ TEST_F(CharacterConfigTest, UnknownActorIsLoggedAndSavesNothing)
         ASSERT_TRUE(f);
     }
     EXPECT_NE(log.text().find("unknown actor jorry"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(media.path() + "/cache"));
+    EXPECT_FALSE(std::filesystem::exists(user.path() + "/cache"));
 }
 
 TEST_F(CharacterConfigTest, DressedFigureWithItsBoard)

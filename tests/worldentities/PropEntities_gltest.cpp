@@ -16,7 +16,10 @@
 #include "WorldEntitiesHub.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <set>
+#include <vector>
 
 using namespace worldtest;
 
@@ -148,6 +151,37 @@ TEST_F(WorldHub, ForestGridAlwaysAdvances)
     // A tiny or negative density at any height: the planting still ends.
     for (float density : {0.2f, 0.0f, -3.0f}) {
         RefPtr<AbstractEntity> f = grow(Point3D(50, 0, 50), 30, 30, density, 100000, 1.0f, 0.0f);
+        EXPECT_LE(asForest(f)->getTrees().size(), 30u * 30u);
+    }
+}
+
+// Heights no terrain should hold under the forest (a damaged cache once brought them): the walk
+// over the ground still ends, whatever the heights make of its step. Far heights of one sign
+// add up to infinity between two vertices, and infinity less infinity is not a number.
+TEST_F(WorldHub, ForestWalkEndsWhateverTheHeightsBelowIt)
+{
+    StoreScope scope;
+    HeightField* field = terrain()->getHeightField();
+    int c0, r0, c1, r1;
+    field->worldToGrid(20.0f, 20.0f, c0, r0);
+    field->worldToGrid(80.0f, 80.0f, c1, r1);
+    ASSERT_TRUE(c0 >= 0 && r0 >= 0 && c1 < int(field->getWidth()) && r1 < int(field->getHeight()));
+    std::vector<float> saved;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            saved.push_back(field->getHeightAt(unsigned(c), unsigned(r)));
+    auto fill = [&](const std::function<float(std::size_t)>& height) {
+        std::size_t i = 0;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c, ++i)
+                field->setHeight(unsigned(c), unsigned(r), height(i), false);
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (float bad : {3e38f, -3e38f, nan, inf, -inf}) {
+        SCOPED_TRACE(bad);
+        fill([bad](std::size_t) { return bad; });
+        RefPtr<AbstractEntity> f = grow(Point3D(50, 0, 50), 30, 30, 0.5f, 100000, 1.0f, 0.0f);
+        fill([&saved](std::size_t i) { return saved[i]; });
         EXPECT_LE(asForest(f)->getTrees().size(), 30u * 30u);
     }
 }
