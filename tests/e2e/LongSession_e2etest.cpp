@@ -257,6 +257,7 @@ void playTheLongSession(int width, int height)
     const Layout at{width, height};
     const std::string prefix = "long_session_e2e_" + std::to_string(width) + "_";
     GameProcess game;
+    setScoutViewSize(width, height);
     ASSERT_NO_FATAL_FAILURE(writeNewcomer(game, width, height));
     ASSERT_TRUE(game.start(lineBufferedOutput(), {"--state", "Game"}));
     ASSERT_TRUE(game.waitForLog(qbtest::kCampEntered, kLoadSeconds)) << game.output();

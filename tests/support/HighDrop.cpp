@@ -27,7 +27,8 @@ constexpr const char* kPickEnd = "max heli height";
 // The scout's line before the pick lines of each pointer position it judges (in parts of the
 // window's width and height).
 constexpr const char* kPointerAt = "SelectDropPoint_Scout: pointer at ";
-constexpr int kViewWidth = 800, kViewHeight = 600;
+// The game window's size, which turns the scout's parts of it into points.
+int g_viewWidth = 800, g_viewHeight = 600;
 // How long a pick may take (a frame of a loaded machine, and then some), how often the output is
 // read meanwhile (ms), and how many pointer positions go to the scout at a time.
 constexpr double kPickSeconds = 1.5;
@@ -89,6 +90,12 @@ float distanceTo(float x, float z, float tx, float tz)
 }
 
 } // namespace
+
+void setScoutViewSize(int width, int height)
+{
+    g_viewWidth = width;
+    g_viewHeight = height;
+}
 
 const HeightField* shippedField()
 {
@@ -200,7 +207,7 @@ std::vector<Judged> judgedIn(const std::string& out)
         if (std::sscanf(block.c_str() + marker.size(), "%f %f", &nx, &ny) != 2)
             continue;
         Judged j;
-        j.at = {int(std::lround(nx * kViewWidth)), int(std::lround(ny * kViewHeight))};
+        j.at = {int(std::lround(nx * g_viewWidth)), int(std::lround(ny * g_viewHeight))};
         const std::size_t end = block.find(kPickEnd);
         const std::size_t line = end == std::string::npos ? std::string::npos : block.rfind(kImpact, end);
         j.picked = line != std::string::npos &&

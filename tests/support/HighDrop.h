@@ -41,6 +41,8 @@ void waitUntilTheViewRests(GameProcess& game);
 // when the field could not be read.
 bool hoverOver(float x, float z, float& hoverX, float& hoverZ);
 
+// The game window's size the scout's reports are read against (800 x 600 unless set).
+void setScoutViewSize(int width, int height);
 // The default world's field as the game loads it (the media's height-field cache); null, with a
 // test failure, when it could not be read.
 const HeightField* shippedField();
