@@ -122,8 +122,13 @@ void RiderGamePlayParams::evaluateLanding()
             failed = true;
         }
         if (failed) {
-            hud().setMessageText("Bailed - No Score");
             crash_.bail();
+            // The drop's grace holds the bail off: the landing scores nothing, but the rider rides
+            // on, and a "Bailed" message would tell of a fall that never comes.
+            if (crash_.state != CrashParams::kRiding)
+                hud().setMessageText("Bailed - No Score");
+            else
+                logMessage(LOG_PROGRESS, "landing failed under the grace: no bail, no score");
             grabs_.closeFlight(true);
             spins_.closeFlight(true);
             flips_.closeFlight(true);
