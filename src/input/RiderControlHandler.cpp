@@ -25,6 +25,15 @@ float clampAxis(float v)
 {
     return std::clamp(v, -1.0f, 1.0f);
 }
+
+// The dead zone snaps a stick the hand has let go of back to the centre. While the hand still
+// moves the axis it must not: a mouse moved in small steps (under 10 pixels a tick on an 800-pixel
+// screen, a steady hand's move) was snapped back every tick and never left the centre, so no
+// steering, spin or flip came from it. The decay still pulls the stick back meanwhile.
+float deadZoneFor(int sinceMovedMs, int restMs)
+{
+    return sinceMovedMs < restMs ? 0.0f : kStickDeadZone;
+}
 } // namespace
 
 RiderControlHandler::RiderControlHandler(InputServices& services, InputBackend& backend, AbstractKeyMapper& mapper)
@@ -42,6 +51,7 @@ void RiderControlHandler::reset()
     infoTimer_ = 0;
     activeDevice_ = kMouseDevice;
     snapshotJump_ = false;
+    sinceMovedX_ = sinceMovedY_ = kHandAtRestMs;
 }
 
 void RiderControlHandler::setSteerFactors(float x, float y)
@@ -93,14 +103,22 @@ void RiderControlHandler::liveStep()
     if (mode == AbstractKeyMapper::kKeyboardMode) {
         const float steer = steerFactorX_ * kKeySteerRate * static_cast<float>(dt);
         const float lean = steerFactorY_ * kKeyLeanRate * static_cast<float>(dt);
-        if (keyHeld(mapper_.getActionKey("AKM_Left")))
+        const bool left = keyHeld(mapper_.getActionKey("AKM_Left"));
+        const bool right = keyHeld(mapper_.getActionKey("AKM_Right"));
+        const bool up = keyHeld(mapper_.getActionKey("AKM_Up"));
+        const bool down = keyHeld(mapper_.getActionKey("AKM_Down"));
+        if (left)
             right_analog_X_axis_ -= steer;
-        if (keyHeld(mapper_.getActionKey("AKM_Right")))
+        if (right)
             right_analog_X_axis_ += steer;
-        if (keyHeld(mapper_.getActionKey("AKM_Up")))
+        if (up)
             right_analog_Y_axis_ -= lean;
-        if (keyHeld(mapper_.getActionKey("AKM_Down")))
+        if (down)
             right_analog_Y_axis_ += lean;
+        if (left || right)
+            sinceMovedX_ = 0;
+        if (up || down)
+            sinceMovedY_ = 0;
     } else if (mode == AbstractKeyMapper::kMouseMode) {
         // Sent on change only: an idle jump key must not send a release every tick.
         const bool jump = keyHeld(mapper_.getActionKey("AKM_Jump"));
@@ -109,8 +127,13 @@ void RiderControlHandler::liveStep()
             snapshotJump_ = jump;
         }
     }
-    InputEngine::decayAxes(right_analog_X_axis_, right_analog_Y_axis_, kStickLimit, kStickDeadZone, kStickDecayX,
-                           kStickDecayY, dt);
+    float unused = 0.0f;
+    InputEngine::decayAxes(right_analog_X_axis_, unused, kStickLimit, deadZoneFor(sinceMovedX_, kHandAtRestMs),
+                           kStickDecayX, kStickDecayY, dt);
+    InputEngine::decayAxes(unused, right_analog_Y_axis_, kStickLimit, deadZoneFor(sinceMovedY_, kHandAtRestMs),
+                           kStickDecayX, kStickDecayY, dt);
+    sinceMovedX_ = std::min(sinceMovedX_ + dt, kHandAtRestMs);
+    sinceMovedY_ = std::min(sinceMovedY_ + dt, kHandAtRestMs);
     left_analog_X_axis_ = clampAxis(left_analog_X_axis_);
     left_analog_Y_axis_ = clampAxis(left_analog_Y_axis_);
     right_analog_X_axis_ = clampAxis(right_analog_X_axis_);
@@ -148,6 +171,10 @@ void RiderControlHandler::onMouseEvent(const SDL_Event& event)
             clampAxis(right_analog_X_axis_ + event.motion.xrel / static_cast<float>(w) * steerFactorX_);
         right_analog_Y_axis_ =
             clampAxis(right_analog_Y_axis_ + event.motion.yrel / static_cast<float>(h) * steerFactorY_);
+        if (event.motion.xrel != 0)
+            sinceMovedX_ = 0;
+        if (event.motion.yrel != 0)
+            sinceMovedY_ = 0;
         break;
     }
     case SDL_MOUSEBUTTONDOWN:

@@ -251,6 +251,53 @@ TEST_F(RiderControlHandlerTest, DefaultSensitivitySteersInProportionToTheMove)
     }
 }
 
+// A hand moves the mouse in small steps, a few pixels an event. Each step is far inside the
+// stick's dead zone (0.01, 8 pixels on the 800-pixel screen), yet the steps add up: the stick
+// leaves the centre at once and reaches the air-trick threshold (0.75) on a hard enough move. Once
+// the hand rests, the decay and the dead zone bring the stick back to the centre.
+TEST_F(RiderControlHandlerTest, MouseMovedInSmallStepsMovesTheStick)
+{
+    mapper.setMouseDefaults();
+    const struct {
+        int pixels, everyTicks, ticks;
+        float least, most; // the stick at the end of the move
+    } cases[] = {
+        // 2 px a tick (250 px/s): 0.0025 a tick against the decay's 0.002.
+        {2, 1, 100, 0.04f, 0.06f},
+        // 4 px a tick (500 px/s) for 0.8 s: 400 px, less the decay's 0.16.
+        {4, 1, 100, 0.29f, 0.31f},
+        // 5 px every other tick, as events come with the frames.
+        {5, 2, 100, 0.1f, 0.12f},
+        // 8 px a tick (1000 px/s) for 0.8 s: a hard move, past the trick threshold.
+        {8, 1, 100, 0.75f, 0.81f},
+    };
+    for (const auto& c : cases) {
+        for (const int sign : {1, -1}) {
+            rider.reset();
+            float previous = 0.0f;
+            for (int t = 0; t < c.ticks; ++t) {
+                if (t % c.everyTicks == 0)
+                    rider.onMouseEvent(motion(400, 300, sign * c.pixels, -sign * c.pixels));
+                tick();
+                EXPECT_GE(sign * rider.getRightX(), t % c.everyTicks == 0 ? previous : previous - 0.0021f)
+                    << c.pixels << " px, tick " << t;
+                previous = sign * rider.getRightX();
+            }
+            EXPECT_GE(sign * rider.getRightX(), c.least) << c.pixels << " px every " << c.everyTicks;
+            EXPECT_LE(sign * rider.getRightX(), c.most) << c.pixels << " px every " << c.everyTicks;
+            EXPECT_LT(sign * rider.getRightY(), 0.0f) << "the lean follows the forward move";
+            tick(500);
+            EXPECT_EQ(rider.getRightX(), 0.0f);
+            EXPECT_EQ(rider.getRightY(), 0.0f);
+        }
+    }
+    // One step alone, once the hand rests, is snapped back by the dead zone soon after.
+    rider.reset();
+    rider.onMouseEvent(motion(400, 300, 4, 0));
+    tick(12);
+    EXPECT_EQ(rider.getRightX(), 0.0f);
+}
+
 TEST_F(RiderControlHandlerTest, ReplayDrivesTheAxes)
 {
     FixedReplay replay;
