@@ -20,6 +20,11 @@ constexpr float kJoystickAxisScale = 32768.0f;
 constexpr int kFirstJoystick = 0; // only joystick 0 steers
 // The smallest horizontal motion that counts as the mouse taking over.
 constexpr float kMouseTakeOver = 0.5f;
+// The mouse's full deflection, as a share of the window's size at sensitivity 1: half the width
+// (and height). Over the whole width, the air tricks' 0.75 took 600 pixels of motion on an
+// 800-pixel window, more with the decay pulling back meanwhile, and a hard move of the hand
+// (a few hundred pixels) never got there; a quick 300 pixels does now.
+constexpr float kMouseReach = 0.5f;
 
 float clampAxis(float v)
 {
@@ -168,9 +173,9 @@ void RiderControlHandler::onMouseEvent(const SDL_Event& event)
         if (w <= 0 || h <= 0)
             return;
         right_analog_X_axis_ =
-            clampAxis(right_analog_X_axis_ + event.motion.xrel / static_cast<float>(w) * steerFactorX_);
+            clampAxis(right_analog_X_axis_ + event.motion.xrel / (kMouseReach * static_cast<float>(w)) * steerFactorX_);
         right_analog_Y_axis_ =
-            clampAxis(right_analog_Y_axis_ + event.motion.yrel / static_cast<float>(h) * steerFactorY_);
+            clampAxis(right_analog_Y_axis_ + event.motion.yrel / (kMouseReach * static_cast<float>(h)) * steerFactorY_);
         if (event.motion.xrel != 0)
             sinceMovedX_ = 0;
         if (event.motion.yrel != 0)
