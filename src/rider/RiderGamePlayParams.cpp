@@ -137,6 +137,8 @@ void RiderGamePlayParams::evaluateLanding()
             const int points = grabs_.closeFlight(false) + spins_.closeFlight(false) + flips_.closeFlight(false);
             score_.addScore(points);
             if (points >= 1) {
+                // The HUD's line is gone within seconds; the log keeps what each landing scored.
+                logMessage(LOG_PROGRESS, "landing OK - %d points scored", points);
                 hud().setMessageText("landing OK - " + std::to_string(points) + " points scored");
                 if (configuration_)
                     configuration_->addFreestyleScore(points);

@@ -153,6 +153,7 @@ TEST_F(RiderTricksTest, ASpinOnAShortHopAndAGrabLetGoOfBeforeTheLandingScore)
         const std::string scored = "landing OK - " + std::to_string(points) + " points scored";
         EXPECT_EQ(std::count(shown.begin(), shown.end(), scored), points > 0 ? 1 : 0) << scored;
         EXPECT_EQ(count(log.take(), "landed w/o bail"), 1);
+        EXPECT_EQ(count(log.take(), scored), points > 0 ? 1 : 0) << "the log keeps the landing's score";
     }
 }
 
