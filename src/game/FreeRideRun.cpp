@@ -292,8 +292,14 @@ void FreeRide_Run::onResume(const std::string&)
     if (rider0) {
         if (BoardPhysicModel* board = rider0->getBoardModel())
             board->SetKinematic(false);
-        if (RiderGamePlayParams* params = rider0->getParams())
+        if (RiderGamePlayParams* params = rider0->getParams()) {
             params->control().hold = false;
+            // The countdown to the end of a stalled run went on under the state just left (a
+            // bail): the player had no controls meanwhile, and one that ran out there never
+            // showed its warning nor ended the run; the board stood held until a push. The
+            // player gets the whole countdown again, with its warning.
+            params->speed().resetCriticalLow();
+        }
         rider0->setState("ride");
         rider0->enablePhysics();
         rider0->setPausedPose(0);

@@ -2,7 +2,8 @@
 // countdown: drops from the helicopter onto the default world's snow of 15 to 40 degrees, each
 // with the helicopter turned four ways (so that the rider lands down the fall line, across it or
 // facing uphill), ridden without input. A slow landing must leave the player the whole 3000 ms
-// after the flying start; a lesson page opened over the ride holds the countdown while it is open.
+// after the flying start; a lesson page opened over the ride holds the countdown while it is open,
+// and after a bail the player has the whole countdown again.
 #include "game/FreeRideEndOfRun.h"
 #include "terrain/Terrain.h"
 
@@ -193,4 +194,48 @@ TEST_F(OutOfSpeedStart, ALessonPageOverTheRideHoldsTheCountdown)
     if (r.ended) {
         EXPECT_GE(r.controlMs, kCountdownMs) << "the run ended out of speed before the player could act";
     }
+}
+
+// A bail over a stalled rider: the countdown runs on under the bail and runs out there, where the
+// run can neither warn nor end (the board then stood held until a push, the run never over).
+// After the bail the player has the controls for the whole countdown again, with its warning, and
+// then the run ends out of speed.
+TEST_F(OutOfSpeedStart, AfterABailTheStalledRiderHasTheWholeCountdownAgain)
+{
+    const Terrain* terrain = hub().getTerrain();
+    ASSERT_NE(terrain, nullptr);
+    const std::vector<DropSpot> spots = dropSpots(*terrain, 1);
+    ASSERT_FALSE(spots.empty());
+    // Across the 15-degree snow of the table, where the rider stalls at once.
+    dropAt(Point3D(spots[0].x, 0.0f, spots[0].z));
+    info->dropHeading_ = 0.5f * kPi;
+    rideOffPastTheFlyingStart();
+    ASSERT_FALSE(HasFatalFailure());
+    GameFlow& f = GameFlow::get();
+    RiderGamePlayParams& params = *rider->getParams();
+    params.crash().grace = false;
+    params.crash().state = CrashParams::kLying;
+    f.update();
+    f.update();
+    ASSERT_EQ(f.top(), FreeRide_OnBail::kName);
+    for (int n = 0; n < 2000 && !params.speed().criticalLow && f.top() == FreeRide_OnBail::kName; ++n)
+        f.update();
+    ASSERT_TRUE(params.speed().criticalLow) << "the countdown did not run out under the bail";
+    params.crash().state = CrashParams::kRiding;
+    f.states().popState();
+
+    const int dt = static_cast<int>(hub().getUpdateInterval());
+    int controlMs = 0;
+    bool warned = false, ended = false;
+    for (int n = 0; n < 2000 && !ended; ++n) {
+        const bool held = f.stack() == riding();
+        f.update();
+        ended = f.top() == FreeRide_EndOfRun::kName;
+        if (held && !ended)
+            controlMs += dt;
+        warned = warned || run().isWarningShown();
+    }
+    EXPECT_TRUE(warned) << "no out-of-speed warning after the bail";
+    EXPECT_TRUE(ended) << "the stalled run never ended";
+    EXPECT_GE(controlMs, kCountdownMs) << "the run ended before the player had the controls for the countdown";
 }
