@@ -185,7 +185,7 @@ void noInputOutOfSpeedOnlyAfterTheHandOver()
     std::size_t run = 0;
     ASSERT_NO_FATAL_FAILURE(dropOnGoodSnow(game, run));
     // No input at all: the rider rides down the fall line until the snow flattens and the board
-    // stops; the run ends out of speed (or the rider falls, which ends this case).
+    // stops (or falls and stops); the run ends out of speed.
     ASSERT_TRUE(game.waitForLine(kRunEnds, 300.0, qbtest::GameProcess::Lines::Log, run)) << rideTrace(game.log(), run);
     picture("first_ride_e2e_out_of_speed");
     ASSERT_TRUE(game.waitForLine(kEndOfRun, 60.0, qbtest::GameProcess::Lines::Log, run)) << rideTrace(game.log(), run);
@@ -198,7 +198,14 @@ void noInputOutOfSpeedOnlyAfterTheHandOver()
     EXPECT_GT(log.find(kCountdownSet, began), handedOver) << "the countdown began before the hand-over";
     EXPECT_GT(log.find(kRunEnds, began), handedOver) << "the warning came before the hand-over";
     EXPECT_GT(log.find(kEndOfRun, began), log.find(kRunEnds, began));
-    EXPECT_EQ(log.find(kBailed, began), std::string::npos) << "a fall, not the speed, ended the ride";
+    // A fall on the way (rock far down the fall line) holds the countdown's end off: after it the
+    // warning shows again and the run ends only then.
+    const std::size_t fell = log.rfind(kBailEnded);
+    if (fell != std::string::npos && fell > began) {
+        std::printf("the rider fell on the way down and got up again\n");
+        EXPECT_GT(log.find(kRunEnds, fell), fell) << "no warning after the fall";
+        EXPECT_GT(log.find(kEndOfRun, fell), log.find(kRunEnds, fell));
+    }
     game.kill();
 }
 
