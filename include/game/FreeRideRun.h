@@ -10,6 +10,7 @@
 
 #include "game/FreeRide.h"
 
+class FreerideGameInfo;
 class RiderEntity;
 class RiderGamePlayParams;
 
@@ -56,6 +57,9 @@ class FreeRide_Run : public FreeRideSubState {
     // Steps 7 to 12: the first due push of this tick; false when none was due.
     bool pushDueState(RiderEntity& rider, RiderGamePlayParams& params);
     void push(const char* name, bool& pushedFlag);
+    // The time of the attempt a restart leaves, less what an end of run booked of it, added to
+    // the rider's time played and written to the rider's file.
+    void bookLeftAttempt(RiderEntity& rider, const FreerideGameInfo& info);
 
     int elapsed_ = 0;
     bool flyingStartDone_ = false;
@@ -74,4 +78,6 @@ class FreeRide_Run : public FreeRideSubState {
     bool freeCamera_ = false;
     // A push or change is queued this visit: nothing else is queued until the next entry or resume.
     bool leaving_ = false;
+    // The part of the run's time the end of run has booked (it books the whole time so far).
+    int bookedRunTime_ = 0;
 };

@@ -126,4 +126,8 @@ class RiderControlHandler : public AbstractInputHandler, public AbstractControll
     int activeDevice_ = kMouseDevice;
     // The jump state last sent from the key-state snapshot in mouse mode (sent on change only).
     bool snapshotJump_ = false;
+    // Time since the hand last moved each axis (mouse motion, a held steering key): while it is
+    // short, the stick's dead zone does not snap a small deflection back to the centre.
+    int sinceMovedX_ = kHandAtRestMs, sinceMovedY_ = kHandAtRestMs;
+    static constexpr int kHandAtRestMs = 100;
 };

@@ -16,7 +16,8 @@ class SpeedParams {
     static constexpr float kFullSpeedKmh = 140.0f;
 
     void init();
-    // speed := |velocity|, its class, and the critical-low countdown (idle in the air).
+    // speed := |velocity|, its class, and the critical-low countdown (idle in the air and while
+    // held).
     void update(const Point3D& velocity, bool onAir, int dt);
     // km/h / 140, at most 1.
     float getNormalizedSpeed() const;
@@ -33,6 +34,9 @@ class SpeedParams {
     int criticalLowTimeout = -1; // -1 idle, else ms left
     bool criticalLow = false;
     int topSpeedTicks = 0;
+    // Set by the riding state while the player has no control of the rider yet (the flying
+    // start): a slow landing must not use up the countdown before the player can push off.
+    bool countdownHeld = false;
 };
 
 class EdgeTracker {

@@ -9,6 +9,7 @@
 #include "game/FreeRideScreens.h"
 #include "game/GameScreens.h"
 #include "game/ReplaySession.h"
+#include "game/RunBooking.h"
 #include "heli/HelicopterEntity.h"
 #include "input/InputEngine.h"
 #include "input/RiderControlHandler.h"
@@ -61,7 +62,26 @@ void FreeRide_Run::resetParams()
             handling->reset();
 }
 
-void FreeRide_Run::onEnter(const std::string&)
+void FreeRide_Run::bookLeftAttempt(RiderEntity& rider0, const FreerideGameInfo& info)
+{
+    const int unbooked = info.runTime_ - bookedRunTime_;
+    bookedRunTime_ = 0;
+    if (unbooked <= 0)
+        return;
+    MeshConfigManager* riders = MeshConfigManager::instance();
+    const int index = riders ? riders->findConfigIndex(rider0.getRiderName()) : -1;
+    const MeshConfigManager::ConfigPtr config = index >= 0 ? riders->getConfig(index) : nullptr;
+    if (!config) {
+        logMessage(LOG_WARNING, "FreeRide_Run: no rider file for %s, the left attempt's %d ms are not booked",
+                   rider0.getRiderName().c_str(), unbooked);
+        return;
+    }
+    bookRunTotals(*config, 0, unbooked);
+    riders->saveConfig(index);
+    logMessage(LOG_PROGRESS, "FreeRide_Run: the left attempt's %d ms booked to the time played", unbooked);
+}
+
+void FreeRide_Run::onEnter(const std::string& previous)
 {
     RiderEntity* rider0 = rider();
     FreerideGameInfo* info = rider0 ? rider0->getGameInfo() : nullptr;
@@ -70,6 +90,11 @@ void FreeRide_Run::onEnter(const std::string&)
         return;
     }
     const Matrix4 start = info->startTransform_;
+    // The attempt a restart leaves (F1 while riding, in a bail or after the game over) still
+    // counts to the rider's time played, which otherwise only the end of a run books.
+    if (previous == kName)
+        bookLeftAttempt(*rider0, *info);
+    bookedRunTime_ = 0;
     // A restart is a new ride from the drop point: its statistics count its own time, not the
     // attempts before it (a minute's ride once read "Time: 2 min 17 sec").
     info->runTime_ = 0;
@@ -114,8 +139,10 @@ void FreeRide_Run::onEnter(const std::string&)
     camera->setCamID(CAM_HELI_CHASE_RIDER);
     if (auto* sprays = dynamic_cast<AvalancheSystemEntity*>(engine().getObject("avasystem")))
         sprays->setTarget(rider0);
-    if (RiderGamePlayParams* params = rider0->getParams())
+    if (RiderGamePlayParams* params = rider0->getParams()) {
         params->crash().grace = true;
+        params->speed().countdownHeld = true;
+    }
     input->enableHandler(InputEngine::kCameraHandler);
     input->enableHandler(InputEngine::kRiderHandler);
     input->grabInput();
@@ -148,6 +175,7 @@ void FreeRide_Run::onUpdate()
                 showInfoLine(flyingStartText(elapsed_), kFlyingStartAt);
         } else {
             flyingStartDone_ = true;
+            logMessage(LOG_PROGRESS, "FreeRide_Run: flying start done, the rider's controls are handed over");
             Camera* camera = engine().getCamera();
             camera->initCamera(CAM_3RD, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
             camera->startTransition(CAM_3RD, 3000);
@@ -168,6 +196,10 @@ void FreeRide_Run::onUpdate()
             input->grabInput();
         }
     }
+    // The countdown to the end of a stalled run starts only once the player has the rider's
+    // controls: a slow landing or one across the slope ended runs before the flying start was
+    // over. (A tutorial page or the pause over the ride pauses the game, which stops it too.)
+    params->speed().countdownHeld = !flyingStartDone_;
     updateRecord(*rider0, *params);
     updateCameras(*params);
     updateOutOfSpeed(*rider0, *params);
@@ -260,8 +292,14 @@ void FreeRide_Run::onResume(const std::string&)
     if (rider0) {
         if (BoardPhysicModel* board = rider0->getBoardModel())
             board->SetKinematic(false);
-        if (RiderGamePlayParams* params = rider0->getParams())
+        if (RiderGamePlayParams* params = rider0->getParams()) {
             params->control().hold = false;
+            // The countdown to the end of a stalled run went on under the state just left (a
+            // bail): the player had no controls meanwhile, and one that ran out there never
+            // showed its warning nor ended the run; the board stood held until a push. The
+            // player gets the whole countdown again, with its warning.
+            params->speed().resetCriticalLow();
+        }
         rider0->setState("ride");
         rider0->enablePhysics();
         rider0->setPausedPose(0);

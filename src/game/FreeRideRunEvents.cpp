@@ -3,6 +3,7 @@
 #include "game/FreeRideRun.h"
 
 #include "FreeRideRunParts.h"
+#include "data/GameInfo.h"
 #include "data/WorldStructManager.h"
 #include "game/FreeRideBail.h"
 #include "game/FreeRideInterrupts.h"
@@ -11,6 +12,7 @@
 #include "physic/PhysicMessages.h"
 #include "rider/RiderGamePlayParams.h"
 #include "rider/SinglePlayerProgress.h"
+#include "utils/Log.h"
 #include "worldentities/BonusAssetEntity.h"
 
 #include <cmath>
@@ -24,6 +26,8 @@ void FreeRide_Run::updateOutOfSpeed(RiderEntity&, RiderGamePlayParams& params)
     const float v = static_cast<float>(params.speed().criticalLowTimeout);
     const bool expired = params.speed().criticalLow;
     if (!runEnded_ && v > 0.0f && !expired) {
+        if (!warningShown_)
+            logMessage(LOG_PROGRESS, "FreeRide_Run: out of speed, the run ends in %d ms", static_cast<int>(v));
         hideRideScreens();
         hideTwoLines();
         hideInfoLine();
@@ -60,6 +64,10 @@ bool FreeRide_Run::pushDueState(RiderEntity& rider0, RiderGamePlayParams& params
     }
     if (warningShown_ && params.speed().criticalLow && !runEnded_) {
         runEnded_ = true;
+        // The end of run books the run's time so far: a restart from there books only what
+        // is ridden after it.
+        if (const FreerideGameInfo* info = rider0.getGameInfo())
+            bookedRunTime_ = info->runTime_;
         hideTwoLines();
         params.speed().resetCriticalLow();
         leaving_ = true;

@@ -20,10 +20,24 @@ constexpr float kJoystickAxisScale = 32768.0f;
 constexpr int kFirstJoystick = 0; // only joystick 0 steers
 // The smallest horizontal motion that counts as the mouse taking over.
 constexpr float kMouseTakeOver = 0.5f;
+// The mouse's full deflection, as a share of the window's size at sensitivity 1: half the width
+// (and height). Over the whole width, the air tricks' 0.75 took 600 pixels of motion on an
+// 800-pixel window, more with the decay pulling back meanwhile, and a hard move of the hand
+// (a few hundred pixels) never got there; a quick 300 pixels does now.
+constexpr float kMouseReach = 0.5f;
 
 float clampAxis(float v)
 {
     return std::clamp(v, -1.0f, 1.0f);
+}
+
+// The dead zone snaps a stick the hand has let go of back to the centre. While the hand still
+// moves the axis it must not: a mouse moved in small steps (under 10 pixels a tick on an 800-pixel
+// screen, a steady hand's move) was snapped back every tick and never left the centre, so no
+// steering, spin or flip came from it. The decay still pulls the stick back meanwhile.
+float deadZoneFor(int sinceMovedMs, int restMs)
+{
+    return sinceMovedMs < restMs ? 0.0f : kStickDeadZone;
 }
 } // namespace
 
@@ -42,6 +56,7 @@ void RiderControlHandler::reset()
     infoTimer_ = 0;
     activeDevice_ = kMouseDevice;
     snapshotJump_ = false;
+    sinceMovedX_ = sinceMovedY_ = kHandAtRestMs;
 }
 
 void RiderControlHandler::setSteerFactors(float x, float y)
@@ -93,14 +108,22 @@ void RiderControlHandler::liveStep()
     if (mode == AbstractKeyMapper::kKeyboardMode) {
         const float steer = steerFactorX_ * kKeySteerRate * static_cast<float>(dt);
         const float lean = steerFactorY_ * kKeyLeanRate * static_cast<float>(dt);
-        if (keyHeld(mapper_.getActionKey("AKM_Left")))
+        const bool left = keyHeld(mapper_.getActionKey("AKM_Left"));
+        const bool right = keyHeld(mapper_.getActionKey("AKM_Right"));
+        const bool up = keyHeld(mapper_.getActionKey("AKM_Up"));
+        const bool down = keyHeld(mapper_.getActionKey("AKM_Down"));
+        if (left)
             right_analog_X_axis_ -= steer;
-        if (keyHeld(mapper_.getActionKey("AKM_Right")))
+        if (right)
             right_analog_X_axis_ += steer;
-        if (keyHeld(mapper_.getActionKey("AKM_Up")))
+        if (up)
             right_analog_Y_axis_ -= lean;
-        if (keyHeld(mapper_.getActionKey("AKM_Down")))
+        if (down)
             right_analog_Y_axis_ += lean;
+        if (left || right)
+            sinceMovedX_ = 0;
+        if (up || down)
+            sinceMovedY_ = 0;
     } else if (mode == AbstractKeyMapper::kMouseMode) {
         // Sent on change only: an idle jump key must not send a release every tick.
         const bool jump = keyHeld(mapper_.getActionKey("AKM_Jump"));
@@ -109,8 +132,13 @@ void RiderControlHandler::liveStep()
             snapshotJump_ = jump;
         }
     }
-    InputEngine::decayAxes(right_analog_X_axis_, right_analog_Y_axis_, kStickLimit, kStickDeadZone, kStickDecayX,
-                           kStickDecayY, dt);
+    float unused = 0.0f;
+    InputEngine::decayAxes(right_analog_X_axis_, unused, kStickLimit, deadZoneFor(sinceMovedX_, kHandAtRestMs),
+                           kStickDecayX, kStickDecayY, dt);
+    InputEngine::decayAxes(unused, right_analog_Y_axis_, kStickLimit, deadZoneFor(sinceMovedY_, kHandAtRestMs),
+                           kStickDecayX, kStickDecayY, dt);
+    sinceMovedX_ = std::min(sinceMovedX_ + dt, kHandAtRestMs);
+    sinceMovedY_ = std::min(sinceMovedY_ + dt, kHandAtRestMs);
     left_analog_X_axis_ = clampAxis(left_analog_X_axis_);
     left_analog_Y_axis_ = clampAxis(left_analog_Y_axis_);
     right_analog_X_axis_ = clampAxis(right_analog_X_axis_);
@@ -145,9 +173,13 @@ void RiderControlHandler::onMouseEvent(const SDL_Event& event)
         if (w <= 0 || h <= 0)
             return;
         right_analog_X_axis_ =
-            clampAxis(right_analog_X_axis_ + event.motion.xrel / static_cast<float>(w) * steerFactorX_);
+            clampAxis(right_analog_X_axis_ + event.motion.xrel / (kMouseReach * static_cast<float>(w)) * steerFactorX_);
         right_analog_Y_axis_ =
-            clampAxis(right_analog_Y_axis_ + event.motion.yrel / static_cast<float>(h) * steerFactorY_);
+            clampAxis(right_analog_Y_axis_ + event.motion.yrel / (kMouseReach * static_cast<float>(h)) * steerFactorY_);
+        if (event.motion.xrel != 0)
+            sinceMovedX_ = 0;
+        if (event.motion.yrel != 0)
+            sinceMovedY_ = 0;
         break;
     }
     case SDL_MOUSEBUTTONDOWN:

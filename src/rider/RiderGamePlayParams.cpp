@@ -122,8 +122,13 @@ void RiderGamePlayParams::evaluateLanding()
             failed = true;
         }
         if (failed) {
-            hud().setMessageText("Bailed - No Score");
             crash_.bail();
+            // The drop's grace holds the bail off: the landing scores nothing, but the rider rides
+            // on, and a "Bailed" message would tell of a fall that never comes.
+            if (crash_.state != CrashParams::kRiding)
+                hud().setMessageText("Bailed - No Score");
+            else
+                logMessage(LOG_PROGRESS, "landing failed under the grace: no bail, no score");
             grabs_.closeFlight(true);
             spins_.closeFlight(true);
             flips_.closeFlight(true);
@@ -132,6 +137,8 @@ void RiderGamePlayParams::evaluateLanding()
             const int points = grabs_.closeFlight(false) + spins_.closeFlight(false) + flips_.closeFlight(false);
             score_.addScore(points);
             if (points >= 1) {
+                // The HUD's line is gone within seconds; the log keeps what each landing scored.
+                logMessage(LOG_PROGRESS, "landing OK - %d points scored", points);
                 hud().setMessageText("landing OK - " + std::to_string(points) + " points scored");
                 if (configuration_)
                     configuration_->addFreestyleScore(points);

@@ -28,6 +28,7 @@ void SpeedParams::init()
     criticalLowTimeout = -1;
     criticalLow = false;
     topSpeedTicks = 0;
+    countdownHeld = false;
 }
 
 int SpeedParams::rangeOf(float kmh)
@@ -55,7 +56,7 @@ void SpeedParams::update(const Point3D& velocity, bool onAir, int dt)
     speedRange = rangeOf(toKmh(speed));
     topSpeedTicks = std::max(topSpeedTicks + (speedRange == kTopRange ? 1 : -1), 0);
 
-    if (onAir) {
+    if (onAir || countdownHeld) {
         criticalLowTimeout = -1;
         criticalLow = false;
     } else if (!criticalLow) {

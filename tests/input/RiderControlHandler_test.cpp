@@ -200,8 +200,9 @@ TEST_F(RiderControlHandlerTest, WithoutRideControl)
 TEST_F(RiderControlHandlerTest, MouseSteeringAndDeviceAnnouncements)
 {
     mapper.setMouseDefaults();
+    // Full deflection over half the window at sensitivity 1.
     rider.setSteerFactors(2.0f, 1.0f);
-    rider.onMouseEvent(motion(10, 10, 80, -60));
+    rider.onMouseEvent(motion(10, 10, 40, -30));
     EXPECT_FLOAT_EQ(rider.getRightX(), 0.2f);
     EXPECT_FLOAT_EQ(rider.getRightY(), -0.1f);
     rider.onMouseEvent(motion(10, 10, 8000, 0));
@@ -217,7 +218,7 @@ TEST_F(RiderControlHandlerTest, MouseSteeringAndDeviceAnnouncements)
     rider.onMouseEvent(motion(10, 10, -3, 0));
     EXPECT_EQ(rider.getActiveDevice(), RiderControlHandler::kMouseDevice);
     EXPECT_EQ(services.infoTexts.back(), "Mouse rider-controls ACTIVE");
-    EXPECT_EQ(rider.getRightY(), -0.1f + 40.0f / 600.0f);
+    EXPECT_EQ(rider.getRightY(), -0.1f + 40.0f / 300.0f);
 
     tick(375);
     EXPECT_EQ(services.infoHides, 0);
@@ -232,9 +233,9 @@ TEST_F(RiderControlHandlerTest, MouseSteeringAndDeviceAnnouncements)
 }
 
 // At the setup record's default sensitivity (128) mouse steering grows with the move: a
-// hundred pixels on the 800-pixel screen are an eighth of full steering, and full lock takes
-// most of the screen's width. (A scale of 36, the default over a divisor of 100, would reach
-// full lock after 22 pixels.)
+// hundred pixels on the 800-pixel screen are a quarter of full steering, a hard move of 300
+// pixels reaches the air tricks' 0.75, and full lock takes half the screen's width. (A scale of
+// 36, the default over a divisor of 100, would reach full lock after 11 pixels.)
 TEST_F(RiderControlHandlerTest, DefaultSensitivitySteersInProportionToTheMove)
 {
     mapper.setMouseDefaults();
@@ -243,12 +244,59 @@ TEST_F(RiderControlHandlerTest, DefaultSensitivitySteersInProportionToTheMove)
     const struct {
         int pixels;
         float axis;
-    } cases[] = {{1, 0.00126f}, {22, 0.0278f}, {100, 0.126f}, {400, 0.505f}, {800, 1.0f}};
+    } cases[] = {{1, 0.00252f}, {22, 0.0556f}, {100, 0.252f}, {300, 0.757f}, {400, 1.0f}, {800, 1.0f}};
     for (const auto& c : cases) {
         rider.reset();
         rider.onMouseEvent(motion(10, 10, c.pixels, 0));
         EXPECT_NEAR(rider.getRightX(), c.axis, 0.002f) << c.pixels;
     }
+}
+
+// A hand moves the mouse in small steps, a pixel or a few an event. Each step is inside the
+// stick's dead zone (0.01, 4 pixels on the 800-pixel screen), yet the steps add up: the stick
+// leaves the centre at once and reaches the air-trick threshold (0.75) on a hard enough move. Once
+// the hand rests, the decay and the dead zone bring the stick back to the centre.
+TEST_F(RiderControlHandlerTest, MouseMovedInSmallStepsMovesTheStick)
+{
+    mapper.setMouseDefaults();
+    const struct {
+        int pixels, everyTicks, ticks;
+        float least, most; // the stick at the end of the move
+    } cases[] = {
+        // 1 px a tick (125 px/s): 0.0025 a tick against the decay's 0.002.
+        {1, 1, 100, 0.04f, 0.06f},
+        // 2 px a tick (250 px/s) for 0.8 s: 200 px (0.5), less the decay's 0.2.
+        {2, 1, 100, 0.29f, 0.31f},
+        // 3 px every other tick, as events come with the frames.
+        {3, 2, 100, 0.17f, 0.19f},
+        // 4 px a tick (500 px/s) for 0.8 s: a hard move, past the trick threshold.
+        {4, 1, 100, 0.75f, 0.85f},
+    };
+    for (const auto& c : cases) {
+        for (const int sign : {1, -1}) {
+            rider.reset();
+            float previous = 0.0f;
+            for (int t = 0; t < c.ticks; ++t) {
+                if (t % c.everyTicks == 0)
+                    rider.onMouseEvent(motion(400, 300, sign * c.pixels, -sign * c.pixels));
+                tick();
+                EXPECT_GE(sign * rider.getRightX(), t % c.everyTicks == 0 ? previous : previous - 0.0021f)
+                    << c.pixels << " px, tick " << t;
+                previous = sign * rider.getRightX();
+            }
+            EXPECT_GE(sign * rider.getRightX(), c.least) << c.pixels << " px every " << c.everyTicks;
+            EXPECT_LE(sign * rider.getRightX(), c.most) << c.pixels << " px every " << c.everyTicks;
+            EXPECT_LT(sign * rider.getRightY(), 0.0f) << "the lean follows the forward move";
+            tick(500);
+            EXPECT_EQ(rider.getRightX(), 0.0f);
+            EXPECT_EQ(rider.getRightY(), 0.0f);
+        }
+    }
+    // One step alone, once the hand rests, is snapped back by the dead zone soon after.
+    rider.reset();
+    rider.onMouseEvent(motion(400, 300, 4, 0));
+    tick(12);
+    EXPECT_EQ(rider.getRightX(), 0.0f);
 }
 
 TEST_F(RiderControlHandlerTest, ReplayDrivesTheAxes)

@@ -93,6 +93,29 @@ TEST_F(LandingTest, LandingWithAGrabHeldBailsWithoutPoints)
     EXPECT_EQ(world.hud.messages[0], "Bailed - No Score");
 }
 
+// Under the drop's grace the failed landings (a grab held, sideways after a long flight at
+// speed) score nothing, and as no bail follows, no "Bailed" message tells of one.
+TEST_F(LandingTest, UnderTheGraceAFailedLandingScoresNothingAndSaysNoBail)
+{
+    for (const bool grab : {true, false}) {
+        SCOPED_TRACE(grab ? "grab held" : "sideways");
+        params.init();
+        params.crash().grace = true;
+        world.hud.messages.clear();
+        velocity = sliding(25.0f, grab ? 0.0f : 0.8f);
+        tick(0);
+        if (grab)
+            params.grabs().kind = GrabParams::kIndyAir;
+        LogCapture log;
+        flyAndLand(1200);
+        EXPECT_NE(log.take().find("landing failed under the grace: no bail, no score"), std::string::npos);
+        EXPECT_EQ(params.crash().state, CrashParams::kRiding);
+        EXPECT_EQ(params.score().getScore(), 0);
+        EXPECT_FALSE(params.grabs().isActive());
+        EXPECT_TRUE(world.hud.messages.empty()) << world.hud.messages[0];
+    }
+}
+
 TEST_F(LandingTest, OutOfBalanceOnTheGroundBailsJustAfterHalfASecond)
 {
     for (int cause = 0; cause < 2; ++cause) {

@@ -13,9 +13,8 @@ namespace qbtest {
 
 namespace {
 constexpr int kRiderCategories = 12;
-} // namespace
 
-bool writeScriptedPlayer(const GameProcess& game, int base, bool particles)
+bool writePlayer(const GameProcess& game, int base, bool particles, bool keyboard)
 {
     const std::string userdata = game.binDir() + "/userdata";
     std::error_code ec;
@@ -25,11 +24,23 @@ bool writeScriptedPlayer(const GameProcess& game, int base, bool particles)
     record.meshConfigName = kScriptedRider;
     // A new record holds the mouse's bindings; in keyboard mode they would leave the arrows and the
     // brake key without an action.
-    useKeyboardLayout(record);
+    if (keyboard)
+        useKeyboardLayout(record);
     record.particlesEnabled = particles;
     if (!writeArchiveFile(userdata + "/setupdatab", record))
         return false;
     return writeRiderFile(userdata + "/" + kScriptedRider + ".cfg", kScriptedRider, base, {4, 5, 6, 7, 8});
+}
+} // namespace
+
+bool writeScriptedPlayer(const GameProcess& game, int base, bool particles)
+{
+    return writePlayer(game, base, particles, true);
+}
+
+bool writeMousePlayer(const GameProcess& game)
+{
+    return writePlayer(game, 0, true, false);
 }
 
 bool writeRiderFile(const std::string& path, const std::string& name, int base, const std::vector<int>& lessons)

@@ -17,6 +17,9 @@ constexpr const char* kCampEntered = "GameStateManager: entering state: MainMenu
 
 // particles: the launcher's "Particles" check box (the setup record's particles switch).
 bool writeScriptedPlayer(const GameProcess& game, int base = 0, bool particles = true);
+// The same player with a new setup record's controls: the mouse steers and leans, space jumps, the
+// left button is the Indy grab (drift) and the right the Backside grab (brake).
+bool writeMousePlayer(const GameProcess& game);
 // A rider's file at path through the rider configuration's writer: the name, the camp kind and
 // the lessons learned, everything else as a new rider has it.
 bool writeRiderFile(const std::string& path, const std::string& name, int base, const std::vector<int>& lessons);
