@@ -224,8 +224,16 @@ void scoutAndDrop(GameProcess& game, const Layout& at, std::size_t mark, const s
             if (!(y > at.height * 2 / 3 && x > at.width / 5 && x < at.width * 4 / 5))
                 points.push_back({x, y});
     const std::vector<Looked> looked = sweep(game, points);
-    const Scouted s = scout(game, 8, anyDroppable, 0.0f, 0.0f, nullptr, &looked);
-    ASSERT_TRUE(s.chosen) << "no snow chosen\n" << game.output();
+    // The first snow the panel offers, clicked as a hand clicks it: the helicopter flies there.
+    const Looked* offered = nullptr;
+    for (const Looked& l : looked)
+        if (!offered && l.ready && droppableSpot(l.pick))
+            offered = &l;
+    ASSERT_NE(offered, nullptr) << "no snow offered in the scout's view\n" << game.output();
+    const std::size_t chosen = game.outputSize();
+    handClick(offered->pick.at);
+    ASSERT_TRUE(waitForOutput(game, kChosen, 20.0, chosen)) << "one click on offered snow chose no drop point";
+    waitUntilTheViewRests(game);
     // The fly-to question fades in over the view before space goes to it; its place follows the
     // window's size, so the fade is waited out rather than looked for.
     sleepMs(1500); // the question's fade, which the game does not log
