@@ -54,6 +54,11 @@ class OwnDisplay : public ::testing::Environment {
 
 int main(int argc, char** argv)
 {
+    // A developer's lines (the log's debug level) are on in the test programs, as a developer
+    // runs them: many cases look at what the code says of itself. A case about what a player's
+    // terminal shows sets the default mask itself; a game an end-to-end case starts gets its own
+    // environment (GameProcess).
+    setenv("QB_LOG_DEBUG", "1", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const bool gl = !std::strcmp(QB_TEST_KIND, "gl");
