@@ -155,14 +155,14 @@ void UI3DObject::FrameMove()
             fadeRates_[kind] = 0.0f;
             logMessage(LOG_PROGRESS, "UI3DObject: overlay %d faded in", kind);
             if (kind == FadeLogo_MainTitle) {
-                std::printf("IN fFadeLogoAlpha_[FadeLogo_MainTitle] %g\n", alpha);
+                logOutput(LOG_DEBUG, "IN fFadeLogoAlpha_[FadeLogo_MainTitle] %g\n", alpha);
                 std::fflush(stdout);
             }
         } else if (alpha < 0.0f) {
             alpha = 0.0f;
             fadeRates_[kind] = 0.0f;
             if (kind == FadeLogo_MainTitle) {
-                std::printf("OUT fFadeLogoAlpha_[FadeLogo_MainTitle] %g\n", alpha);
+                logOutput(LOG_DEBUG, "OUT fFadeLogoAlpha_[FadeLogo_MainTitle] %g\n", alpha);
                 std::fflush(stdout);
             }
         }

@@ -16,7 +16,7 @@ const char* const kTutorialState = "Tutorial";
 
 void sayTutorial(const char* line)
 {
-    std::printf("%s\n", line);
+    logOutput(LOG_PROGRESS, "%s\n", line);
     std::fflush(stdout);
 }
 
