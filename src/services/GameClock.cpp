@@ -70,13 +70,13 @@ void GameClock::resetGameTickLength()
     behindMs_ = 0.0;
     sinceFrameMs_ = 0;
     iCurrentTargetGameTickLength_ = kTickLength;
-    std::printf("resetting iCurrentTargetGameTickLength_ to: %u\n", kTickLength);
+    logOutput(LOG_DEBUG, "resetting iCurrentTargetGameTickLength_ to: %u\n", kTickLength);
     if (replayTicks_) {
         for (int h = 0; h < kReplayHandlers; ++h) {
             uint32_t len = replayTicks_(h);
             if (len != 0) {
                 iCurrentTargetGameTickLength_ = std::min(len, kMaxFrameLength);
-                std::printf("Replayplayback...initialized frametime: %u\n", iCurrentTargetGameTickLength_);
+                logOutput(LOG_DEBUG, "Replayplayback...initialized frametime: %u\n", iCurrentTargetGameTickLength_);
             }
         }
     }
