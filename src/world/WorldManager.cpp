@@ -33,7 +33,7 @@ void removeFromScene(AbstractEntity* entity)
 
 void line(const char* text)
 {
-    std::printf("%s\n", text);
+    logOutput(LOG_PROGRESS, "%s\n", text);
 }
 
 } // namespace
@@ -183,7 +183,7 @@ void WorldManager::removeSlot(AbstractEntity*& slot, const char* removing, const
         line(nothing);
         return;
     }
-    std::printf("RefCount before remove: %d\n", slot->getRefCount());
+    logOutput(LOG_DEBUG, "RefCount before remove: %d\n", slot->getRefCount());
     removeFromScene(slot);
     line(removing);
     slot = nullptr;
