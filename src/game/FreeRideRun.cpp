@@ -50,7 +50,7 @@ RiderEntity* FreeRide_Run::rider() const
 
 void FreeRide_Run::resetParams()
 {
-    std::printf("! FreeRide_Run::ResetParams() !\n");
+    logOutput(LOG_DEBUG, "! FreeRide_Run::ResetParams() !\n");
     onAirCamera_ = warningShown_ = runEnded_ = false;
     baseTriggered_ = basePushed_ = freezeRequested_ = freezePushed_ = gameOverPushed_ = bailPushed_ = false;
     leaving_ = false;
@@ -276,7 +276,7 @@ void FreeRide_Run::onResume(const std::string&)
     camera->setCamID(CAM_3RD);
     UI3DObject* ui = engine().getUI();
     if (ui && !ui->areCinemaBarsHidden()) {
-        logMessage(LOG_PROGRESS, "widescreenbug ?");
+        logMessage(LOG_DEBUG, "widescreenbug ?");
         ui->hideCinemaBars();
     }
 }

@@ -54,7 +54,7 @@ int MainMenuState::readBaseKind()
 {
     const std::string& rider = theSetupData().meshConfigName;
     if (rider.empty()) {
-        std::printf("##### no rider name found ?\n");
+        logOutput(LOG_PROGRESS, "##### no rider name found ?\n");
         std::fflush(stdout);
         return 0;
     }
@@ -62,12 +62,12 @@ int MainMenuState::readBaseKind()
     const int index = riders ? riders->loadConfig(rider) : -1;
     const MeshConfigManager::ConfigPtr config = index >= 0 ? riders->getConfig(index) : nullptr;
     if (!config) {
-        std::printf("##### no rider cfg found ?\n");
+        logOutput(LOG_PROGRESS, "##### no rider cfg found ?\n");
         std::fflush(stdout);
         return 0;
     }
     const int kind = config->GetCurrentHelibase();
-    std::printf("######### INIT @ BASE = %d\n", kind);
+    logOutput(LOG_DEBUG, "######### INIT @ BASE = %d\n", kind);
     std::fflush(stdout);
     return kind;
 }
