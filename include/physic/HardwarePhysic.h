@@ -5,6 +5,8 @@
 // it once per engine update, simulate and fetchResults back to back, so unlike the main scene it
 // never runs across an update. Main thread only.
 
+#include "utils/Log.h"
+
 #include <vector>
 
 namespace nx {
