@@ -97,7 +97,7 @@ void ReplaySession::reportPosition()
         return;
     nextReportMs_ += kReportEveryMs;
     const Matrix4 m = rider_.worldMatrix();
-    logMessage(LOG_TRACE, "Replay: rider at %.2f %.2f after %d ms", m.m[12], m.m[14], elapsedMs_);
+    logMessage(LOG_PROGRESS, "Replay: rider at %.2f %.2f after %d ms", m.m[12], m.m[14], elapsedMs_);
 }
 
 void ReplaySession::runTick(RiderControlHandler& handler)

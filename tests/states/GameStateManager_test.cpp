@@ -300,6 +300,7 @@ TEST(GameStateManager, LogLinesAndTheirLevels)
 {
     Machine m;
     m.start({"A", "B"});
+    const int mask = Logger::instance().mask();
     Logger::instance().setMask(8);
     const std::string transitions = captureLog([&] {
         m.manager.pushState("B");
@@ -311,7 +312,7 @@ TEST(GameStateManager, LogLinesAndTheirLevels)
         m.manager.pushState("B");
         m.manager.update();
     });
-    Logger::instance().setMask(15);
+    Logger::instance().setMask(mask);
     EXPECT_NE(transitions.find("GameStateManager::pushState(B)"), std::string::npos) << transitions;
     EXPECT_NE(transitions.find("GameStateManager: overriding state: A"), std::string::npos) << transitions;
     EXPECT_NE(transitions.find("GameStateManager: entering state: B"), std::string::npos) << transitions;

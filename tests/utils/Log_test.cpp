@@ -9,8 +9,9 @@ namespace {
 struct LogFixture : ::testing::Test {
     qbtest::TempDir dir;
     std::string path = dir.file("test.log");
+    const int mask = Logger::instance().mask();
     void SetUp() override { ASSERT_TRUE(Logger::instance().reopen(path)); }
-    void TearDown() override { Logger::instance().setMask(15); }
+    void TearDown() override { Logger::instance().setMask(mask); }
     std::string contents() { return qbtest::readFile(path); }
 };
 
