@@ -140,7 +140,7 @@ AbstractCamera* Camera::getCamera(int id) const
 
 void Camera::setCamID(int id)
 {
-    logOutput(LOG_PROGRESS, "set new camID: %d\n", id);
+    logOutput(LOG_DEBUG, "set new camID: %d\n", id);
     std::fflush(stdout);
     QB_ASSERT(validId(id));
     currentId_ = id;
@@ -164,7 +164,7 @@ void Camera::startTransition(int destination, int duration)
     transitionDestination_ = destination;
     transitionDuration_ = duration;
     transitionElapsed_ = 0;
-    logOutput(LOG_PROGRESS, "src cam: %d dst cam: %d\n", transitionSource_, transitionDestination_);
+    logOutput(LOG_DEBUG, "src cam: %d dst cam: %d\n", transitionSource_, transitionDestination_);
     setCamID(CAM_TRANSITION);
 }
 

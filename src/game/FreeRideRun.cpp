@@ -219,7 +219,7 @@ void FreeRide_Run::restartRun()
 
 void FreeRide_Run::onLeave(const std::string&)
 {
-    logMessage(LOG_PROGRESS, "onLeave GAMESTATE: FreeRide_Run");
+    logMessage(LOG_DEBUG, "onLeave GAMESTATE: FreeRide_Run");
     InputEngine* input = engine().getInputEngine();
     RiderEntity* rider0 = rider();
     if (RiderControlHandler* control = input->getRiderHandler(); control && rider0)
@@ -238,7 +238,7 @@ void FreeRide_Run::onLeave(const std::string&)
 
 void FreeRide_Run::onOverride(const std::string& pushed)
 {
-    logMessage(LOG_PROGRESS, "overriding GAMESTATE: FreeRide_Run");
+    logMessage(LOG_DEBUG, "overriding GAMESTATE: FreeRide_Run");
     // The resume starts afresh: a base or freeze request that did not lead to its state is gone.
     if (baseTriggered_ && !basePushed_)
         logMessage(LOG_PROGRESS, "FreeRide_Run: base request dropped under %s", pushed.c_str());
@@ -255,7 +255,7 @@ void FreeRide_Run::onOverride(const std::string& pushed)
 void FreeRide_Run::onResume(const std::string&)
 {
     showRideInfo();
-    logMessage(LOG_PROGRESS, "RESUMING GAMESTATE: FreeRide_Run");
+    logMessage(LOG_DEBUG, "RESUMING GAMESTATE: FreeRide_Run");
     RiderEntity* rider0 = rider();
     if (rider0) {
         if (BoardPhysicModel* board = rider0->getBoardModel())

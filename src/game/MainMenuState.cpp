@@ -126,7 +126,7 @@ void MainMenuState::setUpMenuCamera()
     if (const auto* view = dynamic_cast<const CamMainMenu*>(camera->getCamera(CAM_MAIN_MENU))) {
         const Point3D& eye = view->getEye();
         const Point3D& centre = view->getCentre();
-        logMessage(LOG_PROGRESS, "MainMenu: camp view from (%.1f, %.1f, %.1f) onto (%.1f, %.1f, %.1f)", eye.x, eye.y,
+        logMessage(LOG_DEBUG, "MainMenu: camp view from (%.1f, %.1f, %.1f) onto (%.1f, %.1f, %.1f)", eye.x, eye.y,
                    eye.z, centre.x, centre.y, centre.z);
     }
 }

@@ -19,6 +19,12 @@ template <class... Args> void sayAt(int level, const char* format, Args... args)
     std::fflush(stdout);
 }
 
+inline void sayAt(int level, const char* text)
+{
+    logOutput(level, "%s\n", text);
+    std::fflush(stdout);
+}
+
 // The states' events (entered, clicked, chosen): progress lines.
 template <class... Args> void sayLine(const char* format, Args... args)
 {

@@ -199,7 +199,7 @@ RiderBodyWorld RiderEntity::bodyWorld() const
 void RiderEntity::Init(const char* name, float x, float y, float z)
 {
     RiderServices& services = riderServices();
-    logMessage(LOG_PROGRESS, "RiderEntity: Init %s", getName().c_str());
+    logMessage(LOG_DEBUG, "RiderEntity: Init %s", getName().c_str());
     ghost_ = readGhost(getCreationParams());
     if (ghost_) {
         logOutput(LOG_DEBUG, "/////////////////////////////////\n");

@@ -86,7 +86,7 @@ void GameClock::resetGameTickLength()
 
 void GameClock::logDropped() const
 {
-    logMessage(LOG_PROGRESS, "GameClock: %.0f ms of wall time dropped so far (frames over %u ms)", droppedMs_,
+    logMessage(LOG_DEBUG, "GameClock: %.0f ms of wall time dropped so far (frames over %u ms)", droppedMs_,
                kMaxFrameLength);
 }
 

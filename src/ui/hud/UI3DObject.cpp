@@ -132,7 +132,7 @@ void UI3DObject::FrameMove()
         transitionElapsed_ += dt;
         if (transitionElapsed_ >= transitionDuration_) {
             transitionDuration_ = -1;
-            logMessage(LOG_PROGRESS, "UI3DObject: white transition over");
+            logMessage(LOG_DEBUG, "UI3DObject: white transition over");
         }
     }
 
@@ -144,7 +144,7 @@ void UI3DObject::FrameMove()
         cinemaAmount_ = 0.0f;
         cinemaRate_ = 0.0f;
         services_.leaveCinemaMode();
-        logMessage(LOG_PROGRESS, "UI3DObject: cinema bars gone");
+        logMessage(LOG_DEBUG, "UI3DObject: cinema bars gone");
     }
 
     for (int kind = 0; kind < kOverlayCount; ++kind) {

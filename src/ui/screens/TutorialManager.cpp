@@ -132,7 +132,7 @@ void TutorialManager::startLesson()
         return;
     }
     if (config_->IsLessonLearned(currentLesson_)) {
-        sayTutorial(" Lesson already learned ");
+        logOutput(LOG_DEBUG, " Lesson already learned \n");
         return;
     }
     GameStateQueue* states = ridescreens::stateManager();
