@@ -418,7 +418,7 @@ float Cal3DObject::GetCycleWeight(int index) const
 void Cal3DObject::BlendCycle(int index, float weight, float delay)
 {
     if (weight > 1.0f) {
-        logStream(LOG_TRACE) << "CAL3DERROR blendweight: " << weight << " of anim: " << index << std::endl;
+        logStream(LOG_WARNING) << "CAL3DERROR blendweight: " << weight << " of anim: " << index << std::endl;
         weight = 1.0f;
     }
     if (weight < 0.0f)
