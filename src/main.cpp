@@ -30,17 +30,17 @@ namespace {
 void reportJoysticks()
 {
     const int count = SDL_NumJoysticks();
-    std::printf("Found joysticks: %d\n", count);
+    logOutput(LOG_PROGRESS, "Found joysticks: %d\n", count);
     std::fflush(stdout);
     if (count < 1)
         return;
-    std::printf("Found joysticks name: %s\n", SDL_JoystickName(0));
+    logOutput(LOG_PROGRESS, "Found joysticks name: %s\n", SDL_JoystickName(0));
     std::fflush(stdout);
     // The joystick stays open for the whole run.
     if (SDL_Joystick* stick = SDL_JoystickOpen(0))
-        std::printf("Joystick num buttons: %d\n", SDL_JoystickNumButtons(stick));
+        logOutput(LOG_PROGRESS, "Joystick num buttons: %d\n", SDL_JoystickNumButtons(stick));
     else
-        std::printf("Cannot open joystick \n");
+        logOutput(LOG_ERROR, "Cannot open joystick \n");
     std::fflush(stdout);
 }
 
@@ -120,11 +120,11 @@ int main(int argc, char** argv)
     if (version == -1) {
         // A file that is there but unusable has already been reported, with what is wrong.
         if (fileKind("qbvf") == FileKind::Missing)
-            std::printf("Quelby Rider Version File could not be found -> reset game version to 0\n");
+            logOutput(LOG_ERROR, "Quelby Rider Version File could not be found -> reset game version to 0\n");
         launcher->writeVersionFile(0, "qbvf");
         launcher->setServerInfo(-1, -1, -1, 0);
     } else {
-        std::printf("Quelby Rider BETA Version 1.%d\n", version);
+        logOutput(LOG_PROGRESS, "Quelby Rider BETA Version 1.%d\n", version);
         launcher->setServerInfo(0, 0, -1, version);
     }
     std::fflush(stdout);

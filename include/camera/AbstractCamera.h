@@ -10,6 +10,7 @@
 // and OnContact receive the camera sphere's reports while the camera is current. A camera reaches
 // the manager (target name, target field of view, services) through manager().
 
+#include "utils/Log.h"
 #include "utils/Math3D.h"
 
 class Camera;
@@ -83,6 +84,8 @@ class AbstractCamera {
     Matrix4 translationMatrix_;
 
   private:
+    // An eye on its centre (every frame while a target sits on the camera): reported once.
+    LastingFault eyeOnCentre_;
     // The rotation of the view with side s, up u and forward f, then the three matrices.
     void setView(const Point3D& eye, const Point3D& s, const Point3D& u, const Point3D& f);
 

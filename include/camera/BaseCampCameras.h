@@ -7,6 +7,7 @@
 #include "camera/AbstractCamera.h"
 #include "camera/FollowedEntity.h"
 #include "debug/Tweaker.h"
+#include "utils/Log.h"
 
 #include <string>
 
@@ -47,6 +48,8 @@ class CamRiderCfg : public PlainCamera {
     const std::string& getBaseName() const { return baseName_; }
 
   private:
+    // A camp without a placement (every update while it is framed): reported once.
+    LastingFault noPlacement_;
     Point3D eye_, centre_;
     std::string baseName_ = camera_names::kBaseCamps[0];
     FollowedEntity figure_{"CamRiderCfg"};

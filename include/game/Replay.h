@@ -132,6 +132,8 @@ class ReplayPlayer : public ReplayFramePlayer {
     bool forcedStop() override { return isForcedStop(); }
 
   private:
+    // The end is reported once a play: a ride goes on asking for frames after it.
+    bool endReported_ = false;
     void stopAtEnd(const char* where);
 
     void* owner_;

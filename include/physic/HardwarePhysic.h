@@ -5,6 +5,8 @@
 // it once per engine update, simulate and fetchResults back to back, so unlike the main scene it
 // never runs across an update. Main thread only.
 
+#include "utils/Log.h"
+
 #include <vector>
 
 namespace nx {
@@ -81,6 +83,8 @@ class HardwarePhysic {
     nx::NxScene* mainScene_ = nullptr; // the physics engine's
     bool ready_ = false;
     bool refusalLogged_ = false;
+    // Fetching without a scene: reported when it begins and when a scene is there again.
+    LastingFault noScene_;
     float gravity_[3] = {0.0f, kGravityY, 0.0f};
     int sceneType_ = 0;
     unsigned fluidCount_ = 0; // written by the runtime after each step

@@ -17,6 +17,7 @@
 #include "physic/RagdollSkeleton.h"
 #include "physic/RiderBodyWorld.h"
 #include "physic/runtime/NxMaterial.h"
+#include "utils/Log.h"
 #include "utils/Math3D.h"
 
 #include <memory>
@@ -246,6 +247,8 @@ class RiderRagdoll : public PhysicModel {
     bool reachTargetOverrideSet = false;
 
   private:
+    // A rider missing from the scene while its body is coupled: reported when it begins and ends.
+    LastingFault riderMissing_;
     // Samples every slot's bone (adding offset to the positions).
     void sampleBones(RagdollSkeleton* model, const Point3D& offset);
     // Body positions and orientations from the sampled bones.

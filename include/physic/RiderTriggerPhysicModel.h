@@ -8,6 +8,7 @@
 #include "physic/RagdollSkeleton.h"
 #include "physic/RiderBodyWorld.h"
 #include "physic/runtime/NxMaterial.h"
+#include "utils/Log.h"
 #include "utils/Math3D.h"
 
 #include <string>
@@ -65,4 +66,6 @@ class RiderTriggerPhysicModel : public PhysicModel {
     nx::NxActor* rightActor_ = nullptr;
     nx::NxMaterialIndex material_ = 0;
     bool handContact_ = false;
+    // A hand without its trigger actor is reported when it is first seen, not every tick.
+    LastingFault leftMissing_, rightMissing_;
 };

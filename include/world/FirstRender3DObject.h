@@ -18,6 +18,7 @@
 #include "gfx/ShadowInk.h"
 #include "gfx/ShadowLight.h"
 #include "gfx/Texture.h"
+#include "utils/Log.h"
 #include "utils/MathLib.h"
 
 #include <functional>
@@ -96,6 +97,8 @@ class tblurobject {
     bool takeDrewIntoFrame() { return std::exchange(drewIntoFrame_, false); }
 
   private:
+    // The blurred entity missing from the scene (every frame while it is): reported once.
+    LastingFault entityMissing_;
     GraphicsEngine* graphics_;
     RefPtr<Texture2> textures_[kTableSize];
     RefPtr<RenderTarget> target_;

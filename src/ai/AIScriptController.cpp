@@ -1,5 +1,7 @@
 #include "ai/AIScriptController.h"
 
+#include "utils/Log.h"
+
 #include "ai/Behaviours.h"
 #include "lua/LuaObject.h"
 #include "rider/RiderGamePlayParams.h"
@@ -33,7 +35,7 @@ bool AIScriptController::update(Point3D)
 void AIScriptController::addBehaviour(AbstractBehaviour* behaviour)
 {
     behaviours_.push_back(behaviour);
-    std::printf("(added behaviour) %s\n", behaviour->getName().c_str());
+    logOutput(LOG_PROGRESS, "(added behaviour) %s\n", behaviour->getName().c_str());
 }
 
 void AIScriptController::removeBehaviour(AbstractBehaviour* behaviour)
@@ -62,7 +64,7 @@ void AIScriptController::updateBehaviours()
 {
     const bool report = world_.gameTicks() % kReportTicks == 0;
     if (report)
-        std::printf("\nBEHAVIOUR LIST:\n");
+        logOutput(LOG_DEBUG, "\nBEHAVIOUR LIST:\n");
     for (AbstractBehaviour* b : behaviours_) {
         b->evaluate();
         b->decided = b->decision == nullptr;
@@ -71,7 +73,7 @@ void AIScriptController::updateBehaviours()
             b->printStatus();
     }
     if (report)
-        std::printf("\nBEHAVIOUR LIST: (DECIDED)\n");
+        logOutput(LOG_DEBUG, "\nBEHAVIOUR LIST: (DECIDED)\n");
     for (AbstractBehaviour* b : behaviours_) {
         if (!b->decided)
             b->decision->decide();

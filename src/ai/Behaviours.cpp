@@ -50,7 +50,7 @@ void AbstractBehaviour::printStatus() const
     std::ostringstream line;
     line << (active ? "(+) " : "(-) ") << name_ << "\t[ " << value * kPercent << "% ->\t" << ratio() * kPercent
          << "% ]";
-    std::printf("%s\n", line.str().c_str());
+    logOutput(LOG_PROGRESS, "%s\n", line.str().c_str());
 }
 
 // One tweakable per behaviour, registered once under its name and updated in place: the status
@@ -70,7 +70,7 @@ void Decision::add(AbstractBehaviour* behaviour)
 {
     members_.push_back(behaviour);
     behaviour->decision = this;
-    std::printf("(added decision to behaviour) %s\n", behaviour->getName().c_str());
+    logOutput(LOG_PROGRESS, "(added decision to behaviour) %s\n", behaviour->getName().c_str());
 }
 
 void Decision::decide()
@@ -260,7 +260,7 @@ void GetAheadBehaviour::execute()
     if (getWorld().gameTicks() % kRecoverTicks == 0) {
         if (alien->crash().state != CrashParams::kRiding) {
             controller_->setButton(kJumpButton, !controller_->getButton(kJumpButton));
-            std::printf("alien0 toggled space to recover from bailed!\n");
+            logOutput(LOG_PROGRESS, "alien0 toggled space to recover from bailed!\n");
         } else {
             controller_->setButton(kJumpButton, false);
         }

@@ -1,5 +1,7 @@
 #include "avalanche/AvalancheSystemEntity.h"
 
+#include "utils/Log.h"
+
 #include "avalanche/SnowSprayModels.h"
 #include "avalanche/SprayEvents.h"
 #include "debug/Tweaker.h"
@@ -196,10 +198,10 @@ void AvalancheSystemEntity::Init(const char*, float, float, float)
         hardwareSpray_ = std::make_unique<RigidSnowSpray>(physicEngine());
         hardwareActive_ = hardwareSpray_->init(kRigidBodies);
     }
-    std::printf("/////////////////////////////////////\n");
-    std::printf(hardwareActive_ ? "///// PHYSIC SCENE INITIALIZED //////\n"
-                                : "///// PHYSIC SCENE NOT INITIALIZED //\n");
-    std::printf("/////////////////////////////////////\n");
+    logOutput(LOG_DEBUG, "/////////////////////////////////////\n");
+    logOutput(LOG_DEBUG,
+              hardwareActive_ ? "///// PHYSIC SCENE INITIALIZED //////\n" : "///// PHYSIC SCENE NOT INITIALIZED //\n");
+    logOutput(LOG_DEBUG, "/////////////////////////////////////\n");
     initialised_ = true;
 }
 

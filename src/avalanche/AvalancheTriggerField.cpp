@@ -1,5 +1,7 @@
 #include "avalanche/AvalancheTriggerField.h"
 
+#include "utils/Log.h"
+
 #include "avalanche/AvalancheSystemEntity.h"
 #include "avalanche/SprayBodies.h"
 #include "entity/EntityFactory.h"
@@ -251,7 +253,7 @@ void AvalancheTriggerField::update()
     for (size_t i = 0; i < points_.size(); ++i) {
         // Exact distance: a rider at the radius itself is outside.
         if (std::sqrt(rider.dist2(points_[i].position)) < points_[i].radius) {
-            std::printf("Avalanche triggered on position %d\n", static_cast<int>(i));
+            logOutput(LOG_PROGRESS, "Avalanche triggered on position %d\n", static_cast<int>(i));
             group_->start(points_[i].position);
         }
     }

@@ -137,11 +137,11 @@ void HWParticle::create(float size, const Point3D& position, const Point3D& velo
         actor_ = createBox(*this, pose_, size, kBodyDensity, kBodyFriction, kBodyRestitution, COLLISION_GROUP_SPRAY,
                            material_);
     if (!actor_) {
-        std::printf("can't create HW-Actor\n");
+        logOutput(LOG_DEBUG, "can't create HW-Actor\n");
         return;
     }
     actor_->setLinearDamping(kBodyDamping);
-    std::printf("HW-Actor created\n");
+    logOutput(LOG_DEBUG, "HW-Actor created\n");
     actor_->setLinearVelocity(toNx(velocity));
 }
 
@@ -319,7 +319,7 @@ void BombParticlePhysic::Init()
 
 void AvalancheParticlePhysic::Init()
 {
-    std::printf("////////////////////////////////////\n");
-    std::printf("//AvalancheParticlePhysic::Init\n");
+    logOutput(LOG_DEBUG, "////////////////////////////////////\n");
+    logOutput(LOG_DEBUG, "//AvalancheParticlePhysic::Init\n");
     buildBox(kCloudHalf, kCloudDensity, kCloudFriction, 0.0f, -1);
 }

@@ -1,5 +1,7 @@
 #include "camera/AbstractCamera.h"
 
+#include "utils/Log.h"
+
 #include "CameraMath.h"
 #include "utils/MathLib.h"
 
@@ -53,10 +55,14 @@ void AbstractCamera::setView(const Point3D& eye, const Point3D& s, const Point3D
 void AbstractCamera::lookAt(float ex, float ey, float ez, float cx, float cy, float cz)
 {
     const Point3D eye(ex, ey, ez), centre(cx, cy, cz);
-    if ((eye - centre).magsquared() == 0.0f) {
-        std::printf("WARNING: CAM EYE == CAM CENTER\n");
+    const bool onCentre = (eye - centre).magsquared() == 0.0f;
+    const LastingFault::Change change = eyeOnCentre_.check(onCentre);
+    if (change == LastingFault::kBegan)
+        logOutput(LOG_WARNING, "WARNING: CAM EYE == CAM CENTER\n");
+    else if (change == LastingFault::kEnded)
+        logOutput(LOG_PROGRESS, "camera: the eye left the centre again\n");
+    if (onCentre)
         return;
-    }
     const Point3D f = unitExact(centre - eye);
     Point3D side = f.cross(kWorldUp);
     if (side.magsquared() < kMinSideLength2) {

@@ -1,5 +1,7 @@
 #include "camera/BaseCampCameras.h"
 
+#include "utils/Log.h"
+
 #include "camera/Camera.h"
 #include "camera/CameraServices.h"
 #include "utils/Assert.h"
@@ -99,7 +101,7 @@ void CamMainMenu::Setup(float, float, float, float base, float, float)
         eye_ = b - r * kBack + kMilitaryEye;
         centre_ = b + kMilitaryCentre;
     } else {
-        std::printf("wrong base set ?\n");
+        logOutput(LOG_PROGRESS, "wrong base set ?\n");
     }
     lookAt(eye_, centre_);
 }
@@ -150,8 +152,11 @@ void CamRiderCfg::Update()
     if (placement) {
         eye_ += placement->eye;
         centre_ += placement->centre;
-    } else {
-        std::printf("cam base cfg not found: %s\n", baseName_.c_str());
     }
+    const LastingFault::Change change = noPlacement_.check(!placement);
+    if (change == LastingFault::kBegan)
+        logOutput(LOG_WARNING, "cam base cfg not found: %s\n", baseName_.c_str());
+    else if (change == LastingFault::kEnded)
+        logOutput(LOG_PROGRESS, "cam base cfg found: %s\n", baseName_.c_str());
     lookAt(eye_, centre_);
 }

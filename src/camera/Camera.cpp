@@ -1,5 +1,7 @@
 #include "camera/Camera.h"
 
+#include "utils/Log.h"
+
 #include "camera/AbstractCamera.h"
 #include "camera/BaseCampCameras.h"
 #include "camera/Cam3rd.h"
@@ -138,7 +140,7 @@ AbstractCamera* Camera::getCamera(int id) const
 
 void Camera::setCamID(int id)
 {
-    std::printf("set new camID: %d\n", id);
+    logOutput(LOG_DEBUG, "set new camID: %d\n", id);
     std::fflush(stdout);
     QB_ASSERT(validId(id));
     currentId_ = id;
@@ -162,7 +164,7 @@ void Camera::startTransition(int destination, int duration)
     transitionDestination_ = destination;
     transitionDuration_ = duration;
     transitionElapsed_ = 0;
-    std::printf("src cam: %d dst cam: %d\n", transitionSource_, transitionDestination_);
+    logOutput(LOG_DEBUG, "src cam: %d dst cam: %d\n", transitionSource_, transitionDestination_);
     setCamID(CAM_TRANSITION);
 }
 
@@ -180,9 +182,9 @@ void Camera::setupPathTransition(int destination, int duration, const std::vecto
 {
     pathPositions_ = positions;
     pathMatrices_ = matrices;
-    std::printf("set up vector sizes: %zu,%zu\n", positions.size(), matrices.size());
+    logOutput(LOG_DEBUG, "set up vector sizes: %zu,%zu\n", positions.size(), matrices.size());
     if (positions.size() != matrices.size()) {
-        std::printf("Camera_TRANSITION: invalid arguments in setup!\n");
+        logOutput(LOG_WARNING, "Camera_TRANSITION: invalid arguments in setup!\n");
         QB_FATAL("0");
     }
     pathTransitionActive_ = true;

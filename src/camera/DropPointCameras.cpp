@@ -52,7 +52,8 @@ void CamSelectDropPoint::Setup(float a, float, float, float, float, float)
 {
     CameraTarget target;
     if (!manager()->services().findTarget(manager()->targetObjectName_, target)) {
-        std::printf("%s ==  missing binding target in CamSelectDropPoint\n", manager()->targetObjectName_.c_str());
+        logOutput(LOG_WARNING, "%s ==  missing binding target in CamSelectDropPoint\n",
+                  manager()->targetObjectName_.c_str());
         std::fflush(stdout);
         QB_FATAL("0");
     }
@@ -124,7 +125,7 @@ void CamSelectDropPoint::OnTrigger()
         contactTimer_ = kContactTime;
         raise_ = 0.0f;
     }
-    std::printf("CamSelectDropPoint OnTrigger %g\n", raise_);
+    logOutput(LOG_DEBUG, "CamSelectDropPoint OnTrigger %g\n", raise_);
     float h = 0.0f;
     if (const CameraGround* ground = services.ground())
         if (ground->height(smoothedEye_.x, smoothedEye_.z, h))

@@ -1,5 +1,7 @@
 #include "camera/HeliCameras.h"
 
+#include "utils/Log.h"
+
 #include "camera/Camera.h"
 #include "camera/CameraServices.h"
 #include "physic/PhysicModel.h"
@@ -100,12 +102,12 @@ void CamHeliChaseRider::Update()
     // An unbounded zoom reached 0 or 180 degrees, where the projection breaks.
     if (services.isAction("IncreaseCameraDistance")) {
         fov_ = std::max(kMinFov, fov_ - kZoomStep);
-        std::printf("increase cam dist pressed %g\n", fov_);
+        logOutput(LOG_DEBUG, "increase cam dist pressed %g\n", fov_);
         manager()->targetFov_ = fov_;
     }
     if (services.isAction("DecreaseCameraDistance")) {
         fov_ = std::min(kMaxFov, fov_ + kZoomStep);
-        std::printf("decrease cam dist pressed %g\n", fov_);
+        logOutput(LOG_DEBUG, "decrease cam dist pressed %g\n", fov_);
         manager()->targetFov_ = fov_;
     }
 }

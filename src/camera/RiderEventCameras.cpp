@@ -1,5 +1,7 @@
 #include "camera/RiderEventCameras.h"
 
+#include "utils/Log.h"
+
 #include "camera/Camera.h"
 #include "camera/CameraClearance.h"
 #include "camera/CameraServices.h"
@@ -138,7 +140,7 @@ void Cam3rdOutOfBalance::Setup(float, float, float, float, float, float)
     const CameraTarget target = setupTarget(*manager(), v);
     centre_ = target.position;
     if (isResting(v)) {
-        std::printf("no outofbalanceCAM update because of diff.mag() near zero...\n");
+        logOutput(LOG_TRACE, "no outofbalanceCAM update because of diff.mag() near zero...\n");
         return;
     }
     eye_ = framed(centre_, v, kOutOfBalanceSetup);
@@ -164,7 +166,7 @@ void CamBail::Setup(float, float, float, float, float, float)
     baseBack_ = manager()->getBack();
     baseRight_ = manager()->getRight();
     eye_ = centre_ + baseBack_ * kRadius;
-    std::printf("init out of balance cam\n");
+    logOutput(LOG_DEBUG, "init out of balance cam\n");
     Update();
 }
 

@@ -133,7 +133,7 @@ void updateInputHandlers()
 // Start-up steps print their time on standard output.
 void printStep(const char* text, uint32_t since)
 {
-    std::printf("%s%u\n", text, SDL_GetTicks() - since);
+    logOutput(LOG_PROGRESS, "%s%u\n", text, SDL_GetTicks() - since);
     std::fflush(stdout);
 }
 } // namespace
@@ -364,9 +364,9 @@ void GameEngine::addPostEffectIfWorking(PostEffect* effect, const char* label)
     RefPtr<PostEffect> hold(effect); // released here unless the chain keeps it
     if (hold->IsSupported() && hold->Init()) {
         addPostEffect(hold);
-        std::printf("GameEngine: %s Added \n", label);
+        logOutput(LOG_DEBUG, "GameEngine: %s Added \n", label);
     } else {
-        std::printf("GameEngine: %s Not Added \n", label);
+        logOutput(LOG_DEBUG, "GameEngine: %s Not Added \n", label);
     }
     std::fflush(stdout);
 }

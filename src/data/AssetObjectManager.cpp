@@ -81,7 +81,7 @@ void AssetObject::setScale(float x, float y, float z)
 float AssetObject::getParam(int k) const
 {
     if (k < 0 || k >= static_cast<int>(data_.params.size())) {
-        std::printf("Asset Editor Get Asset Param : Object Out of range\n");
+        logOutput(LOG_DEBUG, "Asset Editor Get Asset Param : Object Out of range\n");
         return 0.0f;
     }
     return data_.params[static_cast<std::size_t>(k)];
@@ -89,7 +89,7 @@ float AssetObject::getParam(int k) const
 
 void AssetObject::print() const
 {
-    std::printf(" Entity Name %s Signature %s\n", entityName_.c_str(), signature_.c_str());
+    logOutput(LOG_DEBUG, " Entity Name %s Signature %s\n", entityName_.c_str(), signature_.c_str());
 }
 
 AssetObjectManager::AssetObjectManager()
@@ -147,24 +147,24 @@ void AssetObjectManager::setNamePrefix(const std::string& name)
 
 int AssetObjectManager::addAsset(int row)
 {
-    std::printf("Add Asset Object start\n");
+    logOutput(LOG_DEBUG, "Add Asset Object start\n");
     AssetObject asset;
     asset.init(assetTypes_.at(static_cast<std::size_t>(row)).name_, row);
     assets_.push_back(asset);
-    std::printf("Add Asset Object end %d\n", static_cast<int>(assets_.size()));
+    logOutput(LOG_DEBUG, "Add Asset Object end %d\n", static_cast<int>(assets_.size()));
     return static_cast<int>(assets_.size()) - 1;
 }
 
 void AssetObjectManager::deleteAsset(int i)
 {
     if (i < 0 || i >= static_cast<int>(assets_.size())) {
-        std::printf("Asset Num Out Of Range: No Delete\n");
+        logOutput(LOG_DEBUG, "Asset Num Out Of Range: No Delete\n");
         return;
     }
-    std::printf("Delete Asset Object Start\n");
+    logOutput(LOG_DEBUG, "Delete Asset Object Start\n");
     assets_[static_cast<std::size_t>(i)].print();
     assets_.erase(assets_.begin() + i);
-    std::printf("Delete Asset Object End\n");
+    logOutput(LOG_DEBUG, "Delete Asset Object End\n");
 }
 
 void AssetObjectManager::printAssets() const
@@ -185,7 +185,7 @@ void AssetObjectManager::addToWorld(int i)
         return;
     AssetObject& asset = getAsset(i);
     if (asset.getEntityName() != "NAN") {
-        std::printf("Asset Entity Name != NAN\n");
+        logOutput(LOG_DEBUG, "Asset Entity Name != NAN\n");
         return;
     }
     std::string typeName = asset.getSignature();
@@ -230,15 +230,15 @@ void AssetObjectManager::removeFromWorld(int i)
     if (!world_)
         return;
     AssetObject& asset = getAsset(i);
-    std::printf("removeFromWorld:: Asset Entity Num: %d\n", i);
+    logOutput(LOG_DEBUG, "removeFromWorld:: Asset Entity Num: %d\n", i);
     if (asset.getEntityName() == "NAN") {
-        std::printf("removeFromWorld:: Asset Entity Name == NAN %d\n", i);
+        logOutput(LOG_DEBUG, "removeFromWorld:: Asset Entity Name == NAN %d\n", i);
         return;
     }
-    std::printf("removeFromWorld:: Asset Entity Name: %s\n", asset.getEntityName().c_str());
+    logOutput(LOG_DEBUG, "removeFromWorld:: Asset Entity Name: %s\n", asset.getEntityName().c_str());
     recordWorld().removeEntity(world_, asset.getEntityName());
     asset.setEntityName("NAN");
-    std::printf("removeFromWorld:: Asset Removed From world %d\n", i);
+    logOutput(LOG_DEBUG, "removeFromWorld:: Asset Removed From world %d\n", i);
 }
 
 void AssetObjectManager::replaceInWorld(int i)

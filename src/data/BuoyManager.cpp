@@ -1,5 +1,7 @@
 #include "data/BuoyManager.h"
 
+#include "utils/Log.h"
+
 #include "data/RecordWorld.h"
 #include "services/DataDirectory.h"
 
@@ -166,10 +168,10 @@ void BuoyManager::switchBeam(int i, bool on, float red, float green, float blue,
     const BuoyStruct& b = getBuoy(i);
     RecordWorld& world = recordWorld();
     if (!world.isBuoy(b.entity_name) || b.not_placed) {
-        std::printf("Try to switch beam onoff failed%d %s\n", on ? 1 : 0, b.entity_name.c_str());
+        logOutput(LOG_ERROR, "Try to switch beam onoff failed%d %s\n", on ? 1 : 0, b.entity_name.c_str());
         return;
     }
-    std::printf("Try to switch beam onoff %d %s\n", on ? 1 : 0, b.entity_name.c_str());
+    logOutput(LOG_DEBUG, "Try to switch beam onoff %d %s\n", on ? 1 : 0, b.entity_name.c_str());
     world.switchBeam(b.entity_name, on, red, green, blue, alpha);
 }
 
@@ -177,7 +179,7 @@ void BuoyManager::buildTrack(int i)
 {
     if (buoys_.size() < 2)
         return;
-    std::printf(" BuoyManager::buildTrack \n");
+    logOutput(LOG_DEBUG, " BuoyManager::buildTrack \n");
     if (i < 0)
         return;
     recordWorld().buildBuoyTrack(getBuoyName(i));
@@ -186,13 +188,13 @@ void BuoyManager::buildTrack(int i)
 void BuoyManager::enableHud(bool on)
 {
     if (buoys_.empty()) {
-        std::printf("BAD BUOY\n");
+        logOutput(LOG_PROGRESS, "BAD BUOY\n");
         return;
     }
     if (!recordWorld().setHudActive(getHudName(0), on))
-        std::printf("BAD BUOY pHud->enableHudUpdate(onoff); != 0\n");
+        logOutput(LOG_PROGRESS, "BAD BUOY pHud->enableHudUpdate(onoff); != 0\n");
     if (!label_) {
-        std::printf("BAD BUOY p_buoyinfo_msg_hud_ != 0\n");
+        logOutput(LOG_PROGRESS, "BAD BUOY p_buoyinfo_msg_hud_ != 0\n");
         return;
     }
     if (on)

@@ -55,7 +55,7 @@ Course::Course() : fileList_(std::make_unique<CourseFileList>())
 
 Course::~Course()
 {
-    std::printf("DELETE COURSE \n");
+    logOutput(LOG_DEBUG, "DELETE COURSE \n");
 }
 
 void Course::setup(WorldManager* world, const std::string& name, int id)
@@ -292,8 +292,8 @@ int Course::insertHighscore(const std::string& name, int millisec, int points)
         const bool byPoints = needsPoints || type == 7;
         result = highscores.insert(name, millisec, points, num_buoys, byPoints);
     }
-    std::printf("%s%d Course Type %d\n",
-                result >= 0 ? " Highscore Place is Valid  " : " Highscore Place is Not Valid  ", result, type);
+    logOutput(LOG_PROGRESS, "%s%d Course Type %d\n",
+              result >= 0 ? " Highscore Place is Valid  " : " Highscore Place is Not Valid  ", result, type);
     return result;
 }
 
@@ -310,13 +310,13 @@ bool Course::write()
 bool Course::read(const std::string& fileName)
 {
     if (!readCourseFile(fileName, *this)) {
-        std::printf(" Read Course Failed \n");
+        logOutput(LOG_ERROR, " Read Course Failed \n");
         return false;
     }
     const std::string& selected = theSetupData().worldName;
     if (terrain_name != selected) {
-        std::printf(" Terrain Identifier are not equal: \n Course: %s Terrain: %s\n", terrain_name.c_str(),
-                    selected.c_str());
+        logOutput(LOG_PROGRESS, " Terrain Identifier are not equal: \n Course: %s Terrain: %s\n", terrain_name.c_str(),
+                  selected.c_str());
         return false;
     }
     buoys.setCourseName(course_name);
@@ -332,32 +332,32 @@ bool Course::read(const std::string& fileName)
 
 void Course::dump() const
 {
-    std::cout << "COURSE STRUCT DUMP START\n"
-              << "========================\n"
-              << course_id << " course_id  \n"
-              << course_name << " course_name  \n"
-              << world_id << " world_id  \n"
-              << world_name << " world_name  \n"
-              << terrain_id << " terrain_id  \n"
-              << terrain_name << " terrain_name  \n"
-              << birth_day << " birth_day  \n"
-              << rev_num << " rev_num  \n"
-              << public_flag << " public_flag  \n"
-              << (from_server ? 1 : 0) << "  from_server_ \n"
-              << course_type << "  course_type \n"
-              << rating << " rating  \n"
-              << num_buoys << "  num_buoys \n"
-              << num_assets << " num_assets  \n"
-              << num_highscores << " num_highscores  \n"
-              << replay_filename << " replay_filename  \n"
-              << track_filename << "  track_filename \n"
-              << best_playername << " best_playername  \n"
-              << height_diff << " height_diff  \n"
-              << course_length << " course_length  \n"
-              << best_time << " best_time  \n"
-              << total_runs << " total_runs  \n"
-              << "========================\n"
-              << "COURSE STRUCT DUMP END" << std::endl;
+    logStream(LOG_DEBUG) << "COURSE STRUCT DUMP START\n"
+                         << "========================\n"
+                         << course_id << " course_id  \n"
+                         << course_name << " course_name  \n"
+                         << world_id << " world_id  \n"
+                         << world_name << " world_name  \n"
+                         << terrain_id << " terrain_id  \n"
+                         << terrain_name << " terrain_name  \n"
+                         << birth_day << " birth_day  \n"
+                         << rev_num << " rev_num  \n"
+                         << public_flag << " public_flag  \n"
+                         << (from_server ? 1 : 0) << "  from_server_ \n"
+                         << course_type << "  course_type \n"
+                         << rating << " rating  \n"
+                         << num_buoys << "  num_buoys \n"
+                         << num_assets << " num_assets  \n"
+                         << num_highscores << " num_highscores  \n"
+                         << replay_filename << " replay_filename  \n"
+                         << track_filename << "  track_filename \n"
+                         << best_playername << " best_playername  \n"
+                         << height_diff << " height_diff  \n"
+                         << course_length << " course_length  \n"
+                         << best_time << " best_time  \n"
+                         << total_runs << " total_runs  \n"
+                         << "========================\n"
+                         << "COURSE STRUCT DUMP END" << std::endl;
 }
 
 void Course::loadTrack()
@@ -371,9 +371,9 @@ void Course::loadTrack()
         return;
     }
     const std::string path = courseDirectory() + track_filename;
-    std::printf(" load snow track %s\n", path.c_str());
+    logOutput(LOG_PROGRESS, " load snow track %s\n", path.c_str());
     const int id = store->loadTrack(path);
-    std::printf(" Snowtrailid %d\n", id);
+    logOutput(LOG_DEBUG, " Snowtrailid %d\n", id);
     if (id >= 0)
         trackId_ = id;
 }

@@ -30,10 +30,10 @@ CourseIO::CourseIO()
 
 CourseIO::~CourseIO()
 {
-    std::printf("~CourseIO start\n");
+    logOutput(LOG_DEBUG, "~CourseIO start\n");
     CourseIO* self = this;
     g_library.compare_exchange_strong(self, nullptr);
-    std::printf("~CourseIO end\n");
+    logOutput(LOG_DEBUG, "~CourseIO end\n");
 }
 
 CourseIO* CourseIO::instance()
@@ -94,7 +94,7 @@ int CourseIO::loadCourse(const std::string& fileName)
     course->setWorldManager(worldManager_);
     course->setFileName(fileName);
     if (!course->read(fileName)) {
-        std::printf("COURSE IO ERROR: Terrain Name Not Valid TEST7\n");
+        logOutput(LOG_ERROR, "COURSE IO ERROR: Terrain Name Not Valid TEST7\n");
         return -1;
     }
     localCourses_.push_back({0, course});
@@ -120,9 +120,9 @@ void CourseIO::loadQueuedCourse()
     if (courseQueue_.empty())
         return;
     const std::string name = courseQueue_.back();
-    std::printf("%s  COURSEBUFFER  \n", name.c_str());
+    logOutput(LOG_DEBUG, "%s  COURSEBUFFER  \n", name.c_str());
     const int c = loadCourse(name + ".qbc");
-    std::printf("%d  CINDEX  \n", c);
+    logOutput(LOG_DEBUG, "%d  CINDEX  \n", c);
     if (c >= 0) {
         localCourse(c).dump();
         addCourseToWorld(c);
@@ -366,12 +366,12 @@ bool CourseIO::deleteCourseFiles(int i)
         }
         EditorFileManager::instance().deleteFile(courseDirectory() + own);
     };
-    std::printf(" REPLAY FILE NAME %s\n", c.replay_filename.c_str());
+    logOutput(LOG_DEBUG, " REPLAY FILE NAME %s\n", c.replay_filename.c_str());
     deleteOwn(c.replay_filename, courseReplayFileName(name));
-    std::printf(" RIDER TRACK NAME %s\n", c.track_filename.c_str());
+    logOutput(LOG_DEBUG, " RIDER TRACK NAME %s\n", c.track_filename.c_str());
     deleteOwn(c.track_filename,
               c.track_filename == courseOldTrackFileName(name) ? c.track_filename : courseTrackFileName(name));
-    std::printf(" COURSE NAME %s\n", name.c_str());
+    logOutput(LOG_DEBUG, " COURSE NAME %s\n", name.c_str());
     deleteCourseFile(name);
     localCourses_.erase(localCourses_.begin() + i);
     return true;
@@ -383,7 +383,7 @@ void CourseIO::addCourseToWorld(int i)
 {
     Lock lock(mutex_);
     if (i < 0 || i >= static_cast<int>(localCourses_.size())) {
-        std::printf("Warning: Course Num is Out Of Range %d\n", i);
+        logOutput(LOG_WARNING, "Warning: Course Num is Out Of Range %d\n", i);
         return;
     }
     localCourse(i).addToWorld();
@@ -393,7 +393,7 @@ void CourseIO::removeCourseFromWorld(int i)
 {
     Lock lock(mutex_);
     if (i < 0 || i >= static_cast<int>(localCourses_.size())) {
-        std::printf("Warning: Course Num is Out Of Range %d\n", i);
+        logOutput(LOG_WARNING, "Warning: Course Num is Out Of Range %d\n", i);
         return;
     }
     localCourse(i).removeFromWorld();
@@ -510,7 +510,7 @@ void CourseIO::swapServerCourses(std::vector<Entry>& entries)
 void CourseIO::removeAllServerCourses()
 {
     Lock lock(mutex_);
-    std::printf("remove all server courses\n");
+    logOutput(LOG_PROGRESS, "remove all server courses\n");
     serverCourses_.clear();
 }
 
@@ -518,7 +518,7 @@ void CourseIO::removeServerCourse(int i)
 {
     Lock lock(mutex_);
     if (i < 0 || i >= static_cast<int>(serverCourses_.size())) {
-        std::printf("CourseIO::removeServerCourse: course_num out of range\n");
+        logOutput(LOG_WARNING, "CourseIO::removeServerCourse: course_num out of range\n");
         return;
     }
     serverCourses_.erase(serverCourses_.begin() + i);
@@ -533,12 +533,12 @@ void CourseIO::removeServerCourse(const std::string& name)
             return;
         }
     }
-    std::printf("CourseIO::removeServerCourse: course_num out of range\n");
+    logOutput(LOG_WARNING, "CourseIO::removeServerCourse: course_num out of range\n");
 }
 
 void CourseIO::printServerCourses() const
 {
     Lock lock(mutex_);
     for (const Entry& e : serverCourses_)
-        std::printf("%s %d\n", e.course->course_name.c_str(), e.course->getBirthDay());
+        logOutput(LOG_DEBUG, "%s %d\n", e.course->course_name.c_str(), e.course->getBirthDay());
 }

@@ -94,7 +94,7 @@ bool checkCourse(CourseStruct& c, std::string& why)
 
 void CourseStruct::printVersion(unsigned int version)
 {
-    std::printf(" CourseStruct Version Number: %u\n", version);
+    logOutput(LOG_DEBUG, " CourseStruct Version Number: %u\n", version);
 }
 
 std::string courseFileName(const std::string& name)
@@ -140,7 +140,7 @@ bool writeCourseFile(const CourseStruct& course)
 
 bool readCourseFile(const std::string& fileName, CourseStruct& course)
 {
-    std::printf("Filename :%s\n", fileName.c_str());
+    logOutput(LOG_DEBUG, "Filename :%s\n", fileName.c_str());
     if (!isSafeDataName(fileName)) {
         logMessage(LOG_ERROR, "Course not read: \"%s\" is not a usable file name", fileName.c_str());
         return false;

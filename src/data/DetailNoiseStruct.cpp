@@ -1,5 +1,7 @@
 #include "data/DetailNoiseStruct.h"
 
+#include "utils/Log.h"
+
 #include "services/ArchiveFile.h"
 #include "services/DataDirectory.h"
 
@@ -16,7 +18,7 @@ constexpr std::size_t kMaxLibraryFileBytes = 1u << 20;
 
 DetailNoiseStruct::DetailNoiseStruct()
 {
-    std::printf("START CREATE NEW DETAIL NOISE STRUCT\n");
+    logOutput(LOG_DEBUG, "START CREATE NEW DETAIL NOISE STRUCT\n");
     detail_noise_id = 0.0f;
     posx = 101.1f;
     posy = 102.2f;
@@ -40,7 +42,7 @@ DetailNoiseStruct::DetailNoiseStruct()
     fscale = 4.0f;
     smooth = 3.0f;
     apply_pending = 1;
-    std::printf("END CREATE NEW DETAIL NOISE STRUCT\n");
+    logOutput(LOG_DEBUG, "END CREATE NEW DETAIL NOISE STRUCT\n");
 }
 
 void DetailNoiseStruct::dump() const
@@ -68,7 +70,7 @@ void DetailNoiseStruct::dump() const
                                                     {"fscale", fscale},
                                                     {"smooth", smooth}};
     for (const auto& field : fields)
-        std::cout << " DETAIL NOISE STRUCT: " << field.first << " " << field.second << std::endl;
+        logStream(LOG_DEBUG) << " DETAIL NOISE STRUCT: " << field.first << " " << field.second << std::endl;
 }
 
 bool writeDetailNoiseTypes(const std::string& path, const ObjectStruct& library)

@@ -42,10 +42,10 @@ EditorFileManager& EditorFileManager::instance()
 
 int EditorFileManager::existsFile(const std::string& path)
 {
-    std::printf("EditorFileManager::existsFile %s\n", path.c_str());
+    logOutput(LOG_DEBUG, "EditorFileManager::existsFile %s\n", path.c_str());
     std::error_code ec;
     const fs::path p = complete(path, ec);
-    std::printf("EditorFileManager::existsFile %s\n", p.filename().string().c_str());
+    logOutput(LOG_DEBUG, "EditorFileManager::existsFile %s\n", p.filename().string().c_str());
     if (ec || !fs::exists(p, ec))
         return -1;
     const std::uintmax_t size = fs::file_size(p, ec);
@@ -56,7 +56,7 @@ int EditorFileManager::existsFile(const std::string& path)
 
 bool EditorFileManager::deleteFile(const std::string& path)
 {
-    std::printf("deleteFile: %s\n", path.c_str());
+    logOutput(LOG_PROGRESS, "deleteFile: %s\n", path.c_str());
     std::error_code ec;
     const fs::path p = complete(path, ec);
     if (ec || !fs::exists(p, ec))
@@ -82,17 +82,17 @@ bool EditorFileManager::listFiles(const std::string& folder, const std::string& 
 bool EditorFileManager::copyFile(const std::string& from, const std::string& to)
 {
     if (from.empty() || to.empty()) {
-        std::printf("Error File Renam\n");
+        logOutput(LOG_ERROR, "Error File Renam\n");
         return false;
     }
     std::error_code ec;
     if (!fs::exists(from, ec)) {
-        std::printf("file does not exists\n");
+        logOutput(LOG_PROGRESS, "file does not exists\n");
         return false;
     }
     fs::copy_file(from, to, ec);
     if (fs::exists(to, ec)) {
-        std::printf("File copy successfull \n");
+        logOutput(LOG_PROGRESS, "File copy successfull \n");
         return true;
     }
     return false;
@@ -102,11 +102,11 @@ void EditorFileManager::renameFile(const std::string& from, const std::string& t
 {
     std::error_code ec;
     if (from.empty() || to.empty())
-        std::printf("Error File Renam\n");
+        logOutput(LOG_ERROR, "Error File Renam\n");
     else if (fs::exists(from, ec))
         fs::rename(from, to, ec);
     else
-        std::printf("file does not exists\n");
+        logOutput(LOG_PROGRESS, "file does not exists\n");
     if (!to.empty() && fs::exists(to, ec))
-        std::printf("file has been renamed \n");
+        logOutput(LOG_PROGRESS, "file has been renamed \n");
 }

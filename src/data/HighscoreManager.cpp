@@ -1,10 +1,12 @@
 #include "data/HighscoreManager.h"
 
+#include "utils/Log.h"
+
 #include <cstdio>
 
 void HighscoreStruct::print() const
 {
-    std::printf(" userid %s millisec %d points %d\n", userid.c_str(), millisec, points);
+    logOutput(LOG_DEBUG, " userid %s millisec %d points %d\n", userid.c_str(), millisec, points);
 }
 
 int HighscoreManager::insert(const std::string& userid, int millisec, int points, int /*ignored*/, bool byPoints)

@@ -84,70 +84,70 @@ TerrainStruct::TerrainStruct() = default;
 
 void FilterStruct::dump() const
 {
-    std::cout << "FilterStruct Dump Start\n"
-              << "enabled " << enabled << "\n"
-              << "filter_size " << filter_size << "\n"
-              << "offset_x " << offset_x << "\n"
-              << "offset_y " << offset_y << "\n"
-              << "radius " << radius << "\n"
-              << "FilterStruct Dump End" << std::endl;
+    logStream(LOG_DEBUG) << "FilterStruct Dump Start\n"
+                         << "enabled " << enabled << "\n"
+                         << "filter_size " << filter_size << "\n"
+                         << "offset_x " << offset_x << "\n"
+                         << "offset_y " << offset_y << "\n"
+                         << "radius " << radius << "\n"
+                         << "FilterStruct Dump End" << std::endl;
 }
 
 void ErosionStruct::dump() const
 {
-    std::cout << "Erosion Struct Dump Start\n"
-              << "enabled " << enabled << "\n"
-              << "sediment_saturation " << sediment_saturation << "\n"
-              << "soil_transport " << soil_transport << "\n"
-              << "erosion_path_length " << erosion_path_length << "\n"
-              << "num_passes " << num_passes << "\n"
-              << "Erosion Struct Dump End" << std::endl;
+    logStream(LOG_DEBUG) << "Erosion Struct Dump Start\n"
+                         << "enabled " << enabled << "\n"
+                         << "sediment_saturation " << sediment_saturation << "\n"
+                         << "soil_transport " << soil_transport << "\n"
+                         << "erosion_path_length " << erosion_path_length << "\n"
+                         << "num_passes " << num_passes << "\n"
+                         << "Erosion Struct Dump End" << std::endl;
 }
 
 void MeshStruct::dump() const
 {
-    std::cout << "MeshStruct Dump Start\n"
-              << "octaves " << octaves << "\n"
-              << "amplitude " << amplitude << "\n"
-              << "persistance " << persistance << "\n"
-              << "basefrequ " << basefrequ << "\n"
-              << "ice " << ice << "\n"
-              << "rock " << rock << "\n"
-              << "snow " << snow << "\n"
-              << "MeshStruct Dump End" << std::endl;
+    logStream(LOG_DEBUG) << "MeshStruct Dump Start\n"
+                         << "octaves " << octaves << "\n"
+                         << "amplitude " << amplitude << "\n"
+                         << "persistance " << persistance << "\n"
+                         << "basefrequ " << basefrequ << "\n"
+                         << "ice " << ice << "\n"
+                         << "rock " << rock << "\n"
+                         << "snow " << snow << "\n"
+                         << "MeshStruct Dump End" << std::endl;
 }
 
 void FractalStruct::dump() const
 {
-    std::cout << "FractalStruct Dump Start\n"
-              << "H " << H << "\n"
-              << "lacunarity " << lacunarity << "\n"
-              << "octaves " << octaves << "\n"
-              << "offset " << offset << "\n"
-              << "threshold " << threshold << "\n"
-              << "gain " << gain << "\n"
-              << "scale " << fractal_scale << "\n"
-              << "terrain scale " << terrain_scale << "\n"
-              << "height scale " << height_scale << "\n"
-              << "enabled " << enabled << "\n"
-              << "heightfield_fade_start " << heightfield_fade_start << "\n"
-              << "heightfield_fade_end " << heightfield_fade_end << "\n"
-              << "heightfield_raise_start " << heightfield_raise_start << "\n"
-              << "heightfield_raise_end " << heightfield_raise_end << "\n"
-              << "heightfield_raise_factor " << heightfield_raise_factor << "\n"
-              << "FractalStruct Dump End" << std::endl;
+    logStream(LOG_DEBUG) << "FractalStruct Dump Start\n"
+                         << "H " << H << "\n"
+                         << "lacunarity " << lacunarity << "\n"
+                         << "octaves " << octaves << "\n"
+                         << "offset " << offset << "\n"
+                         << "threshold " << threshold << "\n"
+                         << "gain " << gain << "\n"
+                         << "scale " << fractal_scale << "\n"
+                         << "terrain scale " << terrain_scale << "\n"
+                         << "height scale " << height_scale << "\n"
+                         << "enabled " << enabled << "\n"
+                         << "heightfield_fade_start " << heightfield_fade_start << "\n"
+                         << "heightfield_fade_end " << heightfield_fade_end << "\n"
+                         << "heightfield_raise_start " << heightfield_raise_start << "\n"
+                         << "heightfield_raise_end " << heightfield_raise_end << "\n"
+                         << "heightfield_raise_factor " << heightfield_raise_factor << "\n"
+                         << "FractalStruct Dump End" << std::endl;
 }
 
 void TerrainStruct::dump() const
 {
-    std::cout << "TerrainStruct Dump Start\n"
-              << "terrain_identifier " << terrain_identifier << "\n"
-              << "terrain_name " << terrain_name << std::endl;
+    logStream(LOG_DEBUG) << "TerrainStruct Dump Start\n"
+                         << "terrain_identifier " << terrain_identifier << "\n"
+                         << "terrain_name " << terrain_name << std::endl;
     filter.dump();
     erosion.dump();
     mesh.dump();
     fractal.dump();
-    std::cout << "TerrainStruct Dump End" << std::endl;
+    logStream(LOG_DEBUG) << "TerrainStruct Dump End" << std::endl;
 }
 
 int TerrainStruct::addDefaultDetailNoise()

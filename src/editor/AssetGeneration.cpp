@@ -1,5 +1,7 @@
 #include "editor/AssetGeneration.h"
 
+#include "utils/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,7 +41,7 @@ int generateAssetCells(const NoiseDistributionParams& params, AssetGenerationGro
 {
     const long long step = static_cast<long long>(params.minSteepness);
     if (step < 1) {
-        std::printf("EDITOR ASSET: generation refused, the step (Split F) must be at least 1\n");
+        logOutput(LOG_WARNING, "EDITOR ASSET: generation refused, the step (Split F) must be at least 1\n");
         return 0;
     }
     // The record's own integer grid, started at its truncated start and cut to the field.

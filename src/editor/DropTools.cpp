@@ -1,5 +1,7 @@
 #include "editor/DropTools.h"
 
+#include "utils/Log.h"
+
 #include "entity/EntityFactory.h"
 #include "gfx/Texture.h"
 #include "services/ResourceEngine.h"
@@ -20,7 +22,7 @@ Texture* loadTexture(const char* name)
 
 PointerDropTool::PointerDropTool(const char* className) : className_(className)
 {
-    std::printf("%s: Constructor:%s\n", className_, getName().c_str());
+    logOutput(LOG_DEBUG, "%s: Constructor:%s\n", className_, getName().c_str());
 }
 
 PointerDropTool::~PointerDropTool()
@@ -32,7 +34,7 @@ PointerDropTool::~PointerDropTool()
 
 void PointerDropTool::Init(const char*, float, float, float)
 {
-    std::printf("%s::Init\n", className_);
+    logOutput(LOG_DEBUG, "%s::Init\n", className_);
     noDropTexture_ = loadTexture(kNoDropTexture);
     dropTexture_ = loadTexture(kDropTexture);
 }

@@ -1,9 +1,11 @@
 // The multi-shape tool's tick: it follows the terrain under the pointer and reports moves and,
 // while the left button is held, drops.
 #include "editor/DropGuard.h"
+
 #include "editor/DropToolServices.h"
 #include "editor/DropTools.h"
 #include "editor/EditorMessages.h"
+#include "utils/Log.h"
 #include "utils/Profiler.h"
 
 #include <cstdio>
@@ -52,10 +54,10 @@ void EntityDropMultiShape::FrameMove()
             if (DropGuard::isDropAllowed()) {
                 // Not switched off by a drop: every held tick drops once more.
                 if (services.isLeftButtonHeld()) {
-                    std::printf("p console controller buttonstate1 drop allowed: \n");
+                    logOutput(LOG_DEBUG, "p console controller buttonstate1 drop allowed: \n");
                     services.post(new MsgEBS_MultiShapeDropped(shapePosition_));
                 } else {
-                    std::printf("p console controller buttonstate1 failed | drop allowed %d\n", 1);
+                    logOutput(LOG_DEBUG, "p console controller buttonstate1 failed | drop allowed %d\n", 1);
                 }
             }
         }

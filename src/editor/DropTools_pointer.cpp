@@ -1,10 +1,12 @@
 // The per-tick picking and dropping of the bonus, box, cone and buoy tools.
 #include "editor/DropGuard.h"
+
 #include "editor/DropToolServices.h"
 #include "editor/DropTools.h"
 #include "editor/EditorComponents.h"
 #include "editor/EditorMessages.h"
 #include "gfx/Texture.h"
+#include "utils/Log.h"
 #include "utils/Profiler.h"
 
 #include <cmath>
@@ -76,14 +78,14 @@ void PointerDropTool::decideDrop(bool hit, float distance, bool extra)
             services.setCursor(kCursorArrow);
             showPatch_ = dropAllowed_ = false;
             if (held)
-                std::printf("zoom in pressed - but user should use freecam");
+                logOutput(LOG_DEBUG, "zoom in pressed - but user should use freecam");
         }
         if (distance < kMinDropDistance) {
             markerTexture_ = nullptr;
             services.setCursor(kCursorArrow);
             showPatch_ = dropAllowed_ = false;
             if (held)
-                std::printf("zoom out pressed - but user should use freecam");
+                logOutput(LOG_DEBUG, "zoom out pressed - but user should use freecam");
         }
     }
     if (dropAllowed_ && hit) {
@@ -146,7 +148,7 @@ void EntityDropCone::FrameMove()
     decideDrop(hit, distance, true);
     if (pointerInView_ && dropAllowed_ && dropToolServices().isLeftButtonHeld()) {
         dropPoint_[0] = dropPoint_[1] = pickPoint_;
-        std::printf("CONE DROPED\n");
+        logOutput(LOG_DEBUG, "CONE DROPED\n");
         dropMode_ = selectMode_ = false;
     }
     showMarker_ = true;
@@ -174,7 +176,7 @@ void EntityDropBox::FrameMove()
     services.post(new MsgEBS_BoxSelected(pickPoint_.x, pickPoint_.y, pickPoint_.z, kBoxMessageNumber));
     if (pointerInView_ && dropAllowed_ && services.isLeftButtonHeld()) {
         dropPoint_[0] = dropPoint_[1] = pickPoint_;
-        std::printf("BOX\n");
+        logOutput(LOG_DEBUG, "BOX\n");
         dropMode_ = selectMode_ = false;
     }
     showMarker_ = true;
@@ -232,14 +234,14 @@ void DropBuoyEntity::insertAtPointer()
     const bool held = services.isLeftButtonHeld();
     if (pointerInView_ && dropAllowed_ && allowed && held) {
         dropPoint_[0] = dropPoint_[1] = pickPoint_;
-        std::printf("insert new buoy pressed - but is the user in the correct state ??");
+        logOutput(LOG_DEBUG, "insert new buoy pressed - but is the user in the correct state ??");
         insertResult_ = race_->insertBuoy(placedAt(pickPoint_));
         pressPlaced_ = insertResult_;
     } else if (held && !heldBefore_) {
         // Said once a click: a click refused for where it fell is told from one the game never
         // had, by the level designer watching the output and by a driver that would otherwise
         // wait for a buoy that will not come.
-        std::printf("Race editor: no buoy placed: %s\n", refusal(hit, distance, allowed));
+        logOutput(LOG_PROGRESS, "Race editor: no buoy placed: %s\n", refusal(hit, distance, allowed));
         std::fflush(stdout);
     }
     heldBefore_ = held;

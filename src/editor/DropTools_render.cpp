@@ -1,9 +1,11 @@
 // What the drop tools draw: the red patch outline, the marker decal, the box tool's wire box and
 // the multi-shape tool's cylinder, all in world coordinates on the camera's view.
 #include "editor/DropToolServices.h"
+
 #include "editor/DropTools.h"
 #include "gfx/Texture.h"
 #include "terrain/TerrainProjection.h"
+#include "utils/Log.h"
 #include "utils/MathLib.h"
 #include "utils/Profiler.h"
 
@@ -221,7 +223,7 @@ void EntityDropMultiShape::Render()
 
 void EntityDropMultiShape::Init(const char*, float, float, float)
 {
-    std::printf("EntityDropMultiShape::Init\n");
+    logOutput(LOG_DEBUG, "EntityDropMultiShape::Init\n");
     for (GLUquadric*& q : quadrics_)
         if (!q)
             q = gluNewQuadric();

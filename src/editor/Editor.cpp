@@ -195,7 +195,7 @@ bool Editor::handleCameraInput(bool overGui)
             host_->enableHandler(InputEngine::kCameraHandler);
             host_->initCamera(CAM_EDITOR_MOVE, fromEditorCamera, origin);
             dropGuard_->setEnabled(false);
-            std::printf(" DROP GUARD DISABLED \n");
+            logOutput(LOG_PROGRESS, " DROP GUARD DISABLED \n");
             std::fflush(stdout);
             s_dropModeShown = false;
         }
@@ -211,7 +211,7 @@ bool Editor::handleCameraInput(bool overGui)
         host_->copyEditorCamera();
         dropGuard_->setEnabled(true);
         s_moveMode = false;
-        std::printf("DROP GUARD ENABLED\n");
+        logOutput(LOG_PROGRESS, "DROP GUARD ENABLED\n");
         std::fflush(stdout);
     }
     s_dropModeShown = true;
@@ -240,7 +240,7 @@ void Editor::onMessage(GSMessage* message)
         if (raceEditor_)
             raceEditor_->openRace(host_->findCourseIndex(open->courseName));
     } else if (message->is<MsgUT_Editor>()) {
-        std::printf("Editor Unit Test Started\n");
+        logOutput(LOG_PROGRESS, "Editor Unit Test Started\n");
         std::fflush(stdout);
         if (unitTest_) {
             unitTest_->setClient(host_->onlineClient());

@@ -1,5 +1,7 @@
 #include "editor/EditorAsset.h"
 
+#include "utils/Log.h"
+
 #include "data/AssetObjectManager.h"
 #include "data/WorldStruct.h"
 #include "editor/EditorMessages.h"
@@ -299,17 +301,17 @@ void EditorAsset::onForestCancel()
 
 void EditorAsset::chooseAssetToModify()
 {
-    std::printf("MODIFY ASSET STARTET\n");
+    logOutput(LOG_DEBUG, "MODIFY ASSET STARTET\n");
     setCaptions(*assetList_, "Modify Asset", "Ok", "Cancel", "");
-    std::printf("MODIFY ASSET STARTET\n");
+    logOutput(LOG_DEBUG, "MODIFY ASSET STARTET\n");
     assetList_->clear();
     if (assets_) {
-        std::printf("TEMP_ASSET_OBJECTMANAGER_ != 0\n");
-        std::printf("TEMP_ASSET_OBJECTMANAGER_: NUM ASSETS LOADED %d\n", assets_->getNumAssets());
+        logOutput(LOG_DEBUG, "TEMP_ASSET_OBJECTMANAGER_ != 0\n");
+        logOutput(LOG_DEBUG, "TEMP_ASSET_OBJECTMANAGER_: NUM ASSETS LOADED %d\n", assets_->getNumAssets());
         for (int i = 0; i < assets_->getNumAssets(); ++i) {
-            std::printf("TEMP_ASSET_OBJECTMANAGER_: ASSET LOADED start %d\n", i);
+            logOutput(LOG_DEBUG, "TEMP_ASSET_OBJECTMANAGER_: ASSET LOADED start %d\n", i);
             assetList_->addItem("Asset : " + assetRow(i, assets_->getAsset(i)));
-            std::printf("TEMP_ASSET_OBJECTMANAGER_: ASSET LOADED END %d\n", i);
+            logOutput(LOG_DEBUG, "TEMP_ASSET_OBJECTMANAGER_: ASSET LOADED END %d\n", i);
         }
     }
     mode_ = Modifying;
@@ -347,7 +349,7 @@ void EditorAsset::onRotationChanged(float x, float y, float z)
 
 void EditorAsset::onSizeChanged(float x, float y, float z)
 {
-    std::printf("SCALE CHANGED X%g Y %g z %g\n", x, y, z);
+    logOutput(LOG_DEBUG, "SCALE CHANGED X%g Y %g z %g\n", x, y, z);
     worldEditor_->services().setMultiShapeSize(x, y, z);
     applyModifierGroup(Frost::MasterModifierHUD::SizeGroup, {x, y, z});
 }
@@ -414,7 +416,7 @@ void EditorAsset::onMessage(GSMessage& message)
         modifier_->updatePositionBoxes();
         addCursorShape();
     } else if (mode_ == Modifying) {
-        std::printf("START MODIFY \n");
+        logOutput(LOG_DEBUG, "START MODIFY \n");
         modifier_->setPosition(at.x, at.y, at.z);
         modifier_->updatePositionBoxes();
         if (assets_ && selectedAsset_ >= 0 && selectedAsset_ < assets_->getNumAssets()) {
@@ -427,13 +429,13 @@ void EditorAsset::onMessage(GSMessage& message)
             assets_->replaceInWorld(selectedAsset_);
         }
         holdShape();
-        std::printf("END MODIFY \n");
+        logOutput(LOG_DEBUG, "END MODIFY \n");
     }
 }
 
 void EditorAsset::addAsset()
 {
-    std::printf("EDITOR ASSET: add Asset start\n");
+    logOutput(LOG_DEBUG, "EDITOR ASSET: add Asset start\n");
     if (selectedType_ != -1 && assets_ && selectedType_ < static_cast<int>(assets_->getAssetTypes().size())) {
         const int index = assets_->addAsset(selectedType_);
         AssetObject& asset = assets_->getAsset(index);
@@ -470,7 +472,7 @@ void EditorAsset::addAsset()
         holdShape();
         mode_ = Idle;
     }
-    std::printf("EDITOR ASSET: add Asset end\n");
+    logOutput(LOG_DEBUG, "EDITOR ASSET: add Asset end\n");
 }
 
 void EditorAsset::addCursorShape()

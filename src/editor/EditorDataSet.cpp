@@ -1,12 +1,14 @@
 #include "editor/EditorDataSet.h"
 
+#include "utils/Log.h"
+
 #include <cstdio>
 
 namespace {
 
 void line(const char* text, const std::string& value)
 {
-    std::printf("%s%s\n", text, value.c_str());
+    logOutput(LOG_DEBUG, "%s%s\n", text, value.c_str());
 }
 
 template <class Entry> Entry* findFirst(const std::vector<std::unique_ptr<Entry>>& entries, const std::string& id)
@@ -40,38 +42,38 @@ void EditorSectionParameter::setInteger(std::int32_t v)
 {
     iValue = v;
     type_ = kInteger;
-    std::printf("Parameter of type Integer set\nParameter Value is %d\n", v);
+    logOutput(LOG_DEBUG, "Parameter of type Integer set\nParameter Value is %d\n", v);
 }
 
 void EditorSectionParameter::setFloat(float v)
 {
     fValue_ = v;
     type_ = kFloat;
-    std::printf("Parameter of type Float set\nParameter Value is %g\n", static_cast<double>(v));
+    logOutput(LOG_DEBUG, "Parameter of type Float set\nParameter Value is %g\n", static_cast<double>(v));
 }
 
 void EditorSectionParameter::setDouble(double v)
 {
     dValue_ = v;
     type_ = kDouble;
-    std::printf("Parameter of type Double set\nParameter Value is %g\n", v);
+    logOutput(LOG_DEBUG, "Parameter of type Double set\nParameter Value is %g\n", v);
 }
 
 void EditorSectionParameter::setString(const std::string& v)
 {
     sValue_ = v;
     type_ = kString;
-    std::printf("Parameter of type String set\n");
+    logOutput(LOG_DEBUG, "Parameter of type String set\n");
     line("Parameter Value is ", v);
 }
 
 void EditorSectionParameter::print() const
 {
-    std::printf("sId_ %s", sId_.c_str());
+    logOutput(LOG_DEBUG, "sId_ %s", sId_.c_str());
     if (type_ == kFloat)
-        std::printf("fValue_ %g\n", static_cast<double>(fValue_));
+        logOutput(LOG_DEBUG, "fValue_ %g\n", static_cast<double>(fValue_));
     else if (type_ == kInteger)
-        std::printf("iValue %d\n", iValue);
+        logOutput(LOG_DEBUG, "iValue %d\n", iValue);
 }
 
 // ---- EditorSectionObject
@@ -107,7 +109,7 @@ void EditorSectionObject::setFloat(const std::string& id, float v)
 {
     if (EditorSectionParameter* p = findParameter(id)) {
         p->setFloat(v);
-        std::printf("Param %d set to:%g\n", getParameterCount(), static_cast<double>(p->getFloat()));
+        logOutput(LOG_DEBUG, "Param %d set to:%g\n", getParameterCount(), static_cast<double>(p->getFloat()));
     }
 }
 
@@ -115,7 +117,7 @@ float EditorSectionObject::getFloat(const std::string& id) const
 {
     const EditorSectionParameter* p = findParameter(id);
     const float v = p ? p->getFloat() : 0.0f;
-    std::printf("%g\n", static_cast<double>(v));
+    logOutput(LOG_DEBUG, "%g\n", static_cast<double>(v));
     return v;
 }
 
@@ -123,7 +125,7 @@ void EditorSectionObject::setDouble(const std::string& id, double v)
 {
     if (EditorSectionParameter* p = findParameter(id)) {
         p->setDouble(v);
-        std::printf("Param %d set to:%g\n", getParameterCount(), p->getDouble());
+        logOutput(LOG_DEBUG, "Param %d set to:%g\n", getParameterCount(), p->getDouble());
     }
 }
 
@@ -131,7 +133,7 @@ double EditorSectionObject::getDouble(const std::string& id) const
 {
     const EditorSectionParameter* p = findParameter(id);
     const double v = p ? p->getDouble() : 0.0;
-    std::printf("%g\n", v);
+    logOutput(LOG_DEBUG, "%g\n", v);
     return v;
 }
 
@@ -139,7 +141,7 @@ void EditorSectionObject::setString(const std::string& id, const std::string& v)
 {
     if (EditorSectionParameter* p = findParameter(id)) {
         p->setString(v);
-        std::printf("Param %d set to:%s\n", getParameterCount(), p->getString().c_str());
+        logOutput(LOG_DEBUG, "Param %d set to:%s\n", getParameterCount(), p->getString().c_str());
     }
 }
 
@@ -158,7 +160,7 @@ std::vector<std::string> EditorSectionObject::getParameterIds() const
 
 void EditorSectionObject::print() const
 {
-    std::printf(" Section ID: %s Parameters: %d\n", id_.c_str(), getParameterCount());
+    logOutput(LOG_DEBUG, " Section ID: %s Parameters: %d\n", id_.c_str(), getParameterCount());
     for (const auto& p : parameters_)
         p->print();
 }
@@ -167,14 +169,14 @@ void EditorSectionObject::print() const
 
 EditorDataSet::EditorDataSet()
 {
-    std::printf("EditorDataSet::EditorDataSet()\n");
+    logOutput(LOG_DEBUG, "EditorDataSet::EditorDataSet()\n");
 }
 
 void EditorDataSet::registerSection(const std::string& id)
 {
     line("EditorDataSet::registerSection ", id);
     sections_.push_back(std::make_unique<EditorSectionObject>(id));
-    std::printf("section registered\n");
+    logOutput(LOG_DEBUG, "section registered\n");
 }
 
 void EditorDataSet::unRegisterSection(const std::string& id)
@@ -183,7 +185,7 @@ void EditorDataSet::unRegisterSection(const std::string& id)
     for (auto it = sections_.begin(); it != sections_.end(); ++it) {
         if ((*it)->getId() == id) {
             sections_.erase(it);
-            std::printf("section unregistered\n");
+            logOutput(LOG_DEBUG, "section unregistered\n");
             return;
         }
     }
@@ -194,7 +196,7 @@ bool EditorDataSet::isSectionRegistered(const std::string& id) const
     line("EditorDataSet::isSectionRegistered ", id);
     if (!findSection(id))
         return false;
-    std::printf("sorry ... section is registered\n");
+    logOutput(LOG_DEBUG, "sorry ... section is registered\n");
     return true;
 }
 

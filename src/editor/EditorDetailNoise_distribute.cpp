@@ -1,6 +1,8 @@
 // The detail-noise editor's scatter of a named type over the terrain.
 #include "editor/EditorDetailNoise.h"
 
+#include "utils/Log.h"
+
 #include "editor/EditorTerrain.h"
 
 #include "data/TerrainStruct.h"
@@ -34,12 +36,12 @@ int EditorDetailNoise::distribute(const NoiseDistributionParams& r)
             const float fx = static_cast<float>(x), fz = static_cast<float>(z);
             const float radius = std::sqrt(fz * fz + fx * fx);
             const float quadrant = std::asin(fx / radius);
-            std::printf("x %d z %d\nRADIUS %g\nYAW %g\nW %d\nH %d\n", x, z, radius, quadrant, w, h);
+            logOutput(LOG_DEBUG, "x %d z %d\nRADIUS %g\nYAW %g\nW %d\nH %d\n", x, z, radius, quadrant, w, h);
             // At the centre the quadrant is not a number and every comparison fails.
             if (!(r.minRadius < radius && radius < r.maxRadius && r.minQuadrant < quadrant && quadrant < r.maxQuadrant))
                 continue;
             const float value = noise.getHeight(fx, fz);
-            std::printf("  NOISE %g\n", value);
+            logOutput(LOG_DEBUG, "  NOISE %g\n", value);
             if (!(r.minClamp < value && value < r.maxClamp))
                 continue;
             float height = 0.0f;
@@ -57,7 +59,7 @@ int EditorDetailNoise::distribute(const NoiseDistributionParams& r)
                 services_->addDebugShape(Point3D(fx, height, fz), normal,
                                          Point3D(type.top_radius, type.bottom_radius, type.scale),
                                          Point3D(static_cast<float>(placed) / colourScale, 0.2f, 0.2f));
-            std::printf(" NOISE ADDED%d\n", placed);
+            logOutput(LOG_DEBUG, " NOISE ADDED%d\n", placed);
             ++placed;
         }
     }

@@ -1,5 +1,7 @@
 #include "editor/EditorFileIO.h"
 
+#include "utils/Log.h"
+
 #include "services/DataDirectory.h"
 #include "utils/FileKind.h"
 
@@ -159,7 +161,7 @@ EditorFileIO::EditorFileIO() : EditorFileIO(std::string("Standard")) {}
 
 EditorFileIO::EditorFileIO(const std::string& name)
 {
-    std::printf("EditorFileIO Created\n");
+    logOutput(LOG_DEBUG, "EditorFileIO Created\n");
     dataSet_ = std::make_unique<EditorDataSet>();
     dataSet_->setName(name);
 }
@@ -167,7 +169,7 @@ EditorFileIO::EditorFileIO(const std::string& name)
 EditorFileIO::EditorFileIO(const std::string& name, const std::string& fileName) : EditorFileIO(name)
 {
     if (read(fileName) != 1)
-        std::printf("Reading Dataset failed \n");
+        logOutput(LOG_ERROR, "Reading Dataset failed \n");
 }
 
 std::string EditorFileIO::buildPath(const std::string& fileName) const
@@ -178,7 +180,7 @@ std::string EditorFileIO::buildPath(const std::string& fileName) const
 int EditorFileIO::write(const std::string& fileName)
 {
     if (!isSafeDataName(fileName)) {
-        std::printf("Editor Dataset: unusable file name\n");
+        logOutput(LOG_WARNING, "Editor Dataset: unusable file name\n");
         return -1;
     }
     EditorDataSet& set = *dataSet_;
@@ -190,7 +192,7 @@ int EditorFileIO::write(const std::string& fileName)
     putInt(out, set.getSectionCount());
     for (const std::string& id : ids) {
         putText(out, id);
-        std::printf(" section id to write %s\n", id.c_str());
+        logOutput(LOG_DEBUG, " section id to write %s\n", id.c_str());
         // Two sections of one id both write the first one's parameters.
         const EditorSectionObject* section = set.findSection(id);
         putInt(out, section->getParameterCount());
@@ -221,7 +223,7 @@ int EditorFileIO::write(const std::string& fileName)
     const std::string temporary = path + ".tmp";
     FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f) {
-        std::printf("Editor Dataset could not be written to %s\n", path.c_str());
+        logOutput(LOG_ERROR, "Editor Dataset could not be written to %s\n", path.c_str());
         return -1;
     }
     bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
@@ -230,16 +232,16 @@ int EditorFileIO::write(const std::string& fileName)
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         std::remove(temporary.c_str());
-        std::printf("Editor Dataset could not be written to %s\n", path.c_str());
+        logOutput(LOG_ERROR, "Editor Dataset could not be written to %s\n", path.c_str());
         return -1;
     }
-    std::printf("Editor Dataset written to %s\n", path.c_str());
+    logOutput(LOG_PROGRESS, "Editor Dataset written to %s\n", path.c_str());
     return 1;
 }
 
 int EditorFileIO::read(const std::string& fileName)
 {
-    std::printf(" read Editor Dataset from File %s\n", fileName.c_str());
+    logOutput(LOG_PROGRESS, " read Editor Dataset from File %s\n", fileName.c_str());
     if (!isSafeDataName(fileName))
         return -1;
     std::vector<unsigned char> bytes;
@@ -247,7 +249,7 @@ int EditorFileIO::read(const std::string& fileName)
         return -1;
     std::vector<ReadSection> sections;
     if (!parse(bytes, sections)) {
-        std::printf("Editor Dataset %s is damaged\n", fileName.c_str());
+        logOutput(LOG_WARNING, "Editor Dataset %s is damaged\n", fileName.c_str());
         return -1;
     }
     // Only a whole file reaches the set; a section id already present gets a second section,

@@ -41,7 +41,7 @@ std::string meshConfigMessage(int id)
 
 void printLine(const std::string& text)
 {
-    std::printf("%s\n", text.c_str());
+    logOutput(LOG_PROGRESS, "%s\n", text.c_str());
     std::fflush(stdout);
 }
 

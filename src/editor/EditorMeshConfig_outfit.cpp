@@ -77,7 +77,7 @@ void EditorMeshConfig::showBoardStats(int value, bool printValue)
         return;
     boardSpecs_->setBoardType(static_cast<unsigned>(value + 1));
     if (printValue) {
-        std::printf("WHAT IST THIS VALUE %d\n", value);
+        logOutput(LOG_DEBUG, "WHAT IST THIS VALUE %d\n", value);
         std::fflush(stdout);
     }
     configHud_->showBoardStats(-1.0f, ratingPercent(boardSpecs_->handling), ratingPercent(boardSpecs_->speed));
@@ -87,7 +87,7 @@ void EditorMeshConfig::onHeadChanged(int value)
 {
     if (!manager() || !riderTypeKnown())
         return;
-    std::printf("Head Changed %d\n", value);
+    logOutput(LOG_DEBUG, "Head Changed %d\n", value);
     std::fflush(stdout);
     select("Head", value, false);
     if (riderType_ == kAlien)
@@ -167,7 +167,7 @@ void EditorMeshConfig::updateCaption(const std::string& category, bool dependent
 {
     MeshConfigManager* riders = manager();
     const int item = riders->getCategoryItem(category);
-    std::printf("%d %supdateHudDescription Val,meshtype \n", item, category.c_str());
+    logOutput(LOG_DEBUG, "%d %supdateHudDescription Val,meshtype \n", item, category.c_str());
     std::fflush(stdout);
     setCaption(category, riders->getSelectedItemName(category, item, dependent));
 }
@@ -197,10 +197,10 @@ void EditorMeshConfig::updateSpinRange(const std::string& category, bool depende
         maximum = manager()->getDependencyUnlockRange(ci);
         // The stored selection stays; only the box shows the first item.
         if (value > maximum) {
-            std::printf("WARNING : Selection over Max Range %s %d\n", category.c_str(), value);
+            logOutput(LOG_WARNING, "WARNING : Selection over Max Range %s %d\n", category.c_str(), value);
             value = 0;
         } else if (value < 0) {
-            std::printf("WARNING : Selection under Min Range %s %d\n", category.c_str(), value);
+            logOutput(LOG_WARNING, "WARNING : Selection under Min Range %s %d\n", category.c_str(), value);
             value = 0;
         }
         std::fflush(stdout);
@@ -236,7 +236,7 @@ void EditorMeshConfig::setConfiguration(int index)
 void EditorMeshConfig::onCategoryChanged(int value)
 {
     MeshConfigManager* riders = manager();
-    std::printf("Category Changed %d\n", value);
+    logOutput(LOG_DEBUG, "Category Changed %d\n", value);
     std::fflush(stdout);
     if (!riders)
         return;

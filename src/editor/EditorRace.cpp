@@ -2,6 +2,8 @@
 // open and delete dialogs, opening, saving and deleting races, and the highscores.
 #include "editor/RaceEditor.h"
 
+#include "utils/Log.h"
+
 #include "data/CourseIO.h"
 #include "services/DataDirectory.h"
 #include "services/GlobalMessageDatabase.h"
@@ -156,7 +158,7 @@ void RaceEditor::setWorld(WorldManager* world)
         return;
     courses->setWorldManager(world);
     courses->loadLocalCourses();
-    std::printf("Race editor: %d local courses loaded\n", courses->getNumLocalCourses());
+    logOutput(LOG_PROGRESS, "Race editor: %d local courses loaded\n", courses->getNumLocalCourses());
     std::fflush(stdout);
 }
 
@@ -302,7 +304,8 @@ void RaceEditor::onNameEntered(std::string name)
     const std::string plain = GlobalMessageDatabase::toAscii(name);
     // The stored name is the entered name, "_" and the creation second: it becomes a file name.
     if (!isSafeDataName(plain + "_0")) {
-        std::printf("Race name \"%s\" refused: only letters, digits, '-', '.', '@' and '_'\n", plain.c_str());
+        logOutput(LOG_WARNING, "Race name \"%s\" refused: only letters, digits, '-', '.', '@' and '_'\n",
+                  plain.c_str());
         std::fflush(stdout);
         return;
     }
@@ -390,8 +393,8 @@ bool RaceEditor::writeCourse(int index)
     course.public_flag = publicFlag;
     course.terrain_name = terrainName;
     course.terrain_id = terrainId;
-    std::printf("Race not saved: could not write %s%s\n", courseDirectory().c_str(),
-                courseFileName(course.course_name).c_str());
+    logOutput(LOG_ERROR, "Race not saved: could not write %s%s\n", courseDirectory().c_str(),
+              courseFileName(course.course_name).c_str());
     std::fflush(stdout);
     return false;
 }

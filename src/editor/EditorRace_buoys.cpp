@@ -2,6 +2,8 @@
 // moving, turning, keeping, reverting and deleting a selected buoy.
 #include "editor/RaceEditor.h"
 
+#include "utils/Log.h"
+
 #include "data/CourseIO.h"
 #include "editor/EditorMessages.h"
 #include "services/DataDirectory.h"
@@ -55,7 +57,7 @@ bool RaceEditor::insertBuoy(const Matrix4& transform)
     courses->getCourseSummary(currentRace_, name, buoys);
     if (raceWindow_)
         raceWindow_->setBuoyCount(name, buoys);
-    std::printf("Race editor: buoy %d placed\n", buoys);
+    logOutput(LOG_PROGRESS, "Race editor: buoy %d placed\n", buoys);
     std::fflush(stdout);
     // Every press of Add Buoy places exactly one buoy.
     addBuoyArmed_ = false;

@@ -1,5 +1,7 @@
 #include "editor/EditorTerrain.h"
 
+#include "utils/Log.h"
+
 #include "editor/EditorDetailNoise.h"
 
 #include "data/EditorFileManager.h"
@@ -223,7 +225,7 @@ void TerrainSetEditor::onNameEntered(std::string guiName)
     } else if (mode_ == kSaveAs) {
         TerrainStructManager* manager = TerrainStructManager::instance();
         if (!isSafeDataName(name))
-            std::printf("Terrain set not saved: \"%s\" is not a usable name\n", name.c_str());
+            logOutput(LOG_WARNING, "Terrain set not saved: \"%s\" is not a usable name\n", name.c_str());
         else if (currentTerrain() && manager && manager->saveCurrentAs(name))
             settleHeightFieldCache();
         if (terrainWindow_)
@@ -249,7 +251,7 @@ bool TerrainSetEditor::createTerrainSet(const std::string& name)
         return false;
     TerrainStructManager* manager = TerrainStructManager::instance();
     if (!isSafeDataName(name) || !manager) {
-        std::printf("Terrain set not created: \"%s\" is not a usable name\n", name.c_str());
+        logOutput(LOG_WARNING, "Terrain set not created: \"%s\" is not a usable name\n", name.c_str());
         return false;
     }
     if (manager->newTerrain(name) >= 0) {
@@ -325,7 +327,7 @@ template <class Record, class Window> void TerrainSetEditor::apply(Window& windo
     window.getValues((trial.*part)());
     std::string why;
     if (!checkTerrainValues(trial, why)) {
-        std::printf("Terrain set not changed: %s is out of range\n", why.c_str());
+        logOutput(LOG_WARNING, "Terrain set not changed: %s is out of range\n", why.c_str());
         std::fflush(stdout);
         return;
     }

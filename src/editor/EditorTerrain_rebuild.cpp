@@ -1,6 +1,8 @@
 // The terrain-set editor's rebuilds of the live terrain, its Save and its detail-noise type table.
 #include "editor/EditorTerrain.h"
 
+#include "utils/Log.h"
+
 #include "data/TerrainStruct.h"
 #include "data/TerrainStructManager.h"
 #include "services/ArchiveFile.h"
@@ -126,7 +128,7 @@ void TerrainSetEditor::settleHeightFieldCache()
                                 terrain->fieldStamp() == generatedStamp_;
     std::error_code ec;
     if (fieldIsTheSets && terrain->writeCache(mediaCache)) {
-        std::printf("Wrote the height-field cache %s\n", mediaCache.c_str());
+        logOutput(LOG_PROGRESS, "Wrote the height-field cache %s\n", mediaCache.c_str());
         std::fflush(stdout);
         std::filesystem::remove(userCache, ec);
         return;
@@ -134,7 +136,7 @@ void TerrainSetEditor::settleHeightFieldCache()
     // A cache built from other parameters would bring another mountain with this set.
     for (const std::string& path : {mediaCache, userCache})
         if (std::filesystem::remove(path, ec))
-            std::printf("Removed the outdated height-field cache %s\n", path.c_str());
+            logOutput(LOG_PROGRESS, "Removed the outdated height-field cache %s\n", path.c_str());
     std::fflush(stdout);
 }
 
@@ -163,12 +165,12 @@ void TerrainSetEditor::addDetailNoiseType(const std::string& name, const DetailN
 
 void TerrainSetEditor::loadDetailNoiseTypes()
 {
-    std::cout << "LOAD DETAIL NOISE TYPES" << std::endl;
+    logStream(LOG_DEBUG) << "LOAD DETAIL NOISE TYPES" << std::endl;
     readDetailNoiseTypes(kDetailNoiseTypesFile, detailNoiseTypes_);
 }
 
 void TerrainSetEditor::writeDetailNoiseTypes()
 {
-    std::cout << "WRITE" << std::endl;
+    logStream(LOG_DEBUG) << "WRITE" << std::endl;
     ::writeDetailNoiseTypes(kDetailNoiseTypesFile, detailNoiseTypes_);
 }

@@ -1,5 +1,7 @@
 #include "editor/WorldEditor.h"
 
+#include "utils/Log.h"
+
 #include "data/WorldStructManager.h"
 #include "editor/EditorAsset.h"
 #include "editor/EditorWorldServices.h"
@@ -220,14 +222,14 @@ void WorldEditor::onNameEntered(std::string entered)
         if (!currentWorld_ || !worlds)
             return;
         if (!isSafeDataName(name)) {
-            std::printf("EditorWorld: \"%s\" is not a usable world name\n", name.c_str());
+            logOutput(LOG_WARNING, "EditorWorld: \"%s\" is not a usable world name\n", name.c_str());
             return;
         }
         const std::string previous = currentWorld_->getName();
         if (!worlds->saveCurrentAs(name)) {
             // The record keeps the name it had: nothing was saved under the new one.
             currentWorld_->setName(previous);
-            std::printf("EditorWorld: could not write %s\n", DataDirectory::makeWorldFileName(name).c_str());
+            logOutput(LOG_ERROR, "EditorWorld: could not write %s\n", DataDirectory::makeWorldFileName(name).c_str());
         }
         updateWorldCaption();
         worldWindow_->setEnabled(true);
@@ -252,7 +254,7 @@ bool WorldEditor::createWorld(const std::string& name)
     WorldStructManager* worlds = services_.worlds();
     if (!isSafeDataName(name) || !worlds || worlds->newWorld(name) < 0) {
         if (!isSafeDataName(name))
-            std::printf("EditorWorld: \"%s\" is not a usable world name\n", name.c_str());
+            logOutput(LOG_WARNING, "EditorWorld: \"%s\" is not a usable world name\n", name.c_str());
         setCurrentWorld(nullptr);
         dialogMode_ = NoDialog;
         return false;
@@ -309,8 +311,8 @@ void WorldEditor::saveWorld()
     if (!currentWorld_ || !worlds)
         return;
     if (!worlds->saveCurrent())
-        std::printf("EditorWorld: could not write %s\n",
-                    DataDirectory::makeWorldFileName(currentWorld_->getName()).c_str());
+        logOutput(LOG_ERROR, "EditorWorld: could not write %s\n",
+                  DataDirectory::makeWorldFileName(currentWorld_->getName()).c_str());
 }
 
 void WorldEditor::openSaveAsDialog()

@@ -1,5 +1,7 @@
 #include "entity/AbstractEntity.h"
 
+#include "utils/Log.h"
+
 #include "entity/AbstractGamePlayParams.h"
 #include "gfx/Texture.h"
 #include "utils/Assert.h"
@@ -140,7 +142,7 @@ void AbstractEntity::AddState(EntityState* state)
 {
     QB_ASSERT(state != nullptr);
     if (states_.count(state->getName())) {
-        std::printf("AbstractEntity::AddState: Found state with same name!!!\n");
+        logOutput(LOG_PROGRESS, "AbstractEntity::AddState: Found state with same name!!!\n");
         std::fflush(stdout);
         QB_FATAL("0");
     }

@@ -430,20 +430,21 @@ void ForestManager::renderModels(const Node& node, int detail_level)
 
 void ForestManager::printCacheStatistics() const
 {
-    std::printf("\n");
-    std::printf("ForestManager - Cache access statistics\n");
-    std::printf("---------------------------------------\n");
+    logOutput(LOG_DEBUG, "\n");
+    logOutput(LOG_DEBUG, "ForestManager - Cache access statistics\n");
+    logOutput(LOG_DEBUG, "---------------------------------------\n");
     for (int L = 0; L < kLevels; ++L) {
         const LevelStats& s = stats_[L];
         const float rate = s.accesses > 0 ? 100.0f * static_cast<float>(s.hits) / static_cast<float>(s.accesses) : 0.0f;
-        std::printf("Level %d:  Access %d  Hits %2.2f%% (%d) \n", L, s.accesses, static_cast<double>(rate), s.hits);
-        std::printf("           visible %d\n", static_cast<int>(inUse_[L].size()));
-        std::printf("           updates: invalid(%d) new ones(%d)  total(%d)\n", s.invalidated, s.newSlots,
-                    s.invalidated + s.newSlots);
-        std::printf("           update in queue: %d\n", static_cast<int>(pending_[L].size()));
+        logOutput(LOG_DEBUG, "Level %d:  Access %d  Hits %2.2f%% (%d) \n", L, s.accesses, static_cast<double>(rate),
+                  s.hits);
+        logOutput(LOG_DEBUG, "           visible %d\n", static_cast<int>(inUse_[L].size()));
+        logOutput(LOG_DEBUG, "           updates: invalid(%d) new ones(%d)  total(%d)\n", s.invalidated, s.newSlots,
+                  s.invalidated + s.newSlots);
+        logOutput(LOG_DEBUG, "           update in queue: %d\n", static_cast<int>(pending_[L].size()));
     }
-    std::printf("Visible per frame meshs: %d  impostored: %d\n", nearCount_, farCount_);
-    std::printf("Total No. Trees %d\n", treeCount_);
+    logOutput(LOG_DEBUG, "Visible per frame meshs: %d  impostored: %d\n", nearCount_, farCount_);
+    logOutput(LOG_DEBUG, "Total No. Trees %d\n", treeCount_);
 }
 
 namespace {

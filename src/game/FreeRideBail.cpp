@@ -40,7 +40,7 @@ RiderEntity* FreeRide_OnBail::rider() const
 
 void FreeRide_OnBail::onEnter(const std::string&)
 {
-    logMessage(LOG_PROGRESS, "FreeRide_OnBail::onEnter");
+    logMessage(LOG_DEBUG, "FreeRide_OnBail::onEnter");
     onUI([](UI3DObject& ui) { ui.showCinemaBars(); });
     hideRideScreens();
     onBailHud([](BailScreens& s) { s.showBailIndicator(); });
@@ -113,7 +113,7 @@ void FreeRide_GameOver::onEnter(const std::string&)
     const Point3D eye = camera->getEyePosition();
     camera->initCamera(CAM_BAIL, eye.x, eye.y, eye.z, 0.0f, 0.0f, 0.0f);
     camera->setCamID(CAM_BAIL);
-    logMessage(LOG_PROGRESS, "FreeRide_GameOver::onEnter");
+    logMessage(LOG_DEBUG, "FreeRide_GameOver::onEnter");
     onUI([](UI3DObject& ui) { ui.showCinemaBars(); });
     hideRideScreens();
     engine().getInputEngine()->releaseInput();

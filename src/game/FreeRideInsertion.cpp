@@ -206,7 +206,7 @@ void FreeRide_Insertion::release()
     FreerideGameInfo* info = rider0 ? rider0->getGameInfo() : nullptr;
     if (rider0 && info) {
         if (variant == HelicopterEntity::kVariantCabin) {
-            std::printf("RIDER !ROT AFTER DROP !! - does not help much :(\n");
+            logOutput(LOG_DEBUG, "RIDER !ROT AFTER DROP !! - does not help much :(\n");
             std::fflush(stdout);
         }
         const Matrix4& world = rider0->getWorldMatrix();

@@ -36,7 +36,7 @@ MeshConfigManager::ConfigPtr reloadConfig(const std::string& name)
     const int index = riders ? riders->loadConfig(name) : -1;
     MeshConfigManager::ConfigPtr config = index >= 0 ? riders->getConfig(index) : nullptr;
     if (!config)
-        std::printf("##### no rider %s cfg found ?\n", name.c_str());
+        logOutput(LOG_PROGRESS, "##### no rider %s cfg found ?\n", name.c_str());
     return config;
 }
 
@@ -76,7 +76,7 @@ void FreeRide_HeliBaseEntered::onEnter(const std::string&)
     RiderEntity* rider0 = rider();
     const std::string name = rider0 ? rider0->getRiderName() : std::string();
     if (name.empty()) {
-        std::printf("##### no rider name %s found ?\n", name.c_str());
+        logOutput(LOG_PROGRESS, "##### no rider name %s found ?\n", name.c_str());
     } else if (MeshConfigManager::ConfigPtr config = reloadConfig(name)) {
         highestBase_ = config->GetHelibaseRange();
     }
@@ -119,7 +119,7 @@ void FreeRide_HeliBaseEntered::arrived(RiderEntity& rider0)
     const BaseArrival a = arrive(baseNumber_, highestBase_);
     highestBase_ = a.highest;
     for (int i = 0; i < 3; ++i)
-        std::printf("run into base #%d of max %d\n", baseNumber_, highestBase_);
+        logOutput(LOG_PROGRESS, "run into base #%d of max %d\n", baseNumber_, highestBase_);
     baseNumber_ = a.base;
     const bool enterable = a.enterable;
     onInterruptScreens([enterable](InterruptScreens& s) { s.setEnterEnabled(enterable); });

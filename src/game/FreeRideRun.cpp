@@ -51,7 +51,7 @@ RiderEntity* FreeRide_Run::rider() const
 
 void FreeRide_Run::resetParams()
 {
-    std::printf("! FreeRide_Run::ResetParams() !\n");
+    logOutput(LOG_DEBUG, "! FreeRide_Run::ResetParams() !\n");
     onAirCamera_ = warningShown_ = runEnded_ = false;
     baseTriggered_ = basePushed_ = freezeRequested_ = freezePushed_ = gameOverPushed_ = bailPushed_ = false;
     leaving_ = false;
@@ -251,7 +251,7 @@ void FreeRide_Run::restartRun()
 
 void FreeRide_Run::onLeave(const std::string&)
 {
-    logMessage(LOG_PROGRESS, "onLeave GAMESTATE: FreeRide_Run");
+    logMessage(LOG_DEBUG, "onLeave GAMESTATE: FreeRide_Run");
     InputEngine* input = engine().getInputEngine();
     RiderEntity* rider0 = rider();
     if (RiderControlHandler* control = input->getRiderHandler(); control && rider0)
@@ -270,7 +270,7 @@ void FreeRide_Run::onLeave(const std::string&)
 
 void FreeRide_Run::onOverride(const std::string& pushed)
 {
-    logMessage(LOG_PROGRESS, "overriding GAMESTATE: FreeRide_Run");
+    logMessage(LOG_DEBUG, "overriding GAMESTATE: FreeRide_Run");
     // The resume starts afresh: a base or freeze request that did not lead to its state is gone.
     if (baseTriggered_ && !basePushed_)
         logMessage(LOG_PROGRESS, "FreeRide_Run: base request dropped under %s", pushed.c_str());
@@ -287,7 +287,7 @@ void FreeRide_Run::onOverride(const std::string& pushed)
 void FreeRide_Run::onResume(const std::string&)
 {
     showRideInfo();
-    logMessage(LOG_PROGRESS, "RESUMING GAMESTATE: FreeRide_Run");
+    logMessage(LOG_DEBUG, "RESUMING GAMESTATE: FreeRide_Run");
     RiderEntity* rider0 = rider();
     if (rider0) {
         if (BoardPhysicModel* board = rider0->getBoardModel())
@@ -314,7 +314,7 @@ void FreeRide_Run::onResume(const std::string&)
     camera->setCamID(CAM_3RD);
     UI3DObject* ui = engine().getUI();
     if (ui && !ui->areCinemaBarsHidden()) {
-        logMessage(LOG_PROGRESS, "widescreenbug ?");
+        logMessage(LOG_DEBUG, "widescreenbug ?");
         ui->hideCinemaBars();
     }
 }

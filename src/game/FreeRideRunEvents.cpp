@@ -2,6 +2,8 @@
 // over the ride (base camp, bail, game over, freeze; one a tick) and the messages that ask for them.
 #include "game/FreeRideRun.h"
 
+#include "utils/Log.h"
+
 #include "FreeRideRunParts.h"
 #include "data/GameInfo.h"
 #include "data/WorldStructManager.h"
@@ -99,7 +101,7 @@ void FreeRide_Run::onMessage(GSMessage* message)
         treeContact_ += static_cast<int>(engine().getUpdateInterval());
     } else if (auto* base = message->as<MsgFR_BasisTriggered>()) {
         baseTriggered_ = true;
-        std::printf(" B A S I S  T R I G G E R E D %d\n", base->base);
+        logOutput(LOG_PROGRESS, " B A S I S  T R I G G E R E D %d\n", base->base);
         if (auto* entered = dynamic_cast<FreeRide_HeliBaseEntered*>(getState("FreeRide_HeliBaseEntered")))
             entered->setBaseNumber(base->base);
     } else if (auto* asset = message->as<BonusAssetTriggered>()) {

@@ -8,6 +8,7 @@
 #include "heli/HelicopterEntity.h"
 #include "ui/HUDManager.h"
 #include "ui/hud/LineMessageBoxes.h"
+#include "utils/Log.h"
 #include "utils/Math3D.h"
 
 #include <cstdio>
@@ -28,7 +29,7 @@ constexpr float kHeliAbove = 10.0f;
 
 inline void say(const char* line)
 {
-    std::printf("%s\n", line);
+    logOutput(LOG_PROGRESS, "%s\n", line);
     std::fflush(stdout);
 }
 

@@ -193,7 +193,7 @@ void FreeRide_AlienTriggered::spawnAlien(Point3D at)
         terrain->getHeight(at.x, at.z, snow);
     at.y = snow + kAboveSnow;
     at.x += kAlongX;
-    std::printf("alien spawn pos: %f %f %f\n", at.x, at.y, at.z);
+    logOutput(LOG_DEBUG, "alien spawn pos: %f %f %f\n", at.x, at.y, at.z);
     RiderEntity* rider0 = rider();
     Matrix4 facing;
     facing.lookAt(at, Point3D(0.0f, 1.0f, 0.0f), rider0 ? rider0->getPosition() : at + Point3D(0.0f, 0.0f, 1.0f));
@@ -220,7 +220,7 @@ void FreeRide_AlienTriggered::spawnAlien(Point3D at)
         logMessage(LOG_ERROR, "lua(%s : %d): %s", kAlienChunkName, 0, "no script object AlienAI");
     }
 
-    std::printf("alientriggered for real\n");
+    logOutput(LOG_PROGRESS, "alientriggered for real\n");
     alien->setTransform(at, facing);
     alien->enablePhysics();
     alien->setDebugRender(true);

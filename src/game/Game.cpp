@@ -172,10 +172,10 @@ void Game::loadWorlds(const std::string& directory)
     const std::vector<std::string> packages = theSetupData().packageNames;
     for (size_t i = 0; i < packages.size(); ++i) {
         const std::string file = packages[i] + ".qbw";
-        std::printf("START LOADING WORLD: %s\n", file.c_str());
+        logOutput(LOG_PROGRESS, "START LOADING WORLD: %s\n", file.c_str());
         std::fflush(stdout);
         if (!worlds || !isSafeDataName(file) || worlds->loadWorld(file) == -1) {
-            std::printf("World %s could not be loaded\n", file.c_str());
+            logOutput(LOG_ERROR, "World %s could not be loaded\n", file.c_str());
             std::fflush(stdout);
         } else {
             worlds->setWorldManager(world_.get());

@@ -46,5 +46,5 @@ void reportMissingScreen(const char* screen)
     // One line per screen: the states ask every tick.
     static std::set<std::string> reported;
     if (reported.insert(screen).second)
-        logMessage(LOG_PROGRESS, "%s: not built yet, skipped", screen);
+        logMessage(LOG_DEBUG, "%s: not built yet, skipped", screen);
 }

@@ -54,7 +54,7 @@ int MainMenuState::readBaseKind()
 {
     const std::string& rider = theSetupData().meshConfigName;
     if (rider.empty()) {
-        std::printf("##### no rider name found ?\n");
+        logOutput(LOG_PROGRESS, "##### no rider name found ?\n");
         std::fflush(stdout);
         return 0;
     }
@@ -62,12 +62,12 @@ int MainMenuState::readBaseKind()
     const int index = riders ? riders->loadConfig(rider) : -1;
     const MeshConfigManager::ConfigPtr config = index >= 0 ? riders->getConfig(index) : nullptr;
     if (!config) {
-        std::printf("##### no rider cfg found ?\n");
+        logOutput(LOG_PROGRESS, "##### no rider cfg found ?\n");
         std::fflush(stdout);
         return 0;
     }
     const int kind = config->GetCurrentHelibase();
-    std::printf("######### INIT @ BASE = %d\n", kind);
+    logOutput(LOG_DEBUG, "######### INIT @ BASE = %d\n", kind);
     std::fflush(stdout);
     return kind;
 }
@@ -126,7 +126,7 @@ void MainMenuState::setUpMenuCamera()
     if (const auto* view = dynamic_cast<const CamMainMenu*>(camera->getCamera(CAM_MAIN_MENU))) {
         const Point3D& eye = view->getEye();
         const Point3D& centre = view->getCentre();
-        logMessage(LOG_PROGRESS, "MainMenu: camp view from (%.1f, %.1f, %.1f) onto (%.1f, %.1f, %.1f)", eye.x, eye.y,
+        logMessage(LOG_DEBUG, "MainMenu: camp view from (%.1f, %.1f, %.1f) onto (%.1f, %.1f, %.1f)", eye.x, eye.y,
                    eye.z, centre.x, centre.y, centre.z);
     }
 }

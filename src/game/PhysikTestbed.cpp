@@ -67,7 +67,7 @@ void PhysikTestbed::handlePushRequest(bool haveRider)
 {
     if (!host_.riderPushRequest())
         return;
-    logMessage(LOG_PROGRESS, "SSSSSSSSSSSSS");
+    logMessage(LOG_DEBUG, "SSSSSSSSSSSSS");
     if (haveRider)
         host_.setBoardForwardVelocity(kRiderName, kPushVelocity);
     host_.riderPushRequest() = false;

@@ -275,6 +275,7 @@ void ReplayPlayer::start(float words[ReplayRecord::kBlockWords])
     largestDistanceEntry_ = -1;
     std::memcpy(words, record_.start, sizeof record_.start);
     forcedStop_ = false;
+    endReported_ = false;
 }
 
 void ReplayPlayer::finish(float words[ReplayRecord::kBlockWords]) const
@@ -285,7 +286,10 @@ void ReplayPlayer::finish(float words[ReplayRecord::kBlockWords]) const
 void ReplayPlayer::stopAtEnd(const char* where)
 {
     index_to_vector_position_ = 0;
-    std::printf("REPLAY PLAYING STOPPED...%s\n", where);
+    if (endReported_)
+        return;
+    endReported_ = true;
+    logOutput(LOG_PROGRESS, "REPLAY PLAYING STOPPED...%s\n", where);
     std::fflush(stdout);
 }
 

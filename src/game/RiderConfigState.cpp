@@ -68,7 +68,7 @@ void registerTweakables()
 
 void print(const char* text)
 {
-    std::printf("%s", text);
+    logOutput(LOG_PROGRESS, "%s", text);
     std::fflush(stdout);
 }
 
@@ -166,7 +166,7 @@ int RiderConfigState::readBaseKind() const
     }
     // The camp the menu stood at: the rider's current helicopter base.
     const int kind = config->GetCurrentHelibase();
-    std::printf("######### INIT @ BASE = %d\n", kind);
+    logOutput(LOG_DEBUG, "######### INIT @ BASE = %d\n", kind);
     std::fflush(stdout);
     return kind;
 }
@@ -175,7 +175,7 @@ Point3D RiderConfigState::basePosition() const
 {
     if (const AbstractEntity* base = engine().getObject(baseName_))
         return base->getPosition();
-    std::printf("MISSING HELIBASE: %s\n", baseName_.c_str());
+    logOutput(LOG_PROGRESS, "MISSING HELIBASE: %s\n", baseName_.c_str());
     std::fflush(stdout);
     return Point3D(0.0f, 0.0f, 0.0f);
 }

@@ -131,7 +131,7 @@ bool recordChallengeResult(CourseIO& courses, const std::string& courseName, con
 {
     Course* course = courses.findCourse(courseName);
     const int index = courses.findCourseIndex(courseName);
-    logMessage(LOG_PROGRESS, "START OVERWRITE ");
+    logMessage(LOG_DEBUG, "START OVERWRITE ");
     if (!course || index == -1) {
         logMessage(LOG_PROGRESS, "NO WRITE COURSE: %s", courseName.c_str());
         return false;
@@ -175,7 +175,7 @@ int createRunCourse(CourseIO& courses, MeshConfigObject& rider, const std::strin
     course->addBuoy(buoyAt(run.startPosition_), 0.0f);
     course->addBuoy(buoyAt(run.lastPosition_), 0.0f);
     if (track) {
-        logMessage(LOG_PROGRESS, "BOARD TRAIL ID");
+        logMessage(LOG_DEBUG, "BOARD TRAIL ID");
         // The course names its track, so that it is shown with the course and travels with it.
         const std::string fileName = courseTrackFileName(course->course_name);
         if (writeTrackFile(*track, fileName))

@@ -108,14 +108,14 @@ HelicopterEntity* SelectDropPoint::createHeli(const DropPointBase& base, int ind
     else
         sayLine("SelectDropPoint: no base %d (%s), the helicopter starts at the origin", index, base.baseName);
     heli->moveTo(at + Point3D(0.0f, kAboveBase, 0.0f));
-    sayLine("SelectDropPoint: the helicopter starts at base %d, %.1f %.1f %.1f", index, at.x, at.y, at.z);
+    sayAt(LOG_DEBUG, "SelectDropPoint: the helicopter starts at base %d, %.1f %.1f %.1f", index, at.x, at.y, at.z);
     return heli;
 }
 
 void SelectDropPoint::onEnter(const std::string& previous)
 {
     GameEngine& engine = *GameEngine::instance();
-    sayLine("SelectDropPoint::onEnter ");
+    sayAt(LOG_DEBUG, "SelectDropPoint::onEnter ");
     const int index = MainMenuState::readBaseKind();
     if (UI3DObject* ui = dropPointUI())
         ui->startTransition(kScreenTransitionMs);
@@ -151,7 +151,7 @@ void SelectDropPoint::onEnter(const std::string& previous)
 void SelectDropPoint::onUpdate()
 {
     if (bComingFromLiftOff_) {
-        sayLine("SelectDropPoint: onUpdate coming from lift off");
+        sayAt(LOG_DEBUG, "SelectDropPoint: onUpdate coming from lift off");
         pushState(SelectDropPoint_Scout::kName);
         bComingFromLiftOff_ = false;
     }
@@ -159,7 +159,7 @@ void SelectDropPoint::onUpdate()
 
 void SelectDropPoint::onOverride(const std::string&)
 {
-    sayLine("overriding SDP state..");
+    sayAt(LOG_DEBUG, "overriding SDP state..");
 }
 
 void SelectDropPoint::onResume(const std::string&)

@@ -45,7 +45,7 @@ void SelectDropPoint_Browser::init()
 void SelectDropPoint_Browser::onEnter(const std::string&)
 {
     enableBuoyDisplays(false);
-    sayLine("SelectDropPoint_Browser: onEnter");
+    sayAt(LOG_DEBUG, "SelectDropPoint_Browser: onEnter");
     engine().getInputEngine()->disableHandler(InputEngine::kHeliHandler);
     if (HUDManager* screens = engine().getHUDManager())
         screens->hideAll();
@@ -69,7 +69,7 @@ void SelectDropPoint_Browser::onUpdate()
 void SelectDropPoint_Browser::onLeave(const std::string&)
 {
     enableBuoyDisplays(true);
-    sayLine("SelectDropPoint_Browser: onLeave");
+    sayAt(LOG_DEBUG, "SelectDropPoint_Browser: onLeave");
     engine().getInputEngine()->enableHandler(InputEngine::kHeliHandler);
     callScreen(pChallengeBrowser_.get(), kBrowserScreen, [](ChallengeBrowserScreen& b) { b.leave(); });
 }

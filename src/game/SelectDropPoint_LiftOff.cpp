@@ -35,7 +35,7 @@ SelectDropPoint_LiftOff::SelectDropPoint_LiftOff() : GameState(kName) {}
 
 void SelectDropPoint_LiftOff::onEnter(const std::string&)
 {
-    sayLine("SelectDropPoint_LiftOff: onEnter");
+    sayAt(LOG_DEBUG, "SelectDropPoint_LiftOff: onEnter");
     HelicopterEntity* heliobj = SelectDropPoint::findHeli();
     if (!heliobj)
         QB_FATAL("heliobj!=0");

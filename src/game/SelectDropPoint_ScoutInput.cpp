@@ -55,7 +55,7 @@ void hidePanel()
 void showPanel(const char* title, const std::string& second, const std::string& third)
 {
     // One line per judged point, beside the pick's own lines: what the player reads.
-    sayLine("SelectDropPoint_Scout: panel: %s %s", title, third.c_str());
+    sayTrace("SelectDropPoint_Scout: panel: %s %s", title, third.c_str());
     callScreen(dropPointScreens().panel, "SelectDroppointHUD", [&](DroppointPanelScreen& panel) {
         panel.setLine1(title);
         panel.setLine2(second);
@@ -136,7 +136,7 @@ void SelectDropPoint_Scout::onPointer(float x, float y)
     marker->hideMarker();
     // The pick's own lines follow: which pointer position they judge, as several positions may be
     // judged in one frame.
-    sayLine("SelectDropPoint_Scout: pointer at %.4f %.4f", x, y);
+    sayTrace("SelectDropPoint_Scout: pointer at %.4f %.4f", x, y);
     const DropPointPick p = marker->pick(x, y);
     if (!p.hit) {
         // The sky or the haze beyond the terrain: nothing to judge, and no place to keep out of

@@ -129,14 +129,14 @@ bool EffectFactory::Register(Effect* effect)
     RefPtr<Effect> hold(effect); // an ignored effect nobody else holds is deleted with this
     const std::string name = effect->GetName();
     if (byName_.count(name)) {
-        std::cout << "WARNING: Effect" << name << "already registered. Ignoring this one." << std::endl;
+        logStream(LOG_WARNING) << "WARNING: Effect" << name << "already registered. Ignoring this one." << std::endl;
         return false;
     }
     if (!byName_.emplace(name, hold).second) {
-        std::cout << "fx: " << name << " effect map insertion failed!!" << std::endl;
+        logStream(LOG_ERROR) << "fx: " << name << " effect map insertion failed!!" << std::endl;
         return false;
     }
-    std::cout << "fx: " << name << " registered." << std::endl;
+    logStream(LOG_DEBUG) << "fx: " << name << " registered." << std::endl;
     effect->SetId(static_cast<int>(byId_.size()));
     byId_.push_back(effect);
     if (initialized_)
@@ -160,13 +160,13 @@ bool EffectFactory::Init()
 Effect* EffectFactory::Find(const std::string& name)
 {
     if (!initialized_) {
-        std::cout << "Factor not initialized!!" << std::endl;
+        logStream(LOG_WARNING) << "Factor not initialized!!" << std::endl;
         QB_ASSERT(initialized_ && "Effect Factory not initialized! Use fx::Init()!");
     }
     auto it = byName_.find(name);
     if (it == byName_.end()) {
-        std::cout << "Effect " << name << " not found!!!" << std::endl;
-        std::cout << "NumOfEffects: " << byName_.size() << std::endl;
+        logStream(LOG_WARNING) << "Effect " << name << " not found!!!" << std::endl;
+        logStream(LOG_DEBUG) << "NumOfEffects: " << byName_.size() << std::endl;
         return nullptr;
     }
     return it->second.get();

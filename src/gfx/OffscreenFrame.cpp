@@ -1,5 +1,7 @@
 #include "gfx/OffscreenFrame.h"
 
+#include "utils/Log.h"
+
 #include "gfx/Texture.h"
 
 #include <GL/glew.h>
@@ -46,7 +48,7 @@ unsigned int buildFragmentProgram(const char* text, const char* what)
     GLint linked = 0;
     glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
     if (!linked) {
-        std::printf("OffscreenFrame: the %s program does not build\n", what);
+        logOutput(LOG_PROGRESS, "OffscreenFrame: the %s program does not build\n", what);
         std::fflush(stdout);
         glDeleteObjectARB(program);
         return 0;
@@ -143,8 +145,9 @@ bool OffscreenFrame::begin(int width, int height)
         const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
-            std::printf("OffscreenFrame: the driver refuses a %d x %d frame (status 0x%x); drawing into the window\n",
-                        width, height, static_cast<unsigned>(status));
+            logOutput(LOG_PROGRESS,
+                      "OffscreenFrame: the driver refuses a %d x %d frame (status 0x%x); drawing into the window\n",
+                      width, height, static_cast<unsigned>(status));
             std::fflush(stdout);
             refused_ = true;
         }
@@ -211,7 +214,7 @@ unsigned int OffscreenFrame::grainProgram()
         return 0;
     const GLhandleARB program = static_cast<GLhandleARB>(buildFragmentProgram(kGrainProgram, "grain"));
     if (!program) {
-        std::printf("OffscreenFrame: the texture units multiply by the grain instead\n");
+        logOutput(LOG_PROGRESS, "OffscreenFrame: the texture units multiply by the grain instead\n");
         std::fflush(stdout);
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "gfx/RenderTarget.h"
 
+#include "utils/Log.h"
+
 #include "utils/Assert.h"
 
 #include <GL/glew.h>
@@ -153,9 +155,9 @@ bool Platform_FBO::Begin()
     const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
         if (status == GL_FRAMEBUFFER_UNSUPPORTED_EXT)
-            std::printf("GL_FRAMEBUFFER_UNSUPPORTED_EXT\n");
+            logOutput(LOG_PROGRESS, "GL_FRAMEBUFFER_UNSUPPORTED_EXT\n");
         else
-            std::printf("!!!!!FBO Error: %d", static_cast<int>(status));
+            logOutput(LOG_ERROR, "!!!!!FBO Error: %d", static_cast<int>(status));
         std::fflush(stdout);
     }
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);

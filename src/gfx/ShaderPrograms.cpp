@@ -31,7 +31,7 @@ bool loadArbProgram(GLenum target, GLuint name, const std::string& text, const c
     if (!failed)
         return true;
     const char* error = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
-    std::printf("%s: %s\n", label, error ? error : "");
+    logOutput(LOG_ERROR, "%s: %s\n", label, error ? error : "");
     std::fflush(stdout);
     logMessage(&LOG_ERROR, "%s: %s (at character %d); the technique using it is not supported", label,
                error ? error : "", static_cast<int>(errorPos));

@@ -1,5 +1,7 @@
 #include "HeliStates.h"
 
+#include "utils/Log.h"
+
 #include "heli/HeliServices.h"
 #include "input/AbstractController.h"
 #include "rider/HeliGamePlayParams.h"
@@ -48,7 +50,7 @@ bool HeliState::nextWaypoint(Point3D& waypoint) const
     AbstractEntity* found = s.findEntity ? s.findEntity("rider0") : nullptr;
     auto* rider = dynamic_cast<RiderEntity*>(found);
     if (!rider) {
-        std::printf("NO RIDER FOR NEXT WWAYPOINT OF FR HELICOPTER -> STAY PUT\n");
+        logOutput(LOG_TRACE, "NO RIDER FOR NEXT WWAYPOINT OF FR HELICOPTER -> STAY PUT\n");
         return false;
     }
     const Point3D at = rider->getPosition();
@@ -129,7 +131,7 @@ void HeliSDPState::update()
         const Point3D now = heli_->getPosition();
         if (flying && std::sqrt((now - position).magsquared()) < kHoverStep) {
             flying = false;
-            std::printf("heli arrived at %.1f %.1f %.1f\n", now.x, now.y, now.z);
+            logOutput(LOG_PROGRESS, "heli arrived at %.1f %.1f %.1f\n", now.x, now.y, now.z);
         }
     } else if (std::sqrt((escapePoint - position).magsquared()) <= kEscapeReached) {
         escaping = false;
@@ -174,7 +176,7 @@ void HeliSDPState::takeDropTarget()
     turnProgress = 0.0f;
     escaping = false;
     flying = true;
-    std::printf("move heli to activeated\n");
+    logOutput(LOG_DEBUG, "move heli to activeated\n");
     dropTarget.set(kNoTarget, kNoTarget, kNoTarget);
 }
 

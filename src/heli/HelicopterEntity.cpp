@@ -239,7 +239,7 @@ void HelicopterEntity::Init(const char* name, float, float, float)
         p->body->GetBoundsSize(width, height, depth);
     physicsBox_ = Point3D(0.1f * depth, 0.2f * height, 0.05f * width);
     const Point3D at = getPosition();
-    std::printf("helipos physik init: %g : %g : %g\n", at.x, at.y, at.z);
+    logOutput(LOG_DEBUG, "helipos physik init: %g : %g : %g\n", at.x, at.y, at.z);
     p->physicModel = new HeliPhysicModel(this, at, physicsBox_, getRotation(), modelVariant_);
     if (physics_)
         physics_->AddModel(p->physicModel.get());

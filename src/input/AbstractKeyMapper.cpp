@@ -63,7 +63,7 @@ void fillCodeNames(std::map<int, std::string>& names)
 
 void print(const std::string& line)
 {
-    std::printf("%s\n", line.c_str());
+    logOutput(LOG_PROGRESS, "%s\n", line.c_str());
     std::fflush(stdout);
 }
 
@@ -225,8 +225,8 @@ bool AbstractKeyMapper::getNewKeyFromUser(KeyCallback done)
     }
     return captureHandler_->startCapture([done](int code, bool joystick) {
         if (code != kNoCode) {
-            std::printf("typus = %d\n", joystick ? 1 : 0);
-            std::printf("UserActionKey_ = %d\n", code);
+            logOutput(LOG_DEBUG, "typus = %d\n", joystick ? 1 : 0);
+            logOutput(LOG_DEBUG, "UserActionKey_ = %d\n", code);
             std::fflush(stdout);
         }
         if (done)
@@ -317,7 +317,7 @@ std::map<std::string, std::string>& AbstractKeyMapper::getDefaultMappingTable(st
 int AbstractKeyMapper::findDefaultCode(const std::string& action) const
 {
     for (const auto& [code, name] : defaultActions_) {
-        std::printf("%d / %s\n", code, name.c_str());
+        logOutput(LOG_DEBUG, "%d / %s\n", code, name.c_str());
         if (name == action) {
             std::fflush(stdout);
             return code;

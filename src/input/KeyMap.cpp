@@ -1,5 +1,7 @@
 #include "input/InputEngine.h"
 
+#include "utils/Log.h"
+
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
@@ -64,7 +66,7 @@ bool KeyMap::isValidKey(const std::string& name) const
     for (const auto& entry : names_)
         if (entry.second == name)
             return true;
-    std::printf("WARNING(KeyMap): %s is an invalid key\n", name.c_str());
+    logOutput(LOG_WARNING, "WARNING(KeyMap): %s is an invalid key\n", name.c_str());
     std::fflush(stdout);
     return false;
 }

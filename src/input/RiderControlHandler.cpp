@@ -262,7 +262,7 @@ void RiderControlHandler::onKeyboardEvent(const SDL_Event& event)
     if (isReplaying())
         return;
     if (!pRiderInputHandling_) {
-        std::printf("WARNING:: pRiderInputHandling_ not set..\n");
+        logOutput(LOG_WARNING, "WARNING:: pRiderInputHandling_ not set..\n");
         std::fflush(stdout);
         return;
     }

@@ -3,6 +3,8 @@
 
 #include "mesh/AnimManager.h"
 
+#include "utils/Log.h"
+
 #include "AnimClips.h"
 #include "debug/Tweaker.h"
 #include "mesh/MeshServices.h"
@@ -87,7 +89,7 @@ void AnimManager::playSelection()
                 s_StepCounter = 1;
             if (s.toggleStepCompanion)
                 s.toggleStepCompanion();
-            std::cout << "animiterator: " << s_StepCounter << std::endl;
+            logStream(LOG_DEBUG) << "animiterator: " << s_StepCounter << std::endl;
         }
         m.ClearAllCycles(clear_delay_);
         m.BlendCycle(s_StepCounter, 1.0f, 0.0f);

@@ -4,6 +4,8 @@
 
 #include "AnimClips.h"
 
+#include "utils/Log.h"
+
 #include "mesh/AnimManager.h"
 #include "utils/Assert.h"
 
@@ -382,7 +384,7 @@ void RiderAnimator::table(int type)
         blend(kPoseLying);
         break;
     default:
-        std::cout << "!AT_default - something missing ? TYPE: " << type << std::endl;
+        logStream(LOG_WARNING) << "!AT_default - something missing ? TYPE: " << type << std::endl;
         stopAll();
         break;
     }

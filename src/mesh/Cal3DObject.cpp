@@ -3,6 +3,8 @@
 
 #include "mesh/Cal3DObject.h"
 
+#include "utils/Log.h"
+
 #include "MeshPrivate.h"
 #include "debug/Tweaker.h"
 #include "gfx/CubeMap.h"
@@ -147,7 +149,7 @@ void Cal3DObject::Load(bool useOutfitSelection, float lodOverride)
     }
     m_bLoaded = loadModelConfig(path, useOutfitSelection);
     if (!m_bLoaded) {
-        std::cerr << "::CAL3DERROR::Wrong model configuration file given. Exiting ..." << std::endl;
+        logErrorStream(LOG_ERROR) << "::CAL3DERROR::Wrong model configuration file given. Exiting ..." << std::endl;
         const std::string text = "::CAL3DERROR::Wrong model configuration file given: " + path +
                                  " (or a file it names) is missing or damaged; " + media::kRegenerateHint;
         qb::fatalAssertion(__FILE__, __LINE__, text.c_str());
@@ -158,10 +160,10 @@ void Cal3DObject::Load(bool useOutfitSelection, float lodOverride)
         m_pCalCoreModel->setCoreMaterialId(i, 0, i);
     }
     if (materials == 0)
-        std::printf("::CAL3DWARNING:: cal3d mesh w/o materials ?\n");
+        logOutput(LOG_WARNING, "::CAL3DWARNING:: cal3d mesh w/o materials ?\n");
 
     if (m_pCalModel) {
-        std::printf("::CAL3DERROR:: MODEL ALREADY EXISTS !! QUITTING ..\n");
+        logOutput(LOG_ERROR, "::CAL3DERROR:: MODEL ALREADY EXISTS !! QUITTING ..\n");
         QB_FATAL("::CAL3DERROR:: MODEL ALREADY EXISTS");
     }
     m_pCalModel = new CalModel(m_pCalCoreModel);
@@ -208,7 +210,7 @@ void Cal3DObject::LoadTextures()
 void Cal3DObject::AnalyseMesh()
 {
     if (!m_pCalModel) {
-        std::printf("::CAL3DINFO:: no mesh object to analyze!\n");
+        logOutput(LOG_PROGRESS, "::CAL3DINFO:: no mesh object to analyze!\n");
         return;
     }
     m_SubmeshVertexCount.clear();
@@ -224,7 +226,7 @@ void Cal3DObject::AnalyseMesh()
             m_SubmeshVertexCount.push_back(renderer->getVertexCount());
             m_SubmeshIndexCount.push_back(renderer->getFaceCount() * 3);
             if (++m_SubmeshObjectCount >= kMaxSubmeshes) {
-                std::printf("::CAL3DERROR:: MAX SUBMESHOBJECT COUNT (%i) REACHED\n", kMaxSubmeshes);
+                logOutput(LOG_ERROR, "::CAL3DERROR:: MAX SUBMESHOBJECT COUNT (%i) REACHED\n", kMaxSubmeshes);
                 QB_FATAL("::CAL3DERROR:: MAX SUBMESHOBJECT COUNT REACHED");
             }
         }
@@ -416,7 +418,7 @@ float Cal3DObject::GetCycleWeight(int index) const
 void Cal3DObject::BlendCycle(int index, float weight, float delay)
 {
     if (weight > 1.0f) {
-        std::cout << "CAL3DERROR blendweight: " << weight << " of anim: " << index << std::endl;
+        logStream(LOG_WARNING) << "CAL3DERROR blendweight: " << weight << " of anim: " << index << std::endl;
         weight = 1.0f;
     }
     if (weight < 0.0f)
@@ -488,13 +490,13 @@ bool Cal3DObject::RegisterAnimationCallbacks(int index, float delayIn, float del
                     slot = s;
             if (slot < 0) {
                 m_CallbackEntries.pop_back();
-                std::cout << "ERR:Callback limit reached with: " << kCallbackSlots << std::endl;
+                logStream(LOG_ERROR) << "ERR:Callback limit reached with: " << kCallbackSlots << std::endl;
                 return m_CallbackEntries.size() <= 1;
             }
         }
         m_CallbackEntries.back().second = slot;
         if (m_Callbacks[slot]) {
-            std::cout << "ERR:Callback already exists with: " << slot << std::endl;
+            logStream(LOG_ERROR) << "ERR:Callback already exists with: " << slot << std::endl;
         } else if (isValidAnim(index)) {
             m_pCalModel->getMixer()->executeAction(m_AnimId[index], delayIn, delayOut, 1.0f, autoLock);
             m_Callbacks[slot].reset(new mesh::CallbackSlot(index, this));

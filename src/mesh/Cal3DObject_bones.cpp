@@ -4,6 +4,8 @@
 
 #include "mesh/Cal3DObject.h"
 
+#include "utils/Log.h"
+
 #include "MeshPrivate.h"
 #include "entity/AbstractEntity.h"
 #include "mesh/MeshServices.h"
@@ -97,8 +99,8 @@ Point3D Cal3DObject::correctridermatrix(float x, float y, float z) const
 {
     AbstractEntity* entity = meshServices().findEntity(m_EntityName);
     if (!entity) {
-        std::cout << "::CAL3DOBJWARNING:: missing rider" << m_EntityName << " in cal3dobj::correctridermatrix"
-                  << std::endl;
+        logStream(LOG_WARNING) << "::CAL3DOBJWARNING:: missing rider" << m_EntityName
+                               << " in cal3dobj::correctridermatrix" << std::endl;
         return Point3D(0, 0, 0);
     }
     const Point3D e = entity->getPosition();

@@ -91,14 +91,15 @@ bool readModelFile(const std::string& path, const char* what, std::string& bytes
 {
     std::string why;
     if (!media::readMediaFileOrStop(meshServices().mediaDir(), path, bytes, why, calcheck::kMaxModelFileBytes)) {
-        std::cout << "::CAL3DERROR:: Loading " << what << " '" << path << "'...FAILED (" << why << ")" << std::endl;
+        logStream(LOG_ERROR) << "::CAL3DERROR:: Loading " << what << " '" << path << "'...FAILED (" << why << ")"
+                             << std::endl;
         return false;
     }
     if (check(bytes, why))
         return true;
     logMessage(&LOG_ERROR, "Model file %s is damaged: %s", path.c_str(), why.c_str());
-    std::cout << "::CAL3DERROR:: Loading " << what << " '" << path << "'...FAILED (damaged: " << why << ")"
-              << std::endl;
+    logStream(LOG_ERROR) << "::CAL3DERROR:: Loading " << what << " '" << path << "'...FAILED (damaged: " << why << ")"
+                         << std::endl;
     return false;
 }
 
@@ -169,19 +170,21 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
         const media::FileCheck check =
             media::readCheckedFile(meshServices().mediaDir(), path, text, why, kMaxConfigBytes);
         if (check == media::FileCheck::Missing) {
-            std::cerr << "::CAL3DERROR:: Failed to open model configuration file '" << path << "'." << std::endl;
+            logErrorStream(LOG_ERROR) << "::CAL3DERROR:: Failed to open model configuration file '" << path << "'."
+                                      << std::endl;
             return false;
         }
         if (check == media::FileCheck::Mismatch) {
             logMessage(&LOG_ERROR, "Model configuration file %s %s", path.c_str(), why.c_str());
-            std::cerr << "::CAL3DERROR:: Model configuration file '" << path << "' " << why << "." << std::endl;
+            logErrorStream(LOG_ERROR) << "::CAL3DERROR:: Model configuration file '" << path << "' " << why << "."
+                                      << std::endl;
             return false;
         }
     }
 
     // 4: one core model per object.
     if (m_pCalCoreModel) {
-        std::printf("::CAL3DERROR:: COREMODEL ALREADY EXISTS !! QUITTING ..\n");
+        logOutput(LOG_ERROR, "::CAL3DERROR:: COREMODEL ALREADY EXISTS !! QUITTING ..\n");
         QB_FATAL("::CAL3DERROR:: COREMODEL ALREADY EXISTS");
     }
     m_pCalCoreModel = new CalCoreModel(path);
@@ -204,8 +207,8 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
         ++lineNumber;
         // One line on standard error and in the log, naming the file and the line.
         auto invalid = [&](const std::string& reason = std::string()) {
-            std::cerr << path << "(" << lineNumber << "): Invalid syntax." << (reason.empty() ? "" : " ") << reason
-                      << std::endl;
+            logErrorStream(LOG_ERROR) << path << "(" << lineNumber << "): Invalid syntax."
+                                      << (reason.empty() ? "" : " ") << reason << std::endl;
             logMessage(&LOG_ERROR, "Model configuration file %s, line %d: invalid syntax%s%s", path.c_str(), lineNumber,
                        reason.empty() ? "" : ": ", reason.c_str());
             return false;
@@ -254,14 +257,14 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
             std::istringstream stream(bytes);
             CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(stream);
             if (!skeleton) {
-                std::cout << "::CAL3DERROR:: Loading skeleton '" << valuePath << "'...FAILED" << std::endl;
+                logStream(LOG_ERROR) << "::CAL3DERROR:: Loading skeleton '" << valuePath << "'...FAILED" << std::endl;
                 return false;
             }
             m_pCalCoreModel->setCoreSkeleton(skeleton.get());
         } else if (key == "animation") {
             if (animCount == 0) {
                 if (m_pRagdollCoreAnim) {
-                    std::printf("::CAL3DERROR:: COREANIMATION ALREADY EXISTS !! QUITTING ..\n");
+                    logOutput(LOG_ERROR, "::CAL3DERROR:: COREANIMATION ALREADY EXISTS !! QUITTING ..\n");
                     QB_FATAL("::CAL3DERROR:: COREANIMATION ALREADY EXISTS");
                 }
                 CalCoreSkeleton* skeleton = m_pCalCoreModel->getCoreSkeleton();
@@ -274,8 +277,8 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
                 m_AnimId[0] = m_RagdollAnimId;
             }
             if (animCount + 1 >= kMaxAnimations) {
-                std::cout << "::CAL3DERROR:: Max Anim Sets limit " << kMaxAnimations << " exceeded with '" << valuePath
-                          << "'" << std::endl;
+                logStream(LOG_ERROR) << "::CAL3DERROR:: Max Anim Sets limit " << kMaxAnimations << " exceeded with '"
+                                     << valuePath << "'" << std::endl;
                 return invalid();
             }
             int id = -1;
@@ -288,7 +291,7 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
                     id = m_pCalCoreModel->addCoreAnimation(clip.get());
             }
             if (id == -1) {
-                std::cout << "::CAL3DERROR:: Loading Animation '" << valuePath << "'...FAILED" << std::endl;
+                logStream(LOG_ERROR) << "::CAL3DERROR:: Loading Animation '" << valuePath << "'...FAILED" << std::endl;
                 return false;
             }
             m_AnimId[++animCount] = id;
@@ -305,8 +308,8 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
                     continue;
             }
             if (set >= MAX_MAT_SETS) {
-                std::cout << "::CAL3DERROR:: Max Mesh Sets limit " << MAX_MAT_SETS << " exceeded with '" << valuePath
-                          << "'" << std::endl;
+                logStream(LOG_ERROR) << "::CAL3DERROR:: Max Mesh Sets limit " << MAX_MAT_SETS << " exceeded with '"
+                                     << valuePath << "'" << std::endl;
                 return false;
             }
             if (!media::staysInside(file))
@@ -322,15 +325,15 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
                     id = m_pCalCoreModel->addCoreMesh(mesh.get());
             }
             if (id == -1) {
-                std::cout << "::CAL3DERROR:: Loading mesh '" << calDir + file << "'...FAILED" << std::endl;
+                logStream(LOG_ERROR) << "::CAL3DERROR:: Loading mesh '" << calDir + file << "'...FAILED" << std::endl;
                 return false;
             }
             const int n = m_pCalCoreModel->getCoreMesh(m_MeshCount++)->getCoreSubmeshCount();
             m_SubmeshCount[set] += n;
             totalSubmeshes += n;
             if (m_SubmeshCount[set] > kSlotsPerSet) {
-                std::cout << "::CAL3DERROR:: Mesh Set SUBMESH limit " << kSlotsPerSet << " exceeded with '" << valuePath
-                          << "' : " << m_SubmeshCount[set] << std::endl;
+                logStream(LOG_ERROR) << "::CAL3DERROR:: Mesh Set SUBMESH limit " << kSlotsPerSet << " exceeded with '"
+                                     << valuePath << "' : " << m_SubmeshCount[set] << std::endl;
                 return false;
             }
             if (n > 0)
@@ -344,7 +347,7 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
                     id = m_pCalCoreModel->addCoreMaterial(material.get());
             }
             if (id == -1) {
-                std::cout << "::CAL3DERROR:: Loading material '" << valuePath << "'...FAILED" << std::endl;
+                logStream(LOG_ERROR) << "::CAL3DERROR:: Loading material '" << valuePath << "'...FAILED" << std::endl;
                 return false;
             }
         } else if (key == "info") {
@@ -374,13 +377,14 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
             if (!splitNumber(value, ':', material, word))
                 return invalid();
             if (material >= MAX_MATERIAL_IDS) {
-                std::cout << "::CAL3DERROR:: Max Material limit " << MAX_MATERIAL_IDS << " exceeded with '" << valuePath
-                          << "'" << std::endl;
+                logStream(LOG_ERROR) << "::CAL3DERROR:: Max Material limit " << MAX_MATERIAL_IDS << " exceeded with '"
+                                     << valuePath << "'" << std::endl;
                 return false;
             }
             const int kind = fxKindOf(word);
             if (kind == FxNone) {
-                std::cout << "::CAL3DERROR:: WRONG MATERIAL ID '" << word << "' FOUND: " << material << std::endl;
+                logStream(LOG_ERROR) << "::CAL3DERROR:: WRONG MATERIAL ID '" << word << "' FOUND: " << material
+                                     << std::endl;
                 return false;
             }
             materialKind[material] = kind;
@@ -392,7 +396,7 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
     // A model without a skeleton cannot be posed or drawn (Cal3D asserts on one): the file is
     // refused like a malformed one.
     if (!m_pCalCoreModel->getCoreSkeleton()) {
-        std::cerr << "::CAL3DERROR:: " << path << ": no skeleton line." << std::endl;
+        logErrorStream(LOG_ERROR) << "::CAL3DERROR:: " << path << ": no skeleton line." << std::endl;
         return false;
     }
 
@@ -404,7 +408,7 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
 
     // 7: material thread of every submesh in running order.
     if (totalSubmeshes >= kMaxSubmeshes) {
-        std::printf("::CAL3DERROR:: MAX SUBMESHOBJECT COUNT (%i) REACHED\n", kMaxSubmeshes);
+        logOutput(LOG_ERROR, "::CAL3DERROR:: MAX SUBMESHOBJECT COUNT (%i) REACHED\n", kMaxSubmeshes);
         QB_FATAL("::CAL3DERROR:: MAX SUBMESHOBJECT COUNT REACHED");
     }
     int n = 0;
@@ -423,7 +427,7 @@ bool Cal3DObject::loadModelConfig(const std::string& path, bool useOutfitSelecti
         FxSubmeshList& l = m_FxSubmeshes[list];
         l.entries[l.count++] = s;
         if (l.count >= kFxListLimit) {
-            std::printf(kFxLimitFormat[list], kFxListLimit, l.count);
+            logOutput(LOG_PROGRESS, kFxLimitFormat[list], kFxListLimit, l.count);
             return false;
         }
     }

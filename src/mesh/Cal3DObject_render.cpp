@@ -54,7 +54,7 @@ RefPtr<CubeMap> sharedCubeMap()
             if (image.Load(meshServices().mediaDir() + f.file))
                 cube->SetFace(f.target, image);
             else
-                std::printf("::CAL3DWARNING:: cube map face '%s' missing\n", f.file);
+                logOutput(LOG_WARNING, "::CAL3DWARNING:: cube map face '%s' missing\n", f.file);
         }
     }
     return cube;
@@ -81,7 +81,7 @@ void Cal3DObject::AssignMaterialSet(int slot, int meshSet)
 {
     if (slot < 0 || slot >= kSlotsPerSet) {
         // Reported, not fatal: the slots stay as they are.
-        std::cout << ">>>INCONSISTENT MATERIAL ASSIGNEMENT<<< slot " << slot << std::endl;
+        logStream(LOG_ERROR) << ">>>INCONSISTENT MATERIAL ASSIGNEMENT<<< slot " << slot << std::endl;
         logMessage(&LOG_ERROR, ">>>INCONSISTENT MATERIAL ASSIGNEMENT<<< slot %d", slot);
         return;
     }
@@ -92,7 +92,7 @@ void Cal3DObject::AssignMaterialSet(int slot, int meshSet)
 void Cal3DObject::InitEffects()
 {
     if (!m_pCalModel) {
-        std::printf("::CAL3DWARNING:: no mesh to initialize yet!\n");
+        logOutput(LOG_WARNING, "::CAL3DWARNING:: no mesh to initialize yet!\n");
         return;
     }
     BuildHardwareBuffers();
@@ -255,7 +255,7 @@ void Cal3DObject::Render(int mode)
 void Cal3DObject::RenderSkinned(bool cull)
 {
     if (!cal_hw_model_) {
-        std::printf("::CAL3DINFO:: no wrapped object buffer to render!\n");
+        logOutput(LOG_TRACE, "::CAL3DINFO:: no wrapped object buffer to render!\n");
         return;
     }
     if (cull) {

@@ -286,7 +286,7 @@ MeshConfigManager::ConfigPtr MeshConfigManager::buildFromCatalogue(bool stopAtNo
 int MeshConfigManager::createFromEntity(const std::string& name, const std::string& actorName)
 {
     if (!meshcfg::CatalogueRef(entity_name_).catalogue) {
-        std::cout << "CharacterConfigEntity not loaded" << std::endl;
+        logStream(LOG_WARNING) << "CharacterConfigEntity not loaded" << std::endl;
         return -1;
     }
     ConfigPtr config = buildFromCatalogue(true);

@@ -3,6 +3,8 @@
 
 #include "mesh/MeshConfigManager.h"
 
+#include "utils/Log.h"
+
 #include "MeshConfigPrivate.h"
 #include "mesh/Cal3DObject.h"
 #include "utils/Assert.h"
@@ -41,7 +43,7 @@ void MeshConfigManager::selectItem(const std::string& category, int position, bo
         return;
     const std::vector<int32_t>* list = selectionList(c, useDependencies);
     if (!list || list->empty()) {
-        std::cout << "WARNING Dependency Vector is Empty " << c << std::endl;
+        logStream(LOG_WARNING) << "WARNING Dependency Vector is Empty " << c << std::endl;
         return;
     }
     MeshConfigObject& config = *configs_.at(static_cast<size_t>(current_));
@@ -68,7 +70,7 @@ std::string MeshConfigManager::getSelectedItemName(const std::string& category, 
         return kNotSpecified;
     const std::vector<int32_t>* list = selectionList(c, useDependencies);
     if (!list || list->empty()) {
-        std::cout << "WARNING: Dependency Vector is Empty" << std::endl;
+        logStream(LOG_WARNING) << "WARNING: Dependency Vector is Empty" << std::endl;
         return kNotSpecified;
     }
     return ref.catalogue->GetItemName(c, list->at(static_cast<size_t>(position)));
@@ -98,16 +100,16 @@ void MeshConfigManager::applyDependencies(const std::string& category)
             QB_ASSERT(dependingmeshset < MAX_MAT_SETS);
             const int v = ref.catalogue->GetMeshSetDependency(meshset, dependingmeshset);
             if (v == kFits) {
-                std::cout << "found dependency " << meshset << " " << dependingmeshset << std::endl;
+                logStream(LOG_DEBUG) << "found dependency " << meshset << " " << dependingmeshset << std::endl;
                 allowed.push_back(x);
             } else if (v == kDoesNotFit) {
-                std::cout << "NOT found dependency " << meshset << " " << dependingmeshset << std::endl;
+                logStream(LOG_DEBUG) << "NOT found dependency " << meshset << " " << dependingmeshset << std::endl;
             }
         }
         candidates = allowed;
         for (size_t k = 0; k < candidates.size(); ++k)
-            std::cout << "K " << k << " newvec.at(k)  " << candidates[k] << " "
-                      << ref.catalogue->GetItemMeshSetId(c, candidates[k]) << std::endl;
+            logStream(LOG_DEBUG) << "K " << k << " newvec.at(k)  " << candidates[k] << " "
+                                 << ref.catalogue->GetItemMeshSetId(c, candidates[k]) << std::endl;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "mesh/MeshConfigObject.h"
 
+#include "utils/Log.h"
+
 #include "MeshConfigPrivate.h"
 #include "data/WorldStructManager.h"
 
@@ -110,7 +112,7 @@ int MeshConfigObject::GetTotalUnlocked() const
 void MeshConfigObject::AddFreestyleScore(int points)
 {
     setParam(MCO_FREESTYLE_SCORE, GetFreestyleScore() + points);
-    std::cout << " MCO_FREESTYLE_SCORE " << GetFreestyleScore() << std::endl;
+    logStream(LOG_DEBUG) << " MCO_FREESTYLE_SCORE " << GetFreestyleScore() << std::endl;
 }
 
 void MeshConfigObject::SetBoardRange(int b)
@@ -157,7 +159,7 @@ void MeshConfigObject::Dump() const
 {
     meshcfg::CatalogueRef ref(kCatalogueEntity);
     const CharacterCatalogue* catalogue = ref.catalogue;
-    std::ostream& out = std::cout;
+    std::ostream& out = logStream(LOG_DEBUG);
     for (int i = 0; i < category_count_; ++i) {
         const std::vector<int32_t>& list = available_items_[static_cast<size_t>(i)];
         out << " SI: " << list.size();

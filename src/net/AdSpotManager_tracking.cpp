@@ -104,7 +104,7 @@ void AdSpotManager::updateTracking(const AdTrackingView& view)
         }
         if (seen) {
             if (!c.tracking) {
-                logMessage(&LOG_PROGRESS, "Tracking: Start(%d)", static_cast<int>(c.contentId));
+                logMessage(LOG_DEBUG, "Tracking: Start(%d)", static_cast<int>(c.contentId));
                 c.tracking = true;
                 c.startTime = now();
             }
@@ -128,7 +128,7 @@ void AdSpotManager::reportImpression(AdSpot& spot)
     const int64_t duration = now() - c.startTime;
     if (duration < c.minTime)
         return;
-    logMessage(&LOG_PROGRESS, "Tracking: report impression(%d): Zone %d | CellId %d | Duration %d | TimeStamp %d",
+    logMessage(LOG_DEBUG, "Tracking: report impression(%d): Zone %d | CellId %d | Duration %d | TimeStamp %d",
                static_cast<int>(c.contentId), c.zone, c.cellId, static_cast<int>(duration),
                static_cast<int>(c.startTime));
     char text[256] = {0};

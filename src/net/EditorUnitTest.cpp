@@ -1,5 +1,7 @@
 #include "net/EditorUnitTest.h"
 
+#include "utils/Log.h"
+
 #include "data/CourseIO.h"
 #include "data/HighscoreManager.h"
 #include "net/OnlineNetClient.h"
@@ -26,14 +28,14 @@ const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_
 
 EditorUnitTest::EditorUnitTest(CourseIO* library, OnlineNetClient* client) : library_(library), client_(client)
 {
-    std::printf("UNIT TEST : EDITIOR \n");
+    logOutput(LOG_DEBUG, "UNIT TEST : EDITIOR \n");
 }
 
 void EditorUnitTest::log(const std::string& text)
 {
     lastStamp_ =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart).count();
-    std::printf("UNIT TEST EDITOR: %lld %s\n", static_cast<long long>(lastStamp_), text.c_str());
+    logOutput(LOG_DEBUG, "UNIT TEST EDITOR: %lld %s\n", static_cast<long long>(lastStamp_), text.c_str());
     std::fflush(stdout);
 }
 

@@ -1,5 +1,7 @@
 #include "net/OnlineNetClient.h"
 
+#include "utils/Log.h"
+
 #include "net/NetClientHost.h"
 #include "net/NetMessages.h"
 #include "platform/Platform.h"
@@ -30,7 +32,7 @@ OnlineNetClient::OnlineNetClient(Parts parts)
 
 OnlineNetClient::~OnlineNetClient()
 {
-    std::printf("~NetClient start \n");
+    logOutput(LOG_DEBUG, "~NetClient start \n");
     std::vector<std::thread> joinable;
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -49,7 +51,7 @@ OnlineNetClient::~OnlineNetClient()
         changed_.wait(lock, [this] { return activeWorkers_ == 0; });
     }
     view_.reset();
-    std::printf("~NetClient end\n");
+    logOutput(LOG_DEBUG, "~NetClient end\n");
 }
 
 // ---- windows
@@ -93,7 +95,7 @@ bool OnlineNetClient::launch(Slot slot, const char* operation, std::function<voi
     SlotState& s = slots_[slot];
     if (s.running) {
         // Overwriting the slot would switch the running worker's course in the middle of its run.
-        std::printf("%s: busy\n", operation);
+        logOutput(LOG_PROGRESS, "%s: busy\n", operation);
         return false;
     }
     // A worker that ended has released the slot and touches nothing more: joining is at once.
@@ -203,7 +205,7 @@ void OnlineNetClient::startUploadCourse(int localIndex)
 {
     if (launch(kUploadSlot, "startUploadCourse", [this, localIndex] { uploadCourseThread(localIndex); })) {
         iCourseIndex_ = localIndex;
-        std::printf("Upload Thread Started\n");
+        logOutput(LOG_PROGRESS, "Upload Thread Started\n");
         // Shown as the action starts, so that its cancel can be reached.
         view_->show(NetBox::Upload);
     }
@@ -213,7 +215,7 @@ void OnlineNetClient::startSyncHighscore(int courseIndex)
 {
     if (launch(kHighscoreSlot, "startSyncHighscore", [this, courseIndex] { syncHighscoreThread(courseIndex); })) {
         iCourseIndex_ = courseIndex;
-        std::printf("Sync High Score Thread Started\n");
+        logOutput(LOG_PROGRESS, "Sync High Score Thread Started\n");
         view_->show(NetBox::Highscore);
     }
 }
@@ -222,7 +224,7 @@ void OnlineNetClient::startUpdateFreeride(int localIndex)
 {
     if (launch(kUpdateFreerideSlot, "startUpdateFreeride", [this, localIndex] { updateFreerideThread(localIndex); })) {
         iCourseIndex_ = localIndex;
-        std::printf("Update Freeride Started\n");
+        logOutput(LOG_PROGRESS, "Update Freeride Started\n");
     }
 }
 
@@ -245,38 +247,38 @@ void OnlineNetClient::startCheckCourses()
 
 void OnlineNetClient::onUploadCanceled()
 {
-    std::printf(" Course Upload Action Canceled \n");
+    logOutput(LOG_PROGRESS, " Course Upload Action Canceled \n");
     post(new MsgNET_Notifier(MsgNET_Notifier::kUploadCancelled));
     view_->hide(NetBox::Upload);
     cancel(kUploadSlot);
-    std::printf(" Course Upload Thread stopped and deleted \n");
+    logOutput(LOG_PROGRESS, " Course Upload Thread stopped and deleted \n");
 }
 
 void OnlineNetClient::onDownloadCanceled()
 {
-    std::printf(" Course Download Action Canceled \n");
+    logOutput(LOG_PROGRESS, " Course Download Action Canceled \n");
     post(new MsgNET_Notifier(MsgNET_Notifier::kDownloadCancelled));
     view_->hide(NetBox::Download);
     cancel(kDownloadSlot);
-    std::printf(" Course Download Thread stopped and deleted \n");
+    logOutput(LOG_PROGRESS, " Course Download Thread stopped and deleted \n");
 }
 
 void OnlineNetClient::onHighscoreSyncCanceled()
 {
-    std::printf(" Highscore Sync Canceled \n");
+    logOutput(LOG_PROGRESS, " Highscore Sync Canceled \n");
     view_->hide(NetBox::Highscore);
     cancel(kHighscoreSlot);
-    std::printf(" High Score Sync Thread stopped and deleted \n");
+    logOutput(LOG_PROGRESS, " High Score Sync Thread stopped and deleted \n");
 }
 
 void OnlineNetClient::onConnectionCanceled()
 {
-    std::printf(" Login Action Canceled \n");
+    logOutput(LOG_PROGRESS, " Login Action Canceled \n");
     view_->hide(NetBox::Connection);
     if (host_)
         host_->setButtonsEnabled(false);
     cancel(kConnectionSlot);
-    std::printf(" Net Connection Thread stopped and deleted \n");
+    logOutput(LOG_PROGRESS, " Net Connection Thread stopped and deleted \n");
     // Leaving through the launcher keeps its shut-down steps (the record is saved); ending the
     // process from inside a button handler skipped them.
     if (host_)
@@ -286,9 +288,9 @@ void OnlineNetClient::onConnectionCanceled()
 void OnlineNetClient::onUpdateCanceled()
 {
     view_->hide(NetBox::Update);
-    std::printf(" Yield and Delete Net Thread NetConnectionThread\n");
+    logOutput(LOG_DEBUG, " Yield and Delete Net Thread NetConnectionThread\n");
     cancel(kConnectionSlot);
-    std::printf(" Net Connection Thread stopped and deleted NetConnectionThread\n");
+    logOutput(LOG_PROGRESS, " Net Connection Thread stopped and deleted NetConnectionThread\n");
     if (host_)
         host_->leave();
 }
@@ -303,7 +305,7 @@ void OnlineNetClient::onTransferProgress(double downloadTotal, double downloaded
         value = std::clamp(20.0 + 70.0 * downloaded / downloadTotal, 20.0, 90.0);
     view_->setProgress(NetBox::Update, static_cast<float>(value));
     view_->setSecondLine(NetBox::Update, " ... please wait ... ");
-    std::printf("dltotal: %f\ndlnow: %f\n", downloadTotal, downloaded);
+    logOutput(LOG_TRACE, "dltotal: %f\ndlnow: %f\n", downloadTotal, downloaded);
 }
 
 // ---- small rules

@@ -1,9 +1,11 @@
 // The course and highscore actions: upload, free-ride update, highscore sync, download and the
 // course check, on their worker threads, and their synchronous variants.
 #include "data/CourseIO.h"
+
 #include "net/NetMessages.h"
 #include "net/OnlineNetClient.h"
 #include "services/MainThreadTasks.h"
+#include "utils/Log.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -84,7 +86,7 @@ bool OnlineNetClient::uploadCourseFiles(const CourseStruct& course, NetBox box)
             view_->setMainLine(box, "Track File Uploaded");
         } else {
             view_->setMainLine(box, "Track File Upload Failed");
-            std::printf("Track File Upload Failed: %s\n", course.track_filename.c_str());
+            logOutput(LOG_ERROR, "Track File Upload Failed: %s\n", course.track_filename.c_str());
         }
     }
     if (!course.replay_filename.empty()) {
@@ -93,7 +95,7 @@ bool OnlineNetClient::uploadCourseFiles(const CourseStruct& course, NetBox box)
         if (!server_.ftpPut(this, login, password, kTrackFolder, kUserFolder, course.replay_filename, clientTag_,
                             sessionKey_)) {
             view_->setMainLine(box, "Ghost File Upload Failed");
-            std::printf("Ghost File Upload Failed: %s\n", course.replay_filename.c_str());
+            logOutput(LOG_ERROR, "Ghost File Upload Failed: %s\n", course.replay_filename.c_str());
         }
     }
     server_.deleteFtpUser(login, password, sessionKey_, clientTag_);
@@ -102,7 +104,7 @@ bool OnlineNetClient::uploadCourseFiles(const CourseStruct& course, NetBox box)
 
 void OnlineNetClient::uploadCourseThread(int index)
 {
-    std::printf(" UPLOAD COURSE \n");
+    logOutput(LOG_PROGRESS, " UPLOAD COURSE \n");
     int result = 0;
     if (CourseIO::CoursePtr course = localCourse(index)) {
         Course work;
@@ -114,7 +116,7 @@ void OnlineNetClient::uploadCourseThread(int index)
         view_->setTitle(NetBox::Upload, "Challenge Uploading");
         result = server_.putCourseFiles(kUserFolder, {&work}, sessionKey_, clientTag_);
         if (result != kUploadTaken) {
-            std::printf(" UPLOAD BROKEN \n");
+            logOutput(LOG_PROGRESS, " UPLOAD BROKEN \n");
             view_->setTitle(NetBox::Upload, "Challenge Upload Failed");
             view_->hide(NetBox::Upload);
             post(new MsgNET_Notifier(MsgNET_Notifier::kUploadFailed));
@@ -141,11 +143,11 @@ void OnlineNetClient::uploadCourseThread(int index)
             });
             view_->hide(NetBox::Upload);
             post(new MsgNET_Notifier(MsgNET_Notifier::kUploadFinished));
-            std::printf(" UPLOAD SUCCESSFUL: SET COURSE PUBLIC \n");
+            logOutput(LOG_PROGRESS, " UPLOAD SUCCESSFUL: SET COURSE PUBLIC \n");
         }
     }
     endCourseAction(iCourseIndex_, index);
-    std::printf(" COURSE UPLOAD: THREAD %d DELETED, RESULT %d\n", 0, result);
+    logOutput(LOG_PROGRESS, " COURSE UPLOAD: THREAD %d DELETED, RESULT %d\n", 0, result);
 }
 
 // ---- free-ride update
@@ -158,7 +160,7 @@ void OnlineNetClient::updateFreerideThread(int index)
         progress(10);
         const int result = server_.updateFreerideCourse(kUpdateFolder, work, sessionKey_, clientTag_);
         progress(50);
-        std::printf("UPDATE FREERIDE RESULT: %d\n", result);
+        logOutput(LOG_PROGRESS, "UPDATE FREERIDE RESULT: %d\n", result);
         if (result == 0) {
             progress(100);
             post(new MsgNET_Notifier(MsgNET_Notifier::kFreerideUpdateRefused));
@@ -210,7 +212,7 @@ void OnlineNetClient::fetchCourseFiles(const CourseStruct& course, float afterRe
 int OnlineNetClient::syncHighscore(int index)
 {
     iCourseIndex_ = index;
-    std::printf("SYNC HIGHSCORE \n BEFORE SYNC HIGHSCORE METHOD \n");
+    logOutput(LOG_DEBUG, "SYNC HIGHSCORE \n BEFORE SYNC HIGHSCORE METHOD \n");
     int result = -1;
     CourseIO::CoursePtr course = localCourse(index);
     Course work;
@@ -221,7 +223,7 @@ int OnlineNetClient::syncHighscore(int index)
             result = server_.updateHighscore(work, work.course_name, sessionKey_, clientTag_, unit);
     }
     if (result == 1) {
-        std::printf(" HIGHSCORE OK \n");
+        logOutput(LOG_PROGRESS, " HIGHSCORE OK \n");
         view_->hide(NetBox::Highscore);
         library()->useCourse(course, [&work](Course& c) {
             takeHighscores(c, work);
@@ -233,9 +235,9 @@ int OnlineNetClient::syncHighscore(int index)
         view_->setSecondLine(NetBox::Highscore, "Failed ");
         sleepFor(2000);
         view_->hide(NetBox::Highscore);
-        std::printf(" HIGHSCORE UPDATE FAILED \n");
+        logOutput(LOG_ERROR, " HIGHSCORE UPDATE FAILED \n");
     }
-    std::printf(" AFFTER SYNC HIGHSCORE METHOD %d\n", result);
+    logOutput(LOG_DEBUG, " AFFTER SYNC HIGHSCORE METHOD %d\n", result);
     endCourseAction(iCourseIndex_, index);
     return result;
 }
@@ -249,25 +251,25 @@ void OnlineNetClient::syncHighscoreThread(int index)
 
 void OnlineNetClient::downloadCourseThread(int index)
 {
-    std::printf(" DOWNLOAD COURSE \n");
+    logOutput(LOG_PROGRESS, " DOWNLOAD COURSE \n");
     if (CourseIO::CoursePtr course = serverCourse(index)) {
         const CourseStruct record = library()->copyRecord(course);
         const int result = server_.getBinaryCourseFiles(kUserFolder, {record.course_name}, sessionKey_, clientTag_);
         progress(25);
         if (result == 1) {
-            std::printf(" DOWNLOAD BROKEN \n");
+            logOutput(LOG_PROGRESS, " DOWNLOAD BROKEN \n");
             view_->hide(NetBox::Download);
             post(new MsgNET_Notifier(MsgNET_Notifier::kDownloadFailed));
         } else {
             fetchCourseFiles(record, 55, 55);
             view_->hide(NetBox::Download);
             post(new MsgNET_Notifier(MsgNET_Notifier::kDownloadFinished));
-            std::printf(" DOWNLOAD SUCCESSFULL \n");
+            logOutput(LOG_PROGRESS, " DOWNLOAD SUCCESSFULL \n");
         }
     } else {
-        std::printf("NETCLIENT ERROR: temp_course == 0\n");
+        logOutput(LOG_ERROR, "NETCLIENT ERROR: temp_course == 0\n");
     }
-    std::printf(" COURSE DOWNLOADED \n");
+    logOutput(LOG_PROGRESS, " COURSE DOWNLOADED \n");
     progress(100);
     progress(0);
 }
@@ -275,17 +277,17 @@ void OnlineNetClient::downloadCourseThread(int index)
 int OnlineNetClient::downloadCourse(int index)
 {
     iServerCourseIndex_ = index;
-    std::printf(" before DOWNLOAD METHOD \n");
+    logOutput(LOG_DEBUG, " before DOWNLOAD METHOD \n");
     CourseIO::CoursePtr course = serverCourse(index);
     const int result = course ? server_.getBinaryCourseFiles(kUserFolder, {library()->copyRecord(course).course_name},
                                                              sessionKey_, clientTag_)
                               : 1;
-    std::printf(" AFFTER DOWNLOAD METHOD %d\n", result);
+    logOutput(LOG_DEBUG, " AFFTER DOWNLOAD METHOD %d\n", result);
     if (result == 1)
-        std::printf(" DOWNLOAD BROKEN %d\n", 1);
+        logOutput(LOG_PROGRESS, " DOWNLOAD BROKEN %d\n", 1);
     else
-        std::printf(" DOWNLOAD SUCCESSFULL %d\n", result);
-    std::printf(" COURSE DOWNLOADED \n");
+        logOutput(LOG_PROGRESS, " DOWNLOAD SUCCESSFULL %d\n", result);
+    logOutput(LOG_PROGRESS, " COURSE DOWNLOADED \n");
     return result;
 }
 
@@ -298,11 +300,11 @@ int OnlineNetClient::uploadCourse(int index)
     if (CourseIO::CoursePtr course = localCourse(index)) {
         Course work;
         copyCourse(course, work);
-        std::printf(" befor UPLOAD METHOD \n");
+        logOutput(LOG_DEBUG, " befor UPLOAD METHOD \n");
         result = server_.putCourseFiles(kUserFolder, {&work}, sessionKey_, clientTag_);
-        std::printf(" AFFTER UPLOAD METHOD %d\n", result);
+        logOutput(LOG_DEBUG, " AFFTER UPLOAD METHOD %d\n", result);
         const bool taken = result == kUploadTaken;
-        std::printf(taken ? " UPLOAD SUCCESSFUL: SET COURSE PUBLIC \n" : " UPLOAD BROKEN \n");
+        logOutput(LOG_PROGRESS, taken ? " UPLOAD SUCCESSFUL: SET COURSE PUBLIC \n" : " UPLOAD BROKEN \n");
         library()->useCourse(course, [&work, taken](Course& c) {
             if (taken) {
                 c.setPublic();
@@ -313,7 +315,7 @@ int OnlineNetClient::uploadCourse(int index)
             writeCourseFile(c);
         });
     }
-    std::printf(" COURSE UPLOAD: THREAD %d DELETED, RESULT %d\n", 0, result);
+    logOutput(LOG_PROGRESS, " COURSE UPLOAD: THREAD %d DELETED, RESULT %d\n", 0, result);
     endCourseAction(iCourseIndex_, index);
     return result;
 }
@@ -341,13 +343,13 @@ void OnlineNetClient::checkCoursesThread(const std::string& worldName)
         CourseStruct& record = received[i];
         progress(static_cast<float>(static_cast<double>(i) / static_cast<double>(n) * 100.0));
         if (courses && courses->existsCourse(record.course_name)) {
-            std::printf("LOCAL COURSE FOUND - TRY UPDATE - UPDATE ??%s\n", record.course_name.c_str());
+            logOutput(LOG_PROGRESS, "LOCAL COURSE FOUND - TRY UPDATE - UPDATE ??%s\n", record.course_name.c_str());
         } else if (record.terrain_name == worldName) {
-            std::printf("SERVER COURSE LOADED %s\n", record.course_name.c_str());
+            logOutput(LOG_PROGRESS, "SERVER COURSE LOADED %s\n", record.course_name.c_str());
             record.from_server = true;
             accepted->push_back(CourseIO::makeServerEntry(record));
         } else {
-            std::printf("SERVER COURSE HAS BAD TERRAIN IDENTIFIER %s\n", record.course_name.c_str());
+            logOutput(LOG_PROGRESS, "SERVER COURSE HAS BAD TERRAIN IDENTIFIER %s\n", record.course_name.c_str());
         }
     }
     MessageSink sink = sink_;
@@ -369,9 +371,9 @@ int OnlineNetClient::checkCourses()
     int added = 0;
     for (const CourseStruct& record : received) {
         const auto birth = static_cast<std::uint32_t>(record.birth_day);
-        std::printf("%s\n %u\n %u\n %d\n", record.course_name.c_str(), birth, birth, record.public_flag);
+        logOutput(LOG_PROGRESS, "%s\n %u\n %u\n %d\n", record.course_name.c_str(), birth, birth, record.public_flag);
         if (courses->existsCourse(record.course_name)) {
-            std::printf("LOCAL COURSE FOUND - TRY UPDATE - UPDATE ??%s\n", record.course_name.c_str());
+            logOutput(LOG_PROGRESS, "LOCAL COURSE FOUND - TRY UPDATE - UPDATE ??%s\n", record.course_name.c_str());
             continue;
         }
         CourseStruct copy = record;

@@ -1,6 +1,8 @@
 // The connection check, the server polling loop and the alive check.
 #include "net/NetClientHost.h"
+
 #include "net/OnlineNetClient.h"
+#include "utils/Log.h"
 
 #include <cstdio>
 
@@ -14,20 +16,20 @@ void OnlineNetClient::connectionThread()
     server_.getRegisteredUserCount(users, sessionKey_, clientTag_);
     server_.getAvailableCourseCount(courses, sessionKey_, clientTag_);
 
-    std::printf("Start Version Number Update\n");
+    logOutput(LOG_PROGRESS, "Start Version Number Update\n");
     std::string versionText;
     const int versionResult = server_.getClientVersion(versionText, sessionKey_, clientTag_);
     const int serverVersion = parseVersion(versionText);
     const int localVersion = host_ ? host_->localVersion() : 0;
     if (host_)
         host_->setServerInfo(users, courses, serverVersion, localVersion);
-    std::printf("Version Number Updated version_result: %d server client_version: %d SetupData %d\n", versionResult,
-                serverVersion, localVersion);
+    logOutput(LOG_PROGRESS, "Version Number Updated version_result: %d server client_version: %d SetupData %d\n",
+              versionResult, serverVersion, localVersion);
 
     if (versionResult == 0) {
         // An unanswered call says nothing about the version: reading it as 0 would take any
         // client online with a service that never answered.
-        std::printf("Version Number Update Failed\n");
+        logOutput(LOG_ERROR, "Version Number Update Failed\n");
         bVerified_ = false;
         bOnline_ = false;
         view_->hide(NetBox::Connection);
@@ -39,8 +41,9 @@ void OnlineNetClient::connectionThread()
         if (host_ && !host_->isOpen()) {
             // The game runs already: the updater would wait for it in vain. The check finds the
             // update again when the launcher next starts, and offers it then.
-            std::printf("New Game Version Available: the launcher is closed, the update is offered at its next "
-                        "start\n");
+            logOutput(LOG_PROGRESS,
+                      "New Game Version Available: the launcher is closed, the update is offered at its next "
+                      "start\n");
             std::fflush(stdout);
             bVerified_ = false;
             bOnline_ = false;
@@ -50,9 +53,9 @@ void OnlineNetClient::connectionThread()
         return;
     }
     if (serverVersion == localVersion)
-        std::printf("Client Is Up To Date\n");
+        logOutput(LOG_PROGRESS, "Client Is Up To Date\n");
     else
-        std::printf("WHO ARE YOU? YOU HAVE A NEWER VERSION THAN WE HAVE\n");
+        logOutput(LOG_PROGRESS, "WHO ARE YOU? YOU HAVE A NEWER VERSION THAN WE HAVE\n");
     view_->hide(NetBox::Connection);
     bVerified_ = true;
     if (host_)
@@ -65,9 +68,9 @@ void OnlineNetClient::connectionThread()
 
 void OnlineNetClient::startServerUpdate()
 {
-    std::printf("SERVER UPDATE STARTET 1 \n");
+    logOutput(LOG_DEBUG, "SERVER UPDATE STARTET 1 \n");
     view_->showInfo(true);
-    std::printf("SERVER UPDATE STARTET 2\n");
+    logOutput(LOG_DEBUG, "SERVER UPDATE STARTET 2\n");
     view_->setInfoText("Server update started");
     bServerUpdateRunning_ = true;
     if (!launch(kServerUpdateSlot, "startServerUpdate", [this] { serverUpdateThread(); }))
@@ -91,28 +94,28 @@ void OnlineNetClient::setServerUpdateLocked(bool locked)
 void OnlineNetClient::serverUpdateThread()
 {
     const bool alive = server_.isAlive(sessionKey_, clientTag_);
-    std::printf("%d FIRST ALIVE \n", alive ? 1 : 0);
+    logOutput(LOG_DEBUG, "%d FIRST ALIVE \n", alive ? 1 : 0);
     while (bServerUpdateRunning_) {
-        std::printf("SERVER UPDATE WHILE LOOP ENTERED\n");
+        logOutput(LOG_DEBUG, "SERVER UPDATE WHILE LOOP ENTERED\n");
         if (bServerUpdateLocked_) {
-            std::printf(" locked: no server update\n");
+            logOutput(LOG_TRACE, " locked: no server update\n");
             // Looking again at once kept a core busy for as long as the lock was held.
             if (!sleepFor(500, &bServerUpdateRunning_))
                 break;
             continue;
         }
-        std::printf(" unlocked: update server \n");
+        logOutput(LOG_TRACE, " unlocked: update server \n");
         if (server_.isAlive(sessionKey_, clientTag_)) {
-            std::printf(" server is alive \n");
+            logOutput(LOG_TRACE, " server is alive \n");
             view_->setInfoText("Still Connected to Server!");
         } else {
-            std::printf(" server is not alive \n");
+            logOutput(LOG_TRACE, " server is not alive \n");
             view_->setInfoText("Server is not reachable!");
         }
         if (!sleepFor(10000, &bServerUpdateRunning_))
             break;
     }
-    std::printf(" serverupdate thread terminated \n");
+    logOutput(LOG_PROGRESS, " serverupdate thread terminated \n");
 }
 
 void OnlineNetClient::startAliveCheck()
@@ -130,6 +133,6 @@ void OnlineNetClient::clearAliveCheck()
 void OnlineNetClient::aliveCheckThread()
 {
     const bool alive = server_.isAlive(sessionKey_, clientTag_);
-    std::printf("%d LIVE \n", alive ? 1 : 0);
-    std::printf(" get available courses thread terminated \n");
+    logOutput(LOG_DEBUG, "%d LIVE \n", alive ? 1 : 0);
+    logOutput(LOG_PROGRESS, " get available courses thread terminated \n");
 }

@@ -2,9 +2,11 @@
 // checks its signature and hands it to the updater program, then the launcher ends. Nothing
 // of an archive whose signature does not check out is run or kept.
 #include "net/NetClientHost.h"
+
 #include "net/OnlineNetClient.h"
 #include "net/UpdateSignature.h"
 #include "platform/Process.h"
+#include "utils/Log.h"
 
 #include <cstdio>
 
@@ -17,8 +19,8 @@ bool OnlineNetClient::startUpdater(const std::string& updaterProgram, const std:
 void OnlineNetClient::runUpdate()
 {
     view_->setProgress(NetBox::Update, 10);
-    std::printf("New Game Version Available \n");
-    std::printf("Forced Game Data Update Invoked \n");
+    logOutput(LOG_PROGRESS, "New Game Version Available \n");
+    logOutput(LOG_PROGRESS, "Forced Game Data Update Invoked \n");
     view_->hide(NetBox::Connection);
     view_->show(NetBox::Update);
     if (!fetchVerifiedUpdate()) {
@@ -31,7 +33,7 @@ void OnlineNetClient::runUpdate()
         failUpdate();
         return;
     }
-    std::printf("Update Process Created\n");
+    logOutput(LOG_PROGRESS, "Update Process Created\n");
     std::fflush(stdout);
     // The launcher's own end (its record saved, status 0) lets the updater find the game gone;
     // ending the process from this thread skipped the launcher's shut-down and the other threads.
@@ -50,7 +52,7 @@ bool OnlineNetClient::fetchVerifiedUpdate()
     view_->setProgress(NetBox::Update, 20);
     bool fetched = false;
     if (login.empty() || password.empty()) {
-        std::printf("Update refused: the service issued no FTP login\n");
+        logOutput(LOG_WARNING, "Update refused: the service issued no FTP login\n");
     } else {
         fetched = server_.ftpGetFile(this, login, password, "./", kUpdateArchive, archive, config.maxUpdateArchiveBytes,
                                      clientTag_, sessionKey_) &&
@@ -58,7 +60,7 @@ bool OnlineNetClient::fetchVerifiedUpdate()
                                      updatesig::kSignatureBytes + 1, clientTag_, sessionKey_);
     }
     view_->setProgress(NetBox::Update, 90);
-    std::printf("FTP RESULT%d\n", fetched ? 1 : 0);
+    logOutput(LOG_DEBUG, "FTP RESULT%d\n", fetched ? 1 : 0);
     if (!login.empty())
         server_.deleteFtpUser(login, password, sessionKey_, clientTag_);
     view_->setProgress(NetBox::Update, 100);
@@ -68,16 +70,17 @@ bool OnlineNetClient::fetchVerifiedUpdate()
     if (fetched) {
         std::string why;
         if (!updatesig::verifyFile(archive, signature, config.updatePublicKey, config.maxUpdateArchiveBytes, why)) {
-            std::printf("Update refused: %s\n", why.c_str());
+            logOutput(LOG_WARNING, "Update refused: %s\n", why.c_str());
         } else if (host_ && !host_->isOpen()) {
             // Started now, the updater would wait for a game that goes on running.
-            std::printf("Update not started: the launcher closed meanwhile, the update is offered at its next "
-                        "start\n");
+            logOutput(LOG_PROGRESS,
+                      "Update not started: the launcher closed meanwhile, the update is offered at its next "
+                      "start\n");
         } else if (startUpdater(updaterProgram_, gameProgram_)) {
             started = true;
         } else {
-            std::printf("Couldn't create Update Process\n");
-            std::printf("../../QuelbyUpdater/bin/QuelbyUpdater.exe could not be found\n");
+            logOutput(LOG_ERROR, "Couldn't create Update Process\n");
+            logOutput(LOG_ERROR, "../../QuelbyUpdater/bin/QuelbyUpdater.exe could not be found\n");
         }
     }
     // An archive that is not going to be installed is not left lying around: nothing may run

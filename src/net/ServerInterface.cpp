@@ -27,7 +27,7 @@ const std::string& emptyText()
 void printFailure(bool log, const char* line)
 {
     if (log && line)
-        std::printf("%s\n", line);
+        logOutput(LOG_PROGRESS, "%s\n", line);
 }
 
 } // namespace
@@ -206,7 +206,7 @@ int ServerInterface::getRegisteredUserCount(int& count, const std::string& sessi
 {
     const Answer a = call("Server.getRegisteredUserCount", XmlRpcValue(), sessionKey, clientTag);
     if (a.ok && bLog_)
-        std::printf("%s\n", readable(a).c_str());
+        logOutput(LOG_PROGRESS, "%s\n", readable(a).c_str());
     count = a.integer(1);
     return a.integer(0);
 }
@@ -215,7 +215,7 @@ int ServerInterface::getAvailableCourseCount(int& count, const std::string& sess
 {
     const Answer a = call("Server.getAvailableCourseCount", XmlRpcValue(), sessionKey, clientTag);
     if (a.ok && bLog_)
-        std::printf("%s\n", readable(a).c_str());
+        logOutput(LOG_PROGRESS, "%s\n", readable(a).c_str());
     count = a.integer(1);
     return a.integer(0);
 }
@@ -251,8 +251,8 @@ int ServerInterface::createFtpUser(std::string& login, std::string& password, co
     password = a.text(2);
     if (bLog_) {
         // The password is a secret: shown as "***", never in the clear.
-        std::printf("%s\n", readable(a, {2}).c_str());
-        std::printf("createFtpUser -->%s\n", login.c_str());
+        logOutput(LOG_PROGRESS, "%s\n", readable(a, {2}).c_str());
+        logOutput(LOG_PROGRESS, "createFtpUser -->%s\n", login.c_str());
     }
     return a.integer(0);
 }
@@ -265,6 +265,6 @@ int ServerInterface::deleteFtpUser(const std::string& login, const std::string& 
     own[1] = password;
     const Answer a = call("Server.deleteFtpUser", own, sessionKey, clientTag);
     if (a.ok && bLog_)
-        std::printf("%s\n", readable(a).c_str());
+        logOutput(LOG_PROGRESS, "%s\n", readable(a).c_str());
     return a.integer(0);
 }

@@ -43,7 +43,7 @@ int ServerInterface::updateHighscore(Course& course, const std::string& courseNa
     own[2] = course.highscores.getCount();
     for (const HighscoreStruct& entry : course.highscores) {
         if (bLog_)
-            std::printf("%d|%d|%s\n", entry.millisec, entry.points, entry.userid.c_str());
+            logOutput(LOG_PROGRESS, "%d|%d|%s\n", entry.millisec, entry.points, entry.userid.c_str());
         own[own.size()] = entry.millisec;
         own[own.size()] = entry.points;
         own[own.size()] = entry.userid;
@@ -54,8 +54,8 @@ int ServerInterface::updateHighscore(Course& course, const std::string& courseNa
     const bool wholeList = a.size() % kHighscoreElements == 0 && a.size() <= kHighscoreElements * kMaxHighscoreEntries;
     if (!a.ok || !wholeList) {
         if (bLog_) {
-            std::printf("Error calling XML-RPC:updateHighscore\n");
-            std::printf("%s\n", readable(a).c_str());
+            logOutput(LOG_ERROR, "Error calling XML-RPC:updateHighscore\n");
+            logOutput(LOG_PROGRESS, "%s\n", readable(a).c_str());
         }
         if (a.ok)
             std::fprintf(stderr, "Server.updateHighscore: protocol error: %d elements are no highscore list\n",
@@ -63,14 +63,14 @@ int ServerInterface::updateHighscore(Course& course, const std::string& courseNa
         return -1;
     }
     if (bLog_)
-        std::printf("%s\n", readable(a).c_str());
+        logOutput(LOG_PROGRESS, "%s\n", readable(a).c_str());
     course.clearHighscores();
     for (int k = 0; k < a.size() - 1; k += kHighscoreElements) {
         const std::string& name = a.text(k);
         const int x = a.integer(k + 1);
         const int y = a.integer(k + 2);
         if (bLog_)
-            std::printf("ADDING HIGHSCORE %s,%d,%d\n", name.c_str(), y, x);
+            logOutput(LOG_PROGRESS, "ADDING HIGHSCORE %s,%d,%d\n", name.c_str(), y, x);
         course.insertHighscore(name, y, x);
     }
     return 1;
@@ -125,21 +125,21 @@ int ServerInterface::getAvailableCourseFiles(std::vector<CourseStruct>& courses,
     if (failure)
         failure->clear();
     if (bLog_)
-        std::printf("Start 1 XML-RPC\n");
+        logOutput(LOG_DEBUG, "Start 1 XML-RPC\n");
     courses.clear();
     if (bLog_)
-        std::printf("Start 2 XML-RPC\n");
+        logOutput(LOG_DEBUG, "Start 2 XML-RPC\n");
     XmlRpcValue own;
     own[0] = "0";
     own[1] = "heightdiff";
     own[2] = -1;
     if (bLog_)
-        std::printf("Start 3 XML-RPC\n");
+        logOutput(LOG_DEBUG, "Start 3 XML-RPC\n");
     postNetProgress(0.0f);
     const Answer a = call("Server.getAvailableCourseFiles", own, sessionKey, clientTag);
     if (!a.ok) {
         if (bLog_)
-            std::printf("Error calling XML-RPC:getAvailableCourseFiles\n");
+            logOutput(LOG_ERROR, "Error calling XML-RPC:getAvailableCourseFiles\n");
         // An unreadable answer must not pass for an empty list: the reason goes to the log and
         // to the caller, who tells the player.
         const std::string why = a.failure.empty() ? std::string("the call failed") : a.failure;
@@ -161,18 +161,18 @@ bool ServerInterface::readCourseFile(const std::string& folder, const CourseStru
     std::string bytes;
     std::string why;
     if (!isUsableNetName(course.course_name) || !archivefile::readBytes(path, config_.maxFileBytes, bytes, why)) {
-        std::printf("error opening file: %s\n", path.c_str());
+        logOutput(LOG_ERROR, "error opening file: %s\n", path.c_str());
         return false;
     }
     if (bLog_)
-        std::printf("buffer length:%zu\n", bytes.size());
+        logOutput(LOG_DEBUG, "buffer length:%zu\n", bytes.size());
     encoded = base64Encode(bytes);
     // The whole base64 text of a course is too long for a useful log line; its length says
     // enough.
     if (bLog_)
-        std::printf("encoded: %zu characters\n", encoded.size());
+        logOutput(LOG_DEBUG, "encoded: %zu characters\n", encoded.size());
     if (base64Decode(encoded) == bytes && bLog_)
-        std::printf("buffer and decoded string equal\n");
+        logOutput(LOG_DEBUG, "buffer and decoded string equal\n");
     return true;
 }
 
@@ -227,7 +227,7 @@ int ServerInterface::putCourseFiles(const std::string& folder, const std::vector
         appendCourseRecord(own, *course, encoded);
         const Answer a = call("Server.putCourseFiles", own, sessionKey, clientTag);
         if (!a.ok && bLog_)
-            std::printf("Error calling XML-RPC:putCourseFiles\n");
+            logOutput(LOG_ERROR, "Error calling XML-RPC:putCourseFiles\n");
         status = a.integer(0);
         if (a.ok)
             course->course_id = a.integer(2);
@@ -246,7 +246,7 @@ int ServerInterface::updateFreerideCourse(const std::string& folder, Course& cou
     appendCourseRecord(own, course, encoded);
     const Answer a = call("Server.updateFreerideCourse", own, sessionKey, clientTag);
     if (bLog_)
-        std::printf("%s\n", readable(a).c_str());
+        logOutput(LOG_PROGRESS, "%s\n", readable(a).c_str());
     const int status = a.integer(0);
     if (status == 2) {
         course.rating = a.integer(1);
@@ -260,8 +260,8 @@ int ServerInterface::updateFreerideCourse(const std::string& folder, Course& cou
             logMessage(LOG_ERROR, "Course %s: the service's figures could not be written", course.course_name.c_str());
     }
     if (bLog_)
-        std::printf(" RETURN VALUE %d\n", status);
-    std::printf(" RETURNVALUE %d\n", status);
+        logOutput(LOG_DEBUG, " RETURN VALUE %d\n", status);
+    logOutput(LOG_DEBUG, " RETURNVALUE %d\n", status);
     return status;
 }
 
@@ -281,7 +281,7 @@ int ServerInterface::downloadCourse(const std::string& folder, const std::string
     // Element 3 is a whole course file in base64: longer than the record texts.
     const Answer a = call("Server.getBinaryCourseFiles", own, sessionKey, clientTag, 0, config_.maxAnswerBytes);
     if (!a.ok && bLog_)
-        std::printf("Error calling XML-RPC:getBinaryCourseFiles\n");
+        logOutput(LOG_ERROR, "Error calling XML-RPC:getBinaryCourseFiles\n");
     postNetProgress(20.0f);
     if (!a.ok)
         return kDownloadFailed;

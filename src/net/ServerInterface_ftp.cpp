@@ -29,14 +29,15 @@ struct UploadSource {
 std::size_t readUpload(char* buffer, std::size_t size, std::size_t count, void* sourcePointer)
 {
     UploadSource* source = static_cast<UploadSource*>(sourcePointer);
-    std::fprintf(stderr, "Entering Read Function\n");
-    std::fprintf(stderr, "length = %zu\n", source->remaining);
+    if (logEnabled(LOG_TRACE))
+        std::fprintf(stderr, "Entering Read Function\nlength = %zu\n", source->remaining);
     const std::size_t amount = std::min(size * count, source->remaining);
     if (amount > 0)
         std::memcpy(buffer, source->data->data() + source->position, amount);
     source->position += amount;
     source->remaining -= amount;
-    std::fprintf(stderr, "Exiting Read Function with %zu\n", amount);
+    if (logEnabled(LOG_TRACE))
+        std::fprintf(stderr, "Exiting Read Function with %zu\n", amount);
     return amount;
 }
 
@@ -109,13 +110,13 @@ std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* s
 CURLcode performAndClean(CURL* curl, bool log)
 {
     if (log)
-        std::printf("curl_easy_perform - start\n");
+        logOutput(LOG_DEBUG, "curl_easy_perform - start\n");
     const CURLcode result = curl_easy_perform(curl);
     if (log)
-        std::printf("curl easy perform - end\n");
+        logOutput(LOG_DEBUG, "curl easy perform - end\n");
     curl_easy_cleanup(curl);
     if (result != CURLE_OK && log)
-        std::printf("curl error:%d\n", static_cast<int>(result));
+        logOutput(LOG_ERROR, "curl error:%d\n", static_cast<int>(result));
     return result;
 }
 
@@ -162,7 +163,7 @@ bool ServerInterface::ftpGetFile(NetClient* listener, const std::string& login, 
     if (!done)
         std::remove(partPath.c_str());
     if (bLog_)
-        std::printf("ftp get complete\n");
+        logOutput(LOG_PROGRESS, "ftp get complete\n");
     logClientAction(kActionDownloaded, sessionKey, clientTag);
     return done;
 }
@@ -202,7 +203,7 @@ bool ServerInterface::ftpGet(NetClient* listener, const std::string& login, cons
         done = false;
     }
     if (bLog_)
-        std::printf("ftp get complete\n");
+        logOutput(LOG_PROGRESS, "ftp get complete\n");
     logClientAction(kActionDownloaded, sessionKey, clientTag);
     return done;
 }
@@ -218,10 +219,10 @@ bool ServerInterface::ftpPut(NetClient*, const std::string& login, const std::st
     const std::string localPath = localFolder + fileName;
     const std::string remoteUrl = ftpBaseUrl_ + netcurl::escapeUrlPath(remoteFolder + fileName);
     if (bLog_) {
-        std::printf("local file: %s\n", localPath.c_str());
-        std::printf("dir_name: %s\n", localFolder.c_str());
-        std::printf("file_name: %s\n", fileName.c_str());
-        std::printf("ftp_login: %s\n", login.c_str());
+        logOutput(LOG_DEBUG, "local file: %s\n", localPath.c_str());
+        logOutput(LOG_DEBUG, "dir_name: %s\n", localFolder.c_str());
+        logOutput(LOG_DEBUG, "file_name: %s\n", fileName.c_str());
+        logOutput(LOG_DEBUG, "ftp_login: %s\n", login.c_str());
     }
     if (!mayTransfer("upload", fileName, config_))
         return false;
@@ -230,10 +231,10 @@ bool ServerInterface::ftpPut(NetClient*, const std::string& login, const std::st
     if (!archivefile::readBytes(localPath, config_.maxFileBytes, data, why))
         return false; // a missing local file: nothing is sent and nothing reported
     if (bLog_)
-        std::printf("local file length: %zu\n", data.size());
+        logOutput(LOG_DEBUG, "local file length: %zu\n", data.size());
     UploadSource source{&data, 0, data.size()};
-    std::fprintf(stderr, "Entering Read Function\n");
-    std::fprintf(stderr, "Set length to %zu\n", data.size());
+    if (logEnabled(LOG_DEBUG))
+        std::fprintf(stderr, "Entering Read Function\nSet length to %zu\n", data.size());
 
     CURLcode result = CURLE_FAILED_INIT;
     if (CURL* curl = curl_easy_init()) {
@@ -245,7 +246,7 @@ bool ServerInterface::ftpPut(NetClient*, const std::string& login, const std::st
         result = performAndClean(curl, bLog_);
     }
     if (bLog_)
-        std::printf("ftp put complete\n");
+        logOutput(LOG_PROGRESS, "ftp put complete\n");
     logClientAction(kActionUploaded, sessionKey, clientTag);
     return result == CURLE_OK;
 }

@@ -85,7 +85,7 @@ void BoardPhysicModel::UpdateMaterial(float amount, bool anisotropic, float scal
 
 void BoardPhysicModel::OverrideBoardMaterial4BailSlide()
 {
-    std::printf("OverrideBoardMaterial4BailSlide:\n");
+    logOutput(LOG_DEBUG, "OverrideBoardMaterial4BailSlide:\n");
     NxScene* scene = getScene();
     if (!scene)
         return;
@@ -168,7 +168,7 @@ void BoardPhysicModel::SetBoardBailSlideBalls(float h, float k)
 {
     if (!actor_ || (h == lastLayoutHeight_ && bailSlide_))
         return;
-    std::printf("SetBoardBailSlideBalls: %g\n", static_cast<double>(h));
+    logOutput(LOG_DEBUG, "SetBoardBailSlideBalls: %g\n", static_cast<double>(h));
     lastLayoutHeight_ = h;
     const int n = static_cast<int>(actor_->getNbShapes());
     const float L = params_.halfLength;

@@ -36,7 +36,7 @@ void HardwarePhysic::destroy()
 
 HardwarePhysic::~HardwarePhysic()
 {
-    std::printf("HardwarePhysic::~HardwarePhysic()\n");
+    logOutput(LOG_DEBUG, "HardwarePhysic::~HardwarePhysic()\n");
     if (scene_ && sdk_)
         sdk_->releaseScene(*scene_);
     scene_ = nullptr;
@@ -81,10 +81,18 @@ void HardwarePhysic::simulate(float seconds)
 
 void HardwarePhysic::fetchResults()
 {
-    if (!scene_) {
-        std::printf("no hw-scene\n");
-        return;
+    switch (noScene_.check(!scene_)) {
+    case LastingFault::kBegan:
+        logOutput(LOG_WARNING, "no hw-scene\n");
+        break;
+    case LastingFault::kEnded:
+        logOutput(LOG_PROGRESS, "hw-scene there again\n");
+        break;
+    case LastingFault::kSame:
+        break;
     }
+    if (!scene_)
+        return;
     // One blocking fetch: looping while the runtime says no would hang the update for good.
     if (!scene_->fetchResults(NX_RIGID_BODY_FINISHED, true)) {
         if (!refusalLogged_) {

@@ -110,7 +110,7 @@ bool NxUtils::LoadObjMesh(NxTriangleMeshShapeDesc& desc, NxPhysicsSDK* sdk, cons
     meshDesc.triangles = mesh.indices.data();
     if (!meshDesc.isValid()) {
         // A group without faces or a file without vertices: the mesh is refused.
-        std::printf("NxTriangleMeshDesc <%s> creation failed - invalid Description!\n", group.c_str());
+        logOutput(LOG_ERROR, "NxTriangleMeshDesc <%s> creation failed - invalid Description!\n", group.c_str());
         std::fflush(stdout);
         return false;
     }

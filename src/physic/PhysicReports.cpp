@@ -1,5 +1,7 @@
 #include "PhysicReports.h"
 
+#include "utils/Log.h"
+
 #include "physic/PhysicEngine.h"
 #include "utils/Assert.h"
 
@@ -9,7 +11,7 @@ using namespace nx;
 
 void MyOutputStream::reportError(NxErrorCode code, const char* message, const char*, int)
 {
-    std::printf("NX SDK <%i> Error %s\n", static_cast<int>(code), message ? message : "");
+    logOutput(LOG_ERROR, "NX SDK <%i> Error %s\n", static_cast<int>(code), message ? message : "");
     std::fflush(stdout);
 }
 
@@ -21,7 +23,7 @@ NxAssertResponse MyOutputStream::reportAssertViolation(const char* message, cons
 
 void MyOutputStream::print(const char* message)
 {
-    std::printf("NX SDK says: %s\n", message ? message : "");
+    logOutput(LOG_PROGRESS, "NX SDK says: %s\n", message ? message : "");
     std::fflush(stdout);
 }
 

@@ -283,7 +283,7 @@ NxActor* RiderRagdoll::CreateBody(const std::string& name, int kind, float mass,
     desc.shapes.push_back(&capsule);
     NxActor* actor = desc.isValid() ? CreateActor(desc, kind, PHYSIC_OBJECT_RAGDOLL) : nullptr;
     if (!actor) {
-        std::printf("\nActor <%s / %i> creation failed - invalid Description!\n", name.c_str(), kind);
+        logOutput(LOG_ERROR, "\nActor <%s / %i> creation failed - invalid Description!\n", name.c_str(), kind);
         return nullptr;
     }
     actor->setName(name.c_str());

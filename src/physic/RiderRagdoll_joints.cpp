@@ -2,6 +2,8 @@
 // set of a build, the backpack weld and the weld to the board.
 #include "physic/RiderRagdoll.h"
 
+#include "utils/Log.h"
+
 #include "RagdollGeometry.h"
 #include "physic/PhysicMath.h"
 #include "physic/runtime/NxPhysics.h"
@@ -183,11 +185,11 @@ void RiderRagdoll::LinkBoard()
 {
     if (boardWeld_)
         return;
-    std::printf("// /////////////////////////  //\n");
-    std::printf("// LINK DOLL-BODY WITH BOARD  //\n");
-    std::printf("// /////////////////////////  //\n");
+    logOutput(LOG_DEBUG, "// /////////////////////////  //\n");
+    logOutput(LOG_DEBUG, "// LINK DOLL-BODY WITH BOARD  //\n");
+    logOutput(LOG_DEBUG, "// /////////////////////////  //\n");
     if (!boardActor) {
-        std::printf("// LINK DOLL-BODY WITH BOARD: FAILED - NO ANCHOR ACTOR SET//\n");
+        logOutput(LOG_ERROR, "// LINK DOLL-BODY WITH BOARD: FAILED - NO ANCHOR ACTOR SET//\n");
         boardLinked_ = false;
         return;
     }
@@ -204,9 +206,9 @@ void RiderRagdoll::LinkBoard()
 void RiderRagdoll::UnlinkBoard()
 {
     if (boardWeld_) {
-        std::printf("// //////////////////////////////////  //\n");
-        std::printf("// DOLL-BODY LINK WITH BOARD DESTROYED //\n");
-        std::printf("// //////////////////////////////////  //\n");
+        logOutput(LOG_DEBUG, "// //////////////////////////////////  //\n");
+        logOutput(LOG_DEBUG, "// DOLL-BODY LINK WITH BOARD DESTROYED //\n");
+        logOutput(LOG_DEBUG, "// //////////////////////////////////  //\n");
         ReleaseJoint(boardWeld_);
         boardWeld_ = nullptr;
     }

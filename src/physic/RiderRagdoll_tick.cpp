@@ -3,6 +3,8 @@
 // and the hands reaching for the ground or a point.
 #include "physic/RiderRagdoll.h"
 
+#include "utils/Log.h"
+
 #include "RagdollGeometry.h"
 #include "entity/AbstractEntity.h"
 #include "physic/PhysicMath.h"
@@ -67,8 +69,16 @@ void RiderRagdoll::UpdateSkeleton(RagdollSkeleton* model, const Matrix4& ownerPo
     }
     const std::string owner = getEntity() ? getEntity()->getName() : std::string();
     const bool inScene = world_.isInScene(owner);
-    if (!inScene)
-        std::printf("::WARNING:: missing rider: %s in UpdateSkeleton!\n", owner.c_str());
+    switch (riderMissing_.check(!inScene)) {
+    case LastingFault::kBegan:
+        logOutput(LOG_WARNING, "::WARNING:: missing rider: %s in UpdateSkeleton!\n", owner.c_str());
+        break;
+    case LastingFault::kEnded:
+        logOutput(LOG_PROGRESS, "UpdateSkeleton: rider %s is in the scene again\n", owner.c_str());
+        break;
+    case LastingFault::kSame:
+        break;
+    }
     sampleBones(model, inScene ? Point3D() : ownerOffset);
     auto P = [this](int s) { return slots_[s].bonePosition; };
 

@@ -1,5 +1,7 @@
 #include "physic/RiderTriggerPhysicModel.h"
 
+#include "utils/Log.h"
+
 #include "entity/AbstractEntity.h"
 #include "physic/PhysicMath.h"
 #include "physic/RiderPhysicOwner.h"
@@ -50,7 +52,7 @@ NxActor* CreateTriggerActor(PhysicModel& model, const char* name, int kind, NxMa
     desc.shapes.push_back(&trigger);
     NxActor* actor = desc.isValid() ? model.CreateActor(desc, kind, PHYSIC_OBJECT_HAND_TRIGGER) : nullptr;
     if (!actor) {
-        std::printf("\nTriggerActor creation failed - invalid Description!\n");
+        logOutput(LOG_ERROR, "\nTriggerActor creation failed - invalid Description!\n");
         return nullptr;
     }
     actor->setName(name);
@@ -79,7 +81,7 @@ RiderTriggerPhysicModel::RiderTriggerPhysicModel(AbstractEntity* owner, RagdollS
 
 void RiderTriggerPhysicModel::Init()
 {
-    std::printf("RiderTriggerPhysicModel::Init!\n");
+    logOutput(LOG_DEBUG, "RiderTriggerPhysicModel::Init!\n");
     NxMaterialDesc desc; // no friction, no bounce, averaging
     NxMaterial* material = getScene()->createMaterial(desc);
     material_ = material ? material->getMaterialIndex() : 0;
@@ -90,7 +92,7 @@ void RiderTriggerPhysicModel::Init()
 
 void RiderTriggerPhysicModel::Destroy()
 {
-    std::printf("RiderTriggerPhysicModel::Destroy!\n");
+    logOutput(LOG_DEBUG, "RiderTriggerPhysicModel::Destroy!\n");
     model_ = nullptr;
     ReleaseActor(leftActor_);
     leftActor_ = nullptr;
@@ -109,12 +111,12 @@ void RiderTriggerPhysicModel::UpdateHands()
     const Matrix4 identity;
     if (leftActor_)
         SetActorPoseDynamic(leftActor_, leftHand_, identity);
-    else
-        std::printf("NO valid LeftHandActor_\n");
+    if (leftMissing_.check(!leftActor_) == LastingFault::kBegan)
+        logOutput(LOG_WARNING, "NO valid LeftHandActor_\n");
     if (rightActor_)
         SetActorPoseDynamic(rightActor_, rightHand_, identity);
-    else
-        std::printf("NO valid RightHandActor_\n");
+    if (rightMissing_.check(!rightActor_) == LastingFault::kBegan)
+        logOutput(LOG_WARNING, "NO valid RightHandActor_\n");
 }
 
 void RiderTriggerPhysicModel::OnTrigger(const PhysicTriggerInfo& info)

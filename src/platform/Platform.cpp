@@ -61,23 +61,23 @@ const void* map(const char* path, size_t size)
     const size_t fileSize = static_cast<size_t>(st.st_size);
     if (fileSize == 0) {
         ::close(fd);
-        std::printf("mmap_util::map(): creating the file mapping failed.\n");
+        logOutput(LOG_ERROR, "mmap_util::map(): creating the file mapping failed.\n");
         return nullptr;
     }
     const size_t length = size ? size : fileSize;
     if (length > fileSize) {
         // Pages beyond the end of a file fault when read; refuse instead.
         ::close(fd);
-        std::printf("mmap_util::map(): mapping the view failed.  size = %d\n", static_cast<int>(size));
-        std::printf("%s\n", "the size is beyond the end of the file");
+        logOutput(LOG_ERROR, "mmap_util::map(): mapping the view failed.  size = %d\n", static_cast<int>(size));
+        logOutput(LOG_PROGRESS, "%s\n", "the size is beyond the end of the file");
         return nullptr;
     }
     void* view = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
     const int error = errno;
     ::close(fd); // the mapping keeps the file referenced
     if (view == MAP_FAILED) {
-        std::printf("mmap_util::map(): mapping the view failed.  size = %d\n", static_cast<int>(size));
-        std::printf("%s\n", std::strerror(error));
+        logOutput(LOG_ERROR, "mmap_util::map(): mapping the view failed.  size = %d\n", static_cast<int>(size));
+        logOutput(LOG_ERROR, "%s\n", std::strerror(error));
         return nullptr;
     }
     // Cache readers jump around the file.

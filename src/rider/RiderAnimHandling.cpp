@@ -159,7 +159,7 @@ void RiderAnimHandling::chooseInAir(RiderAnimRequest& r, bool crashed)
     r.blend = true;
     if (params_->airGround().airTime > kLongFlight && !upsideDown && grab == GrabParams::kNone) {
         r.weight = 0.15f;
-        logMessage(LOG_PROGRESS, "ONAIR NX ANIM !");
+        logMessage(LOG_TRACE, "ONAIR NX ANIM !");
     }
     if (std::fabs(c.flipInput) > kInputMin) {
         r.record[kLean] = c.flipInput;

@@ -70,7 +70,7 @@ class SectionTimer {
     explicit SectionTimer(const char* name) : name_(name), start_(nowMs()) {}
     ~SectionTimer()
     {
-        logMessage(LOG_PROGRESS, "Section(%s) took ....................... %d ms ms", name_,
+        logMessage(LOG_DEBUG, "Section(%s) took ....................... %d ms ms", name_,
                    static_cast<int>(nowMs() - start_));
     }
 
@@ -119,8 +119,8 @@ RiderEntity::RiderEntity() : soundLogic_(new RiderSoundlogic)
     AddState(new RiderEntity_Riding_State(this));
     AddState(new RiderEntity_Replay_State(this));
     AddState(new RiderEntity_Paused_State(this));
-    std::printf("RiderEntity::RiderEntity()\n");
-    std::printf("RiderEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "RiderEntity::RiderEntity()\n");
+    logOutput(LOG_DEBUG, "RiderEntity: Constructor:%s\n", getName().c_str());
     setCastsShadow(true);
     // The rider's origin is at the board; the crouched figure reaches about 1.5 m above it.
     setShadowCentreLift(kShadowCentreLift);
@@ -133,7 +133,7 @@ void RiderEntity::setGameInfo(FreerideGameInfo* info)
 
 RiderEntity::~RiderEntity()
 {
-    std::printf("RiderEntity::~RiderEntity()\n");
+    logOutput(LOG_DEBUG, "RiderEntity::~RiderEntity()\n");
     debugObject_.reset();
     inputHandling_.reset();
     animHandling_.reset();
@@ -142,9 +142,9 @@ RiderEntity::~RiderEntity()
         engine->RemoveModel(triggers_.get());
     if (engine && ragdoll_)
         engine->RemoveModel(ragdoll_.get());
-    logMessage(LOG_PROGRESS, "RiderEntity::Destroy");
+    logMessage(LOG_DEBUG, "RiderEntity::Destroy");
     if (engine && board_) {
-        logMessage(LOG_PROGRESS, "RiderEntity::Destroy: Remove BoardPhysikModel");
+        logMessage(LOG_DEBUG, "RiderEntity::Destroy: Remove BoardPhysikModel");
         engine->RemoveModel(board_.get());
     }
     releaseTracks();
@@ -199,14 +199,14 @@ RiderBodyWorld RiderEntity::bodyWorld() const
 void RiderEntity::Init(const char* name, float x, float y, float z)
 {
     RiderServices& services = riderServices();
-    logMessage(LOG_PROGRESS, "RiderEntity: Init %s", getName().c_str());
+    logMessage(LOG_DEBUG, "RiderEntity: Init %s", getName().c_str());
     ghost_ = readGhost(getCreationParams());
     if (ghost_) {
-        std::printf("/////////////////////////////////\n");
-        std::printf("///////G/H/O/S/T/R/I/D/E/R///////\n");
-        std::printf("/////////////////////////////////\n");
+        logOutput(LOG_DEBUG, "/////////////////////////////////\n");
+        logOutput(LOG_DEBUG, "///////G/H/O/S/T/R/I/D/E/R///////\n");
+        logOutput(LOG_DEBUG, "/////////////////////////////////\n");
     } else {
-        std::printf("no ghost rider\n");
+        logOutput(LOG_DEBUG, "no ghost rider\n");
     }
     setState("paused");
 
@@ -268,10 +268,11 @@ void RiderEntity::onActivation()
         specs.setBoardType(static_cast<unsigned>(boardType_));
         BoardPhysicParams description;
         specs.fillPhysicParams(description, getPosition());
-        std::printf("%s\n", kStarLine);
-        std::printf("Loading BOARD: %d with SPEED: %g & HANDLING: %g\n", boardType_, specs.speed, specs.handling);
-        std::printf("Rider Impact Protection Factor: %g\n", impactProtection_);
-        std::printf("%s\n", kStarLine);
+        logOutput(LOG_DEBUG, "%s\n", kStarLine);
+        logOutput(LOG_PROGRESS, "Loading BOARD: %d with SPEED: %g & HANDLING: %g\n", boardType_, specs.speed,
+                  specs.handling);
+        logOutput(LOG_DEBUG, "Rider Impact Protection Factor: %g\n", impactProtection_);
+        logOutput(LOG_DEBUG, "%s\n", kStarLine);
         SectionTimer create("CreateBoardModel");
         board_ = new BoardPhysicModel(this, description, ghost_);
         if (physics_) {
@@ -295,9 +296,9 @@ void RiderEntity::onActivation()
         SectionTimer t("ridersoundlogic");
         soundLogic_->init();
     }
-    logMessage(LOG_PROGRESS, "RiderEntity::Init() DONE");
+    logMessage(LOG_DEBUG, "RiderEntity::Init() DONE");
     physicsHeld_ = true;
-    logMessage(LOG_PROGRESS, "RiderEntity onActivation took ........ %d ms", static_cast<int>(nowMs() - start));
+    logMessage(LOG_DEBUG, "RiderEntity onActivation took ........ %d ms", static_cast<int>(nowMs() - start));
 }
 
 void RiderEntity::buildRagdoll()
@@ -309,7 +310,7 @@ void RiderEntity::buildRagdoll()
     ragdoll_->legsEnabled = false;
     ragdoll_->boardActor = board_ ? board_->getActor() : nullptr;
     ragdoll_->UnlinkBoard();
-    std::printf("// BUILD CHARACTER-DOLL //\n");
+    logOutput(LOG_DEBUG, "// BUILD CHARACTER-DOLL //\n");
     ragdoll_->LinkSkeleton(skeleton_.get());
     if (!skeleton_)
         return; // logged by the ragdoll: the rider rides without a body

@@ -36,9 +36,9 @@ RiderGamePlayParams::~RiderGamePlayParams() = default;
 
 void RiderGamePlayParams::init()
 {
-    std::printf("%s\n", kDashLine);
-    std::printf("gameplay params INIT from rider: %s\n", entityName_.c_str());
-    std::printf("%s\n", kDashLine);
+    logOutput(LOG_DEBUG, "%s\n", kDashLine);
+    logOutput(LOG_DEBUG, "gameplay params INIT from rider: %s\n", entityName_.c_str());
+    logOutput(LOG_DEBUG, "%s\n", kDashLine);
     physics_.init();
     speed_.init();
     airGround_.init();
@@ -110,11 +110,11 @@ void RiderGamePlayParams::evaluateLanding()
         // Asked as the landing always asked; only a held grab decides.
         spins_.isActive();
         flips_.isActive();
-        logMessage(LOG_PROGRESS, "landing: driftfactorYAW: %f", physics_.driftFactor);
+        logMessage(LOG_DEBUG, "landing: driftfactorYAW: %f", physics_.driftFactor);
         bool failed = false;
         if (std::fabs(physics_.driftFactor) > kBailDriftFactor && speed_.speedRange >= kBailSpeedRange &&
             airGround_.lastAirTime > kBailAirTime) {
-            logMessage(LOG_PROGRESS, "//////////////////////////////////////////////");
+            logMessage(LOG_DEBUG, "//////////////////////////////////////////////");
             logMessage(LOG_PROGRESS, "bailed because of landing driftfactor > 0.7");
             failed = true;
         } else if (trickActive) {
@@ -159,10 +159,10 @@ void RiderGamePlayParams::checkBalance(int dt)
     const bool fakeBodyTouch = physics_.fakeBodyTouch;
     const bool upsideDown = physics_.isUpsideDown();
     if (airGround_.groundTime > kBalanceGroundTime && (upsideDown || fakeBodyTouch)) {
-        logMessage(LOG_PROGRESS, ">->-> out of balance!! going to bail in %d millisecs !! <-<-<",
+        logMessage(LOG_TRACE, ">->-> out of balance!! going to bail in %d millisecs !! <-<-<",
                    static_cast<int>(kOutOfBalanceTime - outOfBalanceTimer));
-        logMessage(LOG_PROGRESS, "riderupsidedown: %d", upsideDown ? 1 : 0);
-        logMessage(LOG_PROGRESS, "fakebodytouch: %d", fakeBodyTouch ? 1 : 0);
+        logMessage(LOG_TRACE, "riderupsidedown: %d", upsideDown ? 1 : 0);
+        logMessage(LOG_TRACE, "fakebodytouch: %d", fakeBodyTouch ? 1 : 0);
         outOfBalanceTimer += float(dt);
         if (outOfBalanceTimer > kOutOfBalanceTime) {
             outOfBalanceTimer = 0.0f;

@@ -173,7 +173,7 @@ void RiderInputHandling::updateBraking(int dt)
         c.brakeKind = 5;
         if (growing) {
             if (c.steerInput == 0.0f)
-                logMessage(LOG_PROGRESS, "brake w/o turn -> depress ?");
+                logMessage(LOG_TRACE, "brake w/o turn -> depress ?");
             ride_->SetSpinRate(-kBrakeStraightSteer * c.steerInput);
         } else {
             ride_->SetSpinRate(0.0f);
@@ -182,7 +182,7 @@ void RiderInputHandling::updateBraking(int dt)
     } else if (turning) {
         steered();
     } else {
-        logMessage(LOG_PROGRESS, " NOW WHAT ?!?!?!?");
+        logMessage(LOG_TRACE, " NOW WHAT ?!?!?!?");
     }
     if (!growing)
         c.brakeKind = 0;

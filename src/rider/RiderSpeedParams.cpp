@@ -61,12 +61,12 @@ void SpeedParams::update(const Point3D& velocity, bool onAir, int dt)
         criticalLow = false;
     } else if (!criticalLow) {
         if (speedRange <= kSlowRange && criticalLowTimeout == -1) {
-            logMessage(LOG_PROGRESS, "set iRiderSpeedRangeCriticalLowTimeout_ to 3000ms timeout");
+            logMessage(LOG_TRACE, "set iRiderSpeedRangeCriticalLowTimeout_ to 3000ms timeout");
             criticalLowTimeout = kCriticalLowTimeout;
         }
         if (speedRange > kSlowRange && criticalLowTimeout != -1) {
             criticalLowTimeout = -1;
-            logMessage(LOG_PROGRESS, "SPEED = CRITICAL LOW reset ");
+            logMessage(LOG_TRACE, "SPEED = CRITICAL LOW reset ");
         }
         if (criticalLowTimeout >= 0 && speedRange <= kSlowRange) {
             criticalLowTimeout -= dt;
@@ -80,7 +80,7 @@ void SpeedParams::update(const Point3D& velocity, bool onAir, int dt)
     if (criticalLow && speedRange > kSlowRange) {
         criticalLow = false;
         criticalLowTimeout = -1;
-        logMessage(LOG_PROGRESS, "SpeedRangeCriticalLow reseted !!speed: %d", speedRange);
+        logMessage(LOG_DEBUG, "SpeedRangeCriticalLow reseted !!speed: %d", speedRange);
     }
     acceleration = speed - previousSpeed;
     previousSpeed = speed;
@@ -139,7 +139,7 @@ void BonusCounters::collect()
 void AlienParams::heartbeat() const
 {
     if (aiAwake)
-        std::printf("Alien Heartbeat.\n");
+        logOutput(LOG_TRACE, "Alien Heartbeat.\n");
 }
 
 Point3D AlienParams::getTarget(bool* found) const

@@ -308,9 +308,9 @@ void ImpactParams::update(int dt)
         impact += float(dt) * kCrashImpactPerMs;
     impact = std::max(impact - recovery() * kRecoveryScale, 0.0f);
     if (!gameOver && impact >= limit) {
-        logMessage(LOG_PROGRESS, "-------------------------------------");
+        logMessage(LOG_DEBUG, "-------------------------------------");
         logMessage(LOG_PROGRESS, "dead triggered from ImpactPARAMS");
-        logMessage(LOG_PROGRESS, "-------------------------------------");
+        logMessage(LOG_DEBUG, "-------------------------------------");
         gameOver = true;
         countdown = kGameOverCountdown;
     }

@@ -35,7 +35,7 @@ constexpr int kFlipPoints[] = {1500, 2500, 3750};
 std::string SpinParams::name(int level)
 {
     if (level < 0 || level > kTopLevel) {
-        std::printf("ID: %d\n", level);
+        logOutput(LOG_DEBUG, "ID: %d\n", level);
         QB_ASSERT(level >= 0 && level <= kTopLevel);
         return std::string();
     }
@@ -45,7 +45,7 @@ std::string SpinParams::name(int level)
 int SpinParams::points(int level)
 {
     if (level < kFirstNamedLevel || level > kTopLevel) {
-        std::printf("ID: %d\n", level);
+        logOutput(LOG_DEBUG, "ID: %d\n", level);
         QB_ASSERT(level >= kFirstNamedLevel && level <= kTopLevel);
         return 0;
     }
@@ -110,7 +110,7 @@ void SpinParams::update(bool isOnAir, float angle, float spinInput, bool on, int
         }
         if (level >= kFirstNamedLevel && level != before && show) {
             rider::hud().showTrickText(name(level), kPassTextTime);
-            std::printf("spin: %s\n", name(level).c_str());
+            logOutput(LOG_PROGRESS, "spin: %s\n", name(level).c_str());
             record();
         }
     } else if (level > 0) {
@@ -129,8 +129,8 @@ int SpinParams::closeFlight(bool bailed)
             wholeRun.push_back(r);
             sum += points(r.level);
         }
-        std::printf("Score:%d Spin OnAir List Score:%d List size: %d WholeRun List:%d\n", sum, sum, int(flight),
-                    int(wholeRun.size()));
+        logOutput(LOG_DEBUG, "Score:%d Spin OnAir List Score:%d List size: %d WholeRun List:%d\n", sum, sum,
+                  int(flight), int(wholeRun.size()));
     }
     onAir.clear();
     level = quietTimer = direction = 0;
@@ -142,7 +142,7 @@ int SpinParams::closeFlight(bool bailed)
 std::string FlipParams::name(int level)
 {
     if (level < kFrontFlip || level > kTopLevel) {
-        std::printf("ID: %d\n", level);
+        logOutput(LOG_DEBUG, "ID: %d\n", level);
         QB_ASSERT(level >= kFrontFlip && level <= kTopLevel);
         return std::string();
     }
@@ -152,7 +152,7 @@ std::string FlipParams::name(int level)
 int FlipParams::points(int level)
 {
     if (level < kFrontFlip || level > kTopLevel) {
-        std::printf("ID: %d\n", level);
+        logOutput(LOG_DEBUG, "ID: %d\n", level);
         QB_ASSERT(level >= kFrontFlip && level <= kTopLevel);
         return 0;
     }
@@ -188,7 +188,7 @@ void FlipParams::record()
     onAir.push_back(Record{level, spareInt});
     if (show) {
         rider::hud().showTrickText(name(level), kTextTime);
-        std::printf("flip2: %s\n", name(level).c_str());
+        logOutput(LOG_PROGRESS, "flip2: %s\n", name(level).c_str());
     }
 }
 
@@ -209,7 +209,7 @@ void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on, int
     delta = std::fabs(angle - lastAngle);
     lastAngle = angle;
     if (delta > kFlipJump) {
-        std::printf("TRICK-Pitch: ignored due to delta of: %f\n", delta);
+        logOutput(LOG_TRACE, "TRICK-Pitch: ignored due to delta of: %f\n", delta);
         return;
     }
     bool expired = false;
@@ -228,7 +228,7 @@ void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on, int
         quietCountdown = -1;
     }
     if (expired) {
-        std::printf("TRICK-Pitch: yaw inactivity detected: canceling pitch-flip\n");
+        logOutput(LOG_TRACE, "TRICK-Pitch: yaw inactivity detected: canceling pitch-flip\n");
         quietCountdown = -1;
         spareValue = 0.0f;
         if (level > 1)
@@ -236,7 +236,7 @@ void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on, int
         level = 0;
     }
     if (level == 0) {
-        std::printf("new flip trick detected with pitch-start:%f\n", delta);
+        logOutput(LOG_TRACE, "new flip trick detected with pitch-start:%f\n", delta);
         offset = 0.0f;
         level = 1;
         copiedSpareValue = spareValue;
@@ -262,7 +262,7 @@ void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on, int
     }
     if (level != before && level >= kFrontFlip) {
         rider::hud().showTrickText(name(level), kTextTime);
-        std::printf("flip1: %s\n", name(level).c_str());
+        logOutput(LOG_PROGRESS, "flip1: %s\n", name(level).c_str());
     }
     logMessage(LOG_TRACE, "active flip trick:%d", level);
 }
@@ -270,7 +270,7 @@ void FlipParams::update(bool isOnAir, float angle, float flipInput, bool on, int
 int FlipParams::closeFlight(bool bailed)
 {
     if (bailed) {
-        std::printf("flip trick still active - return 0 score\n");
+        logOutput(LOG_TRACE, "flip trick still active - return 0 score\n");
         onAir.clear();
         level = 0;
         return 0;
@@ -283,7 +283,7 @@ int FlipParams::closeFlight(bool bailed)
         wholeRun.push_back(r);
         sum += points(r.level);
     }
-    std::printf("Score:%d Flip OnAir List:%d WholeRun List:%d\n", sum, int(flight), int(wholeRun.size()));
+    logOutput(LOG_DEBUG, "Score:%d Flip OnAir List:%d WholeRun List:%d\n", sum, int(flight), int(wholeRun.size()));
     onAir.clear();
     level = 0;
     return sum;

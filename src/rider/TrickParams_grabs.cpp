@@ -28,7 +28,7 @@ std::string GrabParams::name(int kind)
     case kBacksideAir:
         return "Backside Air";
     default:
-        std::printf("ID: %d\n", kind);
+        logOutput(LOG_DEBUG, "ID: %d\n", kind);
         QB_ASSERT(kind == kIndyAir || kind == kBacksideAir);
         return std::string();
     }
@@ -42,7 +42,7 @@ int GrabParams::points(int kind, int duration)
     case kBacksideAir:
         return static_cast<int>(float(duration) * kBacksidePointsPerMs);
     default:
-        std::printf("ID: %d\n", kind);
+        logOutput(LOG_DEBUG, "ID: %d\n", kind);
         QB_ASSERT(kind == kIndyAir || kind == kBacksideAir);
         return 0;
     }
@@ -62,10 +62,10 @@ void GrabParams::record()
     for (int i = 0; i < 3; ++i)
         r.angleChange[i] = currentAngles[i] - startAngles[i];
     onAir.push_back(r);
-    std::printf("CURRENTLY FINISHED GRABTRICK:\n");
+    logOutput(LOG_DEBUG, "CURRENTLY FINISHED GRABTRICK:\n");
     if (show) {
         rider::hud().showTrickText(name(kind), kTextTime);
-        std::printf("grab: %s\n", name(kind).c_str());
+        logOutput(LOG_PROGRESS, "grab: %s\n", name(kind).c_str());
     }
 }
 
@@ -73,7 +73,7 @@ void GrabParams::update(int grabKind, int, int, const float (&angles)[3], int dt
 {
     constant = kConstant;
     if (grabKind == kNone && kind != kNone) {
-        std::printf("finished grabtrick\n");
+        logOutput(LOG_DEBUG, "finished grabtrick\n");
         record();
         kind = kNone;
     }
@@ -82,7 +82,7 @@ void GrabParams::update(int grabKind, int, int, const float (&angles)[3], int dt
         duration = dt;
         for (int i = 0; i < 3; ++i)
             startAngles[i] = currentAngles[i] = angles[i];
-        std::printf("start recording a new grabtrick \n");
+        logOutput(LOG_DEBUG, "start recording a new grabtrick \n");
     }
     if (kind == grabKind && grabKind > kNone && duration >= 1) {
         for (int i = 0; i < 3; ++i)

@@ -70,13 +70,13 @@ void GameClock::resetGameTickLength()
     behindMs_ = 0.0;
     sinceFrameMs_ = 0;
     iCurrentTargetGameTickLength_ = kTickLength;
-    std::printf("resetting iCurrentTargetGameTickLength_ to: %u\n", kTickLength);
+    logOutput(LOG_DEBUG, "resetting iCurrentTargetGameTickLength_ to: %u\n", kTickLength);
     if (replayTicks_) {
         for (int h = 0; h < kReplayHandlers; ++h) {
             uint32_t len = replayTicks_(h);
             if (len != 0) {
                 iCurrentTargetGameTickLength_ = std::min(len, kMaxFrameLength);
-                std::printf("Replayplayback...initialized frametime: %u\n", iCurrentTargetGameTickLength_);
+                logOutput(LOG_DEBUG, "Replayplayback...initialized frametime: %u\n", iCurrentTargetGameTickLength_);
             }
         }
     }
@@ -86,7 +86,7 @@ void GameClock::resetGameTickLength()
 
 void GameClock::logDropped() const
 {
-    logMessage(LOG_PROGRESS, "GameClock: %.0f ms of wall time dropped so far (frames over %u ms)", droppedMs_,
+    logMessage(LOG_DEBUG, "GameClock: %.0f ms of wall time dropped so far (frames over %u ms)", droppedMs_,
                kMaxFrameLength);
 }
 

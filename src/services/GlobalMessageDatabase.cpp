@@ -89,16 +89,16 @@ std::u16string removeComments(const std::u16string& text)
 // with instructions for whoever edits the text files.
 [[noreturn]] void stopAtLimit(bool languages, const std::string& fileName, int number)
 {
-    std::printf("ERROR! TOO MUCH ENTRIES IN DATABASE FILE FOR CURRENT SIZE LIMITATION!\n");
+    logOutput(LOG_ERROR, "ERROR! TOO MUCH ENTRIES IN DATABASE FILE FOR CURRENT SIZE LIMITATION!\n");
     if (languages)
-        std::printf("Set MAXIMAL_LANGUAGES_SUPPORTED in GlobalMessageDatabase.h to a bigger value -\n");
+        logOutput(LOG_PROGRESS, "Set MAXIMAL_LANGUAGES_SUPPORTED in GlobalMessageDatabase.h to a bigger value -\n");
     else
-        std::printf("Set MAXIMAL_DATABASE_ENTRIES in GlobalMessageDatabase.h to a bigger value -\n");
-    std::printf("or fix the problem in the file listed below!\n");
-    std::printf("Currently the maximum number of a key is %d\n",
-                languages ? GlobalMessageDatabase::MAXIMAL_LANGUAGES_SUPPORTED
-                          : GlobalMessageDatabase::MAXIMAL_DATABASE_ENTRIES);
-    std::printf("--- File '%s' corrupt at key: %d ---\n", fileName.c_str(), number);
+        logOutput(LOG_PROGRESS, "Set MAXIMAL_DATABASE_ENTRIES in GlobalMessageDatabase.h to a bigger value -\n");
+    logOutput(LOG_PROGRESS, "or fix the problem in the file listed below!\n");
+    logOutput(LOG_PROGRESS, "Currently the maximum number of a key is %d\n",
+              languages ? GlobalMessageDatabase::MAXIMAL_LANGUAGES_SUPPORTED
+                        : GlobalMessageDatabase::MAXIMAL_DATABASE_ENTRIES);
+    logOutput(LOG_PROGRESS, "--- File '%s' corrupt at key: %d ---\n", fileName.c_str(), number);
     std::fflush(stdout);
     QB_FATAL("text table size limit exceeded");
 }
@@ -175,7 +175,7 @@ void GlobalMessageDatabase::readIndex(const std::string& path)
         slot.fileName.clear();
         for (size_t k = semi + 1; k <= cr && k < n; ++k) {
             const int low = static_cast<signed char>(c[k] & 0xFF);
-            std::printf("Char at position %d is %d in ascii\n", static_cast<int>(2 * k + 1), low);
+            logOutput(LOG_DEBUG, "Char at position %d is %d in ascii\n", static_cast<int>(2 * k + 1), low);
             if (k < cr)
                 slot.fileName.push_back(static_cast<char>(c[k] & 0xFF));
         }
@@ -267,7 +267,7 @@ std::string GlobalMessageDatabase::getMessage(int id) const
 bool GlobalMessageDatabase::checkMetricUnits() const
 {
     bool metric = getMessage(0) == toUnicode("true");
-    std::printf(metric ? "LANGUAGE IS SI!\n" : "LANGUAGE IS NOT SI!\n");
+    logOutput(LOG_PROGRESS, metric ? "LANGUAGE IS SI!\n" : "LANGUAGE IS NOT SI!\n");
     std::fflush(stdout);
     return metric;
 }

@@ -40,7 +40,7 @@ setupdata& theSetupData()
 void setupdata::printVersion(unsigned int version)
 {
     if (version != 0)
-        std::printf(" VersionNUmber %u\n", version);
+        logOutput(LOG_DEBUG, " VersionNUmber %u\n", version);
 }
 
 void setupdata::setKeyBinding(std::int32_t code, const std::string& action)
@@ -90,7 +90,7 @@ bool loadSetupData(setupdata& record, const std::string& name, bool binary)
     const std::string path = std::string(kSetupDirectory) + name;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        std::printf(" NO SETUP FILE; CREATE SETUP \n");
+        logOutput(LOG_PROGRESS, " NO SETUP FILE; CREATE SETUP \n");
         return false;
     }
     const bool ok = binary ? readArchiveFile<setupdata, DataIArchive>(path, record, kMaxSetupFileBytes)
@@ -105,7 +105,7 @@ bool loadSetupData(setupdata& record, const std::string& name, bool binary)
 
 bool saveSetupData(const setupdata& record, const std::string& name, bool binary)
 {
-    std::printf("Ich bin ein hack der was chaeckt...%d / %d\n", record.sensX, record.sensY);
+    logOutput(LOG_DEBUG, "Ich bin ein hack der was chaeckt...%d / %d\n", record.sensX, record.sensY);
     if (!isSafeDataName(name)) {
         logMessage(LOG_ERROR, "Setup file name \"%s\" refused", name.c_str());
         return false;

@@ -3,6 +3,8 @@
 
 #include "sky/CloudManager.h"
 
+#include "utils/Log.h"
+
 #include "gfx/RenderTarget.h"
 #include "gfx/SceneView.h"
 #include "gfx/VertexBuffer.h"
@@ -97,7 +99,8 @@ void CloudManager::updateCache(const CloudFrame& frame)
     // Nearest first, so that a cut keeps the clouds that matter most.
     std::sort(far_.begin(), far_.end(), [](const Ranked& a, const Ranked& b) { return a.first < b.first; });
     if (far_.size() > static_cast<size_t>(kSlots)) {
-        std::printf("Cache too small!!!!! (Required %d Available %d)\n", static_cast<int>(far_.size()), kSlots);
+        logOutput(LOG_PROGRESS, "Cache too small!!!!! (Required %d Available %d)\n", static_cast<int>(far_.size()),
+                  kSlots);
         std::fflush(stdout);
         far_.resize(static_cast<size_t>(kSlots));
         cullDistance *= 0.9f;

@@ -53,9 +53,9 @@ JukeboxClient::~JukeboxClient()
 
 void JukeboxClient::setFilelist(const std::string& name)
 {
-    std::printf(" JukeboxClient::setFilelist %s\n", name.c_str());
+    logOutput(LOG_PROGRESS, " JukeboxClient::setFilelist %s\n", name.c_str());
     playlistPath_ = fullPath(name);
-    std::printf(" JukeboxClient::setFilelist full path %s\n", playlistPath_.c_str());
+    logOutput(LOG_DEBUG, " JukeboxClient::setFilelist full path %s\n", playlistPath_.c_str());
     files_.clear();
     readPlaylist(playlistPath_);
 }
@@ -90,12 +90,12 @@ int JukeboxClient::readLines(const std::string& path, const std::string* folder)
             line.pop_back();
         if (line.empty())
             continue;
-        std::printf(" LINE >>>> %s\n", line.c_str());
+        logOutput(LOG_DEBUG, " LINE >>>> %s\n", line.c_str());
         if (line[0] == '#') {
-            std::printf(" LINE FOUND # %s\n", line.c_str());
+            logOutput(LOG_DEBUG, " LINE FOUND # %s\n", line.c_str());
             continue;
         }
-        std::printf(" FILE FOUND : %s\n", line.c_str());
+        logOutput(LOG_DEBUG, " FILE FOUND : %s\n", line.c_str());
         // A playlist written by a player (or the game's own filelist) names its tracks by full
         // path; only a relative name is taken from the playlist's folder.
         const bool absolute = line[0] == '/';
@@ -103,8 +103,8 @@ int JukeboxClient::readLines(const std::string& path, const std::string* folder)
         if (line.find('\0') == std::string::npos && addFile(full)) {
             ++added;
         } else {
-            std::printf(" ERROR : %s not added \n ERROR : %s\n", line.c_str(),
-                        fs::path(full).filename().string().c_str());
+            logOutput(LOG_ERROR, " ERROR : %s not added \n ERROR : %s\n", line.c_str(),
+                      fs::path(full).filename().string().c_str());
         }
     }
     return added;
@@ -115,13 +115,13 @@ int JukeboxClient::importPlaylist(const std::string& playlistName, const std::st
     std::error_code ec;
     const std::string playlist = fullPath(playlistName);
     if (!fs::exists(playlist, ec) || fs::is_directory(playlist, ec)) {
-        std::printf("JukeboxClient: given Playlist doesn't exist !\n");
+        logOutput(LOG_PROGRESS, "JukeboxClient: given Playlist doesn't exist !\n");
         return 0;
     }
     const std::string folder = fullPath(folderName);
     if (!fs::is_directory(folder, ec))
         return 0;
-    std::printf("JukeboxClient: directory og !\n");
+    logOutput(LOG_PROGRESS, "JukeboxClient: directory og !\n");
     return readPlaylistRelative(playlist, folder);
 }
 
@@ -160,7 +160,7 @@ bool JukeboxClient::removeBuiltInTracks()
 
 bool JukeboxClient::writePlaylist()
 {
-    std::printf("%s\n", playlistPath_.c_str());
+    logOutput(LOG_PROGRESS, "%s\n", playlistPath_.c_str());
     // Files of the game's media folder (its own tracks among them) are written relative to the
     // working folder, as the media generator writes them: the playlist in the media folder then
     // holds no path of this machine, and a start that changes nothing leaves the file as it is.

@@ -90,21 +90,21 @@ void JukeboxEngine::play()
         return;
     }
     if (count_ == 0) {
-        std::printf("JukeboxEngine: No files are selected !\n");
+        logOutput(LOG_PROGRESS, "JukeboxEngine: No files are selected !\n");
         return;
     }
     for (int attempt = 0; attempt < count_; ++attempt) {
         position_ = wrap(position_, count_);
-        std::printf("current file: %d max alllowed: %d\n", position_, rangeStop_);
+        logOutput(LOG_DEBUG, "current file: %d max alllowed: %d\n", position_, rangeStop_);
         if (locked(position_)) {
             position_ = rangeStop_ + 1 < count_ ? rangeStop_ + 1 : 0;
             // The wrap to the start can land in the range too: then nothing is unlocked.
             if (locked(position_)) {
-                std::printf("JukeboxEngine: every file is locked !\n");
+                logOutput(LOG_PROGRESS, "JukeboxEngine: every file is locked !\n");
                 return;
             }
         }
-        std::printf("current file: %d start range: %d stop_range_: %d\n", position_, rangeStart_, rangeStop_);
+        logOutput(LOG_DEBUG, "current file: %d start range: %d stop_range_: %d\n", position_, rangeStart_, rangeStop_);
 
         closeStream();
         const std::string& file = files_[position_];
@@ -114,7 +114,7 @@ void JukeboxEngine::play()
             channel_ = lib.playStream(sndlib::kFreeChannel, stream_, true);
         }
         if (!stream_ || channel_ == sndlib::kNoChannel) {
-            std::printf("JukeboxEngine: %s: %i\n", file.c_str(), lib.getError());
+            logOutput(LOG_ERROR, "JukeboxEngine: %s: %i\n", file.c_str(), lib.getError());
             logMessage(LOG_WARNING, "JukeboxEngine: music track %s cannot be played (%s); it is skipped", file.c_str(),
                        sndlib::errorString(lib.getError()));
             closeStream();
@@ -197,7 +197,7 @@ void JukeboxEngine::setPlayRange(int start, int stop)
 
 void JukeboxEngine::setMusicVolume()
 {
-    std::printf("JukeboxEngine::setMusicVolume()\n");
+    logOutput(LOG_DEBUG, "JukeboxEngine::setMusicVolume()\n");
     if (!snd::soundEnabled())
         return;
     sndlib::library().setVolume(channel_, GlobalSoundParameters::instance()->getMusicVolume());

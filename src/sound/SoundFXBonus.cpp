@@ -1,6 +1,8 @@
 // Bonus effects: trick jingles, the score counter, the speed bonus and the carving bonus word.
 #include "sound/SoundFXClasses.h"
 
+#include "utils/Log.h"
+
 #include <cstdio>
 
 namespace snd {
@@ -42,11 +44,11 @@ void SoundFXBonusScore::play(void* driver)
     const auto& r = *static_cast<const RiderSoundState*>(driver);
     if (r.score > r.displayedScore && !started_) {
         start(sample_);
-        std::printf("start trigger bonusscore sound\n");
+        logOutput(LOG_DEBUG, "start trigger bonusscore sound\n");
     }
     if (started_ && r.displayedScore == r.score) {
         stop();
-        std::printf("stop trigger bonusscore sound\n");
+        logOutput(LOG_DEBUG, "stop trigger bonusscore sound\n");
         lastShown_ = r.displayedScore;
     }
     finish(r.position, 255);
@@ -66,7 +68,7 @@ void SoundFXBonusSpeed::play(void* driver)
     current_ = r.speedBonusCount;
     // started is never cleared: one call per instance, that is per rider activation.
     if (current_ > previous_ && sample_ && !started_) {
-        std::printf("SOUNDFX count > count_old = %d > %d\n", current_, previous_);
+        logOutput(LOG_PROGRESS, "SOUNDFX count > count_old = %d > %d\n", current_, previous_);
         start(sample_);
         previous_ = current_;
     }

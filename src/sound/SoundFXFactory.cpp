@@ -35,7 +35,7 @@ void SoundFXFactory::registerEffect(snd::SoundFX* fx)
     RefPtr<snd::SoundFX> holder(fx); // a refused newcomer is released with it
     const std::string& name = fx->getName();
     if (prototypes_.count(name)) {
-        std::printf("WARNING: Effect%salready registered. Ignoring this one.\n", name.c_str());
+        logOutput(LOG_WARNING, "WARNING: Effect%salready registered. Ignoring this one.\n", name.c_str());
         return;
     }
     if (prototypes_.emplace(name, holder).second) {

@@ -45,19 +45,19 @@ void GameStateManager::setStartState(const std::string& name)
 void GameStateManager::pushState(const std::string& name)
 {
     commands_.push_back({Command::Push, name});
-    logMessage(kTransitionLevel, "GameStateManager::pushState(%s)", name.c_str());
+    logMessage(LOG_DEBUG, "GameStateManager::pushState(%s)", name.c_str());
 }
 
 void GameStateManager::changeState(const std::string& name)
 {
     commands_.push_back({Command::Change, name});
-    logMessage(kTransitionLevel, "GameStateManager::changeState(%s)", name.c_str());
+    logMessage(LOG_DEBUG, "GameStateManager::changeState(%s)", name.c_str());
 }
 
 void GameStateManager::popState(unsigned count)
 {
     for (unsigned i = 0; i < count; ++i) {
-        logMessage(kTransitionLevel, "GameStateManager::popState()");
+        logMessage(LOG_DEBUG, "GameStateManager::popState()");
         commands_.push_back({Command::Pop, std::string()});
     }
 }
@@ -65,7 +65,7 @@ void GameStateManager::popState(unsigned count)
 void GameStateManager::popAllStates()
 {
     commands_.push_back({Command::PopAll, std::string()});
-    logMessage(kTransitionLevel, "GameStateManager::popAllStates()");
+    logMessage(LOG_DEBUG, "GameStateManager::popAllStates()");
 }
 
 void GameStateManager::update()
@@ -136,7 +136,7 @@ void GameStateManager::push(const std::string& name)
         logMessage(kRefusalLevel, "GameStateManager: cannot push duplicate state: %s", name.c_str());
         return;
     }
-    logMessage(kTransitionLevel, "GameStateManager: overriding state: %s", top->getName().c_str());
+    logMessage(LOG_DEBUG, "GameStateManager: overriding state: %s", top->getName().c_str());
     if (!top->isKeepActive())
         unsubscribe(top.get());
     top->onOverride(name);
@@ -151,7 +151,7 @@ void GameStateManager::push(const std::string& name)
 void GameStateManager::change(const std::string& name)
 {
     RefPtr<GameState> top = stack_.back();
-    logMessage(kTransitionLevel, "GameStateManager: exiting state: %s", top->getName().c_str());
+    logMessage(LOG_DEBUG, "GameStateManager: exiting state: %s", top->getName().c_str());
     hideDisplays();
     top->onLeave(name);
     unsubscribe(top.get());
@@ -170,7 +170,7 @@ bool GameStateManager::popOne()
         return false;
     RefPtr<GameState> top = stack_.back();
     GameState* below = stack_[stack_.size() - 2].get();
-    logMessage(kTransitionLevel, "GameStateManager: exiting state: %s", top->getName().c_str());
+    logMessage(LOG_DEBUG, "GameStateManager: exiting state: %s", top->getName().c_str());
     top->onLeave(below->getName());
     unsubscribe(top.get());
     stack_.pop_back();

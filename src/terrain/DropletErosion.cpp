@@ -1,5 +1,7 @@
 #include "terrain/DropletErosion.h"
 
+#include "utils/Log.h"
+
 #include "services/StatusCallback.h"
 #include "terrain/HeightField.h"
 #include "terrain/TerrainThreads.h"
@@ -43,11 +45,11 @@ void DropletErosion::seeds(int width, int height, int pass, std::vector<int>& ou
 int DropletErosion::run(HeightField& field)
 {
     field_ = &field;
-    std::printf("erosion params: \n");
-    std::printf("numPasses_: %d\n", passes_);
-    std::printf("maxPathLen_: %d\n", maxPathLength_);
-    std::printf("soilTransit_: %g\n", soilTransit_);
-    std::printf("saturation_: %g\n", saturation_);
+    logOutput(LOG_DEBUG, "erosion params: \n");
+    logOutput(LOG_DEBUG, "numPasses_: %d\n", passes_);
+    logOutput(LOG_DEBUG, "maxPathLen_: %d\n", maxPathLength_);
+    logOutput(LOG_DEBUG, "soilTransit_: %g\n", soilTransit_);
+    logOutput(LOG_DEBUG, "saturation_: %g\n", saturation_);
     std::fflush(stdout);
     if (passes_ <= 0)
         return 0;
@@ -57,7 +59,8 @@ int DropletErosion::run(HeightField& field)
     for (int p = 0; p < passes_; ++p)
         seeds(w, h, p, starts[std::size_t(p)]);
     auto passDone = [&](int p) {
-        std::printf("Hole pass: %d done with number of seeds: %d\n", p, int(starts[std::size_t(p)].size() / 2));
+        logOutput(LOG_DEBUG, "Hole pass: %d done with number of seeds: %d\n", p,
+                  int(starts[std::size_t(p)].size() / 2));
         std::fflush(stdout);
         if (status_)
             status_->setProgress((100 * p) / passes_);

@@ -1,5 +1,7 @@
 #include "terrain/HeightField.h"
 
+#include "utils/Log.h"
+
 #include "terrain/HorizonMapGenerator.h"
 #include "terrain/TerrainThreads.h"
 #include "utils/Assert.h"
@@ -181,7 +183,7 @@ float HeightField::getInterpolatedHeight(float lx, float lz) const
 
 void HeightField::update()
 {
-    std::printf("update heightfield: i \n");
+    logOutput(LOG_DEBUG, "update heightfield: i \n");
     std::fflush(stdout);
     // Per-row extremes, folded afterwards: min and max are exact, so the split cannot change them.
     std::vector<float> rowMin(h_, FLT_MAX), rowMax(h_, -FLT_MAX);
@@ -202,7 +204,7 @@ void HeightField::update()
     }
     if (heights_.empty())
         lo = hi = 0.0f;
-    std::printf("update heightfield: non negative i \n");
+    logOutput(LOG_DEBUG, "update heightfield: non negative i \n");
     std::fflush(stdout);
     qb::terrain::parallelRows(0, int(h_), [&](int row) {
         float* line = &heights_[std::size_t(row) * w_];
@@ -212,10 +214,10 @@ void HeightField::update()
     boundsMin_.set(centre_.x + cell_ * (1.0f - float(w_)) / 2.0f, 0.0f, centre_.z + cell_ * (1.0f - float(h_)) / 2.0f);
     boundsMax_.set(centre_.x + cell_ * (float(w_) - 1.0f) / 2.0f, hi - lo,
                    centre_.z + cell_ * (float(h_) - 1.0f) / 2.0f);
-    std::printf("update heightfield: normals \n");
+    logOutput(LOG_DEBUG, "update heightfield: normals \n");
     std::fflush(stdout);
     computeNormals();
-    std::printf("update heightfield: done\n");
+    logOutput(LOG_DEBUG, "update heightfield: done\n");
     std::fflush(stdout);
 }
 

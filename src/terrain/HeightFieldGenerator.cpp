@@ -248,7 +248,7 @@ bool HeightFieldGenerator::contourPass(HeightField& field, const TerrainStruct& 
         nullptr, f.terrain_scale, f.height_scale, f.heightfield_fade_start, f.heightfield_fade_end,
         f.heightfield_raise_start, f.heightfield_raise_end, f.heightfield_raise_factor, f.offset_x, f.offset_y,
         f.offset_z);
-    std::printf("generating mountain pass#1: contour\n");
+    logOutput(LOG_PROGRESS, "generating mountain pass#1: contour\n");
     std::fflush(stdout);
 
     const int w = int(field.getWidth()), h = int(field.getHeight());
@@ -265,7 +265,7 @@ bool HeightFieldGenerator::contourPass(HeightField& field, const TerrainStruct& 
         },
         std::ref(progress));
 
-    std::printf("generating mountain pass#1: contour done\n");
+    logOutput(LOG_PROGRESS, "generating mountain pass#1: contour done\n");
     std::fflush(stdout);
     return true;
 }
@@ -320,7 +320,7 @@ bool HeightFieldGenerator::detailPass(HeightField& field, const TerrainStruct&)
             progress.rowsDone(rowsDone, [&](int p) {
                 if (status_)
                     status_->setProgress(p);
-                std::printf("generating material geometry: %d\n", p);
+                logOutput(LOG_PROGRESS, "generating material geometry: %d\n", p);
             });
         });
     std::fflush(stdout);

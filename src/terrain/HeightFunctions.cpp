@@ -1,5 +1,7 @@
 #include "terrain/HeightFunctions.h"
 
+#include "utils/Log.h"
+
 #include "data/TerrainStruct.h"
 #include "terrain/FractalSums.h"
 
@@ -235,7 +237,7 @@ MultifractalMountainHeightFunction::MultifractalMountainHeightFunction(AbstractH
       baseOffsetX_(baseOffsetX), heightBias_(heightBias), baseOffsetZ_(baseOffsetZ), heightScale_(heightScale),
       scale_(scale), base_(base), detail_(detail)
 {
-    std::printf("%g %g %g %g %g\n", fadeStart_, fadeEnd_, raiseStart_, raiseEnd_, raiseFactor_);
+    logOutput(LOG_DEBUG, "%g %g %g %g %g\n", fadeStart_, fadeEnd_, raiseStart_, raiseEnd_, raiseFactor_);
     std::fflush(stdout);
 }
 

@@ -1,5 +1,7 @@
 #include "terrain/RiderTrack.h"
 
+#include "utils/Log.h"
+
 #include "debug/Tweaker.h"
 #include "entity/EntityFactory.h"
 #include "sky/Enviro.h"
@@ -207,7 +209,7 @@ bool RiderTrack::addTrack(const std::string& caster, const std::string& track)
 {
     (void)track;
     if (casterKind(caster, nullptr) == Caster::None) {
-        std::printf("WARNING: no valid track-casting-entity < %s > found! \n", caster.c_str());
+        logOutput(LOG_WARNING, "WARNING: no valid track-casting-entity < %s > found! \n", caster.c_str());
         return false;
     }
     if (groups_.empty()) {
@@ -240,7 +242,7 @@ void RiderTrack::addTrackPoints(const std::string& caster, const std::string& tr
     case Caster::Buoy:
         break;
     case Caster::None:
-        std::printf("ERROR: no valid track-casting-entity found!\n");
+        logOutput(LOG_ERROR, "ERROR: no valid track-casting-entity found!\n");
         return;
     }
     for (Group& g : groups_) {
@@ -281,7 +283,7 @@ bool RiderTrack::deleteTrack(const std::string& track)
     for (Group& g : groups_)
         for (auto it = g.entries.begin(); it != g.entries.end();) {
             if (it->trackName == track) {
-                std::printf("found track and deleted it\n");
+                logOutput(LOG_DEBUG, "found track and deleted it\n");
                 it = g.entries.erase(it);
             } else {
                 ++it;

@@ -127,10 +127,10 @@ SnowTrack* SnowTrailManager::createTrack(unsigned reserve)
 
 SnowTrack* SnowTrailManager::findTrack(int id)
 {
-    std::printf("NSOWTRAIL%d\n", id);
+    logOutput(LOG_DEBUG, "NSOWTRAIL%d\n", id);
     SnowTrack* found = nullptr;
     for (SnowTrack* track : tracks_) {
-        std::printf("FOR LOOP NSTRAIl%u\n", track->getId());
+        logOutput(LOG_DEBUG, "FOR LOOP NSTRAIl%u\n", track->getId());
         if (!found && static_cast<long long>(track->getId()) == id)
             found = track;
     }
@@ -160,29 +160,28 @@ SnowTrack* SnowTrailManager::loadTrack(const std::string& path)
     // before a node is read.
     std::string bytes;
     const bool read = readRegularFile(path, SnowTrack::kMaxFileBytes, bytes, "Snow-track file");
-    std::printf(" Snow file name open? %s %d\n", path.c_str(), read ? 1 : 0);
+    logOutput(LOG_DEBUG, " Snow file name open? %s %d\n", path.c_str(), read ? 1 : 0);
     if (!read) {
-        std::printf("Error Reading Snow Trail File : %s\n", path.c_str());
+        logOutput(LOG_ERROR, "Error Reading Snow Trail File : %s\n", path.c_str());
         return nullptr;
     }
-    std::printf(" Snow file ok\n");
-    std::printf(" SnowTrail * const trail = trailPool_.construct(); \n");
+    logOutput(LOG_DEBUG, " Snow file ok\n");
+    logOutput(LOG_DEBUG, " SnowTrail * const trail = trailPool_.construct(); \n");
     SnowTrack* track = takeFromPool(0);
-    std::printf(" trail->read(snow_file); \n");
+    logOutput(LOG_DEBUG, " trail->read(snow_file); \n");
     // A damaged file keeps nothing: the track goes back and the id is not used.
     if (!track->load(bytes)) {
         returnToPool(track);
         logMessage(LOG_WARNING, "SnowTrailManager: %s is not a snow-track file or is damaged", path.c_str());
-        std::printf("Error Reading Snow Trail File : %s\n", path.c_str());
+        logOutput(LOG_ERROR, "Error Reading Snow Trail File : %s\n", path.c_str());
         return nullptr;
     }
-    std::printf(" trail->setContainer( container_.get() ); \n");
-    std::printf(" trail->setID( (trailIdCount_++) %% container_->maxTrails() ); \n");
+    logOutput(LOG_DEBUG, " trail->setContainer( container_.get() ); \n");
+    logOutput(LOG_DEBUG, " trail->setID( (trailIdCount_++) %% container_->maxTrails() ); \n");
     ++counter_;
-    std::printf(" trails_.push_back( trail ); \n");
+    logOutput(LOG_DEBUG, " trails_.push_back( trail ); \n");
     tracks_.push_back(track);
-    std::printf("Snow Trail File : %s  %u\n", path.c_str(), track->getId());
-    std::printf(" fclose(snow_file); \n");
+    logOutput(LOG_PROGRESS, "Snow Trail File : %s  %u\n", path.c_str(), track->getId());
     return track;
 }
 

@@ -3,6 +3,8 @@
 // texture.
 #include "terrain/TerrainProjection.h"
 
+#include "utils/Log.h"
+
 #include "entity/AbstractEntity.h"
 #include "gfx/ShadowInk.h"
 #include "gfx/ShadowLight.h"
@@ -254,7 +256,7 @@ void TerrainProjection::CreateLocalPatch()
             break;
         if (!find(name)) {
             // One caster removed since the list was made must not take every other shadow away.
-            std::printf("OBJWARNING: missing rider %s in terrain::CreateLocalPatch\n", name.c_str());
+            logOutput(LOG_WARNING, "OBJWARNING: missing rider %s in terrain::CreateLocalPatch\n", name.c_str());
             std::fflush(stdout);
             continue;
         }
@@ -268,7 +270,7 @@ void TerrainProjection::UpdateTerrain(const std::string& name)
 {
     AbstractEntity* object = find(name);
     if (!object) {
-        std::printf("OBJWARNING: missing rider %s in terrain::UpdateTerrain\n", name.c_str());
+        logOutput(LOG_WARNING, "OBJWARNING: missing rider %s in terrain::UpdateTerrain\n", name.c_str());
         std::fflush(stdout);
         return;
     }
@@ -308,7 +310,7 @@ Point3D TerrainProjection::getpatchtarget(const std::string& name)
 {
     AbstractEntity* object = find(name);
     if (!object || !terrain_) {
-        std::printf("OBJWARNING: missing rider %s in terrain::getpatchtarget\n", name.c_str());
+        logOutput(LOG_WARNING, "OBJWARNING: missing rider %s in terrain::getpatchtarget\n", name.c_str());
         std::fflush(stdout);
         return Point3D(0.0f, 0.0f, 0.0f);
     }
@@ -334,7 +336,7 @@ void TerrainProjection::CreateTerrainTriangles(const Point3D& target, const std:
     beginRecord();
     AbstractEntity* object = find(name);
     if (!object || !terrain_) {
-        std::printf("OBJWARNING: missing rider %s in terrain::CreateTerrainTriangles\n", name.c_str());
+        logOutput(LOG_WARNING, "OBJWARNING: missing rider %s in terrain::CreateTerrainTriangles\n", name.c_str());
         std::fflush(stdout);
         return;
     }

@@ -1,6 +1,8 @@
 // The terrain projection's decals, drop-point outline, depth patch and patch normal.
 #include "terrain/TerrainProjection.h"
 
+#include "utils/Log.h"
+
 #include "entity/AbstractEntity.h"
 #include "terrain/Terrain.h"
 #include "utils/MathLib.h"
@@ -229,7 +231,7 @@ void TerrainProjection::drawDepthPatch(const std::string& name)
     beginRecord();
     AbstractEntity* object = find(name);
     if (!object) {
-        std::printf("OBJWARNING: missing rider %s in terrain::CreateTerrainTriangles\n", name.c_str());
+        logOutput(LOG_WARNING, "OBJWARNING: missing rider %s in terrain::CreateTerrainTriangles\n", name.c_str());
         std::fflush(stdout);
         return;
     }

@@ -210,7 +210,7 @@ void Terrain::setFogOfWar(float x, float z, float value)
         logMessage(LOG_WARNING, "Terrain: fog of war at (%f, %f) is off the map", x, z);
         return;
     }
-    std::printf("%f(%d) %f(%d) = %f\n", x, fx, z, fy, value);
+    logOutput(LOG_TRACE, "%f(%d) %f(%d) = %f\n", x, fx, z, fy, value);
     fog_[std::size_t(fx) + std::size_t(fy) * fowMapSize_] = value;
 }
 

@@ -5,12 +5,16 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <ostream>
+#include <streambuf>
 
 const int LOG_PROGRESS = 1;
 const int LOG_WARNING = 2;
 const int LOG_ERROR = 4;
 const int LOG_PATH = 8;
 const int LOG_TRACE = 16;
+const int LOG_DEBUG = 32;
 
 namespace {
 
@@ -44,7 +48,12 @@ Logger& Logger::instance()
 Logger::Logger()
 {
     const char* trace = std::getenv("QB_LOG_TRACE");
-    mask_ = kDefaultMask | (trace && std::strcmp(trace, "1") == 0 ? LOG_TRACE : 0);
+    const char* debug = std::getenv("QB_LOG_DEBUG");
+    mask_ = kDefaultMask;
+    if (trace && std::strcmp(trace, "1") == 0)
+        mask_ |= LOG_TRACE | LOG_DEBUG;
+    if (debug && std::strcmp(debug, "1") == 0)
+        mask_ |= LOG_DEBUG;
     // An earlier run's log is replaced. Without a writable working directory the log goes to
     // stderr only.
     file_ = std::fopen("quelbyrider.log", "w");
@@ -92,4 +101,45 @@ void logMessage(int level, const char* format, ...)
     va_start(args, format);
     vlog(level, format, args);
     va_end(args);
+}
+
+void logOutput(int level, const char* format, ...)
+{
+    if (!(level & Logger::instance().mask()))
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+}
+
+bool logEnabled(int level)
+{
+    return (level & Logger::instance().mask()) != 0;
+}
+
+namespace {
+// Takes every character and keeps none.
+class DroppingBuffer : public std::streambuf {
+  protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+std::ostream& droppingStream()
+{
+    static DroppingBuffer buffer;
+    static std::ostream stream(&buffer);
+    return stream;
+}
+} // namespace
+
+std::ostream& logStream(int level)
+{
+    return logEnabled(level) ? std::cout : droppingStream();
+}
+
+std::ostream& logErrorStream(int level)
+{
+    return logEnabled(level) ? std::cerr : droppingStream();
 }

@@ -210,11 +210,13 @@ void tblurobject::renderBlur(const std::string& name)
         counter_ = 1;
     saveMatrices(savedProjection_, savedModelView_);
     AbstractEntity* e = lookup(graphics_, name);
-    if (!e) {
-        std::printf("OBJWARNING: missing blur entity: %s\n", name.c_str());
-        std::fflush(stdout);
+    const LastingFault::Change change = entityMissing_.check(!e);
+    if (change == LastingFault::kBegan)
+        logOutput(LOG_WARNING, "OBJWARNING: missing blur entity: %s\n", name.c_str());
+    else if (change == LastingFault::kEnded)
+        logOutput(LOG_PROGRESS, "blur entity %s found again\n", name.c_str());
+    if (!e)
         return;
-    }
     // An entity the scene culls this frame is not drawn into its history: its slot keeps the
     // older picture (the ring turns regardless, so the others keep their places). Only its
     // shadow may still show the ring, and the helicopter's shadow cycles through its rotor's

@@ -66,7 +66,7 @@ bool Scene3D::removeObject(const std::string& name)
     }
     auto found = objects_.find(name);
     if (found == objects_.end()) {
-        std::printf("SCENE3D::ERROR deleting %s\n", name.c_str());
+        logOutput(LOG_ERROR, "SCENE3D::ERROR deleting %s\n", name.c_str());
         std::fflush(stdout);
         QB_FATAL("object to remove is in the scene");
     }

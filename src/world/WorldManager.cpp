@@ -33,7 +33,7 @@ void removeFromScene(AbstractEntity* entity)
 
 void line(const char* text)
 {
-    std::printf("%s\n", text);
+    logOutput(LOG_PROGRESS, "%s\n", text);
 }
 
 } // namespace
@@ -139,7 +139,7 @@ void WorldManager::nameTest(AbstractEntity* entity, const char* refusal)
         std::fflush(stdout);
         QB_FATAL("entity name already in the scene");
     }
-    line("entity does not exists in scene - adding now to");
+    logOutput(LOG_DEBUG, "entity does not exists in scene - adding now to\n");
 }
 
 void WorldManager::setRider0(AbstractEntity* entity)
@@ -183,7 +183,7 @@ void WorldManager::removeSlot(AbstractEntity*& slot, const char* removing, const
         line(nothing);
         return;
     }
-    std::printf("RefCount before remove: %d\n", slot->getRefCount());
+    logOutput(LOG_DEBUG, "RefCount before remove: %d\n", slot->getRefCount());
     removeFromScene(slot);
     line(removing);
     slot = nullptr;
@@ -211,7 +211,7 @@ void WorldManager::removeHeli0()
 {
     if (heli0_) {
         removeFromScene(heli0_);
-        line("removing heli0 from gameengine");
+        logOutput(LOG_DEBUG, "removing heli0 from gameengine\n");
     }
     heli0_ = nullptr;
 }
@@ -220,7 +220,7 @@ void WorldManager::removeUfo()
 {
     if (ufo0obj_) {
         removeFromScene(ufo0obj_);
-        line("removing ufo0obj_ from gameengine");
+        logOutput(LOG_DEBUG, "removing ufo0obj_ from gameengine\n");
     }
     ufo0obj_ = nullptr;
 }

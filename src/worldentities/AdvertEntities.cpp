@@ -34,14 +34,14 @@ const Point3D kFlagHalfBox(5.0f, 5.0f, 5.0f);
 
 AdvertEntity::AdvertEntity(const Kind& kind) : kind_(kind)
 {
-    std::printf("%s: Constructor:%s\n", kind_.className, getName().c_str());
+    logOutput(LOG_DEBUG, "%s: Constructor:%s\n", kind_.className, getName().c_str());
     setRenderOrder(kRenderOrderWorldObject);
     setCastsShadow(false);
 }
 
 AdvertEntity::~AdvertEntity()
 {
-    logMessage(1, "%s: Destructor %s", kind_.className, getName().c_str());
+    logMessage(LOG_DEBUG, "%s: Destructor %s", kind_.className, getName().c_str());
     if (collision_ && physics_)
         physics_->RemoveModel(collision_.get());
     if (spot_ && spot_->getManager())
@@ -58,7 +58,7 @@ void AdvertEntity::Render()
 
 void AdvertEntity::attach()
 {
-    logMessage(1, "%s: Init ", kind_.className);
+    logMessage(LOG_DEBUG, "%s: Init ", kind_.className);
     physics_ = worldEntityServices().physics();
     terrain_ = worldEntityServices().terrain();
 }

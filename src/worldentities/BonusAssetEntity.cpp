@@ -112,7 +112,7 @@ class BonusAssetTakenState : public SpinState {
 
 BonusAssetEntity::BonusAssetEntity()
 {
-    std::printf("BonusAssetEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "BonusAssetEntity: Constructor:%s\n", getName().c_str());
     setCastsShadow(false);
     setRenderOrder(kRenderOrderWorldObject);
     AddState(new BonusAssetIdleState(this));
@@ -121,7 +121,7 @@ BonusAssetEntity::BonusAssetEntity()
 
 BonusAssetEntity::~BonusAssetEntity()
 {
-    logMessage(1, "BonusAssetEntity: Destructor %s", getName().c_str());
+    logMessage(LOG_DEBUG, "BonusAssetEntity: Destructor %s", getName().c_str());
     if (physicModel_ && physics_)
         physics_->RemoveModel(physicModel_.get());
 }
@@ -142,7 +142,7 @@ void BonusAssetEntity::setAssetKind(int kind)
 
 void BonusAssetEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "BonusAssetEntity: Init ");
+    logMessage(LOG_DEBUG, "BonusAssetEntity: Init ");
     setState("idle");
     WorldEntityServices& services = worldEntityServices();
     terrain_ = services.terrain();

@@ -103,13 +103,13 @@ void BonusIdleState::trigger(AbstractEntity* other, const PhysicTriggerInfo* rep
     for (int s = 0; s < BonusEntity::kIcons; ++s) {
         if (AdSpot* spot = owner_->getSpot(s)) {
             spot->forceImpression(1, screenW, screenH, 0);
-            std::printf("force BONI %d Impression!!\n", i);
+            logOutput(LOG_DEBUG, "force BONI %d Impression!!\n", i);
         } else {
-            std::printf("force BONI %d failed ;( \n", i);
+            logOutput(LOG_DEBUG, "force BONI %d failed ;( \n", i);
         }
         std::fflush(stdout);
     }
-    std::printf("particle BONI:  %d\n", i);
+    logOutput(LOG_DEBUG, "particle BONI:  %d\n", i);
     std::fflush(stdout);
 
     SnowSprayRequest spray;
@@ -128,7 +128,7 @@ void BonusIdleState::trigger(AbstractEntity* other, const PhysicTriggerInfo* rep
 
 BonusEntity::BonusEntity()
 {
-    std::printf("BonusEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "BonusEntity: Constructor:%s\n", getName().c_str());
     setCastsShadow(false);
     setRenderOrder(kRenderOrderWorldObject);
     AddState(new BonusIdleState(this));
@@ -136,7 +136,7 @@ BonusEntity::BonusEntity()
 
 BonusEntity::~BonusEntity()
 {
-    logMessage(1, "BonusEntity: Destructor %s", getName().c_str());
+    logMessage(LOG_DEBUG, "BonusEntity: Destructor %s", getName().c_str());
     for (int i = 0; i < kIcons; ++i) {
         if (spots_[i] && spots_[i]->getManager())
             spots_[i]->getManager()->removeSpot(spots_[i].get());
@@ -162,7 +162,7 @@ void BonusEntity::readCreationParams()
 
 void BonusEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "BonusEntity: Init ");
+    logMessage(LOG_DEBUG, "BonusEntity: Init ");
     setState("idle");
     readCreationParams();
     WorldEntityServices& services = worldEntityServices();

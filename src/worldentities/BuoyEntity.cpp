@@ -48,13 +48,13 @@ float g_leastScreenHeight = 0.0f;
 
 BuoyEntity::BuoyEntity()
 {
-    std::printf("BuoyEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "BuoyEntity: Constructor:%s\n", getName().c_str());
     setCastsShadow(false);
 }
 
 BuoyEntity::~BuoyEntity()
 {
-    logMessage(1, "BuoyEntity: Destructor %s", getName().c_str());
+    logMessage(LOG_DEBUG, "BuoyEntity: Destructor %s", getName().c_str());
     if (physicModel_ && physics_)
         physics_->RemoveModel(physicModel_.get());
 }
@@ -84,7 +84,7 @@ bool BuoyEntity::parseInitName(const char* name)
 
 void BuoyEntity::Init(const char* name, float, float, float)
 {
-    logMessage(1, "BuoyEntity: Init ");
+    logMessage(LOG_DEBUG, "BuoyEntity: Init ");
     setRenderOrder(kRenderOrderBuoy);
     WorldEntityServices& services = worldEntityServices();
     physics_ = services.physics();
@@ -383,7 +383,7 @@ void BuoyEntity::buildTrack(bool rebuildNext)
         BuoyEntity* previous = findBuoy("buoy" + courseName_ + std::to_string(buoyNumber_ - 1));
         if (!previous) {
             // Courses also come from the network: a gap in the chain lays no line, it stops nothing.
-            std::printf("NO PREV BUOY (%d) FOUND !! \n\n", buoyNumber_ - 1);
+            logOutput(LOG_PROGRESS, "NO PREV BUOY (%d) FOUND !! \n\n", buoyNumber_ - 1);
             logMessage(&LOG_ERROR, "BuoyEntity: %s: no previous buoy %d of course %s; no race line", name.c_str(),
                        buoyNumber_ - 1, courseName_.c_str());
         } else {

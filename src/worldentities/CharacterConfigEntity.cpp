@@ -61,7 +61,7 @@ CharacterConfigEntity::CharacterConfigEntity()
     // "MainMenu Cal IK" is shown for tuning only; nothing reads it.
     tweaks_.add("MainMenu Cal IK", &ikWeight_, 0.0f, 1.0f, 0.1f, "CAL3D");
     tweaks_.add("TWBoardYaw", &boardYaw_, -360.0f, 360.0f, 1.0f, "General");
-    std::printf("CharacterConfigEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "CharacterConfigEntity: Constructor:%s\n", getName().c_str());
     for (int i = 0; i < kSlots * kSetsPerSlot; ++i) {
         catalogueNames_[i] = "-";
         catalogueValues_[i] = kNone;
@@ -163,8 +163,8 @@ void CharacterConfigEntity::saveOutfit()
     writeCache(gameModelName_, game);
 
     if (actorName_ != "jorselect") {
-        std::printf("CharacterConfigEntity: WARNING: the helicopter exit model is not configured for %s\n",
-                    actorName_.c_str());
+        logOutput(LOG_WARNING, "CharacterConfigEntity: WARNING: the helicopter exit model is not configured for %s\n",
+                  actorName_.c_str());
         return;
     }
     int door[kSlots];

@@ -1,5 +1,7 @@
 #include "worldentities/DebugEntity.h"
 
+#include "utils/Log.h"
+
 #include "DebugBox.h"
 #include "entity/EntityFactory.h"
 #include "utils/Profiler.h"
@@ -27,7 +29,7 @@ DebugEntity::~DebugEntity()
 
 void DebugEntity::Init(const char*, float x, float y, float z)
 {
-    std::printf("DebugEntity::Init\n");
+    logOutput(LOG_DEBUG, "DebugEntity::Init\n");
     boxPosition_.set(x, y, z);
 }
 

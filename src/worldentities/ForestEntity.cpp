@@ -48,7 +48,7 @@ class ForestDefaultState : public EntityState {
             return;
         previousHit_ = hit_;
         hitFlag_ = 1.0f;
-        std::printf("rider trigger tree collision");
+        logOutput(LOG_TRACE, "rider trigger tree collision");
         hit_ = other->getPosition();
     }
     void trigger(AbstractEntity* other, const PhysicTriggerInfo*, int) override
@@ -56,7 +56,7 @@ class ForestDefaultState : public EntityState {
         if (!other || std::strcmp(other->getTypeName(), "Rider") != 0)
             return;
         postPhysicMessage(new MsgTree_TreeHitRider);
-        std::printf("rider trigger tree hit");
+        logOutput(LOG_TRACE, "rider trigger tree hit");
     }
     void exit() override {}
 
@@ -79,12 +79,12 @@ ForestEntity::ForestEntity()
     AddState(new ForestDefaultState);
     setUsesWorldMatrix(false);
     setCastsShadow(false);
-    std::printf("ForestEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "ForestEntity: Constructor:%s\n", getName().c_str());
 }
 
 ForestEntity::~ForestEntity()
 {
-    logMessage(1, "ForestEntity: Destructor %s", getName().c_str());
+    logMessage(LOG_DEBUG, "ForestEntity: Destructor %s", getName().c_str());
     for (ForestTree* tree : trees_) {
         if (store_) {
             const bool success = store_->removeTree(tree);
@@ -97,7 +97,7 @@ ForestEntity::~ForestEntity()
 
 void ForestEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "ForestEntity: Init ");
+    logMessage(LOG_DEBUG, "ForestEntity: Init ");
     terrain_ = worldEntityServices().terrain();
     QB_ASSERT(terrain_);
     store_ = worldEntityServices().forestStore(terrain_.get());
@@ -208,6 +208,6 @@ void ForestEntity::growTrees()
             }
         }
     }
-    std::printf("growing trees done..\n");
+    logOutput(LOG_PROGRESS, "growing trees done..\n");
     setState("idle");
 }

@@ -1,5 +1,7 @@
 #include "worldentities/HudEntity.h"
 
+#include "utils/Log.h"
+
 #include "DebugBox.h"
 #include "entity/EntityFactory.h"
 #include "utils/Profiler.h"
@@ -26,7 +28,7 @@ HudEntity::~HudEntity()
 
 void HudEntity::Init(const char*, float x, float y, float z)
 {
-    std::printf("HudEntity::Init\n%f %f %f\n", x, y, z);
+    logOutput(LOG_DEBUG, "HudEntity::Init\n%f %f %f\n", x, y, z);
     anchor_.set(x, y, z);
 }
 
@@ -43,7 +45,7 @@ void HudEntity::FrameMove()
         return;
     const bool debug = debugOutput_ != 0;
     if (debug)
-        std::printf("HUD_ENTITY: FRAME MOVE\n");
+        logOutput(LOG_TRACE, "HUD_ENTITY: FRAME MOVE\n");
 
     EntityCameraView view;
     worldEntityServices().cameraView(view);
@@ -52,9 +54,9 @@ void HudEntity::FrameMove()
     const float wy = static_cast<float>(view.viewport[3]) - win.y;
     const Point3D position = getPosition();
     if (debug) {
-        std::printf("HUD_ENTITY: X WIN %f Y WIN %f\n", wx, wy);
-        std::printf("HUD_ENTITY: X impact %f Y impact %f\n", anchor_.x, anchor_.y);
-        std::printf("HUD_ENTITY: X center %f Y impact %f\n", position.x, position.y);
+        logOutput(LOG_TRACE, "HUD_ENTITY: X WIN %f Y WIN %f\n", wx, wy);
+        logOutput(LOG_TRACE, "HUD_ENTITY: X impact %f Y impact %f\n", anchor_.x, anchor_.y);
+        logOutput(LOG_TRACE, "HUD_ENTITY: X center %f Y impact %f\n", position.x, position.y);
     }
 
     const Point3D d = view.eye - position;
@@ -71,25 +73,25 @@ void HudEntity::FrameMove()
         visible = range < kVisibleRange;
     }
     if (debug)
-        std::printf("HUD_ENTITY: IS VISIBLE %s Range:%f\n", visible ? "TRUE" : "FALSE", range);
+        logOutput(LOG_TRACE, "HUD_ENTITY: IS VISIBLE %s Range:%f\n", visible ? "TRUE" : "FALSE", range);
 
     if (!window_)
         return;
     if (!(facing >= 0.0f)) { // behind the camera, or not a number
         window_->hide();
         if (debug)
-            std::printf("hud_window_->hide(); dotto: %f\n", facing);
+            logOutput(LOG_TRACE, "hud_window_->hide(); dotto: %f\n", facing);
     } else if (!visible) {
         window_->hide();
         if (debug)
-            std::printf("hud_window_->hide(); is_visible = false %f\n", facing);
+            logOutput(LOG_TRACE, "hud_window_->hide(); is_visible = false %f\n", facing);
     } else {
         window_->show();
         if (debug)
-            std::printf("hud_window_->show();%f\n", facing);
+            logOutput(LOG_TRACE, "hud_window_->show();%f\n", facing);
     }
     if (debug)
-        std::printf("HUD_ENTITY: hud_window_->setPosition X WIN %f Y WIN %f\n", wx, wy);
+        logOutput(LOG_TRACE, "HUD_ENTITY: hud_window_->setPosition X WIN %f Y WIN %f\n", wx, wy);
     window_->setPosition(Frost::Vector2(wx, wy));
 }
 

@@ -65,7 +65,7 @@ class IceCubeBrokenState : public EntityState {
 
 IceCubeEntity::IceCubeEntity()
 {
-    std::printf("IceCubeEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "IceCubeEntity: Constructor:%s\n", getName().c_str());
     setCastsShadow(false);
     setUsesWorldMatrix(false);
 }
@@ -130,7 +130,7 @@ void IceCubeEntity::Init(const char*, float, float, float)
         if (!record) {
             // The block keeps a null slot: drawn in place, never moved (one missing body is a
             // damaged asset, not a reason to stop the game).
-            logMessage(1,
+            logMessage(LOG_DEBUG,
                        "ERROR! IceCubeEntity::Init: Mapping from calmesh to physic actor failed! Check if \"%s\" is "
                        "really a valid actor name!",
                        name);

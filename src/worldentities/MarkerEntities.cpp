@@ -66,20 +66,20 @@ TriggerMarkerEntity::TriggerMarkerEntity(const char* className, const char* labe
 
 TriggerMarkerEntity::~TriggerMarkerEntity()
 {
-    logMessage(1, "%s: Destructor %s", className_, getName().c_str());
+    logMessage(LOG_DEBUG, "%s: Destructor %s", className_, getName().c_str());
     if (trigger_ && physics_)
         physics_->RemoveModel(trigger_.get());
 }
 
 void TriggerMarkerEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "%s: Init ", className_);
+    logMessage(LOG_DEBUG, "%s: Init ", className_);
     physics_ = worldEntityServices().physics();
     Point3D p = getPosition();
     p.y = groundHeight(p.x, p.z) + kAboveGround;
     setRotation(Matrix4());
     setPosition(p);
-    std::printf("%s%f %f %f\n", label_, p.x, p.y, p.z);
+    logOutput(LOG_DEBUG, "%s%f %f %f\n", label_, p.x, p.y, p.z);
     if (base_ == 0)
         trigger_ = new AlienTriggerPhysicModel(this, kAlienValue);
     else
@@ -134,13 +134,13 @@ void TriggerMarkerEntity::Render()
 
 NavPointEntity::NavPointEntity()
 {
-    std::printf("NavPointEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "NavPointEntity: Constructor:%s\n", getName().c_str());
     setCastsShadow(false);
 }
 
 void NavPointEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "NavPointEntity: Init ");
+    logMessage(LOG_DEBUG, "NavPointEntity: Init ");
     Terrain* terrain = worldEntityServices().terrain();
     Point3D p = getPosition();
     p.y = groundHeight(p.x, p.z) + kAboveGround;

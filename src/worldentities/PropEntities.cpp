@@ -33,7 +33,7 @@ class BrokenTreeIdleState : public QuietState {
     void collide(AbstractEntity* other, const PhysicContactInfo*) override
     {
         if (other && std::strcmp(other->getTypeName(), "Rider") == 0) {
-            std::printf("rider sliding treeslide\n");
+            logOutput(LOG_TRACE, "rider sliding treeslide\n");
             std::fflush(stdout);
         }
     }
@@ -72,7 +72,7 @@ TotemEntity::TotemEntity() : StaticSceneryEntity("TotemEntity", true)
 
 void TotemEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "TotemEntity: Init ");
+    logMessage(LOG_DEBUG, "TotemEntity: Init ");
     setState("idle");
     attach();
     // Not put on the ground: the world file gives its height.
@@ -100,7 +100,7 @@ void BrokenTreeEntity::FrameMove()
     if (getCurrentState())
         getCurrentState()->update();
     else
-        std::printf("BrokenTree FRAME MOVE : NO STATE NO UPDATE\n");
+        logOutput(LOG_TRACE, "BrokenTree FRAME MOVE : NO STATE NO UPDATE\n");
 }
 
 void BrokenTreeEntity::Init(const char*, float, float, float)
@@ -132,7 +132,7 @@ void BrokenTreeEntity::Init(const char*, float, float, float)
 
 BumperEntity::BumperEntity()
 {
-    std::printf("BumperEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "BumperEntity: Constructor:%s\n", getName().c_str());
     setCastsShadow(false);
 }
 
@@ -156,7 +156,7 @@ void BumperEntity::Init(const char*, float, float, float)
     for (int slot = 0; slot < Cal3DObject::kSlotsPerSet; ++slot)
         model_->AssignMaterialSet(slot, 0);
     model_->BlendCycle(0, 1.0f, 0.0f);
-    std::printf("Scale = %f\n", model_->m_Scale);
+    logOutput(LOG_DEBUG, "Scale = %f\n", model_->m_Scale);
 
     bump_ = new BumpPhysicModel(this, model_->m_Scale);
     if (physics_)

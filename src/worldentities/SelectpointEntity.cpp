@@ -59,7 +59,7 @@ EntityCameraView cameraView()
 
 SelectpointEntity::SelectpointEntity()
 {
-    std::printf("SelectpointEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "SelectpointEntity: Constructor:%s\n", getName().c_str());
     setRenderOrder(6);
     markerVisible_ = 0;
 }
@@ -69,12 +69,12 @@ SelectpointEntity::~SelectpointEntity()
     updateTargetLabel();
     if (HudEntity* hud = dynamic_cast<HudEntity*>(labelEntity_.get()))
         hud->setWindow(nullptr); // the label's window goes with the label
-    logMessage(1, "SelectpointEntity: Destructor %s", getName().c_str());
+    logMessage(LOG_DEBUG, "SelectpointEntity: Destructor %s", getName().c_str());
 }
 
 void SelectpointEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "SelectpointEntity: Init");
+    logMessage(LOG_DEBUG, "SelectpointEntity: Init");
     labelEntity_ =
         EntityFactory::instance()->createEntity("HudEntity", kLabelEntityName, "", Point3D(), nullptr, nullptr);
     if (!labelEntity_)
@@ -180,7 +180,7 @@ bool SelectpointEntity::checkDropImpact(float x, float y)
 {
     Point3D p;
     const bool hit = pickPoint(x, y, p);
-    std::printf("impact: %f %f %f\n", p.x, p.y, p.z);
+    logOutput(LOG_TRACE, "impact: %f %f %f\n", p.x, p.y, p.z);
     // A click on the sky is no drop point (taking the origin let it pass).
     return hit && isInsidePlayArea(p);
 }
@@ -190,9 +190,9 @@ bool SelectpointEntity::checkHeliMaxHeight(float x, float y) const
     Point3D p;
     const bool hit = pickPoint(x, y, p);
     const float ceiling = heliCeiling(riderBase_);
-    std::printf("impact: %f %f %f max heli height: %f\n", p.x, p.y, p.z, ceiling);
+    logOutput(LOG_TRACE, "impact: %f %f %f max heli height: %f\n", p.x, p.y, p.z, ceiling);
     if (hit && ceiling > p.y) {
-        std::printf("heli max height !!!! %f\n", ceiling);
+        logOutput(LOG_TRACE, "heli max height !!!! %f\n", ceiling);
         return true;
     }
     return false;
@@ -335,7 +335,7 @@ float SelectpointEntity::rateDropDifficulty(float x, float y, std::string& label
             sum = sum + (n0 - n);
     }
     const float d = (sum * 0.0625f).mag();
-    std::printf("difficulty terrain: %f\n", d);
+    logOutput(LOG_TRACE, "difficulty terrain: %f\n", d);
     return difficultyRating(d, label);
 }
 
@@ -360,7 +360,7 @@ int SelectpointEntity::findChallengeAt(float x, float y, std::string& courseName
     point.y = h;
     Point3D onGround = point;
     heading = dropHeading(onGround);
-    std::printf("challenge found \n");
+    logOutput(LOG_TRACE, "challenge found \n");
     return category >= 1 && category <= 4 ? 1 : 0;
 }
 

@@ -72,7 +72,7 @@ void StaticSceneryEntity::buildCamp(const CampPart* parts, size_t count)
         const float x = p.x + part.dx, z = p.z + part.dz;
         const float h = groundHeight(x, z);
         const Point3D at(x, h + part.dy, z);
-        std::printf("%s%f\n", part.label, i == 0 ? h + part.dy : h);
+        logOutput(LOG_DEBUG, "%s%f\n", part.label, i == 0 ? h + part.dy : h);
         const Matrix4 turn = part.yaw != kNoYaw ? entitymath::euler(0.0f, part.yaw, 0.0f) : Matrix4();
         placeModel(part.file, 1, entitymath::withTranslation(turn, at), at);
     }
@@ -91,7 +91,7 @@ ScienceBaseEntity::ScienceBaseEntity() : StaticSceneryEntity("ScienceBaseEntity"
 
 void ScienceBaseEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "ScienceBaseEntity: Init ");
+    logMessage(LOG_DEBUG, "ScienceBaseEntity: Init ");
     attach();
     buildCamp(kScience, std::size(kScience));
     entitymath::setBoxAround(getBoundingBox(), getPosition(), kScienceHalfBox);
@@ -101,7 +101,7 @@ HeliBaseEntity::HeliBaseEntity() : StaticSceneryEntity("HeliBaseEntity", true) {
 
 void HeliBaseEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "HeliBaseEntity: Init ");
+    logMessage(LOG_DEBUG, "HeliBaseEntity: Init ");
     attach();
     buildCamp(kHeliBase, std::size(kHeliBase));
     entitymath::setBoxAround(getBoundingBox(), getPosition(), kHeliBaseHalfBox);
@@ -111,17 +111,17 @@ UfoBaseEntity::UfoBaseEntity() : StaticSceneryEntity("UfoBaseEntity", true) {}
 
 void UfoBaseEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "UfoBaseEntity: Init ");
+    logMessage(LOG_DEBUG, "UfoBaseEntity: Init ");
     attach();
     Point3D p = getPosition();
     p.y = groundHeight(p.x, p.z);
     setRotation(Matrix4());
     setPosition(p);
     placeModel("cal/ufo.cfg", 1, entitymath::withTranslation(Matrix4(), p), p);
-    std::printf(" mainbase init height: %f\n", p.y);
+    logOutput(LOG_DEBUG, " mainbase init height: %f\n", p.y);
     Point3D c = p + kUfoCargoOffset;
     c.y = groundHeight(c.x, c.z);
-    std::printf(" cargo init height: %f\n", c.y);
+    logOutput(LOG_DEBUG, " cargo init height: %f\n", c.y);
     const Point3D sunk(c.x, c.y - kUfoCargoSink, c.z);
     placeModel("cal/helibase_cargo.cfg", 1, entitymath::withTranslation(Matrix4(), sunk), sunk);
     entitymath::setBoxAround(getBoundingBox(), getPosition(), kUfoBaseHalfBox);

@@ -40,7 +40,7 @@ IgloEntity::IgloEntity() : StaticSceneryEntity("IgloEntity", true) {}
 
 void IgloEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "IgloEntity: Init ");
+    logMessage(LOG_DEBUG, "IgloEntity: Init ");
     attach();
     Point3D p = getPosition();
     p.y = groundHeight(p.x, p.z);
@@ -76,7 +76,7 @@ InnuitHutBigEntity::InnuitHutBigEntity() : StaticSceneryEntity("InnuitHutBigEnti
 
 void InnuitHutBigEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "InnuitHutBigEntity: Init ");
+    logMessage(LOG_DEBUG, "InnuitHutBigEntity: Init ");
     initHut(" LARGE hut init height: ", "cal/inuhut_large.cfg", "hutbig.obj", "LargehutRef");
     setBox(*this, kHutHalfBox);
 }
@@ -85,7 +85,7 @@ InnuitHutsEntity::InnuitHutsEntity() : StaticSceneryEntity("InnuitHutsEntity", t
 
 void InnuitHutsEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "InnuitHutsEntity: Init ");
+    logMessage(LOG_DEBUG, "InnuitHutsEntity: Init ");
     initHut(" SMALL hut init height: ", "cal/inuhut_small.cfg", "hutsmall.obj", "SmallHutRef");
     setBox(*this, kHutHalfBox);
 }
@@ -96,7 +96,7 @@ StaticHeliEntity::StaticHeliEntity() : StaticSceneryEntity("StaticHeliEntity", t
 
 void StaticHeliEntity::Init(const char* name, float, float, float)
 {
-    logMessage(1, "StaticHeliEntity: Init ");
+    logMessage(LOG_DEBUG, "StaticHeliEntity: Init ");
     attach();
     // Only game code names the variant: another name is a programming error.
     const std::string variant = name ? name : "";

@@ -13,14 +13,14 @@ StaticSceneryEntity::StaticSceneryEntity(const char* className, bool logsDestruc
     : className_(className), logsDestructor_(logsDestructor)
 {
     if (className_)
-        std::printf("%s: Constructor:%s\n", className_, getName().c_str());
+        logOutput(LOG_DEBUG, "%s: Constructor:%s\n", className_, getName().c_str());
     setCastsShadow(false);
 }
 
 StaticSceneryEntity::~StaticSceneryEntity()
 {
     if (className_ && logsDestructor_)
-        logMessage(1, "%s: Destructor %s", className_, getName().c_str());
+        logMessage(LOG_DEBUG, "%s: Destructor %s", className_, getName().c_str());
     // Each set takes its own chunks out of the map it filed them in.
     sets_.clear();
     if (collision_ && physics_)
@@ -73,7 +73,7 @@ void StaticSceneryEntity::initHut(const char* label, const char* file, const cha
     placement.m[13] = p.y;
     placement.m[14] = p.z;
     models_.push_back(loadStaticModel(file, getName(), 1));
-    std::printf("%s%f\n", label, p.y);
+    logOutput(LOG_DEBUG, "%s%f\n", label, p.y);
     sets_.emplace_back(new StaticChunkSet(terrain_));
     sets_.back()->add(*models_.back(), placement, p);
     Matrix4 pose = placement;

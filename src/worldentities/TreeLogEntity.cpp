@@ -94,7 +94,7 @@ class TreeLogRollingState : public EntityState {
 
 TreeLogEntity::TreeLogEntity()
 {
-    std::printf("TreeLogEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "TreeLogEntity: Constructor:%s\n", getName().c_str());
     setCastsShadow(false);
     // Render places the chunks by their own (model-axes) matrices, as the geometry map does.
     setUsesWorldMatrix(false);
@@ -102,7 +102,7 @@ TreeLogEntity::TreeLogEntity()
 
 TreeLogEntity::~TreeLogEntity()
 {
-    logMessage(1, "TreeLogEntity: Destructor %s", getName().c_str());
+    logMessage(LOG_DEBUG, "TreeLogEntity: Destructor %s", getName().c_str());
     if (physic_ && physics_)
         physics_->RemoveModel(physic_.get());
     // The trail stays drawn until its slot is cleared.
@@ -115,7 +115,7 @@ void TreeLogEntity::Init(const char*, float, float, float)
 {
     AddState(new TreeLogIdleState);
     AddState(new TreeLogRollingState(this));
-    logMessage(1, "TreeLogEntity: Init ");
+    logMessage(LOG_DEBUG, "TreeLogEntity: Init ");
     physics_ = worldEntityServices().physics();
     terrain_ = worldEntityServices().terrain();
 

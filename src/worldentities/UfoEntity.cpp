@@ -246,7 +246,7 @@ UfoEntity::UfoEntity() : soundLogic_(std::make_unique<UfoSoundlogic>())
 
 UfoEntity::~UfoEntity()
 {
-    logMessage(1, "UfoEntity: Destructor %s", getName().c_str());
+    logMessage(LOG_DEBUG, "UfoEntity: Destructor %s", getName().c_str());
 }
 
 float UfoEntity::groundHeight(float x, float z)
@@ -258,7 +258,7 @@ float UfoEntity::groundHeight(float x, float z)
 
 void UfoEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "UfoEntity: Init ");
+    logMessage(LOG_DEBUG, "UfoEntity: Init ");
     setState("idle");
     setRotation(Matrix4());
     model_ = new Cal3DObject("ufo");

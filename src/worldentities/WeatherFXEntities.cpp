@@ -41,19 +41,19 @@ WeatherFXCloudwindEntity::WeatherFXCloudwindEntity()
 {
     setCastsShadow(false);
     setFollowsCamera(true);
-    std::printf("WeatherFXCloudwindEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "WeatherFXCloudwindEntity: Constructor:%s\n", getName().c_str());
 }
 
 WeatherFXCloudwindEntity::~WeatherFXCloudwindEntity()
 {
-    logMessage(1, "WeatherFXCloudwindEntity: Destructor %s", getName().c_str());
+    logMessage(LOG_DEBUG, "WeatherFXCloudwindEntity: Destructor %s", getName().c_str());
     updater_.reset();
     particles_.reset();
 }
 
 void WeatherFXCloudwindEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "WeatherFXCloudwindEntity: Init ");
+    logMessage(LOG_DEBUG, "WeatherFXCloudwindEntity: Init ");
     setRenderOrder(kRenderOrderWeather);
     updater_ = std::make_unique<CCloudWind>();
     particles_ = std::make_unique<ParticleSystem>(kMaxParticles, ParticleSystem::Quads);
@@ -91,19 +91,19 @@ WeatherFXSnowfallEntity::WeatherFXSnowfallEntity()
 {
     setCastsShadow(false);
     setFollowsCamera(true);
-    std::printf("WeatherFXSnowfallEntity: Constructor:%s\n", getName().c_str());
+    logOutput(LOG_DEBUG, "WeatherFXSnowfallEntity: Constructor:%s\n", getName().c_str());
 }
 
 WeatherFXSnowfallEntity::~WeatherFXSnowfallEntity()
 {
-    logMessage(1, "WeatherFXSnowfallEntity: Destructor %s", getName().c_str());
+    logMessage(LOG_DEBUG, "WeatherFXSnowfallEntity: Destructor %s", getName().c_str());
     updater_.reset();
     particles_.reset();
 }
 
 void WeatherFXSnowfallEntity::Init(const char*, float, float, float)
 {
-    logMessage(1, "WeatherFXSnowfallEntity: Init ");
+    logMessage(LOG_DEBUG, "WeatherFXSnowfallEntity: Init ");
     // The switch is latched here: a later change must not reach particles that were never made.
     if (!theSetupData().particlesEnabled)
         return;

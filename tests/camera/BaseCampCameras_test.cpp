@@ -112,13 +112,14 @@ TEST_F(BaseCampCameras, OutfitViewPlacesTheEyeByBase)
     EXPECT_EQ(out, "");
     expectNear(eyeOf(CAM_RIDER_CFG), Point3D(-34.5f, 30.1f, 5.1f), "science placement");
 
-    // The UFO base has no placement: the bare positions, and a line every update.
+    // The UFO base has no placement: the bare positions, and a line when the fault begins, not
+    // every update.
     init(CAM_RIDER_CFG, 0, 0, 0, 3, 0, 0);
     out = printed([&] {
         cfg.Update();
         cfg.Update();
     });
-    EXPECT_EQ(out, "cam base cfg not found: alienworld_UfoBase_1\ncam base cfg not found: alienworld_UfoBase_1\n");
+    EXPECT_EQ(out, "cam base cfg not found: alienworld_UfoBase_1\n");
     expectNear(eyeOf(CAM_RIDER_CFG), Point3D(0, 0, 0), "ufo base");
 
     // The figure leaves: the view holds. Setup needs it.

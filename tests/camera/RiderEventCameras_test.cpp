@@ -7,6 +7,8 @@
 
 #include "CameraTestSupport.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,6 +58,8 @@ TEST_F(RiderEventCameras, AirCameraStaysFiveAboveTheGroundBehindTheTravel)
 // matrices stay finite.
 TEST_F(RiderEventCameras, ARestingRiderIsWatchedFromStraightAbove)
 {
+    // The every-tick lines are trace lines.
+    qbtest::LogLevels trace(LOG_TRACE);
     groundHeight = 0.0f;
     services.targets["rider0"].rider.velocity = Point3D();
     init(CAM_3RD_ON_AIR);

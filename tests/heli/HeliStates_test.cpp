@@ -5,6 +5,8 @@
 
 #include "rider/RiderEntity.h"
 
+#include "support/LogCapture.h"
+
 #include <cmath>
 #include <vector>
 
@@ -301,6 +303,8 @@ TEST_F(HeliStatesTest, TheInsertionDescendsUntilTheGroundTriggersAndHolds)
 
 TEST_F(HeliStatesTest, WithoutARiderTheRunStaysPutAndSaysSoEvery5000Ms)
 {
+    // The every-tick lines are trace lines.
+    qbtest::LogLevels trace(LOG_TRACE);
     fly("FreerideRun");
     std::string out = quietTicks(624);
     EXPECT_EQ(out.find("NO RIDER"), std::string::npos);

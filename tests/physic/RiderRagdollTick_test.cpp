@@ -142,11 +142,17 @@ TEST_F(RagdollTest, UpdateSkeletonHandsThePoseOverOnlyWithTheOwnerInTheScene)
     EXPECT_TRUE(doll->hasHeadContact());
     expectNear(doll->slot(kSlotRoot).bonePosition, Point3D(10, 30, 5), 1e-5f, "offset root");
 
-    // In the scene: the pose in its order, then the flag is clear.
-    skeleton.ownerInScene = true;
+    // Still not in the scene: the fault goes on, no second warning.
     testing::internal::CaptureStdout();
     doll->UpdateSkeleton(&skeleton, r->getWorldMatrix(), false, true);
     EXPECT_EQ(capturedStdout(), "");
+    EXPECT_EQ(skeleton.poses.size(), 1u);
+
+    // In the scene: the pose in its order, then the flag is clear; the fault's end is said once.
+    skeleton.ownerInScene = true;
+    testing::internal::CaptureStdout();
+    doll->UpdateSkeleton(&skeleton, r->getWorldMatrix(), false, true);
+    EXPECT_EQ(capturedStdout(), "UpdateSkeleton: rider rider0 is in the scene again\n");
     ASSERT_EQ(skeleton.poses.size(), 2u);
     EXPECT_FALSE(doll->hasHeadContact());
     const FakeSkeleton::Pose& pose = skeleton.poses.back();

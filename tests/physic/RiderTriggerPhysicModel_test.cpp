@@ -112,7 +112,8 @@ TEST_F(HandTriggerTest, BumpsAndTreesReportNothing)
     EXPECT_FALSE(hands->hasHandContact());
 }
 
-TEST_F(HandTriggerTest, WithoutActorsEachUpdateSaysSo)
+// The missing actors are said once, when the first update meets them, not on every tick.
+TEST_F(HandTriggerTest, WithoutActorsTheFirstUpdateSaysSo)
 {
     RecordingRider* r = rider(Point3D(0, 50, 0));
     // A model outside the engine has no scene: the runtime makes no actor for it.
@@ -120,10 +121,10 @@ TEST_F(HandTriggerTest, WithoutActorsEachUpdateSaysSo)
     testing::internal::CaptureStdout();
     EXPECT_EQ(CreateTriggerActor(*hands, "LeftHandActor", 5, 0), nullptr);
     EXPECT_EQ(capturedStdout(), "\nTriggerActor creation failed - invalid Description!\n");
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         testing::internal::CaptureStdout();
         hands->UpdateHands();
-        EXPECT_EQ(capturedStdout(), "NO valid LeftHandActor_\nNO valid RightHandActor_\n");
+        EXPECT_EQ(capturedStdout(), i == 0 ? "NO valid LeftHandActor_\nNO valid RightHandActor_\n" : "") << i;
     }
 }
 

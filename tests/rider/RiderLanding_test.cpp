@@ -4,6 +4,8 @@
 
 #include "rider/RiderGamePlayParams.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 using namespace ridertest;
@@ -118,6 +120,8 @@ TEST_F(LandingTest, UnderTheGraceAFailedLandingScoresNothingAndSaysNoBail)
 
 TEST_F(LandingTest, OutOfBalanceOnTheGroundBailsJustAfterHalfASecond)
 {
+    // The countdown's lines are trace lines: they come every tick of the half second.
+    qbtest::LogLevels trace(LOG_TRACE);
     for (int cause = 0; cause < 2; ++cause) {
         SCOPED_TRACE(cause == 0 ? "upside down" : "body touch");
         params.init();

@@ -7,6 +7,8 @@
 #include "rider/RiderGamePlayParams.h"
 #include "rider/RiderSpeedParams.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 using namespace ridertest;
@@ -70,6 +72,8 @@ TEST(SpeedParams, TheRunEndsInTheThreeHundredSeventySixthSlowTick)
 
 TEST(SpeedParams, AJumpStopsTheCountdownAndTheNextSlowLandingStartsAfresh)
 {
+    // The every-tick lines are trace lines.
+    qbtest::LogLevels trace(LOG_TRACE);
     TestWorld world;
     SpeedParams s;
     s.init();

@@ -4,6 +4,8 @@
 
 #include "rider/TrickParams.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -178,6 +180,8 @@ TEST_F(TrickTest, AFlipCutByTheLandingEarnsNothing)
 
 TEST_F(TrickTest, FlipQuietEndRecordsAndBailScoresNothing)
 {
+    // The every-tick lines are trace lines.
+    qbtest::LogLevels trace(LOG_TRACE);
     testing::internal::CaptureStdout();
     FlipParams flips;
     flips.reset();

@@ -20,6 +20,7 @@ TEST(SetupDataFuzz, DamagedRecordsNeitherCrashNorLeaveValuesOutOfRange)
     const std::string oldCwd = std::filesystem::current_path().string();
     ASSERT_EQ(::chdir(dir.path().c_str()), 0);
     qb::Random random(1213);
+    const int mask = Logger::instance().mask();
     Logger::instance().setMask(0);
     ::testing::internal::CaptureStdout();
     for (const bool binary : {true, false}) {
@@ -51,6 +52,6 @@ TEST(SetupDataFuzz, DamagedRecordsNeitherCrashNorLeaveValuesOutOfRange)
         ::testing::internal::CaptureStdout();
     }
     ::testing::internal::GetCapturedStdout();
-    Logger::instance().setMask(15);
+    Logger::instance().setMask(mask);
     ASSERT_EQ(::chdir(oldCwd.c_str()), 0);
 }

@@ -300,9 +300,16 @@ TEST(GameStateManager, LogLinesAndTheirLevels)
 {
     Machine m;
     m.start({"A", "B"});
+    const int mask = Logger::instance().mask();
     Logger::instance().setMask(8);
     const std::string transitions = captureLog([&] {
         m.manager.pushState("B");
+        m.manager.pushState("B");
+        m.manager.update();
+    });
+    Logger::instance().setMask(LOG_DEBUG);
+    const std::string requests = captureLog([&] {
+        m.manager.popState();
         m.manager.pushState("B");
         m.manager.update();
     });
@@ -311,10 +318,14 @@ TEST(GameStateManager, LogLinesAndTheirLevels)
         m.manager.pushState("B");
         m.manager.update();
     });
-    Logger::instance().setMask(15);
-    EXPECT_NE(transitions.find("GameStateManager::pushState(B)"), std::string::npos) << transitions;
-    EXPECT_NE(transitions.find("GameStateManager: overriding state: A"), std::string::npos) << transitions;
+    Logger::instance().setMask(mask);
+    // The state entered is a level-8 line; the requests and the covered state are a developer's.
     EXPECT_NE(transitions.find("GameStateManager: entering state: B"), std::string::npos) << transitions;
+    EXPECT_EQ(transitions.find("pushState"), std::string::npos) << transitions;
+    EXPECT_EQ(transitions.find("overriding"), std::string::npos) << transitions;
+    EXPECT_NE(requests.find("GameStateManager::pushState(B)"), std::string::npos) << requests;
+    EXPECT_NE(requests.find("GameStateManager: overriding state: A"), std::string::npos) << requests;
+    EXPECT_EQ(requests.find("entering state"), std::string::npos) << requests;
     EXPECT_EQ(transitions.find("cannot push duplicate"), std::string::npos) << "the refusal is not a level-8 line";
     EXPECT_NE(refusals.find("GameStateManager: cannot push duplicate state: B"), std::string::npos) << refusals;
     EXPECT_EQ(refusals.find("pushState"), std::string::npos);

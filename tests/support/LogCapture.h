@@ -24,6 +24,19 @@ class LogCapture {
     std::string path_;
 };
 
+// These levels written besides the others while it lives (the trace, off by default, for a case
+// that looks at the every-tick lines).
+class LogLevels {
+  public:
+    explicit LogLevels(int levels) : mask_(Logger::instance().mask()) { Logger::instance().setMask(mask_ | levels); }
+    ~LogLevels() { Logger::instance().setMask(mask_); }
+    LogLevels(const LogLevels&) = delete;
+    LogLevels& operator=(const LogLevels&) = delete;
+
+  private:
+    int mask_;
+};
+
 // The trace lines (LOG_TRACE: the every-tick lines that are off by default) written while it
 // lives, and nothing else of the log.
 class TraceLines {

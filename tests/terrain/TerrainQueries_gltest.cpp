@@ -225,6 +225,8 @@ TEST_F(TerrainQueries, PickRayFollowsTheQuerySwitch)
 
 TEST_F(TerrainQueries, FogOfWar)
 {
+    // Every fog-of-war update is said: a trace line.
+    qbtest::LogLevels trace(LOG_TRACE);
     RefPtr<Terrain> t(new Terrain);
     EXPECT_EQ(t->getFogOfWar(0.0f, 0.0f), 1.0f); // no field yet
     t->createHeightField(Terrain::kFieldSize, Terrain::kFieldSize);

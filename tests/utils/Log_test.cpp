@@ -9,8 +9,9 @@ namespace {
 struct LogFixture : ::testing::Test {
     qbtest::TempDir dir;
     std::string path = dir.file("test.log");
+    const int mask = Logger::instance().mask();
     void SetUp() override { ASSERT_TRUE(Logger::instance().reopen(path)); }
-    void TearDown() override { Logger::instance().setMask(15); }
+    void TearDown() override { Logger::instance().setMask(mask); }
     std::string contents() { return qbtest::readFile(path); }
 };
 
@@ -56,4 +57,23 @@ TEST_F(LogFixture, TraceLinesOnlyWhenAsked)
     logMessage(LOG_TRACE, "tick %d", 2);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "(log) tick 2\n");
     EXPECT_EQ(contents(), "tick 2\n");
+}
+
+// Standard output's progress lines pass the same mask; the debug lines are off by default and
+// come with the trace.
+TEST_F(LogFixture, OutputLinesFollowTheMask)
+{
+    Logger::instance().setMask(15);
+    ::testing::internal::CaptureStdout();
+    logOutput(LOG_PROGRESS, "loading %s\n", "test7");
+    logOutput(LOG_DEBUG, "STETUP BUTTOON\n");
+    logOutput(LOG_TRACE, "tick\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "loading test7\n");
+    EXPECT_FALSE(logEnabled(LOG_DEBUG));
+    Logger::instance().setMask(15 | LOG_DEBUG);
+    ::testing::internal::CaptureStdout();
+    logOutput(LOG_DEBUG, "STETUP BUTTOON\n");
+    logOutput(LOG_TRACE, "tick\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "STETUP BUTTOON\n");
+    EXPECT_EQ(contents(), ""); // standard output's lines stay out of the log file
 }

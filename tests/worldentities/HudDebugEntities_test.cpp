@@ -7,6 +7,8 @@
 
 #include "EntityViewFakes.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 using entitytest::RecordingWindow;
@@ -94,6 +96,8 @@ TEST_F(HudEntityTest, OffsetMovesOnlyTheProjection)
 
 TEST_F(HudEntityTest, DebugBoxIsSixtyWideAndOnlyWithDebugOutput)
 {
+    // The every-tick lines are trace lines.
+    qbtest::LogLevels trace(LOG_TRACE);
     EXPECT_TRUE(samePoint(hud->getBoxSize() * 2.0f, Point3D(60.0f, 60.0f, 60.0f)));
     EXPECT_FALSE(hud->hasDebugOutput());
     hud->setDebugOutput(true);

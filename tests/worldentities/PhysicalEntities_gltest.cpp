@@ -17,6 +17,7 @@
 #include "worldentities/MarkerEntities.h"
 #include "worldentities/PropEntities.h"
 
+#include "support/LogCapture.h"
 #include "support/PhysicFixture.h"
 
 #include "WorldEntitiesHub.h"
@@ -214,6 +215,8 @@ TEST_F(WorldHub, TreeLogRollsWhenPushedAndLeavesATrail)
 
 TEST_F(WorldHub, BrokenTreeReportsTheRidersSlideAndDoesNotBounce)
 {
+    // The slide is said on every contact: a trace line.
+    qbtest::LogLevels trace(LOG_TRACE);
     RefPtr<AbstractEntity> e = create("BrokenTree", "tree", spotNear(200, 600));
     auto* tree = dynamic_cast<BrokenTreeEntity*>(e.get());
     ASSERT_NE(tree, nullptr);

@@ -1,5 +1,7 @@
 #include "editor/windows/CloudGenerator.h"
 
+#include "utils/Log.h"
+
 #include "editor/WorldWindows.h"
 #include "terrain/HeightFunctions.h"
 #include "utils/Random.h"
@@ -12,7 +14,7 @@ namespace {
 
 void logLine(const char* text)
 {
-    std::printf("%s\n", text);
+    logOutput(LOG_PROGRESS, "%s\n", text);
     std::fflush(stdout);
 }
 
@@ -113,7 +115,7 @@ int generateClouds(const CloudGeneratorJob& job)
             ++placed;
         }
     }
-    std::printf("cloud generator: %d clouds placed\n", placed);
+    logOutput(LOG_PROGRESS, "cloud generator: %d clouds placed\n", placed);
     std::fflush(stdout);
     return placed;
 }

@@ -1,5 +1,7 @@
 #include "editor/windows/CloudHUD.h"
 
+#include "utils/Log.h"
+
 #include "EditorSkin.h"
 
 #include "editor/windows/FormWindow.h"
@@ -45,7 +47,7 @@ const std::vector<float> kListColumns = {58, 42, 88, 0};
 
 void cloudHudLogLine(const char* text)
 {
-    std::printf("%s\n", text);
+    logOutput(LOG_PROGRESS, "%s\n", text);
     std::fflush(stdout);
 }
 

@@ -284,7 +284,7 @@ void EditorMenu::exitPressed()
 void EditorMenu::createCloudPressed()
 {
     frames_[Cloud]->hide();
-    std::printf("Cloud not implemented yet\n");
+    logOutput(LOG_PROGRESS, "Cloud not implemented yet\n");
 }
 
 void EditorMenu::unitTestPressed()

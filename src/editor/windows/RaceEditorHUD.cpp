@@ -1,5 +1,7 @@
 #include "editor/windows/RaceEditorHUD.h"
 
+#include "utils/Log.h"
+
 #include "EditorSkin.h"
 
 #include "core/GameEngine.h"
@@ -269,7 +271,7 @@ void RaceEditorHUD::onAddBuoy()
     editor_->setDropMode(true);
     editor_->setSelectMode(false);
     // The next click on the snow places the buoy: said, as nothing on screen changes before it.
-    std::printf("Race editor: Add Buoy armed\n");
+    logOutput(LOG_PROGRESS, "Race editor: Add Buoy armed\n");
     std::fflush(stdout);
 }
 

@@ -210,7 +210,7 @@ void WeatherHUD::onTimeChanged()
             correcting_ = false;
         }
     }
-    std::cout << hour << " : " << minute << std::endl;
+    logStream(LOG_DEBUG) << hour << " : " << minute << std::endl;
     logMessage(LOG_PROGRESS, "%d : %d", hour, minute);
     if (Enviro* enviro = Enviro::instance())
         enviro->setTime(hour, minute);

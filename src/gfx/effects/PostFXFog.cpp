@@ -1,5 +1,7 @@
 #include "gfx/effects/PostFXFog.h"
 
+#include "utils/Log.h"
+
 #include "EffectSupport.h"
 #include "gfx/EffectEnvironment.h"
 #include "gfx/RenderTarget.h"
@@ -57,9 +59,10 @@ bool PostFXFog::IsSupported()
 {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* slashes = "/////////////////////////////////////////////////";
-    std::printf("%s\n%s\nGPU found: %s\n%s\n%s\n", slashes, slashes, renderer ? renderer : "", slashes, slashes);
+    logOutput(LOG_DEBUG, "%s\n%s\nGPU found: %s\n%s\n%s\n", slashes, slashes, renderer ? renderer : "", slashes,
+              slashes);
     if (!rendererAllowsFog(renderer)) {
-        std::printf("// X800 series identified no fog//\n");
+        logOutput(LOG_DEBUG, "// X800 series identified no fog//\n");
         std::fflush(stdout);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "gfx/effects/PostFXMotionBlur.h"
 
+#include "utils/Log.h"
+
 #include "gfx/EffectEnvironment.h"
 #include "gfx/RenderTarget.h"
 
@@ -27,7 +29,7 @@ bool PostFXMotionBlur::IsSupported()
 bool PostFXMotionBlur::Init()
 {
     const int size = postEffectTextureSize();
-    std::printf("init Motion Technique\n");
+    logOutput(LOG_DEBUG, "init Motion Technique\n");
     std::fflush(stdout);
     if (!motion_->Init())
         return false;

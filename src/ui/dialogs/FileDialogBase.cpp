@@ -1,5 +1,7 @@
 #include "ui/dialogs/FileDialog.h"
 
+#include "utils/Log.h"
+
 #include "services/GlobalMessageDatabase.h"
 
 #include "frostgui/core/WindowManager.h"
@@ -140,17 +142,17 @@ void FileDialogBase::openDirectory(const std::string& requested)
 {
     const bool report = reportsSteps();
     if (report)
-        std::printf("NEW DIR %s\n", requested.c_str());
+        logOutput(LOG_DEBUG, "NEW DIR %s\n", requested.c_str());
     const std::string path = requested.empty() ? emptyPathFolder() : requested;
     if (report)
-        std::printf(" directoryPath %s\n", path.c_str());
+        logOutput(LOG_DEBUG, " directoryPath %s\n", path.c_str());
 
     FileListing::Listing listing = FileListing::listDirectory(path, mode_, plain(filterBox->text()));
     if (!listing.accessible)
-        std::printf("ERROR FILE PATH NOT ACCESSIBLE\n");
+        logOutput(LOG_ERROR, "ERROR FILE PATH NOT ACCESSIBLE\n");
     if (listing.refusedNames > 0)
-        std::printf("%d entries of %s left out: their names cannot name a file of the folder\n", listing.refusedNames,
-                    path.c_str());
+        logOutput(LOG_ERROR, "%d entries of %s left out: their names cannot name a file of the folder\n",
+                  listing.refusedNames, path.c_str());
     std::fflush(stdout);
 
     entries_ = std::move(listing.entries);
@@ -174,7 +176,8 @@ void FileDialogBase::onListClick(int index)
     }
     const std::string child = FileListing::childPath(currentDirectory(), entry.name);
     if (child.empty()) {
-        std::printf("%s is not a folder inside %s: not opened\n", entry.name.c_str(), currentDirectory().c_str());
+        logOutput(LOG_PROGRESS, "%s is not a folder inside %s: not opened\n", entry.name.c_str(),
+                  currentDirectory().c_str());
         std::fflush(stdout);
         return;
     }

@@ -1,5 +1,7 @@
 #include "ui/dialogs/FileDialog.h"
 
+#include "utils/Log.h"
+
 #include "ui/dialogs/DialogSkins.h"
 
 #include <cstdio>
@@ -32,10 +34,10 @@ void FileDialogLight::onUp()
 {
     const std::string current = currentDirectory();
     const std::string parent = FileListing::parentPath(current);
-    std::printf(" ON UP PRESSED %s\n", current.c_str());
-    std::printf(" ON UP PRESSED %s\n", parent.c_str());
+    logOutput(LOG_DEBUG, " ON UP PRESSED %s\n", current.c_str());
+    logOutput(LOG_DEBUG, " ON UP PRESSED %s\n", parent.c_str());
     if (parent.empty())
-        std::printf(" is base / allready  \n");
+        logOutput(LOG_DEBUG, " is base / allready  \n");
     std::fflush(stdout);
     if (!parent.empty())
         selectDirectory(parent);

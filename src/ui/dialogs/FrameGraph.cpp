@@ -1,5 +1,7 @@
 #include "ui/dialogs/FrameGraph.h"
 
+#include "utils/Log.h"
+
 #include "ui/dialogs/DialogSkins.h"
 
 #include "services/GlobalMessageDatabase.h"
@@ -49,7 +51,7 @@ FrameGraph::FrameGraph() : FrameWindow(Rectangle(10, 10, 500, 580), nullptr, "")
             gRenderer = Font::getTextRenderer(kProfilerFont, kProfilerFontHeight);
         } catch (const std::exception& e) {
             // Without the font the window still works; the table is not drawn.
-            std::printf("FrameGraph: the profiler font cannot be opened: %s\n", e.what());
+            logOutput(LOG_ERROR, "FrameGraph: the profiler font cannot be opened: %s\n", e.what());
         }
     }
     Profiler::setReportMode(0);

@@ -1,5 +1,7 @@
 #include "ui/dialogs/MasterListBox.h"
 
+#include "utils/Log.h"
+
 #include "ui/dialogs/DialogSkins.h"
 
 #include "services/GlobalMessageDatabase.h"
@@ -233,7 +235,7 @@ void MasterListBox::onShow()
 
 void MasterListBox::onHide()
 {
-    std::printf(" Master List Box Hided \n");
+    logOutput(LOG_DEBUG, " Master List Box Hided \n");
 }
 
 void MasterListBox::onOk()

@@ -1,5 +1,7 @@
 #include "ui/dialogs/MasterModifierHUD.h"
 
+#include "utils/Log.h"
+
 #include "ui/dialogs/DialogSkins.h"
 
 #include "services/GlobalMessageDatabase.h"
@@ -145,7 +147,7 @@ void MasterModifierHUD::onBoxChanged(int group, int index, int value)
 {
     values_[group][index] = static_cast<float>(value);
     if (group == SizeGroup && index == 0) {
-        std::printf(" ON SCALE X CHANGE %g\n", static_cast<double>(value));
+        logOutput(LOG_DEBUG, " ON SCALE X CHANGE %g\n", static_cast<double>(value));
         std::fflush(stdout);
     }
     emitGroup(group);

@@ -1,5 +1,7 @@
 #include "ui/hud/GPSMap.h"
 
+#include "utils/Log.h"
+
 #include "gfx/IndexBuffer.h"
 #include "gfx/ShaderPrograms.h"
 #include "gfx/Texture.h"
@@ -69,7 +71,7 @@ int GPSMarkerList::addMarker(const std::string& name, int x, int y, int green, i
 void GPSMarkerList::moveMarker(int index, int x, int y)
 {
     if (index < 0 || index >= static_cast<int>(entries_.size())) {
-        std::printf("Warning: More Markers than Button Markers %d\n", index);
+        logOutput(LOG_WARNING, "Warning: More Markers than Button Markers %d\n", index);
         std::fflush(stdout);
         return;
     }
@@ -153,7 +155,7 @@ void GPSMap::updateMarkers()
         terrain_->worldToGrid(static_cast<float>(marker->worldX()), static_cast<float>(marker->worldZ()), column, row);
         marker->setMapPosition(static_cast<int>(static_cast<float>(column) / c),
                                static_cast<int>(static_cast<float>(row) / c));
-        std::printf("Update %d Map COordinates %d %d\n", index, marker->worldX(), marker->worldZ());
+        logOutput(LOG_TRACE, "Update %d Map COordinates %d %d\n", index, marker->worldX(), marker->worldZ());
         std::fflush(stdout);
         ++index;
     }

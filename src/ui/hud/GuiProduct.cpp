@@ -1,5 +1,7 @@
 #include "ui/hud/GuiProduct.h"
 
+#include "utils/Log.h"
+
 #include "ui/widgets/CounterButton.h"
 #include "ui/widgets/QbSpinBox.h"
 #include "ui/widgets/QbTimedButton.h"
@@ -187,7 +189,7 @@ void GuiProduct::placeCell(int row, int column, float rowHeight)
             contentHeight_ += rowHeight;
         }
     } else if (row < rows - 1) {
-        std::printf("Gui Product Warning: You Failed The Build Order in Row%d col %d\n", row, column);
+        logOutput(LOG_ERROR, "Gui Product Warning: You Failed The Build Order in Row%d col %d\n", row, column);
         std::fflush(stdout);
     }
     cell_.row = row;

@@ -132,7 +132,7 @@ void UI3DObject::FrameMove()
         transitionElapsed_ += dt;
         if (transitionElapsed_ >= transitionDuration_) {
             transitionDuration_ = -1;
-            logMessage(LOG_PROGRESS, "UI3DObject: white transition over");
+            logMessage(LOG_DEBUG, "UI3DObject: white transition over");
         }
     }
 
@@ -144,7 +144,7 @@ void UI3DObject::FrameMove()
         cinemaAmount_ = 0.0f;
         cinemaRate_ = 0.0f;
         services_.leaveCinemaMode();
-        logMessage(LOG_PROGRESS, "UI3DObject: cinema bars gone");
+        logMessage(LOG_DEBUG, "UI3DObject: cinema bars gone");
     }
 
     for (int kind = 0; kind < kOverlayCount; ++kind) {
@@ -155,14 +155,14 @@ void UI3DObject::FrameMove()
             fadeRates_[kind] = 0.0f;
             logMessage(LOG_PROGRESS, "UI3DObject: overlay %d faded in", kind);
             if (kind == FadeLogo_MainTitle) {
-                std::printf("IN fFadeLogoAlpha_[FadeLogo_MainTitle] %g\n", alpha);
+                logOutput(LOG_DEBUG, "IN fFadeLogoAlpha_[FadeLogo_MainTitle] %g\n", alpha);
                 std::fflush(stdout);
             }
         } else if (alpha < 0.0f) {
             alpha = 0.0f;
             fadeRates_[kind] = 0.0f;
             if (kind == FadeLogo_MainTitle) {
-                std::printf("OUT fFadeLogoAlpha_[FadeLogo_MainTitle] %g\n", alpha);
+                logOutput(LOG_DEBUG, "OUT fFadeLogoAlpha_[FadeLogo_MainTitle] %g\n", alpha);
                 std::fflush(stdout);
             }
         }

@@ -54,7 +54,8 @@ void UI3DObject::renderLoader()
         answers[i] = adverts && adverts->hasContent(kLoaderZones[i].zone, kLoaderZones[i].mediaCode, kContentText);
         online = online || answers[i];
     }
-    std::printf("ADVERTS online: %d %d %d %d %d\n", answers[0], answers[1], answers[2], answers[3], answers[4]);
+    logOutput(LOG_TRACE, "ADVERTS online: %d %d %d %d %d\n", answers[0], answers[1], answers[2], answers[3],
+              answers[4]);
     std::fflush(stdout);
 
     const char* advertName = online ? kOnlineAdvert : kStandbyAdvert;
@@ -109,7 +110,7 @@ void UI3DObject::swapBuffers()
 
 void UI3DObject::exitLoadingBar()
 {
-    logMessage(LOG_PROGRESS, "********** EXIT LOADING BAR *************");
+    logMessage(LOG_DEBUG, "********** EXIT LOADING BAR *************");
     if (!advertSpot_)
         return;
     const int width = loaderAdvert_ ? loaderAdvert_->GetWidth() : kDefaultAdvertSize;

@@ -36,7 +36,7 @@ constexpr uint32_t kCaptionPeriodMs = 1000;
 
 void say(const char* line)
 {
-    std::printf("%s", line);
+    logOutput(LOG_PROGRESS, "%s", line);
     std::fflush(stdout);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/launcher/SetupClientFileTransHUD.h"
 
+#include "utils/Log.h"
+
 #include "LauncherLooks.h"
 #include "data/Course.h"
 #include "frostgui/core/WindowManager.h"
@@ -42,13 +44,13 @@ constexpr float kListRowsHeight = 110, kCourseRowsHeight = 145, kListMargin = 10
 
 void sayFileTrans(const char* line)
 {
-    std::printf("%s\n", line);
+    logOutput(LOG_PROGRESS, "%s\n", line);
     std::fflush(stdout);
 }
 
 void sayNumber(const char* text, int number)
 {
-    std::printf("%s%d\n", text, number);
+    logOutput(LOG_PROGRESS, "%s%d\n", text, number);
     std::fflush(stdout);
 }
 
@@ -242,7 +244,7 @@ void SetupClientFileTransHUD::toggleDetails()
 void SetupClientFileTransHUD::showCourses(const QueryAnswer& answer)
 {
     sayNumber("Server isAlive: ", answer.alive ? 1 : 0);
-    std::printf("Server Version: %s\n", answer.version.c_str());
+    logOutput(LOG_PROGRESS, "Server Version: %s\n", answer.version.c_str());
     std::fflush(stdout);
     if (!answer.alive)
         return; // the list keeps what it showed
@@ -283,7 +285,7 @@ void SetupClientFileTransHUD::readLocalCourses(const std::string& folder)
         auto course = std::make_unique<Course>();
         // A damaged file still gives a row (the reader logs why it failed).
         if (!readCourseFileAt(folder + "/" + name, *course))
-            std::printf(" Read Course Failed %s\n", name.c_str());
+            logOutput(LOG_ERROR, " Read Course Failed %s\n", name.c_str());
         pCourseList_->addString(GlobalMessageDatabase::toUnicode(course->course_name));
         localCourses_.push_back(std::move(course));
     }

@@ -1,5 +1,7 @@
 #include "ui/launcher/SetupClientHUD.h"
 
+#include "utils/Log.h"
+
 #include "LauncherLooks.h"
 #include "services/GlobalMessageDatabase.h"
 #include "ui/launcher/SetupClient.h"
@@ -162,7 +164,7 @@ void SetupClientHUD::setupPressed()
 {
     if (!buttonsEnabled_)
         return;
-    std::printf(" STETUP BUTTOON \n");
+    logOutput(LOG_DEBUG, " STETUP BUTTOON \n");
     std::fflush(stdout);
     pLauncher_->hideWindow(SetupClient::kMainWindow);
     pLauncher_->showWindow(SetupClient::kSetupWindow);

@@ -1,5 +1,7 @@
 #include "ui/launcher/SetupClientOptionsHUD.h"
 
+#include "utils/Log.h"
+
 #include "LauncherLooks.h"
 #include "ui/launcher/SetupClient.h"
 
@@ -30,7 +32,7 @@ constexpr float kOptionsRowHeight = 30.0f;
 
 void sayOptions(const char* line)
 {
-    std::printf("%s\n", line);
+    logOutput(LOG_PROGRESS, "%s\n", line);
     std::fflush(stdout);
 }
 

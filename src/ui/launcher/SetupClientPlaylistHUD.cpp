@@ -1,5 +1,7 @@
 #include "ui/launcher/SetupClientPlaylistHUD.h"
 
+#include "utils/Log.h"
+
 #include "LauncherLooks.h"
 #include "data/EditorFileManager.h"
 #include "platform/Drives.h"
@@ -28,7 +30,7 @@ const Rectangle kDriveBoxRectangle(0, 0, 150, 30);
 
 void sayPlaylist(const char* format, const std::string& text)
 {
-    std::printf(format, text.c_str());
+    logOutput(LOG_PROGRESS, format, text.c_str());
     std::fflush(stdout);
 }
 
@@ -97,13 +99,13 @@ void SetupClientPlaylistHUD::onShow()
 {
     driveBox_->clear();
     const std::string current = currentDirectory();
-    std::printf("Available drives are:\n");
+    logOutput(LOG_PROGRESS, "Available drives are:\n");
     sayPlaylist(" (Current directory is %s)\n", current);
     sayPlaylist("old path %s\n", current);
     drives_ = fileSystemDrives();
     for (const std::string& drive : drives_)
         sayPlaylist("%s\n", drive);
-    std::printf(" GET LOGICAL DRIVE STRINGS \n");
+    logOutput(LOG_DEBUG, " GET LOGICAL DRIVE STRINGS \n");
     sayPlaylist(" GET LOGICAL DRIVE STRINGS %s\n", drives_.front());
     for (const std::string& drive : drives_)
         driveBox_->addItem(GlobalMessageDatabase::toUnicode(drive));

@@ -1,5 +1,7 @@
 #include "ui/launcher/SetupClientVideoHUD.h"
 
+#include "utils/Log.h"
+
 #include "LauncherLooks.h"
 #include "platform/DisplayModes.h"
 #include "services/GlobalMessageDatabase.h"
@@ -223,7 +225,7 @@ void SetupClientVideoHUD::resolutionSelected(const std::string& text)
     const std::size_t x = ascii.find('x');
     const int width = leadingNumber(ascii.substr(0, x));
     const int height = x == std::string::npos ? 0 : leadingNumber(ascii.substr(x + 1));
-    std::printf("Resolution: (%d,%d)\n", width, height);
+    logOutput(LOG_PROGRESS, "Resolution: (%d,%d)\n", width, height);
     std::fflush(stdout);
     pLauncher_->setResolution(width, height);
 }

@@ -2,11 +2,13 @@
 // course window calls.
 
 #include "sound/AudioEngine.h"
+
 #include "sound/JukeboxClient.h"
 #include "sound/JukeboxEngine.h"
 #include "ui/launcher/OfflineCourseService.h"
 #include "ui/launcher/PlaylistJukebox.h"
 #include "ui/launcher/SetupClient.h"
+#include "utils/Log.h"
 
 #include <cstdio>
 
@@ -61,13 +63,13 @@ void SetupClient::applyPlaylist(PlaylistJukebox* jukebox, const setupdata& recor
 {
     if (!jukebox)
         return;
-    std::printf("AUDIO ENGINE: set file m3u %s\n", record.playlistFile.c_str());
-    std::printf("AUDIO ENGINE: set dir m3u %s\n", record.playlistDir.c_str());
+    logOutput(LOG_PROGRESS, "AUDIO ENGINE: set file m3u %s\n", record.playlistFile.c_str());
+    logOutput(LOG_PROGRESS, "AUDIO ENGINE: set dir m3u %s\n", record.playlistDir.c_str());
     // The list holds the player's own paths: it lives with the player's data, never in the media
     // folder, and it is written only when its text changes.
     const std::string newList = playlistFolder + kNewFilelist;
     if (!jukebox->hasClient()) {
-        std::printf("ERROR: No JukeBox Client\n");
+        logOutput(LOG_ERROR, "ERROR: No JukeBox Client\n");
         std::fflush(stdout);
         return;
     }
@@ -75,16 +77,16 @@ void SetupClient::applyPlaylist(PlaylistJukebox* jukebox, const setupdata& recor
     // The list of an earlier game is not kept: the client starts from an empty list.
     jukebox->clearList();
     const std::string path = record.playlistDir + record.playlistFile;
-    std::printf("AUDIO ENGINE: whats next %s\n", path.c_str());
+    logOutput(LOG_PROGRESS, "AUDIO ENGINE: whats next %s\n", path.c_str());
     std::fflush(stdout);
     jukebox->importPlaylist(path, record.playlistDir);
     if (jukebox->writePlaylist()) {
-        std::printf("new filelist created\n");
+        logOutput(LOG_PROGRESS, "new filelist created\n");
         std::fflush(stdout);
         if (jukebox->hasEngine())
             jukebox->loadPlaylist(newList);
     } else {
-        std::printf("failed creating filelist\n");
+        logOutput(LOG_ERROR, "failed creating filelist\n");
         std::fflush(stdout);
     }
 }

@@ -31,7 +31,7 @@ const char* glText(GLenum name)
 
 void SetupClient::initWindow()
 {
-    std::printf("+- init SetupClient SDL\n");
+    logOutput(LOG_PROGRESS, "+- init SetupClient SDL\n");
     std::fflush(stdout);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
@@ -81,7 +81,7 @@ void SetupClient::checkFeatures(const GLFeatures& features)
 
 void SetupClient::initOpenGL()
 {
-    std::printf("+- init SetupClient OpenGL\n");
+    logOutput(LOG_PROGRESS, "+- init SetupClient OpenGL\n");
     std::fflush(stdout);
     glewExperimental = GL_TRUE;
     const GLenum error = glewInit();

@@ -1,5 +1,7 @@
 #include "ui/menus/ButtonMarkerManager.h"
 
+#include "utils/Log.h"
+
 #include "data/CourseIO.h"
 #include "net/NetClient.h"
 #include "net/NetMessages.h"
@@ -19,7 +21,7 @@ namespace {
 
 void say(const std::string& line)
 {
-    std::printf("%s\n", line.c_str());
+    logOutput(LOG_PROGRESS, "%s\n", line.c_str());
     std::fflush(stdout);
 }
 

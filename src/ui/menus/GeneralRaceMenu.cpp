@@ -1,5 +1,7 @@
 #include "ui/menus/GeneralRaceMenu.h"
 
+#include "utils/Log.h"
+
 #include "data/CourseIO.h"
 #include "net/NetClient.h"
 #include "ui/menus/ButtonMarkerManager.h"
@@ -20,7 +22,7 @@ namespace {
 
 void sayRaceMenu(const std::string& line)
 {
-    std::printf("%s\n", line.c_str());
+    logOutput(LOG_PROGRESS, "%s\n", line.c_str());
     std::fflush(stdout);
 }
 

@@ -1,6 +1,8 @@
 // The actions of the course overview menu, each on the selected course.
 #include "ui/menus/GeneralRaceMenu.h"
 
+#include "utils/Log.h"
+
 #include "data/CourseIO.h"
 #include "net/NetClient.h"
 #include "ui/menus/ButtonMarkerManager.h"
@@ -17,13 +19,14 @@ constexpr float kHighscoreHeight = 350.0f;
 
 void sayRaceAction(const std::string& line)
 {
-    std::printf("%s\n", line.c_str());
+    logOutput(LOG_PROGRESS, "%s\n", line.c_str());
     std::fflush(stdout);
 }
 
 void staleSelection(int action, int index, const std::string& name)
 {
-    std::printf("GeneralRaceMenu: action %d skipped, no course %d named \"%s\"\n", action, index, name.c_str());
+    logOutput(LOG_WARNING, "GeneralRaceMenu: action %d skipped, no course %d named \"%s\"\n", action, index,
+              name.c_str());
     std::fflush(stdout);
 }
 

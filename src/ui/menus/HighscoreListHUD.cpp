@@ -1,5 +1,7 @@
 #include "ui/menus/HighscoreListHUD.h"
 
+#include "utils/Log.h"
+
 #include "data/CourseIO.h"
 #include "services/GlobalMessageDatabase.h"
 #include "utils/Milliseconds.h"
@@ -112,7 +114,7 @@ void HighscoreListHUD::showCourseHighscores(int courseIndex, int rowToSelect)
         pList_->removeRow(pList_->itemCount() - 1);
     if (!course) {
         // The menus pass listed courses only; a course deleted meanwhile must not end the game.
-        std::printf("HighscoreListHUD: no local course %d, no highscores shown\n", courseIndex);
+        logOutput(LOG_PROGRESS, "HighscoreListHUD: no local course %d, no highscores shown\n", courseIndex);
         std::fflush(stdout);
         pList_->setSelectedIndex(-1);
         return;

@@ -1,5 +1,7 @@
 #include "ui/menus/MainMenuHUD.h"
 
+#include "utils/Log.h"
+
 #include "mesh/MeshConfigManager.h"
 #include "services/DataDirectory.h"
 #include "services/GlobalMessageDatabase.h"
@@ -52,7 +54,7 @@ std::string newRiderCaption()
 
 void printLine(const std::string& text)
 {
-    std::printf("%s\n", text.c_str());
+    logOutput(LOG_PROGRESS, "%s\n", text.c_str());
     std::fflush(stdout);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/menus/RenameCourse.h"
 
+#include "utils/Log.h"
+
 #include "data/CourseIO.h"
 #include "services/GlobalMessageDatabase.h"
 
@@ -11,7 +13,7 @@ namespace {
 
 void sayRename(const std::string& line)
 {
-    std::printf("%s\n", line.c_str());
+    logOutput(LOG_PROGRESS, "%s\n", line.c_str());
     std::fflush(stdout);
 }
 

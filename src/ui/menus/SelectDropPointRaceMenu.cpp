@@ -1,5 +1,7 @@
 #include "ui/menus/SelectDropPointRaceMenu.h"
 
+#include "utils/Log.h"
+
 #include "data/CourseIO.h"
 #include "net/NetMessages.h"
 #include "ui/menus/GeneralRaceMenu.h"
@@ -11,7 +13,7 @@ namespace {
 
 void sayDropPoint(const std::string& line)
 {
-    std::printf("%s\n", line.c_str());
+    logOutput(LOG_PROGRESS, "%s\n", line.c_str());
     std::fflush(stdout);
 }
 

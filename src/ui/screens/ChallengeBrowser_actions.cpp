@@ -1,6 +1,8 @@
 // The challenge browser's actions and the network results they wait for.
 #include "ui/screens/ChallengeBrowser.h"
 
+#include "utils/Log.h"
+
 #include "data/Course.h"
 #include "data/CourseIO.h"
 #include "net/NetClient.h"
@@ -21,7 +23,7 @@ constexpr float kQuarterTurn = -1.5707964f;
 
 void sayAction(const std::string& line)
 {
-    std::printf("%s\n", line.c_str());
+    logOutput(LOG_PROGRESS, "%s\n", line.c_str());
     std::fflush(stdout);
 }
 
@@ -102,7 +104,7 @@ void ChallengeBrowser::onAction()
         // The name becomes the downloaded file's name: one that is no plain file name is
         // refused before anything is fetched.
         if (!isSafeDataName(name)) {
-            std::printf("Download refused: unusable challenge name \"%s\"\n", name.c_str());
+            logOutput(LOG_WARNING, "Download refused: unusable challenge name \"%s\"\n", name.c_str());
             std::fflush(stdout);
             state_ = kIdle;
             evaluate();
@@ -154,13 +156,13 @@ void ChallengeBrowser::onFlyTo()
     });
     // A course without buoys has no start to fly to.
     if (!hasStart) {
-        std::printf("Fly To: challenge \"%s\" has no start buoy\n", name.c_str());
+        logOutput(LOG_PROGRESS, "Fly To: challenge \"%s\" has no start buoy\n", name.c_str());
         std::fflush(stdout);
         return;
     }
     Matrix4 frame;
     if (!services_->terrainSlopeFrame(start, frame)) {
-        std::printf("Fly To: no terrain in the scene, challenge \"%s\" not selected\n", name.c_str());
+        logOutput(LOG_PROGRESS, "Fly To: no terrain in the scene, challenge \"%s\" not selected\n", name.c_str());
         std::fflush(stdout);
         return;
     }

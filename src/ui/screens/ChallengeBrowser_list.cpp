@@ -1,6 +1,8 @@
 // The challenge browser's list: the sort indices, the filter and the rows.
 #include "ui/screens/ChallengeBrowser.h"
 
+#include "utils/Log.h"
+
 #include "data/Course.h"
 #include "data/CourseIO.h"
 #include "ui/screens/ScreenSupport.h"
@@ -20,7 +22,7 @@ constexpr std::size_t kPlayerCell = 15;
 
 void sayList(const char* line)
 {
-    std::printf("%s\n", line);
+    logOutput(LOG_PROGRESS, "%s\n", line);
     std::fflush(stdout);
 }
 

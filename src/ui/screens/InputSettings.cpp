@@ -261,7 +261,7 @@ void InputSettings::changeMode(int mode)
     // A capture of the old mode's device must not rename a button of the new mode.
     dropCapture();
     controlMode_ = mode;
-    std::printf("STATECHANGE TO: %d\n", mode);
+    logOutput(LOG_PROGRESS, "STATECHANGE TO: %d\n", mode);
     std::fflush(stdout);
     applyMode();
 }
@@ -359,8 +359,8 @@ void InputSettings::onOk()
     IngameCtrlHUD2T1SN& sensitivity = *pInputSettingsHUD_->getSensitivityTable();
     const int x = sensitivity.getSlider(0)->value();
     const int y = sensitivity.getSlider(1)->value();
-    std::printf("sensX = %d\n", x);
-    std::printf("sensY = %d\n", y);
+    logOutput(LOG_PROGRESS, "sensX = %d\n", x);
+    logOutput(LOG_PROGRESS, "sensY = %d\n", y);
     std::fflush(stdout);
     SetupClient* setup = SetupClient::instance();
     setup->setSensitivity(x, y);

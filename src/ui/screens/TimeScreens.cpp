@@ -1,5 +1,7 @@
 #include "ui/screens/TimeScreens.h"
 
+#include "utils/Log.h"
+
 #include "sky/Enviro.h"
 #include "ui/screens/ScreenSupport.h"
 #include "ui/widgets/QbSpinBox.h"
@@ -183,7 +185,7 @@ void TimeHUD::onWeatherChanged(int value)
 {
     if (refreshing_)
         return;
-    std::printf("ivaL: %d\n", value);
+    logOutput(LOG_DEBUG, "ivaL: %d\n", value);
     std::fflush(stdout);
     clock().changeWeather(static_cast<float>(value) / 100.0f, static_cast<float>(kWeatherChangeMs), false);
     weatherClass_->setText(screenText(weatherClassName(value / 10)));

@@ -16,7 +16,7 @@ const char* const kTutorialState = "Tutorial";
 
 void sayTutorial(const char* line)
 {
-    std::printf("%s\n", line);
+    logOutput(LOG_PROGRESS, "%s\n", line);
     std::fflush(stdout);
 }
 
@@ -132,7 +132,7 @@ void TutorialManager::startLesson()
         return;
     }
     if (config_->IsLessonLearned(currentLesson_)) {
-        sayTutorial(" Lesson already learned ");
+        logOutput(LOG_DEBUG, " Lesson already learned \n");
         return;
     }
     GameStateQueue* states = ridescreens::stateManager();

@@ -127,11 +127,11 @@ QbMsgBoxHUD::QbMsgBoxHUD(int requestedStyle)
 
 QbMsgBoxHUD::~QbMsgBoxHUD()
 {
-    std::printf("~QbMsgBoxHUD start\n");
+    logOutput(LOG_DEBUG, "~QbMsgBoxHUD start\n");
     setClientWindow(nullptr);
     panel_.reset();
     layouter_ = nullptr;
-    std::printf("~QbMsgBoxHUD end\n");
+    logOutput(LOG_DEBUG, "~QbMsgBoxHUD end\n");
 }
 
 void QbMsgBoxHUD::onButtonPressed()

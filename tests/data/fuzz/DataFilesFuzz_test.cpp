@@ -42,6 +42,7 @@ void expectBoundedLoad(long long before, std::size_t fileSize, int i)
 }
 
 struct Quiet {
+    const int mask = Logger::instance().mask();
     Quiet()
     {
         Logger::instance().setMask(0); // thousands of refusals would only slow the run
@@ -50,7 +51,7 @@ struct Quiet {
     ~Quiet()
     {
         ::testing::internal::GetCapturedStdout();
-        Logger::instance().setMask(15);
+        Logger::instance().setMask(mask);
     }
 };
 

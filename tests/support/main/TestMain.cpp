@@ -3,6 +3,8 @@
 // each gl program and each end-to-end case draws on an Xvfb of its own (see OwnDisplay), with
 // Mesa's software renderer; sound uses OpenAL Soft's null output. Values already in the
 // environment win.
+#include "utils/Log.h"
+
 #include "support/PrivateDisplay.h"
 #include "support/TestSupport.h"
 
@@ -54,6 +56,12 @@ class OwnDisplay : public ::testing::Environment {
 
 int main(int argc, char** argv)
 {
+    // A developer's lines (the log's debug level) are on in the test programs, as a developer
+    // runs them: many cases look at what the code says of itself. A case about what a player's
+    // terminal shows sets the default mask itself; a game an end-to-end case starts gets its own
+    // environment (GameProcess). The log may exist before main (a static object's line), so the
+    // mask is set here rather than through the environment.
+    Logger::instance().setMask(Logger::instance().mask() | LOG_DEBUG);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const bool gl = !std::strcmp(QB_TEST_KIND, "gl");

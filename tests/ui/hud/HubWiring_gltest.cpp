@@ -19,6 +19,7 @@
 #include "ui/menus/RaceMenuServices.h"
 #include "ui/screens/ChallengeBrowser.h"
 
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <SDL.h>
@@ -48,6 +49,8 @@ TEST(HubWiring, TheHubMakesDrivesAndHooksTheInterface)
     std::filesystem::current_path(bin);
 
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    // The loading screen's advert line comes with every redraw: a trace line.
+    qbtest::LogLevels trace(LOG_TRACE);
     testing::internal::CaptureStdout();
     GameEngine* hub = GameEngine::instance();
     VideoConfig video;

@@ -13,6 +13,7 @@
 #include "services/ResourceEngine.h"
 #include "services/Settings.h"
 #include "support/GameProcess.h"
+#include "support/LogCapture.h"
 #include "support/PictureCheck.h"
 #include "support/Pictures.h"
 #include "ui/hud/LoadScreen.h"
@@ -400,6 +401,8 @@ TEST_F(InterfaceGLTest, TheLoadingScreenDrawsItsStatusAndProgressLines)
 
 TEST_F(InterfaceGLTest, SeededAdvertsMakeOneSpotAndOneImpression)
 {
+    // The loading screen's advert line comes with every redraw: a trace line.
+    qbtest::LogLevels trace(LOG_TRACE);
     services.ads.online[{1, 3041200}] = true;
     UI3DObject& root = makeRoot(800, 600);
     testing::internal::CaptureStderr();
@@ -443,6 +446,8 @@ TEST_F(InterfaceGLTest, SeededAdvertsMakeOneSpotAndOneImpression)
 
 TEST_F(InterfaceGLTest, WithoutAdvertsTheStandByPictureLoadsOnce)
 {
+    // The loading screen's advert line comes with every redraw: a trace line.
+    qbtest::LogLevels trace(LOG_TRACE);
     UI3DObject& root = makeRoot(800, 600);
     testing::internal::CaptureStderr();
     hudtest::StdoutLines out;
