@@ -224,10 +224,14 @@ void scoutAndDrop(GameProcess& game, const Layout& at, std::size_t mark, const s
             if (!(y > at.height * 2 / 3 && x > at.width / 5 && x < at.width * 4 / 5))
                 points.push_back({x, y});
     const std::vector<Looked> looked = sweep(game, points);
-    // The first snow the panel offers, clicked as a hand clicks it: the helicopter flies there.
+    // The offered snow nearest the middle of the view, clicked as a hand clicks it: the
+    // helicopter flies there.
     const Looked* offered = nullptr;
+    const auto offCentre = [&at](const Looked& l) {
+        return std::abs(l.pick.at.x - at.width / 2) + std::abs(l.pick.at.y - at.height * 3 / 5);
+    };
     for (const Looked& l : looked)
-        if (!offered && l.ready && droppableSpot(l.pick))
+        if (l.ready && droppableSpot(l.pick) && (!offered || offCentre(l) < offCentre(*offered)))
             offered = &l;
     ASSERT_NE(offered, nullptr) << "no snow offered in the scout's view\n" << game.output();
     const std::size_t chosen = game.outputSize();
