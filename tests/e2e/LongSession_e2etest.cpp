@@ -246,9 +246,13 @@ void scoutAndDrop(GameProcess& game, const Layout& at, std::size_t mark, const s
     ASSERT_TRUE(waitFor(game, "FreeRide_Insertion", 60.0)) << game.log().substr(zoom);
     // The drop zone's lesson comes with the insertion.
     ASSERT_NO_FATAL_FAILURE(continueTheLesson(game, at, zoom, stage + "_drop_lesson"));
-    ASSERT_TRUE(waitForQuestion(true, 60.0)) << "the insertion's question never showed";
-    ASSERT_TRUE(rightClickForQuestion(false));
-    sleepMs(500); // the door camera's turn, which the question's going starts
+    // The question fades in as the overlay goes; the right button then turns the view to the
+    // close-up at the door, where space drops the rider.
+    sleepMs(2000); // the overlay's fade, which the game logs only at the debug level
+    const std::size_t door = game.outputSize();
+    ASSERT_EQ(qbtest::runCommandStatus("xdotool mousedown 3 sleep 0.12 mouseup 3 >/dev/null 2>&1"), 0);
+    ASSERT_TRUE(waitForOutput(game, "set new camID: 24", 30.0, door)) << "one right click did not turn to the door";
+    sleepMs(500); // the door camera's turn
     const std::size_t drop = game.log().size();
     handKey("space");
     ASSERT_TRUE(waitUntilRiding(game)) << game.log().substr(drop);
