@@ -58,8 +58,8 @@ struct Layout {
     ScreenPoint barInput() const { return {width * 3 / 8, 20}; }
     ScreenPoint barMainMenu() const { return {width * 5 / 8, 20}; }
     ScreenPoint barBack() const { return {width * 7 / 8, 20}; }
-    // The input window's "Ok", centred on the screen.
-    ScreenPoint inputOk() const { return {width / 2 - 132, height / 2 + 211}; }
+    // The input window's "Ok": the window stands centred, a third of the height down.
+    ScreenPoint inputOk() const { return {width / 2 - 132, height / 3 + 311}; }
     ScreenPoint campButton(int button) const { return campMenuButton(button, width, height); }
 };
 
@@ -109,9 +109,10 @@ void handKey(const std::string& name)
         return ::testing::AssertionSuccess();
     int px = 0, py = 0;
     systemPointer(px, py);
+    const std::string since = lines == GameProcess::Lines::Log ? game.log().substr(mark) : game.output(mark);
     return ::testing::AssertionFailure() << what << ": one click at " << at.x << "," << at.y
                                          << " did not act (the display's pointer at " << px << "," << py << ")\n"
-                                         << game.log().substr(mark);
+                                         << since;
 }
 
 // Writes a new player's setup record (windowed, that size, the rider named, the controls as a

@@ -2,6 +2,7 @@
 // server polling loop.
 #include "NetClientFixture.h"
 
+#include "support/LogCapture.h"
 #include "support/PollUntil.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,8 @@ TEST_F(NetClientThreadsTest, TransferProgressFillsTheUpdateBar)
 
 TEST_F(NetClientThreadsTest, LockedPollingWaitsBetweenLooksAndStopsAtOnce)
 {
+    // Each look is a trace line: the case counts them.
+    const qbtest::LogLevels trace(LOG_TRACE);
     ASSERT_TRUE(server.start()) << server.error();
     makeClient();
     LiveOutput out("polling_output.txt");

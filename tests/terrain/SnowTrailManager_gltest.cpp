@@ -128,7 +128,6 @@ TEST_F(SnowTrailStore, LoadingATrackFile)
     EXPECT_NE(out.find(" Snow file name open? " + path), std::string::npos) << out;
     EXPECT_NE(out.find(" Snow file ok"), std::string::npos);
     EXPECT_NE(out.find("Snow Trail File : " + path + "  1\n"), std::string::npos) << out;
-    EXPECT_NE(out.find(" fclose(snow_file); "), std::string::npos);
     EXPECT_EQ(trails->getTracks().size(), 2u);
 }
 

@@ -6,8 +6,6 @@
 #include "rider/RiderInputHandling.h"
 #include "utils/Log.h"
 
-#include "support/LogCapture.h"
-
 #include "RidingRun.h"
 
 #include <SDL.h>
@@ -65,7 +63,9 @@ TEST_F(RidingRules, APlayersRideWritesFewLinesAtTheDefaultLevelAndEachNamesAnEve
     int brakingTicks = 0;
     bool bailed = false;
     {
-        qbtest::LogCapture log;
+        // The game's own log, from here on: a capture of the log to a file of its own would leave
+        // the program's later cases reading a log that no longer grows.
+        const std::size_t mark = f.mark();
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
 
@@ -118,7 +118,7 @@ TEST_F(RidingRules, APlayersRideWritesFewLinesAtTheDefaultLevelAndEachNamesAnEve
 
         err = testing::internal::GetCapturedStderr();
         out = testing::internal::GetCapturedStdout();
-        logged = log.text();
+        logged = f.since(mark);
         ASSERT_TRUE(scouting);
     }
     Logger::instance().setMask(mask);
