@@ -148,9 +148,10 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     editor.worldWindow(WorldButton::Save, 0);
     editor.worldWindow(WorldButton::Close);
 
-    // The race: three buoys, saved.
+    // The race: three buoys, saved, on the snow at the foot of the view (the rebuild lifts the
+    // camera above the higher ground, and a rock band crosses the view's lower left).
     editor.newRace(kRace);
-    ASSERT_TRUE(editor.placeBuoys(kRace, 3, w * 3 / 8, h * 4 / 5));
+    ASSERT_TRUE(editor.placeBuoys(kRace, 3, w / 2, h * 9 / 10));
     editor.picture("e2e_whole_race");
     EXPECT_EQ(editor.exitByMenu(), 0) << game.output();
 
