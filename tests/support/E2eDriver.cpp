@@ -251,14 +251,19 @@ using GrabReady = std::function<bool(const Picture& before, const Picture& now)>
 // the last grab stays in now.
 ::testing::AssertionResult grabUntil(const std::string& what, const GrabReady& ready, double seconds, Picture& now)
 {
-    const unsigned long window = findWindow();
+    unsigned long window = findWindow();
     Picture before;
     return pollFor(
         what,
         [&] {
             before = std::move(now);
             now = Picture{};
-            return grabWindow(window, now) && ready(before, now);
+            if (grabWindow(window, now))
+                return ready(before, now);
+            // The window is looked for again: one search that failed on a loaded machine (the
+            // search program itself ran out of time) left every grab of the wait without a window.
+            window = findWindow();
+            return false;
         },
         seconds, kGrabPeriodMs);
 }

@@ -104,8 +104,14 @@ bool writePicture(const std::string& fileName, const Picture& picture)
     if (picture.width <= 0 || !writeFile(raw, picture.rgb))
         return false;
     const std::string size = std::to_string(picture.width) + "x" + std::to_string(picture.height);
-    const bool written =
-        std::system(("convert -size " + size + " -depth 8 rgb:" + raw + " " + png + " >/dev/null 2>&1").c_str()) == 0;
+    const std::string command = "convert -size " + size + " -depth 8 rgb:" + raw + " " + png + " >/dev/null 2>&1";
+    bool written = std::system(command.c_str()) == 0;
+    if (!written) {
+        // ImageMagick once failed on a machine loaded by a whole suite and passed at once alone:
+        // the picture is the same, so the conversion is run a second time before it counts.
+        std::fprintf(stderr, "writePicture: converting %s failed; once more\n", png.c_str());
+        written = std::system(command.c_str()) == 0;
+    }
     std::remove(raw.c_str());
     return written;
 }
