@@ -109,6 +109,23 @@ void putFloat(std::string& s, float f)
     putWord(s, w);
 }
 
+// The camp's view (its eye and the point it looks at) from the game's log, and the ground it
+// stands on from the terrain cache that game read.
+::testing::AssertionResult readCampView(const qbtest::GameProcess& game, Point3D& eye, Point3D& target,
+                                        HeightField& field)
+{
+    const std::string log = game.log();
+    const std::size_t at = log.find("MainMenu: camp view from (");
+    if (at == std::string::npos ||
+        std::sscanf(log.c_str() + at, "MainMenu: camp view from (%f, %f, %f) onto (%f, %f, %f)", &eye.x, &eye.y, &eye.z,
+                    &target.x, &target.y, &target.z) != 6)
+        return ::testing::AssertionFailure() << "no camp view in the log\n" << log;
+    if (qb::terrain::readHeightFieldCache(field, game.binDir() + "/../Media/cache/test7.hf") !=
+        qb::terrain::CacheRead::Loaded)
+        return ::testing::AssertionFailure() << "the terrain cache could not be read";
+    return ::testing::AssertionSuccess();
+}
+
 // The ground height at a world point of the field (centred on the origin), 0 off it.
 float groundAt(const HeightField& field, float x, float z)
 {
@@ -127,16 +144,9 @@ TEST(SnowTrails, ACoursesTrackLiesOnTheMountainInTheRunningGame)
     qbtest::GameProcess first;
     qbtest::Picture before;
     ASSERT_TRUE(runGame(first, "snow_trails_e2e_before.png", before)) << first.output();
-    const std::string log = first.log();
-    const std::size_t at = log.find("MainMenu: camp view from (");
-    ASSERT_NE(at, std::string::npos) << log;
     Point3D eye, target;
-    ASSERT_EQ(std::sscanf(log.c_str() + at, "MainMenu: camp view from (%f, %f, %f) onto (%f, %f, %f)", &eye.x, &eye.y,
-                          &eye.z, &target.x, &target.y, &target.z),
-              6);
     HeightField field(kFieldSize, kFieldSize);
-    ASSERT_EQ(qb::terrain::readHeightFieldCache(field, first.binDir() + "/../Media/cache/test7.hf"),
-              qb::terrain::CacheRead::Loaded);
+    ASSERT_TRUE(readCampView(first, eye, target, field));
 
     // The camp's view looks level from its eye toward the camp; the trail crosses it on the
     // ground in front of the camp.
@@ -213,16 +223,9 @@ TEST(SnowTrails, ATrackAsLargeAsTheLimitCostsLittleAndAHugeOneIsRefused)
     qbtest::GameProcess first;
     long without = 0;
     ASSERT_TRUE(runGameForPeak(first, "snow_trails_peak_without.png", without)) << first.output();
-    const std::string log = first.log();
-    const std::size_t at = log.find("MainMenu: camp view from (");
-    ASSERT_NE(at, std::string::npos) << log;
     Point3D eye, target;
-    ASSERT_EQ(std::sscanf(log.c_str() + at, "MainMenu: camp view from (%f, %f, %f) onto (%f, %f, %f)", &eye.x, &eye.y,
-                          &eye.z, &target.x, &target.y, &target.z),
-              6);
     HeightField field(kFieldSize, kFieldSize);
-    ASSERT_EQ(qb::terrain::readHeightFieldCache(field, first.binDir() + "/../Media/cache/test7.hf"),
-              qb::terrain::CacheRead::Loaded);
+    ASSERT_TRUE(readCampView(first, eye, target, field));
 
     // Rows 400 m long across the view, 1 m apart, from 22 m ahead of the eye on: nodes 0.5 m
     // apart, each 0.8 m wide, a metre above the ground.

@@ -325,8 +325,11 @@ bool WindowManager::buttonDown(int button, int x, int y)
     const uint32_t now = Clock::milliseconds();
     const bool isDouble = lastPressButton_ == button && isDoubleClick(now);
     updateWindowUnderMouse();
-    logMessage(LOG_TRACE, "WindowManager: press %d at %d,%d: capture %s, modal %s, under the pointer %s", button, x, y,
-               describe(windowCapture_).c_str(), describe(modalWindow).c_str(), describe(windowUnderMouse_).c_str());
+    // The windows are described only when the trace is on: a click costs no text otherwise.
+    if (logEnabled(LOG_TRACE))
+        logMessage(LOG_TRACE, "WindowManager: press %d at %d,%d: capture %s, modal %s, under the pointer %s", button, x,
+                   y, describe(windowCapture_).c_str(), describe(modalWindow).c_str(),
+                   describe(windowUnderMouse_).c_str());
     const bool handled = dispatchMouseMessage(MouseClickMessage(
         mousePosition_, button, isDouble ? MouseClickMessage::DoubleClicked : MouseClickMessage::Pressed));
     if (button == MouseClickMessage::Left)
@@ -345,8 +348,10 @@ bool WindowManager::buttonUp(int button, int x, int y)
 {
     mousePosition_ = Vector2(static_cast<float>(x), static_cast<float>(y));
     updateWindowUnderMouse();
-    logMessage(LOG_TRACE, "WindowManager: release %d at %d,%d: capture %s, modal %s, under the pointer %s", button, x,
-               y, describe(windowCapture_).c_str(), describe(modalWindow).c_str(), describe(windowUnderMouse_).c_str());
+    if (logEnabled(LOG_TRACE))
+        logMessage(LOG_TRACE, "WindowManager: release %d at %d,%d: capture %s, modal %s, under the pointer %s", button,
+                   x, y, describe(windowCapture_).c_str(), describe(modalWindow).c_str(),
+                   describe(windowUnderMouse_).c_str());
     return dispatchMouseMessage(MouseClickMessage(mousePosition_, button, MouseClickMessage::Released));
 }
 
