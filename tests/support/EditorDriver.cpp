@@ -532,6 +532,11 @@ double changedShareIn(const Picture& a, const Picture& b, int left, int top, int
     return n > 0 ? changed / n : 0.0;
 }
 
+double EditorDriver::rebuildProgressShare(const Picture& p) const
+{
+    return darkShare(p, width_ / 3, height_ - 85, width_ / 3, 25);
+}
+
 double darkShare(const Picture& p, int left, int top, int width, int height)
 {
     int dark = 0, n = 0;

@@ -75,6 +75,9 @@ class EditorDriver {
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The share of dark pixels where a rebuild writes its progress lines (dark text on the snow,
+    // on their own line above the help bar): above 0.01 while it runs, below 0.002 once they went.
+    double rebuildProgressShare(const Picture& p) const;
 
     // Moves the pointer onto the point (the interface lights what lies under it), clicks the
     // left button there and gives the game settleMs to take it: for clicks that open or close no

@@ -70,7 +70,6 @@ TEST(EditorRebuildSky, TheSkyAboveTheRebuiltMountainStaysSky)
 
     EditorDriver editor(game);
     ASSERT_TRUE(editor.start());
-    const int w = editor.width(), h = editor.height();
     editor.hideHelp();
     ASSERT_TRUE(editor.selectTerrainSet(std::string(kSkySet) + ".qbt"));
     ASSERT_TRUE(editor.waitForOutput("LOAD DETAIL NOISE TYPES\n")) << game.output();
@@ -93,7 +92,7 @@ TEST(EditorRebuildSky, TheSkyAboveTheRebuiltMountainStaysSky)
     editor.toolBar(ToolBar::Global, 0);
     ASSERT_TRUE(editor.waitForLog("Rebuild: Generate", 1, 30.0)) << game.log();
     ASSERT_TRUE(editor.waitForLog("Rebuild: 100 %", 1, 300.0)) << game.log();
-    const auto progressLines = [w, h](const Picture& p) { return darkShare(p, w / 3, h - 85, w / 3, 25); };
+    const auto progressLines = [&editor](const Picture& p) { return editor.rebuildProgressShare(p); };
     EXPECT_TRUE(editor.waitForPicture([&](const Picture& p) { return progressLines(p) < 0.002; }, 300.0))
         << "the progress lines went";
     editor.picture("e2e_rebuild_sky_after", after);

@@ -61,7 +61,7 @@ TEST(EditorUnsavedRebuild, TheGamesMountainIsTheSavedSetsAfterARebuildThatWasNot
     ASSERT_TRUE(editor.waitForLog("Rebuild: 100 %", 1, 300.0)) << game.log();
     // The rebuild ends when its progress lines (dark text on the snow above the help bar's
     // place) leave the screen.
-    const auto progressLines = [w, h](const Picture& p) { return darkShare(p, w / 3, h - 85, w / 3, 25); };
+    const auto progressLines = [&editor](const Picture& p) { return editor.rebuildProgressShare(p); };
     EXPECT_TRUE(editor.waitForPicture([&](const Picture& p) { return progressLines(p) < 0.002; }, 300.0))
         << "the progress lines went";
     editor.picture("e2e_unsaved_rebuilt", rebuilt);

@@ -106,7 +106,7 @@ TEST(EditorWhole, TerrainAssetAndRaceMadeInOneSessionAreThereAtTheNextStart)
     ASSERT_TRUE(editor.waitForLog("Rebuild: 100 %", 1, 300.0)) << game.log();
     // The rebuild ends when its progress lines (dark text on the snow, on their own line above
     // the help bar) leave the screen.
-    const auto progressLines = [w, h](const Picture& p) { return darkShare(p, w / 3, h - 85, w / 3, 25); };
+    const auto progressLines = [&editor](const Picture& p) { return editor.rebuildProgressShare(p); };
     std::printf("progress lines: %.3f\n", progressLines(progress));
     EXPECT_GT(progressLines(progress), 0.01) << "the progress lines show while rebuilding";
     EXPECT_TRUE(editor.waitForPicture([&](const Picture& p) { return progressLines(p) < 0.002; }, 300.0))
