@@ -1,12 +1,12 @@
 // The course overview in the running game's base camp, over fixture courses in userdata/: F5
 // opens the list and its action bar, a course is chosen with the mouse, "Show Highscores" shows
-// its list, "Delete" removes its file, F5 closes everything. Screenshots for a person to look at.
+// its list, "Delete" removes its file, F5 closes everything, and the camp's "Exit" then ends the
+// game at the first click. Screenshots for a person to look at.
 #include "support/E2eDriver.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedPlayer.h"
 #include "support/WindowPicture.h"
 
-#include "data/CourseStruct.h"
 #include "mesh/MeshConfigManager.h"
 #include "mesh/MeshConfigObject.h"
 #include "services/ArchiveFile.h"
@@ -56,23 +56,7 @@ void prepare(const std::string& binDir)
     config.SetName("Ardent");
     ASSERT_TRUE(saveMeshConfigFile(binDir + "/userdata/Ardent.cfg", config));
 
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(binDir); // the writer writes into "userdata/"
-    for (const char* name : {"Grathang", "Firnfeld", "Kammlinie"}) {
-        CourseStruct c;
-        c.course_name = name;
-        c.terrain_name = "test7";
-        c.world_name = "test7";
-        c.course_type = 4; // a free race
-        c.buoys.setCourseName(name);
-        c.buoys.addBuoyAt(0, 0, 0, 0);
-        c.num_buoys = 1;
-        c.highscores.insert("Ann", 83450, 0, 1, false);
-        c.highscores.insert("Bo", 91230, 0, 1, false);
-        c.num_highscores = 2;
-        EXPECT_TRUE(writeCourseFile(c)) << name;
-    }
-    std::filesystem::current_path(previous);
+    ASSERT_TRUE(qbtest::writeRaceCourses(binDir, {"Grathang", "Firnfeld", "Kammlinie"}));
 }
 
 int courseFiles(const std::string& binDir)
@@ -145,5 +129,10 @@ TEST(CourseOverview, F5OpensTheCoursesAndTheirActionsInTheBaseCamp)
     const double closedEdges = qbtest::edgeShare(closed, kListLeft, kListTop, kListWidth, kListHeight);
     std::printf("closed edges %.3f\n", closedEdges);
     EXPECT_LT(closedEdges, listEdges);
-    game.kill();
+
+    // "Delete" hid its own button while the mouse still held it down: the camp takes the next
+    // click all the same, and "Exit" ends the game at once.
+    clickOnce(qbtest::e2e::kMenuX, qbtest::e2e::kExitY);
+    EXPECT_EQ(game.wait(30.0), 0) << "one click on the camp's \"Exit\" after \"Delete\" did not end the game\n"
+                                  << game.log();
 }

@@ -3,7 +3,8 @@
 // the lessons come up at the scout, the insertion and the ride and each closes at the first click
 // on "Continue game"; two rides (each restarted with F1, one ended through "Look for another drop
 // zone", one through F3), the pause's Input window left with "Ok", and the pause's "Main Menu"
-// from the scout back at the camp, where "Exit" ends the game at the first click. At each window
+// from the scout back at the camp; there the course overview (F5), where "Delete" hides its own
+// button under the held mouse, and then "Exit" ends the game at the first click. At each window
 // the drawn arrow stands where the display's pointer is. Played in an 800 x 600 window and in a
 // 1280 x 1024 one.
 // Pictures: long_session_e2e_<size>_<stage>.png.
@@ -45,6 +46,9 @@ constexpr const char* kBailOut = "exiting state: FreeRide_OnBail";
 constexpr const char* kGameOverIn = "FreeRide_GameOver::onEnter";
 constexpr const char* kCampMenu = "GameStateManager: entering state: MainMenu";
 constexpr const char* kInputWindow = "InputSettings: screen shown";
+// The newcomer's one course (fetched with the launcher's download): its file goes with "Delete".
+constexpr const char* kCourse = "Grathang";
+constexpr const char* kCourseDeleted = "deleteFile: userdata/Grathang.qbc";
 
 // The window's places that scale with its size: each laid out against the screen's width and
 // height as the game lays it out.
@@ -61,6 +65,10 @@ struct Layout {
     // The input window's "Ok": the window stands centred, a third of the height down.
     ScreenPoint inputOk() const { return {width / 2 - 132, height / 3 + 311}; }
     ScreenPoint campButton(int button) const { return campMenuButton(button, width, height); }
+    // The course overview stands at a fixed place at any size: the list's first row, and under the
+    // list the action bar's third slot ("Delete" for a course of the player's own).
+    static constexpr ScreenPoint courseRow() { return {400, 98}; }
+    static constexpr ScreenPoint courseDelete() { return {400, 333}; }
 };
 
 // The pointer carried to (x, y) as a hand carries it: a few pixels a move.
@@ -115,9 +123,9 @@ void handKey(const std::string& name)
                                          << since;
 }
 
-// Writes a new player's setup record (windowed, that size, the rider named, the controls as a
-// new record has them: the mouse steers) and a rider who has learned no lesson into the game's
-// user folder.
+// Writes a new player's setup record (windowed, that size, the rider named, the world the launcher
+// names, the controls as a new record has them: the mouse steers), a rider who has learned no
+// lesson and one course into the game's user folder.
 void writeNewcomer(const GameProcess& game, int width, int height)
 {
     const std::string userdata = game.binDir() + "/userdata";
@@ -127,9 +135,11 @@ void writeNewcomer(const GameProcess& game, int width, int height)
     record.screenWidth = width;
     record.screenHeight = height;
     record.meshConfigName = kRider;
+    record.worldName = "test7";
     ASSERT_EQ(record.controlMode, 0) << "a new record steers with the mouse";
     ASSERT_TRUE(writeArchiveFile(userdata + "/setupdatab", record));
     ASSERT_TRUE(qbtest::writeRiderFile(userdata + "/" + std::string(kRider) + ".cfg", kRider, 0, {}));
+    ASSERT_TRUE(qbtest::writeRaceCourses(game.binDir(), {kCourse}));
 }
 
 // The lesson page pushed after the mark: it comes, and "Continue game" closes it at one click.
@@ -335,6 +345,22 @@ void playTheLongSession(int width, int height)
     ASSERT_TRUE(waitForCampMenu(game, mark, 60.0));
     picture(prefix + "camp_again");
     ASSERT_NO_FATAL_FAILURE(expectArrowAtThePointer(prefix + "arrow_camp", {width - 100, 80}));
+
+    // ---- the course overview: "Delete" hides its own button while the hand still holds it down
+    mark = game.log().size();
+    handKey("F5");
+    ASSERT_TRUE(game.waitForLine("Action: ToggleChallengeBrowser", 20.0, GameProcess::Lines::Log, mark));
+    sleepMs(1000); // the list's fade, which the game does not log
+    handClick(Layout::courseRow());
+    sleepMs(1000); // the action bar fills on a later frame, which the game does not log
+    picture(prefix + "course_actions");
+    ASSERT_TRUE(clickActs(game, Layout::courseDelete(), kCourseDeleted, "the course bar's \"Delete\"",
+                          GameProcess::Lines::Output));
+    const std::size_t closing = game.outputSize();
+    handKey("F5");
+    ASSERT_TRUE(waitForOutput(game, " Who is calling me ", 30.0, closing)) << "F5 did not close the overview";
+    sleepMs(1000); // the list's fade, which the game does not log
+    picture(prefix + "camp_after_delete");
     handClick(at.campButton(3));
     EXPECT_EQ(game.wait(30.0), 0) << "one click on the camp's \"Exit\" did not end the game\n" << game.log();
 }

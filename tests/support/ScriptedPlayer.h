@@ -23,5 +23,8 @@ bool writeMousePlayer(const GameProcess& game);
 // A rider's file at path through the rider configuration's writer: the name, the camp kind and
 // the lessons learned, everything else as a new rider has it.
 bool writeRiderFile(const std::string& path, const std::string& name, int base, const std::vector<int>& lessons);
+// Free-race courses of the world "test7" (the world the launcher names), one buoy and two
+// highscores each, written into binDir's userdata/ through the course library's writer.
+bool writeRaceCourses(const std::string& binDir, const std::vector<std::string>& names);
 
 } // namespace qbtest
