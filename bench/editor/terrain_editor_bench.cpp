@@ -103,7 +103,8 @@ void BM_EditorGlobalBuild(benchmark::State& state)
     std::unique_ptr<TerrainRebuilds> rebuilds = makeTerrainRebuilds(liveTerrain(), nullptr);
     for (auto _ : state) {
         qbbench::QuietStdout quiet;
-        rebuilds->generateAndSave(benchFolder() + "cache/editor_bench.hf", set);
+        rebuilds->generate(set);
+        rebuilds->writeCache(benchFolder() + "cache/editor_bench.hf");
     }
 }
 BENCHMARK(BM_EditorGlobalBuild)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
