@@ -114,6 +114,17 @@ class OutOfSpeedStart : public RidingRules {
         return rideWithoutInput([](int) {});
     }
 
+    // The drop across the 15-degree snow of the table, where the rider stalls at once.
+    void dropAcrossTheTable()
+    {
+        const Terrain* terrain = hub().getTerrain();
+        ASSERT_NE(terrain, nullptr);
+        const std::vector<DropSpot> spots = dropSpots(*terrain, 1);
+        ASSERT_FALSE(spots.empty());
+        dropAt(Point3D(spots[0].x, 0.0f, spots[0].z));
+        info->dropHeading_ = 0.5f * kPi;
+    }
+
     // Back at the camp for the next drop, the rider gone.
     void backToCamp()
     {
@@ -171,13 +182,7 @@ TEST_F(OutOfSpeedStart, ALessonPageOverTheRideHoldsTheCountdown)
     MeshConfigManager* riders = MeshConfigManager::instance();
     riders->removeConfig(riders->findConfigIndex(kRider));
     ASSERT_GE(riders->loadConfig(kRider), 0);
-    // Across the 15-degree snow of the table, where the rider stalls at once.
-    const Terrain* terrain = hub().getTerrain();
-    ASSERT_NE(terrain, nullptr);
-    const std::vector<DropSpot> spots = dropSpots(*terrain, 1);
-    ASSERT_FALSE(spots.empty());
-    dropAt(Point3D(spots[0].x, 0.0f, spots[0].z));
-    info->dropHeading_ = 0.5f * kPi;
+    ASSERT_NO_FATAL_FAILURE(dropAcrossTheTable());
     GameFlow& f = GameFlow::get();
     int pageUpdates = 0;
     bool pageSeen = false;
@@ -202,13 +207,7 @@ TEST_F(OutOfSpeedStart, ALessonPageOverTheRideHoldsTheCountdown)
 // then the run ends out of speed.
 TEST_F(OutOfSpeedStart, AfterABailTheStalledRiderHasTheWholeCountdownAgain)
 {
-    const Terrain* terrain = hub().getTerrain();
-    ASSERT_NE(terrain, nullptr);
-    const std::vector<DropSpot> spots = dropSpots(*terrain, 1);
-    ASSERT_FALSE(spots.empty());
-    // Across the 15-degree snow of the table, where the rider stalls at once.
-    dropAt(Point3D(spots[0].x, 0.0f, spots[0].z));
-    info->dropHeading_ = 0.5f * kPi;
+    ASSERT_NO_FATAL_FAILURE(dropAcrossTheTable());
     rideOffPastTheFlyingStart();
     ASSERT_FALSE(HasFatalFailure());
     GameFlow& f = GameFlow::get();
